@@ -1,0 +1,33 @@
+# Language level, warnings, sanitizers, and the tools that speed the build up when they are installed.
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+
+add_compile_options(
+    -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual -Werror
+    -Wno-missing-field-initializers # Option structs are filled by designated initializers.
+    -Wno-restrict                   # GCC 12 raises it wrongly on std::string concatenation.
+    -ffp-contract=off               # The same seed must play the same show on every processor.
+    -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+
+if(VALUVIO_SANITIZERS)
+    add_compile_options(-fsanitize=${VALUVIO_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer
+                        -Wno-maybe-uninitialized)
+    add_compile_definitions(_GLIBCXX_ASSERTIONS)
+    add_link_options(-fsanitize=${VALUVIO_SANITIZERS})
+endif()
+
+find_program(CCACHE ccache)
+if(CCACHE)
+    # Relative paths let several checkouts share one cache.
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
+                                    ${CCACHE})
+endif()
+
+find_program(MOLD mold)
+if(MOLD AND NOT VALUVIO_SANITIZERS)
+    add_link_options(-fuse-ld=mold)
+endif()

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/Window.h"
+
+#include <deque>
+#include <mutex>
+
+namespace platform {
+
+/// A window that needs no display: events are whatever `send` was given, and its state can be looked at.
+class HeadlessWindow final : public Window {
+public:
+    struct State {
+        bool open = false;
+        bool minimized = false;
+        bool cursorShown = true;
+        std::string title;
+        WindowStyle style = WindowStyle::k_fixed;
+        FSize clientSize = k_screenSize;
+        FSize pictureSize = k_screenSize;
+        FPoint pointer;
+        std::optional<CursorImage> cursor;
+        std::optional<FRect> confinement;
+        bool refuseFullScreen = false; ///< For tests to set.
+    };
+
+    /// Queues an event, as the user would cause it. Any thread may send.
+    void send(const WindowEvent& event);
+    State& state() { return m_state; }
+
+    void open(const std::string& title, FSize pictureSize, WindowStyle style) override;
+    void close() override { m_state.open = false; }
+    bool isOpen() const override { return m_state.open; }
+    std::optional<WindowEvent> pollEvent() override;
+    bool setStyle(WindowStyle style) override;
+    void setClientSize(FSize size) override { m_state.clientSize = size; }
+    FSize clientSize() const override { return m_state.clientSize; }
+    void setPictureSize(FSize size) override { m_state.pictureSize = size; }
+    FSize pictureSize() const override { return m_state.pictureSize; }
+    void show() override {}
+    void bringToFront() override;
+    void minimize() override { send({WindowEvent::k_minimized}); }
+    bool isMinimized() const override { return m_state.minimized; }
+    void setCursor(const CursorImage* image) override;
+    void setCursorShown(bool shown) override { m_state.cursorShown = shown; }
+    void confinePointer(std::optional<FRect> area) override { m_state.confinement = area; }
+    FPoint pointerPosition() const override { return m_state.pointer; }
+
+private:
+    State m_state;
+    std::mutex m_mutex;
+    std::deque<WindowEvent> m_events;
+};
+
+} // namespace platform

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/Geometry.h"
+#include "platform/Input.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct WindowEvent {
+    enum Kind {
+        k_pointerMove,
+        k_pointerDown,
+        k_pointerUp,
+        k_pointerLeave,
+        k_keyPress,
+        k_keyRepeat,
+        k_keyRelease,
+        k_activated,
+        k_deactivated,
+        k_minimized,
+        k_restored,
+        k_resized,
+        k_closeRequested,
+    };
+
+    Kind kind;
+    FPoint position; ///< In the picture's coordinates, not the window's.
+    PointerButton button = PointerButton::k_left;
+    KeyCode key = 0;
+};
+
+struct CursorImage {
+    FSize size;
+    FPoint hotspot;
+    std::vector<std::uint32_t> pixels; ///< 0xAARRGGBB, top row first.
+};
+
+/// Full screen takes the desktop's size; the display's own mode is never changed.
+enum class WindowStyle { k_fixed, k_resizable, k_fullScreen };
+
+/// The game's one window, and the mouse and keyboard that come with it. It shows a picture of a fixed size,
+/// scaled to fit without distortion. Only the main thread may use it.
+class Window {
+public:
+    virtual ~Window() = default;
+
+    /// Opens the window at the picture's size. Throws std::runtime_error, naming the cause, when it cannot.
+    virtual void open(const std::string& title, FSize pictureSize, WindowStyle style) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+
+    /// The next event, if one is waiting. Termination signals arrive as close requests, even with no window open.
+    virtual std::optional<WindowEvent> pollEvent() = 0;
+
+    /// False when the system refused; the window is then as it was.
+    virtual bool setStyle(WindowStyle style) = 0;
+    virtual void setClientSize(FSize size) = 0;
+    virtual FSize clientSize() const = 0;
+    virtual void setPictureSize(FSize size) = 0;
+    virtual FSize pictureSize() const = 0;
+
+    virtual void show() = 0;
+    virtual void bringToFront() = 0;
+    virtual void minimize() = 0;
+    virtual bool isMinimized() const = 0;
+
+    /// Null selects the system's arrow.
+    virtual void setCursor(const CursorImage* image) = 0;
+    virtual void setCursorShown(bool shown) = 0;
+    /// Keeps the pointer inside a rectangle of the picture, or sets it free.
+    virtual void confinePointer(std::optional<FRect> area) = 0;
+    virtual FPoint pointerPosition() const = 0;
+
+    /// The part of the client area that shows the picture.
+    FRect viewport() const;
+    FPoint toPicture(FPoint clientPoint) const;
+    FRect toClient(const FRect& pictureArea) const;
+};
+
+} // namespace platform
