@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Preferences.h"
+#include "platform/SoundOutput.h"
 #include "platform/Window.h"
 
 #include <memory>
@@ -16,6 +17,7 @@ struct Platform {
     std::unique_ptr<Desktop> desktop;
     std::unique_ptr<Preferences> preferences;
     std::unique_ptr<Window> window;
+    std::unique_ptr<SoundOutput> sound;
 };
 
 /// The real machine. The user's files are kept in folders named `maker`/`product`.
