@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
+#include "platform/DrawingDevice.h"
 #include "platform/Preferences.h"
 #include "platform/SoundOutput.h"
 #include "platform/Window.h"
@@ -17,6 +18,7 @@ struct Platform {
     std::unique_ptr<Desktop> desktop;
     std::unique_ptr<Preferences> preferences;
     std::unique_ptr<Window> window;
+    std::unique_ptr<DrawingDevice> drawingDevice;
     std::unique_ptr<SoundOutput> sound;
 };
 

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "framework/core/FProcessModule.h"
+#include "framework/graphics/FEngineInterface.h"
+#include "framework/graphics/FRenderer.h"
+
+#include <array>
+#include <atomic>
+#include <string>
+
+enum WindowMode {
+    k_modeFullScreen = 0,
+    k_modeWindowed = 1,
+    k_modeWindowedResizable = 2,
+    k_modeDesktop = 3, ///< Covers the desktop without counting as full screen. Only as the mode to start in.
+};
+
+/// Opens the window and the drawing device, and draws the frames of the FFrameSource service. Any thread may call
+/// it, except where a function says otherwise: changes are posted to the main thread.
+class FGraphModule final : public FModule, private FMainLoopListener {
+public:
+    static constexpr std::size_t k_pointerCount = 4;
+
+    explicit FGraphModule(std::unique_ptr<FEngineInterface> engine = {});
+    ~FGraphModule() override;
+
+    /// No frame is drawn until this has been called, which the application does after a replay of the call queue.
+    void setReady() { m_ready = true; }
+
+    /// Before the module starts, this chooses the mode to start in. A mode that the system refuses changes nothing.
+    void setWindowMode(WindowMode mode);
+    WindowMode getWindowMode() const { return m_windowMode; }
+    bool isFullScreen() const;
+    /// The size of the client area; the picture is scaled to it. Ignored in full screen.
+    void setWindowSize(FSize size);
+    /// The size of the picture itself.
+    void setResolution(FSize size);
+    FSize getVirtualSize() const { return m_virtualSize; }
+    bool isWidescreen() const;
+    /// The part of the client area that shows the picture. Main thread only.
+    FRect getViewport() const;
+
+    void showWindow();
+    void minimizeWindow();
+    /// Returns once the window has closed. Stopping the module closes it too.
+    void destroyWindow();
+
+    /// Keeps the mouse inside a rectangle of the picture.
+    void clipCursor(const FRect& area);
+    void releaseCursorClip();
+
+    /// Empty while no window is open. Main thread only.
+    const FHandle<FRenderer>& getRenderer() const { return m_renderer; }
+    /// Readies an image for drawing. Its pixels go to the device when it is first drawn.
+    void createMaterial(const FHandle<FPixmap>& image);
+
+    /// Pictures that follow the pointers, for a frame source that draws its own. Main thread only.
+    void setPointerImage(std::size_t pointer, FHandle<FPixmap> image, FPoint hotspot);
+    void setPointerImagePosition(std::size_t pointer, FPoint position);
+    void drawPointerImages(FRenderer& renderer) const;
+
+    /// Known once the module has started.
+    const platform::DeviceFeatures& features() const { return m_features; }
+    /// In bytes; 64 MB when the driver does not tell.
+    int videoMemory() const;
+    /// From 0, for 12 MB at most, to 5, for more than 260 MB.
+    static int classifyVideoMemory(int bytes);
+
+    /// Draws and presents a frame now, as the main loop does. Main thread only.
+    void onPaint() override;
+
+private:
+    struct PointerImage {
+        FHandle<FPixmap> image;
+        FPoint hotspot;
+        FPoint position;
+    };
+
+    void startHook() override;
+    void stopHook() override { closeWindow(); }
+
+    void post(FThreadedModule::Job job);
+    void openWindow();
+    void openDevice();
+    void closeWindow();
+    void applyWindowMode(WindowMode mode);
+    void renderFrame();
+    void countVideoMemory();
+
+    platform::Window& m_window;
+    platform::DrawingDevice& m_device;
+    std::unique_ptr<FEngineInterface> m_engine;
+    FHandle<FRenderer> m_renderer;
+    platform::DeviceFeatures m_features;
+    std::array<PointerImage, k_pointerCount> m_pointerImages;
+    std::int64_t m_countedVideoMemory = 0;
+    std::atomic<WindowMode> m_windowMode = k_modeWindowed;
+    std::atomic<FSize> m_virtualSize = k_screenSize;
+    std::atomic<bool> m_started = false;
+    std::atomic<bool> m_ready = false;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/Geometry.h"
+
+#include <optional>
+
+/// An affine transform of the plane. Points are row vectors, so `a * b` applies a, then b. The third column is
+/// always (0, 0, 1) and is not stored. The identity by default.
+struct FMatrix3 {
+    FPointF xAxis{1, 0};
+    FPointF yAxis{0, 1};
+    FPointF translation;
+
+    /// Positive angles, in degrees, turn counter-clockwise on the screen.
+    static FMatrix3 rotation(float angle, FPointF pivot);
+
+    constexpr FPointF transform(FPointF point) const { return turn(point) + translation; }
+    /// Without the translation.
+    constexpr FPointF turn(FPointF vector) const { return xAxis * vector.x + yAxis * vector.y; }
+    /// Whether upright rectangles stay upright.
+    constexpr bool isUpright() const { return xAxis.y == 0 && yAxis.x == 0; }
+    /// Nothing when it flattens the plane.
+    std::optional<FMatrix3> inverse() const;
+
+    friend constexpr FMatrix3 operator*(const FMatrix3& a, const FMatrix3& b)
+    {
+        return {b.turn(a.xAxis), b.turn(a.yAxis), b.transform(a.translation)};
+    }
+    friend constexpr bool operator==(const FMatrix3&, const FMatrix3&) = default;
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "framework/core/FColor.h"
+#include "framework/core/FHandle.h"
+#include "framework/graphics/FDrawStateStack.h"
+#include "platform/DrawingDevice.h"
+
+#include <limits>
+#include <optional>
+
+class FFont;
+class FPixmap;
+struct FTextLayout;
+
+enum class Flip { k_none = 0, k_horizontal = 1, k_vertical = 2, k_both = 3 };
+
+struct FImageStyle {
+    FColor color = k_white; ///< Multiplies the pixels.
+    FPointF scale{1, 1};
+    float angle = 0; ///< In degrees, counter-clockwise about the image's pivot.
+    Flip flip = Flip::k_none;
+};
+
+/// What widgets draw with: images, rectangles and text, in the coordinates of the container being drawn and clipped
+/// to it. Empty handles and images without pixels draw nothing. Main thread only.
+class FRenderer final {
+public:
+    /// A renderer without a device. It loads the images and fonts it is given and draws nothing, on any thread.
+    FRenderer() = default;
+    explicit FRenderer(platform::DrawingDevice& device) : m_device(&device) {}
+
+    /// Null for a renderer that draws nothing.
+    platform::DrawingDevice* device() const { return m_device; }
+    FSize virtualSize() const { return m_virtualSize; }
+
+    /// Clears the picture and forgets the states of the last frame.
+    void beginFrame(FSize virtualSize);
+    /// Moves everything that is drawn, in pixels of the screen.
+    void setPixelOffset(FPointF offset) { m_pixelOffset = offset; }
+
+    /// Enters a container. False when nothing of it can be seen; it must be popped either way.
+    bool pushState(const FContainerTransform& container);
+    void popState() { m_states.pop(); }
+    const FDrawStateStack& states() const { return m_states; }
+
+    /// Holds for all that is drawn from now on. A value that is no mode changes nothing.
+    void setBlendMode(BlendMode mode);
+
+    void fillRect(FColor color, const FRect& rect);
+    /// A debugging aid: the top, right and bottom edges, in the screen's coordinates and not clipped.
+    void drawRectEdges(FColor color, const FRect& rect);
+    /// Lines are accepted but not drawn.
+    void drawLine(FColor /*color*/, FPoint /*from*/, FPoint /*to*/) {}
+
+    /// Draws the part `source` of an image whose top-left corner is at `position`.
+    void drawImage(const FHandle<FPixmap>& image, const FRect& source, FPoint position, const FImageStyle& style = {});
+    /// The whole image.
+    void drawImageAt(const FHandle<FPixmap>& image, FPoint position, const FImageStyle& style = {});
+    /// The whole image, stretched over a rectangle.
+    void drawImageIn(const FHandle<FPixmap>& image, const FRect& target, FColor color = k_white,
+                     Flip flip = Flip::k_none, float angle = 0);
+
+    static constexpr std::size_t k_allCharacters = std::numeric_limits<std::size_t>::max();
+    /// Draws a text that the font has laid out, aligned on `origin` as the layout says.
+    void drawText(FFont& font, const FTextLayout& layout, FPointF origin, std::size_t maxCharacters = k_allCharacters);
+
+    /// Sets the viewport for a 3D view, until `end3D`. A second call before that does nothing.
+    void begin3D(const FRect& viewport);
+    void end3D();
+    /// Brings back the 2D state that a frame starts with.
+    void resetDeviceState();
+
+    /// How deep the 2D layers count as lying: 1 (far) when a frame begins, 0 after `resetDepth`.
+    float getDepth() const { return m_depth; }
+    void resetDepth() { m_depth = 0; }
+
+private:
+    struct TextureArea;
+
+    void drawPixels(FPixmap& pixels, const FRect& source, FPointF origin, FPointF pivot, const FImageStyle& style);
+    void drawQuad(const FClippedQuad& quad, FColor color, const TextureArea& area);
+
+    platform::DrawingDevice* m_device = nullptr;
+    FSize m_virtualSize = k_screenSize;
+    FPointF m_pixelOffset;
+    FDrawStateStack m_states;
+    BlendMode m_blendMode = BlendMode::k_alpha;
+    float m_depth = 1;
+    std::optional<FRect> m_viewportBefore3D;
+    std::vector<platform::FlatVertex> m_vertices;
+};

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "platform/Geometry.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+enum class BlendMode { k_alpha = 0, k_additive = 1 };
+
+namespace platform {
+
+class Window;
+
+/// Textures and meshes are made and drawn on the main thread, but may be destroyed on any, even after the device
+/// has closed. What they held is freed when the next frame begins.
+class Texture {
+public:
+    virtual ~Texture() = default;
+};
+
+struct TextureImage {
+    enum Format { k_bgra, k_dxt1 };
+    enum Use {
+        k_picture, ///< One level, clamped at the edges.
+        k_surface, ///< Mipmapped and repeating.
+    };
+
+    FSize size;
+    Format format = k_bgra;
+    Use use = k_picture;
+    /// The first row is at v = 0. A k_bgra surface gives one level and the device makes the rest; a k_dxt1 one gives
+    /// all of them, largest first.
+    std::vector<std::span<const std::uint8_t>> levels;
+    int pitch = 0; ///< Bytes from one k_bgra row to the next; 0 when rows are not padded.
+};
+
+/// A corner of a 2D triangle, in the picture's coordinates. Whole numbers lie on the corners of pixels.
+struct FlatVertex {
+    FPointF position;
+    FPointF uv;
+    std::uint32_t color = 0; ///< 0xAARRGGBB
+};
+
+using Float3 = std::array<float, 3>;
+/// Row-major, for row vectors.
+using Matrix = std::array<float, 16>;
+
+struct MeshVertex {
+    Float3 position{};
+    Float3 normal{};
+    FPointF uv;
+    std::uint32_t color = 0xFFFFFFFF;
+};
+
+class Mesh {
+public:
+    virtual ~Mesh() = default;
+
+    /// Replaces all the vertices with as many new ones.
+    virtual void rewrite(std::span<const MeshVertex> vertices) = 0;
+};
+
+/// One light, in the camera's space. It is computed at the vertices.
+struct Light {
+    enum Kind { k_point = 0, k_spot = 1, k_directional = 2 };
+
+    Kind kind = k_directional;
+    Float3 position{};
+    Float3 direction{0, 0, 1};
+    Float3 ambient{};
+    Float3 diffuse{1, 1, 1};
+    Float3 sceneAmbient{}; ///< Reaches everything, whatever the range and the cone.
+    float range = 0;
+    float attenuation = 0; ///< Strength is 1 / (attenuation * distance).
+    float innerCone = 0;   ///< Whole angles, in radians.
+    float outerCone = 0;
+};
+
+/// Meshes are depth-tested, their counter-clockwise faces are culled, and pixels without alpha leave no trace.
+struct MeshState {
+    Matrix modelView{};
+    Matrix projection{}; ///< Left-handed, with depth from 0 to 1.
+    const Texture* texture = nullptr;
+    BlendMode blend = BlendMode::k_alpha;
+    bool sphereMap = false;        ///< Texture coordinates come from the reflected line of sight.
+    bool textureAlphaOnly = false; ///< The alpha of the vertices and the material is ignored.
+
+    /// Without a light a vertex has its own colour, and what follows is not used.
+    const Light* light = nullptr;
+    Float3 ambient{1, 1, 1};
+    std::array<float, 4> diffuse{1, 1, 1, 1}; ///< Multiplies the colour of the vertices.
+};
+
+struct DeviceFeatures {
+    int maxTextureSize = 0;
+    int samples = 1;
+    bool hardwareRasterization = true;
+    bool depth16 = true;
+    std::int64_t videoMemory = 0; ///< In bytes; 0 when the driver does not tell.
+};
+
+/// A copy of what has been drawn.
+struct Picture {
+    FSize size;
+    std::vector<std::uint32_t> pixels; ///< 0xFFRRGGBB, top row first.
+
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * size.width + x)]; }
+};
+
+/// Draws into one picture with a depth buffer, and shows that in the window. Every draw carries its whole state, so
+/// none can disturb the next; only the viewport stays set. Main thread only.
+class DrawingDevice {
+public:
+    virtual ~DrawingDevice() = default;
+
+    /// The window must be open. Throws std::runtime_error, naming the cause, when there is no device to be had.
+    virtual void open(Window& window) = 0;
+    /// Textures and meshes that are still alive draw nothing from now on.
+    virtual void close() = 0;
+    virtual DeviceFeatures features() const = 0;
+    /// The bytes that textures and meshes take.
+    virtual std::int64_t videoMemoryInUse() const = 0;
+
+    /// Null when the device cannot hold it.
+    virtual std::unique_ptr<Texture> createTexture(const TextureImage& image) = 0;
+    /// Three indices make a triangle.
+    virtual std::unique_ptr<Mesh> createMesh(std::span<const MeshVertex> vertices,
+                                             std::span<const std::uint16_t> indices) = 0;
+
+    /// Clears the picture to black, at the window's picture size.
+    virtual void beginFrame() = 0;
+    /// Over whatever is there, in all of the picture. Without a texture the colour is that of the vertices.
+    virtual void drawTriangles(std::span<const FlatVertex> vertices, const Texture* texture, BlendMode blend) = 0;
+
+    /// The part of the picture that meshes are projected into and `clearDepth` clears.
+    virtual void setViewport(const FRect& area) = 0;
+    virtual FRect viewport() const = 0;
+    virtual void clearDepth() = 0;
+    virtual void drawMesh(const Mesh& mesh, const MeshState& state) = 0;
+
+    /// Finishes the frame and shows it. May wait for the display. Throws std::runtime_error if drawing failed.
+    virtual void present() = 0;
+    virtual Picture readPicture() = 0;
+};
+
+/// OpenGL 3.3, for the window of `makeNativePlatform`.
+std::unique_ptr<DrawingDevice> makeWindowDevice();
+
+/// The same drawing with no display, for any window: the picture can only be read back. It is multisampled only if
+/// asked to be.
+std::unique_ptr<DrawingDevice> makeOffscreenDevice(int samples = 1);
+
+/// Accepts everything and draws nothing; its picture is black.
+std::unique_ptr<DrawingDevice> makeBlindDevice();
+
+} // namespace platform
