@@ -1,0 +1,84 @@
+#pragma once
+
+#include "framework/files/ByteReader.h"
+#include "framework/media/FAsset.h"
+#include "framework/media/PixelRecord.h"
+
+#include <optional>
+
+class FMaterial;
+
+/// A buffer that `FPixmap::readPixels` copies into: bottom row first, with no padding between rows.
+struct PixelTarget {
+    std::span<std::uint8_t> bytes;
+    FSize size;
+    PixelFormatId format = k_pixelBgra32;
+};
+
+/// The picture asset. A pixmap may show another's pixels (its source) in place of its own: reads go to the end of
+/// that chain, the root, and a change first takes a private copy. All but the noted reads load the pixmap.
+class FPixmap : public FAsset {
+public:
+    FPixmap() = default;
+    /// Loads a ".png", ".jpg" or ".j32" file. Any other is a failure.
+    explicit FPixmap(FFileHandle file);
+    explicit FPixmap(PixelRecord record) { setPixels(std::move(record)); }
+
+    /// Reads the pixmap's part of a screen file's asset record.
+    void readDescription(BigEndianReader& reader);
+
+    void setPixels(PixelRecord record);
+    /// For a record that holds only a part of the picture.
+    void setTrimmedPixels(PixelRecord record, const TrimRecord& trim);
+    /// Shows another pixmap, or nothing, from now on.
+    void setSourcePixmap(FHandle<FPixmap> source);
+    void copyFrom(FHandle<FPixmap> other);
+    void freePixels();
+
+    /// Valid until a pixmap of the chain is given another source.
+    FPixmap& rootPixmap();
+    const PixelRecord& pixelData() { return rootPixmap().m_record; }
+    bool hasPixels() { return pixelData().format != k_pixelNone; }
+    FSize getSize() { return pixelData().size; }
+    float getScale() { return pixelData().scale; }
+    FPointF getPivot() { return pixelData().pivot; }
+    /// `y` counts from the bottom row. Transparent outside the stored part.
+    FColor getPixel(int x, int y) { return pixelData().getPixel(x, y); }
+
+    /// These three load nothing.
+    const PixelRecord& rootPixelRecord() const { return root().m_record; }
+    /// Whether widgets test pointer hits against the pixels' alpha.
+    bool isPixelHitTest() const { return root().m_pixelHitTest; }
+    void setPixelHitTest(bool enabled) { m_pixelHitTest = enabled; }
+
+    /// The pivot outlasts an unload.
+    void setPivot(int x, int y);
+    void setScale(float scale);
+
+    /// The texture made from the root's pixels. It is let go whenever they change or are freed, so one that is
+    /// here is never stale.
+    const FHandle<FMaterial>& material() { return rootPixmap().m_material; }
+    void setMaterial(FHandle<FMaterial> material) { rootPixmap().m_material = std::move(material); }
+
+    /// Copies `area`, given from the picture's top-left corner, to `position`, given from the target's bottom-left.
+    void readPixels(const PixelTarget& target, const FRect& area, FPoint position = {});
+    /// Takes the other's pixel wherever this one's alpha equals `key`. Both hold 32-bit pixels.
+    void maskedCopy(FPixmap& other, std::uint8_t key);
+    /// Takes the alpha of every pixel from a pixmap that stores as many. Both hold 32-bit pixels.
+    void copyAlpha(FPixmap& alpha);
+
+protected:
+    FAssetLoaderInterface* chooseLoader() override;
+    void releaseData() override { freePixels(); }
+
+private:
+    const FPixmap& root() const { return m_sourcePixmap ? m_sourcePixmap->root() : *this; }
+    PixelRecord& ownRecord();
+    PixelRecord& changePixels();
+
+    PixelRecord m_record;
+    std::optional<FPointF> m_chosenPivot;
+    FHandle<FMaterial> m_material;
+    FHandle<FPixmap> m_sourcePixmap;
+    bool m_pixelHitTest = false;
+};
