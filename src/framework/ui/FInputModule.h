@@ -1,0 +1,60 @@
+#pragma once
+
+#include "framework/core/FProcessModule.h"
+
+#include <mutex>
+
+class FCursor;
+
+/// Screens keep state for this many pointers. The mouse is pointer 0.
+inline constexpr int k_pointerCount = 4;
+
+/// What the user does, told on the main thread. The application provides this as a service.
+class FInputListener {
+public:
+    virtual void onPointerMove(int pointer, FPoint position) = 0;
+    virtual void onPointerDown(int pointer, PointerButton button, FPoint position) = 0;
+    virtual void onPointerUp(int pointer, PointerButton button, FPoint position) = 0;
+    virtual void onPointerLeave(int pointer) = 0;
+
+    virtual void onKeyDown(KeyCode key) = 0;
+    virtual void onKeyRepeat(KeyCode key) = 0;
+    virtual void onKeyUp(KeyCode key) = 0;
+
+    virtual void onActivate(bool active) = 0;
+    /// The window was minimised, or is back.
+    virtual void onSuspend() = 0;
+    virtual void onResume() = 0;
+    /// The user wants to leave; it is for the listener to end the program.
+    virtual void onClose() = 0;
+
+protected:
+    ~FInputListener() = default;
+};
+
+/// Hands the window's events to the FInputListener, and shows the mouse cursor. Any thread may call it.
+class FInputModule final : public FModule, private FMainLoopListener {
+public:
+    FInputModule();
+
+    /// An empty handle selects the system's arrow. Only the mouse has a cursor; other pointers are ignored.
+    void setCursor(int pointer, FHandle<const FCursor> cursor);
+    void setCursorShown(int pointer, bool shown);
+    /// Reports the pointer's position again, so that a widget that has appeared under it is hovered.
+    void refreshPointer();
+
+private:
+    void startHook() override;
+    void onWindowEvent(const platform::WindowEvent& event) override;
+    void onEventsPumped(int elapsedMs) override;
+
+    std::mutex m_mutex;
+    FHandle<const FCursor> m_cursor;
+    bool m_cursorShown = true;
+    bool m_cursorChanged = false;
+    std::atomic<bool> m_refreshWanted = false;
+    bool m_pointerInside = false;
+};
+
+/// Whether two button codes mean the same: each mouse button also has the code of a pad's button.
+bool isSameButton(int a, int b);
