@@ -1,0 +1,26 @@
+// The content compiler: turns the text sources in content/ into the game's archives. See docs/content.md.
+//
+//     contentc [--out FOLDER] [--only COMPILER,...]
+
+#include "contentc/CommandLine.h"
+#include "contentc/Compilers.h"
+#include "contentc/Project.h"
+#include "contentc/build/Archives.h"
+#include "framework/core/FString.h"
+
+using namespace contentc;
+
+int main(int argc, char** argv)
+{
+    return runTool([&] {
+        const CommandLine commandLine({argv + 1, argv + argc}, "out only");
+        Project project(commandLine.contentFolder());
+        const std::string only = FString::replaceAll(commandLine.value("only"), ",", " ");
+        for (const Compiler& compiler : compilers()) {
+            if (only.empty() || listHolds(only, compiler.name))
+                compiler.plan(project);
+        }
+        buildArchives(project.jobs(), commandLine.cache(), commandLine.runOptions(),
+                      commandLine.value("out", VALUVIO_BINARY_FOLDER));
+    });
+}

@@ -1,0 +1,65 @@
+#include "contentc/CommandLine.h"
+
+#include "contentc/source/Node.h"
+#include "framework/core/FString.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace contentc {
+
+CommandLine::CommandLine(std::span<const char* const> arguments, std::string_view names)
+{
+    const std::string known = fmt::format("{} content cache threads", names);
+    for (std::size_t i = 0; i < arguments.size(); i += 2) {
+        const std::string_view name = arguments[i];
+        if (!name.starts_with("--") || !listHolds(known, name.substr(2)) || i + 1 == arguments.size())
+            Location().fail("cannot use '{}': give --NAME VALUE, with these names: {}", name, known);
+        m_values[std::string(name.substr(2))] = arguments[i + 1];
+    }
+}
+
+std::string CommandLine::value(const std::string& name, std::string_view fallback) const
+{
+    return has(name) ? m_values.at(name) : std::string(fallback);
+}
+
+std::string CommandLine::contentFolder() const
+{
+    return value("content", VALUVIO_CONTENT_FOLDER);
+}
+
+JobCache CommandLine::cache() const
+{
+    const char* shared = std::getenv("VALUVIO_CONTENT_CACHE");
+    return JobCache(value("cache", shared && *shared ? shared : VALUVIO_CACHE_FOLDER));
+}
+
+JobGraph::RunOptions CommandLine::runOptions() const
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr std::chrono::seconds k_progressPeriod{2};
+    return {.threads = FString::parse<unsigned>(value("threads")).value_or(std::thread::hardware_concurrency()),
+            .progress = [=, last = Clock::now()](std::size_t done, std::size_t total, const std::string& name) mutable {
+                if (done < total && Clock::now() - last < k_progressPeriod)
+                    return;
+                last = Clock::now();
+                fmt::print("content: {} of {} jobs done ({})\n", done, total, name);
+                std::fflush(stdout);
+            }};
+}
+
+int runTool(const std::function<void()>& work)
+{
+    try {
+        work();
+        return EXIT_SUCCESS;
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "{}\n", error.what());
+        return EXIT_FAILURE;
+    }
+}
+
+} // namespace contentc

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "contentc/build/JobGraph.h"
+
+#include <span>
+
+namespace contentc {
+
+/// The `--name value` pairs that a content tool is started with, and what all these tools make of them.
+class CommandLine final {
+public:
+    /// Fails on a name that is not among `names` (space-separated), "content", "cache" or "threads".
+    CommandLine(std::span<const char* const> arguments, std::string_view names);
+
+    bool has(const std::string& name) const { return m_values.contains(name); }
+    std::string value(const std::string& name, std::string_view fallback = {}) const;
+
+    /// --content, else the sources that the tool was built from.
+    std::string contentFolder() const;
+    /// --cache, else $VALUVIO_CONTENT_CACHE, else a folder of the build.
+    JobCache cache() const;
+    /// --threads, else all cores; progress goes to the standard output.
+    JobGraph::RunOptions runOptions() const;
+
+private:
+    std::map<std::string, std::string> m_values;
+};
+
+/// Runs a tool's work, and turns what it throws into a report and an exit code.
+int runTool(const std::function<void()>& work);
+
+} // namespace contentc

@@ -1,0 +1,29 @@
+#include "contentc/Compilers.h"
+
+#include "contentc/Project.h"
+
+namespace contentc {
+namespace {
+
+/// `content/files` holds what goes into the main archive as it is.
+void planFolder(Project& project, const std::string& folder)
+{
+    const Sources& sources = project.sources();
+    for (const std::string& path : sources.files(folder, ""))
+        project.jobs().addFile({path.substr(path.find('/') + 1), toBytes(asBytes(sources.text(path)))});
+    for (const std::string& inner : sources.folders(folder))
+        planFolder(project, inner);
+}
+
+constexpr Compiler k_compilers[] = {
+    {"files", [](Project& project) { planFolder(project, "files"); }},
+};
+
+} // namespace
+
+std::span<const Compiler> compilers()
+{
+    return k_compilers;
+}
+
+} // namespace contentc

@@ -1,0 +1,129 @@
+#include "contentc/art/Svg.h"
+
+#include "contentc/source/Parser.h"
+#include "contentc/source/Sources.h"
+
+#include <set>
+
+namespace contentc {
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+/// The end tags for the elements that the text leaves open, innermost first.
+std::string endTags(std::string_view text)
+{
+    std::vector<std::string_view> open;
+    for (std::size_t start = text.find('<'); start != npos; start = text.find('<', start + 1)) {
+        const std::string_view tag = text.substr(start + 1, text.find('>', start) - start - 1);
+        if (tag.starts_with('/') && !open.empty())
+            open.pop_back();
+        else if (!tag.empty() && isNameStart(tag[0]) && !tag.ends_with('/'))
+            open.push_back(tag.substr(0, tag.find(' ')));
+    }
+    std::string tags;
+    for (; !open.empty(); open.pop_back())
+        tags += fmt::format("</{}>", open.back());
+    return tags;
+}
+
+std::string fileMarkup(const Node& line, const Sources& sources)
+{
+    line.expect(1, 1, "at scale");
+    const std::string text = sources.text(sources.resolve(line.word(0), line.where));
+    const std::size_t start = text.find("<svg");
+    if (start == npos)
+        line.fail("'{}' is not an SVG file", line.word(0));
+    const std::vector<double> at = line.numbersOption("at", {0, 0});
+    return fmt::format(R"svg(<g transform="translate({} {}) scale({})">{}</g>)svg", at[0], at[1],
+                       line.numberOption("scale", 1), text.substr(start));
+}
+
+/// The names that follow each `prefix` in the text.
+std::vector<std::string> namesAfter(std::string_view text, std::string_view prefix)
+{
+    std::vector<std::string> names;
+    for (std::size_t at = text.find(prefix); at != npos; at = text.find(prefix, at)) {
+        at += prefix.size();
+        names.emplace_back(text.substr(at, text.find_first_of("\")", at) - at));
+    }
+    return names;
+}
+
+} // namespace
+
+bool isDrawing(const Node& line)
+{
+    return line.keyword == Node::k_markup || line.keyword == "svg";
+}
+
+std::string markupOf(std::span<const Node> lines, const Sources& sources)
+{
+    std::string markup;
+    for (const Node& line : lines) {
+        if (line.keyword == "svg")
+            markup += fileMarkup(line, sources);
+        if (line.keyword != Node::k_markup)
+            continue;
+        for (const Node& child : line.children) {
+            if (!isDrawing(child))
+                child.fail("unknown template '{}' in a drawing", child.keyword);
+        }
+        markup += line.raw + markupOf(line.children, sources);
+        const Node* next = &line + 1;
+        if (next == lines.data() + lines.size() || !next->raw.starts_with("</"))
+            markup += endTags(line.raw);
+    }
+    return markup;
+}
+
+void SvgKit::addDefinitions(std::span<const Node> lines, const Sources& sources)
+{
+    for (const Node& line : lines) {
+        if (line.keyword != "defs")
+            continue;
+        for (const Node& element : line.children) {
+            const std::vector<std::string> ids = namesAfter(element.raw, " id=\"");
+            if (ids.empty())
+                element.fail("each line under 'defs' starts an element with an id");
+            if (!m_elements.emplace(ids[0], markupOf({&element, 1}, sources)).second)
+                element.fail("duplicate id '{}'", ids[0]);
+        }
+    }
+}
+
+std::string SvgKit::document(std::string_view markup, const FRect& area, const Location& where) const
+{
+    std::string definitions;
+    std::set<std::string> known;
+    for (std::vector<std::string_view> pending{markup}; !pending.empty();) {
+        const std::string_view text = pending.back();
+        pending.pop_back();
+        for (std::string& id : namesAfter(text, " id=\""))
+            known.insert(std::move(id));
+        for (const std::string_view prefix : {"url(#", "href=\"#"}) {
+            for (const std::string& id : namesAfter(text, prefix)) {
+                if (!known.insert(id).second)
+                    continue;
+                const std::string* element = find(id);
+                if (!element)
+                    where.fail("the drawing refers to an unknown '#{}'", id);
+                definitions += *element;
+                pending.push_back(*element);
+            }
+        }
+    }
+    if (markup.find("<feDropShadow") != npos || definitions.find("<feDropShadow") != npos)
+        where.fail("librsvg drops whatever uses feDropShadow: use the filter #drop");
+    return fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
+                       R"(width="{2}" height="{3}" viewBox="{0} {1} {2} {3}"><defs>{4}</defs>{5}</svg>)",
+                       area.left, area.top, area.width(), area.height(), definitions, markup);
+}
+
+const std::string* SvgKit::find(const std::string& id) const
+{
+    const auto found = m_elements.find(id);
+    return found != m_elements.end() ? &found->second : m_base ? m_base->find(id) : nullptr;
+}
+
+} // namespace contentc
