@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Descriptor.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -11,9 +13,6 @@ namespace platform {
 class ReadableFile {
 public:
     explicit ReadableFile(const std::string& path);
-    ~ReadableFile();
-    ReadableFile(const ReadableFile&) = delete;
-    ReadableFile& operator=(const ReadableFile&) = delete;
 
     std::uint64_t size() const { return m_size; }
     /// Returns the number of bytes read, which is short only at the end of the file.
@@ -21,7 +20,7 @@ public:
 
 private:
     std::string m_path;
-    int m_descriptor;
+    Descriptor m_descriptor;
     std::uint64_t m_size = 0;
 };
 

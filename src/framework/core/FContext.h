@@ -60,6 +60,9 @@ public:
     /// Starts the modules, runs the main loop until it is asked to quit, stops them, and returns the exit code.
     int run();
 
+    /// Runs the main thread's jobs, while it waits for a thread that may be waiting for one of them.
+    void serveWaitingThreads();
+
     /// Ends the run because of an exception that reached the top of a thread. Only the first is reported.
     void reportFailure(const std::exception_ptr& failure);
     bool hasFailed() const { return m_failed; }
@@ -79,7 +82,6 @@ private:
     };
 
     void stopHighestLevel();
-    void pumpWhileStopping();
     template <class Function>
     void guarded(Function function);
 
@@ -87,6 +89,7 @@ private:
     FProductInfo m_product;
     Threading m_threading;
     std::vector<Entry> m_modules;
+    bool m_stuck = false;
 
     mutable std::mutex m_failureMutex;
     std::atomic<bool> m_failed = false;

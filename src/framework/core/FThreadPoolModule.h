@@ -2,6 +2,7 @@
 
 #include "framework/core/FModule.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -26,6 +27,7 @@ private:
     void workerMain(Worker& worker);
 
     mutable std::mutex m_mutex;
+    std::condition_variable m_workerParked;
     std::list<std::unique_ptr<Worker>> m_busy;
     std::list<std::unique_ptr<Worker>> m_parked; ///< Oldest first.
 };

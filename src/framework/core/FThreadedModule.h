@@ -37,6 +37,8 @@ public:
     bool tryFinish(int milliseconds) override;
     void step() override;
 
+    /// Works off the queue without waiting. Only for the module's own thread, or a stepped context.
+    void runQueuedJobs();
     /// Drops every job, queued or still to come, so that nobody waits for a thread that will not answer.
     void closeQueue();
 

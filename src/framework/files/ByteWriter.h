@@ -2,6 +2,7 @@
 
 #include "framework/files/Bytes.h"
 
+#include <algorithm>
 #include <bit>
 #include <utility>
 
@@ -15,8 +16,8 @@ public:
 
     void writeBytes(ByteView bytes)
     {
-        for (const std::uint8_t byte : bytes)
-            m_bytes.push_back(byte);
+        m_bytes.resize(size() + bytes.size());
+        std::ranges::copy_backward(bytes, m_bytes.end());
     }
     void writeByte(std::int64_t value) { writeUnsigned<1, Order>(value); }
     void writeInt16(std::int64_t value) { writeUnsigned<2, Order>(value); }

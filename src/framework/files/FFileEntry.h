@@ -5,6 +5,9 @@
 #include <functional>
 #include <string>
 
+/// In lower case and with its dot; empty when the name has none.
+std::string extensionOf(std::string_view name);
+
 /// One file of the game's data.
 class FFileEntry {
 public:
@@ -14,8 +17,7 @@ public:
 
     /// The whole path, as its archive spells it.
     const std::string& name() const { return m_name; }
-    /// In lower case and with its dot; empty when there is none.
-    std::string extension() const;
+    std::string extension() const { return extensionOf(m_name); }
     /// A new stream, at its start. Any thread may open.
     FStreamHandle open() const { return m_open(); }
 

@@ -41,6 +41,7 @@ using FStreamHandle = FLockedHandle<FInStreambuf>;
 
 /// A stream over bytes in memory.
 FStreamHandle makeMemoryStream(Bytes bytes, std::string name = "memory");
+FStreamHandle makeMemoryStream(FHandle<const Bytes> bytes, std::string name);
 /// A stream over a file of the disk.
 FStreamHandle makeFileStream(const std::string& path);
 /// A stream over a range of another, with a position of its own.

@@ -72,6 +72,8 @@ protected:
     void markLoaded() { setState(State::k_loaded); }
 
 private:
+    void setSource(FFileHandle file, FStreamHandle stream);
+    void loadUnlessDeferred();
     void load();
     void setState(State state);
 

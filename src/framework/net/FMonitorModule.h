@@ -61,5 +61,6 @@ private:
 
     std::mutex m_outputMutex;
     std::string m_output;
+    std::mutex m_channelsMutex;
     std::set<std::string_view> m_announcedChannels;
 };

@@ -56,5 +56,5 @@ private:
     bool m_pointerInside = false;
 };
 
-/// Whether two button codes mean the same: each mouse button also has the code of a pad's button.
+/// Whether two button codes mean the same: some buttons go by two codes.
 bool isSameButton(int a, int b);

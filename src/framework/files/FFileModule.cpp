@@ -1,0 +1,153 @@
+#include "framework/files/FFileModule.h"
+
+#include "framework/core/FContext.h"
+#include "framework/core/FDebug.h"
+#include "framework/core/FString.h"
+#include "framework/files/FZipArchive.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+std::vector<std::string> foldersOf(std::string_view name)
+{
+    std::string slashed = FString::toLower(name);
+    std::ranges::replace(slashed, '\\', '/');
+    std::vector<std::string> folders;
+    for (const std::string_view piece : FString::split(slashed, '/'))
+        if (!piece.empty() && piece != ".")
+            folders.emplace_back(piece);
+    return folders;
+}
+
+/// The one spelling that a name is filed under.
+std::string toKey(std::string_view name)
+{
+    if (!FFileModule::staysInsideData(name))
+        FDebug::Failure(FMessage::k_fileCorrupted).raise("The name \"{}\" leads out of the game's data", name);
+    std::string key;
+    for (const std::string& folder : foldersOf(name))
+        key += (key.empty() ? "" : "/") + folder;
+    return key;
+}
+
+bool matches(std::string_view name, std::string_view pattern)
+{
+    const std::size_t star = pattern.find('*');
+    if (star == pattern.npos)
+        return name == pattern;
+    if (!name.starts_with(pattern.substr(0, star)))
+        return false;
+    for (std::size_t rest = star; rest <= name.size(); ++rest)
+        if (matches(name.substr(rest), pattern.substr(star + 1)))
+            return true;
+    return false;
+}
+
+/// The files of a folder of the disk, by their names in lower case.
+std::map<std::string, std::string> listFolder(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+        files[FString::toLower(entry.path().filename().string())] = entry.path();
+    return files;
+}
+
+bool isPatchArchive(std::string_view name)
+{
+    const std::string extension = extensionOf(name);
+    return name.starts_with("update") && extension.size() == 4 && extension.starts_with(".u");
+}
+
+[[noreturn]] void failMissing(const std::string& name)
+{
+    FDebug::Failure(FMessage::k_fileMissing).raiseText(name);
+}
+
+} // namespace
+
+FFileModule::FFileModule() : FModule(ModuleLevel::k_files)
+{
+    provide(*this);
+}
+
+FFileModule::FFileModule(Language language) : FFileModule()
+{
+    m_language = language;
+}
+
+void FFileModule::startHook()
+{
+    if (!m_language)
+        return;
+    const std::string& product = context().product().internalName;
+    const std::string mainName = product + ".zip";
+    const std::string languageName = fmt::format("{}_{}.zip", product, static_cast<int>(*m_language));
+
+    const std::vector<std::string> folders = context().desktop().archiveFolders();
+    for (const std::string& folder : folders) {
+        const auto files = listFolder(folder);
+        if (!files.contains(FString::toLower(mainName)))
+            continue;
+        for (const std::string& name : {mainName, languageName}) {
+            const auto archive = files.find(FString::toLower(name));
+            if (archive == files.end())
+                failMissing(folder + '/' + name);
+            mountArchive(archive->second);
+        }
+        for (const auto& [name, path] : files)
+            if (isPatchArchive(name))
+                mountArchive(path);
+        return;
+    }
+    failMissing(folders.empty() ? mainName : folders.front() + '/' + mainName);
+}
+
+void FFileModule::mountArchive(const std::string& path)
+{
+    const FDebug::Subject subject(path);
+    for (const FFileHandle& file : readZipArchive(makeFileStream(path)))
+        mount(file);
+}
+
+void FFileModule::mount(const FFileHandle& file)
+{
+    std::string key = toKey(file->name());
+    const std::lock_guard lock(m_mutex);
+    m_files[std::move(key)] = file;
+}
+
+FFileHandle FFileModule::findFile(std::string_view name) const
+{
+    const std::string key = toKey(name);
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_files.find(key);
+    return found == m_files.end() ? nullptr : found->second;
+}
+
+std::vector<FFileHandle> FFileModule::findFiles(std::string_view pattern) const
+{
+    const std::string key = toKey(pattern);
+    const std::string prefix = key.substr(0, key.find('*'));
+    std::vector<FFileHandle> found;
+    const std::lock_guard lock(m_mutex);
+    for (auto file = m_files.lower_bound(prefix); file != m_files.end() && file->first.starts_with(prefix); ++file)
+        if (matches(file->first, key))
+            found.push_back(file->second);
+    return found;
+}
+
+FFileHandle FFileModule::getFile(std::string_view name) const
+{
+    FFileHandle file = findFile(name);
+    if (!file)
+        failMissing(std::string(name));
+    return file;
+}
+
+bool FFileModule::staysInsideData(std::string_view name)
+{
+    return !name.starts_with('/') && !name.starts_with('\\') && std::ranges::count(foldersOf(name), "..") == 0;
+}

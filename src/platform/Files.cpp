@@ -1,0 +1,86 @@
+#include "platform/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+namespace platform {
+namespace {
+
+void require(bool succeeded, const std::string& path)
+{
+    if (!succeeded)
+        throw std::system_error(errno, std::generic_category(), path);
+}
+
+std::filesystem::path folderOf(const std::string& path)
+{
+    return std::filesystem::absolute(path).parent_path();
+}
+
+} // namespace
+
+ReadableFile::ReadableFile(const std::string& path)
+    : m_path(path), m_descriptor(open(path.c_str(), O_RDONLY | O_CLOEXEC))
+{
+    struct stat status {};
+    require(m_descriptor && fstat(m_descriptor.get(), &status) == 0, path);
+    if (S_ISDIR(status.st_mode))
+        throw std::system_error(std::make_error_code(std::errc::is_a_directory), path);
+    m_size = static_cast<std::uint64_t>(status.st_size);
+}
+
+std::size_t ReadableFile::readAt(std::uint64_t offset, std::span<std::uint8_t> target) const
+{
+    std::size_t done = 0;
+    while (done < target.size()) {
+        const ssize_t count =
+            pread(m_descriptor.get(), &target[done], target.size() - done, static_cast<off_t>(offset + done));
+        if (count == 0)
+            break;
+        require(count > 0 || errno == EINTR, m_path);
+        done += static_cast<std::size_t>(std::max<ssize_t>(count, 0));
+    }
+    return done;
+}
+
+void writeAndSync(const std::string& path, std::span<const std::uint8_t> content)
+{
+    std::filesystem::create_directories(folderOf(path));
+    const Descriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    require(static_cast<bool>(file), path);
+    while (!content.empty()) {
+        const ssize_t count = write(file.get(), content.data(), content.size());
+        require(count > 0 || errno == EINTR, path);
+        content = content.subspan(static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
+    }
+    require(fsync(file.get()) == 0, path);
+}
+
+void renameAndSync(const std::string& from, const std::string& to)
+{
+    std::filesystem::rename(from, to);
+    // Not every file system can sync a folder, and the rename has happened either way.
+    if (const Descriptor folder(open(folderOf(to).c_str(), O_RDONLY | O_CLOEXEC)); folder)
+        fsync(folder.get());
+}
+
+void replaceFile(const std::string& path, std::span<const std::uint8_t> content)
+{
+    static std::atomic<unsigned> serial = 0;
+    const std::string draft = path + '.' + std::to_string(getpid()) + '-' + std::to_string(serial++) + ".tmp";
+    try {
+        writeAndSync(draft, content);
+        renameAndSync(draft, path);
+    } catch (...) {
+        unlink(draft.c_str());
+        throw;
+    }
+}
+
+} // namespace platform

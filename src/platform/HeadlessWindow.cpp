@@ -1,0 +1,66 @@
+#include "platform/HeadlessWindow.h"
+
+#include <algorithm>
+
+namespace platform {
+
+void HeadlessWindow::send(const WindowEvent& event)
+{
+    const std::lock_guard lock(m_mutex);
+    m_events.push_back(event);
+}
+
+void HeadlessWindow::open(const std::string& title, FSize pictureSize, WindowStyle style)
+{
+    m_state.open = true;
+    m_state.title = title;
+    m_state.pictureSize = m_state.clientSize = pictureSize;
+    setStyle(style);
+    send({WindowEvent::k_activated});
+}
+
+std::optional<WindowEvent> HeadlessWindow::pollEvent()
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_events.empty())
+        return {};
+    WindowEvent event = m_events.front();
+    m_events.pop_front();
+
+    switch (event.kind) {
+    case WindowEvent::k_pointerMove:
+    case WindowEvent::k_pointerDown:
+    case WindowEvent::k_pointerUp:
+        if (const auto& area = m_state.confinement; area && !area->isEmpty())
+            event.position = {std::clamp(event.position.x, area->left, area->right - 1),
+                              std::clamp(event.position.y, area->top, area->bottom - 1)};
+        m_state.pointer = event.position;
+        break;
+    case WindowEvent::k_minimized: m_state.minimized = true; break;
+    case WindowEvent::k_restored: m_state.minimized = false; break;
+    default: break;
+    }
+    return event;
+}
+
+bool HeadlessWindow::setStyle(WindowStyle style)
+{
+    if (style == WindowStyle::k_fullScreen && m_state.refuseFullScreen)
+        return false;
+    m_state.style = style;
+    return true;
+}
+
+void HeadlessWindow::bringToFront()
+{
+    if (m_state.minimized)
+        send({WindowEvent::k_restored});
+    send({WindowEvent::k_activated});
+}
+
+void HeadlessWindow::setCursor(const CursorImage* image)
+{
+    m_state.cursor = image ? std::optional(*image) : std::nullopt;
+}
+
+} // namespace platform

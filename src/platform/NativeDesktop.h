@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/Desktop.h"
+
+namespace platform {
+
+/// A desktop that follows the XDG conventions.
+class NativeDesktop final : public Desktop {
+public:
+    NativeDesktop(std::string maker, std::string product);
+
+    std::string preferencesFile() const;
+
+    std::vector<std::string> archiveFolders() const override;
+    std::string applicationDataFolder() const override;
+    std::string localeLanguage() const override;
+    void showError(const std::string& title, const std::string& text) override;
+
+private:
+    bool launchBrowser(const std::string& url) override;
+    std::string userFolder(const char* variable, const char* fallback) const;
+
+    std::string m_maker;
+    std::string m_product;
+};
+
+} // namespace platform

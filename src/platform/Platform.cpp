@@ -1,0 +1,32 @@
+#include "platform/Platform.h"
+
+#include "platform/HeadlessWindow.h"
+#include "platform/NativeDesktop.h"
+#include "platform/SdlWindow.h"
+
+namespace platform {
+
+Platform makeNativePlatform(const std::string& maker, const std::string& product)
+{
+    auto desktop = std::make_unique<NativeDesktop>(maker, product);
+    auto window = std::make_unique<SdlWindow>();
+
+    Platform made;
+    made.clock = std::make_unique<SystemClock>();
+    made.preferences = std::make_unique<Preferences>(desktop->preferencesFile());
+    made.desktop = std::move(desktop);
+    made.window = std::move(window);
+    return made;
+}
+
+Platform makeHeadlessPlatform(const std::string& home)
+{
+    Platform made;
+    made.clock = std::make_unique<ManualClock>();
+    made.preferences = std::make_unique<Preferences>();
+    made.desktop = std::make_unique<HeadlessDesktop>(home);
+    made.window = std::make_unique<HeadlessWindow>();
+    return made;
+}
+
+} // namespace platform

@@ -1,0 +1,46 @@
+#include "platform/Preferences.h"
+
+#include "platform/Files.h"
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+namespace platform {
+
+Preferences::Preferences(std::string path) : m_path(std::move(path))
+{
+    std::ifstream file(m_path);
+    for (std::string line; std::getline(file, line);) {
+        std::erase(line, '\r');
+        if (const std::size_t equals = line.find('='); equals != line.npos)
+            m_values[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+}
+
+std::optional<std::string> Preferences::read(const std::string& name) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_values.find(name);
+    return found == m_values.end() ? std::nullopt : std::optional(found->second);
+}
+
+void Preferences::write(const std::string& name, const std::string& value)
+{
+    const std::lock_guard lock(m_mutex);
+    m_values[name] = value.substr(0, value.find_first_of("\r\n"));
+    if (m_path.empty())
+        return;
+
+    std::string text;
+    for (const auto& [key, stored] : m_values)
+        text += key + '=' + stored + '\n';
+    try {
+        replaceFile(m_path, std::vector<std::uint8_t>(text.begin(), text.end()));
+    } catch (const std::system_error&) {
+        // Nothing kept here is worth troubling the player with.
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,286 @@
+#include "platform/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <csignal>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+namespace platform {
+namespace {
+
+std::atomic<bool> terminationRequested = false;
+
+void onTerminationSignal(int)
+{
+    terminationRequested = true;
+}
+
+/// 0 for a key that types a character, or means nothing to the game.
+KeyCode toKeyCode(const SDL_Keysym& key)
+{
+    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F12)
+        return static_cast<KeyCode>(k_keyF1 + key.sym - SDLK_F1);
+    switch (key.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_EXECUTE: return k_keyEnter;
+    case SDLK_ESCAPE: return k_keyEscape;
+    case SDLK_LEFT: return k_keyLeft;
+    case SDLK_RIGHT: return k_keyRight;
+    case SDLK_UP: return k_keyUp;
+    case SDLK_DOWN: return k_keyDown;
+    case SDLK_PAGEUP: return k_keyPageUp;
+    case SDLK_PAGEDOWN: return k_keyPageDown;
+    case SDLK_BACKSPACE: return k_keyBackspace;
+    case SDLK_DELETE: return k_keyDelete;
+    case SDLK_INSERT: return k_keyInsert;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return k_keyShift;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return k_keyControl;
+    case SDLK_LALT:
+    case SDLK_RALT: return k_keyAlt;
+    case SDLK_TAB: return key.mod & KMOD_LSHIFT ? k_keyShiftTab : k_keyTab;
+    default: return 0;
+    }
+}
+
+std::optional<PointerButton> toButton(Uint8 button)
+{
+    switch (button) {
+    case SDL_BUTTON_LEFT: return PointerButton::k_left;
+    case SDL_BUTTON_RIGHT: return PointerButton::k_right;
+    case SDL_BUTTON_MIDDLE: return PointerButton::k_middle;
+    default: return {};
+    }
+}
+
+/// The first character of a UTF-8 text; 0 when it does not fit a key code.
+KeyCode firstCharacter(const char* text)
+{
+    const auto byte = [text](int index) { return static_cast<unsigned char>(text[index]); };
+    if (byte(0) < 0x80)
+        return byte(0);
+    if (byte(0) < 0xE0)
+        return static_cast<KeyCode>((byte(0) & 0x1F) << 6 | (byte(1) & 0x3F));
+    if (byte(0) < 0xF0)
+        return static_cast<KeyCode>((byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F));
+    return 0;
+}
+
+} // namespace
+
+bool startVideo()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    // With no display SDL falls back on a driver that shows nothing, where the game would run unseen for ever.
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    if ((driver != "offscreen" && driver != "dummy") || SDL_getenv("SDL_VIDEODRIVER"))
+        return true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetError("neither X11 nor Wayland is available");
+    return false;
+}
+
+SdlWindow::SdlWindow()
+{
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    std::signal(SIGINT, onTerminationSignal);
+    std::signal(SIGTERM, onTerminationSignal);
+}
+
+SdlWindow::~SdlWindow()
+{
+    SdlWindow::close();
+    SDL_Quit();
+}
+
+void SdlWindow::open(const std::string& title, FSize pictureSize, WindowStyle style)
+{
+    if (!startVideo())
+        throw std::runtime_error(std::string("There is no display to open the window on: ") + SDL_GetError());
+    m_pictureSize = pictureSize;
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // The picture is drawn elsewhere and only copied here.
+    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pictureSize.width,
+                                pictureSize.height, SDL_WINDOW_OPENGL);
+    if (!m_window) {
+        const std::string cause = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("The window could not be opened: " + cause);
+    }
+    if (style != WindowStyle::k_fixed)
+        setStyle(style);
+    SDL_StartTextInput();
+}
+
+void SdlWindow::close()
+{
+    if (!m_window)
+        return;
+    setCursor(nullptr);
+    SDL_DestroyWindow(std::exchange(m_window, nullptr));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::optional<WindowEvent> SdlWindow::pollEvent()
+{
+    if (terminationRequested.exchange(false))
+        return WindowEvent{WindowEvent::k_closeRequested};
+    for (SDL_Event event; m_window && SDL_PollEvent(&event);)
+        if (const auto translated = translate(event))
+            return translated;
+    return {};
+}
+
+std::optional<WindowEvent> SdlWindow::translate(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT: return WindowEvent{WindowEvent::k_closeRequested};
+    case SDL_WINDOWEVENT: return translateWindowEvent(event.window);
+    case SDL_MOUSEMOTION: return WindowEvent{WindowEvent::k_pointerMove, toPicture({event.motion.x, event.motion.y})};
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (const auto button = toButton(event.button.button))
+            return WindowEvent{event.button.state == SDL_PRESSED ? WindowEvent::k_pointerDown
+                                                                 : WindowEvent::k_pointerUp,
+                               toPicture({event.button.x, event.button.y}), *button};
+        return {};
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return translateKey(event.key);
+    case SDL_TEXTINPUT: return translateText(event.text.text);
+    default: return {};
+    }
+}
+
+std::optional<WindowEvent> SdlWindow::translateWindowEvent(const SDL_WindowEvent& event)
+{
+    switch (event.event) {
+    case SDL_WINDOWEVENT_LEAVE: return WindowEvent{WindowEvent::k_pointerLeave};
+    case SDL_WINDOWEVENT_FOCUS_GAINED: return WindowEvent{WindowEvent::k_activated};
+    case SDL_WINDOWEVENT_FOCUS_LOST: return WindowEvent{WindowEvent::k_deactivated};
+    case SDL_WINDOWEVENT_MINIMIZED: return noteMinimized(true);
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED: return noteMinimized(false);
+    case SDL_WINDOWEVENT_SIZE_CHANGED: confinePointer(m_confinement); return WindowEvent{WindowEvent::k_resized};
+    default: return {};
+    }
+}
+
+std::optional<WindowEvent> SdlWindow::noteMinimized(bool minimized)
+{
+    if (std::exchange(m_minimized, minimized) == minimized)
+        return {};
+    return WindowEvent{minimized ? WindowEvent::k_minimized : WindowEvent::k_restored};
+}
+
+std::optional<WindowEvent> SdlWindow::translateKey(const SDL_KeyboardEvent& event)
+{
+    if (event.state == SDL_RELEASED) {
+        m_lastPressRepeated = false;
+        const auto held = m_heldKeys.extract(event.keysym.scancode);
+        return held ? std::optional(WindowEvent{.kind = WindowEvent::k_keyRelease, .key = held.mapped()})
+                    : std::nullopt;
+    }
+    m_lastPressed = event.keysym.scancode;
+    m_lastPressRepeated = event.repeat;
+    const KeyCode key = toKeyCode(event.keysym);
+    if (!key)
+        return {};
+    m_heldKeys[m_lastPressed] = key;
+    return WindowEvent{.kind = event.repeat ? WindowEvent::k_keyRepeat : WindowEvent::k_keyPress, .key = key};
+}
+
+std::optional<WindowEvent> SdlWindow::translateText(const char* text)
+{
+    const KeyCode key = firstCharacter(text);
+    if (!key || !isCharacter(key))
+        return {};
+    m_heldKeys[m_lastPressed] = key;
+    return WindowEvent{.kind = m_lastPressRepeated ? WindowEvent::k_keyRepeat : WindowEvent::k_keyPress, .key = key};
+}
+
+bool SdlWindow::setStyle(WindowStyle style)
+{
+    if (SDL_SetWindowFullscreen(m_window, style == WindowStyle::k_fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return false;
+    SDL_SetWindowResizable(m_window, style == WindowStyle::k_resizable ? SDL_TRUE : SDL_FALSE);
+    return true;
+}
+
+void SdlWindow::setClientSize(FSize size)
+{
+    SDL_SetWindowSize(m_window, size.width, size.height);
+}
+
+FSize SdlWindow::clientSize() const
+{
+    FSize size = m_pictureSize;
+    if (m_window)
+        SDL_GetWindowSize(m_window, &size.width, &size.height);
+    return size;
+}
+
+void SdlWindow::show()
+{
+    SDL_ShowWindow(m_window);
+}
+
+void SdlWindow::bringToFront()
+{
+    SDL_RestoreWindow(m_window);
+    SDL_RaiseWindow(m_window);
+}
+
+void SdlWindow::minimize()
+{
+    SDL_MinimizeWindow(m_window);
+}
+
+void SdlWindow::setCursor(const CursorImage* image)
+{
+    if (!m_window)
+        return;
+    SDL_Cursor* cursor = nullptr;
+    if (image) {
+        std::vector<std::uint32_t> pixels = image->pixels;
+        const auto [width, height] = image->size;
+        if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
+                                                                      SDL_PIXELFORMAT_ARGB8888)) {
+            cursor = SDL_CreateColorCursor(surface, image->hotspot.x, image->hotspot.y);
+            SDL_FreeSurface(surface);
+        }
+    }
+    SDL_SetCursor(cursor ? cursor : SDL_GetDefaultCursor());
+    SDL_FreeCursor(std::exchange(m_cursor, cursor));
+}
+
+void SdlWindow::setCursorShown(bool shown)
+{
+    if (m_window)
+        SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlWindow::confinePointer(std::optional<FRect> area)
+{
+    m_confinement = area;
+    const FRect client = toClient(area.value_or(FRect{}));
+    const SDL_Rect rect{client.left, client.top, client.width(), client.height()};
+    SDL_SetWindowMouseRect(m_window, area ? &rect : nullptr);
+}
+
+FPoint SdlWindow::pointerPosition() const
+{
+    FPoint position;
+    if (m_window)
+        SDL_GetMouseState(&position.x, &position.y);
+    return toPicture(position);
+}
+
+} // namespace platform

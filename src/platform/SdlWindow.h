@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/Window.h"
+
+#include <map>
+
+struct SDL_Cursor;
+struct SDL_KeyboardEvent;
+struct SDL_Window;
+struct SDL_WindowEvent;
+union SDL_Event;
+
+namespace platform {
+
+/// The real window, ready for an OpenGL context.
+class SdlWindow final : public Window {
+public:
+    SdlWindow();
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    /// Null unless the window is open.
+    SDL_Window* handle() const { return m_window; }
+
+    void open(const std::string& title, FSize pictureSize, WindowStyle style) override;
+    void close() override;
+    bool isOpen() const override { return m_window != nullptr; }
+    std::optional<WindowEvent> pollEvent() override;
+    bool setStyle(WindowStyle style) override;
+    void setClientSize(FSize size) override;
+    FSize clientSize() const override;
+    void setPictureSize(FSize size) override { m_pictureSize = size; }
+    FSize pictureSize() const override { return m_pictureSize; }
+    void show() override;
+    void bringToFront() override;
+    void minimize() override;
+    bool isMinimized() const override { return m_minimized; }
+    void setCursor(const CursorImage* image) override;
+    void setCursorShown(bool shown) override;
+    void confinePointer(std::optional<FRect> area) override;
+    FPoint pointerPosition() const override;
+
+private:
+    std::optional<WindowEvent> translate(const SDL_Event& event);
+    std::optional<WindowEvent> translateWindowEvent(const SDL_WindowEvent& event);
+    std::optional<WindowEvent> translateKey(const SDL_KeyboardEvent& event);
+    std::optional<WindowEvent> translateText(const char* text);
+    std::optional<WindowEvent> noteMinimized(bool minimized);
+
+    SDL_Window* m_window = nullptr;
+    SDL_Cursor* m_cursor = nullptr;
+    FSize m_pictureSize = k_screenSize;
+    std::optional<FRect> m_confinement;
+    bool m_minimized = false;
+
+    /// A character arrives apart from the press that typed it, and not at all with the release.
+    int m_lastPressed = 0;
+    bool m_lastPressRepeated = false;
+    std::map<int, KeyCode> m_heldKeys;
+};
+
+/// Starts SDL's video side. False when there is no display that a person could see.
+bool startVideo();
+
+} // namespace platform

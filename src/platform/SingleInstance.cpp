@@ -1,0 +1,84 @@
+#include "platform/SingleInstance.h"
+
+#include <fmt/core.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <functional>
+
+namespace platform {
+namespace {
+
+constexpr int k_answerTimeoutMs = 1200;
+constexpr int k_commandLineTimeoutMs = 100;
+constexpr std::size_t k_longestCommandLine = 4096;
+
+Descriptor makeSocket()
+{
+    return Descriptor(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+}
+
+/// Anyone may bind or connect to an abstract address, so each side checks who the other is.
+bool isSameUser(const Descriptor& connection)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(connection.get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
+}
+
+bool sendMessage(const Descriptor& connection, std::string text)
+{
+    text.resize(std::min(text.size(), k_longestCommandLine - 1));
+    return send(connection.get(), text.c_str(), text.size() + 1, MSG_NOSIGNAL) > 0;
+}
+
+std::optional<std::string> receiveMessage(const Descriptor& connection, int timeoutMs)
+{
+    std::array<char, k_longestCommandLine + 1> text{};
+    if (!connection.waitReadable(timeoutMs) || recv(connection.get(), text.data(), k_longestCommandLine, 0) <= 0)
+        return {};
+    return text.data();
+}
+
+} // namespace
+
+SingleInstance::Claim SingleInstance::claim(const std::string& dataFolder, const std::string& commandLine)
+{
+    sockaddr_un address{.sun_family = AF_UNIX};
+    fmt::format_to_n(address.sun_path + 1, sizeof address.sun_path - 1, "instance-{}-{:x}", getuid(),
+                     std::hash<std::string>()(dataFolder));
+    const auto* name = reinterpret_cast<const sockaddr*>(&address);
+
+    Descriptor own = makeSocket();
+    if (bind(own.get(), name, sizeof address) == 0 && listen(own.get(), SOMAXCONN) == 0) {
+        m_listener = std::move(own);
+        return k_first;
+    }
+    if (errno != EADDRINUSE)
+        return k_first; // A system without such sockets should still let the game start.
+
+    const Descriptor other = makeSocket();
+    if (connect(other.get(), name, sizeof address) != 0)
+        return k_noAnswer;
+    if (!isSameUser(other))
+        return k_first;
+    return sendMessage(other, commandLine) && receiveMessage(other, k_answerTimeoutMs) ? k_handedOver : k_noAnswer;
+}
+
+std::optional<std::string> SingleInstance::poll()
+{
+    if (!m_listener)
+        return {};
+    const Descriptor other(accept4(m_listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
+    if (!other || !isSameUser(other))
+        return {};
+    auto commandLine = receiveMessage(other, k_commandLineTimeoutMs);
+    if (commandLine)
+        sendMessage(other, "");
+    return commandLine;
+}
+
+} // namespace platform
