@@ -1,7 +1,7 @@
 #pragma once
 
-#include "contentc/art/Image.h"
 #include "contentc/source/Node.h"
+#include "framework/media/image/Bitmap.h"
 
 #include <map>
 
@@ -37,6 +37,6 @@ private:
 };
 
 /// Draws a whole document at that size. Any thread may call it.
-Image renderSvg(const std::string& document, FSize size);
+Bitmap renderSvg(const std::string& document, FSize size);
 
 } // namespace contentc

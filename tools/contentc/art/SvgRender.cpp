@@ -29,7 +29,7 @@ FColor straightAlpha(FColor pixel)
 
 } // namespace
 
-Image renderSvg(const std::string& document, FSize size)
+Bitmap renderSvg(const std::string& document, FSize size)
 {
     GError* error = nullptr;
     const auto handle =
@@ -39,7 +39,7 @@ Image renderSvg(const std::string& document, FSize size)
         failWith(error);
 
     // Cairo's pixels are laid out like ours, but premultiplied.
-    Image image(size);
+    Bitmap image(size);
     const auto surface =
         owned(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.pixels.data()),
                                                   CAIRO_FORMAT_ARGB32, size.width, size.height, size.width * 4),

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "contentc/source/Localized.h"
+#include "contentc/source/Node.h"
+
+namespace contentc {
+
+class Project;
+
+/// A sound as a bank's record names it. The jobs that make the file are already added. Asking twice for the same
+/// sound gives the same file.
+struct SoundFile {
+    /// In the main archive or, for speech, in that of each language.
+    std::string name;
+    /// Not for a sound that can overlap itself.
+    bool streamed = false;
+};
+
+/// For a bank's line `sound NAME` (a short effect) or `music NAME` (a tune). The lines under it are its recipe or
+/// score; without any it is the one of `content/sounds` that `cue=` names, or else the one called NAME.
+/// NAME and `id=` are the bank's business; all other options are read here.
+SoundFile planSound(Project& project, const Node& line);
+
+struct Speech {
+    /// Without placeholders.
+    Localized words;
+    /// Who speaks: the line's `by=`, "host" unless it is given.
+    std::string speaker;
+    Location where;
+};
+
+SoundFile planSpeech(Project& project, const Speech& speech);
+
+} // namespace contentc
