@@ -32,7 +32,7 @@ public:
 
     /// Plays a sample or a group from its start; an empty handle stops the track. A paused track stays paused.
     void setTrackSample(FHandle<FAudioSource> source);
-    /// The same, but what plays goes on until the new source has loaded.
+    /// The same, after loading the source.
     void loadSampleOnTrack(FHandle<FAudioSource> source);
     /// A track keeps its source after that has ended.
     FHandle<FAudioSource> trackSample() const;

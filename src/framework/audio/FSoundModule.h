@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/audio/FAudioGroup.h"
 #include "framework/audio/FSoundChannel.h"
 #include "framework/core/FThreadedModule.h"
 
@@ -23,7 +24,7 @@ public:
     /// A channel in the master group.
     FHandle<FSoundChannel> createChannel();
     FHandle<FSoundChannel> createChannelInGroup(FHandle<FAudioGroup> group);
-    /// A group is heard once it is the sample of a channel. It is declared in FAudioGroup.h.
+    /// A group is heard once it is the sample of a channel.
     FHandle<FAudioGroup> createGroup();
 
     /// How long before it is heard a sound is mixed.

@@ -1,0 +1,207 @@
+#include "framework/audio/FAudioBuffer.h"
+
+#include <algorithm>
+#include <type_traits>
+
+namespace {
+
+constexpr int k_gainBits = 12;
+
+/// Frames in one of the six formats.
+template <class Sample, int Channels>
+struct FrameAccess {
+    static constexpr bool k_eightBit = sizeof(Sample) == 1;
+    /// From the 16-bit scale down to this one.
+    static constexpr int k_shift = k_eightBit ? 8 : 0;
+
+    Sample* data;
+
+    FAudioFrame fetch(int index) const
+    {
+        return {expand(data[index * Channels]), expand(data[index * Channels + Channels - 1])};
+    }
+
+    /// The values are on this format's scale.
+    void put(int index, int left, int right) const
+    {
+        if constexpr (Channels == 1) {
+            data[index] = clip((left >> 1) + (right >> 1));
+        } else {
+            data[2 * index] = clip(left);
+            data[2 * index + 1] = clip(right);
+        }
+    }
+
+    void add(int index, int left, int right) const
+    {
+        put(index, left + data[index * Channels], right + data[index * Channels + Channels - 1]);
+    }
+
+    /// Repeating the byte of an eight-bit sample lets it reach full scale.
+    static int expand(Sample sample) { return k_eightBit ? sample * 256 | (sample & 0xFF) : sample; }
+
+    static auto clip(int value)
+    {
+        constexpr int limit = k_eightBit ? 127 : 32767;
+        constexpr bool accumulator = sizeof(Sample) == 4 && Channels == 2;
+        return static_cast<std::remove_const_t<Sample>>(accumulator ? value : std::clamp(value, -limit, limit));
+    }
+};
+
+template <class Samples, class Function>
+void withFrames(Samples& samples, int channels, Function function)
+{
+    std::visit(
+        [&](auto& vector) {
+            using Sample = std::remove_pointer_t<decltype(vector.data())>;
+            if (channels == 1)
+                function(FrameAccess<Sample, 1>{vector.data()});
+            else
+                function(FrameAccess<Sample, 2>{vector.data()});
+        },
+        samples);
+}
+
+int scale(int value, int gain, int shift = 0)
+{
+    return static_cast<int>(std::int64_t{value} * gain >> (k_gainBits + shift));
+}
+
+} // namespace
+
+FAudioBuffer::FAudioBuffer(Samples samples, int channels, int sampleRate, int firstFrame)
+    : m_samples(std::move(samples)),
+      m_channels(channels == 1 ? 1 : 2),
+      m_sampleRate(sampleRate),
+      m_frames(std::visit([this](const auto& all) { return static_cast<int>(all.size()) / m_channels; }, m_samples)),
+      m_firstFrame(firstFrame)
+{
+}
+
+FAudioBuffer FAudioBuffer::makeScratch(const FAudioBuffer& model)
+{
+    FAudioBuffer scratch(std::vector<std::int32_t>(model.m_frames * model.m_channels), model.m_channels,
+                         model.m_sampleRate);
+    scratch.m_silent = true;
+    return scratch;
+}
+
+FAudioFrame FAudioBuffer::fetchFrame(int index) const
+{
+    FAudioFrame frame;
+    if (!m_silent)
+        withFrames(m_samples, m_channels, [&](auto access) { frame = access.fetch(index); });
+    return frame;
+}
+
+int FAudioBuffer::sampleFrames(FPlayCursor& cursor, std::span<FAudioFrame> frames) const
+{
+    const int wanted = static_cast<int>(frames.size());
+    const int leftGain = m_silent ? 0 : cursor.leftGain;
+    const int rightGain = m_silent ? 0 : cursor.rightGain;
+    int read = 0;
+    while (read < wanted) {
+        const FPlayCursor::Run run = cursor.advance(m_firstFrame, m_firstFrame + m_frames, wanted - read);
+        if (run.count == 0)
+            break;
+        withFrames(m_samples, m_channels, [=, out = frames.data() + read, at = run.start - m_firstFrame](auto access) {
+            for (int i = 0; i < run.count; ++i) {
+                const FAudioFrame frame = access.fetch(at + i * run.step);
+                out[i] = {scale(frame.left, leftGain), scale(frame.right, rightGain)};
+            }
+        });
+        read += run.count;
+    }
+    return read;
+}
+
+int FAudioBuffer::skipFrames(FPlayCursor& cursor, int count) const
+{
+    int skipped = 0;
+    while (skipped < count) {
+        const int moved = cursor.advance(m_firstFrame, m_firstFrame + m_frames, count - skipped).count;
+        if (moved == 0)
+            break;
+        skipped += moved;
+    }
+    return skipped;
+}
+
+void FAudioBuffer::storeFrames(FMixRange& range, std::span<const FAudioFrame> frames)
+{
+    wake();
+    withFrames(m_samples, m_channels, [frames, start = range.next()](auto access) {
+        int index = start;
+        for (const FAudioFrame frame : frames)
+            access.put(index++, frame.left >> access.k_shift, frame.right >> access.k_shift);
+    });
+    range.done += static_cast<int>(frames.size());
+}
+
+int FAudioBuffer::writeDelay(FMixRange& range, int frames)
+{
+    const int count = std::clamp(frames, 0, range.remaining());
+    zeroRange({range.next(), count});
+    range.done += count;
+    return count;
+}
+
+void FAudioBuffer::zeroRange(const FMixRange& range)
+{
+    if (range.start == 0 && range.count == m_frames)
+        m_silent = true;
+    else if (!m_silent)
+        zero(range.start, range.count);
+}
+
+void FAudioBuffer::mixFirst(const FMixRange& range, const FAudioBuffer& source, const FPlayCursor& cursor)
+{
+    if (source.m_silent)
+        return zeroRange(range);
+    wake();
+    mixKernel<false>(range, source, cursor);
+}
+
+void FAudioBuffer::mixAdd(const FMixRange& range, const FAudioBuffer& source, const FPlayCursor& cursor)
+{
+    if (source.m_silent || cursor.level == 0)
+        return;
+    if (m_silent)
+        return mixFirst(range, source, cursor);
+    mixKernel<true>(range, source, cursor);
+}
+
+template <bool Add>
+void FAudioBuffer::mixKernel(const FMixRange& range, const FAudioBuffer& source, const FPlayCursor& cursor)
+{
+    const int leftGain = cursor.level * cursor.leftPan;
+    const int rightGain = cursor.level * cursor.rightPan;
+    const int from = cursor.position - source.m_firstFrame;
+    const int to = range.start;
+    const int count = range.count;
+    withFrames(m_samples, m_channels, [=, &source](auto out) {
+        withFrames(source.m_samples, source.m_channels, [=](auto in) {
+            for (int i = 0; i < count; ++i) {
+                const FAudioFrame frame = in.fetch(from + i);
+                const int left = scale(frame.left, leftGain, out.k_shift);
+                const int right = scale(frame.right, rightGain, out.k_shift);
+                if constexpr (Add)
+                    out.add(to + i, left, right);
+                else
+                    out.put(to + i, left, right);
+            }
+        });
+    });
+}
+
+void FAudioBuffer::wake()
+{
+    if (m_silent)
+        zero(0, m_frames);
+    m_silent = false;
+}
+
+void FAudioBuffer::zero(int start, int count)
+{
+    std::visit([&](auto& all) { std::fill_n(all.begin() + start * m_channels, count * m_channels, 0); }, m_samples);
+}

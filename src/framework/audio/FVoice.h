@@ -1,0 +1,64 @@
+#pragma once
+
+#include "framework/audio/FAudioBuffer.h"
+#include "framework/audio/FListenerSet.h"
+#include "framework/audio/FSampleDecoder.h"
+
+#include <array>
+
+class FAudioStream;
+class FSample;
+struct FMixContext;
+struct FVolumeControl;
+
+/// One playing of a sample: its place in the sound, the resampler that brings it to the output's rate, and who
+/// wants to hear of its progress.
+///
+/// Each output frame is interpolated between two source frames. The whole part of the phase counts the source
+/// frames that have to be read before the next one can be worked out, so a stream may run dry at any frame and
+/// go on later without a seam.
+class FVoice {
+public:
+    static constexpr int k_ownPitch = 48;
+
+    /// Without a buffer the voice has nothing to play, and ends at once.
+    FVoice(const FSample& sample, const FSampleFormat& format, FHandle<const FAudioBuffer> whole);
+    FVoice(const FSample& sample, const FSampleFormat& format, std::unique_ptr<FAudioStream> stream);
+    ~FVoice();
+
+    void mix(FMixContext& context);
+
+    /// In semitones, and in 128ths of one.
+    int note = k_ownPitch;
+    int fineTune = 0;
+
+    FListenerSet<const FSample*> endListeners;
+    /// Told the frames before and after each pass, and in how many milliseconds that pass is heard.
+    FListenerSet<const FSample*, int, int, int> positionListeners;
+
+private:
+    static constexpr int k_phaseBits = 16;
+    static constexpr int k_blockFrames = 512;
+
+    int phaseStep(int outputRate) const;
+    /// These return false when the source has nothing more to give in this pass.
+    bool resample(FAudioBuffer& output, FMixRange& range, FVolumeControl& control, int step);
+    bool advanceSilently(FAudioBuffer& output, FMixRange& range, int step);
+    int sourceFramesFor(int outputFrames, int step) const;
+    /// Takes up so many source frames, and returns the output frames that they are good for.
+    int consume(int sourceFrames, int mostOutputFrames, int step);
+
+    /// Reads source frames, or skips them when `frames` is null. Returns how many there were.
+    int read(FAudioFrame* frames, int count);
+    bool nextBuffer();
+
+    const FSample& m_sample;
+    const int m_sampleRate;
+    FHandle<const FAudioBuffer> m_buffer;
+    std::unique_ptr<FAudioStream> m_stream;
+    FPlayCursor m_cursor;
+    bool m_exhausted = false;
+
+    std::int64_t m_phase = std::int64_t{2} << k_phaseBits;
+    std::array<FAudioFrame, 2> m_between{};
+};
