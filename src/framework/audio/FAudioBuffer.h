@@ -49,6 +49,7 @@ public:
     /// Adds the same to the range.
     void mixAdd(const FMixRange& range, const FAudioBuffer& source, const FPlayCursor& cursor);
 
+    void markSilent() { m_silent = true; }
     /// Turns marked silence into real zeros.
     void wake();
 

@@ -70,6 +70,7 @@ void FAudioGroup::mix(FMixContext& context)
         const FHandle<FAudioGroupEntry> entry = m_entries[slot];
         if (!entry)
             continue;
+        gain.scratch->markSilent(); // So an idle track costs next to nothing.
         *gain.scratchRange = {.count = range.count};
         const FMixContext::Link link(entry->context, inside);
         entry->track.mix(entry->context);

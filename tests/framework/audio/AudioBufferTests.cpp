@@ -1,0 +1,74 @@
+#include "framework/audio/FAudioBuffer.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using testing::ElementsAre;
+
+template <class Sample>
+FAudioBuffer bufferOf(std::vector<Sample> samples, int channels)
+{
+    return {std::move(samples), channels, 44100};
+}
+
+std::vector<int> readLeft(const FAudioBuffer& buffer, FPlayCursor& cursor, int count)
+{
+    std::vector<FAudioFrame> frames(count);
+    frames.resize(buffer.sampleFrames(cursor, frames));
+    std::vector<int> left;
+    for (const FAudioFrame frame : frames)
+        left.push_back(frame.left);
+    return left;
+}
+
+TEST(AudioBuffer, KernelsScaleAndClipInEveryFormat)
+{
+    struct Case {
+        FAudioBuffer target;
+        FAudioFrame copied, added;
+    };
+    const FAudioBuffer source = bufferOf<std::int16_t>({20000, -32768}, 2);
+    for (Case test : {
+             Case{bufferOf<std::int8_t>({0, 0}, 2), {0x4E4E, -0x7E7F}, {0x7F7F, -0x7E7F}},
+             Case{bufferOf<std::int8_t>({0}, 1), {-0x1819, -0x1819}, {-0x3233, -0x3233}},
+             Case{bufferOf<std::int16_t>({0, 0}, 2), {20000, -32767}, {32767, -32767}},
+             Case{bufferOf<std::int16_t>({0}, 1), {-6384, -6384}, {-12768, -12768}},
+             Case{bufferOf<std::int32_t>({0, 0}, 2), {20000, -32768}, {40000, -65536}},
+             Case{bufferOf<std::int32_t>({0}, 1), {-6384, -6384}, {-12768, -12768}},
+         }) {
+        test.target.mixFirst({0, 1}, source, {});
+        EXPECT_EQ(test.target.fetchFrame(0), test.copied);
+        test.target.mixAdd({0, 1}, source, {});
+        EXPECT_EQ(test.target.fetchFrame(0), test.added);
+    }
+}
+
+TEST(AudioBuffer, MarkedSilenceBecomesZerosAroundTheFirstSound)
+{
+    FAudioBuffer target = bufferOf<std::int16_t>({9, 9, 9}, 1);
+    target.mixFirst({0, 3}, FAudioBuffer::makeScratch(target), {});
+    target.mixAdd({1, 1}, bufferOf<std::int16_t>({100}, 1), {.level = 0});
+    EXPECT_TRUE(target.isSilent());
+
+    target.mixAdd({1, 1}, bufferOf<std::int16_t>({100}, 1), {});
+    EXPECT_THAT(std::get<std::vector<std::int16_t>>(target.samples()), ElementsAre(0, 100, 0));
+}
+
+TEST(AudioBuffer, CursorFollowsItsLoop)
+{
+    using enum FPlayCursor::LoopMode;
+    const FAudioBuffer buffer = bufferOf<std::int16_t>({0, 1, 2, 3, 4}, 1);
+    const auto play = [&](FPlayCursor::LoopMode mode, bool released, int skipped) {
+        FPlayCursor cursor{.loopMode = mode, .loopStart = 1, .loopEnd = 3, .loopReleased = released};
+        cursor.setVolume(k_unityVolume);
+        buffer.skipFrames(cursor, skipped);
+        return readLeft(buffer, cursor, 9 - skipped);
+    };
+    EXPECT_THAT(play(k_forward, false, 0), ElementsAre(0, 1, 2, 3, 1, 2, 3, 1, 2));
+    EXPECT_THAT(play(k_forward, false, 5), ElementsAre(2, 3, 1, 2));
+    EXPECT_THAT(play(k_backAndForth, false, 0), ElementsAre(0, 1, 2, 3, 2, 1, 2, 3, 2));
+    EXPECT_THAT(play(k_forward, true, 0), ElementsAre(0, 1, 2, 3, 4));
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+#include "framework/audio/FAudioBuffer.h"
+#include "framework/audio/GWSampleFormat.h"
+#include "framework/audio/SoundRig.h"
+#include "support/Failures.h"
+
+#include <ogg/ogg.h>
+
+namespace {
+
+class Decoders : public testing::Test, public SoundRig {
+protected:
+    /// Runs an encoder over a tone; it reads "in.wav" and writes "out".
+    Bytes encode(const std::string& command, int sampleRate, int frames, int channels = 1)
+    {
+        home().write("in.raw", toBytes(makeTone(313, sampleRate, frames, channels)));
+        home().run(fmt::format("sox -r {} -c {} -b 16 -e signed in.raw in.wav && {} 2>&1", sampleRate, channels, command));
+        return home().read("out");
+    }
+
+    Bytes vorbis(const std::string& options, int frames = 4000, int channels = 1)
+    {
+        return encode("oggenc -Q -o out in.wav " + options, 22050, frames, channels);
+    }
+
+    Pcm reference(const std::string& command)
+    {
+        home().run(command + " 2>&1");
+        return toPcm(home().read("reference.raw"));
+    }
+
+    static Pcm decode(const std::string& name, Bytes file)
+    {
+        const FSample sample(makeMemoryFile(name, std::move(file)));
+        return std::get<Pcm>(sample.wholeBuffer()->samples());
+    }
+
+    Pcm play(const std::string& name, const Bytes& file, unsigned flags, int milliseconds)
+    {
+        channel->setTrackSample(sampleOf(name, file, flags));
+        return listen(milliseconds);
+    }
+};
+
+Bytes changed(Bytes file, std::size_t offset, const Bytes& bytes)
+{
+    std::ranges::copy(bytes, file.begin() + offset);
+    return file;
+}
+
+/// Changes a byte of the first packet of an Ogg file, and keeps its page's checksum right.
+Bytes withHeaderByte(Bytes file, int offset, std::uint8_t value)
+{
+    constexpr int pageHeader = 28;
+    file[pageHeader + offset] = value;
+    ogg_page page{file.data(), pageHeader, file.data() + pageHeader, file[pageHeader - 1]};
+    ogg_page_checksum_set(&page);
+    return file;
+}
+
+TEST_F(Decoders, GWSampleMatchesAnotherAdpcmDecoder)
+{
+    const Pcm tone = makeTone(313, 22050, 40001);
+    const Bytes file = GWSample::write({.sampleRate = 22050}, tone);
+    const Pcm decoded = decode("a.gwsample", file);
+    ASSERT_EQ(decoded.size(), tone.size());
+    EXPECT_LT(largestDifference(decoded, Pcm(tone.begin() + 50, tone.end()), 50), 200);
+
+    home().write("codes", ByteView(file).subspan(GWSample::k_headerBytes));
+    const Pcm expected = reference("python3 -W ignore -c \"import audioop; open('reference.raw', 'wb')"
+                                   ".write(audioop.adpcm2lin(open('codes', 'rb').read(), 2, None)[0])\"");
+    EXPECT_EQ(largestDifference(expected, decoded), 0);
+    EXPECT_EQ(FSample(makeMemoryFile("a.gwsample", file)).lengthMs(), 40001 / 22);
+}
+
+TEST_F(Decoders, GWSampleKeepsTwoChannelsApart)
+{
+    const Pcm tone = makeTone(313, 44100, 3000, 2);
+    for (const bool joint : {false, true}) {
+        const Pcm decoded = decode("a.gwsample", GWSample::write({.channels = 2}, tone, joint));
+        ASSERT_EQ(decoded.size(), tone.size());
+        EXPECT_LT(largestDifference(decoded, Pcm(tone.begin() + 100, tone.end()), 100), 200);
+    }
+}
+
+TEST_F(Decoders, VorbisMatchesOggdec)
+{
+    const std::string manyPages = "-c note=" + std::string(70000, 'x');
+    for (const auto& [options, frames, channels] :
+         {std::tuple<std::string, int, int>{"", 4410, 1}, {"", 60000, 2}, {manyPages, 4410, 2}}) {
+        const Pcm decoded = decode("a.vorbis", vorbis(options, frames, channels));
+        EXPECT_EQ(decoded.size(), frames * channels);
+        EXPECT_LE(largestDifference(reference("oggdec -Q -R -o reference.raw out"), decoded), 2);
+    }
+}
+
+TEST_F(Decoders, SpeexMatchesSpeexdecAndFadesOut)
+{
+    for (const auto& [options, rate, channels] :
+         {std::tuple{"-n", 8000, 1}, {"-w --nframes 3 --vbr", 16000, 1}, {"-u", 32000, 1}, {"-w", 16000, 2}}) {
+        const Pcm decoded = decode("a.speex", encode(fmt::format("speexenc {} in.wav out", options), rate, rate / 2, channels));
+        // The tool drops the codec's delay from the start, and the padding from the end.
+        Pcm expected = reference("speexdec out reference.raw");
+        ASSERT_GE(decoded.size(), expected.size());
+        EXPECT_LE(decoded.size(), expected.size() + rate / 25 * channels);
+        expected.resize(expected.size() - 100);
+        int best = INT_MAX;
+        for (int delay = 0; delay < 1200 && best > 0; delay += channels)
+            best = std::min(best, largestDifference(decoded, expected, delay));
+        EXPECT_EQ(best, 0) << options;
+        EXPECT_LE(std::abs(decoded.back()), 327);
+    }
+}
+
+TEST_F(Decoders, StreamedEqualsWhole)
+{
+    const FSampleFormat looping{.channels = 2, .sampleRate = 48000, .loop = {{30000, 20001}}};
+    const std::pair<const char*, Bytes> files[] = {
+        {"odd.gwsample", GWSample::write({.sampleRate = 32774}, makeTone(313, 32774, 50001))},
+        {"loop.gwsample", GWSample::write(looping, makeTone(313, 48000, 60000, 2), true)},
+        {"once.vorbis", vorbis("", 40000, 2)},
+        {"loop.vorbis", vorbis("-c loopstart=0 -c looplength=999999", 30000)},
+        {"long.speex", encode("speexenc -w in.wav out", 16000, 50000)},
+    };
+    for (const auto& [name, file] : files) {
+        const Pcm whole = play(name, file, 0, 3000);
+        EXPECT_THAT(whole, testing::Contains(testing::Gt(5000)));
+        EXPECT_EQ(largestDifference(whole, play(name, file, FAsset::k_streamed, 3000)), 0) << name;
+    }
+}
+
+TEST_F(Decoders, LoopCommentsLoopToTheFrame)
+{
+    const Bytes file = encode("oggenc -Q -o out in.wav -c loopstart=1000 -c looplength=5000 -c length=9", 44100, 8000);
+    for (const unsigned flags : {0u, +FAsset::k_streamed}) {
+        const Pcm heard = play("a.vorbis", file, flags, 500);
+        EXPECT_EQ(largestDifference(heard, Pcm(heard.begin() + 1000, heard.end()), 6000), 0);
+        EXPECT_GT(largestDifference(heard, heard, 5001), 100);
+    }
+    EXPECT_EQ(FSample(makeMemoryFile("a.vorbis", file)).lengthMs(), 9);
+}
+
+TEST_F(Decoders, FindsItsStreamAmongOthers)
+{
+    const Bytes music = vorbis("-s 1");
+    const Bytes speech = encode("speexenc in.wav out", 8000, 4000);
+    Bytes both = speech;
+    both.insert(both.end(), music.begin(), music.end());
+    EXPECT_EQ(decode("a.vorbis", both), decode("a.vorbis", music));
+}
+
+TEST_F(Decoders, DamagedFileIsAFailureThatNamesIt)
+{
+    const Bytes adpcm = GWSample::write({}, Pcm(100));
+    const Bytes music = vorbis("");
+    const Bytes speech = encode("speexenc in.wav out", 8000, 4000);
+    const std::tuple<const char*, Bytes, const char*> cases[] = {
+        {"a.wav", adpcm, "Video? a.wav"},
+        {"a.gwsample", changed(adpcm, 3, {5}), "version (5) == 4)"},
+        {"a.gwsample", changed(adpcm, 4, {0xFF}), "No more bytes"},
+        {"a.gwsample", changed(adpcm, 14, {0, 9}), "sample rate (9)"},
+        {"a.vorbis", {}, "Header read: stream done"},
+        {"a.vorbis", Bytes(music.begin(), music.begin() + 900), "Header read: stream done"},
+        {"a.vorbis", speech, "Does not have Vorbis initialized"},
+        {"a.vorbis", changed(music, 300, {1, 2, 3}), "Error parsing Vorbis stream headers"},
+        {"a.vorbis", vorbis("", 4000, 3), "channel count (3)"},
+        {"a.vorbis", vorbis("-c looplength=5"), "Corrupted tags"},
+        {"a.vorbis", vorbis("-c loopstart=0000000001 -c looplength=5"), "Invalid comment length"},
+        {"a.speex", music, "Does not have Speex initialized"},
+        {"a.speex", withHeaderByte(speech, 28, 2), "Unknown Speex version (2)"},
+        {"a.speex", withHeaderByte(speech, 40, 3), "Unknown Speex mode (3)"},
+        {"a.speex", withHeaderByte(speech, 44, 9), "Invalid bitstream version (4 == 9)"},
+        {"a.speex", withHeaderByte(speech, 48, 3), "channel count (3)"},
+    };
+    for (const auto& test : cases) {
+        const auto load = [&] { decode(std::get<0>(test), std::get<1>(test)); };
+        EXPECT_THAT(load, failsWith(std::get<0>(test)));
+        EXPECT_THAT(load, failsWith(std::get<2>(test)));
+    }
+}
+
+} // namespace

@@ -1,0 +1,246 @@
+#include "framework/audio/FAudioOutput.h"
+#include "framework/audio/FMixLock.h"
+#include "framework/audio/FVoice.h"
+#include "framework/audio/FVolumeControl.h"
+#include "framework/audio/GWSampleFormat.h"
+#include "framework/audio/SoundRig.h"
+#include "support/Failures.h"
+
+namespace {
+
+using testing::Each;
+using testing::ElementsAre;
+
+FHandle<FSample> constant(std::int16_t value, int sampleRate = 44100)
+{
+    return makeSample(Pcm(100, value), {.sampleRate = sampleRate, .loop = FSampleFormat::Loop()});
+}
+
+/// Half a second of tone.
+FHandle<FSample> beep(unsigned flags)
+{
+    return SoundRig::sampleOf("beep.gwsample", GWSample::write({}, makeTone(440, 44100, 22050)), flags);
+}
+
+/// How long after its start a channel says that its sample has ended.
+std::int64_t timeToEnd(SoundRig& rig, FHandle<FSample> sample)
+{
+    const std::int64_t start = rig.now();
+    bool ended = false;
+    rig.channel->setTrackSample(sample);
+    rig.channel->addTrackListener([&](const FSample* which) { ended = which == sample.get(); });
+    while (!ended && rig.now() < start + 2000)
+        rig.advance(1);
+    rig.channel->setTrackSample(nullptr);
+    return rig.now() - start;
+}
+
+class DeviceStub final : public platform::SoundOutput {
+public:
+    explicit DeviceStub(bool opens) : m_opens(opens) {}
+    bool open() override { return m_opens; }
+    int write(std::span<const std::int16_t>) override { return -7; }
+    std::int64_t framesPlayed() const override { return 0; }
+
+private:
+    bool m_opens;
+};
+
+TestContext::Options withDevice(bool opens)
+{
+    return {.preparePlatform = [opens](auto& machine) { machine.sound = std::make_unique<DeviceStub>(opens); }};
+}
+
+TEST(Mixer, EveryGroupTakesASixteenthOff)
+{
+    SoundRig rig;
+    rig.channel->setTrackSample(constant(16384));
+    EXPECT_THAT(rig.listen(100), testing::AllOf(testing::SizeIs(4410), Each(15359)));
+
+    const auto group = rig.sound().createGroup();
+    auto inner = rig.sound().createChannelInGroup(group);
+    inner->setTrackSample(constant(16384));
+    rig.channel->setTrackSample(group);
+    EXPECT_THAT(rig.listen(100), Each(14399));
+
+    rig.channel->setTrackVolume(32);
+    EXPECT_THAT(rig.listen(100), Each(7199));
+    inner.reset();
+    EXPECT_THAT(rig.listen(100), Each(0));
+}
+
+TEST(Mixer, LoudSoundsClipInsteadOfWrapping)
+{
+    SoundRig rig;
+    rig.channel->setTrackSample(constant(-30000, 22050));
+    rig.channel->setTrackVolume(255);
+    EXPECT_THAT(rig.listen(100), Each(-32767));
+    rig.channel->setTrackVolume(300);
+    EXPECT_EQ(rig.channel->trackVolume(), 44);
+}
+
+TEST(Mixer, PauseKeepsThePlaceAndSilenceMovesOn)
+{
+    SoundRig rig;
+    const auto tone = makeSample(makeTone(441.7, 32000, 32000), {.sampleRate = 32000});
+    rig.channel->setTrackSample(tone);
+    const Pcm straight = rig.listen(300);
+
+    rig.channel->pauseTrack();
+    rig.channel->setTrackSample(tone);
+    EXPECT_THAT(rig.listen(100), Each(0));
+    rig.channel->resumeTrack();
+    EXPECT_EQ(largestDifference(straight, rig.listen(100)), 0);
+    rig.channel->setTrackVolume(0);
+    EXPECT_THAT(rig.listen(100), Each(0));
+    rig.channel->setTrackVolume(64);
+    const Pcm rest = rig.listen(100);
+    constexpr int settling = 4;
+    EXPECT_EQ(largestDifference(straight, Pcm(rest.begin() + settling, rest.end()), 8820 + settling), 0);
+}
+
+TEST(Mixer, ResamplerKeepsTheWaveAtAnyRate)
+{
+    SoundRig rig;
+    Pcm expected = makeTone(100, 44100, 2205);
+    for (auto& sample : expected)
+        sample = static_cast<std::int16_t>(sample * 15 / 16);
+    for (const int rate : {8000, 22050, 48000, 192000}) {
+        rig.channel->setTrackSample(makeSample(makeTone(100, rate, rate), {.sampleRate = rate}));
+        EXPECT_LT(largestDifference(expected, rig.listen(50)), 40) << rate;
+    }
+}
+
+TEST(Mixer, FadeLastsItsTimeWhateverItsFirstPass)
+{
+    FVolumeControl control;
+    std::vector<int> reached;
+    control.volumeListeners.add([&](int volume) { reached.push_back(volume); });
+    control.fadeTo(0, 200);
+    control.advanceFade(3, 44100);
+    control.advanceFade(4410, 44100);
+    EXPECT_NEAR(control.volume(), 32, 1);
+    control.advanceFade(4420, 44100);
+    control.fadeTo(0, 5000);
+    control.advanceFade(1631, 44100);
+    EXPECT_THAT(reached, ElementsAre(0, 0));
+}
+
+TEST(Mixer, PauseFreezesAFadeAndAVolumeCancelsIt)
+{
+    SoundRig rig;
+    rig.channel->setTrackSample(constant(1000));
+    rig.channel->fadeTrackVolume(0, 1000);
+    rig.listen(500);
+    rig.channel->pauseTrack();
+    rig.listen(500);
+    EXPECT_NEAR(rig.channel->trackVolume(), 32, 1);
+    rig.channel->resumeTrack();
+    rig.channel->setTrackVolume(50);
+    rig.listen(500);
+    EXPECT_EQ(rig.channel->trackVolume(), 50);
+}
+
+TEST(Mixer, DelayRampAndPositionListeners)
+{
+    SoundRig rig;
+    FMixLock& lock = rig.sound().getMixLock();
+    const auto entry = lock.masterGroup()->addTrack();
+    FAudioGroup::setSource(*entry, constant(3201), lock);
+    entry->context.volumeControl->delay = 3000;
+    const Pcm delayed = rig.listen(100);
+    EXPECT_THAT((Pcm{delayed[2999], delayed[3000]}), ElementsAre(0, 3000));
+
+    FAudioGroup::setSource(*entry, makeSample(Pcm(9000)), lock);
+    std::vector<int> told;
+    entry->track.voice()->positionListeners.add([&](auto, int from, int to, int ms) { told = {from, to, ms}; });
+    const Pcm ramp = rig.listen(50);
+    EXPECT_THAT((Pcm{ramp[0], ramp[16], ramp[32]}), ElementsAre(3000, 1500, 0));
+    EXPECT_THAT(told, ElementsAre(0, 2206, 200));
+    EXPECT_EQ(rig.sound().getOutput()->rootContext().visitedCount, 2);
+    EXPECT_EQ(rig.sound().getOutput()->rootContext().playingCount, 1);
+}
+
+TEST(Mixer, EndIsAnnouncedWithoutADeviceAndAtVolumeZero)
+{
+    for (const unsigned flags : {0u, +FAsset::k_streamed}) {
+        {
+            SoundRig deaf(withDevice(false));
+            EXPECT_NEAR(timeToEnd(deaf, beep(flags)), 520, 20);
+        }
+        SoundRig quiet;
+        quiet.channel->setTrackVolume(0);
+        EXPECT_NEAR(timeToEnd(quiet, beep(flags)), 520, 20);
+    }
+}
+
+TEST(Mixer, EndIsRepeatedUntilTheListenerLeaves)
+{
+    SoundRig rig;
+    int calls = 0;
+    const FTrackListener listener = [&](const FSample*) { ++calls; };
+    rig.channel->addTrackListener(listener);
+    rig.channel->removeTrackListener(listener);
+
+    rig.channel->setTrackSample(makeSample(Pcm(10)));
+    rig.channel->addTrackListener(listener);
+    rig.channel->addTrackListener(listener);
+    rig.listen(100);
+    rig.channel->removeTrackListener(listener);
+    rig.listen(100);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(Mixer, ListenerMayReplaceItsSampleOrDropItsChannel)
+{
+    SoundRig rig;
+    const auto sample = beep(FAsset::k_streamed);
+    rig.channel->setTrackSample(sample);
+    rig.channel->addTrackListener([&](const FSample*) {
+        rig.channel->setTrackSample(sample);
+        rig.channel->addTrackListener([&](const FSample*) { rig.sound().removeChannelEntry(&rig); });
+    });
+    rig.sound().addChannelEntry(&rig, rig.channel);
+    rig.listen(800);
+    const FWeakHandle<FSoundChannel> watch = std::exchange(rig.channel, nullptr);
+    EXPECT_THAT(rig.listen(100), testing::Contains(testing::Gt(10000)));
+    rig.listen(400);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_FALSE(sample->isReady());
+}
+
+TEST(Mixer, StreamPlaysOnOneTrackAtATime)
+{
+    SoundRig rig;
+    const auto sample = beep(FAsset::k_streamed);
+    sample->setId(77);
+    const auto other = rig.sound().createChannel();
+    rig.channel->setTrackSample(sample);
+    rig.channel->setTrackSample(sample);
+    EXPECT_THAT([&] { other->setTrackSample(sample); }, failsWith("Audio Stream already reserved for asset ID 77"));
+    rig.listen(600);
+    other->setTrackSample(sample);
+    EXPECT_THAT(rig.listen(100), testing::Contains(testing::Gt(10000)));
+}
+
+TEST(Mixer, EmptyLoopingStreamEnds)
+{
+    SoundRig rig;
+    const Bytes file = GWSample::write({.loop = FSampleFormat::Loop()}, {});
+    EXPECT_LT(timeToEnd(rig, rig.sampleOf("empty.gwsample", file, FAsset::k_streamed)), 40);
+}
+
+TEST(Mixer, KeepsTimePastThirtyTwoBits)
+{
+    SoundRig rig({});
+    constexpr int day = 28 * 3600 * 1000;
+    rig.advance(day, day);
+    EXPECT_NEAR(timeToEnd(rig, beep(0)), 520, 20);
+}
+
+TEST(Mixer, DeviceThatRefusesSoundIsAFailure)
+{
+    EXPECT_THAT([] { SoundRig rig(withDevice(true)); }, failsWith("problem initializing the sound driver"));
+}
+
+} // namespace
