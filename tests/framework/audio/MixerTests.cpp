@@ -232,7 +232,7 @@ TEST(Mixer, EmptyLoopingStreamEnds)
 
 TEST(Mixer, KeepsTimePastThirtyTwoBits)
 {
-    SoundRig rig({});
+    SoundRig rig{TestContext::Options()};
     constexpr int day = 28 * 3600 * 1000;
     rig.advance(day, day);
     EXPECT_NEAR(timeToEnd(rig, beep(0)), 520, 20);
