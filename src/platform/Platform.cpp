@@ -16,6 +16,7 @@ Platform makeNativePlatform(const std::string& maker, const std::string& product
     made.preferences = std::make_unique<Preferences>(desktop->preferencesFile());
     made.desktop = std::move(desktop);
     made.window = std::move(window);
+    made.sound = makeNativeSoundOutput();
     return made;
 }
 
@@ -26,6 +27,7 @@ Platform makeHeadlessPlatform(const std::string& home)
     made.preferences = std::make_unique<Preferences>();
     made.desktop = std::make_unique<HeadlessDesktop>(home);
     made.window = std::make_unique<HeadlessWindow>();
+    made.sound = std::make_unique<SilentSoundOutput>(*made.clock);
     return made;
 }
 

@@ -38,7 +38,8 @@ const SpeexMode& findMode(const StreamHeader& header)
         FDebug::Failure().raise("Unknown Speex mode ({})", header.mode);
     const SpeexMode& mode = *speex_lib_get_mode(header.mode);
     if (mode.bitstream_version != header.bitstreamVersion)
-        FDebug::Failure().raise("Invalid bitstream version ({} == {})", mode.bitstream_version, header.bitstreamVersion);
+        FDebug::Failure().raise("Invalid bitstream version ({} == {})", mode.bitstream_version,
+                                header.bitstreamVersion);
     return mode;
 }
 

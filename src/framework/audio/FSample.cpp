@@ -6,6 +6,7 @@
 #include "framework/audio/FAudioVorbisModule.h"
 #include "framework/audio/FMixContext.h"
 #include "framework/audio/FVoice.h"
+#include "framework/core/FContext.h"
 
 namespace {
 
@@ -18,6 +19,32 @@ FAssetLoaderInterface* findDecoder(std::string_view extension)
     if (extension == ".vorbis")
         return &service<FAudioVorbisModule>();
     return nullptr;
+}
+
+/// Stands in for a stream that nobody can hear.
+class SilenceDecoder final : public FSampleDecoder {
+public:
+    SilenceDecoder(int sampleRate, int lengthMs) : m_framesLeft(std::int64_t{sampleRate} * lengthMs / 1000)
+    {
+        setLayout(1, sampleRate);
+    }
+
+    bool decodeChunk(std::vector<std::int16_t>& samples) override
+    {
+        const std::int64_t frames = std::min<std::int64_t>(m_framesLeft, m_format.sampleRate);
+        samples.resize(samples.size() + frames);
+        m_framesLeft -= frames;
+        return frames > 0;
+    }
+
+private:
+    std::int64_t m_framesLeft;
+};
+
+/// A stepped run plays hours in seconds, and would spend them decoding.
+bool onlyLengthMatters()
+{
+    return context().isStepped() && !context().platform().sound->isAudible();
 }
 
 } // namespace
@@ -78,7 +105,12 @@ void FSample::attach(FMixContext& context)
     }
     if (m_streamReserved.exchange(true))
         FDebug::Failure().raise("Audio Stream already reserved for asset ID {}", id());
-    const FAudioStream::Source source{name(), m_format.loop, m_openDecoder};
+    FAudioStream::Source source{name(), m_format.loop, m_openDecoder};
+    if (m_lengthMs > 0 && onlyLengthMatters()) {
+        source.openDecoder = [rate = m_format.sampleRate, length = lengthMs()] {
+            return std::make_unique<SilenceDecoder>(rate, length);
+        };
+    }
     context.voice = makeHandle<FVoice>(*this, m_format, std::make_unique<FAudioStream>(source, m_streamReserved));
 }
 

@@ -13,7 +13,8 @@ protected:
     Bytes encode(const std::string& command, int sampleRate, int frames, int channels = 1)
     {
         home().write("in.raw", toBytes(makeTone(313, sampleRate, frames, channels)));
-        home().run(fmt::format("sox -r {} -c {} -b 16 -e signed in.raw in.wav && {} 2>&1", sampleRate, channels, command));
+        home().run(
+            fmt::format("sox -r {} -c {} -b 16 -e signed in.raw in.wav && {} 2>&1", sampleRate, channels, command));
         return home().read("out");
     }
 
@@ -97,7 +98,8 @@ TEST_F(Decoders, SpeexMatchesSpeexdecAndFadesOut)
 {
     for (const auto& [options, rate, channels] :
          {std::tuple{"-n", 8000, 1}, {"-w --nframes 3 --vbr", 16000, 1}, {"-u", 32000, 1}, {"-w", 16000, 2}}) {
-        const Pcm decoded = decode("a.speex", encode(fmt::format("speexenc {} in.wav out", options), rate, rate / 2, channels));
+        const Pcm decoded =
+            decode("a.speex", encode(fmt::format("speexenc {} in.wav out", options), rate, rate / 2, channels));
         // The tool drops the codec's delay from the start, and the padding from the end.
         Pcm expected = reference("speexdec out reference.raw");
         ASSERT_GE(decoded.size(), expected.size());

@@ -64,6 +64,7 @@ TEST(Mixer, EveryGroupTakesASixteenthOff)
     EXPECT_THAT(rig.listen(100), Each(14399));
 
     rig.channel->setTrackVolume(32);
+    rig.listen(50);
     EXPECT_THAT(rig.listen(100), Each(7199));
     inner.reset();
     EXPECT_THAT(rig.listen(100), Each(0));
@@ -164,8 +165,8 @@ TEST(Mixer, DelayRampAndPositionListeners)
 TEST(Mixer, EndIsAnnouncedWithoutADeviceAndAtVolumeZero)
 {
     for (const unsigned flags : {0u, +FAsset::k_streamed}) {
-        {
-            SoundRig deaf(withDevice(false));
+        for (const TestContext::Options& options : {withDevice(false), TestContext::Options()}) {
+            SoundRig deaf(options);
             EXPECT_NEAR(timeToEnd(deaf, beep(flags)), 520, 20);
         }
         SoundRig quiet;
