@@ -22,6 +22,8 @@ public:
     TestContext() : TestContext(Options()) {}
     explicit TestContext(const Options& options);
 
+    using FContext::run;
+
     /// Moves the manual clock on, stepping the modules after every `stepMs`.
     void advance(int milliseconds, int stepMs = 16);
     /// Adds a file to the game's data.

@@ -1,0 +1,206 @@
+#include "framework/core/FIdleModule.h"
+#include "framework/core/FProcessModule.h"
+#include "framework/core/FThreadPoolModule.h"
+#include "support/Failures.h"
+#include "support/TestContext.h"
+
+#include <future>
+#include <latch>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+class Recorder final : public FModule {
+public:
+    Recorder(std::string name, ModuleLevel level, Events& events)
+        : FModule(level), m_name(std::move(name)), m_events(events)
+    {
+    }
+    ~Recorder() override { m_events.push_back("~" + m_name); }
+
+    void startStepOne() override { m_events.push_back(m_name + "1"); }
+    void startStepTwo() override { m_events.push_back(m_name + "2"); }
+    void stop() override { m_events.push_back("stop " + m_name); }
+
+private:
+    std::string m_name;
+    Events& m_events;
+};
+
+class Worker final : public FThreadedModule {
+public:
+    explicit Worker(
+        Job onStart = [] {}, Job onStop = [] {})
+        : FThreadedModule(ModuleLevel::k_default, k_noUpdate),
+          m_onStart(std::move(onStart)),
+          m_onStop(std::move(onStop))
+    {
+        provide(*this);
+    }
+
+private:
+    void startHook() override { m_onStart(); }
+    void stopHook() override { m_onStop(); }
+
+    Job m_onStart;
+    Job m_onStop;
+};
+
+struct Target : FCallTarget {
+    void add(int amount) { sum += amount; }
+    int sum = 0;
+};
+
+const TestContext::Options k_threads{.threading = Threading::k_threads};
+
+} // namespace
+
+TEST(Context, StartsByLevelInTwoStepsAndStopsInReverse)
+{
+    Events events;
+    TestContext context;
+    context.addModule<Recorder>("high", ModuleLevel::k_application, events);
+    context.addModule<Recorder>("a", ModuleLevel::k_sound, events);
+    context.addModule<Recorder>("b", ModuleLevel::k_sound, events);
+    context.startModules();
+    context.stopModules();
+
+    EXPECT_THAT(events, ElementsAre("a1", "b1", "a2", "b2", "high1", "high2", "stop high", "~high", "stop a", "stop b",
+                                    "~b", "~a"));
+    EXPECT_EQ(findService<FProcessModule>(), nullptr);
+}
+
+TEST(Context, AWorkerMayWaitForTheMainThreadWhileItStartsAndStops)
+{
+    TestContext context(k_threads);
+    std::vector<std::thread::id> threads;
+    const auto askMainThread = [&] {
+        service<FProcessModule>().postJobAndWait([&] { threads.push_back(std::this_thread::get_id()); });
+    };
+    context.addModule<FIdleModule>();
+    context.addModule<Worker>(askMainThread, askMainThread).postJob([] { service<FProcessModule>().quit(); });
+
+    EXPECT_EQ(context.run(), 0);
+    EXPECT_EQ(threads, std::vector(2, std::this_thread::get_id()));
+}
+
+TEST(Context, TheFirstFailureOnAnyThreadIsReportedOnceAndEndsTheRun)
+{
+    const auto fail = [] { FDebug::Failure(FMessage::k_fileCorrupted).raise("first {}", 1); };
+    const auto failAgain = [] { throw 2; };
+    const std::function<void(FContext&)> places[] = {
+        [&](FContext& context) { context.addModule<Worker>(fail); },
+        [&](FContext& context) { context.addModule<Worker>().postJob(fail); },
+        [&](FContext& context) {
+            context.addModule<Worker>([] {}, failAgain).postJob([&] {
+                service<FProcessModule>().postJobAndWait(fail);
+            });
+        },
+    };
+    for (const auto& arrange : places) {
+        TestContext context(k_threads);
+        arrange(context);
+        EXPECT_EQ(context.run(), 1);
+        EXPECT_THAT(context.headlessDesktop().errors, ElementsAre(HasSubstr("application.\n\nfirst 1\n\ntests/")));
+    }
+}
+
+TEST(Jobs, RunInOrderUnlessReplacedOrCancelled)
+{
+    TestContext context;
+    auto& worker = context.addModule<Worker>();
+    context.startModules();
+
+    std::string trace;
+    const auto note = [&trace](char mark) { return [&trace, mark] { trace += mark; }; };
+    Target cancelled;
+    auto destroyed = std::make_unique<Target>();
+    worker.postJobReplacing(1, note('x'));
+    worker.postJobReplacing(1, note('a'));
+    worker.postJob(note('b'));
+    worker.postJobReplacing(1, note('c')); // A move must not overtake the click before it.
+    worker.postJob(note('x'), cancelled.lifeWatch());
+    worker.postJob(note('x'), destroyed->lifeWatch());
+    worker.cancelJobs(cancelled);
+    destroyed.reset();
+
+    EXPECT_TRUE(worker.postJobAndWait(note('d'), cancelled.lifeWatch()));
+    EXPECT_EQ(trace, "abcd");
+}
+
+TEST(Jobs, WhoeverWaitsForACancelledJobGoesOn)
+{
+    TestContext context(k_threads);
+    context.startModules();
+    auto& process = service<FProcessModule>();
+    Target target;
+    auto ran = std::async(std::launch::async, [&] { return process.postJobAndWait([] {}, target.lifeWatch()); });
+    while (ran.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+        process.cancelJobs(target);
+    EXPECT_FALSE(ran.get());
+}
+
+TEST(Delegates, AQueuedOneRunsLaterAndNeverAfterItsTarget)
+{
+    TestContext context;
+    auto& worker = context.addModule<Worker>();
+    context.startModules();
+
+    Target target;
+    const auto add = makeQueuedDelegate(worker, target, &Target::add);
+    add(2);
+    EXPECT_EQ(target.sum, 0);
+    context.step();
+    add(30);
+    target.unregisterObject();
+    add(400);
+    context.step();
+    EXPECT_EQ(target.sum, 2);
+    EXPECT_FALSE(add);
+}
+
+TEST(MainLoop, PaintsAtMostEvery12MillisecondsAndNotWhileMinimised)
+{
+    struct Painter final : FMainLoopListener, FCallTarget {
+        void onPaint() override { ++frames; }
+        int frames = 0;
+    } painter;
+    TestContext context;
+    context.startModules();
+    service<FProcessModule>().addListener(painter, painter);
+
+    context.advance(130, 1);
+    EXPECT_EQ(painter.frames, 10);
+    context.window().minimize();
+    context.advance(130, 1);
+    EXPECT_EQ(painter.frames, 10);
+}
+
+TEST(IdleModule, CallsItsObjectsAndEndsLongParkedThreadsAfterTheFirstHalfMinute)
+{
+    TestContext context;
+    auto& idle = context.addModule<FIdleModule>();
+    context.startModules();
+    int calls = 0;
+    const FCallback count = [&] { ++calls; };
+    idle.addObject(count);
+    idle.addObject(count);
+    context.advance(1000, 50);
+    idle.removeObject(count);
+
+    for (int round = 0; round < 3; ++round) {
+        std::latch both(2);
+        FThread first, second;
+        first.start([&] { both.arrive_and_wait(); });
+        second.start([&] { both.arrive_and_wait(); });
+    }
+    context.advance(28900, 100);
+    EXPECT_EQ(service<FThreadPoolModule>().threadCount(), 2);
+    context.advance(100, 100);
+    EXPECT_EQ(service<FThreadPoolModule>().threadCount(), 0);
+    EXPECT_EQ(calls, 10);
+}

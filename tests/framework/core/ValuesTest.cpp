@@ -1,0 +1,142 @@
+#include "framework/core/FLog.h"
+#include "framework/core/FMath.h"
+#include "framework/core/FRandom.h"
+#include "framework/core/FString.h"
+#include "framework/core/Hash.h"
+#include "support/Failures.h"
+#include "support/TestContext.h"
+
+using namespace testing;
+
+TEST(Random, MatchesThePublishedZeroSeedVectorsBackwards)
+{
+    FRandom random(0);
+    std::vector<std::uint32_t> drawn(512);
+    for (auto& value : drawn)
+        value = random.next();
+    // The published list starts with the second pass.
+    EXPECT_THAT(
+        std::vector(drawn.rbegin(), drawn.rbegin() + 8),
+        ElementsAre(0xF650E4C8, 0xE448E96D, 0x98DB2FB4, 0xF5FAD54F, 0x433F1AFB, 0xEDEC154A, 0xD8370487, 0x46CA4F9A));
+}
+
+TEST(Random, RangesMaskAndRejectTheRawDraws)
+{
+    FRandom ranged(7), raw(7);
+    EXPECT_EQ(ranged.range(0, 0xFFFFFFFF), raw.next());
+    EXPECT_EQ(ranged.range(5, 5), 5);
+    raw.next();
+    for (int draw = 0; draw < 100; ++draw) {
+        std::uint32_t expected = 3;
+        while (expected == 3)
+            expected = raw.next() & 3;
+        ASSERT_EQ(ranged.random(-1, 1), static_cast<int>(expected) - 1);
+    }
+    EXPECT_NE(FRandom(7).next(), FRandom(8).next());
+}
+
+TEST(Random, TheSpreadOfAGaussianEntersSquared)
+{
+    constexpr int k_draws = 20000;
+    FRandom random(1);
+    double sum = 0, squares = 0;
+    for (int draw = 0; draw < k_draws; ++draw) {
+        const double offset = random.gaussian(50, -2) - 50;
+        sum += offset;
+        squares += offset * offset;
+    }
+    EXPECT_NEAR(sum / k_draws, 0, 0.1);
+    EXPECT_NEAR(std::sqrt(squares / k_draws), 4, 0.1);
+}
+
+TEST(Hash, NameKeysAreTheStandardChecksumAndNameHashesAreNot)
+{
+    EXPECT_EQ(nameKey("FButton"), 0x36DF9795);
+    EXPECT_EQ(nameHash(""), 0);
+    EXPECT_EQ(nameHash("\x01"), 0x77073096);
+}
+
+TEST(Math, ViewAndProjectionAreLeftHandedWithDepthFromZeroToOne)
+{
+    const FMatrix4 view = makeLookAt({0, 0, 0}, {0, 0, -10}, {0, 1, 0});
+    EXPECT_EQ(transformPoint({1, 2, 3}, view), (FVector3{1, 2, 13}));
+
+    const FMatrix4 projection = makePerspective(90, 90, 1, 1000);
+    EXPECT_NEAR(transformPoint({1, 0, 1}, projection).x, 1, 1e-5);
+    EXPECT_NEAR(transformPoint({0, 0, 1}, projection).z, 0, 1e-5);
+    EXPECT_NEAR(transformPoint({0, 0, 1000}, projection).z, 1000, 1e-2);
+
+    const FMatrix4 both = makeLookAt({1, 2, 3}, {4, -5, 6}, {0, 1, 0}) * projection;
+    EXPECT_THAT((both * invert(both)).m, Pointwise(FloatNear(1e-4f), FMatrix4().m));
+}
+
+TEST(Math, SlerpTakesTheShortWayAndBlendsCloseRotationsLinearly)
+{
+    const auto aboutZ = [](float degrees) {
+        const float half = degrees * k_radiansPerDegree / 2;
+        return FQuaternion{0, 0, std::sin(half), std::cos(half)};
+    };
+    const FVector3 turned = transformPoint({1, 0, 0}, quaternionToMatrix(slerp({}, aboutZ(120 - 360), 0.75f)));
+    EXPECT_LT(length(turned - FVector3{0, 1, 0}), 1e-5);
+    EXPECT_FLOAT_EQ(slerp({}, aboutZ(36), 0.5f).z, aboutZ(36).z / 2);
+}
+
+TEST(String, DecodesUtf8Strictly)
+{
+    EXPECT_EQ(FString::fromUtf8("Zoé 5 €"), L"Zoé 5 €");
+    EXPECT_EQ(FString::toUtf8(L"Zoé 5 €"), "Zoé 5 €");
+    EXPECT_EQ(FString::toAscii(L"Zoé"), "Zo-");
+    for (const char* bad : {"\xC3", "\xA9", "\xC3(", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF0\x9F\x90\xA6"})
+        EXPECT_THAT([=] { FString::fromUtf8(bad); }, failsWith("UTF-8"));
+}
+
+TEST(String, SplitsReplacesAndConvertsNumbers)
+{
+    EXPECT_THAT(FString::split("a\t\tb\t", '\t'), ElementsAre("a", "", "b"));
+    EXPECT_EQ(FString::replaceAll(L"{a}, {a}", L"{a}", L"{a}{a}"), L"{a}{a}, {a}{a}");
+    EXPECT_EQ(FString::toInt(L" -12px3"), -12);
+    EXPECT_EQ(FString::withThousands(-123456), "-123,456");
+    EXPECT_EQ(FString::withThousands(1000000, " "), "1 000 000");
+    for (const char* bad : {"", "1x", "256", "-1"})
+        EXPECT_EQ(FString::parse<std::uint8_t>(bad), std::nullopt);
+    EXPECT_EQ(FString::parse<float>("nan"), std::nullopt);
+}
+
+TEST(Handles, ExchangeReachesEveryCopyAndAnOwnerTakesItsObjectAlong)
+{
+    const auto a = makeHandle<std::wstring>(L"a"), b = makeHandle<std::wstring>(L"b"), copy = a;
+    exchangeObjects(a, b);
+    EXPECT_EQ(*copy + *b, L"ba");
+
+    const FWeakHandle<int> shared = FOwnerHandle(1).share();
+    EXPECT_TRUE(shared.expired());
+}
+
+TEST(Language, ThePreferenceDecidesAndThenTheLocale)
+{
+    const std::tuple<const char*, const char*, Language> cases[] = {
+        {"1036", "en", Language::k_french},  {"1033", "fr", Language::k_english},  {"1031", "fr", Language::k_french},
+        {nullptr, "fr", Language::k_french}, {nullptr, "de", Language::k_english},
+    };
+    for (const auto& [preference, locale, expected] : cases) {
+        const auto machine = platform::makeHeadlessPlatform("");
+        if (preference)
+            machine.preferences->write("LANGUAGE", preference);
+        dynamic_cast<platform::HeadlessDesktop&>(*machine.desktop).language = locale;
+        EXPECT_EQ(detectLanguage(machine), expected);
+    }
+}
+
+TEST(Log, LinesCarryTheTimeAndQuickOperationsAreNotWorthOne)
+{
+    TestContext context;
+    std::vector<std::string> lines;
+    setLogOutput([&](std::string_view line) { lines.emplace_back(line); });
+    FLogChannel("Off", false).write("unseen");
+    for (const int duration : {49, 50}) {
+        const FLogLine line(frameworkLog, "Load", 50);
+        context.advance(duration);
+    }
+    setLogOutput({});
+    EXPECT_THAT(lines, ElementsAre("Load - Operation time: 50ms [ @ 99]"));
+}

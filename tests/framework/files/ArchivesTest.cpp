@@ -1,0 +1,121 @@
+#include "framework/core/FRandom.h"
+#include "framework/files/FZipArchive.h"
+#include "support/Failures.h"
+#include "support/TestContext.h"
+
+using namespace testing;
+
+namespace {
+
+/// Long enough to span several buffers, and compressible.
+Bytes sampleContent()
+{
+    FRandom random(1);
+    Bytes bytes(200000);
+    for (auto& byte : bytes)
+        byte = static_cast<std::uint8_t>(random.range('a', 'h'));
+    return bytes;
+}
+
+Bytes archiveOf(const std::map<std::string, std::string>& files)
+{
+    std::vector<FZipMember> members;
+    for (const auto& [name, content] : files)
+        members.push_back(FZipMember::pack(name, asBytes(content)));
+    return writeZipArchive(members);
+}
+
+Bytes readOnlyEntry(const Bytes& archive)
+{
+    return readZipArchive(makeMemoryStream(archive, "data.zip")).at(0)->open()->readAll();
+}
+
+} // namespace
+
+TEST(Archives, ThoseOfOtherProgramsReadBackAndSeekBothWays)
+{
+    const Bytes content = sampleContent();
+    const TemporaryFolder folder;
+    folder.write("Art/Big Prize.bin", content);
+    folder.write("Art/empty", "");
+    folder.run("zip -qr deflated.zip Art && zip -qr0 stored.zip Art && zip -qr - Art | cat >piped.zip &&"
+               "echo a comment | zip -qz deflated.zip && python3 -m zipfile -c python.zip Art");
+
+    for (const char* archive : {"deflated.zip", "stored.zip", "piped.zip", "python.zip"}) {
+        SCOPED_TRACE(archive);
+        FFileModule files;
+        files.mountArchive(folder.path(archive));
+        EXPECT_EQ(files.readFile("art\\BIG prize.bin"), content);
+        EXPECT_THAT(files.readFile("Art/empty"), IsEmpty());
+
+        const FStreamHandle stream = files.openFile("Art/Big Prize.bin");
+        for (const std::size_t position : {150000, 10, 199900, 70000}) {
+            stream->seek(position);
+            EXPECT_EQ(stream->readBytes(100), toBytes(ByteView(content).subspan(position, 100)));
+        }
+        EXPECT_THAT([&] { stream->readBytes(content.size()); }, failsWith("No more bytes"));
+    }
+}
+
+TEST(Archives, OursAreReadByOtherPrograms)
+{
+    const TemporaryFolder folder;
+    folder.write("ours.zip", archiveOf({{"a/long", std::string(1000, 'x')}, {"short", "y"}}));
+    EXPECT_EQ(folder.run("python3 -m zipfile -e ours.zip out && cat out/a/long out/short"),
+              std::string(1000, 'x') + 'y');
+}
+
+TEST(Archives, NoDamageGoesUnnoticedOrWorse)
+{
+    for (const auto method : {FZipMember::k_stored, FZipMember::k_deflated}) {
+        const Bytes content = toBytes(ByteView(sampleContent()).first(300));
+        const Bytes good = writeZipArchive(std::array{FZipMember::pack("prize", content, method)});
+        for (std::size_t at = 0; at < good.size(); ++at) {
+            EXPECT_THAT([&] { readOnlyEntry(toBytes(ByteView(good).first(at))); }, failsWith("data.zip"));
+            Bytes damaged = good;
+            damaged[at] ^= 0x14;
+            try {
+                EXPECT_EQ(readOnlyEntry(damaged), content) << "byte " << at;
+            } catch (const FDebug::LoomcraftException& failure) {
+                EXPECT_THAT(failure.what(), AnyOf(HasSubstr("data.zip"), HasSubstr("prize")));
+            }
+        }
+    }
+}
+
+TEST(Archives, Deflate64IsRefusedByName)
+{
+    FZipMember member = FZipMember::pack("prize", asBytes("x"));
+    member.method = static_cast<FZipMember::Method>(9);
+    EXPECT_THAT([&] { readOnlyEntry(writeZipArchive({&member, 1})); }, failsWith("deflate64"));
+}
+
+TEST(FileModule, PatchesLieOverTheLanguageWhichLiesOverTheRest)
+{
+    TestContext context;
+    context.home().write("VLVOOnline.zip",
+                         archiveOf({{"t/a.txt", "main"}, {"t/b.txt", "main"}, {"t/c.txt", "main"}, {"t/d", ""}}));
+    context.home().write("VLVOOnline_1.zip", archiveOf({{"t/b.txt", "english"}}));
+    context.home().write("VLVOOnline_2.zip", archiveOf({{"T/B.txt", "french"}, {"t/c.txt", "french"}}));
+    context.home().write("Update.u01", archiveOf({{"t/c.txt", "old patch"}}));
+    context.home().write("Update.u02", archiveOf({{"t/c.txt", "patch"}}));
+    auto& files = context.addModule<FFileModule>(Language::k_french);
+    context.startModules();
+
+    std::vector<std::string> contents;
+    for (const FFileHandle& file : files.findFiles("t/*.TXT"))
+        contents.emplace_back(asText(file->open()->readAll()));
+    EXPECT_THAT(contents, ElementsAre("main", "french", "patch"));
+    EXPECT_THAT([&] { files.openFile("t/e.txt"); }, failsWith("t/e.txt"));
+    for (const char* name : {"../secret", "t\\..\\..\\secret", "/etc/passwd"})
+        EXPECT_THAT([&] { files.findFile(name); }, failsWith("leads out"));
+}
+
+TEST(FileModule, AMissingArchiveEndsTheRunWithItsName)
+{
+    TestContext context;
+    context.home().write("VLVOOnline.zip", archiveOf({}));
+    context.addModule<FFileModule>(Language::k_english);
+    EXPECT_EQ(context.run(), 1);
+    EXPECT_THAT(context.headlessDesktop().errors, ElementsAre(HasSubstr("VLVOOnline_1.zip")));
+}

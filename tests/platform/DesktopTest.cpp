@@ -1,0 +1,86 @@
+#include "platform/Files.h"
+#include "platform/HeadlessWindow.h"
+#include "platform/Platform.h"
+#include "platform/SingleInstance.h"
+#include "support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <future>
+
+using namespace platform;
+
+TEST(Desktop, OpensOnlyWebAddresses)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"https://example.org/a?b=c;d", "https://example.org/a?b=c;d"},
+        {"HTTP://example.org", "http://example.org"},
+        {"example.org/a:b", "http://example.org/a:b"},
+        {"example.org:8080", "http://example.org:8080"},
+        {"file:///etc/passwd", ""},
+        {"javascript:alert(1)", ""},
+        {"http:page", ""},
+        {"/bin/sh", ""},
+        {"--help", ""},
+        {"example.org\nmore", ""},
+        {"", ""},
+    };
+    for (const auto& [address, opened] : cases) {
+        HeadlessDesktop desktop("");
+        EXPECT_EQ(desktop.openUrl(address), !opened.empty()) << address;
+        EXPECT_EQ(desktop.openedUrls.empty() ? "" : desktop.openedUrls[0], opened);
+    }
+}
+
+TEST(Preferences, SurviveARestartAndCannotBeMadeToHoldExtraLines)
+{
+    const TemporaryFolder folder;
+    Preferences(folder.path("new/preferences")).write("Target", "a=b\nLANGUAGE=1036");
+
+    const Preferences again(folder.path("new/preferences"));
+    EXPECT_EQ(again.read("Target"), "a=b");
+    EXPECT_EQ(again.read("LANGUAGE"), std::nullopt);
+}
+
+TEST(Files, AFailedReplacementIsToldAndLeavesNothingBehind)
+{
+    const TemporaryFolder folder;
+    folder.write("taken/file", "");
+    EXPECT_THROW(replaceFile(folder.path("taken"), asBytes("x")), std::system_error);
+    EXPECT_EQ(folder.run("ls"), "taken\n");
+}
+
+TEST(Window, KeepsThePictureUndistortedAndMapsThroughIt)
+{
+    HeadlessWindow window;
+    window.setClientSize({1920, 1080});
+    EXPECT_EQ(window.viewport(), (FRect{240, 0, 1680, 1080}));
+    EXPECT_EQ(window.toPicture({240, 0}), (FPoint{0, 0}));
+    EXPECT_EQ(window.toPicture({1679, 1079}), (FPoint{799, 599}));
+    EXPECT_LT(window.toPicture({239, 0}).x, 0);
+
+    const FRect client = window.toClient({101, 51, 303, 202});
+    EXPECT_EQ(window.toPicture(client.topLeft()), (FPoint{101, 51}));
+    EXPECT_EQ(window.toPicture({client.right - 1, client.bottom - 1}), (FPoint{302, 201}));
+
+    window.setClientSize({800, 1000});
+    EXPECT_EQ(window.viewport(), (FRect{0, 200, 800, 800}));
+}
+
+TEST(SingleInstance, ASecondStartHandsOverUntilTheFirstIsGone)
+{
+    const TemporaryFolder folder;
+    auto first = std::make_unique<SingleInstance>();
+    ASSERT_EQ(first->claim(folder.path(), ""), SingleInstance::k_first);
+
+    auto second = std::async(std::launch::async, [&] { return SingleInstance().claim(folder.path(), "/debug"); });
+    std::optional<std::string> received;
+    while (!received && second.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+        received = first->poll();
+    EXPECT_EQ(received, "/debug");
+    EXPECT_EQ(second.get(), SingleInstance::k_handedOver);
+
+    EXPECT_EQ(SingleInstance().claim(folder.path(), ""), SingleInstance::k_noAnswer);
+    first.reset();
+    EXPECT_EQ(SingleInstance().claim(folder.path(), ""), SingleInstance::k_first);
+}
