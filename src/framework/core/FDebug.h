@@ -54,6 +54,12 @@ private:
     SourceLocation m_where;
 };
 
+/// A failure under the file-corrupted heading.
+inline Failure corruptedFile(SourceLocation where = SourceLocation())
+{
+    return Failure(FMessage::k_fileCorrupted, where);
+}
+
 /// While it lives, failures on this thread say what was being worked on, such as the name of a file.
 class Subject {
 public:

@@ -19,6 +19,9 @@ struct FFontMetrics {
     {
         return static_cast<std::uint32_t>(second) << 16 | static_cast<std::uint32_t>(first);
     }
+    int findKerning(wchar_t first, wchar_t second) const;
+    /// Null when the font lacks the character.
+    const FGlyph* findGlyph(wchar_t code) const;
 };
 
 /// A text broken into lines.
@@ -40,14 +43,13 @@ public:
     void setGlyphs(FHandle<FPixmap> atlas, FFontMetrics metrics);
 
     FHandle<FPixmap> atlas();
-    int scale() { return metrics().scale; }
-    FRect lineBox() { return metrics().lineBox; }
-    FRect alignBox() { return metrics().alignBox; }
+    int scale() { return read(&FFontMetrics::scale); }
+    FRect lineBox() { return read(&FFontMetrics::lineBox); }
+    FRect alignBox() { return read(&FFontMetrics::alignBox); }
     /// In screen pixels, with the lines spread by `spacing`.
     int getLineHeight(float spacing = 1);
 
-    /// Null when the font lacks the character.
-    const FGlyph* findGlyph(wchar_t code);
+    std::optional<FGlyph> findGlyph(wchar_t code);
     int kerning(wchar_t first, wchar_t second);
 
     FTextLayout layoutText(std::wstring_view text, const FTextStyle& style = {});
@@ -61,7 +63,15 @@ public:
 private:
     FAssetLoaderInterface* chooseLoader() override;
     void releaseData() override;
-    const FFontMetrics& metrics();
+    /// Loads the font, and keeps other threads from unloading it.
+    std::unique_lock<std::recursive_mutex> lockLoaded();
+
+    template <class Value>
+    Value read(Value FFontMetrics::*metric)
+    {
+        const auto lock = lockLoaded();
+        return m_metrics.*metric;
+    }
 
     FHandle<FPixmap> m_atlas;
     FFontMetrics m_metrics;

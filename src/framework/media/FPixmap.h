@@ -62,10 +62,8 @@ public:
 
     /// Copies `area`, given from the picture's top-left corner, to `position`, given from the target's bottom-left.
     void readPixels(const PixelTarget& target, const FRect& area, FPoint position = {});
-    /// Takes the other's pixel wherever this one's alpha equals `key`. Both hold 32-bit pixels.
-    void maskedCopy(FPixmap& other, std::uint8_t key);
-    /// Takes the alpha of every pixel from a pixmap that stores as many. Both hold 32-bit pixels.
-    void copyAlpha(FPixmap& alpha);
+    void maskedCopy(FPixmap& other, std::uint8_t key) { changePixels().maskedCopy(other.pixelData(), key); }
+    void copyAlpha(FPixmap& alpha) { changePixels().copyAlpha(alpha.pixelData()); }
 
 protected:
     FAssetLoaderInterface* chooseLoader() override;

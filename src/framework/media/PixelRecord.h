@@ -7,6 +7,9 @@
 /// The longest side that a picture may have. It keeps a damaged file from asking for all memory.
 inline constexpr int k_maxImageSide = 8192;
 
+/// A size that is empty or too large is a file-corrupted failure.
+void checkImageSize(FSize size);
+
 /// The part of a picture that is stored. Half-open; y counts from the picture's bottom row.
 struct StoredRect {
     int x0 = 0;
@@ -35,7 +38,7 @@ struct PixelRecord {
     float scale = 1;
     FPointF pivot; ///< About which the picture is rotated and scaled.
 
-    /// A whole picture of zero bytes with its pivot in the middle. A size that is empty or too large is a failure.
+    /// A whole picture of zero bytes with its pivot in the middle. The size is checked.
     static PixelRecord allocate(FSize size, PixelFormatId format = k_pixelBgra32);
 
     /// Makes the stored pixels part of a larger picture, which they must fit. The pivot stays.
@@ -48,5 +51,11 @@ struct PixelRecord {
     /// `y` counts from the picture's bottom row, and must be a stored one.
     std::uint8_t* row(int y) { return pixels.data() + (y - stored.y0) * pitch; }
     const std::uint8_t* row(int y) const { return pixels.data() + (y - stored.y0) * pitch; }
+    /// Transparent outside the stored part.
     FColor getPixel(int x, int y) const;
+
+    /// Takes the other's pixel wherever this one's alpha equals `key`. Both hold 32-bit pixels.
+    void maskedCopy(const PixelRecord& other, std::uint8_t key);
+    /// Takes the alpha of every pixel from a record that stores as many. Both hold 32-bit pixels.
+    void copyAlpha(const PixelRecord& alpha);
 };

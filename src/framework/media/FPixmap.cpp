@@ -1,0 +1,143 @@
+#include "framework/media/FPixmap.h"
+
+#include "framework/media/image/PixmapModules.h"
+
+#include <cstring>
+
+namespace {
+
+FAssetLoaderInterface* findLoader(std::string_view fileName)
+{
+    if (fileName.ends_with(".png"))
+        return &service<FPngModule>();
+    if (fileName.ends_with(".jpg"))
+        return &service<FJpegModule>();
+    if (fileName.ends_with(".j32"))
+        return &service<FJpeg32Module>();
+    return nullptr;
+}
+
+} // namespace
+
+FPixmap::FPixmap(FFileHandle file)
+{
+    FAssetLoaderInterface* loader = findLoader(file->name());
+    if (!loader)
+        FDebug::Failure().raise("Pixmap? {}", file->name());
+    setLoader(loader);
+    attachFile(std::move(file));
+}
+
+FAssetLoaderInterface* FPixmap::chooseLoader()
+{
+    return findLoader(name());
+}
+
+void FPixmap::readDescription(BigEndianReader& reader)
+{
+    m_pixelHitTest = reader.readUChar() == 1;
+    reader.readUChar(); // Reserved.
+    const int x = reader.readShort();
+    const int y = reader.readShort();
+    setPivot(x, y);
+}
+
+void FPixmap::setPixels(PixelRecord record)
+{
+    freePixels();
+    m_record = std::move(record);
+    m_record.pivot = m_chosenPivot.value_or(m_record.pivot);
+    markLoaded();
+}
+
+void FPixmap::setTrimmedPixels(PixelRecord record, const TrimRecord& trim)
+{
+    record.place(trim);
+    record.centerPivot();
+    setPixels(std::move(record));
+}
+
+void FPixmap::setSourcePixmap(FHandle<FPixmap> source)
+{
+    freePixels();
+    m_sourcePixmap = std::move(source);
+    if (m_sourcePixmap && !isReady())
+        markLoaded();
+}
+
+void FPixmap::copyFrom(FHandle<FPixmap> other)
+{
+    PixelRecord copy = other->pixelData();
+    m_pixelHitTest = other->isPixelHitTest();
+    m_chosenPivot.reset();
+    setPixels(std::move(copy));
+}
+
+void FPixmap::freePixels()
+{
+    m_material.reset();
+    m_sourcePixmap.reset();
+    m_record = {.scale = m_record.scale, .pivot = m_record.pivot};
+}
+
+FPixmap& FPixmap::rootPixmap()
+{
+    ensureLoaded();
+    return m_sourcePixmap ? m_sourcePixmap->rootPixmap() : *this;
+}
+
+PixelRecord& FPixmap::ownRecord()
+{
+    ensureLoaded();
+    if (m_sourcePixmap)
+        copyFrom(m_sourcePixmap);
+    return m_record;
+}
+
+PixelRecord& FPixmap::changePixels()
+{
+    PixelRecord& record = ownRecord();
+    m_material.reset();
+    return record;
+}
+
+void FPixmap::setPivot(int x, int y)
+{
+    PixelRecord& record = ownRecord();
+    m_chosenPivot = record.pivot = toFloat({x, y});
+}
+
+void FPixmap::setScale(float scale)
+{
+    ownRecord().scale = scale;
+}
+
+void FPixmap::readPixels(const PixelTarget& target, const FRect& area, FPoint position)
+{
+    const PixelFormat* format = findPixelFormat(target.format);
+    FDebug::check(format && position.x >= 0 && position.y >= 0, "Invalid pixel target");
+    const int width = std::min(area.width(), target.size.width - position.x);
+    const int height = std::min(area.height(), target.size.height - position.y);
+    if (width <= 0 || height <= 0)
+        return;
+    const std::size_t pitch = format->bytesFor(target.size.width);
+    FDebug::check(target.bytes.size() >= pitch * target.size.height, "The pixel target is too small");
+
+    const PixelRecord& source = pixelData();
+    const int left = area.left;
+    const int bottom = source.size.height - area.bottom;
+    const bool copyRows = target.format == source.format && format->bitsPerPixel >= 8 &&
+                          source.stored.contains(left, bottom) &&
+                          source.stored.contains(left + width - 1, bottom + height - 1);
+
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = target.bytes.data() + (position.y + y) * pitch;
+        if (copyRows) {
+            std::memcpy(row + format->bytesFor(position.x),
+                        source.row(bottom + y) + format->bytesFor(left - source.stored.x0), format->bytesFor(width));
+        } else {
+            for (int x = 0; x < width; ++x)
+                format->writeBgra(source.getPixel(left + x, bottom + y), row, position.x + x);
+        }
+    }
+}

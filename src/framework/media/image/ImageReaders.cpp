@@ -1,0 +1,37 @@
+#include "framework/media/image/ImageReaders.h"
+
+#include "framework/media/image/Png.h"
+#include "framework/media/jpeg/FJpegDecompress.h"
+
+namespace {
+
+PixelRecord withTrimRecord(PixelRecord image, BigEndianReader& reader)
+{
+    if (reader.remaining() >= k_trimRecordSize)
+        image.place({.offset = {reader.readInt(), reader.readInt()}, .fullSize = {reader.readInt(), reader.readInt()}});
+    return image;
+}
+
+} // namespace
+
+// Only a PNG's pivot is the middle of the whole picture; the others keep the middle of what is stored.
+PixelRecord readPng(BigEndianReader& reader)
+{
+    PixelRecord image = withTrimRecord(decodePng(reader), reader);
+    image.centerPivot();
+    return image;
+}
+
+PixelRecord readJpeg(BigEndianReader& reader)
+{
+    return withTrimRecord(FJpegDecompress(reader).decode(), reader);
+}
+
+PixelRecord readJpeg32(BigEndianReader& reader)
+{
+    const std::size_t length = std::min(k_jpeg32Signature.size(), reader.remaining());
+    FDebug::checkFile(asText(reader.readBytes(length)) == k_jpeg32Signature, "Signature");
+    PixelRecord image = FJpegDecompress(reader).decode();
+    image.copyAlpha(decodePng(reader));
+    return withTrimRecord(std::move(image), reader);
+}

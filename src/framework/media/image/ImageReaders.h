@@ -1,0 +1,13 @@
+#pragma once
+
+#include "framework/files/ByteReader.h"
+#include "framework/media/PixelRecord.h"
+
+/// Readers of the picture files. Each takes the image and, if 16 bytes or more follow it, its trim record.
+
+PixelRecord readPng(BigEndianReader& reader);
+PixelRecord readJpeg(BigEndianReader& reader);
+PixelRecord readJpeg32(BigEndianReader& reader);
+
+inline constexpr std::size_t k_trimRecordSize = 16;
+inline constexpr std::string_view k_jpeg32Signature = "J321";

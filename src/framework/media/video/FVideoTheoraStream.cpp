@@ -1,0 +1,112 @@
+#include "framework/media/video/FVideoTheoraStream.h"
+
+#include <theora/theoradec.h>
+
+namespace {
+
+constexpr int k_headerCount = 3;
+constexpr std::uint32_t k_maxFramesPerSecond = 1000;
+
+struct Headers {
+    th_info info;
+    th_comment comment;
+    th_setup_info* setup = nullptr;
+
+    Headers()
+    {
+        th_info_init(&info);
+        th_comment_init(&comment);
+    }
+    ~Headers()
+    {
+        th_setup_free(setup);
+        th_comment_clear(&comment);
+        th_info_clear(&info);
+    }
+};
+
+bool isTheora(ByteView firstPacket)
+{
+    return asText(firstPacket).starts_with("\x80theora");
+}
+
+FVideoInfo checkedInfo(const th_info& info)
+{
+    const std::uint32_t rate = info.fps_denominator ? info.fps_numerator / info.fps_denominator : 0;
+    if (rate < 1 || rate > k_maxFramesPerSecond)
+        FDebug::corruptedFile().raise("m_framePerSecond ({}) >= 1 && m_framePerSecond <= {}", rate,
+                                      k_maxFramesPerSecond);
+    FDebug::checkFile(info.pixel_fmt == TH_PF_420, "Only supporting 4:2:0");
+
+    const FSize size{static_cast<int>(info.pic_width), static_cast<int>(info.pic_height)};
+    checkImageSize(size);
+    checkImageSize({static_cast<int>(info.frame_width), static_cast<int>(info.frame_height)});
+    return {size, static_cast<int>(rate)};
+}
+
+} // namespace
+
+FVideoTheoraStream::FVideoTheoraStream(const FAsset& asset)
+    : m_assetId(asset.id()), m_reader(asset.data(), isTheora), m_decoder(nullptr, th_decode_free)
+{
+    FDebug::checkFile(asset.data()->size() > 0, "Header read: stream done");
+    readHeaders();
+    FDebug::checkFile(nextDataPacket() != nullptr, "The video has no frame");
+}
+
+void FVideoTheoraStream::readHeaders()
+{
+    Headers headers;
+    for (int i = 0; i < k_headerCount; ++i) {
+        ogg_packet* packet = m_reader.nextPacket();
+        FDebug::checkFile(packet || i > 0, "Does not have Theora initialized");
+        FDebug::checkFile(!m_reader.hasLostPackets(), "Error parsing Theora stream headers. Corrupt stream?");
+        FDebug::checkFile(packet && th_decode_headerin(&headers.info, &headers.comment, &headers.setup, packet) > 0,
+                          "Could not get Theora headers");
+    }
+    m_info = checkedInfo(headers.info);
+    m_decoder.reset(th_decode_alloc(&headers.info, headers.setup));
+    FDebug::checkFile(m_decoder != nullptr, "Could not get Theora headers");
+}
+
+ogg_packet* FVideoTheoraStream::nextDataPacket()
+{
+    ogg_packet* packet = m_reader.nextPacket();
+    while (packet && th_packet_isheader(packet))
+        packet = m_reader.nextPacket();
+    return packet;
+}
+
+int FVideoTheoraStream::showFrame(FVideoConsumer& consumer, int frame, bool skip)
+{
+    if (m_consumer && m_consumer != &consumer)
+        FDebug::Failure().raise("Can't have a video playing twice at once w/Asset ID {}", m_assetId);
+    if (!m_consumer || frame == 0)
+        m_reader.rewind();
+    m_consumer = &consumer;
+
+    // After a damaged packet, and at the end, the decoder still holds the picture before.
+    ogg_packet* packet = nextDataPacket();
+    if (packet)
+        m_hasPicture |= th_decode_packetin(m_decoder.get(), packet, nullptr) >= 0;
+
+    if (!skip && m_hasPicture) {
+        PixelRecord picture = PixelRecord::allocate(m_info.size);
+        convertYuvToBgra(planes(), YuvRange::k_video, picture.pixels.data(), picture.pitch);
+        consumer = {makeHandle<FPixmap>(std::move(picture)), frame};
+    }
+    return packet ? frame : k_end;
+}
+
+void FVideoTheoraStream::release(const FVideoConsumer& consumer)
+{
+    if (m_consumer == &consumer)
+        m_consumer = nullptr;
+}
+
+YuvPlanes FVideoTheoraStream::planes() const
+{
+    th_ycbcr_buffer buffer;
+    th_decode_ycbcr_out(m_decoder.get(), buffer);
+    return {m_info.size, buffer[0].data, buffer[1].data, buffer[2].data, buffer[0].stride, buffer[1].stride, 2};
+}
