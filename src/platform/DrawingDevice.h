@@ -79,7 +79,7 @@ struct Light {
     float outerCone = 0;
 };
 
-/// Meshes are depth-tested, their counter-clockwise faces are culled, and pixels without alpha leave no trace.
+/// Meshes are depth-tested, faces that are seen clockwise are culled, and pixels without alpha leave no trace.
 struct MeshState {
     Matrix modelView{};
     Matrix projection{}; ///< Left-handed, with depth from 0 to 1.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Geometry.h"
+#include "framework/graphics/FMatrix3.h"
 
 #include <array>
 #include <span>
@@ -16,6 +16,8 @@ public:
     FClipPolygon(FPointF corner, FPointF opposite);
     explicit FClipPolygon(const FRect& rect);
 
+    /// Where a transform puts the rectangle from (0, 0) to `size`.
+    static FClipPolygon placed(FPointF size, const FMatrix3& transform);
     /// Points beyond the capacity are refused, and those on a straight edge dropped.
     static FClipPolygon convexHull(std::span<const FPointF> points);
 

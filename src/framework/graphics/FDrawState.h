@@ -20,8 +20,7 @@ struct FDrawState {
     /// Without a parent, the container stands on a screen of that size.
     static FDrawState compose(const FContainerTransform& container, const FDrawState* parent, FSize screen);
 
-    FMatrix3 composedMatrix;  ///< From the children's coordinates to the screen.
-    FMatrix3 inverseComposed; ///< A level with a scale of zero counts as the identity here.
+    FMatrix3 composedMatrix; ///< From the children's coordinates to the screen.
     FClipPolygon clip;
     ClipKind clipKind = k_nothingVisible;
 };

@@ -1,0 +1,129 @@
+#include "framework/graphics/FClipPolygon.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ranges>
+
+namespace {
+
+/// Positive when `point` is on the inner side of an edge that runs clockwise on the screen.
+double side(FPointF from, FPointF to, FPointF point)
+{
+    return (double{to.x} - from.x) * (double{point.y} - from.y) - (double{to.y} - from.y) * (double{point.x} - from.x);
+}
+
+bool isHigher(FPointF a, FPointF b)
+{
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+}
+
+} // namespace
+
+FClipPolygon::FClipPolygon(FPointF corner, FPointF opposite)
+{
+    const auto [left, right] = std::minmax(corner.x, opposite.x);
+    const auto [top, bottom] = std::minmax(corner.y, opposite.y);
+    m_isRect = left < right && top < bottom;
+    if (m_isRect)
+        for (const FPointF point : {FPointF{left, top}, {right, top}, {right, bottom}, {left, bottom}})
+            addPoint(point);
+}
+
+FClipPolygon::FClipPolygon(const FRect& rect) : FClipPolygon(toFloat(rect.topLeft()), toFloat({rect.right, rect.bottom}))
+{
+}
+
+FClipPolygon FClipPolygon::placed(FPointF size, const FMatrix3& transform)
+{
+    if (transform.isUpright())
+        return {transform.translation, transform.transform(size)};
+    return convexHull(std::array{transform.translation, transform.transform({size.x, 0}), transform.transform(size),
+                                 transform.transform({0, size.y})});
+}
+
+FClipPolygon FClipPolygon::convexHull(std::span<const FPointF> points)
+{
+    FClipPolygon sorted;
+    for (const FPointF point : points)
+        if (std::isfinite(point.x) && std::isfinite(point.y))
+            sorted.addPoint(point);
+    if (sorted.m_count < 3)
+        return {};
+    std::ranges::sort(std::span(sorted.m_points).first(sorted.m_count), isHigher);
+
+    // The monotone chain: down the right side, then up the left. Each chain's last point starts the other.
+    FClipPolygon hull;
+    const auto addChain = [&hull](auto&& candidates) {
+        FClipPolygon chain;
+        for (const FPointF point : candidates) {
+            while (chain.m_count >= 2 &&
+                   side(chain.m_points[chain.m_count - 2], chain.m_points[chain.m_count - 1], point) <= 0)
+                --chain.m_count;
+            chain.addPoint(point);
+        }
+        for (const FPointF point : chain.vertices().first(chain.m_count - 1))
+            hull.addPoint(point);
+    };
+    addChain(sorted.vertices());
+    addChain(sorted.vertices() | std::views::reverse);
+    if (hull.m_count < 3)
+        return {};
+
+    const FClipPolygon box(hull.m_points[0], hull.m_points[2]);
+    return hull == box ? box : hull;
+}
+
+void FClipPolygon::addPoint(FPointF point)
+{
+    if (m_count < k_capacity)
+        m_points[m_count++] = point;
+}
+
+bool FClipPolygon::containsPoint(FPointF point) const
+{
+    if (m_isRect)
+        return point.x >= m_points[0].x && point.y >= m_points[0].y && point.x < m_points[2].x &&
+               point.y < m_points[2].y;
+    for (std::size_t i = 0; i < m_count; ++i)
+        if (side(m_points[i], m_points[(i + 1) % m_count], point) < 0)
+            return false;
+    return !isEmpty();
+}
+
+FClipPolygon FClipPolygon::intersect(const FClipPolygon& other) const
+{
+    if (isEmpty() || other.isEmpty())
+        return {};
+    if (m_isRect && other.m_isRect) {
+        const FPointF from{std::max(m_points[0].x, other.m_points[0].x), std::max(m_points[0].y, other.m_points[0].y)};
+        const FPointF to{std::min(m_points[2].x, other.m_points[2].x), std::min(m_points[2].y, other.m_points[2].y)};
+        return from.x < to.x && from.y < to.y ? FClipPolygon(from, to) : FClipPolygon();
+    }
+
+    FClipPolygon rest = other;
+    for (std::size_t i = 0; i < m_count; ++i)
+        rest = rest.cutBy(m_points[i], m_points[(i + 1) % m_count]);
+    return convexHull(rest.vertices());
+}
+
+/// What lies on the inner side of one edge.
+FClipPolygon FClipPolygon::cutBy(FPointF from, FPointF to) const
+{
+    FClipPolygon kept;
+    for (std::size_t i = 0; i < m_count; ++i) {
+        const FPointF point = m_points[i];
+        const FPointF next = m_points[(i + 1) % m_count];
+        const double here = side(from, to, point);
+        const double there = side(from, to, next);
+        if (here >= 0)
+            kept.addPoint(point);
+        if (here * there < 0)
+            kept.addPoint(point + (next - point) * static_cast<float>(here / (here - there)));
+    }
+    return kept;
+}
+
+bool FClipPolygon::operator==(const FClipPolygon& other) const
+{
+    return std::ranges::equal(vertices(), other.vertices());
+}

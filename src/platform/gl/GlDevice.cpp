@@ -1,0 +1,258 @@
+#include "platform/gl/GlDevice.h"
+
+#include "platform/Window.h"
+#include "platform/gl/GlMesh.h"
+#include "platform/gl/GlTexture.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string_view>
+
+namespace platform {
+namespace {
+
+constexpr int k_hardwareSamples = 4;
+
+int integerOf(GLenum name)
+{
+    std::array<GLint, 4> values{};
+    glGetIntegerv(name, values.data());
+    return values.front();
+}
+
+bool isSoftwareRenderer()
+{
+    const std::string_view renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return std::ranges::any_of(std::array{"llvmpipe", "softpipe", "Software"},
+                               [&](const char* name) { return renderer.find(name) != std::string_view::npos; });
+}
+
+std::int64_t queryVideoMemory()
+{
+    constexpr std::int64_t k_kilobyte = 1024;
+    if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info"))
+        return k_kilobyte * integerOf(GL_GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX);
+    if (epoxy_has_gl_extension("GL_ATI_meminfo"))
+        return k_kilobyte * integerOf(GL_TEXTURE_FREE_MEMORY_ATI);
+    return 0;
+}
+
+void setBlend(BlendMode blend)
+{
+    glBlendFunc(GL_SRC_ALPHA, blend == BlendMode::k_additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+}
+
+/// 0 for no texture; nothing for one whose context has gone.
+std::optional<GLuint> nameOf(const Texture* texture)
+{
+    if (!texture)
+        return 0;
+    const auto& own = static_cast<const GlTexture&>(*texture);
+    return own.isUsable() ? std::optional(own.name()) : std::nullopt;
+}
+
+} // namespace
+
+GlDevice::GlDevice(ContextMaker makeContext, std::optional<int> samples)
+    : m_makeContext(std::move(makeContext)), m_wantedSamples(samples)
+{
+}
+
+void GlDevice::open(Window& window)
+{
+    m_window = &window;
+    m_context = m_makeContext(window);
+    m_releaseQueue = std::make_shared<GlReleaseQueue>();
+    try {
+        readFeatures();
+        setUp();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void GlDevice::readFeatures()
+{
+    const int samples = m_wantedSamples.value_or(isSoftwareRenderer() ? 1 : k_hardwareSamples);
+    m_features = {.maxTextureSize = integerOf(GL_MAX_TEXTURE_SIZE),
+                  .samples = std::max(1, std::min(samples, integerOf(GL_MAX_SAMPLES))),
+                  .videoMemory = queryVideoMemory()};
+    m_hasDxt1 = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
+}
+
+void GlDevice::setUp()
+{
+    for (const auto geometry : {GlProgram::k_flat, GlProgram::k_mesh})
+        for (const bool textured : {false, true})
+            m_programs.emplace_back(geometry, textured);
+
+    glGenVertexArrays(1, &m_flatArray);
+    glGenBuffers(1, &m_flatBuffer);
+    glBindVertexArray(m_flatArray);
+    glBindBuffer(GL_ARRAY_BUFFER, m_flatBuffer);
+    GlProgram::describeVertices(GlProgram::k_flat);
+
+    glEnable(GL_BLEND);
+    glDisable(GL_DITHER);
+    glDepthFunc(GL_LEQUAL);
+    glClearColor(0, 0, 0, 1);
+    beginFrame();
+}
+
+void GlDevice::close()
+{
+    if (!m_context)
+        return;
+    m_releaseQueue->close();
+    m_releaseQueue.reset();
+    m_triangles.clear();
+    m_batches.clear();
+    m_programs.clear();
+    m_target.reset();
+    m_context.reset();
+}
+
+const GlProgram& GlDevice::program(GlProgram::Geometry geometry, bool textured) const
+{
+    return m_programs[2 * static_cast<std::size_t>(geometry) + textured];
+}
+
+std::unique_ptr<Texture> GlDevice::createTexture(const TextureImage& image)
+{
+    const bool fits = !image.size.isEmpty() && std::max(image.size.width, image.size.height) <= m_features.maxTextureSize;
+    if (!m_context || !fits || (image.format == TextureImage::k_dxt1 && !m_hasDxt1))
+        return nullptr;
+    auto texture = std::make_unique<GlTexture>(m_releaseQueue, image);
+    return glGetError() == GL_NO_ERROR ? std::move(texture) : nullptr;
+}
+
+std::unique_ptr<Mesh> GlDevice::createMesh(std::span<const MeshVertex> vertices, std::span<const std::uint16_t> indices)
+{
+    return m_context ? std::make_unique<GlMesh>(m_releaseQueue, vertices, indices) : nullptr;
+}
+
+void GlDevice::beginFrame()
+{
+    m_triangles.clear();
+    m_batches.clear();
+    m_releaseQueue->flush();
+
+    const FSize size = m_window->pictureSize();
+    if (!m_target || m_target->size() != size)
+        m_target.emplace(size, m_features.samples);
+    m_viewport = FRect::at({}, size);
+    m_target->bind();
+    glClear(GL_COLOR_BUFFER_BIT);
+    // Most frames have no mesh, and a 3D view clears its own part.
+    m_depthCleared = false;
+}
+
+void GlDevice::drawTriangles(std::span<const FlatVertex> vertices, const Texture* texture, BlendMode blend)
+{
+    const std::optional<GLuint> name = nameOf(texture);
+    if (!name)
+        return;
+    if (m_batches.empty() || m_batches.back().texture != *name || m_batches.back().blend != blend)
+        m_batches.push_back({*name, blend, 0});
+    m_batches.back().vertexCount += static_cast<GLsizei>(vertices.size());
+    m_triangles.insert(m_triangles.end(), vertices.begin(), vertices.end());
+}
+
+void GlDevice::flushTriangles()
+{
+    if (m_batches.empty())
+        return;
+    const FSize size = m_target->size();
+    glViewport(0, 0, size.width, size.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(m_flatArray);
+    glBindBuffer(GL_ARRAY_BUFFER, m_flatBuffer);
+    glBufferData(GL_ARRAY_BUFFER, std::ssize(std::as_bytes(std::span(m_triangles))), m_triangles.data(),
+                 GL_STREAM_DRAW);
+
+    GLint first = 0;
+    const GlProgram* inUse = nullptr;
+    for (const Batch& batch : m_batches) {
+        if (const GlProgram* wanted = &program(GlProgram::k_flat, batch.texture != 0); wanted != inUse) {
+            inUse = wanted;
+            inUse->useFlat(size);
+        }
+        glBindTexture(GL_TEXTURE_2D, batch.texture);
+        setBlend(batch.blend);
+        glDrawArrays(GL_TRIANGLES, first, batch.vertexCount);
+        first += batch.vertexCount;
+    }
+    m_triangles.clear();
+    m_batches.clear();
+}
+
+FRect GlDevice::viewportFromBottom() const
+{
+    return FRect::at({m_viewport.left, m_target->size().height - m_viewport.bottom}, m_viewport.size());
+}
+
+void GlDevice::clearDepth()
+{
+    if (m_viewport.isEmpty())
+        return;
+    // The first clear of a frame stands in for the one that `beginFrame` put off.
+    if (m_depthCleared) {
+        const FRect area = viewportFromBottom();
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(area.left, area.top, area.width(), area.height());
+    }
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    m_depthCleared = true;
+}
+
+void GlDevice::drawMesh(const Mesh& mesh, const MeshState& state)
+{
+    const std::optional<GLuint> texture = nameOf(state.texture);
+    if (!texture || m_viewport.isEmpty())
+        return;
+    flushTriangles();
+    if (!m_depthCleared)
+        clearDepth();
+
+    const FRect area = viewportFromBottom();
+    glViewport(area.left, area.top, area.width(), area.height());
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    program(GlProgram::k_mesh, *texture != 0).useMesh(state);
+    glBindTexture(GL_TEXTURE_2D, *texture);
+    setBlend(state.blend);
+    static_cast<const GlMesh&>(mesh).draw();
+}
+
+void GlDevice::present()
+{
+    flushTriangles();
+    if (m_context->hasWindow())
+        m_target->copyToWindow(m_window->viewport(), m_window->clientSize());
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR)
+        throw std::runtime_error(fmt::format("OpenGL error: {:#x}", error));
+    m_context->swapBuffers();
+}
+
+Picture GlDevice::readPicture()
+{
+    flushTriangles();
+    return m_target->read();
+}
+
+std::unique_ptr<DrawingDevice> makeWindowDevice()
+{
+    return std::make_unique<GlDevice>(makeWindowContext, std::nullopt);
+}
+
+std::unique_ptr<DrawingDevice> makeOffscreenDevice(int samples)
+{
+    return std::make_unique<GlDevice>([](Window&) { return makeSurfacelessContext(); }, samples);
+}
+
+} // namespace platform

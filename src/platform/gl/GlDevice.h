@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/gl/GlContext.h"
+#include "platform/gl/GlProgram.h"
+#include "platform/gl/GlReleaseQueue.h"
+#include "platform/gl/GlTarget.h"
+
+#include <functional>
+#include <optional>
+
+namespace platform {
+
+/// The drawing device on OpenGL 3.3. 2D triangles are gathered, with neighbours of equal state merged into one draw,
+/// and go to the driver only when a mesh follows or the frame ends.
+class GlDevice final : public DrawingDevice {
+public:
+    using ContextMaker = std::function<std::unique_ptr<GlContext>(Window&)>;
+
+    /// Without a number of samples, it multisamples on hardware and not in software.
+    GlDevice(ContextMaker makeContext, std::optional<int> samples);
+    ~GlDevice() override { close(); }
+
+    void open(Window& window) override;
+    void close() override;
+    DeviceFeatures features() const override { return m_features; }
+    std::int64_t videoMemoryInUse() const override { return m_releaseQueue ? m_releaseQueue->bytesInUse() : 0; }
+
+    std::unique_ptr<Texture> createTexture(const TextureImage& image) override;
+    std::unique_ptr<Mesh> createMesh(std::span<const MeshVertex> vertices,
+                                     std::span<const std::uint16_t> indices) override;
+
+    void beginFrame() override;
+    void drawTriangles(std::span<const FlatVertex> vertices, const Texture* texture, BlendMode blend) override;
+    void setViewport(const FRect& area) override { m_viewport = area; }
+    FRect viewport() const override { return m_viewport; }
+    void clearDepth() override;
+    void drawMesh(const Mesh& mesh, const MeshState& state) override;
+
+    void present() override;
+    Picture readPicture() override;
+
+private:
+    struct Batch {
+        GLuint texture;
+        BlendMode blend;
+        GLsizei vertexCount;
+    };
+
+    void readFeatures();
+    void setUp();
+    const GlProgram& program(GlProgram::Geometry geometry, bool textured) const;
+    void flushTriangles();
+    FRect viewportFromBottom() const;
+
+    ContextMaker m_makeContext;
+    std::optional<int> m_wantedSamples;
+    Window* m_window = nullptr;
+    std::unique_ptr<GlContext> m_context;
+    std::shared_ptr<GlReleaseQueue> m_releaseQueue;
+    std::optional<GlTarget> m_target;
+    std::vector<GlProgram> m_programs;
+    DeviceFeatures m_features;
+    bool m_hasDxt1 = false;
+
+    GLuint m_flatArray = 0;
+    GLuint m_flatBuffer = 0;
+    std::vector<FlatVertex> m_triangles;
+    std::vector<Batch> m_batches;
+    FRect m_viewport;
+    bool m_depthCleared = false;
+};
+
+} // namespace platform

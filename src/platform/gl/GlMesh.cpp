@@ -1,0 +1,42 @@
+#include "platform/gl/GlMesh.h"
+
+#include "platform/gl/GlProgram.h"
+
+namespace platform {
+
+GlMesh::GlMesh(std::shared_ptr<GlReleaseQueue> queue, std::span<const MeshVertex> vertices,
+               std::span<const std::uint16_t> indices)
+    : m_queue(std::move(queue)), m_indexCount(static_cast<GLsizei>(indices.size()))
+{
+    glGenVertexArrays(1, &m_objects.vertexArray);
+    glGenBuffers(1, &m_objects.vertexBuffer);
+    glGenBuffers(1, &m_objects.indexBuffer);
+    glBindVertexArray(m_objects.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, m_objects.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, std::ssize(std::as_bytes(vertices)), vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_objects.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(std::as_bytes(indices)), indices.data(), GL_STATIC_DRAW);
+    GlProgram::describeVertices(GlProgram::k_mesh);
+
+    m_objects.bytes = static_cast<std::int64_t>(vertices.size_bytes() + indices.size_bytes());
+    m_queue->countIn(m_objects);
+}
+
+void GlMesh::rewrite(std::span<const MeshVertex> vertices)
+{
+    if (m_queue->isClosed())
+        return;
+    // New storage, so that there is no waiting for a draw that still reads the old.
+    glBindBuffer(GL_ARRAY_BUFFER, m_objects.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, std::ssize(std::as_bytes(vertices)), vertices.data(), GL_STREAM_DRAW);
+}
+
+void GlMesh::draw() const
+{
+    if (m_queue->isClosed())
+        return;
+    glBindVertexArray(m_objects.vertexArray);
+    glDrawElements(GL_TRIANGLES, m_indexCount, GL_UNSIGNED_SHORT, nullptr);
+}
+
+} // namespace platform

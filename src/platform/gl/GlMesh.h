@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/DrawingDevice.h"
+#include "platform/gl/GlReleaseQueue.h"
+
+namespace platform {
+
+/// A mesh of the OpenGL device.
+class GlMesh final : public Mesh {
+public:
+    GlMesh(std::shared_ptr<GlReleaseQueue> queue, std::span<const MeshVertex> vertices,
+           std::span<const std::uint16_t> indices);
+    ~GlMesh() override { m_queue->queueRelease(m_objects); }
+
+    void rewrite(std::span<const MeshVertex> vertices) override;
+    /// With the program and the state that are in force.
+    void draw() const;
+
+private:
+    std::shared_ptr<GlReleaseQueue> m_queue;
+    GlObjects m_objects;
+    GLsizei m_indexCount;
+};
+
+} // namespace platform

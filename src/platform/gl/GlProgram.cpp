@@ -1,0 +1,199 @@
+#include "platform/gl/GlProgram.h"
+
+#include <fmt/core.h>
+
+#include <cmath>
+#include <cstddef>
+#include <stdexcept>
+
+namespace platform {
+namespace {
+
+enum Attribute : GLuint { k_position, k_uv, k_color, k_normal };
+constexpr int k_noLight = -1;
+
+// Row-major matrices for row vectors are, element for element, GLSL's column-major ones for column vectors.
+constexpr const char* k_vertexShader = R"(
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec2 uv;
+layout(location = 2) in vec4 color;
+layout(location = 3) in vec3 normal;
+out vec2 texel;
+out vec4 tint;
+
+#if MESH
+uniform mat4 modelView, projection;
+uniform bool sphereMap, textureAlphaOnly;
+uniform int lightKind;
+uniform vec3 lightPosition, lightDirection, sceneAmbient, ambient;
+uniform vec4 lightReach; // Range, attenuation, and the cosines of half the inner and half the outer cone.
+uniform vec4 diffuse;
+const int POINT = 0, SPOT = 1, DIRECTIONAL = 2;
+
+vec4 lit(vec3 place, vec3 facing)
+{
+    vec3 toLight = -lightDirection;
+    float strength = 1.0;
+    if (lightKind != DIRECTIONAL) {
+        float span = max(distance(lightPosition, place), 1e-6);
+        toLight = (lightPosition - place) / span;
+        strength = span > lightReach.x ? 0.0 : 1.0 / max(lightReach.y * span, 1e-6);
+    }
+    if (lightKind == SPOT) {
+        float inside = dot(-toLight, lightDirection) - lightReach.w;
+        strength *= clamp(inside / max(lightReach.z - lightReach.w, 1e-6), 0.0, 1.0);
+    }
+    vec4 surface = diffuse * color;
+    vec3 light = sceneAmbient + strength * (ambient + surface.rgb * max(dot(facing, toLight), 0.0));
+    return clamp(vec4(light, surface.a), 0.0, 1.0);
+}
+
+void main()
+{
+    vec4 place = modelView * vec4(position, 1.0);
+    vec3 facing = mat3(modelView) * normal;
+    facing /= max(length(facing), 1e-6);
+
+    tint = lightKind < POINT ? color : lit(place.xyz, facing);
+    if (textureAlphaOnly)
+        tint.a = 1.0;
+    texel = uv;
+    if (sphereMap) {
+        vec3 ray = reflect(normalize(place.xyz), facing);
+        texel = vec2(ray.x, -ray.y) / max(2.0 * length(ray - vec3(0.0, 0.0, 1.0)), 1e-6) + 0.5;
+    }
+
+    gl_Position = projection * place;
+    gl_Position.z = 2.0 * gl_Position.z - gl_Position.w;
+}
+#else
+uniform vec2 pixelScale;
+
+void main()
+{
+    texel = uv;
+    tint = color;
+    gl_Position = vec4(position.xy * pixelScale + vec2(-1.0, 1.0), 0.0, 1.0);
+}
+#endif
+)";
+
+constexpr const char* k_fragmentShader = R"(
+in vec2 texel;
+in vec4 tint;
+out vec4 pixel;
+uniform sampler2D image;
+
+void main()
+{
+#if TEXTURED
+    pixel = texture(image, texel) * tint;
+#else
+    pixel = tint;
+#endif
+#if MESH
+    // Blending alone would hide it, but it must not write its depth.
+    if (pixel.a < 0.5 / 255.0)
+        discard;
+#endif
+}
+)";
+
+void attachShader(GLuint program, GLenum stage, const std::string& preamble, const char* text)
+{
+    const GLuint shader = glCreateShader(stage);
+    const char* sources[] = {preamble.c_str(), text};
+    glShaderSource(shader, std::size(sources), sources, nullptr);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (!compiled) {
+        std::array<char, 1024> log{};
+        glGetShaderInfoLog(shader, log.size(), nullptr, log.data());
+        throw std::runtime_error(log.data());
+    }
+    glAttachShader(program, shader);
+    glDeleteShader(shader);
+}
+
+void describeAttribute(Attribute attribute, GLint size, GLsizei stride, std::size_t offset)
+{
+    const bool color = attribute == k_color;
+    glEnableVertexAttribArray(attribute);
+    glVertexAttribPointer(attribute, size, color ? GL_UNSIGNED_BYTE : GL_FLOAT, color, stride,
+                          reinterpret_cast<const void*>(offset));
+}
+
+void setProduct(GLint uniform, const Float3& a, const Float3& b)
+{
+    glUniform3f(uniform, a[0] * b[0], a[1] * b[1], a[2] * b[2]);
+}
+
+} // namespace
+
+GlProgram::GlProgram(Geometry geometry, bool textured) : m_name(glCreateProgram())
+{
+    const std::string preamble =
+        fmt::format("#version 330 core\n#define MESH {:d}\n#define TEXTURED {:d}\n", geometry == k_mesh, textured);
+    attachShader(m_name, GL_VERTEX_SHADER, preamble, k_vertexShader);
+    attachShader(m_name, GL_FRAGMENT_SHADER, preamble, k_fragmentShader);
+    glLinkProgram(m_name);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(m_name, GL_LINK_STATUS, &linked);
+    if (!linked)
+        throw std::runtime_error("The shader does not link");
+
+    const auto find = [this](const char* name) { return glGetUniformLocation(m_name, name); };
+    m_uniforms = {find("pixelScale"),       find("modelView"),    find("projection"),    find("sphereMap"),
+                  find("textureAlphaOnly"), find("lightKind"),    find("lightPosition"), find("lightDirection"),
+                  find("lightReach"),       find("sceneAmbient"), find("ambient"),       find("diffuse")};
+}
+
+void GlProgram::describeVertices(Geometry geometry)
+{
+    if (geometry == k_flat) {
+        describeAttribute(k_position, 2, sizeof(FlatVertex), offsetof(FlatVertex, position));
+        describeAttribute(k_uv, 2, sizeof(FlatVertex), offsetof(FlatVertex, uv));
+        describeAttribute(k_color, GL_BGRA, sizeof(FlatVertex), offsetof(FlatVertex, color));
+    } else {
+        describeAttribute(k_position, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+        describeAttribute(k_normal, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+        describeAttribute(k_uv, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
+        describeAttribute(k_color, GL_BGRA, sizeof(MeshVertex), offsetof(MeshVertex, color));
+    }
+}
+
+void GlProgram::useFlat(FSize picture) const
+{
+    glUseProgram(m_name);
+    glUniform2f(m_uniforms.pixelScale, 2.0f / static_cast<float>(picture.width),
+                -2.0f / static_cast<float>(picture.height));
+}
+
+void GlProgram::useMesh(const MeshState& state) const
+{
+    glUseProgram(m_name);
+    glUniformMatrix4fv(m_uniforms.modelView, 1, GL_FALSE, state.modelView.data());
+    glUniformMatrix4fv(m_uniforms.projection, 1, GL_FALSE, state.projection.data());
+    glUniform1i(m_uniforms.sphereMap, state.sphereMap);
+    glUniform1i(m_uniforms.textureAlphaOnly, state.textureAlphaOnly);
+    glUniform1i(m_uniforms.lightKind, state.light ? state.light->kind : k_noLight);
+    if (state.light)
+        setLight(*state.light, state);
+}
+
+void GlProgram::setLight(const Light& light, const MeshState& state) const
+{
+    const auto [x, y, z] = light.direction;
+    const float length = std::max(std::hypot(x, y, z), 1e-6f);
+    glUniform3f(m_uniforms.lightDirection, x / length, y / length, z / length);
+    glUniform3fv(m_uniforms.lightPosition, 1, light.position.data());
+    glUniform4f(m_uniforms.lightReach, light.range, light.attenuation, std::cos(light.innerCone / 2),
+                std::cos(light.outerCone / 2));
+    setProduct(m_uniforms.sceneAmbient, state.ambient, light.sceneAmbient);
+    setProduct(m_uniforms.ambient, state.ambient, light.ambient);
+    glUniform4f(m_uniforms.diffuse, state.diffuse[0] * light.diffuse[0], state.diffuse[1] * light.diffuse[1],
+                state.diffuse[2] * light.diffuse[2], state.diffuse[3]);
+}
+
+} // namespace platform

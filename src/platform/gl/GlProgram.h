@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/DrawingDevice.h"
+
+#include <epoxy/gl.h>
+
+namespace platform {
+
+/// The one shader, compiled for one kind of draw. A software rasteriser pays for a branch on every pixel, so the
+/// choices that reach the pixels are made when it is compiled. It goes with its context.
+class GlProgram {
+public:
+    enum Geometry { k_flat, k_mesh };
+
+    /// Throws std::runtime_error with the compiler's words.
+    GlProgram(Geometry geometry, bool textured);
+
+    /// Tells the bound vertex array that the bound buffer holds FlatVertex or MeshVertex records.
+    static void describeVertices(Geometry geometry);
+
+    void useFlat(FSize picture) const;
+    void useMesh(const MeshState& state) const;
+
+private:
+    struct Uniforms {
+        GLint pixelScale, modelView, projection, sphereMap, textureAlphaOnly;
+        GLint lightKind, lightPosition, lightDirection, lightReach, sceneAmbient, ambient, diffuse;
+    };
+
+    void setLight(const Light& light, const MeshState& state) const;
+
+    GLuint m_name;
+    Uniforms m_uniforms{};
+};
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#include "platform/gl/GlReleaseQueue.h"
+
+namespace platform {
+
+void GlReleaseQueue::queueRelease(const GlObjects& objects)
+{
+    const std::lock_guard lock(m_mutex);
+    m_queued.push_back(objects);
+}
+
+void GlReleaseQueue::flush()
+{
+    const std::lock_guard lock(m_mutex);
+    for (const GlObjects& objects : m_queued) {
+        glDeleteTextures(1, &objects.texture);
+        glDeleteVertexArrays(1, &objects.vertexArray);
+        glDeleteBuffers(1, &objects.vertexBuffer);
+        glDeleteBuffers(1, &objects.indexBuffer);
+        m_bytesInUse -= objects.bytes;
+    }
+    m_queued.clear();
+}
+
+} // namespace platform

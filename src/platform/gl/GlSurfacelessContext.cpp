@@ -1,0 +1,66 @@
+#include "platform/gl/GlContext.h"
+
+#include <epoxy/egl.h>
+#include <fmt/core.h>
+
+#include <stdexcept>
+
+namespace platform {
+namespace {
+
+void require(bool succeeded, const char* what)
+{
+    if (!succeeded)
+        throw std::runtime_error(fmt::format("{} (EGL error {:#x})", what, eglGetError()));
+}
+
+/// Never terminated: starting the driver takes longer than most tests do.
+EGLDisplay surfacelessDisplay()
+{
+    if (!epoxy_has_egl() || !epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless"))
+        throw std::runtime_error("No surfaceless EGL platform");
+    const EGLDisplay display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr);
+    require(eglInitialize(display, nullptr, nullptr), "No EGL display");
+    return display;
+}
+
+class GlSurfacelessContext final : public GlContext {
+public:
+    GlSurfacelessContext()
+    {
+        constexpr EGLint k_attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                           3,
+                                           EGL_CONTEXT_MINOR_VERSION,
+                                           3,
+                                           EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                           EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                           EGL_NONE};
+        require(eglBindAPI(EGL_OPENGL_API), "No OpenGL");
+        m_context = eglCreateContext(m_display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, k_attributes);
+        require(m_context != EGL_NO_CONTEXT, "No OpenGL 3.3 context");
+        require(eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context), "The context cannot be used");
+    }
+
+    ~GlSurfacelessContext() override
+    {
+        eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(m_display, m_context);
+    }
+
+    bool hasWindow() const override { return false; }
+    /// Waits for the frame, so that work does not pile up.
+    void swapBuffers() override { glFinish(); }
+
+private:
+    EGLDisplay m_display = surfacelessDisplay();
+    EGLContext m_context = EGL_NO_CONTEXT;
+};
+
+} // namespace
+
+std::unique_ptr<GlContext> makeSurfacelessContext()
+{
+    return std::make_unique<GlSurfacelessContext>();
+}
+
+} // namespace platform

@@ -1,0 +1,79 @@
+#include "platform/gl/GlTarget.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace platform {
+
+GlTarget::GlTarget(FSize size, int samples) : m_size(size)
+{
+    m_drawn = m_resolved = makeFramebuffer();
+    attach(GL_COLOR_ATTACHMENT0, GL_RGB8, 0);
+    if (samples > 1) {
+        m_drawn = makeFramebuffer();
+        attach(GL_COLOR_ATTACHMENT0, GL_RGB8, samples);
+    }
+    attach(GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, samples > 1 ? samples : 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw std::runtime_error("No framebuffer of the picture's size");
+}
+
+GlTarget::~GlTarget()
+{
+    glDeleteFramebuffers(1, &m_drawn);
+    glDeleteFramebuffers(1, &m_resolved);
+    glDeleteRenderbuffers(static_cast<GLsizei>(m_renderbuffers.size()), m_renderbuffers.data());
+}
+
+GLuint GlTarget::makeFramebuffer()
+{
+    GLuint name = 0;
+    glGenFramebuffers(1, &name);
+    glBindFramebuffer(GL_FRAMEBUFFER, name);
+    return name;
+}
+
+void GlTarget::attach(GLenum attachment, GLenum format, int samples)
+{
+    GLuint& name = m_renderbuffers.emplace_back();
+    glGenRenderbuffers(1, &name);
+    glBindRenderbuffer(GL_RENDERBUFFER, name);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, m_size.width, m_size.height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, name);
+}
+
+void GlTarget::bindForReading() const
+{
+    if (m_drawn != m_resolved) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_drawn);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolved);
+        glBlitFramebuffer(0, 0, m_size.width, m_size.height, 0, 0, m_size.width, m_size.height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_resolved);
+}
+
+void GlTarget::copyToWindow(const FRect& area, FSize window) const
+{
+    bindForReading();
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    if (area.size() != window)
+        glClear(GL_COLOR_BUFFER_BIT);
+    glBlitFramebuffer(0, 0, m_size.width, m_size.height, area.left, window.height - area.bottom, area.right,
+                      window.height - area.top, GL_COLOR_BUFFER_BIT, area.size() == m_size ? GL_NEAREST : GL_LINEAR);
+}
+
+Picture GlTarget::read() const
+{
+    Picture picture{m_size, std::vector<std::uint32_t>(static_cast<std::size_t>(m_size.width * m_size.height))};
+    bindForReading();
+    glReadPixels(0, 0, m_size.width, m_size.height, GL_BGRA, GL_UNSIGNED_BYTE, picture.pixels.data());
+    bind();
+
+    const auto row = [&](int y) { return picture.pixels.begin() + y * m_size.width; };
+    for (int y = 0; y < m_size.height / 2; ++y)
+        std::swap_ranges(row(y), row(y + 1), row(m_size.height - 1 - y));
+    return picture;
+}
+
+} // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/DrawingDevice.h"
+
+#include <epoxy/gl.h>
+
+namespace platform {
+
+/// The picture that a frame is drawn into, with its depth buffer.
+class GlTarget {
+public:
+    /// Throws std::runtime_error when the driver refuses.
+    GlTarget(FSize size, int samples);
+    ~GlTarget();
+    GlTarget(const GlTarget&) = delete;
+    GlTarget& operator=(const GlTarget&) = delete;
+
+    FSize size() const { return m_size; }
+    void bind() const { glBindFramebuffer(GL_FRAMEBUFFER, m_drawn); }
+
+    /// Scales the picture into a part of the window and makes the rest black.
+    void copyToWindow(const FRect& area, FSize window) const;
+    Picture read() const;
+
+private:
+    GLuint makeFramebuffer();
+    void attach(GLenum attachment, GLenum format, int samples);
+    void bindForReading() const;
+
+    FSize m_size;
+    GLuint m_drawn = 0;
+    GLuint m_resolved = 0; ///< The same as `m_drawn` without multisampling.
+    std::vector<GLuint> m_renderbuffers;
+};
+
+} // namespace platform

@@ -1,0 +1,41 @@
+#include "platform/SdlWindow.h"
+#include "platform/gl/GlContext.h"
+
+#include <SDL.h>
+
+#include <stdexcept>
+
+namespace platform {
+namespace {
+
+class GlWindowContext final : public GlContext {
+public:
+    explicit GlWindowContext(SDL_Window* window) : m_window(window)
+    {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        m_context = SDL_GL_CreateContext(window);
+        if (!m_context)
+            throw std::runtime_error(SDL_GetError());
+        // Where the driver cannot wait for the display, the main loop's own pace has to do.
+        SDL_GL_SetSwapInterval(1);
+    }
+    ~GlWindowContext() override { SDL_GL_DeleteContext(m_context); }
+
+    bool hasWindow() const override { return true; }
+    void swapBuffers() override { SDL_GL_SwapWindow(m_window); }
+
+private:
+    SDL_Window* m_window;
+    SDL_GLContext m_context = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<GlContext> makeWindowContext(Window& window)
+{
+    return std::make_unique<GlWindowContext>(dynamic_cast<SdlWindow&>(window).handle());
+}
+
+} // namespace platform
