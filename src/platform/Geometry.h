@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 /// Plain pixel coordinates, shared by every layer. x runs to the right, y downwards.
 
 struct FPoint {
@@ -59,6 +61,13 @@ struct FRect {
     constexpr bool isEmpty() const { return size().isEmpty(); }
     constexpr bool contains(FPoint p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
     constexpr FRect movedBy(FPoint d) const { return {left + d.x, top + d.y, right + d.x, bottom + d.y}; }
+    /// Of no size when the two do not overlap.
+    constexpr FRect intersected(const FRect& other) const
+    {
+        const FPoint from{std::max(left, other.left), std::max(top, other.top)};
+        return between(from, {std::max(from.x, std::min(right, other.right)),
+                              std::max(from.y, std::min(bottom, other.bottom))});
+    }
     friend constexpr bool operator==(const FRect&, const FRect&) = default;
 };
 

@@ -76,15 +76,21 @@ private:
         FPoint position;
     };
 
+    struct FrameRate {
+        std::int64_t since = 0;
+        int frames = 0;
+        int framesPerSecond = 0;
+    };
+
     void startHook() override;
     void stopHook() override { closeWindow(); }
 
     void post(FThreadedModule::Job job);
     void openWindow();
-    void openDevice();
     void closeWindow();
     void applyWindowMode(WindowMode mode);
     void renderFrame();
+    void countFrame();
     void countVideoMemory();
 
     platform::Window& m_window;
@@ -93,6 +99,7 @@ private:
     FHandle<FRenderer> m_renderer;
     platform::DeviceFeatures m_features;
     std::array<PointerImage, k_pointerCount> m_pointerImages;
+    FrameRate m_frameRate;
     std::int64_t m_countedVideoMemory = 0;
     std::atomic<WindowMode> m_windowMode = k_modeWindowed;
     std::atomic<FSize> m_virtualSize = k_screenSize;

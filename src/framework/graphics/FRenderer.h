@@ -75,10 +75,9 @@ public:
     void resetDepth() { m_depth = 0; }
 
 private:
-    struct TextureArea;
-
-    void drawPixels(FPixmap& pixels, const FRect& source, FPointF origin, FPointF pivot, const FImageStyle& style);
-    void drawQuad(const FClippedQuad& quad, FColor color, const TextureArea& area);
+    const platform::Texture* textureOf(FPixmap& root);
+    void drawPolygon(const FClipPolygon& outline, FColor color, const platform::Texture* texture = nullptr,
+                     const FMatrix3& toTexture = {});
 
     platform::DrawingDevice* m_device = nullptr;
     FSize m_virtualSize = k_screenSize;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "framework/core/FHandle.h"
+#include "platform/DrawingDevice.h"
+
+class FPixmap;
+struct PixelRecord;
+
+/// The texture of one pixmap, which keeps it for as long as its pixels stay the same. Any thread may make or destroy
+/// one; the pixels go to the device when they are first drawn.
+class FMaterial final {
+public:
+    /// The pixmap's material, made now if it has none. Empty when it has no pixels; a failure unless they are BGRA.
+    static FHandle<FMaterial> of(FPixmap& pixmap);
+
+    /// Null when the device refuses; the next call tries again. Main thread only.
+    const platform::Texture* texture(platform::DrawingDevice& device, const PixelRecord& pixels);
+    bool hasTexture() const { return m_texture != nullptr; }
+
+private:
+    std::unique_ptr<platform::Texture> m_texture;
+};

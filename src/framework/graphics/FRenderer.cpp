@@ -1,0 +1,180 @@
+#include "framework/graphics/FRenderer.h"
+
+#include "framework/core/FMath.h"
+#include "framework/graphics/FMaterial.h"
+#include "framework/media/FFont.h"
+
+namespace {
+
+bool flipsX(Flip flip)
+{
+    return flip == Flip::k_horizontal || flip == Flip::k_both;
+}
+
+bool flipsY(Flip flip)
+{
+    return flip == Flip::k_vertical || flip == Flip::k_both;
+}
+
+FPointF scaled(FPointF point, FPointF scale)
+{
+    return {point.x * scale.x, point.y * scale.y};
+}
+
+FPointF extent(const FRect& rect)
+{
+    return toFloat({rect.width(), rect.height()});
+}
+
+FRect scaled(const FRect& rect, float scale)
+{
+    const auto apply = [scale](int value) { return static_cast<int>(static_cast<float>(value) * scale); };
+    return {apply(rect.left), apply(rect.top), apply(rect.right), apply(rect.bottom)};
+}
+
+/// Takes (s, t), which run from 0 to 1 across and down a part of a picture, to the coordinates of its texture. That
+/// holds only the stored pixels, bottom row first.
+FMatrix3 computeTextureUV(const PixelRecord& pixels, const FRect& part, Flip flip)
+{
+    const FRect stored = scaled(pixels.storedArea(), pixels.scale);
+    const FRect area = part.intersected(stored);
+    const FPointF perPixel{1 / extent(pixels.storedArea()).x, -1 / extent(pixels.storedArea()).y};
+    FPointF from = scaled(toFloat(area.topLeft() - FPoint{stored.left, stored.bottom}), perPixel);
+    FPointF to = from + scaled(extent(area), perPixel);
+    if (flipsX(flip))
+        std::swap(from.x, to.x);
+    if (flipsY(flip))
+        std::swap(from.y, to.y);
+    return {{to.x - from.x, 0}, {0, to.y - from.y}, from};
+}
+
+} // namespace
+
+void FRenderer::beginFrame(FSize virtualSize)
+{
+    m_virtualSize = virtualSize;
+    m_states.clear();
+    m_depth = 1;
+    end3D();
+    resetDeviceState();
+    if (m_device)
+        m_device->beginFrame();
+}
+
+bool FRenderer::pushState(const FContainerTransform& container)
+{
+    m_states.push(container, m_virtualSize);
+    return m_states.top()->clipKind != FDrawState::k_nothingVisible;
+}
+
+void FRenderer::setBlendMode(BlendMode mode)
+{
+    if (mode == BlendMode::k_alpha || mode == BlendMode::k_additive)
+        m_blendMode = mode;
+}
+
+void FRenderer::fillRect(FColor color, const FRect& rect)
+{
+    drawPolygon(m_states.buildClippedQuad(toFloat(rect.topLeft()), extent(rect)).outline, color);
+}
+
+void FRenderer::drawRectEdges(FColor color, const FRect& rect)
+{
+    drawPolygon(FClipPolygon(FRect{rect.left, rect.top, rect.right, rect.top + 1}), color);
+    drawPolygon(FClipPolygon(FRect{rect.right, rect.top, rect.right + 1, rect.bottom + 1}), color);
+    drawPolygon(FClipPolygon(FRect{rect.left, rect.bottom, rect.right, rect.bottom + 1}), color);
+}
+
+void FRenderer::drawImage(const FHandle<FPixmap>& image, const FRect& source, FPoint position, const FImageStyle& style)
+{
+    if (!image)
+        return;
+    FPixmap& root = image->rootPixmap();
+    const std::lock_guard lock(root.mutex());
+    const PixelRecord& pixels = root.pixelData();
+
+    // A trimmed image stores less than it is asked for. What it does store moves when the image is flipped.
+    const FRect part = source.intersected(pixels.storedArea());
+    const FPoint offset{flipsX(style.flip) ? source.left + source.right - part.right : part.left,
+                        flipsY(style.flip) ? source.top + source.bottom - part.bottom : part.top};
+    const FPointF corner = toFloat(position) + scaled(toFloat(offset), style.scale);
+    const FPointF origin = toFloat({roundToInt(corner.x), roundToInt(corner.y)});
+    const FPointF pivot = toFloat(position) + scaled(pixels.pivot, style.scale);
+
+    if (const platform::Texture* texture = part.isEmpty() ? nullptr : textureOf(root)) {
+        const FClippedQuad quad =
+            m_states.buildClippedQuad(origin, scaled(extent(part), style.scale), FMatrix3::rotation(style.angle, pivot));
+        drawPolygon(quad.outline, style.color, texture, quad.toParameters * computeTextureUV(pixels, part, style.flip));
+    }
+}
+
+void FRenderer::drawImageAt(const FHandle<FPixmap>& image, FPoint position, const FImageStyle& style)
+{
+    if (image)
+        drawImage(image, FRect::at({}, image->getSize()), position, style);
+}
+
+void FRenderer::drawImageIn(const FHandle<FPixmap>& image, const FRect& target, FColor color, Flip flip, float angle)
+{
+    const FRect whole = FRect::at({}, image ? image->getSize() : FSize());
+    if (whole.isEmpty())
+        return;
+    const FPointF scale{extent(target).x / extent(whole).x, extent(target).y / extent(whole).y};
+    drawImage(image, whole, target.topLeft(), {color, scale, angle, flip});
+}
+
+void FRenderer::drawText(FFont& font, const FTextLayout& layout, FPointF origin, std::size_t maxCharacters)
+{
+    const FHandle<FPixmap> atlas = font.atlas();
+    const platform::Texture* texture = atlas ? textureOf(atlas->rootPixmap()) : nullptr;
+    if (!texture)
+        return;
+    const PixelRecord& pixels = atlas->pixelData();
+    const auto addGlyph = [&](const FGlyphQuad& glyph) {
+        const FClippedQuad quad = m_states.buildClippedQuad(glyph.position, extent(glyph.source) * glyph.scale);
+        drawPolygon(quad.outline, glyph.color, texture,
+                    quad.toParameters * computeTextureUV(pixels, glyph.source, Flip::k_none));
+    };
+    font.drawText(origin, layout, addGlyph, static_cast<int>(std::min<std::size_t>(maxCharacters, FFont::k_wholeText)));
+}
+
+const platform::Texture* FRenderer::textureOf(FPixmap& root)
+{
+    if (!m_device)
+        return nullptr;
+    const FHandle<FMaterial> material = FMaterial::of(root);
+    return material ? material->texture(*m_device, root.pixelData()) : nullptr;
+}
+
+void FRenderer::drawPolygon(const FClipPolygon& outline, FColor color, const platform::Texture* texture,
+                            const FMatrix3& toTexture)
+{
+    if (!m_device || outline.isEmpty() || color.a == 0)
+        return;
+    const std::span<const FPointF> points = outline.vertices();
+    m_vertices.clear();
+    for (std::size_t i = 2; i < points.size(); ++i)
+        for (const FPointF point : {points[0], points[i - 1], points[i]})
+            m_vertices.push_back({point + m_pixelOffset, toTexture.transform(point), color.argb()});
+    m_device->drawTriangles(m_vertices, texture, m_blendMode);
+}
+
+void FRenderer::begin3D(const FRect& viewport)
+{
+    if (!m_device || m_viewportBefore3D)
+        return;
+    m_viewportBefore3D = m_device->viewport();
+    m_device->setViewport(viewport);
+}
+
+void FRenderer::end3D()
+{
+    if (m_viewportBefore3D)
+        m_device->setViewport(*m_viewportBefore3D);
+    m_viewportBefore3D.reset();
+}
+
+void FRenderer::resetDeviceState()
+{
+    m_blendMode = BlendMode::k_alpha;
+}
