@@ -1,0 +1,43 @@
+#include "engine/formats/AnimationFile.h"
+
+#include "engine/formats/Encoding.h"
+
+template <class Coder>
+static void code(Coder& coder, SkinAnimationFile::BoneTrack& track)
+{
+    coder(track.bone);
+    coder.reserved(4);
+    coder(track.position, track.rotation);
+}
+
+template <class Coder>
+static void code(Coder& coder, SkinAnimationFile& file)
+{
+    coder(file.frameCount, file.framesPerSecond, file.tracks, file.events);
+}
+
+template <class Coder>
+static void code(Coder& coder, ModelAnimationFile& file)
+{
+    coder(file.header, file.position, file.rotation);
+}
+
+SkinAnimationFile SkinAnimationFile::read(ByteView bytes)
+{
+    return decode<SkinAnimationFile>(bytes);
+}
+
+Bytes SkinAnimationFile::write() const
+{
+    return encode(*this);
+}
+
+ModelAnimationFile ModelAnimationFile::read(ByteView bytes)
+{
+    return decode<ModelAnimationFile>(bytes);
+}
+
+Bytes ModelAnimationFile::write() const
+{
+    return encode(*this);
+}

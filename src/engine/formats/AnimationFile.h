@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/formats/AGTrack.h"
+#include "engine/formats/AGTrackEvent.h"
+#include "framework/files/Bytes.h"
+
+/// The two kinds of ".anm" file. Nothing in the bytes tells them apart.
+
+/// A clip for a skeleton. It plays up to its frame count, and a track that ends before that falls back on its first
+/// key, so a moving track needs a key at the frame count.
+struct SkinAnimationFile {
+    /// Relative to the bone's parent. Both are needed: a skeleton has no pose of its own.
+    struct BoneTrack {
+        std::uint16_t bone = 0;
+        AGTrackPosition position;
+        AGTrackRotation rotation;
+
+        friend bool operator==(const BoneTrack&, const BoneTrack&) = default;
+    };
+
+    float frameCount = 0;
+    float framesPerSecond = 30;
+    std::vector<BoneTrack> tracks;
+    AGTrackEvent events;
+
+    static SkinAnimationFile read(ByteView bytes);
+    Bytes write() const;
+    friend bool operator==(const SkinAnimationFile&, const SkinAnimationFile&) = default;
+};
+
+/// Moves a whole model of a stage, by the stage's clock.
+struct ModelAnimationFile {
+    std::array<float, 2> header{}; ///< Not used.
+    AGTrackPosition position;
+    AGTrackRotation rotation;
+
+    static ModelAnimationFile read(ByteView bytes);
+    Bytes write() const;
+    friend bool operator==(const ModelAnimationFile&, const ModelAnimationFile&) = default;
+};

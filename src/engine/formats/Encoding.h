@@ -1,0 +1,170 @@
+#pragma once
+
+#include "engine/formats/AGTrack.h"
+#include "engine/formats/AGTrackEvent.h"
+#include "framework/files/ByteReader.h"
+#include "framework/files/ByteWriter.h"
+#include "platform/Geometry.h"
+
+/// For walking a list that is either there to be written, or grows as it is read. Growing by single elements keeps
+/// a false count from asking for memory.
+template <class Element>
+Element& elementAt(std::vector<Element>& list, std::size_t index)
+{
+    return index < list.size() ? list[index] : list.emplace_back();
+}
+
+/// How the engine's files spell their values. Every format lists its fields once, in a function that serves both
+/// the decoder and the encoder:
+///
+///     template <class Coder>
+///     void code(Coder& coder, CameraFile& file) { coder(file.frameCount, file.eye); }
+///
+/// Both take their fields by mutable reference, so the encoder works on a copy of what it is given.
+template <class Self>
+class Coding {
+public:
+    template <class... Fields>
+    void operator()(Fields&... fields)
+    {
+        (field(fields), ...);
+    }
+
+    /// As many elements as a count that was coded earlier says.
+    template <class Element>
+    void elements(std::vector<Element>& list, std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            field(elementAt(list, i));
+    }
+
+    /// Codes the number of elements in a list, and returns it.
+    template <class Element>
+    std::uint32_t count(const std::vector<Element>& list)
+    {
+        auto size = static_cast<std::uint32_t>(list.size());
+        field(size);
+        return size;
+    }
+
+private:
+    Self& self() { return static_cast<Self&>(*this); }
+
+    template <class Field>
+    void field(Field& value)
+    {
+        if constexpr (requires { self().primitive(value); }) {
+            self().primitive(value);
+        } else if constexpr (std::is_enum_v<Field>) {
+            auto number = static_cast<std::underlying_type_t<Field>>(value);
+            field(number);
+            value = static_cast<Field>(number);
+        } else {
+            code(self(), value);
+        }
+    }
+
+    /// Four bytes.
+    void field(bool& flag)
+    {
+        std::uint32_t number = flag;
+        field(number);
+        flag = number != 0;
+    }
+
+    void field(FPointF& v) { (*this)(v.x, v.y); }
+    void field(FVector3& v) { (*this)(v.x, v.y, v.z); }
+    void field(FQuaternion& q) { (*this)(q.x, q.y, q.z, q.w); }
+    void field(FMatrix4& matrix) { field(matrix.m); }
+
+    template <class Element, std::size_t Size>
+    void field(std::array<Element, Size>& list)
+    {
+        for (Element& element : list)
+            field(element);
+    }
+
+    /// A count, then the elements.
+    template <class Element>
+    void field(std::vector<Element>& list)
+    {
+        elements(list, count(list));
+    }
+
+    template <class Value>
+    void field(AGTrack<Value>& track)
+    {
+        field(track.frames);
+        elements(track.values, track.frames.size());
+        FDebug::checkFile(std::ranges::is_sorted(track.frames), "key frames are out of order");
+    }
+
+    void field(AGTrackEvent& list)
+    {
+        const std::size_t size = count(list.events);
+        for (std::size_t i = 0; i < size; ++i)
+            field(elementAt(list.events, i).kind);
+        for (AGTrackEvent::Event& event : list.events)
+            field(event.value);
+    }
+};
+
+class Decoder final : public Coding<Decoder> {
+public:
+    explicit Decoder(ByteView bytes) : m_reader(bytes) {}
+
+    void reserved(std::size_t bytes) { m_reader.skip(bytes); }
+
+    void primitive(std::uint8_t& value) { value = m_reader.readUChar(); }
+    void primitive(std::uint16_t& value) { value = m_reader.readUShort(); }
+    void primitive(std::uint32_t& value) { value = m_reader.readUInt(); }
+    void primitive(std::int32_t& value) { value = m_reader.readInt(); }
+    void primitive(std::string& value) { value = m_reader.readCString(); }
+    void primitive(float& value)
+    {
+        value = m_reader.readFloat();
+        FDebug::checkFile(std::isfinite(value), "a number is not finite");
+    }
+
+private:
+    LittleEndianReader m_reader;
+};
+
+class Encoder final : public Coding<Encoder> {
+public:
+    Bytes take() { return m_writer.take(); }
+
+    void reserved(std::size_t bytes) { m_writer.writeBytes(Bytes(bytes)); }
+
+    void primitive(std::uint8_t& value) { m_writer.writeByte(value); }
+    void primitive(std::uint16_t& value) { m_writer.writeInt16(value); }
+    void primitive(std::uint32_t& value) { m_writer.writeInt32(value); }
+    void primitive(std::int32_t& value) { m_writer.writeInt32(value); }
+    void primitive(std::string& value) { m_writer.writeCString(value); }
+    void primitive(float& value)
+    {
+        FDebug::check(std::isfinite(value), "a number is not finite");
+        m_writer.writeFloat(value);
+    }
+
+private:
+    LittleEndianWriter m_writer;
+};
+
+template <class File, class... Extras>
+File decode(ByteView bytes, const Extras&... extras)
+{
+    Decoder decoder(bytes);
+    File file;
+    code(decoder, file, extras...);
+    return file;
+}
+
+/// What the decoder would refuse is a failure here too.
+template <class File, class... Extras>
+Bytes encode(File file, const Extras&... extras)
+{
+    Encoder encoder;
+    code(encoder, file, extras...);
+    return encoder.take();
+}

@@ -1,0 +1,40 @@
+#include "engine/formats/MaterialFile.h"
+
+#include "engine/formats/Encoding.h"
+
+template <class Coder>
+static void code(Coder& coder, MaterialFile::Texture& texture)
+{
+    coder(texture.slot, texture.name, texture.coordinates);
+}
+
+/// The encoder has no `textureCount`: it writes the tracks that it is given.
+template <class Coder>
+static void code(Coder& coder, MaterialFile& file, const MaterialFile::TextureCount& textureCount)
+{
+    coder(file.diffuse, file.ambient, file.specular);
+    coder.reserved(28);
+    coder(file.power);
+    coder.reserved(12);
+    bool hasExtraVectors = false;
+    coder(hasExtraVectors);
+    coder.reserved(hasExtraVectors ? 24 : 0);
+    coder(file.opacity, file.textures);
+
+    const std::size_t animationCount = coder.count(file.animations);
+    for (std::size_t i = 0; i < animationCount; ++i) {
+        MaterialFile::Animation& animation = elementAt(file.animations, i);
+        coder(animation.slot, animation.name);
+        coder.elements(animation.coordinates, textureCount ? textureCount(animation.name) : animation.coordinates.size());
+    }
+}
+
+MaterialFile MaterialFile::read(ByteView bytes, const TextureCount& textureCount)
+{
+    return decode<MaterialFile>(bytes, textureCount);
+}
+
+Bytes MaterialFile::write() const
+{
+    return encode(*this, TextureCount());
+}

@@ -1,0 +1,19 @@
+#include "engine/formats/TextureAnimFile.h"
+
+#include "engine/formats/Encoding.h"
+
+template <class Coder>
+static void code(Coder& coder, TextureAnimFile& file)
+{
+    coder(file.slot, file.textures, file.names, file.frameCount, file.speed, file.framesPerSecond);
+}
+
+TextureAnimFile TextureAnimFile::read(ByteView bytes)
+{
+    return decode<TextureAnimFile>(bytes);
+}
+
+Bytes TextureAnimFile::write() const
+{
+    return encode(*this);
+}

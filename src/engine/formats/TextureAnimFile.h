@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/formats/AGTrack.h"
+#include "framework/files/Bytes.h"
+
+#include <cstdint>
+
+/// Flips between textures, in a loop. As a digit of a display, frames 0 to 9 are the digits, 10 is blank and 11 the
+/// dollar sign.
+struct TextureAnimFile {
+    std::int32_t slot = 0; ///< Not used.
+    std::vector<std::string> textures;
+    AGTrackCrc names; ///< Which of `textures` shows from each frame on, spelt the same.
+    std::uint32_t frameCount = 0;
+    float speed = 1;
+    float framesPerSecond = 30;
+
+    static TextureAnimFile read(ByteView bytes);
+    Bytes write() const;
+    friend bool operator==(const TextureAnimFile&, const TextureAnimFile&) = default;
+};
