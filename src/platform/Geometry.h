@@ -65,8 +65,8 @@ struct FRect {
     constexpr FRect intersected(const FRect& other) const
     {
         const FPoint from{std::max(left, other.left), std::max(top, other.top)};
-        return between(from, {std::max(from.x, std::min(right, other.right)),
-                              std::max(from.y, std::min(bottom, other.bottom))});
+        return between(
+            from, {std::max(from.x, std::min(right, other.right)), std::max(from.y, std::min(bottom, other.bottom))});
     }
     friend constexpr bool operator==(const FRect&, const FRect&) = default;
 };

@@ -17,6 +17,7 @@ Platform makeNativePlatform(const std::string& maker, const std::string& product
     made.desktop = std::move(desktop);
     made.window = std::move(window);
     made.sound = makeNativeSoundOutput();
+    made.drawingDevice = makeWindowDevice();
     return made;
 }
 
@@ -28,6 +29,7 @@ Platform makeHeadlessPlatform(const std::string& home)
     made.desktop = std::make_unique<HeadlessDesktop>(home);
     made.window = std::make_unique<HeadlessWindow>();
     made.sound = std::make_unique<SilentSoundOutput>(*made.clock);
+    made.drawingDevice = makeBlindDevice();
     return made;
 }
 

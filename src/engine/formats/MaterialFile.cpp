@@ -25,7 +25,8 @@ static void code(Coder& coder, MaterialFile& file, const MaterialFile::TextureCo
     for (std::size_t i = 0; i < animationCount; ++i) {
         MaterialFile::Animation& animation = elementAt(file.animations, i);
         coder(animation.slot, animation.name);
-        coder.elements(animation.coordinates, textureCount ? textureCount(animation.name) : animation.coordinates.size());
+        coder.elements(animation.coordinates,
+                       textureCount ? textureCount(animation.name) : animation.coordinates.size());
     }
 }
 

@@ -29,7 +29,8 @@ FClipPolygon::FClipPolygon(FPointF corner, FPointF opposite)
             addPoint(point);
 }
 
-FClipPolygon::FClipPolygon(const FRect& rect) : FClipPolygon(toFloat(rect.topLeft()), toFloat({rect.right, rect.bottom}))
+FClipPolygon::FClipPolygon(const FRect& rect)
+    : FClipPolygon(toFloat(rect.topLeft()), toFloat({rect.right, rect.bottom}))
 {
 }
 

@@ -207,7 +207,8 @@ int FGraphModule::videoMemory() const
 int FGraphModule::classifyVideoMemory(int bytes)
 {
     constexpr std::array k_classLimits{12, 32, 68, 132, 260};
-    return static_cast<int>(std::ranges::count_if(k_classLimits, [=](int limit) { return bytes > limit * k_megabyte; }));
+    return static_cast<int>(
+        std::ranges::count_if(k_classLimits, [=](int limit) { return bytes > limit * k_megabyte; }));
 }
 
 void FGraphModule::onPaint()

@@ -102,8 +102,8 @@ void FRenderer::drawImage(const FHandle<FPixmap>& image, const FRect& source, FP
     const FPointF pivot = toFloat(position) + scaled(pixels.pivot, style.scale);
 
     if (const platform::Texture* texture = part.isEmpty() ? nullptr : textureOf(root)) {
-        const FClippedQuad quad =
-            m_states.buildClippedQuad(origin, scaled(extent(part), style.scale), FMatrix3::rotation(style.angle, pivot));
+        const FClippedQuad quad = m_states.buildClippedQuad(origin, scaled(extent(part), style.scale),
+                                                            FMatrix3::rotation(style.angle, pivot));
         drawPolygon(quad.outline, style.color, texture, quad.toParameters * computeTextureUV(pixels, part, style.flip));
     }
 }

@@ -122,7 +122,8 @@ const GlProgram& GlDevice::program(GlProgram::Geometry geometry, bool textured) 
 
 std::unique_ptr<Texture> GlDevice::createTexture(const TextureImage& image)
 {
-    const bool fits = !image.size.isEmpty() && std::max(image.size.width, image.size.height) <= m_features.maxTextureSize;
+    const bool fits =
+        !image.size.isEmpty() && std::max(image.size.width, image.size.height) <= m_features.maxTextureSize;
     if (!m_context || !fits || (image.format == TextureImage::k_dxt1 && !m_hasDxt1))
         return nullptr;
     auto texture = std::make_unique<GlTexture>(m_releaseQueue, image);

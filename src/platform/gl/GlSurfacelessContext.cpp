@@ -28,13 +28,9 @@ class GlSurfacelessContext final : public GlContext {
 public:
     GlSurfacelessContext()
     {
-        constexpr EGLint k_attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
-                                           3,
-                                           EGL_CONTEXT_MINOR_VERSION,
-                                           3,
-                                           EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                           EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                           EGL_NONE};
+        constexpr EGLint k_attributes[] = {
+            EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+            EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
         require(eglBindAPI(EGL_OPENGL_API), "No OpenGL");
         m_context = eglCreateContext(m_display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, k_attributes);
         require(m_context != EGL_NO_CONTEXT, "No OpenGL 3.3 context");
