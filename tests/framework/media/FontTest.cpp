@@ -1,0 +1,154 @@
+#include "framework/media/MediaTest.h"
+#include "framework/media/text/FontWriter.h"
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::Field;
+
+namespace {
+
+constexpr FColor k_red = FColor::rgba(255, 0, 0);
+
+/// Every glyph advances by 10, and reaches 1 before the pen and 2 past it.
+FFontMetrics makeMetrics(int scale = 1)
+{
+    FFontMetrics metrics{.scale = scale, .lineBox = {-1, -16, 12, 4}, .alignBox = {-1, -13, 12, 1}};
+    int x = 0;
+    for (const wchar_t code : std::wstring_view(L" ABVx\\\xFB01")) {
+        metrics.glyphs[code] = {.box = {-1, -12, 12, 2}, .atlasRect = FRect::at({x, 1}, {13, 14}), .advance = 10};
+        x += 13;
+    }
+    metrics.kerning = {{FFontMetrics::kerningKey(L'A', L'V'), -3}, {FFontMetrics::kerningKey(L'A', L'\xFB01'), 5}};
+    return metrics;
+}
+
+class FontTest : public MediaTest {
+protected:
+    static FHandle<FFont> makeFont(const FFontMetrics& metrics)
+    {
+        return makeAsset<FFont>("a.font", writeFont(makeBusyPicture({96, 16}), metrics));
+    }
+
+    std::vector<FGlyphQuad> draw(std::wstring_view text, const FTextStyle& style = {}, int limit = FFont::k_wholeText)
+    {
+        std::vector<FGlyphQuad> quads;
+        m_font->drawText(
+            {100, 50}, m_font->layoutText(text, style), [&](const FGlyphQuad& quad) { quads.push_back(quad); }, limit);
+        return quads;
+    }
+
+    FHandle<FFont> m_font = makeFont(makeMetrics());
+};
+
+TEST_F(FontTest, LoadsAsWrittenAndAgainAfterAnUnload)
+{
+    for (int load = 0; load < 2; ++load) {
+        EXPECT_EQ(pictureOf(*m_font->atlas()), makeBusyPicture({96, 16}));
+        EXPECT_EQ(m_font->getLineHeight(), 20);
+        EXPECT_EQ(m_font->findGlyph(L'B')->atlasRect, (FRect{26, 1, 39, 15}));
+        EXPECT_FALSE(m_font->findGlyph(L'Z'));
+        EXPECT_EQ(m_font->kerning(L'A', L'\xFB01'), 5);
+        EXPECT_EQ(m_font->kerning(L'V', L'A'), 0);
+        m_font->unload();
+    }
+    EXPECT_THAT([] { makeFont(makeMetrics(0))->ensureLoaded(); }, failsWith("m_atlasScale (0)"));
+}
+
+TEST_F(FontTest, StoresBoxesWithoutTheirBorder)
+{
+    const Bytes file = writeFont(Bitmap({2, 2}), {.glyphs = {{L'A', {{-1, -1, 1, 1}, {5, 6, 7, 8}, 4}}}});
+    EXPECT_EQ(toBytes(ByteView(file).last(16)), (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 5, 0, 6, 0, 0}));
+}
+
+TEST_F(FontTest, KernsMeasuresAndStopsAtTheWidthLimit)
+{
+    const FTextLayout layout = m_font->layoutText(L"AVB");
+    EXPECT_THAT(layout.positions,
+                ElementsAre(Field(&FGlyphPosition::x, 0), Field(&FGlyphPosition::x, 7), Field(&FGlyphPosition::x, 17)));
+    EXPECT_EQ(layout.glyphBox, (FTextBox{0, -12, 27, 2}));
+    EXPECT_EQ(layout.frameBox, (FTextBox{-1, -16, 29, 4}));
+    EXPECT_EQ(m_font->measureText(L"AVB"), (FSize{27, 20}));
+
+    EXPECT_EQ(m_font->layoutText(L"AVB", {.widthLimit = 28}).advance, 27);
+    EXPECT_EQ(m_font->layoutText(L"AVB", {.widthLimit = 27}).advance, 17);
+}
+
+TEST_F(FontTest, AlignsToTheDrawingPoint)
+{
+    const int lefts[] = {100, 99, 89, 79, 77};
+    const int tops[] = {54, 51, 41, 38, 37, 34};
+    for (int h = 0; h < std::ssize(lefts); ++h) {
+        for (int v = 0; v < std::ssize(tops); ++v) {
+            const auto quads = draw(L"AB", {.hAlign = HorizontalAlignment(h), .vAlign = VerticalAlignment(v)});
+            EXPECT_EQ(quads.at(0).position, toFloat({lefts[h], tops[v]})) << h << ' ' << v;
+        }
+    }
+}
+
+TEST_F(FontTest, AScaledFontIsLaidOutInScreenPixels)
+{
+    m_font = makeFont(makeMetrics(2));
+    EXPECT_EQ(m_font->measureText(L"AVB"), (FSize{14, 10}));
+    const FGlyphQuad second = draw(L"AVB").at(1);
+    EXPECT_EQ(second.position, (FPointF{102.5f, 44}));
+    EXPECT_EQ(second.scale, 0.5f);
+}
+
+TEST_F(FontTest, EscapesColourGlyphsAndCountAsCharacters)
+{
+    const FTextStyle style{.colors = {k_white, k_red, k_black, k_black}};
+    const auto glyph = [&](wchar_t code, FColor color) {
+        return AllOf(Field(&FGlyphQuad::source, m_font->findGlyph(code)->atlasRect), Field(&FGlyphQuad::color, color));
+    };
+    const std::wstring text = LR"(A\c1\B\C9\\\\xZ\c2\)";
+    EXPECT_THAT(draw(text, style), ElementsAre(glyph(L'A', k_white), glyph(L'B', k_red), glyph(L'\\', k_red),
+                                               glyph(L'x', k_red), glyph(L' ', k_red), glyph(L' ', k_black)));
+    EXPECT_EQ(draw(text, style, 6).size(), 2u);
+    EXPECT_EQ(draw(text, style, 7).size(), 3u);
+}
+
+TEST_F(FontTest, BadEscapesAreFailures)
+{
+    const std::pair<const wchar_t*, const char*> cases[] = {
+        {LR"(A\)", R"(Invalid string: A\)"},
+        {LR"(\c)", "Invalid string: "},
+        {LR"(\c12)", "charnum (4) < textLen (4)"},
+        {LR"(\c1a\)", "nextchar (a)"},
+        {LR"(\c65536\)", "escapeId (65536) < 65536"},
+        {LR"(\s3\)", "special=true: invalid escapeId (3)"},
+        {LR"(\I4\)", "special=false: invalid escapeId (4)"},
+    };
+    for (const auto& bad : cases)
+        EXPECT_THAT([&] { m_font->layoutText(bad.first); }, failsWith(bad.second));
+}
+
+TEST_F(FontTest, AFontWithoutASpaceLeavesABlank)
+{
+    FFontMetrics metrics = makeMetrics();
+    metrics.glyphs.erase(L' ');
+    m_font = makeFont(metrics);
+    EXPECT_TRUE(draw(L"A B").at(1).source.isEmpty());
+    EXPECT_EQ(m_font->measureText(L"A\nB").width, 25);
+}
+
+TEST_F(FontTest, BreaksLines)
+{
+    const struct {
+        const wchar_t* text;
+        std::vector<int> widths;
+        std::vector<FTextLine> lines;
+    } cases[] = {
+        {L"", {50}, {}},
+        {L"A\n", {50}, {{L"A", 0}}},
+        {L"A\n\nB", {50}, {{L"A", 0}, {L"", 2}, {L"B", 3}}},
+        {L"x\nAA BB xx", {65}, {{L"x", 0}, {L"AA BB", 2}, {L"xx", 8}}},
+        {L"AABBxxA", {35, 25}, {{L"AAB", 0}, {L"Bx", 3}, {L"xA", 5}}},
+        {LR"(AA \c1\BB)", {45}, {{L"AA", 0}, {LR"(\c1\BB)", 3}}},
+        {L"AB AB", {5}, {{L"AB AB", 0}}},
+        {L"AB AB", {0}, {{L"AB AB", 0}}},
+    };
+    for (const auto& [text, widths, lines] : cases)
+        EXPECT_THAT(m_font->layoutLines(text, widths), ElementsAreArray(lines)) << text;
+}
+
+} // namespace

@@ -1,0 +1,187 @@
+#include "framework/files/ByteWriter.h"
+#include "framework/media/FAssetProxy.h"
+#include "framework/media/MediaTest.h"
+#include "framework/media/image/ImageWriters.h"
+#include "framework/media/video/GWVideoWriter.h"
+
+#include <random>
+#include <thread>
+
+namespace {
+
+/// A block that wanders over a bar, so that the trimmed area changes from frame to frame.
+Bitmap makeFrame(int frame)
+{
+    Bitmap picture({24, 12});
+    for (int i = 0; i < 8; ++i) {
+        picture.at(8 + i, 6) = FColor::rgba(i * 30, 0, 0, 200);
+        picture.at(frame + i % 4, frame % 10 + i / 4) = FColor::rgba(0, frame * 9, 255);
+    }
+    return picture;
+}
+
+class GWVideoTest : public MediaTest {
+protected:
+    static constexpr int k_frameCount = 16;
+
+    GWVideoTest()
+    {
+        GWVideoWriter writer(12);
+        for (int frame = 0; frame < k_frameCount; ++frame) {
+            if (frame % 7 == 0)
+                writer.startKeyFrame();
+            m_pictures.push_back(frame == 4 ? m_pictures[0] : frame == 11 ? Bitmap() : makeFrame(frame));
+            if (frame == 4)
+                writer.addFirstFrameAgain();
+            else if (frame == 11)
+                writer.addEmptyFrame();
+            else
+                writer.addDeltaFrame(m_pictures[frame], m_pictures[std::max(frame - 1, 0)]);
+        }
+        m_file = writer.finish();
+    }
+
+    FHandle<FVideoAsset> makeVideo(unsigned flags = 0) const
+    {
+        return makeAsset<FVideoAsset>("a.gwvideo", m_file, flags);
+    }
+
+    void seekAtRandom(const FHandle<FVideoAsset>& video, unsigned seed) const
+    {
+        std::minstd_rand random(seed);
+        FAssetProxy proxy(video);
+        for (int i = 0; i < 300; ++i) {
+            const int frame = (random() % 2 ? proxy.currentFrame() + 1 : random()) % k_frameCount;
+            proxy.start(frame, {.keep = random() % 8 == 0});
+            ASSERT_EQ(pictureOf(proxy), m_pictures[frame]) << "frame " << frame << " at step " << i;
+            if (random() % 20 == 0)
+                video->withDecoder([](FVideoDecoder& decoder) { decoder.dropAllFrames(); });
+            if (random() % 40 == 0)
+                video->unload(true);
+        }
+    }
+
+    std::vector<Bitmap> m_pictures;
+    Bytes m_file;
+};
+
+TEST_F(GWVideoTest, GivesTheSameFramesInAnyOrderToViewersOnSeveralThreads)
+{
+    for (const unsigned flags : {0u, unsigned{FAsset::k_streamed}}) {
+        const auto video = makeVideo(flags);
+        seekAtRandom(video, 1);
+        const std::jthread other([&] { seekAtRandom(video, 2); });
+        seekAtRandom(video, 3);
+    }
+}
+
+TEST_F(GWVideoTest, KnowsItsRateSizeAndKeyFrames)
+{
+    const auto video = makeVideo(FAsset::k_streamed);
+    EXPECT_EQ(video->getFrameCount(), k_frameCount);
+    EXPECT_EQ(video->framesPerSecond(), 12);
+    EXPECT_EQ(video->getSize(), (FSize{24, 12}));
+    video->withDecoder([&](FVideoDecoder& decoder) {
+        FVideoConsumer consumer;
+        EXPECT_EQ(decoder.showKeyFrame(consumer, 1), 7);
+        EXPECT_EQ(pictureOf(*consumer.picture), m_pictures[7]);
+        EXPECT_EQ(decoder.keyFrameSpan(0), 7);
+        EXPECT_EQ(decoder.keyFrameSpan(2), 2);
+        EXPECT_THAT([&] { decoder.keyFrameIndex(3); }, failsWith("No key frame 3"));
+    });
+}
+
+TEST_F(GWVideoTest, ProxiesSharePicturesAndKeepTheVideoLoaded)
+{
+    const auto video = makeVideo();
+    {
+        FAssetProxy one(video);
+        FAssetProxy other(video);
+        one.acquireLoad();
+        one.start(3);
+        one.releaseLoad();
+        other.start(3);
+        EXPECT_EQ(&one.rootPixmap(), &other.rootPixmap());
+    }
+    EXPECT_FALSE(video->isReady());
+}
+
+TEST_F(GWVideoTest, AProxyStopsOrWrapsAtTheEnd)
+{
+    FAssetProxy proxy(makeVideo());
+    proxy.start(k_frameCount - 2);
+    proxy.nextFrame(false);
+    proxy.nextFrame(false);
+    EXPECT_EQ(proxy.currentFrame(), k_frameCount - 1);
+
+    proxy.start(k_frameCount);
+    EXPECT_EQ(proxy.currentFrame(), k_frameCount);
+    EXPECT_EQ(pictureOf(proxy), m_pictures.back());
+
+    proxy.nextFrame(true);
+    EXPECT_EQ(pictureOf(proxy), m_pictures[0]);
+}
+
+TEST_F(GWVideoTest, AProxyOfAPlainPictureShowsIt)
+{
+    FAssetProxy proxy(makeAsset<FPixmap>("a.png", writePng(m_pictures[1])));
+    EXPECT_EQ(pictureOf(proxy), m_pictures[1]);
+}
+
+TEST_F(GWVideoTest, ReadsTracksAndJpegFrames)
+{
+    const Bitmap image = makeBusyPicture({16, 16});
+    const TrimRecord trim{{1, 2}, {20, 20}};
+    const Bytes jpeg = writeJpeg(cjpeg(image), trim);
+    const Bytes jpeg32 = writeJpeg32(cjpeg(image), image);
+
+    BigEndianWriter file;
+    for (const int value : {8, 2, 30, /* tracks */ 1, 0, 0, 1})
+        file.writeInt32(value);
+    file.writeString("hand");
+    for (const int value : {1, 2})
+        file.writeInt32(value);
+    file.writeBytes(Bytes(2 * 61));
+    file.writeInt32(0);
+    file.writeByte(0x11);
+    file.writeBytes(jpeg);
+    file.writeByte(0x12);
+    file.writeBytes(jpeg32);
+
+    FAssetProxy proxy(makeAsset<FVideoAsset>("a.gwvideo", file.take()));
+    proxy.start(0);
+    EXPECT_EQ(pictureOf(proxy), pictureOf(*loadPixmap("a.jpg", jpeg)));
+    proxy.start(1);
+    EXPECT_EQ(pictureOf(proxy), pictureOf(*loadPixmap("a.j32", jpeg32)));
+}
+
+TEST_F(GWVideoTest, ItsHeaderIsNotTrusted)
+{
+    constexpr int k_firstRecord = 44;
+    const struct {
+        int offset;
+        int value;
+        const char* text;
+    } cases[] = {
+        {3, 9, "version (9) == 8"},
+        {5, 2, "numberOfFrames (131088)"},
+        {7, k_frameCount + 1, "val != eof"},
+        {11, 0, "m_framePerSecond (0)"},
+        {11, 101, "m_framePerSecond (101)"},
+        {19, 251, "numberOfKeyFrames (251)"},
+        {23, 1, "key frame's number"},
+        {39, k_frameCount, "key frame's number"},
+        {32, 1, "key frame's offset"},
+        {35, m_file[35] ^ 1, "key frame's offset"},
+        {k_firstRecord, 0x00, "first frame has no picture"},
+        {k_firstRecord, 0x18, "cannot be a delta"},
+        {k_firstRecord, 'A', "Unsupported type (A) & 0xf0"},
+    };
+    for (const auto& [offset, value, text] : cases) {
+        Bytes file = m_file;
+        file[offset] = static_cast<std::uint8_t>(value);
+        EXPECT_THAT([&] { makeAsset<FVideoAsset>("a.gwvideo", file)->ensureLoaded(); }, failsWith(text));
+    }
+}
+
+} // namespace

@@ -1,0 +1,176 @@
+#include "framework/media/MediaTest.h"
+#include "framework/media/image/ImageWriters.h"
+
+namespace {
+
+class ImageFileTest : public MediaTest {
+protected:
+    static Bitmap decodeJpeg(const Bytes& file) { return pictureOf(*loadPixmap("a.jpg", file)); }
+
+    Bitmap djpeg(const Bytes& file, FSize size) const
+    {
+        folder().write("in.jpg", file);
+        folder().run("djpeg -nosmooth -pnm -outfile out.ppm in.jpg");
+        const Bytes ppm = folder().read("out.ppm");
+        Bitmap picture(size);
+        const std::uint8_t* rgb = ppm.data() + ppm.size() - 3 * picture.pixels.size();
+        for (FColor& pixel : picture.pixels) {
+            pixel = FColor::rgba(rgb[0], rgb[1], rgb[2]);
+            rgb += 3;
+        }
+        return picture;
+    }
+
+    const Bitmap m_image = makeBusyPicture({37, 22});
+};
+
+std::size_t findMarker(const Bytes& jpeg, std::uint8_t marker)
+{
+    return std::ranges::search(jpeg, Bytes{0xFF, marker}).begin() - jpeg.begin();
+}
+
+TEST_F(ImageFileTest, PngsOfAnotherProgramReadExactly)
+{
+    for (const std::string options : {"rgba", "rgb24", "pal8", "ya8", "rgba -flags +ildct", "gray", "monob"}) {
+        SCOPED_TRACE(options);
+        const Bytes file = ffmpeg(m_image, "-pix_fmt " + options + " a.png");
+        Bitmap expected = fromBgra(m_image.size, ffmpeg("-i a.png -f rawvideo -pix_fmt bgra out.bgra"));
+        if (options == "gray" || options == "monob") {
+            for (FColor& pixel : expected.pixels)
+                pixel = k_white.withAlpha(pixel.g);
+        }
+        EXPECT_EQ(difference(pictureOf(*loadPixmap("a.png", file)), expected), 0);
+    }
+
+    folder().write("deep.raw", Bytes{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0});
+    const Bytes deep = ffmpeg("-f rawvideo -pix_fmt rgba64be -s 1x1 -i deep.raw deep.png");
+    EXPECT_EQ(loadPixmap("deep.png", deep)->getPixel(0, 0), FColor::rgba(0x12, 0x56, 0x9A, 0xDE));
+}
+
+TEST_F(ImageFileTest, AnotherProgramReadsOurPng)
+{
+    folder().write("a.png", writePng(m_image));
+    EXPECT_EQ(fromBgra(m_image.size, ffmpeg("-i a.png -f rawvideo -pix_fmt bgra out.bgra")), m_image);
+}
+
+TEST_F(ImageFileTest, ATrimRecordPlacesTheImage)
+{
+    const Bitmap image = makeBusyPicture({64, 64});
+    const Bytes jpeg = cjpeg(image);
+    const TrimRecord trim{{10, 20}, {100, 90}};
+    const struct {
+        const char* name;
+        Bytes file;
+        FPointF pivot;
+    } cases[] = {{"a.png", writePng(image, trim), {50, 45}},
+                 {"a.jpg", writeJpeg(jpeg, trim), {32, 32}},
+                 {"a.j32", writeJpeg32(jpeg, image, trim), {32, 32}}};
+
+    for (auto [name, file, pivot] : cases) {
+        SCOPED_TRACE(name);
+        const auto pixmap = loadPixmap(name, file);
+        EXPECT_EQ(pixmap->getSize(), trim.fullSize);
+        EXPECT_EQ(pixmap->pixelData().stored, (StoredRect{10, 6, 74, 70}));
+        EXPECT_EQ(pixmap->getPivot(), pivot);
+
+        file.pop_back();
+        EXPECT_EQ(loadPixmap(name, file)->getSize(), image.size);
+    }
+
+    for (const TrimRecord bad : {TrimRecord{{-1, 0}, {100, 90}}, TrimRecord{{37, 0}, {100, 90}},
+                                 TrimRecord{{0, INT_MAX}, {100, 90}}, TrimRecord{{0, 0}, {INT_MAX, 90}}})
+        EXPECT_THAT([&] { loadPixmap("bad.png", writePng(image, bad)); }, failsWith("bad.png"));
+}
+
+TEST_F(ImageFileTest, TrimmingStoresLessAndShowsTheSame)
+{
+    Bitmap image({20, 10});
+    image.at(5, 0) = image.at(8, 4) = k_white;
+    const auto pixmap = loadPixmap("a.png", writeTrimmedPng(image));
+    EXPECT_EQ(pixmap->pixelData().storedArea(), (FRect{4, 0, 10, 6}));
+    EXPECT_EQ(pictureOf(*pixmap), image);
+}
+
+TEST_F(ImageFileTest, AJ32HasTheColoursOfItsJpegAndTheExactAlpha)
+{
+    const Bytes jpeg = cjpeg(m_image);
+    Bitmap expected = decodeJpeg(jpeg);
+    for (std::size_t i = 0; i < expected.pixels.size(); ++i)
+        expected.pixels[i].a = m_image.pixels[i].a;
+    EXPECT_EQ(pictureOf(*loadPixmap("a.j32", writeJpeg32(jpeg, m_image))), expected);
+
+    EXPECT_THAT([&] { loadPixmap("a.j32", jpeg); }, failsWith("Signature"));
+    EXPECT_THAT([&] { loadPixmap("a.j32", writeJpeg32(jpeg, Bitmap({99, 99}))); }, failsWith("differ in size"));
+}
+
+TEST_F(ImageFileTest, JpegsDecodeAsLibjpegDoes)
+{
+    for (const FSize size : {FSize{1, 1}, FSize{37, 23}, FSize{96, 64}}) {
+        for (const char* options : {"-sample 1x1 -quality 100", "-sample 2x2 -quality 85", "-quality 95 -optimize",
+                                    "-quality 5", "-sample 2x1,2x1,2x1"}) {
+            const Bytes file = cjpeg(makeBusyPicture(size), options);
+            EXPECT_LE(difference(decodeJpeg(file), djpeg(file, size)), 4) << size.width << ' ' << options;
+        }
+    }
+}
+
+TEST_F(ImageFileTest, JpegsMayHaveFillBytesAndLackQuantizationTables)
+{
+    const Bytes plain = cjpeg(m_image, "-quality 50"); // Which makes the default tables.
+    Bytes filled = plain;
+    for (const std::uint8_t marker : {0xD9, 0xDA})
+        filled.insert(filled.begin() + findMarker(filled, marker), 3, 0xFF);
+    EXPECT_EQ(decodeJpeg(filled), decodeJpeg(plain));
+
+    Bytes bare = plain;
+    bare.erase(bare.begin() + findMarker(bare, 0xDB), bare.begin() + findMarker(bare, 0xC0));
+    EXPECT_EQ(decodeJpeg(bare), decodeJpeg(plain));
+}
+
+TEST_F(ImageFileTest, OtherKindsOfJpegAreRefused)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"-progressive", "Unsupported compression (2)"},
+        {"-grayscale", "SOF: m_globalNumberComponents (1) != 3"},
+        {"-restart 1", "Escape: supp (208)"},
+        {"-sample 2x1", "Unsupported chroma subsampling"},
+    };
+    for (const auto& [options, text] : cases) {
+        const Bytes file = cjpeg(m_image, options);
+        EXPECT_THAT([&] { decodeJpeg(file); }, failsWith(text));
+    }
+}
+
+TEST_F(ImageFileTest, JpegHeadersAreNotTrusted)
+{
+    const struct {
+        std::uint8_t marker;
+        int offset;
+        std::uint8_t value;
+        const char* text;
+    } cases[] = {
+        {0xC0, 4, 12, "m_dataPrecision (12)"},
+        {0xC0, 5, 0xFF, "Image size"},
+        {0xC0, 6, 0, "SOS: m_globalHeight (0)"},
+        {0xC0, 6, 200, "Escape: supp (217)"},
+        {0xC0, 6, 8, "m_numberMDU (3)"},
+        {0xC0, 11, 0x02, "sampling factors"},
+        {0xC0, 12, 16, "no such quantization table"},
+        {0xC0, 12, 5, "qmatrix (NULL)"},
+        {0xC4, 3, 1, "shorter than its length field"},
+        {0xC4, 5, 3, "No more bytes"},
+        {0xC4, 20, 255, "DHT: accum"},
+        {0xDB, 4, 0x20, "DQT: precision (2)"},
+        {0xDA, 5, 9, "no such component"},
+        {0xDA, 6, 0x07, "AC: index (7) < m_numberACTables (2)"},
+        {0xDA, 1, 0xD9, "m_yOut (NULL)"},
+    };
+    const Bytes good = cjpeg(m_image);
+    for (const auto& [marker, offset, value, text] : cases) {
+        Bytes file = good;
+        file[findMarker(file, marker) + offset] = value;
+        EXPECT_THAT([&] { decodeJpeg(file); }, failsWith(text));
+    }
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+#include "framework/media/FAssetProxy.h"
+#include "framework/media/MediaTest.h"
+#include "framework/media/video/FVideoTheoraStream.h"
+#include "framework/media/video/TheoraWriter.h"
+
+namespace {
+
+constexpr FSize k_size{40, 26};
+
+Bitmap makeFrame(int frame)
+{
+    Bitmap picture(k_size, FColor::rgba(200, 40 * frame, 30));
+    std::fill_n(picture.pixels.begin(), k_size.width * 8, FColor::rgba(20, 90, 220));
+    return picture;
+}
+
+class TheoraTest : public MediaTest {
+protected:
+    static FHandle<FVideoAsset> makeVideo(Bytes file) { return makeAsset<FVideoAsset>("a.theora", std::move(file)); }
+
+    /// All frames, laid out as ffmpeg's raw 4:2:0.
+    static Bytes decodePlanes(const Bytes& file)
+    {
+        Bytes all;
+        const auto append = [&](const std::uint8_t* plane, int pitch, FSize size) {
+            for (int y = 0; y < size.height; ++y)
+                all.insert(all.end(), plane + y * pitch, plane + y * pitch + size.width);
+        };
+        makeVideo(file)->withDecoder([&](FVideoDecoder& decoder) {
+            FVideoConsumer consumer;
+            for (int frame = 0; decoder.showFrame(consumer, frame, true) == frame; ++frame) {
+                const YuvPlanes planes = dynamic_cast<FVideoTheoraStream&>(decoder).planes();
+                append(planes.y, planes.yPitch, planes.size);
+                for (const std::uint8_t* chroma : {planes.u, planes.v})
+                    append(chroma, planes.chromaPitch, {planes.size.width / 2, planes.size.height / 2});
+            }
+        });
+        return all;
+    }
+
+    const Bytes m_file = writeTheora({.size = k_size, .framesPerSecond = 15, .quality = 63}, 3, makeFrame);
+};
+
+TEST_F(TheoraTest, PlanesEqualFfmpegsForItsFilesAndForOurs)
+{
+    // Its file starts with a sound stream, which must be passed over.
+    const Bytes theirs = ffmpeg("-f lavfi -i sine=d=1 -f lavfi -i testsrc2=s=100x60:d=1:r=25 -map 0 -map 1 "
+                                "-c:a libvorbis -c:v libtheora -q:v 7 -pix_fmt yuv420p a.ogv");
+    for (const Bytes& file : {theirs, m_file}) {
+        folder().write("b.ogv", file);
+        const Bytes expected = ffmpeg("-i b.ogv -an -fps_mode passthrough -f rawvideo -pix_fmt yuv420p b.yuv");
+        EXPECT_FALSE(expected.empty());
+        EXPECT_TRUE(decodePlanes(file) == expected);
+    }
+}
+
+TEST_F(TheoraTest, PlaysToTheEndAndStartsOver)
+{
+    const auto video = makeVideo(m_file);
+    EXPECT_EQ(video->getSize(), k_size);
+    EXPECT_EQ(video->framesPerSecond(), 15);
+
+    FAssetProxy proxy(video);
+    const auto shows = [&](int frame) { return difference(pictureOf(proxy), makeFrame(frame)) <= 16; };
+    proxy.start(0);
+    EXPECT_TRUE(shows(0));
+    proxy.start(1, {.skip = true});
+    EXPECT_TRUE(shows(0));
+    proxy.nextFrame(false);
+    EXPECT_TRUE(shows(2));
+
+    proxy.nextFrame(false);
+    EXPECT_EQ(proxy.currentFrame(), proxy.getFrameCount());
+    EXPECT_TRUE(shows(2));
+    proxy.start(0);
+    EXPECT_TRUE(shows(0));
+}
+
+TEST_F(TheoraTest, HasOneViewerAtATimeWhoOutlivesAnUnload)
+{
+    const auto video = makeVideo(m_file);
+    video->setId(77);
+    FAssetProxy second(video);
+    {
+        FAssetProxy first(video);
+        first.start(0);
+        video->unload(true);
+        first.nextFrame(false);
+        EXPECT_THAT([&] { second.start(0); }, failsWith("playing twice at once w/Asset ID 77"));
+    }
+    second.start(0);
+    EXPECT_TRUE(second.hasPixels());
+}
+
+TEST_F(TheoraTest, RefusesWhatItCannotPlay)
+{
+    const std::string pattern = "-f lavfi -i testsrc2=s=32x32 -frames:v 2 -c:v libtheora ";
+    const std::pair<Bytes, const char*> cases[] = {
+        {{}, "Header read: stream done"},
+        {ffmpeg("-f lavfi -i sine=d=0.1 -c:a libvorbis a.ogg"), "Does not have Theora initialized"},
+        {toBytes(ByteView(m_file).first(200)), "Could not get Theora headers"},
+        {writeTheora({k_size}, 0, makeFrame), "no frame"},
+        {writeTheora({k_size, 1001}, 1, makeFrame), "m_framePerSecond (1001)"},
+        {ffmpeg(pattern + "-r 0.5 -pix_fmt yuv420p a.ogv"), "m_framePerSecond (0)"},
+        {ffmpeg(pattern + "-pix_fmt yuv422p a.ogv"), "4:2:0"},
+    };
+    for (const auto& bad : cases)
+        EXPECT_THAT([&] { makeVideo(bad.first)->ensureLoaded(); }, failsWith(bad.second));
+}
+
+} // namespace
