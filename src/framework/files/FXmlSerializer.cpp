@@ -158,7 +158,7 @@ std::size_t FXmlSerializer::beginList(std::string_view key, std::size_t count)
     for (const XMLElement* item = list.FirstChildElement(); item; item = item->NextSiblingElement())
         ++present;
     const char* text = list.Attribute("count");
-    const auto stored = FString::parse<std::size_t>(text ? text : "");
+    const auto stored = FString::parse<std::size_t>(text ? text : "0");
     if (!stored || *stored > present)
         m_document->fail("The count of {} does not fit its items", key);
     return *stored;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "framework/core/FHandle.h"
+
+#include <map>
+#include <string>
+
+/// Changes only the letters a to z.
+std::wstring toUpperAscii(std::wstring text);
+
+inline FHandle<std::wstring> makeSharedString(std::wstring text)
+{
+    return makeHandle<std::wstring>(std::move(text));
+}
+
+/// The values of the names in braces, such as "{player}", that the host's lines hold.
+class Placeholders {
+public:
+    /// `placeholder` is given with its braces. A later value replaces an earlier one.
+    void set(std::wstring placeholder, std::wstring value);
+    /// A placeholder without a value stays as it is. Values are not expanded in turn: a player may be called "{x}".
+    std::wstring expand(std::wstring_view text) const;
+
+private:
+    std::map<std::wstring, std::wstring, std::less<>> m_values;
+};

@@ -1,0 +1,94 @@
+#include "game/model/products/ProductScript.h"
+
+#include "game/model/Money.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+/// What every product of a line must be.
+struct LineRule {
+    ProductScript script;
+    ScriptLine line;
+    std::size_t count;
+    float lowest;
+    float highest;
+    ScreenId gameType;
+    ProductCategory category = k_categoryAny;
+    /// What they must be together.
+    bool (*fitTogether)(const ProductList&) = nullptr;
+};
+
+std::vector<int> digitsOf(int value)
+{
+    return splitDigits(value, DigitOrder::k_asWritten);
+}
+
+bool arePackages(const ProductList& products)
+{
+    for (std::size_t index = 0; index < products.size(); ++index)
+        if ((products[index]->category == k_categoryPackage) != (index % 3 == 0))
+            return false;
+    return true;
+}
+
+/// Each price after the first lacks its hundreds digit, which the player picks from the price before it; the
+/// first price offers its cents.
+bool formChain(const ProductList& products)
+{
+    const int cents = products.front()->priceInCents() % 100;
+    std::vector<int> offered{cents / 10, cents % 10};
+    for (std::size_t index = 1; index < products.size(); ++index) {
+        const int price = products[index]->roundedPrice();
+        if (digitsOf(price).size() != index + 2 || std::ranges::count(offered, price / 100 % 10) == 0)
+            return false;
+        offered = digitsOf(price);
+    }
+    return true;
+}
+
+constexpr LineRule k_lineRules[] = {
+    {k_scriptBiddersBench, k_linePrizes, 1, 200, 9999, k_screenBiddersBench},
+    {k_scriptFinale, k_linePrizes, 6, 1, 99999, k_screenFinalFaceoff, k_categoryAny, arePackages},
+    {k_scriptPrize4, k_linePrizes, 1, 2000, 9999, k_screenKestrel},
+    {k_scriptPrize5, k_linePrizes, 1, 10000, 99999, k_screenQuail},
+    {k_scriptHeron, k_linePrizes, 1, 1000, 7999, k_screenHeron},
+    {k_scriptMagpie, k_lineItems, 4, 0, 9.99f, k_screenMagpie, k_categoryGrocery},
+    {k_scriptOsprey, k_lineItems, 3, 5, 50, k_screenOsprey},
+    {k_scriptPlover, k_lineItems, 2, 400, 1500, k_screenPlover},
+    {k_scriptWren, k_linePrizes, 1, 10000, 99999, k_screenWren},
+    {k_scriptPuffin, k_linePrizes, 1, 2300, 9898, k_screenPuffin},
+    {k_scriptBittern, k_lineItems, 4, 1, 99999, k_screenBittern, k_categoryAny, formChain},
+};
+
+} // namespace
+
+std::optional<bool> fitsScriptRule(ProductScript script, ScriptLine line, const ProductList& products)
+{
+    const auto* rule =
+        std::ranges::find_if(k_lineRules, [=](const LineRule& r) { return r.script == script && r.line == line; });
+    if (rule == std::end(k_lineRules))
+        return {};
+    const auto fits = [rule](const ProductRef& product) {
+        return product->price >= rule->lowest && product->price <= rule->highest &&
+               fitsGameRule(rule->gameType, *product) &&
+               (rule->category == k_categoryAny || product->category == rule->category);
+    };
+    return products.size() == rule->count && std::ranges::all_of(products, fits) &&
+           (!rule->fitTogether || rule->fitTogether(products));
+}
+
+bool fitsGameRule(ScreenId gameType, const Product& product)
+{
+    const std::vector<int> digits = digitsOf(product.roundedPrice());
+    switch (gameType) {
+    case k_screenWren: // One digit a die.
+        return digits.size() == 5 && std::ranges::all_of(digits, [](int digit) { return digit >= 1 && digit <= 6; });
+    case k_screenPuffin: // Turning a pair round must change it.
+        return digits.size() == 4 && digits[0] != digits[1] && digits[2] != digits[3];
+    case k_screenQuail: // The digits of a combination all differ.
+        return digits.size() != 3 || std::set(digits.begin(), digits.end()).size() == 3;
+    default: return true;
+    }
+}

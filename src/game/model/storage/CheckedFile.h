@@ -1,0 +1,58 @@
+#pragma once
+
+#include "framework/core/FDebug.h"
+#include "framework/files/FXmlSerializer.h"
+
+#include <functional>
+#include <optional>
+
+/// One of the user's XML files, with the ".crc" file that vouches for it.
+///
+/// Two files cannot be replaced in one step, so a write first copies the last good content to a second pair,
+/// "<stem>.previous", and a read falls back on that pair when the first does not verify. Wherever a write is cut
+/// off, one of the pairs is whole. A file that could not be used is never overwritten but renamed
+/// "<stem>.damaged<n>.xml".
+class CheckedFile {
+public:
+    /// Replaces one file in one step, or throws std::system_error.
+    using Replace = std::function<void(const std::string& path, ByteView content)>;
+
+    /// `stem` is the path without its extension.
+    explicit CheckedFile(std::string stem, Replace replace = replaceOnDisk);
+
+    /// The record in the newest pair that verifies and can be read.
+    template <class Record>
+    std::optional<Record> read()
+    {
+        std::optional<Record> record;
+        if (!readWith([&record](FXmlSerializer& xml) { record.emplace().serialize(xml); }))
+            record.reset();
+        return record;
+    }
+
+    /// A failure when it cannot be written; what was there can then still be read.
+    template <class Record>
+    void write(Record& record)
+    {
+        FXmlSerializer xml;
+        record.serialize(xml);
+        writeText(xml.toString());
+    }
+
+    /// Whether a checksum holds for either pair.
+    bool verify() const;
+
+    static void replaceOnDisk(const std::string& path, ByteView content);
+
+private:
+    bool readWith(const std::function<void(FXmlSerializer&)>& parse);
+    void writeText(const std::string& text);
+    void writePair(const std::string& stem, const std::string& text) const;
+    void setAside(const std::string& stem) const;
+
+    std::string m_stem;
+    std::string m_previousStem;
+    Replace m_replace;
+    std::optional<std::string> m_lastGood;
+    bool m_newestIsGood = false;
+};
