@@ -48,6 +48,10 @@ struct FRect {
     {
         return {origin.x, origin.y, origin.x + size.width, origin.y + size.height};
     }
+    static constexpr FRect around(FPoint center, FSize size)
+    {
+        return at({center.x - size.width / 2, center.y - size.height / 2}, size);
+    }
     static constexpr FRect between(FPoint topLeft, FPoint bottomRight)
     {
         return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};

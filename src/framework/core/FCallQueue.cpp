@@ -1,5 +1,7 @@
 #include "framework/core/FCallQueue.h"
 
+#include <utility>
+
 FCallQueue::Ownership::Ownership(FCallQueue& queue) : m_queue(queue)
 {
     m_queue.m_sceneLock.lock();
@@ -30,12 +32,13 @@ bool FCallQueue::hasPendingCalls() const
 void FCallQueue::replay()
 {
     const Ownership ownership(*this);
-    std::deque<Record> records;
-    {
-        const std::lock_guard lock(m_mutex);
-        records.swap(m_records);
-    }
-    for (; !records.empty(); records.pop_front())
+    for (std::deque<Record> records = takeRecords(); !records.empty(); records.pop_front())
         if (records.front().target.isAlive())
             records.front().call();
+}
+
+std::deque<FCallQueue::Record> FCallQueue::takeRecords()
+{
+    const std::lock_guard lock(m_mutex);
+    return std::exchange(m_records, {});
 }

@@ -37,12 +37,16 @@ public:
     bool hasPendingCalls() const;
     /// Runs the pending calls as the owner.
     void replay();
+    /// Lets go of the pending calls, and of what they hold, without running them.
+    void discardPendingCalls() { takeRecords(); }
 
 private:
     struct Record {
         std::function<void()> call;
         FLifeWatch target;
     };
+
+    std::deque<Record> takeRecords();
 
     FCallback m_wakeUp;
     FSceneLock m_sceneLock;

@@ -3,7 +3,7 @@
 #include "framework/core/FContext.h"
 #include "framework/media/FCursor.h"
 
-#include <algorithm>
+#include <utility>
 
 using platform::WindowEvent;
 
@@ -87,10 +87,4 @@ void FInputModule::onEventsPumped(int)
         window.setCursor(m_cursor ? m_cursor->image() : nullptr);
         window.setCursorShown(m_cursorShown);
     }
-}
-
-bool isSameButton(int a, int b)
-{
-    constexpr std::pair<int, int> k_twins[] = {{6, 8}, {4, 17}, {5, 18}};
-    return a == b || std::ranges::count(k_twins, std::pair{std::min(a, b), std::max(a, b)}) > 0;
 }

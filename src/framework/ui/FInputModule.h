@@ -1,13 +1,11 @@
 #pragma once
 
 #include "framework/core/FProcessModule.h"
+#include "framework/ui/FPointerEvent.h"
 
 #include <mutex>
 
 class FCursor;
-
-/// Screens keep state for this many pointers. The mouse is pointer 0.
-inline constexpr int k_pointerCount = 4;
 
 /// What the user does, told on the main thread. The application provides this as a service.
 class FInputListener {
@@ -55,6 +53,3 @@ private:
     std::atomic<bool> m_refreshWanted = false;
     bool m_pointerInside = false;
 };
-
-/// Whether two button codes mean the same: some buttons go by two codes.
-bool isSameButton(int a, int b);

@@ -1,0 +1,285 @@
+#include "framework/ui/FApplication.h"
+
+#include "framework/core/FContext.h"
+#include "framework/graphics/FGraphModule.h"
+#include "framework/media/FCursor.h"
+#include "framework/net/FMonitorModule.h"
+#include "framework/ui/FInputModule.h"
+#include "framework/ui/screen/FScreen.h"
+#include "framework/ui/screen/FScreenModule.h"
+
+#include <utility>
+
+namespace {
+
+constexpr int k_updatePeriodMs = 1;
+/// So that what was pressed while a screen loaded does not land on it.
+constexpr int k_updatesWithoutInput = 2;
+
+} // namespace
+
+/// Turns what the main thread reports into jobs of the application thread.
+class FApplication::Input final : public FInputListener {
+public:
+    explicit Input(FApplication& application) : m_application(application) {}
+
+    void onPointerMove(int pointer, FPoint position) override
+    {
+        const FPointerEvent event{.position = position, .pointer = pointer};
+        m_application.postJobReplacing(pointer, forScreen(&FScreen::onPointerMove, event));
+    }
+    void onPointerDown(int pointer, PointerButton button, FPoint position) override
+    {
+        m_application.postJob(forScreen(&FScreen::onPointerDown, FPointerEvent{position, button, pointer}));
+    }
+    void onPointerUp(int pointer, PointerButton button, FPoint position) override
+    {
+        m_application.postJob(forScreen(&FScreen::onPointerUp, FPointerEvent{position, button, pointer}));
+    }
+    void onPointerLeave(int pointer) override
+    {
+        m_application.postJob(forScreen(&FScreen::onPointerLeaveChecked, pointer));
+    }
+
+    void onKeyDown(KeyCode key) override { m_application.postJob(forScreen(&FScreen::dispatchKeyDown, key)); }
+    void onKeyRepeat(KeyCode key) override { m_application.postJob(forScreen(&FScreen::dispatchKeyRepeat, key)); }
+    void onKeyUp(KeyCode key) override { m_application.postJob(forScreen(&FScreen::dispatchKeyUp, key)); }
+
+    void onActivate(bool active) override
+    {
+        m_application.postJob([this, active] {
+            m_application.m_active = active;
+            m_application.onActivate(active);
+        });
+    }
+    void onSuspend() override { post(&FApplication::onSuspend); }
+    void onResume() override
+    {
+        // No frames are drawn meanwhile, and that time must not come all at once.
+        m_application.m_lastFrameTime.reset();
+        post(&FApplication::onResume);
+    }
+    void onClose() override { post(&FApplication::onClose); }
+
+private:
+    void post(void (FApplication::*hook)()) { m_application.postJob(makeDelegate(m_application, hook)); }
+
+    template <class Handler, class Argument>
+    Job forScreen(Handler handler, Argument argument)
+    {
+        return [&application = m_application, handler, argument] {
+            application.flushCallQueue();
+            if (application.currentScreen() && application.isInputEnabled())
+                (application.currentScreen()->*handler)(argument);
+        };
+    }
+
+    FApplication& m_application;
+};
+
+FApplication::FApplication()
+    : FThreadedModule(ModuleLevel::k_application, k_updatePeriodMs), m_input(std::make_unique<Input>(*this))
+{
+    provide<FApplication>(*this);
+    provide<FFrameSource>(*this);
+    provide<FInputListener>(*m_input);
+    provide(m_callQueue);
+}
+
+FApplication::~FApplication() = default;
+
+void FApplication::startHook()
+{
+    createDefaultCursors();
+    requestUpdate();
+    onStart();
+}
+
+bool FApplication::tryFinish(int milliseconds)
+{
+    if (!FThreadedModule::tryFinish(milliseconds))
+        return false;
+    // Here rather than in the destructor, so that the screens still find the whole application, also after a failure.
+    const FCallQueue::Ownership ownership(m_callQueue);
+    m_callQueue.discardPendingCalls();
+    m_newest = {};
+    std::exchange(m_current, {});
+    return true;
+}
+
+void FApplication::execute(const Job& job)
+{
+    const std::lock_guard lock(m_callQueue.sceneLock());
+    job();
+}
+
+void FApplication::update(int elapsedMs)
+{
+    requestUpdate();
+    if (FScreen* screen = currentScreen())
+        updateScreen(*screen, elapsedMs);
+    onUpdate(elapsedMs);
+
+    std::erase_if(m_countdowns, [](const FWatched<CountdownTimer>& timer) { return !timer; });
+    for (const FWatched<CountdownTimer>& timer : std::vector(m_countdowns)) {
+        if (timer)
+            timer->tick(elapsedMs);
+    }
+}
+
+void FApplication::updateScreen(FScreen& screen, int elapsedMs)
+{
+    // The time that it took to build the screen is not the screen's.
+    if (m_updatesUntilInput == k_updatesWithoutInput)
+        elapsedMs = 0;
+    if (m_updatesUntilInput > 0 && --m_updatesUntilInput == 0) {
+        if (auto* input = findService<FInputModule>())
+            input->refreshPointer();
+    }
+    if (m_currentWasDrawn && !screen.m_shown) {
+        screen.onShown();
+        screen.m_shown = true;
+    }
+    screen.onUpdate(elapsedMs);
+}
+
+void FApplication::showScreen(FScreenId id)
+{
+    ++m_screensAskedFor;
+    postJob([this, id] {
+        activateScreen(id);
+        --m_screensAskedFor;
+    });
+}
+
+FHandle<FScreen> FApplication::getScreen(FScreenId id)
+{
+    if (m_newest.screen && m_newest.id == id.value)
+        return m_newest.screen;
+
+    FHandle<FScreen> screen;
+    {
+        // Frames go on while the screen is built: nothing else knows of it yet.
+        const FSceneLock::Released released(m_callQueue.sceneLock());
+        screen = service<FScreenModule>().factory().createScreen(id);
+    }
+    m_newest = {id.value, screen};
+    return screen;
+}
+
+std::optional<int> FApplication::currentScreenId() const
+{
+    return m_current.screen ? std::optional(m_current.id) : std::nullopt;
+}
+
+void FApplication::activateScreen(FScreenId id)
+{
+    const FHandle<FScreen> screen = getScreen(id);
+    if (screen == m_current.screen)
+        return;
+
+    screen->onPrime();
+    // A frame that draws nothing loads what the first real one will need.
+    FRenderer blind;
+    blind.beginFrame(k_screenSize);
+    screen->update(blind, 0);
+    screen->draw(blind);
+
+    m_updatesUntilInput = k_updatesWithoutInput;
+    replayOnMainThread([&] { swapScreen({id.value, screen}); });
+}
+
+void FApplication::swapScreen(Visit next)
+{
+    if (m_current.screen)
+        m_current.screen->onLeave();
+    std::exchange(m_current, std::move(next));
+    m_currentWasDrawn = false;
+    m_lastFrameTime.reset();
+
+    FScreen& screen = *m_current.screen;
+    screen.setThreadSafe();
+    screen.buildOnce();
+    if (auto* monitor = findService<FMonitorModule>()) {
+        monitor->clearWidgets();
+        screen.attachToMonitor();
+    }
+    if (auto* graphics = findService<FGraphModule>())
+        graphics->setReady();
+}
+
+void FApplication::flushCallQueue()
+{
+    if (m_callQueue.hasPendingCalls() && !m_callQueue.isOwner())
+        replayOnMainThread();
+}
+
+void FApplication::replayOnMainThread(const std::function<void()>& then)
+{
+    const FSceneLock::Released released(m_callQueue.sceneLock());
+    service<FProcessModule>().postJobAndWait([&] {
+        const FCallQueue::Ownership ownership(m_callQueue);
+        m_callQueue.replay();
+        if (then)
+            then();
+    });
+}
+
+void FApplication::updateFrame()
+{
+    // A timer that the game has stopped must not fire just because the frame came before the replay.
+    m_callQueue.replay();
+
+    const std::int64_t now = context().now();
+    const auto elapsedMs = static_cast<int>(now - std::exchange(m_lastFrameTime, now).value_or(now));
+    if (FScreen* screen = currentScreen(); screen && m_renderer)
+        screen->update(*m_renderer, elapsedMs);
+}
+
+void FApplication::drawFrame()
+{
+    if (FScreen* screen = currentScreen(); screen && m_renderer) {
+        screen->draw(*m_renderer);
+        m_currentWasDrawn = true;
+    }
+}
+
+void FApplication::createDefaultCursors()
+{
+    for (FHandle<FCursor>& cursor : m_defaultCursors)
+        cursor = FCursor::createDefault();
+}
+
+void FApplication::showCursor(int pointer, const FHandle<FCursor>& cursor) const
+{
+    if (auto* input = findService<FInputModule>())
+        input->setCursor(pointer, cursor ? cursor : getDefaultCursor(pointer));
+}
+
+void FApplication::quit()
+{
+    postJob([this] { onQuit(); });
+}
+
+void FApplication::onActivate(bool active)
+{
+    if (active && currentScreen())
+        currentScreen()->onActivate();
+}
+
+void FApplication::onSuspend()
+{
+    if (currentScreen())
+        currentScreen()->onSuspend();
+}
+
+void FApplication::onResume()
+{
+    if (currentScreen())
+        currentScreen()->onResume();
+}
+
+void FApplication::onQuit()
+{
+    service<FProcessModule>().quit();
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "framework/ui/screen/FView.h"
+#include "framework/ui/widgets/FWidgetContainer.h"
+
+#include <bitset>
+
+/// The root widget of one visit to a screen. It keeps the keyboard focus, the pointer captures and the views, and
+/// has the hooks through which the application tells it what happens.
+///
+/// A visit goes: constructor, `onPrime`, `onBuild` (as it becomes current), `onShown` (after its first frame),
+/// `onUpdate` and input for as long as it lasts, `onLeave`, destructor.
+class FScreen : public FWidgetContainer {
+public:
+    FScreen();
+    ~FScreen() override { m_asScreen = nullptr; }
+
+    /// Hooks of the application thread.
+    virtual void onPrime() {}
+    virtual void onShown() {}
+    virtual void onUpdate(int /*elapsedMs*/) {}
+    virtual void onActivate() {}
+    virtual void onSuspend() {}
+    virtual void onResume() {}
+    /// Another screen is taking its place. Like `onBuild`, this runs on the main thread.
+    virtual void onLeave() {}
+    bool isShown() const { return m_shown; }
+
+    /// Keys go to the widget that has the focus, or to the screen's own handlers when no visible one has.
+    void dispatchKeyDown(KeyCode key);
+    void dispatchKeyRepeat(KeyCode key);
+    void dispatchKeyUp(KeyCode key);
+
+    void onPointerDown(const FPointerEvent& event) override;
+    void onPointerUp(const FPointerEvent& event) override;
+    void onPointerMove(const FPointerEvent& event) override;
+    void onPointerLeave(int pointer) override;
+    /// The pointer has left the window.
+    virtual void onPointerLeaveChecked(int pointer) { onPointerLeave(pointer); }
+
+    /// Null gives the focus to the screen itself.
+    void setFocus(FWatched<FWidget> widget);
+    FWidget* getFocus() const { return m_focus.get(); }
+    void setCapture(int pointer, FWatched<FWidget> widget) { m_captures.at(pointer) = std::move(widget); }
+    FWidget* getCapture(int pointer) const { return m_captures.at(pointer).get(); }
+    /// Takes the focus and the captures from a widget and all that is in it.
+    void forgetWidget(const FWidget& widget);
+
+    /// An index that the table does not have is a failure.
+    const FView& getView(int index) const;
+    int getViewCount() const { return static_cast<int>(m_views.size()); }
+    const FView& getCurrentView() const { return m_currentView; }
+    void setView(int index) { setCurrentView(getView(index)); }
+    void setCurrentView(const FView& view);
+    FSize getReferenceSize() const { return m_referenceSize; }
+
+    /// Adds the views and the widgets of a bank.
+    void loadDescription(FBankReader& reader);
+    /// Reads the texts of the screen's banks again. Binding classes fill it in.
+    virtual void refreshBindings(int /*context*/) {}
+
+    void playSound(const FHandle<FSample>& sound) override;
+    virtual void stopSounds();
+
+protected:
+    /// Sees every key that goes down, whoever has the focus.
+    virtual void onPreKeyDown(KeyCode /*key*/) {}
+    virtual void onFocusChanged(FWidget& /*focus*/) {}
+
+private:
+    friend class FApplication;
+
+    void loadViews(FBankReader& reader);
+    FWidget& keyReceiver();
+    bool navigate(KeyCode key);
+    /// False when no widget holds the pointer.
+    bool offerToCapture(void (FWidget::*handler)(const FPointerEvent&), const FPointerEvent& event);
+
+    bool m_shown = false;
+    FWatched<FWidget> m_focus;
+    std::array<FWatched<FWidget>, k_pointerCount> m_captures;
+    std::bitset<k_pointerCount> m_inside;
+    std::vector<FView> m_views;
+    FView m_currentView;
+    FSize m_referenceSize;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "framework/core/FMath.h"
+#include "platform/Geometry.h"
+
+#include <algorithm>
+
+/// Cuts a coordinate toward zero. One that is far off any screen, as a tiny scale gives, stays far off but harmless.
+inline int truncateToPixel(double value)
+{
+    constexpr double k_farOff = 1 << 28;
+    return std::isnan(value) ? 0 : static_cast<int>(std::clamp(value, -k_farOff, k_farOff));
+}
+
+/// Undoes the turn of something that is drawn at that angle.
+inline FPoint turnAbout(FPoint point, FPoint center, float degrees)
+{
+    const float sine = std::sin(degrees * k_radiansPerDegree);
+    const float cosine = std::cos(degrees * k_radiansPerDegree);
+    const FPointF arm = toFloat(point - center);
+    return center +
+           FPoint{truncateToPixel(arm.x * cosine - arm.y * sine), truncateToPixel(arm.x * sine + arm.y * cosine)};
+}
+
+inline FPoint divideToPixel(FPoint point, FPointF scale)
+{
+    const auto divide = [](int value, float by) {
+        return by == 0 ? 0 : truncateToPixel(static_cast<float>(value) / by);
+    };
+    return {divide(point.x, scale.x), divide(point.y, scale.y)};
+}
