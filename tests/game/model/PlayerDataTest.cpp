@@ -1,0 +1,202 @@
+#include "framework/core/FString.h"
+#include "framework/files/FDigest.h"
+#include "game/model/Money.h"
+#include "game/model/players/Roster.h"
+#include "game/model/storage/CheckedFile.h"
+#include "game/model/storage/GameSettings.h"
+#include "support/Failures.h"
+#include "support/TemporaryFolder.h"
+
+#include <system_error>
+
+using namespace testing;
+
+namespace {
+
+struct Note {
+    void serialize(FXmlSerializer& xml) { xml.serialize("text", text); }
+    std::string text;
+};
+
+void write(CheckedFile& file, std::string text)
+{
+    Note note{std::move(text)};
+    file.write(note);
+}
+
+/// What the next start would find.
+std::string readAfresh(const TemporaryFolder& folder)
+{
+    return CheckedFile(folder.path("save")).read<Note>().value_or(Note{"nothing"}).text;
+}
+
+/// The record after a trip through XML, in which each text of `edits` was replaced.
+template <class Record>
+Record reread(Record& record, const std::map<std::string, std::string>& edits = {})
+{
+    FXmlSerializer out;
+    record.serialize(out);
+    std::string text = out.toString();
+    for (const auto& [what, with] : edits) {
+        EXPECT_THAT(text, HasSubstr(what));
+        text = FString::replaceAll(text, what, with);
+    }
+    FXmlSerializer in(text, "");
+    Record read;
+    read.serialize(in);
+    return read;
+}
+
+FHandle<Profile> addPlayer(Roster& roster, std::wstring_view name)
+{
+    auto profile = roster.createProfile();
+    profile->setName(name);
+    roster.setCurrentProfile(profile);
+    return profile;
+}
+
+} // namespace
+
+TEST(Profile, FilesResultsAndAwardsOnce)
+{
+    Profile profile;
+    const auto prize = makeHandle<Product>();
+    prize->price = 2.49f;
+    profile.addGameResult({.gameType = k_screenBiddersBench,
+                           .elapsedMs = 10,
+                           .grade = Grade::k_win,
+                           .won = true,
+                           .cash = {500},
+                           .prizes = {prize},
+                           .figures = {7000}});
+    EXPECT_TRUE(std::exchange(profile.hasNewAwards, false));
+    profile.markAchievementSeen(k_screenBiddersBench);
+    profile.addGameResult(
+        {.gameType = k_screenBiddersBench, .elapsedMs = 5, .grade = Grade::k_neutral, .won = true, .prizes = {prize}});
+    profile.addGameResult({.gameType = k_screenBargainBar, .grade = Grade::k_win, .won = true});
+
+    EXPECT_FALSE(profile.hasNewAwards);
+    EXPECT_EQ(profile.statistics(k_screenBiddersBench), (GameStatistics{.winCount = 1,
+                                                                        .neutralCount = 1,
+                                                                        .exactBidCount = 1,
+                                                                        .totalTimeMs = 15,
+                                                                        .bestWinnings = 502,
+                                                                        .unlockedAchievement = true}));
+    EXPECT_EQ(profile.statistics(k_screenGrandDial), GameStatistics());
+}
+
+TEST(Roster, SurvivesARestartAndNeverGivesAnIdTwice)
+{
+    Roster roster;
+    addPlayer(roster, L"ANA");
+    const auto zoe = addPlayer(roster, L"ZOÉ");
+    const int deletedId = addPlayer(roster, L"GONE")->uniqueId();
+    roster.removeProfile(2);
+    EXPECT_EQ(roster.currentProfile()->getName(), L"ANA");
+    roster.setCurrentProfile(zoe);
+    zoe->look.item(k_itemTop) = 7;
+    zoe->addWinnings(60000);
+    zoe->updateBests();
+    zoe->addGameResult({.gameType = k_screenWhimbrel, .grade = Grade::k_win, .won = true, .cash = {9}});
+    zoe->addUnlockedItems(std::vector<UnlockRecord>(2, {.sex = Sex::k_male, .category = k_itemFootwear, .item = 3}));
+
+    Roster again = reread(roster);
+    const Profile& read = *again.currentProfile();
+    EXPECT_THAT(again.profiles(), ElementsAre(_, again.currentProfile()));
+    EXPECT_EQ(read.getName(), L"ZOÉ");
+    EXPECT_EQ(read.look, zoe->look);
+    EXPECT_EQ(read.bestSeason(), 60000);
+    EXPECT_EQ(read.tagColor(), 2);
+    EXPECT_EQ(read.statistics(k_screenWhimbrel), zoe->statistics(k_screenWhimbrel));
+    EXPECT_THAT(read.unlockedItems(Sex::k_male, k_itemFootwear), ElementsAre(3));
+    EXPECT_GT(again.createProfile()->uniqueId(), deletedId);
+}
+
+TEST(Roster, HoldsOneToTwelveProfiles)
+{
+    Roster roster;
+    for (int count = 0; count < 13; ++count)
+        EXPECT_EQ(roster.addProfile(roster.createProfile()), count < 12);
+    for (int count = 0; count < 13; ++count)
+        roster.removeProfile(0);
+    EXPECT_THAT(roster.profiles(), SizeIs(1));
+}
+
+TEST(PlayerData, ValuesFromAFileAreBroughtIntoRange)
+{
+    Roster roster;
+    addPlayer(roster, L"ANA");
+    addPlayer(roster, L"BEN");
+    const Roster read = reread(roster, {{"<uniqueID>2", "<uniqueID>1"},
+                                        {"BEN", "\\" + std::string(99, 'B')},
+                                        {"<Id_Top>0", "<Id_Top>-5"},
+                                        {"<bestSeason>0", "<bestSeason>2147483647"},
+                                        {"<mainProfile>true", "<mainProfile>false"},
+                                        {"<_0 count=\"0\"/>", "<_0 count=\"2\"><_0>99</_0><_1>1</_1></_0>"}});
+    const Profile& second = *read.profiles().at(1);
+    EXPECT_EQ(read.currentProfile(), read.profiles().front());
+    EXPECT_NE(second.uniqueId(), read.currentProfile()->uniqueId());
+    EXPECT_EQ(second.getName(), std::wstring(Profile::k_longestName, L'B'));
+    EXPECT_EQ(second.look.item(k_itemTop), 0);
+    EXPECT_EQ(second.bestSeason(), k_greatestAmount);
+    EXPECT_THAT(second.unlockedItems(Sex::k_female, k_itemHairstyle), ElementsAre(1));
+
+    GameSettings settings{.voiceVolume = 9, .fullScreen = false, .unlocked = 36};
+    settings.playCounts.of(k_scriptWren, k_linePrizes, 2)[1] = 4;
+    GameSettings again = reread(settings, {{"<musicVolume>64", "<musicVolume>900"}, {"<unlocked>36", "<unlocked>37"}});
+    EXPECT_THAT(again, FieldsAre(64, 9, 64, false, -1, _));
+    EXPECT_THAT(again.playCounts.of(k_scriptWren, k_linePrizes, 2), ElementsAre(0, 4));
+}
+
+TEST(CheckedFile, TheChecksumIsSha1OverTheFileBetweenTwoFixedTexts)
+{
+    const TemporaryFolder folder;
+    CheckedFile file(folder.path("save"));
+    write(file, "one");
+    EXPECT_THAT(folder.run("(printf 'Thirty birds sat down to name a sum'; cat save.xml; printf 'and not one of them "
+                           "went over it') | sha1sum"),
+                StartsWith(toHex(folder.read("save.crc")) + ' '));
+}
+
+TEST(CheckedFile, WhereverWritesAreCutOffTheOldOrTheNewContentIsThere)
+{
+    constexpr int k_stepsPerWrite = 4;
+    for (int cuts = 0; cuts < (k_stepsPerWrite + 1) * (k_stepsPerWrite + 1); ++cuts) {
+        const TemporaryFolder folder;
+        CheckedFile first(folder.path("save"));
+        write(first, "older");
+        write(first, "old");
+
+        // Two runs in a row, so that the second starts from whatever the first left.
+        for (int stepsLeft : {cuts % (k_stepsPerWrite + 1), cuts / (k_stepsPerWrite + 1)}) {
+            CheckedFile file(folder.path("save"), [&](const std::string& path, ByteView content) {
+                if (stepsLeft-- == 0)
+                    throw std::system_error(std::make_error_code(std::errc::no_space_on_device), path);
+                CheckedFile::replaceOnDisk(path, content);
+            });
+            const std::string before = file.read<Note>().value().text;
+            try {
+                write(file, before + '+');
+                EXPECT_EQ(readAfresh(folder), before + '+');
+            } catch (const FDebug::LoomcraftException& failure) {
+                EXPECT_THAT(failure.what(), HasSubstr("No space left"));
+                EXPECT_EQ(readAfresh(folder), before) << cuts;
+            }
+        }
+    }
+}
+
+TEST(CheckedFile, WhatCannotBeUsedIsSetAsideNotOverwritten)
+{
+    const TemporaryFolder folder;
+    CheckedFile file(folder.path("save"));
+    write(file, "old");
+    write(file, "new");
+    folder.write("save.xml", "scribble");
+    EXPECT_EQ(readAfresh(folder), "old");
+
+    EXPECT_FALSE(file.read<GameSettings>()) << "its checksum holds, but it is something else";
+    write(file, "fresh");
+    EXPECT_EQ(readAfresh(folder), "fresh");
+    EXPECT_EQ(folder.run("cat save.damaged*.xml"), "scribble<root><text>old</text></root>");
+}

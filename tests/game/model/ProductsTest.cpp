@@ -1,0 +1,136 @@
+#include "framework/core/FRandom.h"
+#include "game/model/Money.h"
+#include "game/model/Texts.h"
+#include "game/model/products/ProductDatabase.h"
+#include "game/model/products/ProductFiles.h"
+#include "support/Failures.h"
+#include "support/TestContext.h"
+
+using namespace testing;
+
+namespace {
+
+Product makeProduct(int id, float price, ProductCategory category = k_categoryGoods)
+{
+    Product product;
+    product.id = id;
+    product.price = price;
+    product.category = category;
+    return product;
+}
+
+std::vector<int> idsOf(const ProductList& products)
+{
+    std::vector<int> ids;
+    for (const ProductRef& product : products)
+        ids.push_back(product->id);
+    return ids;
+}
+
+class ProductsTest : public Test {
+protected:
+    ProductsTest()
+    {
+        const std::vector products{makeProduct(1, 2.49f, k_categoryGrocery),
+                                   makeProduct(2, 121),
+                                   makeProduct(3, 345),
+                                   makeProduct(4, 345),
+                                   makeProduct(5, 23456, k_categoryCar),
+                                   makeProduct(6, 30000, k_categoryPackage)};
+        for (const Product& product : products)
+            context.addFile(product.mediaFile(".png"), "");
+        context.addFile(std::string(ProductFiles::k_versionFile), "35\n");
+        context.addFile(ProductFiles::recordFile(0), ProductFiles::writeRecords(products));
+        context.addFile(ProductFiles::recordFile(1), ProductFiles::writeRecords(std::array{makeProduct(7, 500)}));
+        context.addFile(ProductFiles::scriptFile(k_scriptHeron), "2\n\n3\r\n1\t2\n7\n1\t7\n");
+        context.addFile(ProductFiles::scriptFile(k_scriptHeron, Language::k_french), "5");
+        database.loadProducts();
+        database.loadScripts(Language::k_english);
+    }
+
+    TestContext context;
+    FRandom random{1};
+    ScriptPlayCounts playCounts;
+    ProductDatabase database{random, playCounts};
+};
+
+} // namespace
+
+TEST_F(ProductsTest, ScriptsPlayEveryEntryBeforeAnyAgainAndNeverOneWithoutAPicture)
+{
+    for (int round = 0; round < 5; ++round) {
+        const int first = database.productScript(k_scriptHeron, k_linePrizes).at(0)->id;
+        EXPECT_THAT((std::array{first, database.productScript(k_scriptHeron, k_linePrizes).at(0)->id}),
+                    UnorderedElementsAre(2, 3));
+        EXPECT_THAT(idsOf(database.productScript(k_scriptHeron, k_lineItems)), ElementsAre(1, 2));
+    }
+    EXPECT_THAT(database.productScript(k_scriptWren, k_linePrizes), IsEmpty());
+
+    database.loadScripts(Language::k_french);
+    EXPECT_THAT(idsOf(database.productScript(k_scriptHeron, k_linePrizes)), ElementsAre(5));
+}
+
+TEST_F(ProductsTest, QueriesKeepToTheirCriteriaAndAlwaysEnd)
+{
+    const auto find = [this](const ProductQuery& query) { return idsOf(database.findProducts(query)); };
+    EXPECT_THAT(find({.count = 9}), UnorderedElementsAre(1, 2, AnyOf(3, 4), 5));
+    EXPECT_THAT(find({.count = 2}), SizeIs(2));
+    EXPECT_THAT(find({.category = k_categoryGrocery, .count = 9}), ElementsAre(1));
+    EXPECT_THAT(find({.lowest = 121, .highest = 345, .gameType = k_screenQuail, .count = 9}), ElementsAre(AnyOf(3, 4)));
+
+    for (int round = 0; round < 5; ++round)
+        EXPECT_THAT(idsOf({database.pickRandomProduct(200), database.pickRandomProduct(200)}),
+                    UnorderedElementsAre(3, 4));
+    EXPECT_EQ(database.pickRandomCategory4Product()->id, 5);
+    EXPECT_THAT([this] { database.pickRandomProduct(5000); }, failsWith("no product"));
+}
+
+TEST_F(ProductsTest, DamagedFilesAreNamed)
+{
+    context.addFile(ProductFiles::scriptFile(k_scriptWren), "1 2");
+    EXPECT_THAT([this] { database.loadScripts(Language::k_english); }, failsWith("Wren.txt"));
+    context.addFile(ProductFiles::recordFile(1), "\x7F...");
+    EXPECT_THAT([this] { database.loadProducts(); }, failsWith("data.u01"));
+    context.addFile(std::string(ProductFiles::k_versionFile), "34");
+    EXPECT_THAT([this] { database.loadProducts(); }, failsWith("version.u00"));
+}
+
+TEST(ScriptRules, TellWhichPricesAGameCanBePlayedWith)
+{
+    const std::tuple<ProductScript, ScriptLine, std::vector<float>, bool> cases[] = {
+        {k_scriptWren, k_linePrizes, {16543}, true},
+        {k_scriptWren, k_linePrizes, {16503}, false},
+        {k_scriptPuffin, k_linePrizes, {2332}, true},
+        {k_scriptPuffin, k_linePrizes, {2355}, false},
+        {k_scriptOsprey, k_lineItems, {5, 20, 50}, true},
+        {k_scriptOsprey, k_lineItems, {5, 20}, false},
+        {k_scriptBittern, k_lineItems, {1.29f, 945, 3410, 21000}, true},
+        {k_scriptBittern, k_lineItems, {1.29f, 145, 3410, 21000}, false},
+        {k_scriptBittern, k_lineItems, {1.29f, 945, 3410, 21900}, false},
+    };
+    for (const auto& [script, line, prices, fits] : cases) {
+        ProductList products;
+        for (const float price : prices)
+            products.push_back(makeHandle<Product>(makeProduct(1, price)));
+        EXPECT_EQ(fitsScriptRule(script, line, products), fits) << PrintToString(prices);
+    }
+}
+
+TEST(Money, IsWrittenAsEachLanguageWritesItAndNeverWraps)
+{
+    EXPECT_EQ(formatAmount(Language::k_english, 1234567), L"$1,234,567");
+    EXPECT_EQ(formatAmount(Language::k_french, 12350), L"12 350$");
+    EXPECT_EQ(formatPrice(Language::k_english, 4.999f), L"$5.00");
+    EXPECT_EQ(formatPrice(Language::k_french, 1234.07f), L"1 234,07");
+    EXPECT_THAT(splitDigits(-120), ElementsAre(0, 2, 1));
+    EXPECT_EQ(addMoney(k_greatestAmount, std::numeric_limits<int>::max()), k_greatestAmount);
+}
+
+TEST(Placeholders, TakeTheirLatestValueAndAreExpandedOnce)
+{
+    Placeholders placeholders;
+    placeholders.set(L"{player}", L"NOOR");
+    placeholders.set(L"{player}", L"{value}");
+    placeholders.set(L"{value}", L"$5");
+    EXPECT_EQ(placeholders.expand(L"{player} wins {value} {other} {"), L"{value} wins $5 {other} {");
+}

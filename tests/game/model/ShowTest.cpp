@@ -1,0 +1,153 @@
+#include "game/model/GameLog.h"
+#include "game/model/VLVOModel.h"
+
+#include <gmock/gmock.h>
+
+#include <set>
+
+using namespace testing;
+
+namespace {
+
+const auto k_anyPricingGame = Truly(isPricingGame);
+constexpr ScreenId k_bidding = k_screenBiddersBench, k_wheel = k_screenGrandDial, k_final = k_screenFinalFaceoff;
+
+class ShowTest : public Test {
+protected:
+    ShowTest()
+    {
+        gameLog.setActive(false);
+        CastFiles cast;
+        for (const wchar_t* name : {L"A", L"B", L"C", L"D", L"E"})
+            cast.computerCharacters.push_back({.name = name});
+        model.setCast(cast);
+        model.setPricingGames({k_screenKestrel, k_screenHeron, k_screenMagpie, k_screenOsprey, k_screenPlover});
+        model.roster().setCurrentProfile(human);
+    }
+
+    /// Stands in for the screens, from `screen` until the show ends. `outcomes` has a 'W' or an 'L' for each
+    /// bidding round and each wheel.
+    std::vector<ScreenId> play(ScreenId screen, std::string_view outcomes)
+    {
+        const auto wins = [&outcomes] { return std::exchange(outcomes, outcomes.substr(1)).front() == 'W'; };
+        std::vector<ScreenId> screens;
+        for (; screen != k_screenHub; screen = model.nextGamePhase()) {
+            screens.push_back(screen);
+            openings.push_back(show.opening);
+            if (screen == k_bidding) {
+                expectFourDifferentContestants();
+                if (!(show.humanWonBidding = wins()) && show.strikesCount)
+                    human->addStrike();
+            } else if (screen == k_wheel) {
+                model.setupGrandDialPlayers();
+                EXPECT_THAT(show.grandDialPlayers, AllOf(SizeIs(3), Contains(human)));
+                if (wins()) {
+                    show.humanWonWheel = true;
+                    model.addFinalist(human);
+                }
+            } else if (screen == k_final) {
+                model.completeFinalists();
+                EXPECT_THAT(show.finalists, AllOf(SizeIs(2), Contains(human).Times(1)));
+            } else {
+                show.activePlayer->addWinnings(100);
+            }
+        }
+        return screens;
+    }
+
+    void expectFourDifferentContestants() const
+    {
+        std::set<std::wstring> names;
+        for (const auto& contestant : show.contestants)
+            names.insert(contestant->getName());
+        EXPECT_THAT(names, AllOf(SizeIs(4), Contains(human->getName())));
+    }
+
+    FRandom random{1};
+    ScriptPlayCounts playCounts;
+    VLVOModel model{random, playCounts};
+    Show& show = model.show();
+    FHandle<Profile> human = model.roster().createProfile();
+    std::vector<OpeningKind> openings;
+};
+
+} // namespace
+
+TEST_F(ShowTest, ASeasonGoesOnUntilTheThirdLostBid)
+{
+    const auto screens = play(model.startSingleShow(), "WW"
+                                                       "LL"
+                                                       "LW"
+                                                       "WL"
+                                                       "WL"
+                                                       "L");
+    const auto game = k_anyPricingGame;
+    EXPECT_THAT(screens, ElementsAre(k_bidding, game, k_wheel, k_final, k_bidding, game, k_wheel, k_bidding, game,
+                                     k_wheel, k_final, k_bidding, game, k_wheel, k_bidding, game, k_wheel, k_bidding));
+    EXPECT_THAT(std::set(screens.begin(), screens.end()), Contains(game).Times(5));
+    EXPECT_EQ(openings.front(), OpeningKind::k_season);
+    EXPECT_THAT(openings, Contains(Ne(OpeningKind::k_none)).Times(1));
+    EXPECT_EQ(human->seasonWinnings(), 500);
+    EXPECT_EQ(human->bestShow(), 100);
+
+    EXPECT_EQ(model.resumeSingleShow(), k_bidding);
+    EXPECT_EQ(human->strikes(), 0);
+    EXPECT_EQ(human->seasonWinnings(), 0);
+    EXPECT_EQ(human->lifetimeWinnings(), 500);
+}
+
+TEST_F(ShowTest, OneShowGivesSixTriesAndNoStrikes)
+{
+    EXPECT_THAT(play(model.startShow(), "LLLLLL"), ElementsAreArray(std::vector(6, k_bidding)));
+    EXPECT_EQ(human->strikes(), 0);
+    EXPECT_THAT(play(model.startShow(), "LWW"), ElementsAre(k_bidding, k_bidding, k_anyPricingGame, k_wheel, k_final));
+    EXPECT_THAT(play(model.startShow(), "WL"), ElementsAre(k_bidding, k_anyPricingGame, k_wheel));
+    EXPECT_THAT(openings, Contains(OpeningKind::k_oneShow).Times(3));
+    EXPECT_EQ(human->showWinnings(), 100);
+}
+
+TEST_F(ShowTest, AnyRoundOrGameCanBePlayedAlone)
+{
+    for (const ScreenId screen : {k_bidding, k_wheel, k_final, k_screenWhimbrel})
+        EXPECT_THAT(play(model.startMiniGame(screen), "L"), ElementsAre(screen));
+    EXPECT_EQ(human->strikes(), 0);
+    EXPECT_THAT(openings, Each(OpeningKind::k_none));
+}
+
+TEST_F(ShowTest, InMultiplayerTheLeaderWaitsInTheFinalWhileTheOthersSpin)
+{
+    for (const std::size_t count : {2, 3, 4}) {
+        ProfileList players(count);
+        std::ranges::generate(players, [this] { return model.roster().createProfile(); });
+        ScreenId screen = model.startMultiShow(players);
+        EXPECT_EQ(show.opening, count == 2 ? OpeningKind::k_duel : OpeningKind::k_multiplayer);
+
+        std::set<ScreenId> played;
+        for (const GameChoice& choice : show.gameChoices) {
+            EXPECT_EQ(screen, k_bidding);
+            model.setActivePlayer(players[1]);
+            EXPECT_EQ(model.nextGamePhase(), k_screenGamePicker);
+            show.nextPricingGame = choice.game;
+            played.insert(model.nextGamePhase());
+            show.activePlayer->addWinnings(100);
+            screen = model.nextGamePhase();
+        }
+        EXPECT_THAT(played, AllOf(SizeIs(4), Each(k_anyPricingGame)));
+        EXPECT_TRUE(screen == k_screenResults && show.showsInterimResults);
+
+        if (count > 2) {
+            EXPECT_EQ(model.nextGamePhase(), k_wheel);
+            model.setupGrandDialPlayers();
+            EXPECT_THAT(show.grandDialPlayers, AllOf(SizeIs(count - 1), Not(Contains(players[1]))));
+            model.addFinalist(players.back());
+        }
+        EXPECT_EQ(model.nextGamePhase(), k_final);
+        model.completeFinalists();
+        EXPECT_THAT(show.finalists, ElementsAre(players[1], count == 2 ? players.front() : players.back()));
+        EXPECT_TRUE(model.nextGamePhase() == k_screenResults && !show.showsInterimResults);
+
+        EXPECT_EQ(model.continueMultiShow(), k_bidding);
+        EXPECT_EQ(show.contestants, players);
+        EXPECT_EQ(players[1]->showWinnings(), 0);
+    }
+}
