@@ -1,6 +1,7 @@
 #include "contentc/Compilers.h"
 
 #include "contentc/Project.h"
+#include "contentc/banks/BankSet.h"
 #include "contentc/scene/CastCompiler.h"
 
 namespace contentc {
@@ -17,6 +18,7 @@ void planFolder(Project& project, const std::string& folder)
 }
 
 constexpr Compiler k_compilers[] = {
+    {"banks", planBanks},
     {"files", [](Project& project) { planFolder(project, "files"); }},
     {"cast", planCast},
 };

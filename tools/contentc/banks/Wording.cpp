@@ -1,0 +1,99 @@
+#include "contentc/banks/Wording.h"
+
+#include "contentc/art/Fonts.h"
+#include "framework/core/FString.h"
+
+#include <algorithm>
+#include <set>
+
+namespace contentc {
+namespace {
+
+std::set<std::string_view> placeholdersOf(std::string_view text)
+{
+    std::set<std::string_view> names;
+    for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1))
+        names.insert(text.substr(open, text.find('}', open) - open));
+    return names;
+}
+
+bool hasWords(std::string_view text)
+{
+    bool inPlaceholder = false;
+    int run = 0;
+    for (const char character : FString::toLower(text)) {
+        inPlaceholder = character == '{' || (inPlaceholder && character != '}');
+        run = !inPlaceholder && character >= 'a' && character <= 'z' ? run + 1 : 0;
+        if (run > 1)
+            return true;
+    }
+    return false;
+}
+
+Localized asWritten(const Node& line, std::span<const std::string> arguments)
+{
+    if (arguments.size() > 2)
+        line.fail("one text too many: '{}'", arguments[2]);
+    if (arguments.size() == 2)
+        return {arguments[0], arguments[1]};
+    if (arguments.size() == 1 && (!hasWords(arguments[0]) || arguments[0].find("[[") != std::string::npos))
+        return Localized::split(arguments[0], line.where);
+
+    const Node* english = line.findChild("en");
+    const Node* french = line.findChild("fr");
+    if (!english || !french)
+        line.fail("missing translation: give the English text and then the French");
+    english->expect(1, 1, "say");
+    french->expect(1, 1, "say");
+    return {english->word(0), french->word(0)};
+}
+
+void checkLetters(const Node& line, const std::string& text)
+{
+    if (std::ranges::any_of(text, [](unsigned char byte) { return byte >= 0xF0; }))
+        line.fail("the fonts lack a glyph of \"{}\"", text);
+    for (const wchar_t letter : FString::fromUtf8(text)) {
+        if (letter == L'\\')
+            line.fail("a text cannot hold a backslash");
+        if (letter != L'\n' && !isGameLetter(letter))
+            line.fail("the fonts lack a glyph for '{}'", FString::toUtf8({&letter, 1}));
+    }
+}
+
+std::string withFrenchSpaces(std::string text)
+{
+    for (const std::string mark : {"?", "!", ":", ";", "»", "%", "$"})
+        text = FString::replaceAll(std::move(text), ' ' + mark, "\u00A0" + mark);
+    return FString::replaceAll(std::move(text), "« ", "«\u00A0");
+}
+
+} // namespace
+
+Localized readWording(const Node& line, std::span<const std::string> arguments)
+{
+    const Localized text = asWritten(line, arguments);
+    if (text.english.empty() != text.french.empty())
+        line.fail("missing translation: one language's text is empty");
+    if (placeholdersOf(text.english) != placeholdersOf(text.french))
+        line.fail("the placeholders differ between the languages");
+    checkLetters(line, text.english);
+    checkLetters(line, text.french);
+    return {text.english, withFrenchSpaces(text.french)};
+}
+
+Localized spokenWording(const Node& line, std::span<const std::string> arguments)
+{
+    Localized words = asWritten(line, arguments);
+    if (arguments.empty())
+        words = {line.child("en").option("say", words.english), line.child("fr").option("say", words.french)};
+    if (hasPlaceholder(words))
+        line.fail("a voice cannot read a placeholder: give its 'en' and 'fr' lines a say=\"...\"");
+    return {FString::replaceAll(words.english, "\n", " "), FString::replaceAll(words.french, "\n", " ")};
+}
+
+bool hasPlaceholder(const Localized& text)
+{
+    return !placeholdersOf(text.english).empty() || !placeholdersOf(text.french).empty();
+}
+
+} // namespace contentc

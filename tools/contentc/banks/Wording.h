@@ -1,0 +1,18 @@
+#pragma once
+
+#include "contentc/source/Localized.h"
+#include "contentc/source/Node.h"
+
+namespace contentc {
+
+/// The text of a line in both languages: from its quoted arguments, English first, or from the lines `en` and `fr`
+/// under it. One argument will do when it has no letter or marks its languages with [[ | ]]. French punctuation gets
+/// spaces that do not break. Fails on a missing translation, placeholders that differ and letters that fonts lack.
+Localized readWording(const Node& line, std::span<const std::string> arguments);
+
+/// What a voice says for the line: the `say=` of its `en` and `fr`, or else the text, which then has no placeholder.
+Localized spokenWording(const Node& line, std::span<const std::string> arguments);
+
+bool hasPlaceholder(const Localized& text);
+
+} // namespace contentc
