@@ -4,11 +4,6 @@
 namespace platform {
 namespace {
 
-class BlindMesh final : public Mesh {
-public:
-    void rewrite(std::span<const MeshVertex>) override {}
-};
-
 class BlindDevice final : public DrawingDevice {
 public:
     void open(Window& window) override { m_size = window.pictureSize(); }
@@ -19,7 +14,7 @@ public:
     std::unique_ptr<Texture> createTexture(const TextureImage&) override { return std::make_unique<Texture>(); }
     std::unique_ptr<Mesh> createMesh(std::span<const MeshVertex>, std::span<const std::uint16_t>) override
     {
-        return std::make_unique<BlindMesh>();
+        return nullptr; // Which spares the caller the skinning of it.
     }
 
     void beginFrame() override { m_viewport = FRect::at({}, m_size); }

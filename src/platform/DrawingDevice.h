@@ -126,7 +126,7 @@ public:
 
     /// Null when the device cannot hold it.
     virtual std::unique_ptr<Texture> createTexture(const TextureImage& image) = 0;
-    /// Three indices make a triangle.
+    /// Three indices make a triangle. Null when the device would not draw it.
     virtual std::unique_ptr<Mesh> createMesh(std::span<const MeshVertex> vertices,
                                              std::span<const std::uint16_t> indices) = 0;
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/animation/AGController.h"
+#include "engine/formats/SkeletonFile.h"
+#include "engine/resources/AGResource.h"
+
+/// Relative to the bone's parent.
+struct AGBonePose {
+    FQuaternion rotation;
+    FVector3 position;
+};
+
+struct AGBone : SkeletonFile::Bone {
+    AGBonePose pose;
+
+    /// As of the skeleton's last update.
+    FMatrix4 global;
+    FMatrix4 skinning; ///< Takes a vertex from where it was modelled to where the pose puts it.
+    FMatrix4 inverseSkinning;
+};
+
+/// A skeleton. An avatar's parts share one, which the avatar poses; a stage's model has its own, with a looping clip.
+class AGSkin final : public AGResource {
+public:
+    static constexpr AGResourceType k_type = AGResourceType::k_skin;
+
+    const std::vector<AGBone>& bones() const { return m_bones; }
+    /// A failure that names both files when `user` needs more bones than there are.
+    void checkHasBones(std::size_t count, const AGResource& user) const;
+    /// The skinning matrix of the bone with that name, or else of the first.
+    const FMatrix4& findBoneMatrix(std::uint32_t hash) const;
+
+    void setPose(std::size_t bone, const AGBonePose& pose);
+    /// From now on `update` plays the clip, in a loop.
+    void bindAnimation(FHandle<const AGSkinAnimation> animation);
+    /// The matrices are computed only if the pose has changed, so once a frame however many models share them.
+    void update(int elapsedMs);
+    /// Goes up whenever the matrices are computed.
+    std::uint64_t revision() const { return m_revision; }
+
+private:
+    void load(ByteView bytes, AGResourceManager& resources) override;
+
+    std::vector<AGBone> m_bones;
+    FHandle<const AGSkinAnimation> m_animation;
+    AGController m_controller;
+    std::uint64_t m_revision = 0;
+    bool m_poseChanged = true;
+};

@@ -1,0 +1,37 @@
+#include "engine/resources/AGDirectory.h"
+
+#include "engine/resources/AGResourceManager.h"
+#include "framework/core/FDebug.h"
+#include "framework/core/Hash.h"
+
+namespace {
+
+thread_local const AGDirectory* installedDirectory = nullptr;
+
+} // namespace
+
+AGDirectory::AGDirectory(std::string path)
+    : m_path(std::move(path)),
+      m_file(AGResourceManager::readFile<DirectoryFile>(m_path)),
+      m_previous(installedDirectory)
+{
+    installedDirectory = this;
+}
+
+AGDirectory::~AGDirectory()
+{
+    installedDirectory = m_previous;
+}
+
+const AGDirectory* AGDirectory::installed()
+{
+    return installedDirectory;
+}
+
+ByteView AGDirectory::openEntry(std::string_view name) const
+{
+    const std::optional<ByteView> entry = m_file.find(nameHash(name));
+    if (!entry)
+        FDebug::Failure(FMessage::k_fileMissing).raise("{} is not in {}", name, m_path);
+    return *entry;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/resources/AGResource.h"
+#include "framework/core/FDebug.h"
+
+#include <map>
+#include <mutex>
+
+/// Loads resources by name. Animations, textures and lights are shared for as long as anyone holds them; every load
+/// of any other type makes a new object. Any thread may load. A missing or damaged file is a failure that names it.
+class AGResourceManager {
+public:
+    /// Put before every name to make the path of its file. Set it before anything is loaded.
+    void setBasePath(std::string path) { m_basePath = std::move(path); }
+    const std::string& basePath() const { return m_basePath; }
+
+    /// Case and slashes count in a name. An alias is a second name, for a resource that is shared.
+    template <class Resource>
+    FHandle<Resource> load(std::string_view name, std::string_view alias = {})
+    {
+        const Factory make = []() -> FHandle<AGResource> { return makeHandle<Resource>(); };
+        return checked<Resource>(loadResource(name, alias, Resource::k_type, make));
+    }
+
+    /// The resource that has the alias, if one has; else as `load`.
+    template <class Resource>
+    FHandle<Resource> get(std::string_view name, std::string_view alias = {})
+    {
+        const FHandle<AGResource> known = findByAlias(alias);
+        return known ? checked<Resource>(known) : load<Resource>(name, alias);
+    }
+
+    FHandle<AGResource> findByAlias(std::string_view alias) const;
+    /// Forgets what is shared. Those who hold it keep it.
+    void clear();
+
+    /// A file in one of the engine's formats, by its path and never from an installed directory.
+    template <class File>
+    static File readFile(const std::string& path)
+    {
+        const FDebug::Subject subject(path);
+        return File::read(openFile(path));
+    }
+
+private:
+    using Factory = FHandle<AGResource> (*)();
+    using Table = std::map<std::uint32_t, FWeakHandle<AGResource>>;
+
+    template <class Resource>
+    static FHandle<Resource> checked(const FHandle<AGResource>& resource)
+    {
+        FHandle<Resource> typed = std::dynamic_pointer_cast<Resource>(resource);
+        if (!typed)
+            failWrongType(*resource);
+        return typed;
+    }
+    static Bytes openFile(const std::string& path);
+    [[noreturn]] static void failWrongType(const AGResource& resource);
+    static FHandle<AGResource> find(const Table& table, std::uint32_t hash);
+
+    FHandle<AGResource> loadResource(std::string_view name, std::string_view alias, AGResourceType type, Factory make);
+    FHandle<AGResource> read(std::string_view name, Factory make);
+
+    std::string m_basePath;
+    /// Held for the whole of a load, which may load others.
+    mutable std::recursive_mutex m_mutex;
+    Table m_cache;
+    Table m_aliases;
+};

@@ -1,0 +1,89 @@
+#include "engine/resources/AGTexture.h"
+
+#include "engine/resources/AGResourceManager.h"
+#include "engine/resources/Dxt1.h"
+#include "framework/files/FFileModule.h"
+#include "framework/media/image/Png.h"
+
+namespace {
+
+Bitmap readPngTexture(ByteView bytes)
+{
+    BigEndianReader reader(bytes);
+    Bitmap image = toBitmap(decodePng(reader));
+    // The decoder takes a gray picture for a mask. On a mesh it is just gray.
+    constexpr std::size_t k_colorTypeOffset = 25;
+    if (bytes[k_colorTypeOffset] == 0)
+        for (FColor& pixel : image.pixels)
+            pixel = FColor::rgba(pixel.a, pixel.a, pixel.a);
+    return image;
+}
+
+} // namespace
+
+void AGTexture::load(ByteView bytes, AGResourceManager&)
+{
+    if (asText(bytes).starts_with("\x89PNG"))
+        m_pixels = readPngTexture(bytes);
+    else
+        show(PictureFile::read(bytes));
+}
+
+void AGTexture::show(const PictureFile& picture)
+{
+    m_pixels = Bitmap(picture.size);
+    std::ranges::transform(picture.indices, m_pixels.pixels.begin(), [&](std::uint8_t index) {
+        const auto& entry = picture.palette[index];
+        return FColor::rgba(entry[0], entry[1], entry[2]);
+    });
+    m_compressedLevels = picture.compressed ? compressDxt1Levels(m_pixels) : std::vector<Bytes>();
+    m_texture.reset();
+}
+
+const platform::Texture* AGTexture::bind(platform::DrawingDevice& device)
+{
+    using platform::TextureImage;
+    if (m_texture)
+        return m_texture.get();
+
+    if (!m_compressedLevels.empty())
+        m_texture = device.createTexture({m_pixels.size,
+                                          TextureImage::k_dxt1,
+                                          TextureImage::k_surface,
+                                          {m_compressedLevels.begin(), m_compressedLevels.end()}});
+    if (!m_texture) {
+        const ByteView pixels(reinterpret_cast<const std::uint8_t*>(m_pixels.pixels.data()),
+                              m_pixels.pixels.size() * sizeof(FColor));
+        m_texture = device.createTexture({m_pixels.size, TextureImage::k_bgra, TextureImage::k_surface, {pixels}});
+    }
+    if (m_texture) {
+        m_pixels = {};
+        m_compressedLevels.clear();
+    }
+    return m_texture.get();
+}
+
+bool AGTexture::openPalettized(const std::string& name, const std::string& paletteFile)
+{
+    const std::string pictureFile = name.substr(0, name.rfind('.')) + ".pic";
+    const FFileModule& files = service<FFileModule>();
+    if (m_pending || !files.findFile(pictureFile) || !files.findFile(paletteFile))
+        return false;
+    PictureFile picture = AGResourceManager::readFile<PictureFile>(pictureFile);
+    picture.palette = AGResourceManager::readFile<PaletteFile>(paletteFile).palette;
+    m_pending = std::move(picture);
+    return true;
+}
+
+void AGTexture::uploadPalettized()
+{
+    if (m_pending)
+        show(*m_pending);
+    m_pending.reset();
+}
+
+void AGTexture::offerCoordinates(AGTrackUV coordinates)
+{
+    if (m_coordinates.isEmpty())
+        m_coordinates = std::move(coordinates);
+}

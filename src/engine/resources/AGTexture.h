@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/formats/AGTrack.h"
+#include "engine/formats/PictureFile.h"
+#include "engine/resources/AGResource.h"
+#include "framework/media/image/Bitmap.h"
+#include "platform/DrawingDevice.h"
+
+#include <optional>
+
+/// A PNG or ".pic" picture on a mesh. It is decoded when it is loaded, and goes to the device when it is first drawn.
+class AGTexture final : public AGResource {
+public:
+    static constexpr AGResourceType k_type = AGResourceType::k_texture;
+
+    /// Null when the device refuses it.
+    const platform::Texture* bind(platform::DrawingDevice& device);
+
+    /// Readies the ".pic" beside `name` in the colours of a palette file. False when either file is missing, or the
+    /// last one has not been uploaded yet.
+    bool openPalettized(const std::string& name, const std::string& paletteFile);
+    /// Shows what `openPalettized` readied, if anything.
+    void uploadPalettized();
+
+    /// It keeps the first keys that a material gives it.
+    void offerCoordinates(AGTrackUV coordinates);
+    const AGTrackUV& coordinates() const { return m_coordinates; }
+
+private:
+    void load(ByteView bytes, AGResourceManager& resources) override;
+    void show(const PictureFile& picture);
+
+    /// Both are dropped once the device has the texture.
+    Bitmap m_pixels;
+    std::vector<Bytes> m_compressedLevels;
+    std::unique_ptr<platform::Texture> m_texture;
+    std::optional<PictureFile> m_pending;
+    AGTrackUV m_coordinates;
+};

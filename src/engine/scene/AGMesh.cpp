@@ -1,0 +1,63 @@
+#include "engine/scene/AGMesh.h"
+
+#include "engine/scene/AGLight.h"
+
+AGMesh::AGMesh(const ModelFile& file, const ModelFile::Mesh& record, FHandle<AGMaterial> material)
+    : m_material(std::move(material)),
+      m_blend(record.blend),
+      m_hasColors(!record.colorIndices.empty()),
+      m_pointIndices(record.vertexIndices),
+      m_triangleIndices(record.triangleIndices),
+      m_vertices(record.vertexIndices.size())
+{
+    for (std::size_t i = 0; i < record.colorIndices.size(); ++i)
+        m_vertices[i].color = file.colors[record.colorIndices[i]];
+    for (std::size_t i = 0; i < record.coordinateIndices.size(); ++i)
+        m_vertices[i].uv = file.coordinates[record.coordinateIndices[i]];
+}
+
+void AGMesh::gatherPoints(const AGVertexBuffer& pool)
+{
+    for (std::size_t i = 0; i < m_vertices.size(); ++i) {
+        const AGVertexBuffer::Point& point = pool.points()[m_pointIndices[i]];
+        m_vertices[i].position = toDevice(point.position);
+        m_vertices[i].normal = toDevice(point.normal);
+    }
+}
+
+void AGMesh::createBuffers(platform::DrawingDevice& device, const AGVertexBuffer& pool)
+{
+    gatherPoints(pool);
+    if (!m_triangleIndices.empty())
+        m_buffers = device.createMesh(m_vertices, m_triangleIndices);
+}
+
+void AGMesh::updateSkinnedVertices(const AGVertexBuffer& pool)
+{
+    if (!m_buffers)
+        return;
+    gatherPoints(pool);
+    m_buffers->rewrite(m_vertices);
+}
+
+void AGMesh::draw(platform::DrawingDevice& device, platform::MeshState state) const
+{
+    if (!m_buffers)
+        return;
+    const bool textured = m_blend != ModelFile::k_untextured && m_blend != ModelFile::k_twoCoordinates;
+    if (AGTexture* texture = textured ? m_material->texture() : nullptr)
+        state.texture = texture->bind(device);
+    state.textureAlphaOnly = m_blend == ModelFile::k_textureAlpha;
+    state.sphereMap = m_blend == ModelFile::k_sphereMap;
+    if (m_blend == ModelFile::k_additive) {
+        state.blend = BlendMode::k_additive;
+        state.light = nullptr;
+    }
+
+    // Vertex colours take the place of the material's in the direct light, but not in the ambient.
+    constexpr float k_gray = AGMaterial::k_reflectance;
+    state.ambient = {k_gray, k_gray, k_gray};
+    if (!m_hasColors)
+        state.diffuse = {k_gray, k_gray, k_gray, m_material->opacity()};
+    device.drawMesh(*m_buffers, state);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/resources/AGMaterial.h"
+#include "engine/scene/AGVertexBuffer.h"
+
+/// The triangles of a model that share one material.
+class AGMesh {
+public:
+    AGMesh(const ModelFile& file, const ModelFile::Mesh& record, FHandle<AGMaterial> material);
+
+    AGMaterial& material() const { return *m_material; }
+
+    void createBuffers(platform::DrawingDevice& device, const AGVertexBuffer& pool);
+    bool hasBuffers() const { return m_buffers != nullptr; }
+    void updateSkinnedVertices(const AGVertexBuffer& pool);
+    /// `state` has the model's matrices and light; the mesh adds the rest.
+    void draw(platform::DrawingDevice& device, platform::MeshState state) const;
+
+private:
+    void gatherPoints(const AGVertexBuffer& pool);
+
+    FHandle<AGMaterial> m_material;
+    ModelFile::Blend m_blend;
+    bool m_hasColors;
+    std::vector<std::uint16_t> m_pointIndices;
+    std::vector<std::uint16_t> m_triangleIndices;
+    std::vector<platform::MeshVertex> m_vertices;
+    std::unique_ptr<platform::Mesh> m_buffers;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/scene/AGMesh.h"
+
+class AGLight;
+class AGModelAnimation;
+
+/// What a scene draws: meshes over one pool of vertices. It may follow an animation, a skeleton, one bone of that, or
+/// another model. It starts out invisible, and is lit only if it is given a light.
+class AGModel final : public AGResource {
+public:
+    static constexpr AGResourceType k_type = AGResourceType::k_model;
+
+    void setVisible(bool visible) { m_visible = visible; }
+    bool isVisible() const { return m_visible; }
+    bool isTransparent() const { return m_transparent; }
+
+    void setLocalMatrix(const FMatrix4& matrix) { m_localMatrix = matrix; }
+    const FMatrix4& localMatrix() const { return m_localMatrix; }
+    /// As of the last update.
+    const FMatrix4& modelView() const { return m_modelView; }
+
+    void setLight(FHandle<const AGLight> light) { m_light = std::move(light); }
+    /// A failure when the skeleton lacks a bone that the model is skinned to.
+    void setSkeleton(FHandle<AGSkin> skeleton);
+    void setAnimation(FHandle<const AGModelAnimation> animation, FHandle<const AGController> clock);
+    /// The name of the model whose place this one wants to take, or 0; its stage looks that up.
+    std::uint32_t attachModelHash() const { return m_attachModelHash; }
+    void setAttachTarget(const FHandle<AGModel>& target) { m_attachTarget = target; }
+
+    const std::vector<AGMesh>& meshes() const { return m_meshes; }
+
+    /// Does nothing while the model is invisible.
+    void update(int elapsedMs, const FMatrix4& view);
+    /// Skins the vertices, if the skeleton has moved since the last draw.
+    void draw(platform::DrawingDevice& device, const FMatrix4& projection);
+
+private:
+    void load(ByteView bytes, AGResourceManager& resources) override;
+    void createDeviceObjects(platform::DrawingDevice& device);
+    void followSkeleton();
+
+    AGVertexBuffer m_pool;
+    std::vector<AGMesh> m_meshes;
+    FMatrix4 m_localMatrix;
+    FMatrix4 m_modelView;
+
+    FHandle<const AGLight> m_light;
+    FHandle<AGSkin> m_skeleton;
+    std::optional<std::uint64_t> m_skinnedRevision;
+    FHandle<const AGModelAnimation> m_animation;
+    FHandle<const AGController> m_clock;
+    FWeakHandle<AGModel> m_attachTarget;
+    std::uint32_t m_attachBoneHash = 0;
+    std::uint32_t m_attachModelHash = 0;
+
+    bool m_visible = false;
+    bool m_transparent = false;
+    bool m_hasDeviceObjects = false;
+};

@@ -1,0 +1,96 @@
+#include "engine/scene/AGScene.h"
+
+#include "engine/scene/AGAvatar.h"
+#include "engine/scene/AGBackground.h"
+#include "engine/scene/AGCamera.h"
+#include "engine/scene/AGModel.h"
+
+namespace {
+
+/// Drops those that have gone, and holds the rest: a copy, since an avatar's update may change the list.
+template <class Object>
+std::vector<FHandle<Object>> holdLiving(std::vector<FWeakHandle<Object>>& list)
+{
+    std::erase_if(list, [](const FWeakHandle<Object>& entry) { return entry.expired(); });
+    std::vector<FHandle<Object>> living;
+    living.reserve(list.size());
+    for (const FWeakHandle<Object>& entry : list)
+        if (FHandle<Object> object = entry.lock())
+            living.push_back(std::move(object));
+    return living;
+}
+
+std::pair<bool, float> drawingOrder(const FHandle<AGModel>& model)
+{
+    const float depth = model->modelView().translation().z;
+    return {model->isTransparent(), model->isTransparent() ? -depth : depth};
+}
+
+} // namespace
+
+void AGScene::setBackground(FHandle<AGBackground> background)
+{
+    m_models.insert(m_models.end(), background->models().begin(), background->models().end());
+    m_light = background->light();
+    m_background = std::move(background);
+}
+
+void AGScene::setCamera(FHandle<AGCamera> camera)
+{
+    m_camera = std::move(camera);
+    if (m_camera)
+        m_camera->update(0);
+}
+
+void AGScene::addAvatar(const FHandle<AGAvatar>& avatar)
+{
+    m_avatars.push_back(avatar);
+    avatar->setScene(shared_from_this());
+}
+
+void AGScene::removeModel(const FHandle<AGModel>& model)
+{
+    const auto entry = std::ranges::find(m_models, model, &FWeakHandle<AGModel>::lock);
+    if (entry == m_models.end())
+        return;
+    std::swap(*entry, m_models.back());
+    m_models.pop_back();
+}
+
+void AGScene::clear()
+{
+    m_camera.reset();
+    m_light.reset();
+    m_avatars.clear();
+    m_models.clear();
+}
+
+void AGScene::update(int elapsedMs)
+{
+    if (m_background)
+        m_background->controller().update(elapsedMs);
+    if (m_camera)
+        m_camera->update(elapsedMs);
+    for (const FHandle<AGAvatar>& avatar : holdLiving(m_avatars))
+        avatar->update(elapsedMs);
+
+    const FMatrix4 view = m_camera ? m_camera->view() : FMatrix4();
+    for (const FHandle<AGModel>& model : holdLiving(m_models))
+        model->update(elapsedMs, view);
+}
+
+void AGScene::draw(platform::DrawingDevice& device)
+{
+    if (!m_camera)
+        return;
+    m_camera->apply(device);
+
+    std::vector<FHandle<AGModel>> models = holdLiving(m_models);
+    // A camera that looks straight down, or at itself, gives depths that cannot be sorted.
+    std::erase_if(models,
+                  [](const auto& model) { return !model->isVisible() || std::isnan(drawingOrder(model).second); });
+    std::ranges::stable_sort(models, {}, drawingOrder);
+    const FMatrix4 projection = m_camera->projection();
+    for (const FHandle<AGModel>& model : models)
+        model->draw(device, projection);
+}

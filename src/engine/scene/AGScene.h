@@ -1,0 +1,46 @@
+#pragma once
+
+#include "framework/core/FHandle.h"
+
+#include <vector>
+
+class AGAvatar;
+class AGBackground;
+class AGCamera;
+class AGLight;
+class AGModel;
+namespace platform {
+class DrawingDevice;
+}
+
+/// What one 3D view shows: a stage and avatars, seen by a camera. It does not keep models or avatars alive; they leave
+/// it when their owners let go of them. Make it with `makeHandle`.
+class AGScene final : public std::enable_shared_from_this<AGScene> {
+public:
+    /// Adds the stage's models, and takes its light.
+    void setBackground(FHandle<AGBackground> background);
+    void setCamera(FHandle<AGCamera> camera);
+    void addAvatar(const FHandle<AGAvatar>& avatar);
+    void addModel(const FHandle<AGModel>& model) { m_models.push_back(model); }
+    /// The last model takes its place in the list.
+    void removeModel(const FHandle<AGModel>& model);
+    /// Forgets all but the background.
+    void clear();
+
+    const FHandle<AGBackground>& background() const { return m_background; }
+    const FHandle<AGCamera>& camera() const { return m_camera; }
+    const FHandle<const AGLight>& light() const { return m_light; }
+
+    /// The stage's clock, the camera, the avatars, and then the models.
+    void update(int elapsedMs);
+    /// Opaque models nearest first, then transparent ones farthest first. Leaves the device with the camera's
+    /// viewport. Without a camera nothing is drawn.
+    void draw(platform::DrawingDevice& device);
+
+private:
+    FHandle<AGBackground> m_background;
+    FHandle<AGCamera> m_camera;
+    FHandle<const AGLight> m_light;
+    std::vector<FWeakHandle<AGAvatar>> m_avatars;
+    std::vector<FWeakHandle<AGModel>> m_models;
+};

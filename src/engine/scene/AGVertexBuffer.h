@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/formats/ModelFile.h"
+
+class AGSkin;
+
+/// The positions and normals that the meshes of a model share, and their skinning.
+class AGVertexBuffer {
+public:
+    struct Point {
+        FVector3 position;
+        FVector3 normal;
+    };
+
+    AGVertexBuffer() = default;
+    explicit AGVertexBuffer(const ModelFile& file);
+
+    bool hasSkin() const { return !m_records.empty(); }
+    std::size_t bonesNeeded() const { return m_bonesNeeded; }
+
+    /// Points that no record names stay where they were modelled. The skeleton must have the bones needed.
+    void skin(const AGSkin& skeleton);
+    /// As last skinned.
+    const std::vector<Point>& points() const { return m_points; }
+
+private:
+    std::vector<Point> m_points;
+    std::vector<Point> m_rest;
+    std::vector<ModelFile::SkinRecord> m_records;
+    std::size_t m_bonesNeeded = 0;
+};
