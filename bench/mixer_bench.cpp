@@ -9,7 +9,6 @@ namespace {
 /// Has the mix worked out, and throws it away.
 class Sink final : public platform::SilentSoundOutput {
 public:
-    using SilentSoundOutput::SilentSoundOutput;
     bool isAudible() const override { return true; }
 };
 
@@ -17,7 +16,7 @@ void mixSixteenVoices(benchmark::State& state, bool audible)
 {
     TestContext game({.preparePlatform = [audible](platform::Platform& machine) {
         if (audible)
-            machine.sound = std::make_unique<Sink>(*machine.clock);
+            machine.sound = std::make_unique<Sink>();
     }});
     addSoundModules(game);
     game.startModules();

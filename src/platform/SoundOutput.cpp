@@ -14,7 +14,7 @@ public:
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    bool open() override
+    bool open(const Clock&) override
     {
         m_initialized = m_initialized || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         if (!m_initialized)

@@ -16,8 +16,8 @@ public:
 
     virtual ~SoundOutput() = default;
 
-    /// False when there is no device to play on.
-    virtual bool open() = 0;
+    /// False when there is no device to play on. An output that has no pace of its own keeps the clock's.
+    virtual bool open(const Clock& clock) = 0;
     virtual void close() {}
 
     /// Adds interleaved frames to the end of the queue. Returns 0, or the device's error code.
@@ -31,19 +31,18 @@ public:
 /// Plays nothing, at the pace of a clock.
 class SilentSoundOutput : public SoundOutput {
 public:
-    explicit SilentSoundOutput(const Clock& clock) : m_clock(clock) {}
-
-    bool open() override
+    bool open(const Clock& clock) override
     {
-        m_openedAt = m_clock.now();
+        m_clock = &clock;
+        m_openedAt = clock.now();
         return true;
     }
     int write(std::span<const std::int16_t>) override { return 0; }
-    std::int64_t framesPlayed() const override { return (m_clock.now() - m_openedAt) * k_sampleRate / 1000; }
+    std::int64_t framesPlayed() const override { return (m_clock->now() - m_openedAt) * k_sampleRate / 1000; }
     bool isAudible() const override { return false; }
 
 private:
-    const Clock& m_clock;
+    const Clock* m_clock = nullptr;
     std::int64_t m_openedAt = 0;
 };
 

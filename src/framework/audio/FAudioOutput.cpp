@@ -17,9 +17,9 @@ constexpr int k_deviceDelayFrames = k_rate / 10;
 } // namespace
 
 FAudioOutput::FAudioOutput(FMixLock& lock, platform::SoundOutput& device, const platform::Clock& clock)
-    : m_lock(lock), m_noDevice(clock), m_device(device.open() ? device : m_noDevice)
+    : m_lock(lock), m_device(device.open(clock) ? device : m_noDevice)
 {
-    m_noDevice.open();
+    m_noDevice.open(clock);
     const std::vector<std::int16_t> silence(k_queuedFrames * k_channels);
     m_root.output = makeHandle<FAudioBuffer>(silence, k_channels, k_rate);
     m_root.range = makeHandle<FMixRange>();

@@ -38,7 +38,7 @@ std::int64_t timeToEnd(SoundRig& rig, FHandle<FSample> sample)
 class DeviceStub final : public platform::SoundOutput {
 public:
     explicit DeviceStub(bool opens) : m_opens(opens) {}
-    bool open() override { return m_opens; }
+    bool open(const platform::Clock&) override { return m_opens; }
     int write(std::span<const std::int16_t>) override { return -7; }
     std::int64_t framesPlayed() const override { return 0; }
 

@@ -8,8 +8,6 @@ namespace {
 
 class RecordingOutput final : public platform::SilentSoundOutput {
 public:
-    using SilentSoundOutput::SilentSoundOutput;
-
     bool isAudible() const override { return true; }
     int write(std::span<const std::int16_t> samples) override
     {
@@ -23,7 +21,7 @@ public:
 
 void record(platform::Platform& machine)
 {
-    machine.sound = std::make_unique<RecordingOutput>(*machine.clock);
+    machine.sound = std::make_unique<RecordingOutput>();
 }
 
 } // namespace
