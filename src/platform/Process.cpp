@@ -1,6 +1,11 @@
 #include "platform/Process.h"
 
+#include "platform/Descriptor.h"
+
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +29,36 @@ void lowerThreadPriority()
 {
     constexpr int k_nicest = 19;
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), k_nicest);
+}
+
+std::optional<std::string> runProgram(std::vector<std::string> command)
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return std::nullopt;
+    const Descriptor reading(ends[0]);
+    Descriptor writing(ends[1]);
+
+    std::vector<char*> arguments(command.size() + 1);
+    std::ranges::transform(command, arguments.begin(), [](std::string& word) { return word.data(); });
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, writing.get(), STDOUT_FILENO);
+    pid_t child = 0;
+    const int error = posix_spawnp(&child, arguments[0], &actions, nullptr, arguments.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    writing = Descriptor();
+    if (error != 0)
+        return std::nullopt;
+
+    std::string output;
+    char buffer[16384];
+    for (ssize_t count; (count = TEMP_FAILURE_RETRY(read(reading.get(), buffer, sizeof buffer))) > 0;)
+        output.append(buffer, static_cast<std::size_t>(count));
+    int status = 0;
+    if (TEMP_FAILURE_RETRY(waitpid(child, &status, 0)) != child || status != 0)
+        return std::nullopt;
+    return output;
 }
 
 } // namespace platform

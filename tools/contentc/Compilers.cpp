@@ -3,6 +3,7 @@
 #include "contentc/Project.h"
 #include "contentc/banks/BankSet.h"
 #include "contentc/scene/CastCompiler.h"
+#include "contentc/sound/Sound.h"
 
 namespace contentc {
 namespace {
@@ -19,6 +20,7 @@ void planFolder(Project& project, const std::string& folder)
 
 constexpr Compiler k_compilers[] = {
     {"banks", planBanks},
+    {"sounds", planSoundLibrary},
     {"files", [](Project& project) { planFolder(project, "files"); }},
     {"cast", planCast},
 };

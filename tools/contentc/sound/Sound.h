@@ -27,8 +27,13 @@ struct Speech {
     /// Who speaks: the line's `by=`, "host" unless it is given.
     std::string speaker;
     Location where;
+    /// For a file that the game asks for by name. Otherwise one is made up.
+    std::string fileName;
 };
 
 SoundFile planSpeech(Project& project, const Speech& speech);
+
+/// Every sound of `content/sounds`, whether or not a bank uses it.
+void planSoundLibrary(Project& project);
 
 } // namespace contentc

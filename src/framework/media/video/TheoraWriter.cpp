@@ -1,6 +1,7 @@
 #include "framework/media/video/TheoraWriter.h"
 
 #include "framework/core/FDebug.h"
+#include "framework/media/OggWriter.h"
 
 #include <theora/theoraenc.h>
 
@@ -14,34 +15,6 @@ int codedLength(int length)
 {
     return (length + 15) / 16 * 16;
 }
-
-/// Gathers packets into the pages of an Ogg file.
-class OggWriter {
-public:
-    OggWriter() { ogg_stream_init(&m_stream, 1); }
-    ~OggWriter() { ogg_stream_clear(&m_stream); }
-
-    void add(ogg_packet& packet) { ogg_stream_packetin(&m_stream, &packet); }
-
-    /// The next packet starts a page.
-    void flush()
-    {
-        for (ogg_page page; ogg_stream_flush(&m_stream, &page);) {
-            m_file.insert(m_file.end(), page.header, page.header + page.header_len);
-            m_file.insert(m_file.end(), page.body, page.body + page.body_len);
-        }
-    }
-
-    Bytes finish()
-    {
-        flush();
-        return std::move(m_file);
-    }
-
-private:
-    ogg_stream_state m_stream;
-    Bytes m_file;
-};
 
 using Encoder = std::unique_ptr<th_enc_ctx, void (*)(th_enc_ctx*)>;
 
