@@ -1,5 +1,6 @@
 #include "contentc/sound/Band.h"
 
+#include "contentc/sound/Filters.h"
 #include "framework/core/FDebug.h"
 #include "framework/core/FString.h"
 
@@ -18,11 +19,12 @@ constexpr int k_drumBank = 128;
 constexpr int k_noBend = 8192;
 
 constexpr Instrument k_instruments[] = {
-    {"piano", 0},         {"celesta", 8},   {"glockenspiel", 9}, {"vibes", 11},    {"marimba", 12}, {"xylophone", 13},
-    {"bells", 14},        {"organ", 16},    {"nylonGuitar", 24}, {"guitar", 26},   {"bass", 32},    {"tremolo", 44},
-    {"pizzicato", 45},    {"harp", 46},     {"timpani", 47},     {"strings", 48},  {"trumpet", 56}, {"trombone", 57},
-    {"tuba", 58},         {"mutedTrumpet", 59}, {"horn", 60},    {"brass", 61},    {"alto", 65},    {"tenor", 66},
-    {"baritone", 67},     {"bassoon", 70},  {"clarinet", 71},    {"flute", 73},    {"whistle", 78}, {"woodblock", 115},
+    {"piano", 0},      {"celesta", 8},   {"glockenspiel", 9}, {"vibes", 11},       {"marimba", 12},
+    {"xylophone", 13}, {"bells", 14},    {"organ", 16},       {"nylonGuitar", 24}, {"guitar", 26},
+    {"bass", 32},      {"tremolo", 44},  {"pizzicato", 45},   {"harp", 46},        {"timpani", 47},
+    {"strings", 48},   {"trumpet", 56},  {"trombone", 57},    {"tuba", 58},        {"mutedTrumpet", 59, 0, 2600},
+    {"horn", 60},      {"brass", 61},    {"alto", 65},        {"tenor", 66},       {"baritone", 67},
+    {"bassoon", 70},   {"clarinet", 71}, {"flute", 73},       {"whistle", 78},     {"woodblock", 115},
     {"applause", 126},
 };
 
@@ -34,10 +36,9 @@ struct Drum {
 };
 
 constexpr Drum k_drums[] = {
-    {"kick", 36},  {"rim", 37},     {"snare", 38}, {"slap", 39},       {"swirl", 40},   {"hat", 42},
-    {"floor", 43}, {"pedal", 44},   {"tom", 47},   {"crash", 49},      {"ride", 51},    {"tambourine", 54},
-    {"splash", 55}, {"cowbell", 56}, {"bongo", 60}, {"conga", 64},     {"shaker", 70},  {"clave", 75},
-    {"block", 76}, {"lowBlock", 77}, {"triangle", 81},
+    {"kick", 36},  {"rim", 37},   {"snare", 38},  {"slap", 39},  {"swirl", 40},      {"hat", 42},      {"floor", 43},
+    {"pedal", 44}, {"tom", 47},   {"crash", 49},  {"ride", 51},  {"tambourine", 54}, {"splash", 55},   {"cowbell", 56},
+    {"bongo", 60}, {"conga", 64}, {"shaker", 70}, {"clave", 75}, {"block", 76},      {"lowBlock", 77}, {"triangle", 81},
 };
 
 template <class Entry, std::size_t Size>
@@ -70,7 +71,8 @@ public:
         lock.unlock();
 
         const int font = fluid_synth_sfload(get(), k_soundFont, 0);
-        if (font == FLUID_FAILED || fluid_synth_program_select(get(), 0, font, instrument.bank, instrument.program) != FLUID_OK)
+        if (font == FLUID_FAILED ||
+            fluid_synth_program_select(get(), 0, font, instrument.bank, instrument.program) != FLUID_OK)
             FDebug::Failure().raise("Could not load program {} of {}", instrument.program, k_soundFont);
         fluid_synth_pitch_wheel_sens(get(), 0, 7);
     }
@@ -107,7 +109,8 @@ Events eventsOf(const Part& part)
 {
     Events events;
     for (const Note& note : part.notes) {
-        events.emplace(note.start + note.length, [note](fluid_synth_t* synth) { fluid_synth_noteoff(synth, 0, note.key); });
+        events.emplace(note.start + note.length,
+                       [note](fluid_synth_t* synth) { fluid_synth_noteoff(synth, 0, note.key); });
         if (note.fall)
             addFall(events, note);
     }
@@ -150,6 +153,8 @@ Wave perform(const Part& part)
     }
     synthesiser.playUntil(wave, wave.frames() + wave.framesIn(ringSeconds));
     wave.trimEnd(-60);
+    if (part.instrument.brightest > 0)
+        keepBand(wave, 30, part.instrument.brightest);
     return wave;
 }
 

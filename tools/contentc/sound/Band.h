@@ -10,6 +10,8 @@ struct Instrument {
     std::string_view name;
     int program = 0;
     int bank = 0;
+    /// In hertz, for those whose samples are shrill.
+    int brightest = 0;
 };
 
 /// By its name, or by the number of its program, from 0.

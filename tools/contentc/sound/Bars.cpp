@@ -42,7 +42,11 @@ Bars::Bars(const Node& line, int beatsPerBar)
                     steps.back().length += each;
                 } else if (sounding) {
                     const double start = length + static_cast<double>(i) * each;
-                    steps.push_back({.start = start, .length = each, .text = std::string(words[i]), .where = row.where, .triplet = triplet});
+                    steps.push_back({.start = start,
+                                     .length = each,
+                                     .text = std::string(words[i]),
+                                     .where = row.where,
+                                     .triplet = triplet});
                     takeMarks(steps.back());
                 }
             }

@@ -13,9 +13,9 @@ struct Quality {
 };
 
 constexpr Quality k_qualities[] = {
-    {"", 4, 7, 0, 0},       {"m", 3, 7, 0, 0},    {"6", 4, 7, 9, 0},    {"69", 4, 7, 9, 2},  {"m6", 3, 7, 9, 0},
-    {"7", 4, 7, 10, 0},     {"9", 4, 7, 10, 2},   {"7b9", 4, 7, 10, 1}, {"13", 4, 9, 10, 2}, {"m7", 3, 7, 10, 0},
-    {"maj7", 4, 7, 11, 2},  {"m7b5", 3, 6, 10, 0}, {"dim", 3, 6, 9, 0}, {"aug", 4, 8, 10, 0}, {"sus", 5, 7, 10, 2},
+    {"", 4, 7, 0, 0},      {"m", 3, 7, 0, 0},     {"6", 4, 7, 9, 0},    {"69", 4, 7, 9, 2},   {"m6", 3, 7, 9, 0},
+    {"7", 4, 7, 10, 0},    {"9", 4, 7, 10, 2},    {"7b9", 4, 7, 10, 1}, {"13", 4, 9, 10, 2},  {"m7", 3, 7, 10, 0},
+    {"maj7", 4, 7, 11, 2}, {"m7b5", 3, 6, 10, 0}, {"dim", 3, 6, 9, 0},  {"aug", 4, 8, 10, 0}, {"sus", 5, 7, 10, 2},
 };
 
 /// Takes a letter from `letters`, which lists them at their semitones, and its sharp or flat. -1 is C flat.
@@ -48,7 +48,9 @@ int keyAbove(int note, int lowest)
 
 Chord Chord::parse(std::string_view name, const Location& where)
 {
-    const auto takeRoot = [&](std::string_view& text) { return keyAbove(takeNote(text, "C D EF G A B", name, where), 0); };
+    const auto takeRoot = [&](std::string_view& text) {
+        return keyAbove(takeNote(text, "C D EF G A B", name, where), 0);
+    };
     const std::size_t slash = name.find('/');
     std::string_view suffix = name.substr(0, slash);
     std::string_view bass = slash == std::string_view::npos ? name : name.substr(slash + 1);

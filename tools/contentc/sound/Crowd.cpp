@@ -89,7 +89,8 @@ public:
             m_phase += hertz / Wave::k_rate;
             m_phase -= std::floor(m_phase);
             const float source = static_cast<float>(2 * m_phase - 1) + m_dice.noise() * 0.8f;
-            const float voice = m_filters[0](source).band - m_filters[1](source).band * 0.8f + m_filters[2](source).band * 0.3f;
+            const float voice =
+                m_filters[0](source).band - m_filters[1](source).band * 0.8f + m_filters[2](source).band * 0.3f;
             if (start + i >= 0)
                 signal[start + i] += voice * static_cast<float>(std::min({1.0, share * 8, (1 - share) * 3}));
         }
@@ -123,7 +124,8 @@ int addPhrase(Signal& signal, const Wave& phrase, int start, double speed)
     for (int i = std::max(start, 0); i < std::min<int>(end, signal.size()); ++i) {
         const double place = (i - start) * step;
         const auto before = static_cast<std::size_t>(place);
-        signal[i] += std::lerp(phrase.left[before], phrase.left[before + 1], static_cast<float>(place - std::floor(place)));
+        signal[i] +=
+            std::lerp(phrase.left[before], phrase.left[before + 1], static_cast<float>(place - std::floor(place)));
     }
     return end;
 }
@@ -178,7 +180,8 @@ Wave makeBabble(Layer& layer)
         Signal signal(layer.frames());
         const std::vector<Wave>& own = phrases[dice.index(phrases.size())];
         const double speed = pitch * dice.between(0.88, 1.18);
-        for (int at = -Wave().framesIn(dice.between(0, 2)); at < layer.frames(); at += Wave().framesIn(dice.between(0.1, 1)))
+        for (int at = -Wave().framesIn(dice.between(0, 2)); at < layer.frames();
+             at += Wave().framesIn(dice.between(0.1, 1)))
             at = addPhrase(signal, own[dice.index(own.size())], at, speed);
         return signal;
     });

@@ -12,10 +12,7 @@ constexpr double k_roomSeconds = 1.4;
 
 /// The path from one wall to the next. A sound comes out of it later, softer and duller.
 struct Echo {
-    explicit Echo(int frames = 1)
-        : line(frames), loss(fromDecibels(-60.0 * frames / (k_roomSeconds * Wave::k_rate)))
-    {
-    }
+    explicit Echo(int frames = 1) : line(frames), loss(fromDecibels(-60.0 * frames / (k_roomSeconds * Wave::k_rate))) {}
 
     float read() { return dulled += 0.6f * (line[at] * loss - dulled); }
     void write(float value)

@@ -136,7 +136,8 @@ const Score::Change* Score::changeFor(const Step& step, bool alwaysAhead) const
     const Change* ahead = alwaysAhead || step.end() > nextBeat + k_instant ? changeAt(nextBeat) : nullptr;
     if (const Change* change = ahead ? ahead : changeAt(step.start))
         return change;
-    step.where.fail("there is no chord for '{}' in bar {}", step.text, static_cast<int>(step.start) / m_beatsPerBar + 1);
+    step.where.fail("there is no chord for '{}' in bar {}", step.text,
+                    static_cast<int>(step.start) / m_beatsPerBar + 1);
 }
 
 std::vector<Part> Score::melody(const Node& line) const
@@ -236,9 +237,14 @@ Part Score::toPart(const Instrument& instrument, const Hits& hits, const Node& l
         const int start = frameOf(step.start, !step.triplet);
         const auto length = static_cast<int>((frameOf(step.end(), !step.triplet) - start) * legato);
         for (const int key : keys) {
-            const int velocity = force + (step.accent ? 22 : step.ghost ? -30 : 0) + static_cast<int>(dice.between(-5, 5));
+            const int velocity = force +
+                                 (step.accent  ? 22
+                                  : step.ghost ? -30
+                                               : 0) +
+                                 static_cast<int>(dice.between(-5, 5));
             const int late = start > 0 ? static_cast<int>(dice.between(-150, 150)) : 0;
-            Note note{std::max(start + late, 0), std::max(length, 300), key + m_transpose, std::clamp(velocity, 1, 127), step.fall};
+            Note note{std::max(start + late, 0), std::max(length, 300), key + m_transpose, std::clamp(velocity, 1, 127),
+                      step.fall};
             part.notes.push_back(note);
             if (cycle && step.start + k_instant >= *m_loopStart) {
                 while ((note.start += cycle->length) < cycle->start + cycle->length)

@@ -58,7 +58,8 @@ SoundFile planSpeech(Project& project, const Speech& speech)
 {
     const Speaker& speaker = findSpeaker(speech.speaker, speech.where);
     const std::string whole = fmt::format("{}\n{}\n{}", speaker.name, speech.words.english, speech.words.french);
-    const std::string name = speech.fileName.empty() ? fmt::format("Speech/{}.speex", shortDigest(whole)) : speech.fileName;
+    const std::string name =
+        speech.fileName.empty() ? fmt::format("Speech/{}.speex", shortDigest(whole)) : speech.fileName;
     for (const Language language : k_languages) {
         const std::string& words = speech.words.in(language);
         if (words.find_first_of("{}") != std::string::npos)

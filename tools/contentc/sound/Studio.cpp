@@ -94,9 +94,10 @@ private:
         if (loop) {
             m_mix.closeLoop(loop->start, loop->length, Wave::Join::k_alike);
         } else if (m_cycle > 0) {
-            loop = {0, m_mix.framesIn(m_cycle)};
+            // An encoder is at its worst on a file's first frames, so those stay outside the loop.
+            loop = {m_mix.framesIn(0.1), m_mix.framesIn(m_cycle)};
             m_mix.closeLoop(m_mix.framesIn(k_cycleRunUp), loop->length, Wave::Join::k_unlike);
-            m_mix.dropStart(m_mix.framesIn(k_cycleRunUp));
+            m_mix.dropStart(m_mix.framesIn(k_cycleRunUp) - loop->start);
         } else {
             m_mix.trimEnd(-50);
         }

@@ -27,7 +27,8 @@ std::vector<double> frequencies(const Layer& layer)
     std::vector<double> hertz(layer.frames());
     for (std::size_t i = 0; i < hertz.size(); ++i) {
         const double time = static_cast<double>(i) / Wave::k_rate;
-        hertz[i] = std::exp2(along(octaves, time / layer.seconds) + std::sin(k_turn * vibrato[0] * time) * vibrato[1] / 12);
+        hertz[i] =
+            std::exp2(along(octaves, time / layer.seconds) + std::sin(k_turn * vibrato[0] * time) * vibrato[1] / 12);
     }
     return hertz;
 }

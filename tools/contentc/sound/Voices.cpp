@@ -20,8 +20,8 @@ constexpr Speaker k_speakers[] = {
 using Replacement = std::pair<std::string_view, std::string_view>;
 
 constexpr Replacement k_punctuation[] = {
-    {"\n", " "}, {"\u00a0", " "}, {"\u202f", " "}, {"’", "'"}, {"‘", "'"},  {"“", ""},  {"”", ""},
-    {"«", ""},   {"»", ""},       {"\"", ""},      {"…", "."}, {"...", "."}, {"—", ", "}, {" – ", ", "}, {" - ", ", "},
+    {"\n", " "}, {"\u00a0", " "}, {"\u202f", " "}, {"’", "'"},   {"‘", "'"},  {"“", ""},     {"”", ""},     {"«", ""},
+    {"»", ""},   {"\"", ""},      {"…", "."},      {"...", "."}, {"—", ", "}, {" – ", ", "}, {" - ", ", "},
 };
 
 /// Flite reads ASCII only.
@@ -45,11 +45,28 @@ std::string replaced(std::string text, std::span<const Replacement> replacements
 std::vector<std::string> commandFor(const std::string& text, const Speaker& speaker, Language language)
 {
     if (language == Language::k_french) {
-        return {"espeak-ng", "-v", std::string(speaker.french), "-p", std::to_string(speaker.pitch),
-                "-s", "168", "-a", "70", "--stdout", "--", text};
+        return {"espeak-ng",
+                "-v",
+                std::string(speaker.french),
+                "-p",
+                std::to_string(speaker.pitch),
+                "-s",
+                "168",
+                "-a",
+                "70",
+                "--stdout",
+                "--",
+                text};
     }
-    return {"flite", "-voice", std::string(speaker.english), "--setf", fmt::format("duration_stretch={}", speaker.stretch),
-            "-t", text, "-o", "/dev/stdout"};
+    return {"flite",
+            "-voice",
+            std::string(speaker.english),
+            "--setf",
+            fmt::format("duration_stretch={}", speaker.stretch),
+            "-t",
+            text,
+            "-o",
+            "/dev/stdout"};
 }
 
 /// Both write the plain 44-byte header of a 16-bit mono WAV file; its sizes mean nothing in a pipe.
