@@ -1,0 +1,81 @@
+#include "framework/core/FRandom.h"
+#include "framework/graphics/FDrawStateStack.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+const FClipPolygon k_square(FRect{0, 0, 10, 10});
+
+TEST(ClipPolygon, RectanglesAreHalfOpenAndNeedAnArea)
+{
+    EXPECT_TRUE(k_square.containsPoint({0, 0}));
+    EXPECT_FALSE(k_square.containsPoint({10, 5}));
+    EXPECT_FALSE(k_square.containsPoint({5, 10}));
+    EXPECT_TRUE(FClipPolygon(FRect{3, 0, 3, 10}).isEmpty());
+    EXPECT_TRUE(k_square.intersect(FClipPolygon(FRect{10, 0, 20, 10})).isEmpty());
+    EXPECT_TRUE(k_square.intersect(FClipPolygon(FRect{20, 20, 30, 30})).isEmpty());
+    EXPECT_EQ(k_square.intersect(FClipPolygon(FRect{5, -5, 20, 7})), FClipPolygon(FRect{5, 0, 10, 7}));
+}
+
+TEST(ClipPolygon, AHullKeepsOnlyCornersAndRecognisesARectangle)
+{
+    const FClipPolygon hull =
+        FClipPolygon::convexHull(std::vector<FPointF>{{10, 10}, {5, 0}, {0, 10}, {4, 4}, {10, 0}, {0, 0}, {0, 0}});
+    EXPECT_EQ(hull, k_square);
+    EXPECT_TRUE(hull.isRect());
+    EXPECT_TRUE(FClipPolygon::convexHull(std::vector<FPointF>{{0, 0}, {1, 1}, {2, 2}}).isEmpty());
+
+    const auto diamond = FClipPolygon::convexHull(std::vector<FPointF>{{5, -2}, {12, 5}, {5, 12}, {-2, 5}});
+    EXPECT_FALSE(diamond.isRect());
+    EXPECT_EQ(k_square.intersect(diamond).vertices().size(), 8u);
+}
+
+TEST(ClipPolygon, AnIntersectionHoldsThePointsThatAreInBoth)
+{
+    FRandom random(7);
+    const auto number = [&](int most) { return static_cast<float>(random.random(0, most * 1000)) / 1000; };
+    const auto quad = [&] {
+        const FMatrix3 shift{.translation = {number(40), number(40)}};
+        return FClipPolygon::placed({10 + number(50), 10 + number(50)},
+                                    shift * FMatrix3::rotation(number(360), {50, 50}));
+    };
+    int inside = 0;
+    for (int round = 0; round < 200; ++round) {
+        const FClipPolygon a = quad(), b = quad(), both = a.intersect(b);
+        for (int probe = 0; probe < 50; ++probe) {
+            const FPointF point{number(100), number(100)};
+            ASSERT_EQ(both.containsPoint(point), a.containsPoint(point) && b.containsPoint(point));
+            inside += both.containsPoint(point);
+        }
+    }
+    EXPECT_GT(inside, 100);
+}
+
+TEST(DrawStates, ContainersMoveScrollScaleAndClipTheirChildren)
+{
+    FDrawStateStack states;
+    states.push({.rect = {100, 50, 300, 250}, .contentOffset = {0, 30}}, k_screenSize);
+    EXPECT_EQ(states.top()->clipKind, FDrawState::k_whole);
+    EXPECT_EQ(states.buildClippedQuad({10, 20}, {20, 40}).outline, FClipPolygon(FRect{110, 50, 130, 80}));
+    EXPECT_TRUE(states.buildClippedQuad({200, 40}, {20, 40}).outline.isEmpty());
+
+    states.push({.rect = {150, 40, 250, 140}, .pivot = {20, 20}, .scale = {2, 0.5f}}, k_screenSize);
+    EXPECT_EQ(states.top()->clipKind, FDrawState::k_cut);
+    EXPECT_EQ(states.buildClippedQuad({20, 20}, {10, 10}).outline, FClipPolygon(FRect{270, 80, 290, 85}));
+
+    states.push({.rect = {500, 0, 600, 10}}, k_screenSize);
+    states.push({.rect = {-1000, -1000, 1000, 1000}}, k_screenSize);
+    EXPECT_EQ(states.top()->clipKind, FDrawState::k_nothingVisible);
+}
+
+TEST(DrawStates, AScaleOfZeroShowsNothing)
+{
+    FDrawStateStack states;
+    states.push({.rect = {0, 0, 100, 100}, .angle = 30, .scale = {0, 1}}, k_screenSize);
+    const FClippedQuad quad = states.buildClippedQuad({}, {50, 50});
+    EXPECT_TRUE(quad.outline.isEmpty());
+    EXPECT_EQ(quad.toParameters, FMatrix3());
+}
+
+} // namespace

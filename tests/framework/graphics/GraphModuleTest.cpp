@@ -1,0 +1,158 @@
+#include "Pictures.h"
+#include "framework/core/FCallQueue.h"
+#include "framework/graphics/StatisticsOverlay.h"
+#include "platform/SdlWindow.h"
+#include "support/Drawing.h"
+#include "support/Failures.h"
+#include "support/VirtualDisplay.h"
+
+#include <thread>
+
+namespace {
+
+using platform::WindowStyle;
+
+class GraphModule : public testing::Test {
+protected:
+    TestContext m_context;
+    FGraphModule& m_graph = m_context.addModule<FGraphModule>();
+    Painter& m_painter = m_context.addModule<Painter>();
+    platform::HeadlessWindow::State& m_window = m_context.headlessWindow().state();
+};
+
+TEST_F(GraphModule, DrawsOnlyWhenReadyAndVisible)
+{
+    m_context.startModules();
+    m_context.advance(160);
+    EXPECT_EQ(m_painter.updates, 0);
+    m_graph.setReady();
+    m_context.advance(130, 1);
+    EXPECT_EQ(m_painter.updates, 10);
+
+    m_graph.minimizeWindow();
+    m_context.advance(32);
+    const int drawn = m_painter.updates;
+    m_context.advance(160);
+    EXPECT_EQ(m_painter.updates, drawn);
+
+    m_graph.destroyWindow();
+    EXPECT_FALSE(m_window.open);
+    EXPECT_FALSE(m_painter.renderer);
+}
+
+TEST_F(GraphModule, ChangesModeAndSize)
+{
+    m_graph.setWindowMode(k_modeFullScreen);
+    m_context.startModules();
+    EXPECT_TRUE(m_graph.isFullScreen());
+    EXPECT_EQ(m_window.style, WindowStyle::k_fullScreen);
+
+    m_graph.setWindowSize({1024, 768});
+    m_graph.setWindowMode(k_modeWindowedResizable);
+    m_graph.setWindowMode(k_modeDesktop);
+    m_context.advance(16);
+    EXPECT_EQ(m_window.style, WindowStyle::k_resizable);
+    EXPECT_EQ(m_window.clientSize, k_screenSize);
+    EXPECT_FALSE(m_graph.isWidescreen());
+
+    m_graph.setResolution({1280, 720});
+    m_context.advance(16);
+    EXPECT_TRUE(m_graph.isWidescreen());
+    EXPECT_EQ(m_graph.getViewport(), (FRect{0, 0, 1280, 720}));
+}
+
+TEST_F(GraphModule, StaysInTheModeThatWorks)
+{
+    m_window.refuseFullScreen = true;
+    m_graph.setWindowMode(k_modeFullScreen);
+    m_context.startModules();
+    EXPECT_TRUE(m_window.open);
+    EXPECT_EQ(m_graph.getWindowMode(), k_modeWindowed);
+
+    m_graph.setWindowMode(k_modeFullScreen);
+    m_context.advance(16);
+    EXPECT_FALSE(m_graph.isFullScreen());
+}
+
+TEST_F(GraphModule, OwnsTheCallQueueOnlyWhileTheFrameIsFilled)
+{
+    struct QueueModule final : FModule {
+        QueueModule() { provide(queue); }
+        FCallQueue queue;
+    };
+    FCallQueue& queue = m_context.addModule<QueueModule>().queue;
+    m_context.startModules();
+    bool owned = false;
+    m_painter.paint([&](FRenderer&) { owned = queue.isOwner() && queue.sceneLock().isHeldByCaller(); });
+    EXPECT_TRUE(owned);
+    EXPECT_FALSE(queue.sceneLock().isHeldByCaller());
+}
+
+TEST(GraphModuleFigures, VideoMemoryClassesAndStatistics)
+{
+    constexpr int k_mb = 1 << 20;
+    for (const auto& [bytes, wanted] :
+         {std::pair{0, 0}, {12 * k_mb, 0}, {12 * k_mb + 1, 1}, {64 * k_mb, 2}, {260 * k_mb, 4}, {0x7FFFFFFF, 5}})
+        EXPECT_EQ(FGraphModule::classifyVideoMemory(bytes), wanted) << bytes;
+    EXPECT_EQ(statisticsText({1234567, 2000000, 0, 999}, 60), "ram:1,234,567 peak:2,000,000 vram:0 peak:999 fps:60");
+
+    TestContext game({.preparePlatform = drawOffscreen});
+    game.addModule<FGraphModule>();
+    game.startModules();
+    game.showStatistics = true;
+    game.advance(16);
+    const platform::Picture picture = game.platform().drawingDevice->readPicture();
+    EXPECT_GT(countWrong(picture, {0, 0, 400, 14}, [](int, int) { return k_black; }), 500);
+}
+
+TEST(RealWindow, OpensGoesToFullScreenAndBackAndCloses)
+{
+    const VirtualDisplay display({1600, 900});
+    TestContext game({.preparePlatform = [](platform::Platform& machine) {
+        machine.window = std::make_unique<platform::SdlWindow>();
+        machine.drawingDevice = platform::makeWindowDevice();
+    }});
+    FGraphModule& graph = game.addModule<FGraphModule>();
+    const auto backdrop = makeQuarters(k_screenSize), sprite = makeNoise({64, 64});
+    game.addModule<Painter>().draw = [&](FRenderer& renderer) {
+        renderer.drawImageAt(backdrop, {});
+        renderer.drawImageAt(sprite, {20, 30});
+    };
+    game.startModules();
+    graph.setReady();
+
+    // The window manager takes its own time.
+    const auto eventually = [&](const std::function<bool(const FRect& window)>& isRight) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            game.advance(48);
+            if (const auto window = display.findWindow("Valuvio 2010"); window && isRight(*window))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    };
+    const auto showsThePicture = [&](const FRect& window) {
+        const FPoint corner = window.topLeft() + FPoint{20, 30};
+        return window.size() == k_screenSize &&
+               countWrong(display.screenshot(), FRect::at(corner, {64, 64}), placedAt(sprite, corner)) == 0;
+    };
+    const auto fillsTheScreenBetweenBars = [&](const FRect& window) {
+        const platform::Picture screen = display.screenshot();
+        const auto color = [&](int x, int y) { return screen.at(x, y) & 0xFFFFFF; };
+        return window == FRect{0, 0, 1600, 900} && color(199, 0) == 0 && color(200, 0) == 0xFF0000 &&
+               color(1399, 899) == 0xFFFFFF && color(1400, 899) == 0;
+    };
+
+    EXPECT_TRUE(eventually(showsThePicture));
+    graph.setWindowMode(k_modeFullScreen);
+    EXPECT_TRUE(eventually(fillsTheScreenBetweenBars));
+    EXPECT_TRUE(graph.isFullScreen());
+    graph.setWindowMode(k_modeWindowed);
+    EXPECT_TRUE(eventually(showsThePicture));
+
+    game.stopModules();
+    EXPECT_FALSE(game.hasFailed()) << game.failureText();
+    EXPECT_FALSE(display.findWindow("Valuvio 2010"));
+}
+
+} // namespace

@@ -1,0 +1,214 @@
+#include "Pictures.h"
+#include "framework/core/FMemoryManager.h"
+#include "framework/media/FFont.h"
+#include "support/Drawing.h"
+#include "support/Failures.h"
+
+#include <thread>
+
+namespace {
+
+constexpr std::uint32_t k_red = 0xFF0000, k_green = 0x00FF00, k_blue = 0x0000FF, k_lit = 0xFFFFFF, k_dark = 0;
+
+/// Everything here is read back from the real device.
+class Renderer : public testing::Test {
+protected:
+    Renderer()
+    {
+        m_context.addModule<FGraphModule>();
+        m_context.startModules();
+    }
+
+    platform::Picture paint(std::function<void(FRenderer&)> drawing) { return m_painter.paint(std::move(drawing)); }
+
+    TestContext m_context{{.preparePlatform = drawOffscreen}};
+    Painter& m_painter = m_context.addModule<Painter>();
+};
+
+/// The middles of the four quarters of a rectangle, in reading order.
+std::vector<std::uint32_t> quarters(const platform::Picture& picture, const FRect& area)
+{
+    std::vector<std::uint32_t> colors;
+    for (const int row : {1, 3})
+        for (const int column : {1, 3})
+            colors.push_back(picture.at(area.left + area.width() * column / 4, area.top + area.height() * row / 4) &
+                             0xFFFFFF);
+    return colors;
+}
+
+using testing::ElementsAre;
+
+TEST_F(Renderer, AnUnscaledImageIsPixelExact)
+{
+    const auto backdrop = makeNoise(k_screenSize), sprite = makeNoise({37, 21});
+    EXPECT_EQ(countWrong(paint([&](FRenderer& r) { r.drawImageAt(backdrop, {}); }), FRect::at({}, k_screenSize),
+                         placedAt(backdrop, {})),
+              0);
+    const auto picture = paint([&](FRenderer& r) {
+        r.drawImageAt(sprite, {701, 533});
+        r.pushState({.rect = {10, 10, 30, 25}, .contentOffset = {5, 3}});
+        r.drawImageAt(sprite, {});
+    });
+    EXPECT_EQ(countWrong(picture, {690, 520, 750, 570}, placedAt(sprite, {701, 533})), 0);
+    const auto cut = [&](int x, int y) {
+        return FRect{10, 10, 30, 25}.contains({x, y}) ? placedAt(sprite, {5, 7})(x, y) : k_black;
+    };
+    EXPECT_EQ(countWrong(picture, {0, 0, 50, 40}, cut), 0);
+}
+
+TEST_F(Renderer, ATrimmedImageLooksLikeTheWholeOneHoweverItIsFlipped)
+{
+    const auto trimmed = makeHandle<FPixmap>();
+    trimmed->setTrimmedPixels(makeNoise({16, 12})->pixelData(), {{5, 20}, {40, 36}});
+    const auto whole = makePixmap({40, 36}, placedAt(trimmed, {}));
+    for (const Flip flip : {Flip::k_none, Flip::k_horizontal, Flip::k_vertical, Flip::k_both}) {
+        const auto wanted = paint([&](FRenderer& r) { r.drawImageAt(whole, {3, 4}, {.flip = flip}); });
+        const auto seen = paint([&](FRenderer& r) { r.drawImageAt(trimmed, {3, 4}, {.flip = flip}); });
+        EXPECT_TRUE(seen.pixels == wanted.pixels) << static_cast<int>(flip);
+    }
+}
+
+TEST_F(Renderer, ImagesAreStretchedFlippedTurnedAndTinted)
+{
+    const auto image = makeQuarters({16, 16});
+    constexpr FRect k_area{100, 100, 180, 180};
+    const auto shown = [&](FColor color, Flip flip, float angle) {
+        return quarters(paint([&](FRenderer& r) { r.drawImageIn(image, k_area, color, flip, angle); }), k_area);
+    };
+    EXPECT_THAT(shown(k_white, Flip::k_none, 0), ElementsAre(k_red, k_green, k_blue, k_lit));
+    EXPECT_THAT(shown(k_white, Flip::k_horizontal, 0), ElementsAre(k_green, k_red, k_lit, k_blue));
+    EXPECT_THAT(shown(k_white, Flip::k_vertical, 0), ElementsAre(k_blue, k_lit, k_red, k_green));
+    EXPECT_THAT(shown(k_white, Flip::k_none, 90), ElementsAre(k_green, k_lit, k_red, k_blue));
+    EXPECT_THAT(shown(FColor::rgba(255, 0, 0), Flip::k_none, 0), ElementsAre(k_red, k_dark, k_dark, k_red));
+}
+
+TEST_F(Renderer, AChildOfARotatedContainerIsClippedByThePolygon)
+{
+    const auto image = makeQuarters({400, 400});
+    const auto picture = paint([&](FRenderer& r) {
+        r.pushState({.rect = {300, 200, 500, 400}, .pivot = {100, 100}, .angle = 45});
+        r.pushState({.rect = {0, 0, 200, 200}});
+        r.drawImageAt(image, {-100, -100});
+    });
+    // The outer container's upright square, cut by the inner one's diamond.
+    const auto octagon = [&](int x, int y) {
+        const float across = std::abs(static_cast<float>(x) - 399.5f), down = std::abs(static_cast<float>(y) - 299.5f);
+        const bool inside = across < 100 && down < 100 && across + down < 141.42f;
+        return inside == (picture.at(x, y) != k_black.argb()) ? FColor::fromArgb(picture.at(x, y)) : FColor{1, 2, 3};
+    };
+    EXPECT_EQ(countWrong(picture, {250, 150, 550, 450}, octagon), 0);
+    // What is left is not stretched: the quarters still meet in the middle.
+    EXPECT_THAT(picture.at(395, 300), hasColor(k_red));
+    EXPECT_THAT(picture.at(400, 295), hasColor(k_green));
+    EXPECT_THAT(picture.at(400, 305), hasColor(k_blue));
+}
+
+TEST_F(Renderer, BlendModesHoldUntilTheStateIsReset)
+{
+    const auto picture = paint([](FRenderer& r) {
+        const FColor halfRed = FColor::rgba(200, 0, 0, 128);
+        r.fillRect(FColor::rgba(100, 100, 100), {0, 0, 30, 10});
+        r.fillRect(halfRed, {0, 0, 10, 10});
+        r.setBlendMode(BlendMode::k_additive);
+        r.setBlendMode(static_cast<BlendMode>(7));
+        r.fillRect(halfRed, {10, 0, 20, 10});
+        r.resetDeviceState();
+        r.fillRect(halfRed, {20, 0, 30, 10});
+    });
+    EXPECT_THAT(picture.at(5, 5), hasColor(0x963232));
+    EXPECT_THAT(picture.at(15, 5), hasColor(0xC86464));
+    EXPECT_THAT(picture.at(25, 5), hasColor(0x963232));
+}
+
+TEST_F(Renderer, WhatHasNoTextureDrawsNothing)
+{
+    const int tooWide = service<FGraphModule>().features().maxTextureSize + 1;
+    const auto refused = makeHandle<FPixmap>(PixelRecord{.pixels = Bytes(4 * static_cast<std::size_t>(tooWide), 255),
+                                                         .size = {tooWide, 1},
+                                                         .stored = {0, 0, tooWide, 1},
+                                                         .format = k_pixelBgra32});
+    const auto before = makeQuarters({2, 2});
+    const auto picture = paint([&](FRenderer& r) {
+        r.drawImageAt(before, {100, 100});
+        for (const FHandle<FPixmap>& image : {FHandle<FPixmap>(), makeHandle<FPixmap>(), refused})
+            r.drawImageIn(image, {0, 0, 50, 50});
+        r.drawLine(k_white, {0, 0}, {50, 50});
+    });
+    EXPECT_EQ(countWrong(picture, {0, 0, 60, 60}, [](int, int) { return k_black; }), 0);
+
+    const auto gray = makeHandle<FPixmap>(PixelRecord::allocate({4, 4}, k_pixelGray8));
+    EXPECT_THAT([&] { paint([&](FRenderer& r) { r.drawImageAt(gray, {}); }); }, failsWith("Only supporting BGRA"));
+}
+
+TEST_F(Renderer, RectangleEdgesLackTheLeftOne)
+{
+    const auto picture = paint([](FRenderer& r) { r.drawRectEdges(k_white, {10, 10, 20, 20}); });
+    EXPECT_THAT((std::array{picture.at(15, 10), picture.at(20, 15), picture.at(15, 20), picture.at(10, 15)}),
+                ElementsAre(hasColor(k_lit), hasColor(k_lit), hasColor(k_lit), hasColor(k_dark)));
+}
+
+TEST_F(Renderer, GlyphsLandOnThePenAtAnyFontScale)
+{
+    for (const int scale : {1, 2}) {
+        // One white glyph of 10 x 10 screen pixels, far from the atlas's corner.
+        const FRect cell = FRect::at({40, 24}, {10 * scale, 10 * scale});
+        FFont font;
+        font.setGlyphs(
+            makePixmap({64, 64},
+                       [&](int x, int y) {
+                           return cell.contains({x, y}) ? k_white : k_transparent;
+                       }),
+            {.scale = scale, .glyphs = {{L'A', {FRect::at({0, -10 * scale}, cell.size()), cell, 12 * scale}}}});
+        const FColor ink = FColor::rgba(255, 128, 0);
+        const FTextLayout layout = font.layoutText(L"AAA", {.colors = {ink}});
+
+        const auto picture = paint([&](FRenderer& r) { r.drawText(font, layout, {100, 50}, 2); });
+        const auto twoGlyphs = [&](int x, int y) {
+            return FRect{100, 40, 110, 50}.contains({x, y}) || FRect{112, 40, 122, 50}.contains({x, y}) ? ink : k_black;
+        };
+        EXPECT_EQ(countWrong(picture, {0, 0, 200, 100}, twoGlyphs), 0) << scale;
+    }
+}
+
+TEST_F(Renderer, ATextureFollowsItsPixelsAndIsFreedByTheNextFrame)
+{
+    const auto videoMemory = [start = FMemoryManager::figures().videoMemory] {
+        return FMemoryManager::figures().videoMemory - start;
+    };
+    auto image = makeQuarters({16, 16});
+    std::jthread([&] { service<FGraphModule>().createMaterial(image); }).join();
+    EXPECT_THAT(paint([&](FRenderer& r) { r.drawImageAt(image, {}); }).at(0, 0), hasColor(k_red));
+    EXPECT_EQ(videoMemory(), 16 * 16 * 4);
+
+    // The pixels change, and then go, while the draws that use them are still waiting.
+    const auto picture = paint([&](FRenderer& r) {
+        r.drawImageAt(image, {});
+        image->setPixels(makePixmap({8, 8}, [](int, int) { return k_white; })->pixelData());
+        r.drawImageAt(image, {20, 0});
+        std::jthread([&] { image.reset(); }).join();
+    });
+    EXPECT_THAT(picture.at(0, 0), hasColor(k_red));
+    EXPECT_THAT(picture.at(20, 0), hasColor(k_lit));
+    paint([](FRenderer&) {});
+    EXPECT_EQ(videoMemory(), 0);
+}
+
+TEST(MultisampledRenderer, SmoothsSlantedEdgesAndLeavesImagesExact)
+{
+    TestContext game(
+        {.preparePlatform = [](auto& machine) { machine.drawingDevice = platform::makeOffscreenDevice(4); }});
+    game.addModule<FGraphModule>();
+    Painter& painter = game.addModule<Painter>();
+    game.startModules();
+
+    const auto image = makeNoise({30, 30});
+    const auto picture = painter.paint([&](FRenderer& r) {
+        r.drawImageAt(image, {5, 5});
+        r.pushState({.rect = {100, 100, 200, 200}, .angle = -10});
+        r.fillRect(k_white, {0, 0, 100, 100});
+    });
+    EXPECT_EQ(countWrong(picture, {0, 0, 40, 40}, placedAt(image, {5, 5})), 0);
+    EXPECT_THAT(picture.pixels, testing::Contains(hasColor(0x808080)));
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+#include "support/VirtualDisplay.h"
+
+#include <fmt/core.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+VirtualDisplay::VirtualDisplay(FSize size) : m_size(size)
+{
+    if (const char* previous = std::getenv("DISPLAY"))
+        m_previousDisplay = previous;
+
+    // The time limit clears up after a test that crashes. The window manager ends with the server.
+    const std::string display = m_folder.run(fmt::format(R"(
+        timeout 300 Xvfb -displayfd 3 -noreset -screen 0 {}x{}x24 3>number >/dev/null 2>&1 &
+        echo $! >server
+        timeout 60 sh -c 'until [ -s number ]; do sleep 0.05; done' || exit 1
+        export DISPLAY=:$(cat number)
+        HOME=$PWD openbox --startup "touch $PWD/managed" >/dev/null 2>&1 &
+        timeout 60 sh -c 'until [ -e managed ]; do sleep 0.05; done' || exit 1
+        printf %s $DISPLAY)",
+                                                         size.width, size.height));
+    setenv("DISPLAY", display.c_str(), 1);
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    m_folder.run("kill $(cat server) || true");
+    if (m_previousDisplay)
+        setenv("DISPLAY", m_previousDisplay->c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+}
+
+std::optional<FRect> VirtualDisplay::findWindow(const std::string& title) const
+{
+    std::istringstream figures(m_folder.run(fmt::format(
+        "xwininfo -name '{}' 2>/dev/null | awk '/Absolute|Width:|Height:|Map State/ {{ print $NF }}'", title)));
+    FPoint corner;
+    FSize size;
+    std::string state;
+    figures >> corner.x >> corner.y >> size.width >> size.height >> state;
+    return state == "IsViewable" ? std::optional(FRect::at(corner, size)) : std::nullopt;
+}
+
+platform::Picture VirtualDisplay::screenshot() const
+{
+    m_folder.run(
+        "ffmpeg -v error -y -f x11grab -draw_mouse 0 -i $DISPLAY -frames:v 1 -f rawvideo -pix_fmt bgra screen");
+    const Bytes bytes = m_folder.read("screen");
+    platform::Picture picture{m_size, std::vector<std::uint32_t>(bytes.size() / 4)};
+    std::memcpy(picture.pixels.data(), bytes.data(), bytes.size());
+    return picture;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/DrawingDevice.h"
+#include "support/TemporaryFolder.h"
+
+#include <optional>
+
+/// An X server of its own, with a window manager. DISPLAY names it for as long as it lives.
+class VirtualDisplay {
+public:
+    explicit VirtualDisplay(FSize size);
+    ~VirtualDisplay();
+
+    /// Where the client area of the window with that title is, if there is one to be seen.
+    std::optional<FRect> findWindow(const std::string& title) const;
+    /// The whole screen, without the pointer.
+    platform::Picture screenshot() const;
+
+private:
+    FSize m_size;
+    TemporaryFolder m_folder;
+    std::optional<std::string> m_previousDisplay;
+};
