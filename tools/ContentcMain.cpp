@@ -1,31 +1,66 @@
 // The content compiler: turns the text sources in content/ into the game's archives. See docs/content.md.
 //
 //     contentc [--out FOLDER] [--only COMPILER,...]
-//     contentc --bindings FOLDER --code FOLDER      writes the binding classes instead
+//     contentc --bindings FOLDER --code FOLDER
+//     contentc --preview BANK,... [--out FILE] [--lang fr] [--show NAME,...] [--hide NAME,...] [--view N]
+//              [--marks] [--sheet] [--folder FOLDER]
 
 #include "contentc/CommandLine.h"
 #include "contentc/Compilers.h"
-#include "contentc/Project.h"
 #include "contentc/banks/BindingWriter.h"
 #include "contentc/build/Archives.h"
+#include "contentc/preview/Preview.h"
 #include "framework/core/FString.h"
+#include "framework/media/image/ImageWriters.h"
 
 using namespace contentc;
+
+namespace {
+
+void compile(Project& project, const CommandLine& commandLine)
+{
+    const std::vector<std::string> only = commandLine.list("only");
+    for (const Compiler& compiler : compilers()) {
+        if (only.empty() || std::ranges::count(only, compiler.name))
+            compiler.plan(project);
+    }
+    buildArchives(project.jobs(), commandLine.cache(), commandLine.runOptions(),
+                  commandLine.value("out", VALUVIO_BINARY_FOLDER));
+}
+
+void preview(Project& project, const CommandLine& commandLine)
+{
+    const std::vector<std::string> show = commandLine.list("show");
+    const std::vector<std::string> hide = commandLine.list("hide");
+    PreviewRequest request{
+        .folder = commandLine.value("folder"),
+        .language = commandLine.value("lang") == "fr" ? Language::k_french : Language::k_english,
+        .options = {{show.begin(), show.end()}, {hide.begin(), hide.end()}, commandLine.has("marks")},
+        .view = FString::parse<int>(commandLine.value("view")).value_or(-1),
+        .sheet = commandLine.has("sheet")};
+    for (const std::string& number : commandLine.list("preview"))
+        request.banks.push_back(FString::parse<int>(number).value_or(0));
+    if (request.banks.empty())
+        Location().fail("--preview needs the number of a bank");
+
+    const std::string path = commandLine.value("out", VALUVIO_BINARY_FOLDER "/preview.png");
+    writeWholeFile(path, writePng(previewBanks(project, request, commandLine.cache(), commandLine.runOptions())));
+    fmt::print("{}\n", path);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     return runTool([&] {
-        const CommandLine commandLine({argv + 1, argv + argc}, "out only bindings code");
+        const CommandLine commandLine({argv + 1, argv + argc},
+                                      "out only bindings code preview lang show hide view marks sheet folder");
         Project project(commandLine.contentFolder());
         if (commandLine.has("bindings"))
-            return writeBindings(project, commandLine.value("code", "src"), commandLine.value("bindings"));
-
-        const std::string only = FString::replaceAll(commandLine.value("only"), ",", " ");
-        for (const Compiler& compiler : compilers()) {
-            if (only.empty() || listHolds(only, compiler.name))
-                compiler.plan(project);
-        }
-        buildArchives(project.jobs(), commandLine.cache(), commandLine.runOptions(),
-                      commandLine.value("out", VALUVIO_BINARY_FOLDER));
+            writeBindings(project, commandLine.value("code", "src"), commandLine.value("bindings"));
+        else if (commandLine.has("preview"))
+            preview(project, commandLine);
+        else
+            compile(project, commandLine);
     });
 }

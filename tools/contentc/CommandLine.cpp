@@ -13,17 +13,25 @@ namespace contentc {
 CommandLine::CommandLine(std::span<const char* const> arguments, std::string_view names)
 {
     const std::string known = fmt::format("{} content cache threads", names);
-    for (std::size_t i = 0; i < arguments.size(); i += 2) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view name = arguments[i];
-        if (!name.starts_with("--") || !listHolds(known, name.substr(2)) || i + 1 == arguments.size())
+        if (!name.starts_with("--") || !listHolds(known, name.substr(2)))
             Location().fail("cannot use '{}': give --NAME VALUE, with these names: {}", name, known);
-        m_values[std::string(name.substr(2))] = arguments[i + 1];
+        const bool hasValue = i + 1 < arguments.size() && !std::string_view(arguments[i + 1]).starts_with("--");
+        m_values[std::string(name.substr(2))] = hasValue ? arguments[++i] : "";
     }
 }
 
 std::string CommandLine::value(const std::string& name, std::string_view fallback) const
 {
     return has(name) ? m_values.at(name) : std::string(fallback);
+}
+
+std::vector<std::string> CommandLine::list(const std::string& name) const
+{
+    const std::string whole = value(name);
+    const std::vector<std::string_view> items = FString::split(whole, ',');
+    return {items.begin(), items.end()};
 }
 
 std::string CommandLine::contentFolder() const

@@ -6,7 +6,8 @@
 
 namespace contentc {
 
-/// The `--name value` pairs that a content tool is started with, and what all these tools make of them.
+/// The `--name value` pairs and `--name` flags that a content tool is started with, and what all these tools make of
+/// them.
 class CommandLine final {
 public:
     /// Fails on a name that is not among `names` (space-separated), "content", "cache" or "threads".
@@ -14,6 +15,8 @@ public:
 
     bool has(const std::string& name) const { return m_values.contains(name); }
     std::string value(const std::string& name, std::string_view fallback = {}) const;
+    /// The items of a value, which commas separate.
+    std::vector<std::string> list(const std::string& name) const;
 
     /// --content, else the sources that the tool was built from.
     std::string contentFolder() const;

@@ -78,6 +78,8 @@ struct Bank {
     /// The objects that have no name, by what they hold, so that none is made twice.
     std::map<std::string, ObjectId> unnamed;
     std::set<std::string> handlers;
+    /// A screen file cannot say that a widget ignores the pointer, so the binding does.
+    std::vector<ScreenFile::NameKey> clickThrough;
 };
 
 } // namespace contentc

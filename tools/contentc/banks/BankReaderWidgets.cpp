@@ -133,7 +133,7 @@ BankReader::WidgetLine BankReader::splitWidgetLine(const Node& line, const FRect
             given.texts.push_back(word.text);
         else if (number && std::abs(*number) <= k_farthest)
             given.numbers.push_back(static_cast<int>(std::lround(*number)));
-        else if (word.text != "hidden" && !(takesText && listHolds("wrap disabled", word.text)))
+        else if (!listHolds("hidden clickThrough", word.text) && !(takesText && listHolds("wrap disabled", word.text)))
             line.fail("'{}' cannot use '{}'", line.keyword, word.text);
     }
     return given;
@@ -280,9 +280,13 @@ void BankReader::bindWidget(const WidgetLine& given, std::string_view className,
     const Node& line = given.line;
     if (line.findOption("as"))
         widget.type = typeHashOf(line);
-    if (given.name.member.empty())
+    const bool isNamed = !given.name.member.empty();
+    if (isNamed || line.hasFlag("clickThrough"))
+        widget.key = nameKey(isNamed ? given.name.full : fmt::format("-{}", m_bank.clickThrough.size()));
+    if (line.hasFlag("clickThrough"))
+        m_bank.clickThrough.push_back(widget.key);
+    if (!isNamed)
         return;
-    widget.key = nameKey(given.name.full);
     m_widgetNames.insert(given.name.full);
     BindingMember& member = addMember(
         given.name, {.fetch = BindingMember::k_widget, .className = line.option("as", className), .where = line.where},

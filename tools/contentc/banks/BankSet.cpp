@@ -16,6 +16,13 @@ BankSet::BankSet(Project& project, const PreviewOptions* preview)
 {
 }
 
+void BankSet::setFolder(int number, std::string folder)
+{
+    if (!m_table.contains(number) || m_project.sources().files(folder).empty())
+        Location().fail("there is no bank {}, or no source in '{}'", number, folder);
+    m_table[number].folder = std::move(folder);
+}
+
 const Bank& BankSet::bank(int number, const Location& askedAt)
 {
     if (m_banks.contains(number))

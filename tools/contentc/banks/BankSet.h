@@ -10,6 +10,8 @@ public:
     explicit BankSet(Project& project, const PreviewOptions* preview = nullptr);
 
     const std::map<int, BankEntry>& table() const { return m_table; }
+    /// Before the bank is read.
+    void setFolder(int number, std::string folder);
     /// A bank without a folder is empty.
     const Bank& bank(int number, const Location& askedAt = {});
     /// Reads every bank that has a folder.

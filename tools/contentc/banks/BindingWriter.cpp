@@ -67,9 +67,12 @@ std::string BindingWriter::source() const
     std::string initializers = fmt::format("m_bank({}{})", m_entry.number, m_entry.ownsWidgets() ? ", *this" : "");
     for (const BindingMember& member : m_bank.members)
         initializers += fmt::format(",\n      m_{}{}", member.name, initializer(member));
-    return fmt::format(
-        "{0}#include \"bindings/{1}.h\"\n\n{1}::{1}()\n    : {2}\n{{\n}}\n\n{1}::~{1}() = default;\n\n{3}", banner(),
-        m_entry.className, initializers, reloadFunction());
+    std::string body;
+    for (const ScreenFile::NameKey key : m_bank.clickThrough)
+        body += fmt::format("    m_bank.widget<FWidget>(0x{:08X})->setIgnoreInput(true);\n", key);
+    return fmt::format("{0}#include \"bindings/{1}.h\"\n\n"
+                       "{1}::{1}()\n    : {2}\n{{\n{3}}}\n\n{1}::~{1}() = default;\n\n{4}",
+                       banner(), m_entry.className, initializers, body, reloadFunction());
 }
 
 std::string BindingWriter::banner() const

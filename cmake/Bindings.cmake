@@ -1,0 +1,40 @@
+# The binding classes that contentc generates from the banks. content/screens/banks.vlv says which library of src/game
+# each is compiled into; a bank counts once it has a folder.
+
+set(VALUVIO_GENERATED ${PROJECT_BINARY_DIR}/generated)
+
+# Sets bindings_of_<library> to the generated sources of each library, and makes the target `bindings`.
+function(valuvio_generate_bindings)
+    set(screens ${PROJECT_SOURCE_DIR}/content/screens)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${screens}/banks.vlv)
+    file(GLOB folders CONFIGURE_DEPENDS RELATIVE ${screens} ${screens}/[0-9]*)
+    file(STRINGS ${screens}/banks.vlv lines REGEX "^(library| +bank) ")
+    foreach(line IN LISTS lines)
+        if(line MATCHES "^library ([a-z]+)")
+            set(library ${CMAKE_MATCH_1})
+        elseif(line MATCHES "bank ([0-9]+) ([A-Za-z0-9_]+)")
+            set(stem ${VALUVIO_GENERATED}/bindings/${CMAKE_MATCH_2})
+            if(";${folders}" MATCHES ";0*${CMAKE_MATCH_1}-")
+                list(APPEND generated ${stem}.h ${stem}.cpp)
+                list(APPEND bindings_of_${library} ${stem}.cpp)
+                set(bindings_of_${library} ${bindings_of_${library}} PARENT_SCOPE)
+            endif()
+        endif()
+    endforeach()
+
+    # Always runs, draws nothing, and touches only the files that change.
+    add_custom_target(bindings
+        COMMAND contentc_program --bindings ${VALUVIO_GENERATED} --code ${PROJECT_SOURCE_DIR}/src
+        BYPRODUCTS ${generated}
+        COMMENT "Generating the bindings")
+endfunction()
+
+# valuvio_game_library(<folder of src/game> <library>...)
+# Like valuvio_library, with the bindings that belong to the folder.
+function(valuvio_game_library name)
+    valuvio_library(game/${name} PUBLIC ${ARGN} SOURCES ${bindings_of_${name}})
+    if(bindings_of_${name})
+        target_include_directories(game_${name} PUBLIC ${VALUVIO_GENERATED})
+        add_dependencies(game_${name} bindings)
+    endif()
+endfunction()
