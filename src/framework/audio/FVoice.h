@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/audio/FAudioBuffer.h"
-#include "framework/audio/FListenerSet.h"
+#include "framework/core/FListenerSet.h"
 #include "framework/audio/FSampleDecoder.h"
 
 #include <array>

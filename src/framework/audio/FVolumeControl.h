@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/audio/FListenerSet.h"
+#include "framework/core/FListenerSet.h"
 #include "framework/audio/FMixRange.h"
 #include "framework/audio/FPlayCursor.h"
 

@@ -39,7 +39,8 @@ void FPixmap::readDescription(BigEndianReader& reader)
     reader.readUChar(); // Reserved.
     const int x = reader.readShort();
     const int y = reader.readShort();
-    setPivot(x, y);
+    // A bank has many pictures that a visit never shows, so this loads none.
+    m_chosenPivot = m_record.pivot = toFloat({x, y});
 }
 
 void FPixmap::setPixels(PixelRecord record)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/core/FGraphSceneObjectBase.h"
-#include "framework/ui/FListenerSet.h"
+#include "framework/core/FListenerSet.h"
 #include "framework/ui/effects/FTiming.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/ui/FListenerSet.h"
+#include "framework/core/FListenerSet.h"
 #include "framework/ui/widgets/FLabel.h"
 
 /// A label that the player can edit while it has the focus, with a caret and a selection.

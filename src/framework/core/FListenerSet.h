@@ -12,6 +12,8 @@ class FListenerSet : private FCallTarget {
 public:
     using Listener = FDelegate<Args...>;
 
+    bool empty() const { return m_listeners.empty(); }
+
     void add(Listener listener)
     {
         std::erase_if(m_listeners, [](const Listener& old) { return !old; });

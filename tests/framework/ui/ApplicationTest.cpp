@@ -1,0 +1,196 @@
+#include "UiTest.h"
+#include "framework/core/FProcessModule.h"
+
+#include <thread>
+
+using platform::WindowEvent;
+using testing::ElementsAre;
+
+namespace {
+
+class ApplicationTest : public UiTest {};
+
+/// Writes down what happens to it.
+class DiaryScreen final : public FScreen {
+public:
+    DiaryScreen(std::vector<std::string>& log, std::string name) : m_log(log), m_name(std::move(name)) { note("made"); }
+    ~DiaryScreen() override { note("gone"); }
+
+    void note(const std::string& what) { m_log.push_back(m_name + ' ' + what); }
+
+private:
+    void onPrime() override { note(isThreadSafe() ? "primed too late" : "primed"); }
+    void onBuild() override { note("built"); }
+    void onShown() override { note("shown"); }
+    void onLeave() override { note("left"); }
+    void onSuspend() override { note("suspended"); }
+    void onResume() override { note("resumed"); }
+    bool onKeyDown(KeyCode) override
+    {
+        note("key");
+        return true;
+    }
+
+    std::vector<std::string>& m_log;
+    std::string m_name;
+};
+
+TEST_F(ApplicationTest, EachVisitHasAScreenOfItsOwn)
+{
+    m_context.addScreen(2, [this] { return makeHandle<DiaryScreen>(m_log, "a"); });
+    m_context.addScreen(3, [this] { return makeHandle<DiaryScreen>(m_log, "b"); });
+    for (const int id : {2, 2, 3, 2, k_firstScreen}) {
+        application().showScreen(id);
+        m_driver.waitForScreen(id);
+    }
+    EXPECT_THAT(m_log, ElementsAre("a made", "a primed", "a built", "a shown",                     //
+                                   "b made", "b primed", "a left", "a gone", "b built", "b shown", //
+                                   "a made", "a primed", "b left", "b gone", "a built", "a shown", //
+                                   "a left", "a gone"));
+
+    application().showScreen(99);
+    EXPECT_THAT([&] { m_driver.frame(); }, failsWith("no screen 99"));
+}
+
+TEST_F(ApplicationTest, InputRestsWhileScreensChangeAndTheWindowsStateReachesTheScreen)
+{
+    m_context.addScreen(2, [this] { return makeHandle<DiaryScreen>(m_log, "a"); });
+    addButton({0, 0, 50, 50})->setClickListener([this] {
+        ++m_clicks;
+        application().showScreen(2);
+    });
+    for (int click = 0; click < 2; ++click) {
+        m_context.headlessWindow().send({WindowEvent::k_pointerDown, {10, 10}});
+        m_context.headlessWindow().send({WindowEvent::k_pointerUp, {10, 10}});
+    }
+    m_driver.frame();
+    m_driver.send({.kind = WindowEvent::k_keyPress, .key = 'x'});
+    m_driver.waitForScreen(2);
+    EXPECT_EQ(m_clicks, 1);
+    EXPECT_THAT(m_log, testing::Not(testing::Contains("a key")));
+
+    m_log.clear();
+    m_driver.pressKey('x');
+    m_driver.send({WindowEvent::k_minimized});
+    m_driver.send({WindowEvent::k_restored});
+    m_driver.send({WindowEvent::k_closeRequested});
+    EXPECT_THAT(m_log, ElementsAre("a key", "a suspended", "a resumed"));
+    EXPECT_TRUE(service<FProcessModule>().isQuitting());
+    m_context.stopModules();
+}
+
+TEST_F(ApplicationTest, ATimerOfASecondFiresOnThe63rdFrameAndAPauseHoldsIt)
+{
+    int fired = 0;
+    m_driver.run([&] { screen().makeEffect<FTimer>()->after(1000, screen().queued([&] { ++fired; })); });
+    m_driver.frame(30);
+
+    int firedInPause = 0;
+    m_driver.run([&] {
+        screen().makeUnpausableEffect<FTimer>()->after(16, [&] { ++firedInPause; });
+        application().setTimersPaused(true);
+        application().setTimersPaused(true);
+        screen().makeEffect<FTimer>()->after(16, [&] { ++firedInPause; });
+    });
+    m_driver.frame(100);
+    m_driver.run([&] { application().setTimersPaused(false); });
+    EXPECT_EQ(firedInPause, 2);
+
+    m_driver.frame(32);
+    EXPECT_EQ(fired, 0);
+    m_driver.frame();
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(ApplicationTest, WhatWasMeantForAScreenGoesWithIt)
+{
+    int calls = 0;
+    CountdownTimer countdown;
+    m_context.addScreen(2, makeHandle<FScreen>);
+    m_driver.run([&] {
+        application().addCountdownTimer(countdown);
+        countdown.start(100, screen().queued([&] { ++calls; }));
+        screen().makeEffect<FTimer>()->after(100, [&] { ++calls; });
+        application().showScreen(2);
+        screen().post([&] { ++calls; });
+    });
+    m_driver.advance(200);
+    m_driver.run([&] { application().setTimersPaused(true); });
+
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(countdown.isActive());
+}
+
+/// Keeps effects, jobs and queued calls in flight, and hands over to the next such screen in the midst of them.
+class BusyScreen final : public FScreen {
+public:
+    static constexpr int k_bank = 20;
+    static constexpr int k_visits = 12;
+
+    BusyScreen(int id, std::atomic<int>& visits) : m_id(id), m_visits(visits)
+    {
+        m_pulse->pulse(20, {.periodMs = 50});
+        m_timer->after(1, queued(&BusyScreen::onTimer));
+    }
+
+private:
+    void onUpdate(int) override
+    {
+        m_label->setText(std::to_wstring(m_button->getWidth()));
+        m_label->bringToFront();
+        application().setTimersPaused(++m_updates % 4 == 0);
+    }
+
+    void onTimer()
+    {
+        m_timer->setPeriod(1);
+        const auto spark = makeChild<FImage>(m_bank.asset<FPixmap>(k_stripesId));
+        makeEffect<FMoveEffect>(spark)->moveTo({400, 300}, {500});
+        if (++m_ticks != 3)
+            return;
+        if (++m_visits == k_visits)
+            application().quit();
+        else
+            application().showScreen(1 - m_id);
+        for (int job = 0; job < 20; ++job)
+            post([this] { m_label->setAlpha(m_ticks); });
+    }
+
+    static FApplication& application() { return service<FApplication>(); }
+
+    const int m_id;
+    std::atomic<int>& m_visits;
+    int m_updates = 0;
+    int m_ticks = 0;
+    BankHolder m_stock{k_stockBank};
+    ScreenBank m_bank{k_bank, *this};
+    const FHandle<FButton> m_button = m_bank.button(1, [](FButton& button) { button.moveBy({1, 0}); });
+    const FHandle<FLabel> m_label = m_bank.widget<FLabel>(2);
+    const FHandle<FPulseEffect> m_pulse = makeEffect<FPulseEffect>(m_button);
+    const FHandle<FTimer> m_timer = makeUnpausableEffect<FTimer>();
+};
+
+TEST(ThreadedApplication, ScreensDieWithJobsCallsAndEffectsPending)
+{
+    UiContext context({.threading = Threading::k_threads});
+    std::atomic<int> visits = 0;
+    const ScreenFile::Button button{.skin = k_skinId, .caption = k_greetingId};
+    context.addBank(BusyScreen::k_bank,
+                    {.root = {.children = {{.key = 1, .rect = {0, 0, 200, 200}, .part = button},
+                                           {.key = 2, .rect = {0, 300, 200, 340}, .part = ScreenFile::Label{k_fontId}}}}});
+    for (const int id : {0, 1})
+        context.addScreen(id, [&, id] { return makeHandle<BusyScreen>(id, visits); });
+    service<FApplication>().showScreen(0);
+
+    const std::jthread player([&window = context.headlessWindow()](const std::stop_token& stop) {
+        for (int x = 0; !stop.stop_requested(); x = (x + 37) % 300) {
+            for (const auto kind : {WindowEvent::k_pointerMove, WindowEvent::k_pointerDown, WindowEvent::k_pointerUp})
+                window.send({kind, {x, 100}});
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    EXPECT_EQ(context.run(), 0) << context.failureText();
+    EXPECT_EQ(visits, BusyScreen::k_visits);
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+#include "UiTest.h"
+
+namespace {
+
+class DrawingTest : public UiTest {
+protected:
+    DrawingTest() : UiTest(Drawing::k_real) {}
+
+    /// The rectangle around all that has that colour in the next frame.
+    FRect areaOf(FColor color)
+    {
+        m_driver.frame();
+        Bitmap picture = m_driver.picture();
+        for (FColor& pixel : picture.pixels)
+            pixel = pixel == color ? pixel : k_transparent;
+        return picture.visibleArea();
+    }
+};
+
+TEST_F(DrawingTest, AContainerPlacesAndClipsItsChildrenWhereItHitsThem)
+{
+    const auto box = add<FWidgetContainer>({100, 100, 300, 300});
+    const auto child = add<FRectangle>({110, 90, 190, 110}, [](auto& it) { it.setColor(k_red); }, *box);
+    m_driver.run([&] {
+        box->setPivot({100, 100});
+        box->setRotation(90);
+        box->setScale(2);
+        box->setAlpha(1);
+    });
+    EXPECT_EQ(areaOf(k_red), (FRect{180, 100, 220, 180}));
+    EXPECT_EQ(m_driver.widgetAt({200, 110}), child.get());
+    EXPECT_NE(m_driver.widgetAt({200, 90}), child.get());
+
+    m_driver.run([&] { box->setAlpha(0); });
+    m_driver.frame();
+    EXPECT_EQ(pixelAt({200, 110}), k_black);
+}
+
+TEST_F(DrawingTest, AButtonShowsItsStateAndPlacesItsImageAndCaption)
+{
+    const auto button = addButton({100, 100, 200, 160});
+    m_driver.run([&] {
+        button->setCaption(m_stock->text(k_greetingId));
+        button->caption().centerText();
+    });
+    EXPECT_EQ(areaOf(k_blue), button->getRect());
+    const FRect caption = areaOf(k_white);
+    EXPECT_EQ(caption.size(), (FSize{48, 12}));
+    EXPECT_EQ(caption.center().x, 150);
+
+    m_driver.movePointer({110, 110});
+    EXPECT_EQ(pixelAt({110, 110}), k_green);
+    m_driver.press({110, 110});
+    EXPECT_EQ(pixelAt({110, 110}), k_red);
+    m_driver.run([&] {
+        button->setEnabled(false);
+        button->setImageAlignment(ImageAlignment::k_bottomRight, 2);
+    });
+    EXPECT_EQ(areaOf(k_gray), (FRect{180, 140, 200, 160}));
+}
+
+TEST_F(DrawingTest, ALabelIsClippedShadowedAndRevealed)
+{
+    const auto label = add<FLabel>({100, 100, 200, 110}, [&](FLabel& it) {
+        it.setFont(m_stock->asset<FFont>(k_fontId));
+        it.setText(L"abcdef");
+        it.setTextOffset(FPoint{0, 12});
+    });
+    EXPECT_EQ(areaOf(k_white), (FRect{101, 100, 159, 110}));
+
+    m_driver.run([&] {
+        label->setPosition({300, 100});
+        label->setVisibleCharacters(2);
+    });
+    EXPECT_EQ(areaOf(k_white), (FRect{301, 100, 319, 110}));
+
+    m_driver.run([&] {
+        label->setVisibleCharacters(FLabel::k_allCharacters);
+        label->setPaletteColor(3, k_blue);
+        label->setShadowOffset({2, 2});
+    });
+    EXPECT_EQ(areaOf(k_blue).right, 361);
+    EXPECT_EQ(pixelAt({305, 105}), k_white);
+}
+
+TEST_F(DrawingTest, AFieldShowsItsSelectionAndItsCaret)
+{
+    const auto field = add<FTextField>({0, 0, 200, 40}, [&](FTextField& it) {
+        it.setFont(m_stock->asset<FFont>(k_fontId));
+        it.setColor(k_green);
+        it.setSelectionColor(k_blue);
+    });
+    m_driver.click(*field);
+    EXPECT_EQ(areaOf(k_green), (FRect{16, 4, 18, 24}));
+
+    m_driver.type(L"abcd");
+    m_driver.drag({46, 20}, {26, 20});
+    EXPECT_EQ(areaOf(k_blue), (FRect{28, 4, 46, 24}));
+}
+
+TEST_F(DrawingTest, AGlowingImageLeavesWhatFollowsAloneAndTheFrameCanBeSaved)
+{
+    add<FRectangle>({0, 0, 40, 20}, [](auto& it) { it.setColor(k_red); });
+    add<FImage>({0, 0, 20, 20}, [&](FImage& it) {
+        it.setImage(m_stock->asset<FPixmap>(k_whiteId));
+        it.setColor(k_green);
+        it.setBlendMode(BlendMode::k_additive);
+    });
+    add<FRectangle>({20, 0, 40, 20}, [](auto& it) { it.setColor(k_blue); });
+    m_driver.frame();
+
+    m_driver.savePng(m_context.home().path("frame.png"));
+    FPixmap saved(makeMemoryFile("frame.png", m_context.home().read("frame.png")));
+    EXPECT_EQ(saved.getPixel(10, 590), FColor::rgba(255, 255, 0));
+    EXPECT_EQ(saved.getPixel(30, 590), k_blue);
+}
+
+} // namespace

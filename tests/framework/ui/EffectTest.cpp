@@ -1,0 +1,315 @@
+#include "UiTest.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+/// A container that is on no screen, so that all acts at once.
+class EffectTest : public testing::Test {
+protected:
+    void step(int ms, int times = 1)
+    {
+        for (int done = 0; done < times; ++done)
+            m_stage.update(m_renderer, ms);
+    }
+
+    template <class Effect, class... Args>
+    FHandle<Effect> make(Args&&... args)
+    {
+        auto effect = m_stage.makeEffect<Effect>(std::forward<Args>(args)...);
+        effect->addCompletionListener([this] { ++m_finishes; });
+        return effect;
+    }
+
+    /// The number of steps of that length until an effect next finishes; 0 if none does.
+    int stepsToFinish(int ms)
+    {
+        const int before = m_finishes;
+        for (int steps = 1; steps <= 2000; ++steps) {
+            step(ms);
+            if (m_finishes != before)
+                return steps;
+        }
+        return 0;
+    }
+
+    FRenderer m_renderer;
+    FWidgetContainer m_stage;
+    FHandle<FRectangle> m_widget = m_stage.makeChild<FRectangle>(FRect{0, 0, 100, 100}, k_white);
+    FHandle<FWidgetContainer> m_box = m_stage.makeChild<FWidgetContainer>();
+    int m_finishes = 0;
+};
+
+TEST(Easing, HasItsKnownValues)
+{
+    EXPECT_NEAR(ease(EasingCurve::k_easeOut, 0.5), 0.6927, 0.00005);
+    EXPECT_NEAR(ease(EasingCurve::k_easeIn, 0.5), 0.2663, 0.00005);
+    EXPECT_EQ(ease(EasingCurve::k_easeOut, 0.0054), 0);
+    EXPECT_EQ(ease(EasingCurve::k_easeIn, 0.0526), 0);
+    EXPECT_EQ(ease(EasingCurve::k_easeIn, 0.9999), 1);
+}
+
+TEST_F(EffectTest, ATimerFiresOnceForEachPeriod)
+{
+    const auto timer = make<FTimer>();
+    timer->setPeriod(1000);
+    EXPECT_EQ(stepsToFinish(16), 63);
+    timer->start();
+    EXPECT_EQ(stepsToFinish(16), 0);
+    timer->rewind();
+    timer->setSpeed(2);
+    EXPECT_EQ(stepsToFinish(16), 32);
+    timer->setPeriod(0);
+    step(0);
+    EXPECT_EQ(stepsToFinish(16), 1);
+}
+
+TEST_F(EffectTest, ListenersMayChangeListenersAndTheTrackedSet)
+{
+    std::vector<std::string> heard;
+    const auto first = m_stage.makeEffect<FTimer>();
+    FWeakHandle<FTimer> second = m_stage.makeEffect<FTimer>();
+    const FCallback removed = [&] { heard.push_back("removed"); };
+    const FCallback added = [&] { heard.push_back("added"); };
+    const FCallback meddler = [&] {
+        heard.push_back("meddler");
+        first->removeCompletionListener(removed);
+        first->addCompletionListener(added);
+        m_stage.untrackChild(first);
+        m_stage.untrackChild(second.lock());
+        m_stage.makeEffect<FTimer>()->after(0, [&] { heard.push_back("new"); });
+    };
+    for (const FCallback& listener : {meddler, meddler, removed})
+        first->addCompletionListener(listener);
+    first->setPeriod(0);
+    second.lock()->after(0, [&] { heard.push_back("second"); });
+
+    step(16, 2);
+    EXPECT_THAT(heard, ElementsAre("meddler", "new"));
+    EXPECT_TRUE(second.expired());
+}
+
+TEST_F(EffectTest, AMoveFollowsItsCurveAndEndsExactly)
+{
+    const auto move = make<FMoveEffect>(m_widget);
+    move->moveTo({100, 50}, {100});
+    step(16);
+    EXPECT_EQ(m_widget->getRect(), (FRect{16, 8, 116, 108}));
+    move->stop();
+    step(16);
+    move->start();
+    EXPECT_EQ(stepsToFinish(16), 6);
+    EXPECT_EQ(m_widget->getPosition(), (FPoint{100, 50}));
+
+    move->moveTo({200, 50}, {.ms = 100, .easing = EasingCurve::k_easeOut, .delayMs = 30});
+    step(20);
+    EXPECT_EQ(m_widget->getLeft(), 100);
+    step(60);
+    EXPECT_EQ(m_widget->getLeft(), 169);
+}
+
+TEST_F(EffectTest, AnEffectWhoseTargetHasGoneStillFinishes)
+{
+    const auto move = make<FMoveEffect>(m_widget);
+    move->moveTo({100, 50}, {100});
+    m_stage.removeChild(std::exchange(m_widget, nullptr));
+    EXPECT_EQ(stepsToFinish(50), 2);
+}
+
+TEST_F(EffectTest, RectScrollRotateAndMorphAreHalfwayAtHalfTime)
+{
+    FWidgetContainer from;
+    FWidgetContainer to;
+    from.setScale(2);
+    to.setPivot({10, 20});
+    to.setRotation(90);
+    to.setViewDepth(4);
+    const auto morphed = m_stage.makeChild<FWidgetContainer>();
+    make<FTransformEffect>(morphed)->morph(from, to, {100});
+    EXPECT_EQ(morphed->getOwnScale().x, 2);
+    make<FRectEffect>(m_widget)->resizeTo({100, 100, 120, 120}, {100});
+    make<FScrollEffect>(m_box)->scrollTo({-50, 10}, {100});
+    make<FRotateEffect>(m_box)->rotateTo(30, {100, EasingCurve::k_easeIn});
+
+    step(50);
+    EXPECT_EQ(m_widget->getRect(), (FRect{50, 50, 110, 110}));
+    EXPECT_EQ(m_box->getContentOffset(), (FPoint{-25, 5}));
+    EXPECT_EQ(m_box->getRotation(), 15);
+    EXPECT_EQ(morphed->getPivot(), (FPoint{5, 10}));
+    EXPECT_EQ(std::tuple(morphed->getOwnScale().y, morphed->getRotation(), morphed->getViewDepth()),
+              std::tuple(1.5f, 45.f, 2.f));
+    step(50);
+    EXPECT_EQ(m_finishes, 4);
+}
+
+TEST_F(EffectTest, AZoomWorksFromTheBaseSizeAndChainsFromTheLastEnd)
+{
+    m_widget->setRect({0, 0, 101, 51});
+    const auto zoom = make<FZoomEffect>(m_widget);
+    zoom->zoomTo(0.5f, {});
+    EXPECT_EQ(m_finishes, 1);
+    EXPECT_EQ(m_widget->getRect(), (FRect{25, 13, 75, 38}));
+    zoom->zoomTo(1, {});
+    EXPECT_EQ(m_widget->getRect(), (FRect{0, 0, 101, 51}));
+
+    zoom->setContainerTarget(m_box);
+    zoom->zoomTo(3, {100});
+    zoom->zoomTo(5, {100});
+    step(50);
+    EXPECT_EQ(m_box->getScale().x, 4);
+}
+
+TEST_F(EffectTest, AFadeOfAListIgnoresItsEasing)
+{
+    const auto fade = make<FFadeEffect>(m_widget);
+    fade->fade(0, 200, {100, EasingCurve::k_easeOut});
+    step(50);
+    EXPECT_EQ(m_widget->getAlpha(), 138);
+
+    fade->setTargets({m_box, m_widget});
+    fade->fadeTo(55, {100, EasingCurve::k_easeOut});
+    step(50);
+    EXPECT_EQ(m_box->getAlpha(), 155);
+    EXPECT_EQ(m_widget->getAlpha(), 155);
+}
+
+TEST_F(EffectTest, PulsesAndFlashesSwingAndSettle)
+{
+    const auto pulse = make<FPulseEffect>(m_widget);
+    const auto flash = make<FFlashEffect>(m_widget);
+    m_widget->setVisible(false);
+    pulse->pulse(10, {.periodMs = 1000, .durationMs = 1250});
+    flash->flash(64, {.periodMs = 1000});
+
+    step(250);
+    EXPECT_EQ(m_widget->getRect(), FRect::around({50, 50}, {109, 109}));
+    EXPECT_TRUE(m_widget->isVisible());
+    step(250);
+    EXPECT_EQ(m_widget->getAlpha(), 63);
+    step(250);
+    EXPECT_EQ(m_widget->getWidth(), 90);
+    step(500);
+    flash->finish();
+    EXPECT_EQ(m_widget->getRect(), (FRect{0, 0, 100, 100}));
+    EXPECT_EQ(m_widget->getAlpha(), 255);
+
+    pulse->pulse(10, {.periodMs = 0});
+    flash->flash(0, {.periodMs = 0});
+    step(250);
+    EXPECT_EQ(m_widget->getWidth(), 100);
+    EXPECT_EQ(m_widget->getAlpha(), 255);
+    flash->flash(0, {.periodMs = 500});
+    step(250);
+    EXPECT_EQ(m_widget->getAlpha(), 0);
+}
+
+TEST_F(EffectTest, AGroupStepsEachMemberOnceAFrameAndFinishesThemAgain)
+{
+    const auto tracked = make<FMoveEffect>(m_widget);
+    FTimer untracked;
+    int groupFinishes = 0;
+    const auto group = m_box->makeEffect<FEffectGroup>();
+    group->setCompletionListener([&] { ++groupFinishes; });
+    for (FEffect* member : std::array<FEffect*, 3>{tracked.get(), &untracked, &untracked})
+        group->add(member);
+    tracked->moveTo({100, 0}, {.ms = 100, .start = FStart::k_later});
+    untracked.setPeriod(200, FStart::k_later);
+
+    group->start();
+    step(50);
+    EXPECT_EQ(m_widget->getLeft(), 50);
+    step(50, 3);
+    EXPECT_EQ(std::pair(m_finishes, groupFinishes), std::pair(1, 0));
+    step(50);
+    EXPECT_EQ(std::pair(m_finishes, groupFinishes), std::pair(2, 1));
+}
+
+TEST_F(EffectTest, APopOvershootsSettlesAndHolds)
+{
+    const auto pop = make<FPopEffect>(m_widget);
+    int widthAtSettling = 0;
+    pop->setSettleListener([&] { widthAtSettling = m_widget->getWidth(); });
+    for (int round = 0; round < 2; ++round) {
+        pop->snapTo(2);
+        EXPECT_EQ(m_widget->getWidth(), 200);
+        pop->start();
+        EXPECT_EQ(stepsToFinish(10), 115);
+        EXPECT_EQ(widthAtSettling, 120);
+        EXPECT_EQ(m_widget->getRect(), FRect::around({50, 50}, {110, 110}));
+    }
+    pop->start();
+    pop->cancel();
+    EXPECT_EQ(stepsToFinish(10), 0);
+}
+
+TEST_F(EffectTest, AZoomSequenceSwellsAndSinks)
+{
+    const auto bump = make<FZoomSequenceEffect>(m_box);
+    bump->setFactors(1, 1.04f);
+    bump->start();
+    step(50, 3);
+    EXPECT_EQ(m_box->getScale().x, 1.04f);
+    EXPECT_EQ(stepsToFinish(50), 3);
+    EXPECT_EQ(m_box->getScale().x, 1);
+}
+
+class AnimationTest : public EffectTest {
+protected:
+    AnimationTest()
+    {
+        m_context.startModules();
+        m_frames = ScreenBank(k_stockBank).asset<FVideoAsset>(k_countdownId);
+    }
+    /// The frames differ in their red.
+    int frameShown() const { return m_image.getImage()->getPixel(0, 0).r; }
+
+    UiContext m_context;
+    FHandle<FVideoAsset> m_frames;
+    FImage m_image;
+};
+
+TEST_F(AnimationTest, AFrameAnimationSpreadsItsRangeOverItsTime)
+{
+    const auto animation = make<FFrameAnimation>();
+    animation->attachTo(m_image, m_frames);
+    animation->play({.first = 1, .ms = 400, .loop = true});
+    int passes = 0;
+    animation->addFrameListener(2, [&] { ++passes; });
+    std::vector<int> shown;
+    for (const int ms : {50, 250, 100, 100}) {
+        step(ms);
+        shown.push_back(frameShown());
+    }
+    EXPECT_THAT(shown, ElementsAre(1, 4, 1, 2));
+    EXPECT_EQ(passes, 2);
+
+    animation->play({.first = 3, .ms = 0, .loop = true});
+    step(16);
+    EXPECT_EQ(frameShown(), 3);
+    animation->gotoFrame(0);
+    EXPECT_FALSE(animation->isRunning());
+    EXPECT_EQ(m_finishes, 0);
+    animation->play({.last = 2, .ms = 100});
+    EXPECT_EQ(stepsToFinish(60), 2);
+    EXPECT_EQ(frameShown(), 2);
+}
+
+TEST_F(AnimationTest, AnAnimatorKeepsTheAssetsRateAndEndsAfterItsRepeats)
+{
+    const auto animator = make<FrameAnimator>(m_frames);
+    animator->attachTo(m_image);
+    animator->play();
+    step(100);
+    EXPECT_EQ(frameShown(), 2);
+    step(500);
+    EXPECT_EQ(frameShown(), 3);
+    EXPECT_EQ(stepsToFinish(20), 3);
+    EXPECT_EQ(frameShown(), 4);
+
+    animator->play(2);
+    EXPECT_EQ(stepsToFinish(40), 15);
+    animator->play(FrameAnimator::k_endless);
+    EXPECT_EQ(stepsToFinish(40), 0);
+}
+
+} // namespace

@@ -1,0 +1,293 @@
+#include "UiTest.h"
+#include "framework/audio/FSoundChannel.h"
+#include "framework/media/FCursor.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+class WidgetTest : public UiTest {};
+
+class Draggable final : public FWidget {
+public:
+    using FWidget::DragOptions;
+    using FWidget::enableDragging;
+    void draw(FRenderer&) override {}
+};
+
+TEST(Widget, SettersKeepWhatTheyShould)
+{
+    const std::pair<std::function<void(FWidget&)>, FRect> cases[] = {
+        {[](FWidget& w) { w.setRight(100); }, {50, 20, 100, 50}},
+        {[](FWidget& w) { w.setBottom(100); }, {10, 70, 60, 100}},
+        {[](FWidget& w) { w.setY(-5); }, {10, -5, 60, 25}},
+        {[](FWidget& w) { w.setTopEdge(25); }, {10, 25, 60, 50}},
+        {[](FWidget& w) { w.setHeight(5); }, {10, 20, 60, 25}},
+        {[](FWidget& w) { w.setCenter({0, 0}); }, {-25, -15, 25, 15}},
+    };
+    for (const auto& [change, expected] : cases) {
+        FRectangle widget({10, 20, 60, 50}, k_red);
+        change(widget);
+        EXPECT_EQ(widget.getRect(), expected);
+    }
+}
+
+TEST_F(WidgetTest, TheGamesChangesWaitForTheReplayAndKeepTheirOrder)
+{
+    const auto first = add<FRectangle>({0, 0, 10, 10});
+    FHandle<FRectangle> second;
+    m_driver.run([&] {
+        first->setPosition({5, 5});
+        first->moveBy({1, 1});
+        EXPECT_EQ(first->getPosition(), FPoint());
+
+        second = screen().makeChild<FRectangle>();
+        second->placeBehind(first);
+        EXPECT_EQ(second->getParent(), &screen());
+        EXPECT_EQ(screen().children().size(), 1u);
+    });
+    EXPECT_EQ(first->getPosition(), (FPoint{6, 6}));
+    EXPECT_THAT(screen().children(), ElementsAre(second, first));
+}
+
+TEST_F(WidgetTest, ThePointerGoesToTheTopmostChildInLocalCoordinates)
+{
+    const auto behind = add<FRectangle>({0, 0, 800, 600});
+    const auto box = add<FWidgetContainer>({100, 100, 300, 300}, [](auto& it) { it.setContentOffset({10, 0}); });
+    const auto a = add<FRectangle>({10, 0, 60, 50}, {}, *box);
+    const auto b = add<FRectangle>({40, 0, 90, 50}, [](auto& it) { it.setAlpha(0); }, *box);
+    logPointer(*behind, "behind");
+    logPointer(*a, "a");
+    logPointer(*b, "b");
+
+    m_driver.movePointer({100, 100});
+    m_driver.movePointer({140, 100});
+    m_driver.movePointer({180, 100});
+    EXPECT_THAT(m_log, ElementsAre("a enter 10,0", "a move 10,0", "a leave", "b enter 50,0", "b move 50,0", "b leave",
+                                   "behind enter 180,100", "behind move 180,100"));
+
+    m_driver.run([&] { a->bringToFront(); });
+    EXPECT_EQ(m_driver.widgetAt({140, 100}), a.get());
+    m_driver.run([&] { box->setCatchAllInput(true); });
+    EXPECT_EQ(m_driver.widgetAt({180, 100}), box.get());
+
+    m_driver.movePointer({100, 100});
+    m_log.clear();
+    m_driver.send({platform::WindowEvent::k_pointerLeave});
+    m_driver.send({platform::WindowEvent::k_deactivated});
+    m_driver.movePointer({101, 100});
+    EXPECT_THAT(m_log, ElementsAre("a leave"));
+}
+
+TEST(Container, MapsThroughRotationAndScaleAndMissesAtScaleZero)
+{
+    FWidgetContainer box;
+    box.setRect({100, 100, 200, 200});
+    box.setPivot({50, 50});
+    box.makeChild<FRectangle>(FRect{0, 0, 100, 100}, k_red);
+
+    box.setRotation(90);
+    EXPECT_EQ(box.mapFromParent({151, 150}), (FPoint{50, 51}));
+    box.setScale(2);
+    EXPECT_EQ(box.mapFromParent({170, 150}), (FPoint{50, 60}));
+    EXPECT_EQ(box.mapToParent({50, 60}), (FPoint{170, 150}));
+    EXPECT_TRUE(box.hitTest({150, 150}));
+    box.setScale(0);
+    EXPECT_FALSE(box.hitTest({150, 150}));
+}
+
+TEST_F(WidgetTest, ADetachedWidgetKeepsNeitherParentNorFocusNorPointer)
+{
+    const auto page = add<FWidgetContainer>({0, 0, 800, 600});
+    const auto button = addButton({0, 0, 50, 50}, *page);
+    m_driver.press({10, 10});
+    ASSERT_EQ(screen().getCapture(0), button.get());
+    ASSERT_EQ(screen().getFocus(), button.get());
+
+    m_driver.run([&] { screen().removeChild(page); });
+    EXPECT_EQ(page->getParent(), nullptr);
+    EXPECT_EQ(screen().getCapture(0), nullptr);
+    EXPECT_EQ(screen().getFocus(), nullptr);
+    EXPECT_FALSE(button->isThreadSafe());
+
+    m_driver.run([&] {
+        page->bringToFront();
+        page->reparent(screen());
+        screen().addChild(page);
+    });
+    m_driver.release({10, 10});
+    EXPECT_EQ(m_clicks, 0);
+    EXPECT_EQ(screen().children().size(), 1u);
+}
+
+TEST_F(WidgetTest, AWidgetHasOneParentAtATime)
+{
+    const auto left = add<FWidgetContainer>({});
+    const auto right = add<FWidgetContainer>({});
+    const auto child = add<FRectangle>({}, {}, *left);
+
+    m_driver.run([&] { child->reparent(right); });
+    EXPECT_THAT(right->children(), ElementsAre(child));
+    m_driver.run([&] { left->addChild(child); });
+    EXPECT_THAT(left->children(), ElementsAre(child));
+    EXPECT_TRUE(right->children().empty());
+    EXPECT_TRUE(child->isThreadSafe());
+}
+
+TEST_F(WidgetTest, AClickFallsThroughPixelsWithAlphaUnder32)
+{
+    addButton({0, 0, 80, 40});
+    const auto image = add<FImage>({0, 0, 80, 40}, [&](auto& it) { it.setImage(m_stock->asset<FPixmap>(k_stripesId)); });
+    const auto fallsThrough = [&](FPoint point) {
+        m_driver.click(point);
+        return std::exchange(m_clicks, 0) == 1;
+    };
+
+    EXPECT_TRUE(fallsThrough({39, 5}));
+    EXPECT_FALSE(fallsThrough({40, 5}));
+    EXPECT_TRUE(fallsThrough({70, 25}));
+    m_driver.run([&] { image->setFlip(Flip::k_both); });
+    EXPECT_FALSE(fallsThrough({5, 25}));
+    EXPECT_TRUE(fallsThrough({70, 5}));
+    m_driver.run([&] { image->setAlphaThreshold(0); });
+    EXPECT_FALSE(fallsThrough({70, 5}));
+}
+
+TEST_F(WidgetTest, APictureIsLoadedOnlyOnceItIsShownAndUntilItsLastUserGoes)
+{
+    const auto picture = m_stock->asset<FPixmap>(k_stripesId);
+    {
+        FImage image;
+        image.setVisible(false);
+        image.setImage(picture);
+        EXPECT_FALSE(picture->isReady());
+        image.setVisible(true);
+        image.setImage(picture, ImageFit::k_takePictureSize);
+        EXPECT_TRUE(picture->isReady());
+        EXPECT_EQ(image.getRect(), (FRect{0, 0, 4, 2}));
+    }
+    EXPECT_FALSE(picture->isReady());
+}
+
+TEST_F(WidgetTest, AButtonClicksOnlyWhenPressedAndReleasedOnIt)
+{
+    const auto button = addButton({100, 100, 200, 150});
+    const FPoint on{150, 120};
+    const FPoint off{900, 120};
+
+    m_driver.press(on);
+    EXPECT_EQ(button->getState(), FButtonSkin::k_pressed);
+    m_driver.release(off);
+    EXPECT_EQ(button->getState(), FButtonSkin::k_normal);
+    m_driver.drag({10, 10}, on);
+    m_driver.click(on, PointerButton::k_right);
+    EXPECT_EQ(m_clicks, 0);
+    EXPECT_EQ(application().soundRing().channel(0), nullptr);
+
+    m_driver.press(on);
+    m_driver.movePointer(off);
+    m_driver.release(on);
+    EXPECT_EQ(m_clicks, 1);
+    EXPECT_EQ(button->getState(), FButtonSkin::k_hover);
+    EXPECT_NE(application().soundRing().channel(0), nullptr);
+}
+
+TEST_F(WidgetTest, AButtonDisabledBeforeTheReleaseDoesNotClick)
+{
+    const auto button = addButton({0, 0, 50, 50});
+    m_driver.press({10, 10});
+    m_driver.run([&] { button->setEnabled(false); });
+    m_driver.release({10, 10});
+    EXPECT_EQ(m_clicks, 0);
+    EXPECT_EQ(screen().getCapture(0), nullptr);
+
+    // Nor does a second click that is already waiting when the first disables it.
+    m_driver.run([&] { button->setEnabled(true); });
+    button->setClickListener([&](FButton& clicked) {
+        ++m_clicks;
+        clicked.setEnabled(false);
+    });
+    for (int click = 0; click < 2; ++click) {
+        m_context.headlessWindow().send({platform::WindowEvent::k_pointerDown, {10, 10}});
+        m_context.headlessWindow().send({platform::WindowEvent::k_pointerUp, {10, 10}});
+    }
+    m_driver.frame();
+    EXPECT_EQ(m_clicks, 1);
+}
+
+TEST_F(WidgetTest, AToggleLatchesAndHitOffsetsScaleWithTheButton)
+{
+    const auto button = addButton({0, 0, 100, 50});
+    m_driver.run([&] { button->setToggleMode(true); });
+    m_driver.click(*button);
+    EXPECT_TRUE(button->isLatched());
+    m_driver.click(*button);
+    EXPECT_FALSE(button->isLatched());
+    m_driver.run([&] { button->setIgnorePressesWhileLatched(true); });
+    m_driver.click(*button);
+    m_driver.click(*button);
+    EXPECT_EQ(m_clicks, 3);
+
+    const FButtonSkin::States states{{{.image = m_stock->asset<FPixmap>(k_whiteId)}}};
+    m_driver.run([&] { button->setSkin(makeHandle<FButtonSkin>(states, FRect{2, 0, -1, 0})); });
+    for (const auto& [x, hit] : {std::pair{19, false}, {20, true}, {89, true}, {90, false}})
+        EXPECT_EQ(button->hitTest({x, 10}), hit) << x;
+}
+
+TEST_F(WidgetTest, AWidgetsCursorShowsForAsLongAsThePointerIsOnIt)
+{
+    const auto button = addButton({0, 0, 50, 50});
+    button->setPointerCursor(FCursor::createFromImage(m_stock->asset<FPixmap>(k_whiteId)));
+    const auto showsOwnAfter = [&](FPoint position) {
+        m_driver.movePointer(position);
+        return m_context.headlessWindow().state().cursor.has_value();
+    };
+
+    EXPECT_TRUE(showsOwnAfter({10, 10}));
+    EXPECT_TRUE(showsOwnAfter({11, 10}));
+    EXPECT_FALSE(showsOwnAfter({60, 10}));
+    m_driver.run([&] { button->setEnabled(false); });
+    EXPECT_FALSE(showsOwnAfter({10, 10}));
+}
+
+TEST_F(WidgetTest, ADraggedWidgetFollowsDropsAndSnapsBack)
+{
+    const auto bin = add<FRectangle>({300, 0, 400, 100});
+    FPoint droppedAt;
+    const auto chip = add<Draggable>({10, 10, 30, 30}, [&](Draggable& it) {
+        it.enableDragging({.snapBack = true, .dropTargets = {bin}, .onDrop = [&](FWidget& dragged, FWidget&, int) {
+                               droppedAt = dragged.getPosition();
+                           }});
+    });
+
+    m_driver.drag({15, 15}, {200, 15});
+    EXPECT_EQ(droppedAt, FPoint());
+    m_driver.drag({15, 15}, {285, 15});
+    EXPECT_EQ(droppedAt, (FPoint{280, 10}));
+    EXPECT_EQ(chip->getPosition(), (FPoint{10, 10}));
+}
+
+TEST_F(WidgetTest, AButtonOfAScreenInsideTheScreenHoldsThePointerToo)
+{
+    const auto panel = add<FScreen>({0, 0, 800, 600});
+    const auto button = addButton({0, 0, 50, 50}, *panel);
+    m_driver.drag({10, 10}, {400, 10});
+    EXPECT_FALSE(button->isPressed());
+    m_driver.click(*button);
+    EXPECT_EQ(m_clicks, 1);
+}
+
+TEST_F(WidgetTest, TheNinthSoundTakesTheFirstChannelEvenAfterAStop)
+{
+    const auto deep = add<FRectangle>({}, {}, *add<FWidgetContainer>({}));
+    const auto click = m_stock->asset<FSample>(k_clickId);
+    for (std::size_t played = 0; played < FSoundRing::k_size; ++played)
+        deep->playSound(click);
+    screen().stopSounds();
+    deep->playSound(click);
+
+    EXPECT_FALSE(application().soundRing().channel(0)->isTrackPaused());
+    EXPECT_TRUE(application().soundRing().channel(1)->isTrackPaused());
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+#include "harness/ApplicationDriver.h"
+
+#include "framework/core/FDebug.h"
+#include "framework/media/image/ImageWriters.h"
+#include "framework/ui/FApplication.h"
+#include "framework/ui/screen/FScreen.h"
+#include "platform/Files.h"
+#include "platform/HeadlessWindow.h"
+
+using platform::WindowEvent;
+
+ApplicationDriver::ApplicationDriver(FContext& context)
+    : m_context(context), m_clock(dynamic_cast<platform::ManualClock&>(*context.platform().clock)),
+      m_window(dynamic_cast<platform::HeadlessWindow&>(context.window()))
+{
+    FDebug::check(context.isStepped(), "Only a stepped context can be driven");
+}
+
+void ApplicationDriver::frame(int count)
+{
+    for (int done = 0; done < count; ++done) {
+        m_clock.advance(k_frameMs);
+        m_context.step();
+    }
+}
+
+bool ApplicationDriver::runUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    for (int waitedMs = 0; !condition(); waitedMs += k_frameMs) {
+        if (waitedMs >= timeoutMs)
+            return false;
+        frame();
+    }
+    return true;
+}
+
+void ApplicationDriver::run(const std::function<void()>& call)
+{
+    auto& application = service<FApplication>();
+    application.postJobAndWait([&] {
+        call();
+        application.flushCallQueue();
+    });
+}
+
+FScreen& ApplicationDriver::waitForScreen(int id, int timeoutMs)
+{
+    auto& application = service<FApplication>();
+    const auto isUp = [&] {
+        return application.currentScreenId() == id && application.currentScreen()->isShown() &&
+               application.isInputEnabled();
+    };
+    if (!runUntil(isUp, timeoutMs))
+        FDebug::Failure().raise("Screen {} did not come; {} is up", id, application.currentScreenId().value_or(-1));
+    return *application.currentScreen();
+}
+
+void ApplicationDriver::send(const WindowEvent& event)
+{
+    // One millisecond takes the event to the application without a frame; the frame then shows what came of it.
+    m_window.send(event);
+    m_clock.advance(1);
+    m_context.step();
+    m_clock.advance(k_frameMs - 1);
+    m_context.step();
+}
+
+void ApplicationDriver::movePointer(FPoint position)
+{
+    send({WindowEvent::k_pointerMove, position});
+}
+
+void ApplicationDriver::press(FPoint position, PointerButton button)
+{
+    if (m_window.pointerPosition() != position)
+        movePointer(position);
+    send({WindowEvent::k_pointerDown, position, button});
+}
+
+void ApplicationDriver::release(FPoint position, PointerButton button)
+{
+    if (m_window.pointerPosition() != position)
+        movePointer(position);
+    send({WindowEvent::k_pointerUp, position, button});
+}
+
+void ApplicationDriver::click(FPoint position, PointerButton button)
+{
+    press(position, button);
+    release(position, button);
+}
+
+void ApplicationDriver::click(const FWidget& widget)
+{
+    const auto point = findPointOn(widget);
+    if (!point)
+        FDebug::Failure().raise("The pointer cannot reach the widget{}", widget.describe());
+    click(*point);
+}
+
+void ApplicationDriver::drag(FPoint from, FPoint to, int frames)
+{
+    press(from);
+    for (int done = 1; done < frames; ++done)
+        movePointer(from + FPoint{(to.x - from.x) * done / frames, (to.y - from.y) * done / frames});
+    release(to);
+}
+
+void ApplicationDriver::pressKey(KeyCode key)
+{
+    m_window.send({.kind = WindowEvent::k_keyPress, .key = key});
+    send({.kind = WindowEvent::k_keyRelease, .key = key});
+}
+
+void ApplicationDriver::type(std::wstring_view text)
+{
+    for (const wchar_t character : text)
+        pressKey(static_cast<KeyCode>(character));
+}
+
+FWidget* ApplicationDriver::widgetAt(FPoint position) const
+{
+    if (!FRect::at({}, k_screenSize).contains(position))
+        return nullptr;
+    FWidget* widget = service<FApplication>().currentScreen();
+    while (const auto* container = dynamic_cast<FWidgetContainer*>(widget)) {
+        position = container->mapFromParent(position);
+        const auto child = container->childAt(position);
+        if (!child)
+            break;
+        widget = child.get();
+    }
+    return widget;
+}
+
+std::optional<FPoint> ApplicationDriver::findPointOn(const FWidget& widget) const
+{
+    // In tenths of the widget, from its middle outwards.
+    constexpr int k_places[] = {5, 4, 6, 3, 7, 2, 8, 1, 9};
+    for (const int down : k_places) {
+        for (const int across : k_places) {
+            const FPoint inside{widget.getWidth() * across / 10, widget.getHeight() * down / 10};
+            const FPoint point = widget.mapToScreen(widget.getPosition() + inside);
+            if (const FWidget* met = widgetAt(point); met && met->isWithin(widget))
+                return point;
+        }
+    }
+    return std::nullopt;
+}
+
+Bitmap ApplicationDriver::picture() const
+{
+    const platform::Picture drawn = m_context.platform().drawingDevice->readPicture();
+    Bitmap bitmap(drawn.size);
+    std::transform(drawn.pixels.begin(), drawn.pixels.end(), bitmap.pixels.begin(), FColor::fromArgb);
+    return bitmap;
+}
+
+void ApplicationDriver::savePng(const std::string& path) const
+{
+    platform::replaceFile(path, writePng(picture()));
+}
