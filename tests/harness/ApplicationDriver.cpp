@@ -10,7 +10,8 @@
 using platform::WindowEvent;
 
 ApplicationDriver::ApplicationDriver(FContext& context)
-    : m_context(context), m_clock(dynamic_cast<platform::ManualClock&>(*context.platform().clock)),
+    : m_context(context),
+      m_clock(dynamic_cast<platform::ManualClock&>(*context.platform().clock)),
       m_window(dynamic_cast<platform::HeadlessWindow&>(context.window()))
 {
     FDebug::check(context.isStepped(), "Only a stepped context can be driven");

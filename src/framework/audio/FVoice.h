@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/audio/FAudioBuffer.h"
-#include "framework/core/FListenerSet.h"
 #include "framework/audio/FSampleDecoder.h"
+#include "framework/core/FListenerSet.h"
 
 #include <array>
 

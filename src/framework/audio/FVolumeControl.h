@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/core/FListenerSet.h"
 #include "framework/audio/FMixRange.h"
 #include "framework/audio/FPlayCursor.h"
+#include "framework/core/FListenerSet.h"
 
 #include <cstdint>
 #include <optional>

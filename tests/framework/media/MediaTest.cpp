@@ -72,8 +72,3 @@ int difference(const Bitmap& a, const Bitmap& b)
     }
     return largest;
 }
-
-void PrintTo(FColor color, std::ostream* out)
-{
-    *out << fmt::format("{:08X}", color.argb());
-}

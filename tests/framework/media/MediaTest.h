@@ -3,6 +3,7 @@
 #include "framework/media/FPixmap.h"
 #include "framework/media/image/Bitmap.h"
 #include "support/Failures.h"
+#include "support/Printers.h"
 #include "support/TestContext.h"
 
 /// A context with the loader modules, and a folder in which other programs make and read files.
@@ -43,5 +44,3 @@ Bitmap fromBgra(FSize size, ByteView bytes);
 Bitmap pictureOf(FPixmap& pixmap);
 /// The largest difference in any channel; 256 if the sizes differ.
 int difference(const Bitmap& a, const Bitmap& b);
-
-void PrintTo(FColor color, std::ostream* out);

@@ -76,7 +76,6 @@ TEST_F(ApplicationTest, InputRestsWhileScreensChangeAndTheWindowsStateReachesThe
     m_driver.send({WindowEvent::k_closeRequested});
     EXPECT_THAT(m_log, ElementsAre("a key", "a suspended", "a resumed"));
     EXPECT_TRUE(service<FProcessModule>().isQuitting());
-    m_context.stopModules();
 }
 
 TEST_F(ApplicationTest, ATimerOfASecondFiresOnThe63rdFrameAndAPauseHoldsIt)
@@ -175,9 +174,10 @@ TEST(ThreadedApplication, ScreensDieWithJobsCallsAndEffectsPending)
     UiContext context({.threading = Threading::k_threads});
     std::atomic<int> visits = 0;
     const ScreenFile::Button button{.skin = k_skinId, .caption = k_greetingId};
-    context.addBank(BusyScreen::k_bank,
-                    {.root = {.children = {{.key = 1, .rect = {0, 0, 200, 200}, .part = button},
-                                           {.key = 2, .rect = {0, 300, 200, 340}, .part = ScreenFile::Label{k_fontId}}}}});
+    context.addBank(
+        BusyScreen::k_bank,
+        {.root = {.children = {{.key = 1, .rect = {0, 0, 200, 200}, .part = button},
+                               {.key = 2, .rect = {0, 300, 200, 340}, .part = ScreenFile::Label{k_fontId}}}}});
     for (const int id : {0, 1})
         context.addScreen(id, [&, id] { return makeHandle<BusyScreen>(id, visits); });
     service<FApplication>().showScreen(0);

@@ -20,7 +20,8 @@ protected:
 TEST_F(DrawingTest, AContainerPlacesAndClipsItsChildrenWhereItHitsThem)
 {
     const auto box = add<FWidgetContainer>({100, 100, 300, 300});
-    const auto child = add<FRectangle>({110, 90, 190, 110}, [](auto& it) { it.setColor(k_red); }, *box);
+    const auto child = add<FRectangle>(
+        {110, 90, 190, 110}, [](auto& it) { it.setColor(k_red); }, *box);
     m_driver.run([&] {
         box->setPivot({100, 100});
         box->setRotation(90);

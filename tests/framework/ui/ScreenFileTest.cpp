@@ -163,8 +163,8 @@ TEST_F(ScreenFileTest, DamageIsAFailureOrHarmless)
 TEST_F(ScreenFileTest, ViewsProjectContainersThatHaveADepth)
 {
     const sf::Container plane{.depth = 1};
-    m_context.addBank(k_bank, {.views = {{500, 0.508, 0.134}, {750, 0.6, 0.567}},
-                               .root = {.children = {{.key = 1, .part = plane}}}});
+    m_context.addBank(
+        k_bank, {.views = {{500, 0.508, 0.134}, {750, 0.6, 0.567}}, .root = {.children = {{.key = 1, .part = plane}}}});
     FScreen set;
     const auto box = ScreenBank(k_bank, set).widget<FWidgetContainer>(1);
     EXPECT_NEAR(box->getScale().x, 1, 0.0001);

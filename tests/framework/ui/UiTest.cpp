@@ -9,6 +9,7 @@
 #include "framework/media/video/GWVideoWriter.h"
 #include "framework/ui/FInputModule.h"
 #include "framework/ui/screen/FScreenModule.h"
+#include "support/Drawing.h"
 
 namespace {
 
@@ -38,14 +39,6 @@ Bytes makeCountdownFile()
     for (int frame = 0; frame < 5; ++frame)
         writer.addFrame(Bitmap({4, 4}, FColor::rgba(frame, 0, 0)));
     return writer.finish();
-}
-
-TestContext::Options drawingOptions(bool real)
-{
-    return {.preparePlatform = [real](platform::Platform& platform) {
-        if (real)
-            platform.drawingDevice = platform::makeOffscreenDevice();
-    }};
 }
 
 } // namespace
@@ -78,7 +71,7 @@ UiContext::UiContext(const Options& options) : TestContext(options)
     addFile("blocks.font", makeFontFile());
     addFile("white.png", writePng(Bitmap({10, 10}, k_white)));
     addFile("stripes.png", makeStripesFile());
-    addFile("click.gwsample", GWSampleFormat::write({.rate = 44100, .channels = 1}, std::vector<std::int16_t>(4410)));
+    addFile("click.gwsample", GWSample::write({}, std::vector<std::int16_t>(4410)));
     addFile("countdown.gwvideo", makeCountdownFile());
     addBank(k_stockBank, makeStockBank());
 }
@@ -93,7 +86,7 @@ void UiContext::addScreen(int id, std::function<FHandle<FScreen>()> make)
     service<FScreenModule>().factory().addScreen(id, std::move(make));
 }
 
-UiTest::UiTest(Drawing drawing) : m_context(drawingOptions(drawing == Drawing::k_real))
+UiTest::UiTest(Drawing drawing) : m_context({.preparePlatform = drawing == Drawing::k_real ? drawOffscreen : nullptr})
 {
     m_context.addScreen(k_firstScreen, makeHandle<FScreen>);
     m_context.startModules();
@@ -123,19 +116,4 @@ void UiTest::logPointer(FWidget& widget, const std::string& name)
     widget.setPointerDownListener(logged("down"));
     widget.setPointerUpListener(logged("up"));
     widget.setPointerLeaveListener([=, this](FWidget&, const FPointerEvent&) { m_log.push_back(name + " leave"); });
-}
-
-void PrintTo(FPoint point, std::ostream* out)
-{
-    *out << fmt::format("({}, {})", point.x, point.y);
-}
-
-void PrintTo(const FRect& rect, std::ostream* out)
-{
-    *out << fmt::format("{{{}, {}, {}, {}}}", rect.left, rect.top, rect.right, rect.bottom);
-}
-
-void PrintTo(FColor color, std::ostream* out)
-{
-    *out << fmt::format("#{:08X}", color.argb());
 }

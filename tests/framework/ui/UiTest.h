@@ -6,6 +6,7 @@
 #include "framework/ui/screen/ScreenBank.h"
 #include "harness/ApplicationDriver.h"
 #include "support/Failures.h"
+#include "support/Printers.h"
 #include "support/TestContext.h"
 
 inline constexpr FColor k_red = FColor::rgba(255, 0, 0);
@@ -64,13 +65,9 @@ protected:
     void logPointer(FWidget& widget, const std::string& name);
     FColor pixelAt(FPoint point) const { return m_driver.picture().at(point.x, point.y); }
 
+    std::vector<std::string> m_log;
+    int m_clicks = 0;
     UiContext m_context;
     ApplicationDriver m_driver{m_context};
     std::optional<ScreenBank> m_stock;
-    std::vector<std::string> m_log;
-    int m_clicks = 0;
 };
-
-void PrintTo(FPoint point, std::ostream* out);
-void PrintTo(const FRect& rect, std::ostream* out);
-void PrintTo(FColor color, std::ostream* out);

@@ -55,7 +55,8 @@ TEST_F(WidgetTest, ThePointerGoesToTheTopmostChildInLocalCoordinates)
     const auto behind = add<FRectangle>({0, 0, 800, 600});
     const auto box = add<FWidgetContainer>({100, 100, 300, 300}, [](auto& it) { it.setContentOffset({10, 0}); });
     const auto a = add<FRectangle>({10, 0, 60, 50}, {}, *box);
-    const auto b = add<FRectangle>({40, 0, 90, 50}, [](auto& it) { it.setAlpha(0); }, *box);
+    const auto b = add<FRectangle>(
+        {40, 0, 90, 50}, [](auto& it) { it.setAlpha(0); }, *box);
     logPointer(*behind, "behind");
     logPointer(*a, "a");
     logPointer(*b, "b");
@@ -137,7 +138,8 @@ TEST_F(WidgetTest, AWidgetHasOneParentAtATime)
 TEST_F(WidgetTest, AClickFallsThroughPixelsWithAlphaUnder32)
 {
     addButton({0, 0, 80, 40});
-    const auto image = add<FImage>({0, 0, 80, 40}, [&](auto& it) { it.setImage(m_stock->asset<FPixmap>(k_stripesId)); });
+    const auto image =
+        add<FImage>({0, 0, 80, 40}, [&](auto& it) { it.setImage(m_stock->asset<FPixmap>(k_stripesId)); });
     const auto fallsThrough = [&](FPoint point) {
         m_driver.click(point);
         return std::exchange(m_clicks, 0) == 1;
