@@ -9,7 +9,6 @@ class SdlSoundOutput final : public SoundOutput {
 public:
     ~SdlSoundOutput() override
     {
-        close();
         if (m_initialized)
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -36,6 +35,7 @@ public:
         if (m_device)
             SDL_CloseAudioDevice(m_device);
         m_device = 0;
+        SDL_TLSCleanup(); // The thread is not one of SDL's, so nothing else frees what SDL keeps for it.
     }
 
     int write(std::span<const std::int16_t> samples) override

@@ -24,7 +24,7 @@ public:
     virtual int write(std::span<const std::int16_t> samples) = 0;
     /// The frames that have left the queue since it was opened.
     virtual std::int64_t framesPlayed() const = 0;
-    /// When false, what is written need not be worked out.
+    /// When false, it plays on without being written to.
     virtual bool isAudible() const { return true; }
 };
 

@@ -57,8 +57,10 @@ void FAudioOutput::mixPass(int frames)
         m_root.playingCount = 0;
         m_lock.masterGroup()->mix(m_root);
         m_root.clock->count += frames;
-        output.wake();
     }
+    if (!m_device.isAudible())
+        return;
+    output.wake();
     write(std::span(std::get<std::vector<std::int16_t>>(output.samples())).first(frames * k_channels));
 }
 
