@@ -47,7 +47,7 @@ SoundFile planSound(Project& project, const Node& line)
     const std::string source = sound.fingerprint();
     const std::string name =
         fmt::format("Sounds/{}-{}.{}", sound.word(0), shortDigest(source), music ? "vorbis" : "gwsample");
-    project.jobs().add({.name = name, .recipe = "sound 1", .inputs = {source}, .where = sound.where, .run = [=](auto&) {
+    project.jobs().add({.name = name, .recipe = "sound 2", .inputs = {source}, .where = sound.where, .run = [=](auto&) {
                             const Recording recording = record(sound);
                             return Output{{name, music ? encodeVorbis(recording) : encodeGWSample(recording)}};
                         }});
@@ -65,7 +65,7 @@ SoundFile planSpeech(Project& project, const Speech& speech)
         if (words.find_first_of("{}") != std::string::npos)
             speech.where.fail("a placeholder cannot be spoken: \"{}\"", words);
         project.jobs().add({.name = name,
-                            .recipe = language == Language::k_french ? "French speech 1" : "English speech 1",
+                            .recipe = language == Language::k_french ? "French speech 2" : "English speech 2",
                             .inputs = {speech.speaker, words},
                             .where = speech.where,
                             .run = [=, &speaker, where = speech.where](auto&) {

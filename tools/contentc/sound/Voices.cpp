@@ -9,7 +9,7 @@ namespace contentc {
 namespace {
 
 constexpr double k_speechLevel = -16;
-constexpr double k_speechCeiling = -3.5;
+constexpr double k_speechCeiling = -4.5;
 
 constexpr Speaker k_speakers[] = {
     {"host", "rms", 0.92, "fr+m3", 46},
@@ -51,7 +51,7 @@ std::vector<std::string> commandFor(const std::string& text, const Speaker& spea
                 "-p",
                 std::to_string(speaker.pitch),
                 "-s",
-                "168",
+                "152",
                 "-a",
                 "70",
                 "--stdout",
