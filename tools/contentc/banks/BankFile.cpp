@@ -78,11 +78,12 @@ void checkFits(const std::vector<TextFit>& fits, const std::map<JobId, const Out
     for (const TextFit& fit : fits) {
         if (!fonts.contains(fit.font))
             fonts[fit.font].setGlyphs(nullptr, fontMetrics(*outputs.at(fit.font)));
-        try {
-            checkFit(fit, fonts[fit.font], fit.text.english);
-            checkFit(fit, fonts[fit.font], fit.text.french);
-        } catch (const SourceError& error) {
-            reports += (reports.empty() ? "" : "\n") + std::string(error.what());
+        for (const std::string& words : std::set{fit.text.english, fit.text.french}) {
+            try {
+                checkFit(fit, fonts[fit.font], words);
+            } catch (const SourceError& error) {
+                reports += (reports.empty() ? "" : "\n") + std::string(error.what());
+            }
         }
     }
     if (!reports.empty())

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <list>
-#include <ranges>
 
 namespace contentc {
 namespace {
@@ -89,8 +88,12 @@ void drawSheet(FRenderer& renderer, const std::vector<FHandle<FPixmap>>& picture
 
 Bitmap draw(BankSet& banks, const PreviewRequest& request, platform::DrawingDevice& device)
 {
-    std::list<ScreenBank> loads;
+    // A bank has more banks below it than any of those has, so this order loads them first.
+    std::multimap<std::size_t, int> byHeight;
     for (const auto& [number, bank] : banks.banks())
+        byHeight.emplace(bank.below.size(), number);
+    std::list<ScreenBank> loads;
+    for (const auto& [height, number] : byHeight)
         loads.emplace_back(number);
     const auto screen = makeHandle<FScreen>();
     for (const int number : request.banks)
