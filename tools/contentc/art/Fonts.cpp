@@ -15,6 +15,8 @@ namespace {
 
 constexpr wchar_t k_noBreakSpace = 0xA0;
 constexpr wchar_t k_narrowSpace = 0x202F;
+/// As a part of the size. With advances rounded to pixels, a narrower or a kerned space lets words run together.
+constexpr double k_leastSpace = 0.26;
 
 const std::wstring& gameLetters()
 {
@@ -139,7 +141,9 @@ private:
             paint(rim, 0, [&](int) { return m_style.outlineColor; });
         paint(body, 0, [&](int y) { return fillAt(y); });
 
-        const double advance = m_face.advance(drawnAs(letter)) * (letter == k_narrowSpace ? 0.6 : 1);
+        double advance = m_face.advance(drawnAs(letter));
+        if (drawnAs(letter) == L' ')
+            advance = std::max(advance, m_style.size * k_leastSpace) * (letter == k_narrowSpace ? 0.6 : 1);
         m_metrics.glyphs[letter] = {box, {}, static_cast<int>(std::lround(advance + m_style.spacing))};
         m_pictures[letter] = std::move(picture);
     }
@@ -148,7 +152,9 @@ private:
     {
         for (const auto& [first, firstPicture] : m_pictures) {
             for (const auto& [second, secondPicture] : m_pictures) {
-                if (const long adjustment = std::lround(m_face.kerning(drawnAs(first), drawnAs(second))))
+                if (drawnAs(first) == L' ' || drawnAs(second) == L' ')
+                    continue;
+                if (const long adjustment = std::lround(m_face.kerning(first, second)))
                     m_metrics.kerning[FFontMetrics::kerningKey(first, second)] = static_cast<int>(adjustment);
             }
         }
@@ -220,7 +226,7 @@ JobId planFont(JobGraph& jobs, const Node& typeface, double size, const Location
 {
     if (size < 4 || size > 200)
         where.fail("a font's size is from 4 to 200, not {}", size);
-    Job job{.recipe = "font 1", .inputs = {typeface.fingerprint(), std::to_string(size)}, .where = where};
+    Job job{.recipe = "font 2", .inputs = {typeface.fingerprint(), std::to_string(size)}, .where = where};
     job.name = fmt::format("{}-{}-{}.font", nameByContent("fonts", job.inputs), typeface.word(0), size);
     job.run = [style = Style(typeface, size), name = job.name](const auto&) { return AtlasMaker(style).make(name); };
     return jobs.add(std::move(job));

@@ -1,0 +1,184 @@
+#include "contentc/banks/BindingWriter.h"
+#include "contentc/preview/Preview.h"
+#include "support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+
+using namespace contentc;
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+namespace {
+
+constexpr FColor k_red = FColor::rgba(255, 0, 0);
+constexpr FColor k_blue = FColor::rgba(0, 0, 255);
+
+/// Bank 2 is the one under test. It stands on bank 1 and borrows from bank 3.
+class BankTest : public testing::Test {
+protected:
+    BankTest()
+    {
+        m_folder.write("kit/type.vlv", "typeface plain Lato weight=700\ntypeface digits Lato letters=0123456789\n");
+        m_folder.write("screens/banks.vlv", R"(
+library app
+    bank 1 RootBinding on=FScreen
+    bank 2 TestBinding on=Root uses=3
+    bank 3 SharedBinding
+)");
+        m_folder.write("screens/001-root/bank.vlv", "button pause 0 0 9 9\n    look normal\n");
+        m_folder.write("screens/003-shared/bank.vlv", R"(
+picture blue 10 10 id=7
+    <rect width="10" height="10" fill="#00f"/>
+)");
+    }
+
+    Bitmap preview(std::string_view source, PreviewRequest request = {})
+    {
+        m_folder.write("screens/002-test/bank.vlv", source);
+        Project project(m_folder.path());
+        request.banks = {2};
+        return previewBanks(project, request, JobCache(m_folder.path("cache")), {});
+    }
+
+    /// The header and the source file.
+    std::pair<std::string, std::string> bind(std::string_view source)
+    {
+        m_folder.write("screens/002-test/bank.vlv", source);
+        for (const std::string name : {"ScreenBank", "FScreen", "Root", "FText", "FPixmap", "FButton", "FImage", "Wheel"})
+            m_folder.write("code/" + name + ".h", "");
+        Project project(m_folder.path());
+        writeBindings(project, m_folder.path("code"), m_folder.path("out"));
+        return {std::string(asText(m_folder.read("out/bindings/TestBinding.h"))),
+                std::string(asText(m_folder.read("out/bindings/TestBinding.cpp")))};
+    }
+
+    static FRect areaOf(Bitmap picture, FColor color)
+    {
+        for (FColor& pixel : picture.pixels)
+            pixel = pixel == color ? color : k_transparent;
+        return picture.visibleArea();
+    }
+
+    TemporaryFolder m_folder;
+};
+
+TEST_F(BankTest, PicturesLieWhereTheyAreDrawnInEachLanguage)
+{
+    const std::string source = R"(
+group - 100 50 300 300
+    <rect x="20" y="30" width="[[40|60]]" height="10" fill="#f00"/>
+    image dot 200 100 picture=blue hidden
+)";
+    const Bitmap english = preview(source, {.options = {.show = {"dot"}}});
+    EXPECT_EQ(areaOf(english, k_red), FRect::at({120, 80}, {40, 10}));
+    EXPECT_EQ(areaOf(english, k_blue), FRect::at({300, 150}, {10, 10}));
+
+    const Bitmap french = preview(source, {.language = Language::k_french});
+    EXPECT_EQ(areaOf(french, k_red), FRect::at({120, 80}, {60, 10}));
+    EXPECT_NE(french.at(305, 155), k_blue);
+}
+
+TEST_F(BankTest, ViewsShowWhatTheySay)
+{
+    const std::string source = R"(
+view 400 300
+view 200 100 zoom=2
+group near depth=1
+    fill - 180 90 40 20 color=#f00
+group far depth=2
+    fill - 300 200 100 100 color=#00f
+)";
+    const auto expectNear = [](const FRect& got, const FRect& wanted) {
+        for (const auto edge : {&FRect::left, &FRect::top, &FRect::right, &FRect::bottom})
+            EXPECT_NEAR(got.*edge, wanted.*edge, 1);
+    };
+    const Bitmap home = preview(source);
+    EXPECT_EQ(areaOf(home, k_red), FRect::at({180, 90}, {40, 20}));
+    expectNear(areaOf(home, k_blue), FRect::at({300, 200}, {100, 100}));
+    expectNear(areaOf(preview(source, {.options = {.hide = {"far"}}, .view = 1}), k_red), {360, 280, 440, 320});
+}
+
+TEST_F(BankTest, CapitalsStandInTheMiddleOfTheirLabel)
+{
+    for (const std::string flag : {"", "wrap"}) {
+        const FRect ink = areaOf(preview("label - 100 100 200 80 \"H\" font=plain size=40 color=#f00 " + flag), k_red);
+        EXPECT_NEAR(ink.center().x, 200, 1) << flag;
+        EXPECT_NEAR(ink.center().y, 140, 1) << flag;
+    }
+}
+
+TEST_F(BankTest, BadSourcesStopTheBuild)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"image a 0 0 picture=green", "unknown picture 'green'"},
+        {"label a 0 0 9 9 font=blue", "'blue' is a picture, not a font"},
+        {"lable a 0 0 9 9", "unknown keyword or template 'lable'"},
+        {"mark a 0 0 hiden", "cannot use 'hiden'"},
+        {"<rect fill=\"url(#none)\"/>", "unknown '#none'"},
+        {"button a 0 0 9 9 up=b\n  look normal", "unknown widget 'b'"},
+        {"text a \"1\" id=7", "duplicate id 7"},
+        {"for i in 0 1\n  mark a 0 0", "duplicate name 'a'"},
+        {"mark a[1] 0 0", "lacks its item 0"},
+        {"button pause 0 0 9 9\n  look normal", "bank 1 has a handler 'onPauseClicked' too"},
+        {"text a \"Hello\"", "missing translation"},
+        {"<text>[[Hello]]</text>", "missing translation"},
+        {"text a \"{price}\" \"{prix}\"", "placeholders differ"},
+        {"line a \"Go {player}\" \"Va {player}\"", "cannot read a placeholder"},
+        {"text a \"a\\b\" \"ab\"", "backslash"},
+        {"text a \"ж\"", "lack a glyph for 'ж'"},
+        {"label a 0 0 99 30 \"1$\" font=digits size=20", "lacks a glyph for '$'"},
+        {"label a 0 0 60 30 \"Stop\" \"Arrêtez-vous\" font=plain size=20", "\"Arrêtez-vous\" overflows"},
+        {"label a 0 0 60 30 sample=\"1 2 3 4 5 6\" font=plain size=20 wrap", "overflows"},
+        {"picture a 9 9\n  <rect x=\"20\" width=\"5\" height=\"5\"/>", "comes out empty"},
+        {"frames a 9 9\n  frame", "every frame comes out empty"},
+        {"film a 100 48\n  frame", "multiples of 16"},
+        {"<g><rect></g>", "bad SVG"},
+    };
+    for (const auto& [source, cause] : cases) {
+        EXPECT_THAT([&, text = source] { preview(text); },
+                    ThrowsMessage<SourceError>(testing::AllOf(HasSubstr("002-test/bank.vlv:"), HasSubstr(cause))));
+    }
+}
+
+TEST_F(BankTest, BindingsHaveTypedMembersThatArtDoesNotChange)
+{
+    const std::string members = R"(
+text rules "Go" "Va" id=142
+for i in 0..2
+    button keys[] 0 0 9 9
+        look normal
+button rest 0 0 9 9 click=onPauseClicked
+    look normal
+group wheel as=Wheel
+names faces
+    same "amy" blue
+    picture "bob" 4 4
+        <rect width="4" height="4"/>
+)";
+    const auto files = bind(members);
+    for (const char* line : {"class TestBinding : public Root, public SharedBinding", "const FText m_rules;",
+                             "std::array<FHandle<FButton>, 3> m_keys;", "virtual void onKeysClicked(int",
+                             "FHandle<Wheel> m_wheel;", "std::map<std::string, FHandle<FPixmap>, std::less<>> m_faces;"})
+        EXPECT_THAT(files.first, HasSubstr(line));
+    EXPECT_THAT(files.first, testing::Not(HasSubstr("onPauseClicked")));
+    for (const char* line : {"m_bank.text(142)", "onKeysClicked(2)", "onPauseClicked(button)", "asset<FPixmap>(7)"})
+        EXPECT_THAT(files.second, HasSubstr(line));
+
+    EXPECT_EQ(bind("<circle r=\"9\"/>\nlabel - 0 0 99 30 \"1\" font=plain size=20" + members), files);
+}
+
+TEST(SampleBankTest, SamplesOfTheKitCompileAndFillTheScreen)
+{
+    const TemporaryFolder cache;
+    for (const std::string sample : {"game", "kit", "menu"}) {
+        Project project(VALUVIO_CONTENT_FOLDER);
+        const Bitmap picture = previewBanks(project, {.banks = {64}, .folder = "samples/" + sample},
+                                            JobCache(cache.path()), {.threads = 4});
+        std::set<std::uint32_t> colors;
+        for (const FColor pixel : picture.pixels)
+            colors.insert(pixel.argb());
+        EXPECT_GT(colors.size(), 10000u) << sample;
+    }
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+#include "contentc/build/Archives.h"
+#include "support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <atomic>
+
+using namespace contentc;
+using testing::HasSubstr;
+
+namespace {
+
+class JobGraphTest : public testing::Test {
+protected:
+    /// Makes a file of its input and of the first files of the jobs before it.
+    Job job(const std::string& name, const std::string& input, std::vector<JobId> after = {},
+            Archive archive = Archive::k_main)
+    {
+        return {.name = name,
+                .recipe = "test 1",
+                .inputs = {input},
+                .after = std::move(after),
+                .run = [=, this](const std::vector<Output>& earlier) {
+                    ++m_runs;
+                    if (input == "bad")
+                        throw std::runtime_error("it is bad");
+                    std::string text = input;
+                    for (const Output& output : earlier)
+                        text += asText(output.front().content);
+                    return Output{{name, toBytes(asBytes(text)), archive}};
+                }};
+    }
+
+    /// Says how many jobs had to run.
+    int build(const std::string& firstInput, const std::string& out = "out", unsigned threads = 4)
+    {
+        JobGraph jobs;
+        const JobId first = jobs.add(job("first", firstInput + std::string(200, '.')));
+        jobs.add(job("second", "2", {first}, Archive::k_french));
+        jobs.add(job("other", "3"));
+        jobs.add(job("other", "3"));
+        m_runs = 0;
+        buildArchives(jobs, JobCache(m_folder.path("cache")), {threads}, m_folder.path(out));
+        return m_runs;
+    }
+
+    TemporaryFolder m_folder;
+    std::atomic<int> m_runs = 0;
+};
+
+TEST_F(JobGraphTest, RedoesOnlyWhatChangedAndWhatComesAfterIt)
+{
+    EXPECT_EQ(build("a"), 3);
+    EXPECT_EQ(build("a"), 0);
+    EXPECT_EQ(build("b"), 2);
+    EXPECT_EQ(build("a"), 0);
+    EXPECT_EQ(m_folder.run("python3 -m zipfile -e out/VLVOOnline_2.zip french && cat french/*"),
+              "2a" + std::string(200, '.'));
+}
+
+TEST_F(JobGraphTest, DamagedCacheIsMadeAgainIntoTheSameBytes)
+{
+    build("a");
+    m_folder.run("for entry in cache/*/*; do truncate -s -1 $entry; done");
+    EXPECT_EQ(build("a", "again", 1), 3);
+    for (const Archive archive : {Archive::k_main, Archive::k_english, Archive::k_french})
+        EXPECT_EQ(m_folder.read("out/" + archiveFileName(archive)), m_folder.read("again/" + archiveFileName(archive)));
+}
+
+TEST_F(JobGraphTest, ReportsEveryFailureOnceAndCachesNone)
+{
+    JobGraph jobs;
+    jobs.add(job("waiting", "1", {jobs.add(job("broken", "bad"))}));
+    jobs.add(job("twin", "1"));
+    jobs.add(job("twin", "2"));
+    const auto run = [&] { jobs.run(JobCache(m_folder.path("cache")), {}); };
+    EXPECT_THAT(run, testing::ThrowsMessage<SourceError>(
+                         testing::AllOf(HasSubstr("broken: it is bad"), HasSubstr("'twin' is made twice"))));
+    EXPECT_EQ(m_runs.exchange(0), 3);
+    EXPECT_THROW(run(), SourceError);
+    EXPECT_EQ(m_runs, 1);
+}
+
+} // namespace
