@@ -44,7 +44,8 @@ picture blue 10 10 id=7
     std::pair<std::string, std::string> bind(std::string_view source)
     {
         m_folder.write("screens/002-test/bank.vlv", source);
-        for (const std::string name : {"ScreenBank", "FScreen", "Root", "FText", "FPixmap", "FButton", "FImage", "Wheel"})
+        for (const std::string name :
+             {"ScreenBank", "FScreen", "Root", "FText", "FPixmap", "FButton", "FImage", "Wheel"})
             m_folder.write("code/" + name + ".h", "");
         Project project(m_folder.path());
         writeBindings(project, m_folder.path("code"), m_folder.path("out"));
@@ -134,9 +135,9 @@ TEST_F(BankTest, BadSourcesStopTheBuild)
         {"film a 100 48\n  frame", "multiples of 16"},
         {"<g><rect></g>", "bad SVG"},
     };
-    for (const auto& [source, cause] : cases) {
-        EXPECT_THAT([&, text = source] { preview(text); },
-                    ThrowsMessage<SourceError>(testing::AllOf(HasSubstr("002-test/bank.vlv:"), HasSubstr(cause))));
+    for (const auto& fault : cases) {
+        EXPECT_THAT([&] { preview(fault.first); }, ThrowsMessage<SourceError>(testing::AllOf(
+                                                       HasSubstr("002-test/bank.vlv:"), HasSubstr(fault.second))));
     }
 }
 
@@ -156,9 +157,10 @@ names faces
         <rect width="4" height="4"/>
 )";
     const auto files = bind(members);
-    for (const char* line : {"class TestBinding : public Root, public SharedBinding", "const FText m_rules;",
-                             "std::array<FHandle<FButton>, 3> m_keys;", "virtual void onKeysClicked(int",
-                             "FHandle<Wheel> m_wheel;", "std::map<std::string, FHandle<FPixmap>, std::less<>> m_faces;"})
+    for (const char* line :
+         {"class TestBinding : public Root, public SharedBinding", "const FText m_rules;",
+          "std::array<FHandle<FButton>, 3> m_keys;", "virtual void onKeysClicked(int", "FHandle<Wheel> m_wheel;",
+          "std::map<std::string, FHandle<FPixmap>, std::less<>> m_faces;"})
         EXPECT_THAT(files.first, HasSubstr(line));
     EXPECT_THAT(files.first, testing::Not(HasSubstr("onPauseClicked")));
     for (const char* line : {"m_bank.text(142)", "onKeysClicked(2)", "onPauseClicked(button)", "asset<FPixmap>(7)"})

@@ -93,8 +93,8 @@ TEST_F(SourceTest, FaultsNameTheirLines)
         {"define t\n  t\nt", "a.vlv:3: error: the template 't' calls itself"},
         {"include a.vlv", "includes itself"},
     };
-    for (const auto& [source, report] : cases)
-        EXPECT_THAT([&, text = source] { read(text); }, ThrowsMessage<SourceError>(HasSubstr(report)));
+    for (const auto& fault : cases)
+        EXPECT_THAT([&] { read(fault.first); }, ThrowsMessage<SourceError>(HasSubstr(fault.second)));
 }
 
 TEST_F(SourceTest, DrawingsCloseTheirTagsAndTakeOnlyTheDefinitionsTheyNeed)

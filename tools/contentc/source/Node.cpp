@@ -153,8 +153,10 @@ std::optional<FColor> parseColor(std::string_view text)
     if (!text.starts_with('#'))
         return std::nullopt;
     std::string digits(text.substr(1));
-    if (digits.size() == 3)
-        digits = {digits[0], digits[0], digits[1], digits[1], digits[2], digits[2]};
+    if (digits.size() == 3 || digits.size() == 4) {
+        for (std::size_t i = 0; i < digits.size(); i += 2)
+            digits.insert(i, 1, digits[i]);
+    }
     if (digits.size() == 6)
         digits += "ff";
     std::uint32_t rgba = 0;

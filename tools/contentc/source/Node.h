@@ -79,7 +79,7 @@ struct Node {
 
 using Nodes = std::vector<Node>;
 
-/// "#rgb", "#rrggbb" or "#rrggbbaa".
+/// "#rgb", "#rgba", "#rrggbb" or "#rrggbbaa".
 std::optional<FColor> parseColor(std::string_view text);
 /// Whether a list of words separated by spaces holds this word.
 bool listHolds(std::string_view list, std::string_view word);
