@@ -1,7 +1,7 @@
 #include "Pictures.h"
-#include "framework/core/FCallQueue.h"
 #include "framework/graphics/StatisticsOverlay.h"
 #include "platform/SdlWindow.h"
+#include "support/CallQueueModule.h"
 #include "support/Drawing.h"
 #include "support/Failures.h"
 #include "support/VirtualDisplay.h"
@@ -76,11 +76,7 @@ TEST_F(GraphModule, StaysInTheModeThatWorks)
 
 TEST_F(GraphModule, OwnsTheCallQueueOnlyWhileTheFrameIsFilled)
 {
-    struct QueueModule final : FModule {
-        QueueModule() { provide(queue); }
-        FCallQueue queue;
-    };
-    FCallQueue& queue = m_context.addModule<QueueModule>().queue;
+    FCallQueue& queue = m_context.addModule<CallQueueModule>().queue;
     m_context.startModules();
     bool owned = false;
     m_painter.paint([&](FRenderer&) { owned = queue.isOwner() && queue.sceneLock().isHeldByCaller(); });

@@ -1,0 +1,216 @@
+#include "EngineRig.h"
+#include "engine/animation/AGSkin.h"
+#include "engine/animation/AGSkinAnimation.h"
+#include "engine/scene/AGAvatar.h"
+#include "engine/scene/AGVertexBuffer.h"
+#include "framework/core/Hash.h"
+#include "support/Failures.h"
+
+namespace {
+
+using enum AGController::PlayMode;
+using enum AGController::State;
+using enum AGAvatar::Layer;
+
+constexpr std::uint16_t k_root = 0, k_arm = 1, k_eye = 2;
+constexpr float k_close = 0.001f;
+
+TEST(Tracks, BlendBetweenKeysAndFallBackOnTheFirst)
+{
+    const AGTrackFloat track{{2, 4, 8}, {10, 20, 60}};
+    for (const auto& [frame, value] : {std::pair{3.f, 15.f}, {4, 20}, {7, 50}, {8, 60}, {8.5f, 10}, {0, 10}})
+        EXPECT_EQ(track.sample(frame), value) << frame;
+    EXPECT_EQ(AGTrackFloat().sample(1), 0);
+    EXPECT_EQ((AGTrackCrc{{0, 2}, {"a", "b"}}.sample(1.9f)), "a");
+}
+
+TEST(Controller, PlayModes)
+{
+    struct Case {
+        AGController::PlayMode mode;
+        std::vector<int> steps;
+        float frame;
+        AGController::State state = k_playing;
+    };
+    const Case cases[] = {
+        {k_hold, {500}, 0},
+        {k_once, {500}, 15},
+        {k_once, {900, 900, 900}, 30, k_ended},
+        {k_loop, {3100}, 3},
+        {k_onceBackwards, {100}, 0, k_ended},
+        {k_loopBackwards, {2100}, 27},
+        {k_thereAndBack, {1500, 100}, 27},
+        {k_thereAndBack, {1500, 1500}, 0, k_ended},
+        {k_pingPong, {1500, 110}, 26},
+        {k_pingPong, {1500, 1500, 110}, 3},
+    };
+    for (const Case& wanted : cases) {
+        SCOPED_TRACE(&wanted - cases);
+        AGController controller;
+        controller.setFrameCount(30);
+        controller.setPlayMode(wanted.mode);
+        for (const int step : wanted.steps)
+            controller.update(step);
+        EXPECT_NEAR(controller.frame(), wanted.frame, k_close);
+        EXPECT_EQ(controller.state(), wanted.state);
+    }
+}
+
+TEST(Controller, LoopStartsRatesAndEmptyClips)
+{
+    AGController controller;
+    controller.setPlayMode(k_once);
+    controller.setFrameCount(60);
+    controller.setFrameRate(60);
+    controller.configure({{{AGTrackEvent::k_loopStart, 12}}});
+    controller.update(900);
+    EXPECT_NEAR(controller.frame(), 27, k_close);
+    controller.update(200);
+    EXPECT_NEAR(controller.frame(), 15, k_close);
+    EXPECT_EQ(controller.state(), k_wrapped);
+
+    for (const auto& [count, rate] : {std::pair{0.f, 30.f}, {-5, 30}, {30, 0}, {30, -1}})
+        for (const auto mode : {k_loop, k_loopBackwards}) {
+            AGController still;
+            still.setPlayMode(mode);
+            still.setFrameCount(count);
+            still.setFrameRate(rate);
+            still.update(100);
+            EXPECT_EQ(still.frame(), 0);
+        }
+}
+
+/// The least bit more, and a camera or a pose would jump back to its first key as it ends.
+TEST(Controller, NeverEndsBeyondTheFrameCount)
+{
+    for (float count = 2; count < 5000; ++count) {
+        AGController controller;
+        controller.setPlayMode(k_once);
+        controller.setFrameCount(count);
+        controller.update(1'000'000);
+        ASSERT_LE(controller.frame(), count);
+    }
+}
+
+TEST(Skinning, VerticesFollowTheirBones)
+{
+    EngineRig rig;
+    FMatrix4 elbow;
+    elbow.setTranslation({-2, 0, 0});
+    const auto skeleton = rig.make<AGSkin>("arm.skl", SkeletonFile{{{1}, {2, elbow, 0}}});
+    const float half = std::sqrt(0.5f);
+    skeleton->setPose(0, {.position = {0, 0, 5}});
+    skeleton->setPose(1, {{0, 0, half, half}, {2, 0, 0}});
+    skeleton->update(0);
+    const std::uint64_t revision = skeleton->revision();
+    skeleton->update(0);
+    EXPECT_EQ(skeleton->revision(), revision);
+    EXPECT_EQ(skeleton->findBoneMatrix(99), skeleton->findBoneMatrix(1));
+
+    AGVertexBuffer pool({.positions = std::vector<FVector3>(4, {3, 0, 0}),
+                         .normals = std::vector<FVector3>(4, {1, 0, 0}),
+                         .skin = {{0, 1, {1}}, {1, 2, {0, 1}, {0.5f, 0.5f}}, {2, 3, {0, 0, 1}, {0.5f, 0.25f, 0.25f}}}});
+    pool.skin(*skeleton);
+    const AGVertexBuffer::Point wanted[] = {{{2, 1, 5}, {0, 1, 0}},
+                                            {{2.5f, 0.5f, 5}, {0.5f, 0.5f, 0}},
+                                            {{2.75f, 0.25f, 5}, {0.75f, 0.25f, 0}},
+                                            {{3, 0, 0}, {1, 0, 0}}};
+    for (std::size_t i = 0; i < std::size(wanted); ++i) {
+        EXPECT_LT(length(pool.points()[i].position - wanted[i].position), k_close) << i;
+        EXPECT_LT(length(pool.points()[i].normal - wanted[i].normal), k_close) << i;
+    }
+}
+
+class AvatarLayers : public testing::Test {
+protected:
+    AvatarLayers()
+    {
+        m_avatar.setSkeleton(engine().resources().load<AGSkin>("rig.skl"));
+        m_avatar.show();
+    }
+
+    AGAvatar::Clip clip(SkinAnimationFile file, const AGTrackEvent& events = {})
+    {
+        file.events = events;
+        return m_rig.make<AGSkinAnimation>(std::to_string(++m_clips) + ".anm", file);
+    }
+
+    /// Where a bone is after so much more time.
+    float after(int milliseconds, std::uint16_t bone = k_arm)
+    {
+        m_avatar.update(milliseconds);
+        return m_avatar.skeleton()->bones()[bone].pose.position.x;
+    }
+
+    EngineRig m_rig;
+    AGAvatar m_avatar;
+    int m_clips = 0;
+};
+
+TEST_F(AvatarLayers, ClipsCrossfade)
+{
+    m_avatar.playAnimation(clip(makeSlide({k_arm}, 10, 10)), 1000);
+    EXPECT_EQ(after(0), 10);
+
+    const auto next = clip(makeSlide({k_arm}, 20, 20, 90));
+    m_avatar.playAnimation(next, 1000);
+    EXPECT_NEAR(after(250), 12.5, k_close);
+    m_avatar.hide();
+    EXPECT_NEAR(after(500), 12.5, k_close);
+    m_avatar.show();
+    EXPECT_NEAR(after(750), 20, k_close);
+    EXPECT_NE(m_avatar.animation(k_bodyLayer), next);
+    after(1);
+    EXPECT_EQ(m_avatar.animation(k_bodyLayer), next);
+    EXPECT_EQ(m_avatar.controller(k_bodyLayer).state(), k_crossfaded);
+    EXPECT_NEAR(m_avatar.controller(k_bodyLayer).time(), 1001, k_close);
+
+    m_avatar.playAnimation(clip(makeSlide({k_arm}, 0, 0), {{{AGTrackEvent::k_crossfadeFrames, 9}}}), 1000);
+    EXPECT_NEAR(after(150), 10, k_close);
+    m_avatar.resetAnimation();
+    EXPECT_EQ(after(500), 20);
+    m_avatar.playAnimation(clip(makeSlide({k_arm}, 5, 5)), 0);
+    EXPECT_EQ(after(0), 5);
+}
+
+TEST_F(AvatarLayers, SpeedIsMatchedToTheReferenceRate)
+{
+    m_avatar.playAnimationNow(clip(makeSlide({k_arm}, 0, 100), {{{AGTrackEvent::k_referenceRate, 20}}}));
+    m_avatar.setReferenceRate(10);
+    EXPECT_NEAR(after(400), 20, k_close);
+}
+
+TEST_F(AvatarLayers, AnOverlayFadesInAndOutAndSparesTheRoot)
+{
+    m_avatar.playAnimationNow(clip(makeSlide({k_root, k_arm}, 0, 0)));
+    m_avatar.playOverlay(clip(makeSlide({k_root, k_arm}, 8, 8)), 1000);
+    EXPECT_NEAR(after(250), 4, k_close);
+    EXPECT_EQ(after(0, k_root), 0);
+    EXPECT_NEAR(after(251), 8, k_close);
+    EXPECT_NEAR(after(251), 4, k_close);
+    after(300);
+    EXPECT_FALSE(m_avatar.animation(k_overlayLayer));
+}
+
+TEST_F(AvatarLayers, EyesBlinkAndExpressionsBlend)
+{
+    m_avatar.bindAnimation(clip(makeSlide({k_eye}, 0, 30)), k_blinkLayer);
+    const std::pair<int, float> blinks[] = {{1001, 1}, {75, 2}, {75, 3}, {75, 2}, {75, 1}, {4701, 1}, {150, 3}};
+    for (const auto& [milliseconds, frame] : blinks)
+        EXPECT_NEAR(after(milliseconds, k_eye), frame, k_close);
+
+    m_avatar.bindAnimation(clip(makeSlide({k_arm}, 0, 30)), k_expressionLayer);
+    m_avatar.setExpression(20, 400);
+    EXPECT_NEAR(after(100), 5, k_close);
+    EXPECT_NEAR(after(900), 20, k_close);
+}
+
+TEST_F(AvatarLayers, AClipNeedsItsBonesButNoSkeletonIsNoFailure)
+{
+    m_avatar.playAnimationNow(clip(makeSlide({3}, 0, 1)));
+    EXPECT_THAT([&] { after(0); }, failsWith("1.anm needs 4 bones, but rig.skl has 3"));
+    m_avatar.setSkeleton({});
+    EXPECT_NO_THROW(m_avatar.update(16));
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+#include "EngineRig.h"
+#include "engine/EngineCalls.h"
+#include "engine/animation/AGSkin.h"
+#include "engine/animation/AGSkinAnimation.h"
+#include "engine/resources/AGDirectory.h"
+#include "engine/scene/AGAvatar.h"
+#include "engine/scene/AGBackground.h"
+#include "engine/scene/AGLight.h"
+#include "engine/scene/AGModel.h"
+#include "engine/scene/AGScene.h"
+#include "support/CallQueueModule.h"
+#include "support/Failures.h"
+
+#include <thread>
+
+namespace {
+
+class Resources : public testing::Test {
+protected:
+    EngineRig m_rig;
+    AGResourceManager& m_resources = engine().resources();
+};
+
+TEST_F(Resources, SomeAreSharedWhileTheyAreHeld)
+{
+    auto light = m_resources.get<AGLight>("sun.lgt", "key");
+    EXPECT_EQ(m_resources.load<AGLight>("sun.lgt"), light);
+    EXPECT_EQ(m_resources.get<AGLight>("no such file", "key"), light);
+    EXPECT_NE(m_resources.load<AGSkin>("rig.skl"), m_resources.load<AGSkin>("rig.skl"));
+    EXPECT_THAT([&] { m_resources.load<AGSkinAnimation>("sun.lgt"); }, failsWith("sun.lgt is in use as another"));
+
+    const FWeakHandle<AGLight> watched = std::exchange(light, {});
+    EXPECT_TRUE(watched.expired());
+    EXPECT_FALSE(m_resources.findByAlias("key"));
+}
+
+TEST_F(Resources, PathsAreMadeFromTheBasePath)
+{
+    m_rig.add("data/v1.0/clap", makeSlide({0}, 0, 1));
+    m_resources.setBasePath("data/");
+    const auto clip = m_resources.load<AGSkinAnimation>("v1.0/clap");
+    EXPECT_THAT((std::array{clip->directory(), clip->baseName(), clip->extension()}),
+                testing::ElementsAre("data/v1.0/", "clap", ""));
+}
+
+TEST_F(Resources, AFailureNamesTheFileHoweverDeepItLies)
+{
+    ModelFile model = makeSquare({}, 1);
+    model.meshes[0].material = "felt.mat";
+    m_rig.add("table.mdl", model);
+    const auto load = [&] { m_rig.makeScene({.models = {"table.mdl"}}); };
+    EXPECT_THAT(load, failsWith("felt.mat"));
+    m_rig.addMaterial("felt.mat", "felt.png");
+    m_rig.addFile("felt.png", "\x89PNG and no more");
+    EXPECT_THAT(load, failsWith("felt.png"));
+
+    m_rig.addFile("torn.scn", "\x01");
+    EXPECT_THAT([] { AGBackground().load("torn.scn"); }, failsWith("torn.scn"));
+
+    model = makeSquare({}, 1);
+    model.skin = {{0, 1, {3}}};
+    const auto sleeve = m_rig.make<AGModel>("sleeve.mdl", model);
+    EXPECT_THAT([&] { sleeve->setSkeleton(m_resources.load<AGSkin>("rig.skl")); }, failsWith("sleeve.mdl needs 4"));
+}
+
+TEST_F(Resources, ADirectoryServesItsOwnThreadWhileItLives)
+{
+    DirectoryFile packed;
+    packed.add("clap.anm", makeSlide({0}, 0, 1).write());
+    m_rig.add("stage.dir", packed);
+    {
+        const AGDirectory directory("stage.dir");
+        EXPECT_EQ(m_resources.load<AGSkinAnimation>("clap.anm")->frameCount(), 30);
+        EXPECT_THAT([&] { m_resources.load<AGSkin>("rig.skl"); }, failsWith("rig.skl is not in stage.dir"));
+        std::jthread([&] { EXPECT_NO_THROW(m_resources.load<AGSkin>("rig.skl")); }).join();
+    }
+    EXPECT_THAT([&] { m_resources.load<AGSkinAnimation>("clap.anm"); }, failsWith("clap.anm"));
+}
+
+TEST_F(Resources, CallsFromOtherThreadsWaitInOrderWithCopiesOfTheirArguments)
+{
+    FCallQueue& queue = m_rig.addModule<CallQueueModule>().queue;
+    m_rig.add("mark.mdl", makeSquare({1, 2, 3}, 1));
+    const auto scene = m_rig.makeScene({.models = {"mark.mdl"}});
+    auto avatar = makeHandle<AGAvatar>();
+    const FWeakHandle<AGAvatar> watched = avatar;
+
+    FVector3 seen;
+    std::jthread([&] {
+        std::string marker = "mark.mdl";
+        EXPECT_TRUE(callEngineOnOwnerThread(avatar, &AGAvatar::setPosition, FVector3{9, 9, 9}));
+        callEngineOnOwnerThread(avatar, &AGAvatar::placeAtMarker, scene, marker.c_str());
+        callEngineOnOwnerThread(avatar, &AGAvatar::placeAtMarker, scene, "no such marker");
+        callEngineOnOwnerThread(avatar, [&](AGAvatar& placed) { seen = placed.rootMatrix().translation(); });
+        marker.assign(marker.size(), 'x');
+        releaseOnOwnerThread(avatar);
+        releaseOnOwnerThread(avatar);
+    }).join();
+    EXPECT_EQ(watched.lock()->rootMatrix(), FMatrix4());
+    queue.replay();
+    EXPECT_EQ(seen, (FVector3{1, 2, 3}));
+    EXPECT_TRUE(watched.expired());
+
+    const FCallQueue::Ownership owner(queue);
+    EXPECT_FALSE(callEngineOnOwnerThread(scene, &AGScene::clear));
+    EXPECT_FALSE(scene->camera());
+}
+
+TEST_F(Resources, OtherThreadsLoadAndReleaseWhileASceneRuns)
+{
+    m_rig.add("part.mdl", makeSquare({}, 1));
+    m_rig.add("wave.anm", makeSlide({1}, 0, 1));
+    FCallQueue& queue = m_rig.addModule<CallQueueModule>().queue;
+    const auto scene = m_rig.makeScene();
+    std::atomic<int> working = 2;
+    const auto dress = [&] {
+        for (int round = 0; round < 100; ++round) {
+            auto avatar = makeHandle<AGAvatar>();
+            avatar->setSkeleton(m_resources.load<AGSkin>("rig.skl"));
+            callEngineOnOwnerThread(scene, &AGScene::addAvatar, avatar);
+            callEngineOnOwnerThread(avatar, &AGAvatar::attachPart, 0u, m_resources.load<AGModel>("part.mdl"));
+            callEngineOnOwnerThread(avatar, &AGAvatar::playAnimationNow, m_resources.load<AGSkinAnimation>("wave.anm"));
+            callEngineOnOwnerThread(avatar, &AGAvatar::show);
+            std::this_thread::yield();
+            releaseOnOwnerThread(avatar);
+        }
+        --working;
+    };
+    const std::jthread first(dress), second(dress);
+    while (working > 0 || queue.hasPendingCalls()) {
+        queue.replay();
+        scene->update(16);
+    }
+    EXPECT_EQ(m_resources.load<AGSkinAnimation>("wave.anm").use_count(), 1);
+}
+
+} // namespace

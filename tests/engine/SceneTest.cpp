@@ -1,0 +1,273 @@
+#include "EngineRig.h"
+#include "engine/animation/AGSkin.h"
+#include "engine/animation/AGSkinAnimation.h"
+#include "engine/formats/LightFile.h"
+#include "engine/formats/MaterialFile.h"
+#include "engine/formats/TextureAnimFile.h"
+#include "engine/scene/AGAvatar.h"
+#include "engine/scene/AGBackground.h"
+#include "engine/scene/AGCamera.h"
+#include "engine/scene/AGLight.h"
+#include "engine/scene/AGModel.h"
+#include "engine/scene/AGScene.h"
+#include "framework/core/Hash.h"
+#include "framework/graphics/Pictures.h"
+#include "framework/media/image/ImageWriters.h"
+
+namespace {
+
+constexpr std::uint32_t k_red = 0xFFFF0000, k_green = 0xFF00FF00, k_blue = 0xFF0000FF, k_dark = 0;
+
+/// Read back from the real device. At the origin one unit is 10 pixels, and the middle of the view is (100, 100).
+class Scene : public testing::Test {
+protected:
+    FHandle<AGScene> stageOf(const std::vector<ModelFile>& models, StageFile stage = {})
+    {
+        for (const ModelFile& model : models)
+            m_rig.add(stage.models.emplace_back(std::to_string(stage.models.size()) + ".mdl"), model);
+        return m_rig.makeScene(stage);
+    }
+
+    ModelFile texturedSquare(const std::string& texture, ByteView content)
+    {
+        m_rig.addFile(texture, content);
+        m_rig.addMaterial(texture + ".mat", texture);
+        ModelFile model = makeSquare({}, 8);
+        model.meshes[0].material = texture + ".mat";
+        return model;
+    }
+
+    /// A small square that the arm carries.
+    FHandle<AGModel> makePart(float height, std::uint32_t color)
+    {
+        ModelFile model = makeSquare({}, 1, color);
+        for (std::uint16_t i = 0; i < model.positions.size(); ++i) {
+            model.positions[i].y += height;
+            model.skin.push_back({i, 1, {1}});
+        }
+        return m_rig.make<AGModel>("part.mdl", model);
+    }
+
+    FHandle<AGAvatar> makeAvatar(AGScene& scene)
+    {
+        auto avatar = makeHandle<AGAvatar>();
+        avatar->attachPart(0, makePart(4, k_red));
+        avatar->setSkeleton(engine().resources().load<AGSkin>("rig.skl"));
+        scene.addAvatar(avatar);
+        avatar->attachPart(5, makePart(-4, k_green));
+        avatar->playAnimationNow(m_rig.make<AGSkinAnimation>("slide.anm", makeSlide({1}, -5, 5)));
+        avatar->show();
+        return avatar;
+    }
+
+    EngineRig m_rig{{.preparePlatform = drawOffscreen}};
+};
+
+TEST_F(Scene, AnAvatarMovesBetween2DLayersAndDisturbsNeither)
+{
+    ModelFile glow = texturedSquare("glow.png", writePng(Bitmap({4, 4}, FColor::rgba(0, 0, 64))));
+    glow.meshes[0].blend = ModelFile::k_additive;
+    glow.localMatrix.setTranslation({0, 0, 1});
+    glow.transparent = true;
+    m_rig.add("glow.mdl", glow);
+    const auto scene = m_rig.makeScene({.models = {"glow.mdl"}}, {300, 50, 700, 250});
+    const auto avatar = makeAvatar(*scene);
+    const auto card = makeNoise({300, 30});
+
+    for (const int x : {475, 500, 525}) {
+        scene->update(250);
+        const auto picture = m_rig.painter.paint([&](FRenderer& renderer) {
+            renderer.fillRect(FColor::rgba(32, 32, 32), FRect::at({}, k_screenSize));
+            renderer.begin3D({0, 0, 10, 10});
+            scene->draw(*renderer.device());
+            renderer.end3D();
+            EXPECT_EQ(renderer.device()->viewport(), FRect::at({}, k_screenSize));
+            renderer.drawImageAt(card, {250, 175});
+        });
+        EXPECT_THAT(picture.at(x, 110), hasColor(0xFF4040)); // Its own colour, and half of half the ambient light.
+        EXPECT_THAT(picture.at(x + 12, 110), hasColor(0x202060));
+        EXPECT_THAT(picture.at(x, 60), hasColor(0x202020));
+        EXPECT_EQ(countWrong(picture, FRect::at({250, 175}, {300, 30}), placedAt(card, {250, 175})), 0);
+    }
+}
+
+TEST_F(Scene, ChangingAPartChangesOnlyThatPart)
+{
+    const auto scene = m_rig.makeScene();
+    auto avatar = makeAvatar(*scene);
+    const auto before = m_rig.show(*scene, 500);
+    avatar->attachPart(5, makePart(-4, k_blue));
+    const auto after = m_rig.show(*scene);
+    EXPECT_THAT(after.at(100, 140), hasColor(0x4040FF));
+    EXPECT_EQ(countWrong(after, {0, 0, 200, 200}, [&](int x, int y) { return FColor::fromArgb(before.at(x, y)); }), 400);
+
+    avatar->hidePart(0);
+    EXPECT_THAT(m_rig.show(*scene).at(100, 60), hasColor(k_dark));
+    avatar.reset();
+    EXPECT_THAT(m_rig.show(*scene).at(100, 140), hasColor(k_dark));
+}
+
+TEST_F(Scene, TransparentModelsAreDrawnLastAndFarthestFirst)
+{
+    ModelFile near = makeSquare({0, 0, -1}, 2, 0x80FF0000), far = makeSquare({0, 0, 1}, 2, 0x8000FF00);
+    near.transparent = far.transparent = true;
+    ModelFile turnedAway = makeSquare({0, 0, -2}, 2, 0xFFFFFFFF);
+    std::ranges::reverse(turnedAway.meshes[0].triangleIndices);
+    const auto scene = stageOf({near, far, makeSquare({0, 0, 3}, 2, 0xFFFFFFFF), makeSquare({0, 0, 2}, 2, k_blue),
+                                makeSquare({0, 0, -3}, 2, 0x00FFFFFF), turnedAway});
+    EXPECT_THAT(m_rig.show(*scene).at(100, 100), hasColor(0x804040));
+}
+
+TEST_F(Scene, EachViewClearsTheDepthOfItsOwnRectangle)
+{
+    const auto first = stageOf({makeSquare({0, 0, -5}, 9, k_red)});
+    const auto second = stageOf({makeSquare({0, 0, 5}, 99, k_green)});
+    second->camera()->setViewport({50, 20, 150, 120});
+    second->update(0);
+    first->update(0);
+    const auto picture = m_rig.painter.paint([&](FRenderer& renderer) {
+        first->draw(*renderer.device());
+        second->draw(*renderer.device());
+    });
+    EXPECT_THAT(picture.at(50, 20), hasColor(k_green));
+    EXPECT_THAT(picture.at(149, 119), hasColor(k_green));
+    EXPECT_THAT(picture.at(149, 120), hasColor(k_red));
+}
+
+TEST_F(Scene, OnlyModelsWithALightAreLit)
+{
+    const auto scene = stageOf({makeSquare({}, 0.5f)});
+    EXPECT_THAT(m_rig.show(*scene).at(100, 100), hasColor(0xFFFFFF));
+
+    // The square is 10 units from the camera, which the lights are placed by. A quarter is always there.
+    const FVector3 dim{0.002f, 0, 0};
+    const std::pair<LightFile, std::uint32_t> cases[] = {
+        {{.diffuse = {1, 0.5f, 0}}, 0xC08040},
+        {{.direction = {0, std::sqrt(3.f), 1}}, 0x808080},
+        {{.direction = {0, 0, -1}, .ambient = {0, 0, 1}}, 0x4040C0},
+        {{.type = LightFile::k_point, .range = 5, .diffuse = dim}, 0x734040},
+        {{.type = LightFile::k_point, .range = 3, .diffuse = dim}, 0x404040},
+        {{.type = LightFile::k_spot, .innerCone = 20, .outerCone = 40, .range = 5, .diffuse = dim}, 0x734040},
+        {{.type = LightFile::k_spot, .outerCone = 40, .range = 5, .direction = {1, 0, 1}, .diffuse = dim}, 0x404040},
+    };
+    for (int count = 0; const auto& [light, color] : cases) {
+        scene->background()->models()[0]->setLight(m_rig.make<AGLight>(std::to_string(++count) + ".lgt", light));
+        EXPECT_THAT(m_rig.show(*scene).at(100, 100), hasColor(color)) << count;
+    }
+}
+
+TEST_F(Scene, BlendModesChooseTextureAlphaAndCoordinates)
+{
+    ModelFile model = texturedSquare("quarters.png", writePng(toBitmap(makeQuarters({64, 64})->pixelData())));
+    model.colors = {0x80FFFFFF};
+    model.meshes[0].colorIndices = {0, 0, 0, 0};
+    model.normals.assign(4, {0.6f, -0.6f, -0.5f});
+    const std::pair<ModelFile::Blend, std::uint32_t> topLeft[] = {{ModelFile::k_untextured, 0x808080},
+                                                                  {ModelFile::k_textured, 0x800000},
+                                                                  {ModelFile::k_textureAlpha, 0xFF0000},
+                                                                  {ModelFile::k_sphereMap, 0x808080}};
+    for (const auto& [blend, color] : topLeft) {
+        model.meshes[0].blend = blend;
+        EXPECT_THAT(m_rig.show(*stageOf({model})).at(60, 60), hasColor(color)) << blend;
+    }
+}
+
+TEST_F(Scene, PalettePicturesHaveAllTheirLevelsAndCanBeRecolored)
+{
+    for (const bool compressed : {false, true}) {
+        const std::string name = compressed ? "packed" : "plain";
+        const PictureFile picture{{256, 256}, compressed, Bytes(256 * 256, 1), {{{}, {255, 0, 0}}}};
+        ModelFile model = texturedSquare(name + ".pic", picture.write());
+        model.localMatrix.setTranslation({0, 0, 200});
+        const auto scene = stageOf({model});
+        EXPECT_THAT(m_rig.show(*scene).at(100, 100), hasColor(k_red));
+
+        m_rig.add("blue.pal", PaletteFile{{{{}, {0, 0, 255}}}});
+        AGMaterial& material = scene->background()->models()[0]->meshes()[0].material();
+        EXPECT_FALSE(material.texture()->openPalettized(name + ".png", "missing.pal"));
+        EXPECT_TRUE(material.texture()->openPalettized(name + ".png", "blue.pal"));
+        EXPECT_FALSE(material.texture()->openPalettized(name + ".png", "blue.pal"));
+        material.requestReload();
+        EXPECT_THAT(m_rig.show(*scene).at(100, 100), hasColor(k_blue));
+    }
+}
+
+TEST_F(Scene, AGrayPngIsGrayAndOpaque)
+{
+    const auto scene = stageOf({texturedSquare("gray.png", writeAlphaPng(Bitmap({4, 4}, k_white.withAlpha(64))))});
+    const auto picture = m_rig.painter.paint([&](FRenderer& renderer) {
+        renderer.fillRect(k_white, {0, 0, 200, 200});
+        scene->update(0);
+        scene->draw(*renderer.device());
+    });
+    EXPECT_THAT(picture.at(100, 100), hasColor(0x404040));
+}
+
+TEST_F(Scene, ADigitDisplayShowsTheEndOfItsText)
+{
+    TextureAnimFile digits{.frameCount = 12};
+    for (const char symbol : std::string_view("0123456789_$")) {
+        m_rig.addFile(digits.textures.emplace_back(symbol + std::string(".png")), writePng(Bitmap({1, 1})));
+        digits.names.add(static_cast<float>(digits.names.frames.size()), digits.textures.back());
+    }
+    m_rig.add("digits.tan", digits);
+    m_rig.add("digit.mat", MaterialFile{.animations = {{"digits.tan", std::vector<AGTrackUV>(12)}}});
+    ModelFile display = makeSquare({}, 1);
+    display.meshes[0].material = "digit.mat";
+    display.meshes.resize(5, ModelFile::Mesh(display.meshes[0]));
+    const auto scene = stageOf({display, makeSquare({}, 1)});
+
+    const auto shown = [&](std::string_view model, std::string_view text) {
+        scene->background()->setDigitDisplay(model, text);
+        scene->update(110);
+        std::string symbols;
+        for (const AGMesh& place : scene->background()->models()[0]->meshes())
+            symbols += place.material().texture()->baseName();
+        return symbols;
+    };
+    EXPECT_EQ(shown("no display", "1"), "33333");
+    EXPECT_EQ(shown("1.mdl", "1"), "66666");
+    EXPECT_EQ(shown("0.mdl", "12_4x67"), "_4067");
+    EXPECT_EQ(shown("0.mdl", "$12"), "$1267");
+}
+
+TEST_F(Scene, StageModelsFollowTheClockABoneOrEachOther)
+{
+    ModelFile follower = makeSquare({}, 1), rider = makeSquare({}, 1);
+    follower.attachModelHash = nameHash("0.mdl");
+    rider.attachBoneHash = nameHash("Bone_Arm");
+    m_rig.add("rise.anm", ModelAnimationFile{.position = {{0, 60}, {{}, {0, 6, 0}}}});
+    m_rig.add("slide.anm", makeSlide({1}, 0, 10));
+    const auto scene = stageOf({makeSquare({}, 1), follower, rider}, {.clock = {.frameCount = 60},
+                                                                      .skinnedModels = {{"2.mdl", "rig.skl", "slide.anm"}},
+                                                                      .animatedModels = {{"0.mdl", "rise.anm"}}});
+    AGBackground& stage = *scene->background();
+    const auto place = [&](std::size_t model) { return stage.models()[model]->modelView().translation(); };
+
+    scene->update(500);
+    stage.controller().setPlayMode(AGController::k_hold);
+    scene->update(200);
+    EXPECT_NEAR(place(0).y, 1.5, 0.001);
+    EXPECT_EQ(place(1), place(0));
+    EXPECT_NEAR(place(2).x, 7, 0.001);
+
+    m_rig.add("stage.tev", StageEventsFile{{{{AGTrackEvent::k_loopStart, 10}}}, 30});
+    stage.loadEvents("stage.scn");
+    scene->update(1000 + 100);
+    EXPECT_NEAR(place(0).y, 1.3, 0.001);
+}
+
+TEST_F(Scene, ACameraFliesOnceAndStaysAtItsEnd)
+{
+    const auto scene = stageOf({makeSquare({}, 1, k_red)});
+    const auto camera = m_rig.make<AGCamera>(
+        "pan.cam", CameraFile{30, {{0, 30}, {{0, 0, -10}, {4, 0, -10}}}, {{0, 30}, {{}, {4, 0, 0}}}, {{0}, {90}}});
+    camera->setProjection(800, 600, 1, 5000);
+    scene->setCamera(camera);
+    // With no viewport it has the whole screen, where a unit is 30 pixels.
+    EXPECT_THAT(m_rig.show(*scene, 500).at(340, 300), hasColor(k_red));
+    EXPECT_THAT(m_rig.show(*scene, 5000).at(280, 300), hasColor(k_red));
+    EXPECT_EQ(camera->controller().state(), AGController::k_ended);
+}
+
+} // namespace
