@@ -45,7 +45,8 @@ ModelFile makeBody()
         const auto bone = [i](int step) { return static_cast<std::uint16_t>((i / 100 + step) % k_boneCount); };
         body.positions.push_back({static_cast<float>(i % 7), static_cast<float>(i % 11), 1});
         body.normals.push_back({0, 0, 1});
-        body.skin.push_back({i, static_cast<std::uint16_t>(1 + i % 3), {bone(0), bone(1), bone(2)}, {0.5f, 0.3f, 0.2f}});
+        body.skin.push_back(
+            {i, static_cast<std::uint16_t>(1 + i % 3), {bone(0), bone(1), bone(2)}, {0.5f, 0.3f, 0.2f}});
         body.meshes[0].vertexIndices.push_back(i);
     }
     // Next to nothing is rasterised, but all the vertices go to the device.

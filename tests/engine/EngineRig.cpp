@@ -51,10 +51,11 @@ platform::Picture EngineRig::show(AGScene& scene, int elapsedMs)
 ModelFile makeSquare(FVector3 center, float halfSide, std::optional<std::uint32_t> color)
 {
     const float h = halfSide;
-    ModelFile model{.positions = {{-h, h, 0}, {-h, -h, 0}, {h, -h, 0}, {h, h, 0}},
-                    .normals = std::vector<FVector3>(4, {0, 0, -1}),
-                    .coordinates = {{0, 0}, {0, 1}, {1, 1}, {1, 0}},
-                    .meshes = {{ModelFile::k_textured, {0, 1, 2, 3}, {}, {0, 1, 2, 3}, {0, 1, 2, 0, 2, 3}, "plain.mat"}}};
+    ModelFile model{
+        .positions = {{-h, h, 0}, {-h, -h, 0}, {h, -h, 0}, {h, h, 0}},
+        .normals = std::vector<FVector3>(4, {0, 0, -1}),
+        .coordinates = {{0, 0}, {0, 1}, {1, 1}, {1, 0}},
+        .meshes = {{ModelFile::k_textured, {0, 1, 2, 3}, {}, {0, 1, 2, 3}, {0, 1, 2, 0, 2, 3}, "plain.mat"}}};
     model.localMatrix.setTranslation(center);
     if (color) {
         model.colors = {*color};

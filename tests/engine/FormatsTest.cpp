@@ -130,7 +130,8 @@ TEST(EngineFormats, StagesAndLights)
     const Bytes clock = spell(k_eventBytes, 60., 15.), records = spell("a", "a.skl", "a.anm", "b", "b.anm");
     expectFormat(stage.clock, clock);
     expectFormat(stage, spell(2, "a", "b", clock, 0, 0, 1, 1, 0, records, 1, "sun"));
-    EXPECT_TRUE(StageFile::read(spell(2, "a", "b", clock, 1, "x", 1, "y", "z", 1, 1, 1, records, "w", 1, "sun")) == stage);
+    EXPECT_TRUE(StageFile::read(spell(2, "a", "b", clock, 1, "x", 1, "y", "z", 1, 1, 1, records, "w", 1, "sun")) ==
+                stage);
     EXPECT_THAT([&] { StageFile::read(spell(1, "a", clock, 0, 0, 1, 1, 0, records, 1, "sun")); }, failsWith("lacks"));
     EXPECT_THAT([&] { StageFile::read(spell(0, clock, 0, 0, 0, 0, 0, 0)); }, failsWith("no light"));
 
@@ -146,7 +147,8 @@ TEST(EngineFormats, StagesAndLights)
 TEST(EngineFormats, MaterialsAndPictures)
 {
     const AGTrackUV keys{{0}, {{1, 2, 3, 4, 5}}};
-    const MaterialFile material{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, 10, {{0}, {1}}, {{"t.png", 3, keys}}, {{"s", {{}, keys}, 4}}};
+    const MaterialFile material{
+        {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, 10, {{0}, {1}}, {{"t.png", 3, keys}}, {{"s", {{}, keys}, 4}}};
     const Bytes keyBytes = spell(1, 0., 1., 2., 3., 4., 5.);
     const Bytes head = spell(1., 2., 3., 4., 5., 6., 7., 8., 9., Bytes(28), 10., Bytes(12));
     const Bytes tail = spell(1, 0., 1., 1, 3, "t.png", keyBytes, 1, 4, "s", 0, keyBytes);

@@ -99,7 +99,8 @@ TEST_F(Scene, ChangingAPartChangesOnlyThatPart)
     avatar->attachPart(5, makePart(-4, k_blue));
     const auto after = m_rig.show(*scene);
     EXPECT_THAT(after.at(100, 140), hasColor(0x4040FF));
-    EXPECT_EQ(countWrong(after, {0, 0, 200, 200}, [&](int x, int y) { return FColor::fromArgb(before.at(x, y)); }), 400);
+    EXPECT_EQ(countWrong(after, {0, 0, 200, 200}, [&](int x, int y) { return FColor::fromArgb(before.at(x, y)); }),
+              400);
 
     avatar->hidePart(0);
     EXPECT_THAT(m_rig.show(*scene).at(100, 60), hasColor(k_dark));
@@ -238,9 +239,10 @@ TEST_F(Scene, StageModelsFollowTheClockABoneOrEachOther)
     rider.attachBoneHash = nameHash("Bone_Arm");
     m_rig.add("rise.anm", ModelAnimationFile{.position = {{0, 60}, {{}, {0, 6, 0}}}});
     m_rig.add("slide.anm", makeSlide({1}, 0, 10));
-    const auto scene = stageOf({makeSquare({}, 1), follower, rider}, {.clock = {.frameCount = 60},
-                                                                      .skinnedModels = {{"2.mdl", "rig.skl", "slide.anm"}},
-                                                                      .animatedModels = {{"0.mdl", "rise.anm"}}});
+    const auto scene =
+        stageOf({makeSquare({}, 1), follower, rider}, {.clock = {.frameCount = 60},
+                                                       .skinnedModels = {{"2.mdl", "rig.skl", "slide.anm"}},
+                                                       .animatedModels = {{"0.mdl", "rise.anm"}}});
     AGBackground& stage = *scene->background();
     const auto place = [&](std::size_t model) { return stage.models()[model]->modelView().translation(); };
 

@@ -4,6 +4,18 @@
 #include "engine/animation/AGSkinAnimation.h"
 #include "framework/core/FDebug.h"
 
+namespace {
+
+FMatrix4 transposed(const FMatrix4& matrix)
+{
+    FMatrix4 result;
+    for (std::size_t i = 0; i < result.m.size(); ++i)
+        result[i] = matrix[i % 4 * 4 + i / 4];
+    return result;
+}
+
+} // namespace
+
 void AGSkin::load(ByteView bytes, AGResourceManager&)
 {
     for (const SkeletonFile::Bone& record : SkeletonFile::read(bytes).bones)
@@ -53,6 +65,6 @@ void AGSkin::update(int elapsedMs)
         if (bone.parent != SkeletonFile::k_noParent)
             bone.global = bone.global * m_bones[bone.parent].global;
         bone.skinning = bone.bindMatrix * bone.global;
-        bone.inverseSkinning = invert(bone.skinning);
+        bone.normalSkinning = transposed(invert(bone.skinning));
     }
 }

@@ -15,8 +15,8 @@ struct AGBone : SkeletonFile::Bone {
 
     /// As of the skeleton's last update.
     FMatrix4 global;
-    FMatrix4 skinning; ///< Takes a vertex from where it was modelled to where the pose puts it.
-    FMatrix4 inverseSkinning;
+    FMatrix4 skinning;       ///< Takes a vertex from where it was modelled to where the pose puts it.
+    FMatrix4 normalSkinning; ///< The same for a normal: the transposed inverse.
 };
 
 /// A skeleton. An avatar's parts share one, which the avatar poses; a stage's model has its own, with a looping clip.
