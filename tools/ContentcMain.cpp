@@ -4,12 +4,14 @@
 //     contentc --bindings FOLDER --code FOLDER
 //     contentc --preview BANK,... [--out FILE] [--lang fr] [--show NAME,...] [--hide NAME,...] [--view N]
 //              [--marks] [--sheet] [--folder FOLDER]
+//     contentc --scene WHAT,... [--out FILE] [--camera NAME] [--frame N] [--size W,H] [--turn DEGREES]
 
 #include "contentc/CommandLine.h"
 #include "contentc/Compilers.h"
 #include "contentc/banks/BindingWriter.h"
 #include "contentc/build/Archives.h"
 #include "contentc/preview/Preview.h"
+#include "contentc/scene/ScenePreview.h"
 #include "framework/core/FString.h"
 #include "framework/media/image/ImageWriters.h"
 
@@ -28,6 +30,25 @@ void compile(Project& project, const CommandLine& commandLine)
                   commandLine.value("out", VALUVIO_BINARY_FOLDER));
 }
 
+void save(const Bitmap& picture, const CommandLine& commandLine)
+{
+    const std::string path = commandLine.value("out", VALUVIO_BINARY_FOLDER "/preview.png");
+    writeWholeFile(path, writePng(picture));
+    fmt::print("{}\n", path);
+}
+
+void previewModels(Project& project, const CommandLine& commandLine)
+{
+    const auto number = [](const std::string& text) { return FString::parse<int>(text).value_or(0); };
+    const std::vector<std::string> size = commandLine.list("size");
+    save(previewScene(project, {.subject = commandLine.list("scene"),
+                                .camera = commandLine.value("camera"),
+                                .frame = static_cast<float>(number(commandLine.value("frame"))),
+                                .size = size.empty() ? FSize{} : FSize{number(size.front()), number(size.back())},
+                                .turn = static_cast<float>(number(commandLine.value("turn")))}),
+         commandLine);
+}
+
 void preview(Project& project, const CommandLine& commandLine)
 {
     const std::vector<std::string> show = commandLine.list("show");
@@ -43,9 +64,7 @@ void preview(Project& project, const CommandLine& commandLine)
     if (request.banks.empty())
         Location().fail("--preview needs the number of a bank");
 
-    const std::string path = commandLine.value("out", VALUVIO_BINARY_FOLDER "/preview.png");
-    writeWholeFile(path, writePng(previewBanks(project, request, commandLine.cache(), commandLine.runOptions())));
-    fmt::print("{}\n", path);
+    save(previewBanks(project, request, commandLine.cache(), commandLine.runOptions()), commandLine);
 }
 
 } // namespace
@@ -54,12 +73,15 @@ int main(int argc, char** argv)
 {
     return runTool([&] {
         const CommandLine commandLine({argv + 1, argv + argc},
-                                      "out only bindings code preview lang show hide view marks sheet folder");
+                                      "out only bindings code preview lang show hide view marks sheet folder "
+                                      "scene camera frame size turn");
         Project project(commandLine.contentFolder());
         if (commandLine.has("bindings"))
             writeBindings(project, commandLine.value("code", "src"), commandLine.value("bindings"));
         else if (commandLine.has("preview"))
             preview(project, commandLine);
+        else if (commandLine.has("scene"))
+            previewModels(project, commandLine);
         else
             compile(project, commandLine);
     });

@@ -3,6 +3,7 @@
 #include "contentc/Project.h"
 #include "contentc/banks/BankSet.h"
 #include "contentc/scene/CastCompiler.h"
+#include "contentc/scene/SceneCompiler.h"
 #include "contentc/sound/Sound.h"
 
 namespace contentc {
@@ -23,6 +24,7 @@ constexpr Compiler k_compilers[] = {
     {"sounds", planSoundLibrary},
     {"files", [](Project& project) { planFolder(project, "files"); }},
     {"cast", planCast},
+    {"scenes", planScenes},
 };
 
 } // namespace

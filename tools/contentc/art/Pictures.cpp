@@ -39,27 +39,6 @@ bool suitsJpeg(const Bitmap& picture)
            std::ranges::all_of(picture.pixels, [](FColor pixel) { return pixel.a == 255; });
 }
 
-/// Gives clear pixels the colour of their visible neighbours, so that a scaled picture has no dark fringe.
-Bitmap withBledEdges(Bitmap picture)
-{
-    const Bitmap source = picture;
-    const FRect whole = FRect::at({}, picture.size);
-    const FRect visible = picture.visibleArea(1);
-    for (int y = visible.top; y < visible.bottom; ++y) {
-        for (int x = visible.left; x < visible.right; ++x) {
-            FColor strongest = source.at(x, y);
-            if (strongest.a != 0)
-                continue;
-            for (const FPoint step : {FPoint{-1, 0}, FPoint{1, 0}, FPoint{0, -1}, FPoint{0, 1}}) {
-                if (const FPoint near = FPoint{x, y} + step; whole.contains(near))
-                    strongest = std::ranges::max(strongest, source.at(near.x, near.y), {}, &FColor::a);
-            }
-            picture.at(x, y) = strongest.withAlpha(0);
-        }
-    }
-    return picture;
-}
-
 FRect visibleInAny(const std::vector<Bitmap>& pictures)
 {
     FRect all = pictures.front().visibleArea();
@@ -129,6 +108,26 @@ Bytes encodeVideo(const VideoRecipe& recipe, Language language)
 }
 
 } // namespace
+
+Bitmap withBledEdges(Bitmap picture)
+{
+    const Bitmap source = picture;
+    const FRect whole = FRect::at({}, picture.size);
+    const FRect visible = picture.visibleArea(1);
+    for (int y = visible.top; y < visible.bottom; ++y) {
+        for (int x = visible.left; x < visible.right; ++x) {
+            FColor strongest = source.at(x, y);
+            if (strongest.a != 0)
+                continue;
+            for (const FPoint step : {FPoint{-1, 0}, FPoint{1, 0}, FPoint{0, -1}, FPoint{0, 1}}) {
+                if (const FPoint near = FPoint{x, y} + step; whole.contains(near))
+                    strongest = std::ranges::max(strongest, source.at(near.x, near.y), {}, &FColor::a);
+            }
+            picture.at(x, y) = strongest.withAlpha(0);
+        }
+    }
+    return picture;
+}
 
 JobId planPicture(JobGraph& jobs, PictureRecipe recipe)
 {

@@ -2,7 +2,7 @@
 
 #include "contentc/build/JobGraph.h"
 #include "contentc/source/Localized.h"
-#include "platform/Geometry.h"
+#include "framework/media/image/Bitmap.h"
 
 namespace contentc {
 
@@ -35,6 +35,9 @@ struct VideoRecipe {
 
 /// Fails when every frame comes out empty.
 JobId planVideo(JobGraph& jobs, VideoRecipe recipe);
+
+/// Gives clear pixels the colour of their visible neighbours, so that a scaled picture has no dark fringe.
+Bitmap withBledEdges(Bitmap picture);
 
 /// "folder/" and twelve digits that stand for these inputs.
 std::string nameByContent(std::string_view folder, const std::vector<std::string>& inputs);

@@ -172,20 +172,28 @@ void BankReader::declareMap(const Node& line)
     Name name = readName(line);
     name.index = 0;
     std::set<std::string> keys;
-    for (const Node& entry : line.children) {
-        if (!keys.insert(entry.word(0)).second)
-            entry.fail("duplicate key '{}'", entry.word(0));
-        if (entry.keyword == "same")
-            entry.expect(2, 2);
-        const BankObject* known = entry.keyword == "same" ? findObject(entry.word(1)) : nullptr;
-        if (entry.keyword == "same" && !known)
-            entry.fail("unknown name '{}'", entry.word(1));
-        const BankObject made = known ? *known : readObject(entry);
+    const auto add = [&](const Node& entry, const std::string& key, const BankObject& made) {
+        if (!keys.insert(key).second)
+            entry.fail("duplicate key '{}'", key);
         BindingMember model = memberFor(made, entry.where);
         model.shape = BindingMember::k_map;
-        addMember(name, model, {entry.word(0), made.id, made.voice});
-        m_bank.objects.emplace(entry.word(0), made);
+        addMember(name, model, {key, made.id, made.voice});
+        m_bank.objects.emplace(key, made);
         ++*name.index;
+    };
+    for (const Node& entry : line.children) {
+        if (entry.keyword == "rendered") {
+            for (const auto& [key, made] : readRendered(entry))
+                add(entry, key, made);
+        } else if (entry.keyword == "same") {
+            entry.expect(2, 2);
+            const BankObject* known = findObject(entry.word(1));
+            if (!known)
+                entry.fail("unknown name '{}'", entry.word(1));
+            add(entry, entry.word(0), *known);
+        } else {
+            add(entry, entry.word(0), readObject(entry));
+        }
     }
 }
 

@@ -67,6 +67,8 @@ private:
     BankObject readSpoken(const Node& line);
     BankObject readSound(const Node& line);
     BankObject readPicture(const Node& line);
+    /// `rendered portraits W H` or `rendered items W H`: the look editor's pictures, by key.
+    std::vector<std::pair<std::string, BankObject>> readRendered(const Node& line);
     BankObject readVideo(const Node& line);
     BankObject readFont(const Node& line);
     BankObject readSkin(const Node& line, FSize size, std::optional<ObjectId> id);

@@ -2,6 +2,7 @@
 #include "contentc/art/Pictures.h"
 #include "contentc/banks/BankReader.h"
 #include "contentc/banks/Wording.h"
+#include "contentc/scene/LookPictures.h"
 #include "contentc/sound/Sound.h"
 
 #include <algorithm>
@@ -126,6 +127,25 @@ BankObject BankReader::readPicture(const Node& line)
     addAsset({.id = id, .part = ScreenFile::Pixmap{.pivot = pivot}},
              planPicture(m_project.jobs(), {document(line, line.children, area), area, false, line.where}));
     return {.kind = BankObject::k_picture, .id = id, .size = size};
+}
+
+std::vector<std::pair<std::string, BankObject>> BankReader::readRendered(const Node& line)
+{
+    line.expect(3, 3);
+    const FSize size = sizeAfterName(line);
+    const std::shared_ptr<const Wardrobe> wardrobe = Wardrobe::read(m_project);
+    if (!wardrobe || !listHolds("portraits items", line.word(0)))
+        line.fail("only the avatars' portraits or items can be rendered");
+
+    std::vector<std::pair<std::string, BankObject>> objects;
+    for (const LookPicture& picture :
+         line.word(0) == "items" ? listItemPreviews(*wardrobe) : listPortraits(*wardrobe)) {
+        const ObjectId id = namedId(line);
+        addAsset({.id = id, .part = ScreenFile::Pixmap{}},
+                 planLookPicture(m_project.jobs(), wardrobe, picture, size, line.where));
+        objects.emplace_back(picture.key, BankObject{.kind = BankObject::k_picture, .id = id, .size = size});
+    }
+    return objects;
 }
 
 BankObject BankReader::readVideo(const Node& line)

@@ -31,6 +31,15 @@ ItemCategory categoryOf(const Node& line, std::size_t argument)
     return k_itemCategories[choose(line, line.word(argument), k_categoryWords)];
 }
 
+void readItems(const Node& line, AvatarRecord& look)
+{
+    std::ranges::transform(line.numbersOption("wears", {0, 0, 0, 0, 0}), look.items.begin(), [&line](double item) {
+        if (item < 0 || item >= k_itemsPerCategory)
+            line.fail("there is no item {}", item);
+        return static_cast<int>(item);
+    });
+}
+
 AvatarRecord readLook(const Node& line)
 {
     constexpr std::size_t k_longestName = 8;
@@ -44,11 +53,7 @@ AvatarRecord readLook(const Node& line)
     AvatarRecord look{.name = FString::fromUtf8(name),
                       .baseAvatar = AvatarRecord::baseAvatarFile(sexOf(line, 1), line.integer(2)),
                       .animationKit = AvatarRecord::animationKitFile(sexOf(line, 1), attitudeOf(line, 3))};
-    std::ranges::transform(line.numbersOption("wears", {0, 0, 0, 0, 0}), look.items.begin(), [&line](double item) {
-        if (item < 0 || item >= k_itemsPerCategory)
-            line.fail("there is no item {}", item);
-        return static_cast<int>(item);
-    });
+    readItems(line, look);
     return look;
 }
 

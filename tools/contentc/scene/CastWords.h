@@ -19,7 +19,9 @@ Sex sexOf(const Node& line, std::size_t argument);
 Attitude attitudeOf(const Node& line, std::size_t argument);
 ItemCategory categoryOf(const Node& line, std::size_t argument);
 
-/// The look of a line `KEYWORD NAME SEX BASE ATTITUDE wears=hair,eyewear,top,bottom,footwear`.
+/// Dresses a look in `wears=hair,eyewear,top,bottom,footwear`.
+void readItems(const Node& line, AvatarRecord& look);
+/// The look of a line `KEYWORD NAME SEX BASE ATTITUDE wears=...`.
 AvatarRecord readLook(const Node& line);
 
 } // namespace contentc
