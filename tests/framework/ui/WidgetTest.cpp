@@ -41,6 +41,8 @@ TEST_F(WidgetTest, TheGamesChangesWaitForTheReplayAndKeepTheirOrder)
         first->moveBy({1, 1});
         EXPECT_EQ(first->getPosition(), FPoint());
 
+        screen().makeEffect<FMoveEffect>(first)->moveTo({6, 106}, {160});
+
         second = screen().makeChild<FRectangle>();
         second->placeBehind(first);
         EXPECT_EQ(second->getParent(), &screen());
@@ -48,6 +50,8 @@ TEST_F(WidgetTest, TheGamesChangesWaitForTheReplayAndKeepTheirOrder)
     });
     EXPECT_EQ(first->getPosition(), (FPoint{6, 6}));
     EXPECT_THAT(screen().children(), ElementsAre(second, first));
+    m_driver.frame();
+    EXPECT_EQ(first->getPosition(), (FPoint{6, 16}));
 }
 
 TEST_F(WidgetTest, ThePointerGoesToTheTopmostChildInLocalCoordinates)

@@ -52,6 +52,8 @@ void FWidgetContainer::appendChild(const FHandle<FWidget>& child)
 {
     m_children.push_back(child);
     trackChild(child);
+    if (isThreadSafe() && !child->m_built)
+        child->attachToMonitor();
     child->buildOnce();
 }
 

@@ -43,6 +43,9 @@ public:
     {
         auto effect = makeHandle<Effect>(std::forward<Args>(args)...);
         trackChild(effect);
+        // At once, so that its set-up waits its turn behind the changes that are already queued for its target.
+        if (isThreadSafe())
+            effect->setThreadSafe();
         return effect;
     }
 
