@@ -66,7 +66,7 @@ picture blue 10 10 id=7
 TEST_F(BankTest, PicturesLieWhereTheyAreDrawnInEachLanguage)
 {
     const std::string source = R"(
-group - 100 50 300 300
+group - 100 50 300 300 detail=2
     <rect x="20" y="30" width="[[40|60]]" height="10" fill="#f00"/>
     image dot 200 100 picture=blue hidden
 )";

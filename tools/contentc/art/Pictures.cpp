@@ -58,19 +58,32 @@ OutputFile areaNote(const FRect& area)
     return {"area", writer.take(), Archive::k_none};
 }
 
+FRect scaled(const FRect& area, int factor)
+{
+    return {area.left * factor, area.top * factor, area.right * factor, area.bottom * factor};
+}
+
+/// The smallest rectangle that holds `area` when it is scaled.
+FRect shrunk(const FRect& area, int factor)
+{
+    const auto roundedUp = [factor](int edge) { return (edge + factor - 1) / factor; };
+    return {area.left / factor, area.top / factor, roundedUp(area.right), roundedUp(area.bottom)};
+}
+
 Output makePicture(const PictureRecipe& recipe, const std::string& stem)
 {
     const std::vector<Edition> wanted = editions(recipe.document.differs());
     std::vector<Bitmap> pictures;
     for (const Edition& edition : wanted) {
-        pictures.push_back(renderSvg(recipe.document.in(edition.language), recipe.area.size()));
+        pictures.push_back(renderSvg(recipe.document.in(edition.language), scaled(recipe.area, recipe.detail).size()));
         if (isBlank(pictures.back()))
             recipe.where.fail("the picture comes out empty: nothing is drawn from {},{} to {},{}", recipe.area.left,
                               recipe.area.top, recipe.area.right, recipe.area.bottom);
     }
-    const FRect kept = recipe.cropToInk ? visibleInAny(pictures) : FRect::at({}, recipe.area.size());
+    const FRect kept =
+        recipe.cropToInk ? shrunk(visibleInAny(pictures), recipe.detail) : FRect::at({}, recipe.area.size());
     for (Bitmap& picture : pictures)
-        picture = picture.cropped(kept);
+        picture = picture.cropped(scaled(kept, recipe.detail));
 
     const bool asJpeg = std::ranges::all_of(pictures, suitsJpeg);
     Output output;
@@ -132,7 +145,8 @@ Bitmap withBledEdges(Bitmap picture)
 JobId planPicture(JobGraph& jobs, PictureRecipe recipe)
 {
     Job job{.recipe = "picture 1",
-            .inputs = {recipe.document.english, recipe.document.french, recipe.cropToInk ? "cropped" : "whole"},
+            .inputs = {recipe.document.english, recipe.document.french, recipe.cropToInk ? "cropped" : "whole",
+                       std::to_string(recipe.detail)},
             .where = recipe.where};
     job.name = nameByContent("pictures", job.inputs);
     job.run = [recipe = std::move(recipe), stem = job.name](const auto&) { return makePicture(recipe, stem); };

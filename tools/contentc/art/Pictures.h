@@ -17,6 +17,8 @@ struct PictureRecipe {
     /// Keeps only the part with something on it; `pictureArea` then tells which that is.
     bool cropToInk = false;
     Location where;
+    /// Pixels of the picture to one of the drawing, each way.
+    int detail = 1;
 };
 
 /// A trimmed PNG, or a JPEG when the picture is large and opaque. Fails when it comes out empty.

@@ -54,7 +54,7 @@ void BankReader::read()
     // In this order a line can name what stands anywhere in the bank.
     declareAll(m_lines, false);
     declareAll(m_lines, true);
-    readChildren(m_lines, FRect::at({}, k_screenSize), m_bank.records.root);
+    readChildren(m_lines, {FRect::at({}, k_screenSize)}, m_bank.records.root);
     checkRowsAndLinks();
 }
 

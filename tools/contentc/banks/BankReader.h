@@ -35,13 +35,19 @@ private:
         std::string full;
     };
 
+    /// What can be seen of a container, and how finely the drawings in it are made.
+    struct Canvas {
+        FRect area;
+        int detail = 1;
+    };
+
     /// A widget's line, cut into its parts.
     struct WidgetLine {
         const Node& line;
         Name name;
         std::vector<int> numbers;
         std::vector<std::string> texts;
-        FRect canvas; ///< What can be seen of the parent.
+        Canvas canvas; ///< The parent's.
 
         /// Fails unless the line gives x, y, width and height, or x and y when the size is known otherwise.
         FRect rect(std::optional<FSize> knownSize = {}) const;
@@ -77,13 +83,13 @@ private:
     JobId planAtlas(const Node& line, const std::string& typeface, double size);
     Localized document(const Node& line, std::span<const Node> drawing, const FRect& area,
                        std::string under = {}) const;
-    ObjectId drawPicture(const Node& line, std::span<const Node> drawing, const FRect& area, bool cropToInk);
+    ObjectId drawPicture(const Node& line, std::span<const Node> drawing, const Canvas& canvas, bool cropToInk);
     void addAsset(ScreenFile::Asset asset, JobId job);
 
     // Widgets and views: BankReaderWidgets.cpp
-    void readChildren(const Nodes& lines, const FRect& canvas, Container& parent);
-    Widget readWidget(const Node& line, const FRect& canvas);
-    WidgetLine splitWidgetLine(const Node& line, const FRect& canvas);
+    void readChildren(const Nodes& lines, const Canvas& canvas, Container& parent);
+    Widget readWidget(const Node& line, const Canvas& canvas);
+    WidgetLine splitWidgetLine(const Node& line, const Canvas& canvas);
     Widget readGroup(const WidgetLine& given);
     Widget readImage(const WidgetLine& given);
     Widget readLabel(const WidgetLine& given);

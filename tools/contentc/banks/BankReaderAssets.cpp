@@ -252,7 +252,7 @@ BankObject BankReader::readSkin(const Node& line, FSize size, std::optional<Obje
 ScreenFile::ButtonSkin::State BankReader::readLook(const Node& skin, const Node& look, const FRect& area)
 {
     look.expect(1, 1, "color");
-    return {.image = look.children.empty() ? ObjectId{} : drawPicture(look, look.children, area, false),
+    return {.image = look.children.empty() ? ObjectId{} : drawPicture(look, look.children, {area}, false),
             .textColor = look.colorOption("color", skin.colorOption("color", k_white))};
 }
 
@@ -267,11 +267,13 @@ Localized BankReader::document(const Node& line, std::span<const Node> drawing, 
     return Localized::split(m_kit.document(under, area, line.where), line.where);
 }
 
-ObjectId BankReader::drawPicture(const Node& line, std::span<const Node> drawing, const FRect& area, bool cropToInk)
+ObjectId BankReader::drawPicture(const Node& line, std::span<const Node> drawing, const Canvas& canvas, bool cropToInk)
 {
-    if (area.isEmpty() || std::max(area.width(), area.height()) > k_largestSide)
-        line.fail("a width and a height are from 1 to {}", k_largestSide);
-    const JobId job = planPicture(m_project.jobs(), {document(line, drawing, area), area, cropToInk, line.where});
+    const FRect& area = canvas.area;
+    if (area.isEmpty() || std::max(area.width(), area.height()) * canvas.detail > k_largestSide)
+        line.fail("a width and a height are from 1 to {}", k_largestSide / canvas.detail);
+    const JobId job =
+        planPicture(m_project.jobs(), {document(line, drawing, area), area, cropToInk, line.where, canvas.detail});
     return share(jobName(job), line.where,
                  [&](ObjectId id) { addAsset({.id = id, .part = ScreenFile::Pixmap{}}, job); });
 }

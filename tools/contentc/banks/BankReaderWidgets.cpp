@@ -67,7 +67,7 @@ FRect BankReader::WidgetLine::rect(std::optional<FSize> knownSize) const
     return FRect::at({numbers[0], numbers[1]}, {numbers[2], numbers[3]});
 }
 
-void BankReader::readChildren(const Nodes& lines, const FRect& canvas, Container& parent)
+void BankReader::readChildren(const Nodes& lines, const Canvas& canvas, Container& parent)
 {
     const bool isTop = &parent == &m_bank.records.root;
     for (auto line = lines.begin(); line != lines.end(); ++line) {
@@ -87,7 +87,7 @@ void BankReader::readChildren(const Nodes& lines, const FRect& canvas, Container
     }
 }
 
-ScreenFile::Widget BankReader::readWidget(const Node& line, const FRect& canvas)
+ScreenFile::Widget BankReader::readWidget(const Node& line, const Canvas& canvas)
 {
     struct WidgetKind {
         std::string_view keyword;
@@ -96,7 +96,7 @@ ScreenFile::Widget BankReader::readWidget(const Node& line, const FRect& canvas)
         std::string_view options;
     };
     static constexpr WidgetKind k_kinds[] = {
-        {"group", "FWidgetContainer", &BankReader::readGroup, "depth scale offset canvas"},
+        {"group", "FWidgetContainer", &BankReader::readGroup, "depth scale offset canvas detail"},
         {"image", "FImage", &BankReader::readImage, "picture"},
         {"label", "FLabel", &BankReader::readLabel, "font size color align valign nudge text sample"},
         {"field", "FTextField", &BankReader::readField,
@@ -123,7 +123,7 @@ ScreenFile::Widget BankReader::readWidget(const Node& line, const FRect& canvas)
     return widget;
 }
 
-BankReader::WidgetLine BankReader::splitWidgetLine(const Node& line, const FRect& canvas)
+BankReader::WidgetLine BankReader::splitWidgetLine(const Node& line, const Canvas& canvas)
 {
     WidgetLine given{.line = line, .name = readName(line), .canvas = canvas};
     const bool takesText = listHolds("label field button", line.keyword);
@@ -142,7 +142,7 @@ BankReader::WidgetLine BankReader::splitWidgetLine(const Node& line, const FRect
 ScreenFile::Widget BankReader::readGroup(const WidgetLine& given)
 {
     const Node& line = given.line;
-    const FRect rect = given.numbers.empty() ? given.canvas : given.rect();
+    const FRect rect = given.numbers.empty() ? given.canvas.area : given.rect();
     const FPoint origin = given.numbers.empty() ? rect.topLeft() : FPoint{};
     const std::vector<double> offset = line.numbersOption("offset", {1.0 * origin.x, 1.0 * origin.y});
     const std::vector<double> scale = line.numbersOption("scale", {1, 1});
@@ -157,7 +157,10 @@ ScreenFile::Widget BankReader::readGroup(const WidgetLine& given)
     const std::vector<double> seen =
         line.numbersOption("canvas", {1.0 * origin.x, 1.0 * origin.y, 1.0 * rect.width(), 1.0 * rect.height()});
     const auto pixels = [&](std::size_t index) { return static_cast<int>(seen[index]); };
-    readChildren(line.children, FRect::at({pixels(0), pixels(1)}, {pixels(2), pixels(3)}), container);
+    const int detail = line.integerOption("detail", given.canvas.detail);
+    if (detail != 1 && detail != 2)
+        line.fail("detail= is 1 or 2");
+    readChildren(line.children, {FRect::at({pixels(0), pixels(1)}, {pixels(2), pixels(3)}), detail}, container);
     return {.rect = rect, .part = std::move(container)};
 }
 
@@ -176,7 +179,8 @@ ScreenFile::Widget BankReader::readImage(const WidgetLine& given)
         return {.part = ScreenFile::Image{drawPicture(line, line.children, given.canvas, true)}};
     const FRect rect = given.rect();
     return {.rect = rect,
-            .part = ScreenFile::Image{drawPicture(line, line.children, FRect::at({}, rect.size()), false)}};
+            .part = ScreenFile::Image{
+                drawPicture(line, line.children, {FRect::at({}, rect.size()), given.canvas.detail}, false)}};
 }
 
 ScreenFile::Widget BankReader::readLabel(const WidgetLine& given)
@@ -227,7 +231,7 @@ ScreenFile::Widget BankReader::readButton(const WidgetLine& given)
 
 ScreenFile::Widget BankReader::readFill(const WidgetLine& given)
 {
-    return {.rect = given.numbers.empty() ? given.canvas : given.rect(),
+    return {.rect = given.numbers.empty() ? given.canvas.area : given.rect(),
             .part = ScreenFile::Rectangle{given.line.toColor(given.line.option("color"))}};
 }
 

@@ -42,7 +42,7 @@ std::vector<FHandle<FPixmap>> picturesOf(const Bank& bank)
     std::vector<FHandle<FPixmap>> pictures;
     for (const ScreenFile::Asset& asset : bank.records.assets) {
         if (std::holds_alternative<ScreenFile::Pixmap>(asset.part)) {
-            if (auto picture = objects.findAsset<FPixmap>(asset.id); picture->getSize() != k_screenSize)
+            if (auto picture = objects.findAsset<FPixmap>(asset.id); picture->getSize().height < k_screenSize.height)
                 pictures.push_back(std::move(picture));
         } else if (std::holds_alternative<ScreenFile::Video>(asset.part)) {
             const auto video = objects.findAsset<FVideoAsset>(asset.id);
