@@ -18,6 +18,8 @@ if(VALUVIO_SANITIZERS)
                         -Wno-maybe-uninitialized)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
     add_link_options(-fsanitize=${VALUVIO_SANITIZERS})
+    add_library(suppressions OBJECT cmake/Suppressions.cpp)
+    link_libraries(suppressions)
 endif()
 
 find_program(CCACHE ccache)

@@ -4,12 +4,6 @@
 #include "framework/core/FRandomModule.h"
 #include "framework/core/FThreadPoolModule.h"
 
-/// The software OpenGL driver is not instrumented, so ThreadSanitizer cannot see how its own threads keep in step.
-extern "C" const char* __tsan_default_suppressions()
-{
-    return "race:swrast_dri.so\n";
-}
-
 namespace {
 
 platform::Platform makePlatform(const std::string& home, const TestContext::Options& options)

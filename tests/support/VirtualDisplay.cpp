@@ -6,12 +6,6 @@
 #include <cstring>
 #include <sstream>
 
-/// The desktop's message bus, which a real window connects to, keeps a block past the end of the program.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libdbus-1.so";
-}
-
 VirtualDisplay::VirtualDisplay(FSize size) : m_size(size)
 {
     if (const char* previous = std::getenv("DISPLAY"))

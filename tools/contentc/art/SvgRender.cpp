@@ -54,19 +54,3 @@ Bitmap renderSvg(const std::string& document, FSize size)
 }
 
 } // namespace contentc
-
-// What the sanitizers must overlook in the libraries behind librsvg, and only there: fontconfig never frees its
-// configuration, and the others lock in ways that ThreadSanitizer cannot see.
-
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
-extern "C" const char* __tsan_default_suppressions()
-{
-    return "called_from_lib:librsvg-2.so\ncalled_from_lib:libglib-2.0.so\ncalled_from_lib:libgobject-2.0.so\n"
-           "called_from_lib:libgio-2.0.so\ncalled_from_lib:libpango-1.0.so\ncalled_from_lib:libpangoft2-1.0.so\n"
-           "called_from_lib:libpangocairo-1.0.so\ncalled_from_lib:libfontconfig.so\ncalled_from_lib:libcairo.so\n"
-           "called_from_lib:libpixman-1.so\ncalled_from_lib:libharfbuzz.so\ncalled_from_lib:libfreetype.so\n";
-}
