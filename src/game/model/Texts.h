@@ -1,17 +1,10 @@
 #pragma once
 
-#include "framework/core/FHandle.h"
-
 #include <map>
 #include <string>
 
 /// Changes only the letters a to z.
 std::wstring toUpperAscii(std::wstring text);
-
-inline FHandle<std::wstring> makeSharedString(std::wstring text)
-{
-    return makeHandle<std::wstring>(std::move(text));
-}
 
 /// The values of the names in braces, such as "{player}", that the host's lines hold.
 class Placeholders {

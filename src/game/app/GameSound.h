@@ -1,0 +1,97 @@
+#pragma once
+
+#include "game/app/Crowd.h"
+#include "game/app/VoiceChannel.h"
+
+#include <span>
+#include <vector>
+
+struct SpeechOptions {
+    /// Whether a press may cut the line short. Only an armed line can be.
+    bool skippable = false;
+    /// Whether the speech-end handler follows the line.
+    bool armed = false;
+};
+
+/// All that the game plays, under the player's three volumes. Used under the scene lock.
+///
+///     music volume    ── ducking ── two tunes
+///     effects volume  ── ducking ── six effects, the crowd
+///     voice volume    ── the host, a product's own sound
+class GameSound {
+public:
+    GameSound();
+
+    /// From 0 to 64.
+    void setMusicVolume(int volume) { m_musicVolume.output().setTrackVolume(volume); }
+    void setVoiceVolume(int volume) { m_voiceVolume.output().setTrackVolume(volume); }
+    void setEffectsVolume(int volume) { m_effectsVolume.output().setTrackVolume(volume); }
+    /// Halves all but the voices.
+    void setDucked(bool ducked);
+
+    /// The tune that is already on goes on, unless it has been faded out.
+    void playMusic(const FHandle<FSample>& tune);
+    void fadeOutMusic(int milliseconds);
+    void stopMusic();
+    FSoundChannel& musicChannel() const { return *m_music[m_currentMusic]; }
+
+    /// On the next of six channels, or in place of the last effect.
+    void playSoundEffect(const FHandle<FSample>& sound);
+    void replaySoundEffect(const FHandle<FSample>& sound);
+    /// Plays the tick so many times, starting now.
+    void playRepeatedEffect(int count, int intervalMs);
+    void setTickEffect(FHandle<FSample> tick) { m_tick = std::move(tick); }
+
+    /// Stops the line before. With an empty clip that is all, though an armed handler still follows.
+    void playSpeech(const FHandle<FSample>& clip, SpeechOptions options = {});
+    void playRandomSpeech(std::span<const FHandle<FSample>> clips, SpeechOptions options = {});
+    /// Called once, 50 ms after the line has ended, with or without a sound device. An empty one clears it.
+    void setSpeechEndHandler(FCallback handler) { m_speech.setEndHandler(std::move(handler)); }
+    bool isSpeechSkippable() const { return m_speechSkippable && m_speech.isArmed(); }
+    void forbidSkippingSpeech() { m_speechSkippable = false; }
+    /// Ends a skippable line now; its handler follows.
+    void skipSpeech();
+    /// Cuts the line off; its handler does not follow.
+    void stopSpeech() { m_speech.stop(); }
+
+    void playProductSound(const FHandle<FSample>& sound) { m_product.play(sound); }
+    void setProductSoundEndHandler(FCallback handler) { m_product.setEndHandler(std::move(handler)); }
+    void pauseProductSound() { m_product.channel().pauseTrack(); }
+
+    Crowd& crowd() { return m_crowd; }
+
+    void stopAllSounds();
+    void stopAllSoundsButMusic();
+    /// Stops all but that tune, if it is playing.
+    void resetSoundChannels(const FHandle<FSample>& tuneToKeep);
+    /// Between two screens: the music waits, the voices and the crowd fall silent.
+    void leaveScreen();
+
+    /// Holds the music, the voices and the crowd. Afterwards only what was playing goes on.
+    void setPaused(bool paused);
+    void update(int elapsedMs);
+
+private:
+    SoundBus m_musicVolume;
+    SoundBus m_effectsVolume;
+    SoundBus m_voiceVolume;
+    SoundBus m_musicDucking = SoundBus::within(m_musicVolume);
+    SoundBus m_effectsDucking = SoundBus::within(m_effectsVolume);
+
+    std::array<FHandle<FSoundChannel>, 2> m_music;
+    std::size_t m_currentMusic = 0;
+    bool m_musicFaded = false;
+
+    std::array<FHandle<FSoundChannel>, 6> m_effects;
+    std::size_t m_currentEffect = 0;
+    FHandle<FSample> m_tick;
+    CountdownTimer m_tickTimer;
+
+    VoiceChannel m_speech{m_voiceVolume.createChannel()};
+    bool m_speechSkippable = false;
+    VoiceChannel m_product{m_voiceVolume.createChannel()};
+    Crowd m_crowd{m_effectsDucking};
+
+    bool m_paused = false;
+    std::vector<FSoundChannel*> m_heldChannels;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "game/model/players/Roster.h"
+#include "game/model/storage/CheckedFile.h"
+#include "game/model/storage/GameSettings.h"
+
+/// The save file and the settings file in the user's folder. Neither is written before it has been read, and a write
+/// that fails does not end the game: the player is told, once, and plays on.
+class PlayerFiles {
+public:
+    PlayerFiles();
+
+    bool verifySave() const { return m_save.verify(); }
+    /// These give the defaults when there is no usable file.
+    Roster readRoster();
+    GameSettings readSettings();
+
+    /// A roster without a contestant is not worth a file.
+    void write(Roster& roster);
+    void write(GameSettings& settings);
+
+private:
+    template <class Record>
+    void tryWrite(CheckedFile& file, Record& record);
+
+    CheckedFile m_save;
+    CheckedFile m_settings;
+    bool m_settingsLoaded = false;
+    bool m_failureWasShown = false;
+};
