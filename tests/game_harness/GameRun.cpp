@@ -1,0 +1,63 @@
+#include "game_harness/GameRun.h"
+
+#include "framework/graphics/FGraphModule.h"
+#include "framework/ui/screen/FScreen.h"
+#include "game/model/GameLog.h"
+#include "game/setup/Setup.h"
+#include "game_harness/ShutterDevice.h"
+
+namespace {
+
+platform::Platform makePlatform(const GameRun::Options& options, const std::string& freshHome)
+{
+    platform::Platform made = platform::makeHeadlessPlatform(options.home.empty() ? freshHome : options.home);
+    auto& desktop = dynamic_cast<platform::HeadlessDesktop&>(*made.desktop);
+    desktop.archives = {VALUVIO_BINARY_FOLDER};
+    desktop.language = options.language == Language::k_french ? "fr" : "en";
+    if (options.pictures)
+        made.drawingDevice = std::make_unique<ShutterDevice>();
+    return made;
+}
+
+} // namespace
+
+GameRun::GameRun(const Options& options)
+    : FContext(makePlatform(options, path()), k_product, Threading::k_stepped), ApplicationDriver(static_cast<FContext&>(*this))
+{
+    gameLog.setActive(!options.quiet);
+    createModules(*this, {.firstScreen = options.fromTheStart ? std::optional(k_screenSplash) : std::nullopt, .seed = options.seed});
+    startModules();
+    if (!options.fromTheStart)
+        run([this] { loadAtOnce(); });
+}
+
+void GameRun::loadAtOnce()
+{
+    using Application = VLVOOnlineUserInterface;
+    for (int step = Application::k_loadModel; step <= Application::k_loadCursors; ++step)
+        if (step != Application::k_loadHub)
+            application().loadStep(static_cast<Application::LoadStep>(step));
+    if (!std::exchange(application().flags().firstRun, false))
+        return;
+
+    const FHandle<Profile> player = model().roster().createProfile();
+    player->setName(L"NOOR");
+    player->look = model().presetLook(0);
+    player->addUnlockedItems(model().unlocksOfKind(k_unlockStarting, player->look.sex()));
+    model().roster().setCurrentProfile(player);
+}
+
+FScreen& GameRun::show(ScreenId id)
+{
+    application().showScreen(id);
+    return waitForScreen(id);
+}
+
+void GameRun::screenshot(const std::string& path)
+{
+    auto& device = dynamic_cast<ShutterDevice&>(*platform().drawingDevice);
+    device.setShutterOpen(true);
+    service<FGraphModule>().onPaint();
+    device.setShutterOpen(false);
+    savePng(path);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "framework/ui/screen/FScreenModule.h"
+#include "game/app/VLVOOnlineUserInterface.h"
+#include "harness/ApplicationDriver.h"
+#include "support/TemporaryFolder.h"
+
+/// The whole game with its real content, under the manual clock and with no display.
+///
+///     GameRun game;
+///     game.model().startShow();
+///     auto& screen = game.show<BiddersBenchScreen>(k_screenBiddersBench);
+///     game.click(*screen.someButton());
+class GameRun : private TemporaryFolder, private FContext, public ApplicationDriver {
+public:
+    struct Options {
+        /// From the splash screen, as the program does. Otherwise all is loaded at once, the player is a contestant
+        /// called NOOR unless the saves have one, and no screen is up.
+        bool fromTheStart = false;
+        Language language = Language::k_english;
+        std::uint32_t seed = 1;
+        /// Where saves are kept; by default a fresh folder.
+        std::string home;
+        /// Needed for `screenshot`.
+        bool pictures = false;
+        bool quiet = true;
+    };
+
+    GameRun() : GameRun(Options()) {}
+    explicit GameRun(const Options& options);
+
+    using ApplicationDriver::run;
+
+    VLVOOnlineUserInterface& application() const { return getApplication(); }
+    VLVOModel& model() const { return application().model(); }
+
+    /// Shows a screen, without the loading screen, and returns when it takes input.
+    FScreen& show(ScreenId id);
+    /// The same with a class of the caller's in the place of the screen that has that id.
+    template <class Screen>
+    Screen& show(ScreenId id)
+    {
+        service<FScreenModule>().factory().addScreen<Screen>(id);
+        return dynamic_cast<Screen&>(show(id));
+    }
+
+    /// Draws what is on screen now into a PNG file. No time passes.
+    void screenshot(const std::string& path);
+
+private:
+    void loadAtOnce();
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class FWidget;
+
+/// What a person could read and press on a screen.
+struct Inspection {
+    static Inspection of(FWidget& root);
+
+    /// Differs whenever a text or the set of live buttons does.
+    std::string signature;
+    /// Texts that still hold a placeholder or do not fit their label.
+    std::vector<std::string> faults;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "game/model/ScreenId.h"
+
+#include <memory>
+
+class FScreen;
+class FWidget;
+class Robot;
+
+/// Plays one visit to one screen. It may look at whatever the screen knows, as a friend of its class, but it acts
+/// only through the robot's pointer and keys.
+class Player {
+public:
+    explicit Player(Robot& robot) : m_robot(robot) {}
+    virtual ~Player() = default;
+
+    /// Called again and again, with frames in between. It should act on what it sees rather than on what it did
+    /// last, since the monkey may have been there in the meantime. An action that ends the visit does not return.
+    virtual void play() {}
+
+    /// What the monkey must leave alone, because it would end the run.
+    virtual bool isOffLimits(const FWidget& /*widget*/) const { return false; }
+
+protected:
+    Robot& m_robot;
+};
+
+/// A screen that has no player of its own is only watched.
+std::unique_ptr<Player> makePlayer(ScreenId id, Robot& robot, FScreen& screen);

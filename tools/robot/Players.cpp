@@ -1,0 +1,31 @@
+#include "framework/ui/screen/FScreen.h"
+#include "robot/Player.h"
+
+#include <map>
+
+namespace {
+
+using Maker = std::unique_ptr<Player> (*)(Robot&, FScreen&);
+
+/// A player names the class of its screen as `Screen`.
+template <class ScreenPlayer>
+std::unique_ptr<Player> make(Robot& robot, FScreen& screen)
+{
+    return std::make_unique<ScreenPlayer>(robot, dynamic_cast<typename ScreenPlayer::Screen&>(screen));
+}
+
+const std::map<ScreenId, Maker> k_players = {
+    // Menus
+
+    // Rounds
+
+    // Pricing games
+};
+
+} // namespace
+
+std::unique_ptr<Player> makePlayer(ScreenId id, Robot& robot, FScreen& screen)
+{
+    const auto found = k_players.find(id);
+    return found == k_players.end() ? std::make_unique<Player>(robot) : found->second(robot, screen);
+}

@@ -1,0 +1,211 @@
+#include "robot/Robot.h"
+
+#include "framework/core/FProcessModule.h"
+#include "framework/ui/Widgets.h"
+#include "framework/ui/screen/FScreen.h"
+#include "robot/Inspection.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+
+namespace {
+
+constexpr int k_patienceMs = 120'000;
+/// Between two looks at the screen.
+constexpr int k_glanceFrames = 6;
+/// A picture is taken once a change has lasted this long, and no two closer together.
+constexpr int k_settledMs = 500;
+/// Animations change no text.
+constexpr int k_longestWithoutShotMs = 3000;
+constexpr int k_monkeyOdds = 12;
+
+} // namespace
+
+Robot::Robot(RobotOptions options)
+    : m_options(std::move(options)),
+      m_game({.fromTheStart = m_options.goal != Goal::k_screen,
+              .language = m_options.language,
+              .seed = m_options.seed,
+              .home = m_options.home,
+              .pictures = !m_options.shots.empty(),
+              .quiet = !m_options.log}),
+      m_random(~m_options.seed)
+{
+    if (!m_options.shots.empty())
+        std::filesystem::create_directories(m_options.shots);
+}
+
+void Robot::play()
+{
+    VLVOOnlineUserInterface& application = m_game.application();
+    if (m_options.goal == Goal::k_screen)
+        m_game.run([&] { application.showScreen(m_game.model().startMiniGame(m_options.screen)); });
+
+    while (!m_finished) {
+        const bool isUp = m_game.runUntil([&] { return application.currentScreen() && application.isInputEnabled(); }, k_patienceMs);
+        FDebug::check(isUp, "No screen came up");
+        visit(static_cast<ScreenId>(*application.currentScreenId()), *application.currentScreen());
+    }
+}
+
+void Robot::visit(ScreenId id, FScreen& screen)
+{
+    if (id != k_screenLoading)
+        m_screens.push_back(id);
+    m_screenLife = screen.lifeWatch();
+    m_wantsToWin = m_options.skill == Skill::k_monkey ? m_random.random(0, 1) : m_options.skill == Skill::k_perfect;
+    m_seen.clear();
+    m_lastProgress = m_lastChange = m_lastShot = context().now();
+
+    const std::unique_ptr<Player> player = makePlayer(id, *this, screen);
+    try {
+        while (!m_finished) {
+            player->play();
+            if (m_options.skill == Skill::k_monkey && m_random.random(1, k_monkeyOdds) == 1)
+                monkeyAround(*player);
+            wait(k_glanceFrames * ApplicationDriver::k_frameMs);
+        }
+    } catch (const VisitEnded&) {
+    }
+}
+
+void Robot::watch()
+{
+    VLVOOnlineUserInterface& application = m_game.application();
+    const bool isLeaving = !m_screenLife.isAlive() || !application.isInputEnabled();
+    // A round that is played alone is over when it makes for the hub.
+    if (service<FProcessModule>().isQuitting() ||
+        (m_options.goal == Goal::k_screen && m_game.model().currentScreen() == k_screenHub))
+        finish();
+    if (isLeaving || m_finished)
+        throw VisitEnded();
+
+    const std::int64_t now = context().now();
+    Inspection found = Inspection::of(*application.currentScreen());
+    if (!found.faults.empty())
+        FDebug::Failure().raiseText(found.faults.front());
+    if (found.signature != m_signature)
+        m_lastChange = now;
+    m_signature = std::move(found.signature);
+    if (m_seen.insert(m_signature).second)
+        m_lastProgress = now;
+    FDebug::check(now - m_lastProgress < k_patienceMs, "Nothing new has happened for two minutes");
+
+    const bool hasSettled = m_lastChange >= m_lastShot && now - m_lastChange >= k_settledMs;
+    const bool isOverdue = now - m_lastShot >= k_longestWithoutShotMs && now - m_lastChange >= k_settledMs &&
+                           now - m_lastProgress < 4 * k_longestWithoutShotMs;
+    if (hasSettled || isOverdue)
+        shoot();
+}
+
+void Robot::monkeyAround(const Player& player)
+{
+    const auto anywhere = [this] { return FPoint{m_random.random(0, k_screenSize.width - 1), m_random.random(0, k_screenSize.height - 1)}; };
+    const FPoint position = anywhere();
+    if (const FWidget* widget = m_game.widgetAt(position); widget && player.isOffLimits(*widget))
+        return;
+    switch (m_random.random(0, 7)) {
+    case 0: return drag(position, anywhere(), m_random.random(1, 10));
+    case 1: return pressKey(k_keyEscape);
+    case 2: return act([&] { m_game.click(position, PointerButton::k_right); });
+    case 3:
+        act([&] { m_game.send({platform::WindowEvent::k_minimized}); });
+        return act([&] { m_game.send({platform::WindowEvent::k_restored}); });
+    default: return click(position);
+    }
+}
+
+template <class Action>
+void Robot::act(Action action)
+{
+    action();
+    watch();
+}
+
+bool Robot::canClick(const FWidget& widget) const
+{
+    const auto* button = dynamic_cast<const FButton*>(&widget);
+    return (!button || button->isEnabled()) && widget.isVisible() && m_game.findPointOn(widget);
+}
+
+bool Robot::click(const FWidget& widget)
+{
+    if (!canClick(widget))
+        return false;
+    click(*m_game.findPointOn(widget));
+    return true;
+}
+
+void Robot::click(FPoint position)
+{
+    press(position);
+    release(position);
+}
+
+void Robot::press(FPoint position)
+{
+    if (context().now() - m_lastShot >= k_settledMs)
+        shoot();
+    act([&] { m_game.press(position); });
+}
+
+void Robot::movePointer(FPoint position)
+{
+    act([&] { m_game.movePointer(position); });
+}
+
+void Robot::release(FPoint position)
+{
+    act([&] { m_game.release(position); });
+}
+
+void Robot::drag(FPoint from, FPoint to, int frames)
+{
+    act([&] { m_game.drag(from, to, frames); });
+}
+
+void Robot::pressKey(KeyCode key)
+{
+    act([&] { m_game.pressKey(key); });
+}
+
+void Robot::type(std::wstring_view text)
+{
+    act([&] { m_game.type(text); });
+}
+
+void Robot::wait(int milliseconds)
+{
+    act([&] { m_game.advance(milliseconds); });
+}
+
+void Robot::shoot()
+{
+    m_lastShot = context().now() + 1;
+    if (!m_options.shots.empty() && !m_screens.empty())
+        m_game.screenshot(fmt::format("{}/{:04}-screen{:02}.png", m_options.shots, ++m_shots, static_cast<int>(m_screens.back())));
+}
+
+int Robot::visitsTo(ScreenId screen) const
+{
+    return static_cast<int>(std::ranges::count(m_screens, screen));
+}
+
+std::string Robot::report() const
+{
+    std::vector<std::string> results;
+    for (const GameResult& result : m_results)
+        results.push_back(fmt::format(R"({{"type":{},"value":{},"won":{},"total":{}}})", static_cast<int>(result.gameType),
+                                      static_cast<int>(result.grade), result.won, result.total()));
+    const Profile& player = *m_game.model().humanPlayer();
+    return fmt::format(R"({{"finished":{},"screens":[{}],"results":[{}],"winnings":{},"strikes":{}}})", m_finished,
+                       fmt::join(std::vector<int>(m_screens.begin(), m_screens.end()), ","), fmt::join(results, ","),
+                       player.seasonWinnings(), player.strikes());
+}
+
+std::string Robot::whereabouts() const
+{
+    return fmt::format("On screen {}, {} s into the run, showing:\n{}", m_game.application().currentScreenId().value_or(-1),
+                       context().now() / 1000, m_signature);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "game_harness/GameRun.h"
+#include "robot/Player.h"
+#include "robot/RobotOptions.h"
+
+#include <set>
+
+/// Plays the real game under the manual clock, by pointer and keys alone, and fails at the first thing that a player
+/// would stumble over. The same options give the same run.
+class Robot {
+public:
+    explicit Robot(RobotOptions options);
+
+    /// Plays until the goal is reached. A failure when the game fails, stalls, or shows a faulty text.
+    void play();
+    /// One line of JSON.
+    std::string report() const;
+    /// For the report of a failure.
+    std::string whereabouts() const;
+
+    /// The rest is for players.
+    const RobotOptions& options() const { return m_options; }
+    GameRun& game() { return m_game; }
+    /// The robot's own dice; the game's are not disturbed.
+    FRandom& random() { return m_random; }
+    /// Whether to win on this screen.
+    bool wantsToWin() const { return m_wantsToWin; }
+    /// How often the robot has come to a screen, this visit included.
+    int visitsTo(ScreenId screen) const;
+
+    /// Whether the widget is shown and uncovered and, if it is a button, enabled.
+    bool canClick(const FWidget& widget) const;
+    /// False, and nothing done, when it cannot be clicked.
+    bool click(const FWidget& widget);
+    void click(FPoint position);
+    void press(FPoint position);
+    void movePointer(FPoint position);
+    void release(FPoint position);
+    void drag(FPoint from, FPoint to, int frames = 8);
+    void pressKey(KeyCode key);
+    void type(std::wstring_view text);
+    void wait(int milliseconds);
+
+    /// Keeps a picture of this moment, if pictures were asked for. Each new text and each action gets one unasked.
+    void shoot();
+    void noteResult(const GameResult& result) { m_results.push_back(result); }
+    /// The goal is reached.
+    void finish() { m_finished = true; }
+
+private:
+    struct VisitEnded {};
+
+    void visit(ScreenId id, FScreen& screen);
+    void watch();
+    void monkeyAround(const Player& player);
+    template <class Action>
+    void act(Action action);
+
+    RobotOptions m_options;
+    GameRun m_game;
+    FRandom m_random;
+    bool m_finished = false;
+    std::vector<ScreenId> m_screens;
+    std::vector<GameResult> m_results;
+    int m_shots = 0;
+
+    /// Of the current visit.
+    FLifeWatch m_screenLife;
+    bool m_wantsToWin = true;
+    std::set<std::string> m_seen;
+    std::string m_signature;
+    std::int64_t m_lastProgress = 0;
+    std::int64_t m_lastChange = 0;
+    std::int64_t m_lastShot = 0;
+};

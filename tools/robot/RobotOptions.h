@@ -1,0 +1,38 @@
+#pragma once
+
+#include "framework/core/FMessageTable.h"
+#include "game/model/ScreenId.h"
+
+#include <span>
+#include <string>
+
+enum class Skill {
+    k_perfect, ///< Knows the prices and plays to win.
+    k_poor,    ///< Knows them too, and plays to lose.
+    k_monkey,  ///< Does either, between random presses, drags, skips and pauses.
+};
+
+enum class Goal { k_hub, k_season, k_show, k_multiplayer, k_screen };
+
+/// The robot's command line.
+struct RobotOptions {
+    static constexpr std::string_view k_usage =
+        "valuvio-robot --play hub|season|show|multi2|multi3|multi4|<screen id>\n"
+        "              [--skill perfect|poor|monkey] [--seed N] [--lang en|fr] [--shows N]\n"
+        "              [--home DIR] [--shots DIR] [--log]";
+
+    /// A failure for anything that the usage does not list.
+    static RobotOptions parse(std::span<const std::string> arguments);
+
+    Goal goal = Goal::k_hub;
+    std::size_t players = 1;
+    ScreenId screen = k_screenHub;
+    Skill skill = Skill::k_perfect;
+    std::uint32_t seed = 1;
+    Language language = Language::k_english;
+    /// A season ends after so many shows, if three strikes have not ended it.
+    int shows = 2;
+    std::string home;
+    std::string shots;
+    bool log = false;
+};
