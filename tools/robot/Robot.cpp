@@ -47,6 +47,7 @@ void Robot::play()
         FDebug::check(isUp, "No screen came up");
         visit(static_cast<ScreenId>(*application.currentScreenId()), *application.currentScreen());
     }
+    m_succeeded = true;
 }
 
 void Robot::visit(ScreenId id, FScreen& screen)
@@ -199,7 +200,7 @@ std::string Robot::report() const
         results.push_back(fmt::format(R"({{"type":{},"value":{},"won":{},"total":{}}})", static_cast<int>(result.gameType),
                                       static_cast<int>(result.grade), result.won, result.total()));
     const Profile& player = *m_game.model().humanPlayer();
-    return fmt::format(R"({{"finished":{},"screens":[{}],"results":[{}],"winnings":{},"strikes":{}}})", m_finished,
+    return fmt::format(R"({{"finished":{},"screens":[{}],"results":[{}],"winnings":{},"strikes":{}}})", m_succeeded,
                        fmt::join(std::vector<int>(m_screens.begin(), m_screens.end()), ","), fmt::join(results, ","),
                        player.seasonWinnings(), player.strikes());
 }

@@ -61,6 +61,7 @@ private:
     GameRun m_game;
     FRandom m_random;
     bool m_finished = false;
+    bool m_succeeded = false;
     std::vector<ScreenId> m_screens;
     std::vector<GameResult> m_results;
     int m_shots = 0;

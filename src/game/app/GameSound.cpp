@@ -1,6 +1,7 @@
 #include "game/app/GameSound.h"
 
 #include "framework/audio/FSample.h"
+#include "framework/core/FModule.h"
 #include "framework/core/FRandom.h"
 #include "game/model/GameLog.h"
 
