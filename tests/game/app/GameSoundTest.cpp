@@ -10,7 +10,7 @@ namespace {
 FHandle<FSample> clipOf(int milliseconds)
 {
     auto clip = makeHandle<FSample>();
-    clip->setWhole({.sampleRate = 8000, .channels = 1}, std::vector<std::int16_t>(milliseconds * 8, 1000));
+    clip->setWhole({.channels = 1, .sampleRate = 8000}, std::vector<std::int16_t>(milliseconds * 8, 1000));
     return clip;
 }
 
