@@ -2,6 +2,7 @@
 
 #include "contentc/Project.h"
 #include "contentc/banks/BankSet.h"
+#include "contentc/products/ProductCompiler.h"
 #include "contentc/scene/CastCompiler.h"
 #include "contentc/scene/SceneCompiler.h"
 #include "contentc/sound/Sound.h"
@@ -23,6 +24,7 @@ constexpr Compiler k_compilers[] = {
     {"banks", planBanks},
     {"sounds", planSoundLibrary},
     {"files", [](Project& project) { planFolder(project, "files"); }},
+    {"products", planProducts},
     {"cast", planCast},
     {"scenes", planScenes},
 };

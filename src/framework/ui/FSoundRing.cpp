@@ -12,8 +12,18 @@ void FSoundRing::play(const FHandle<FSample>& sound)
     m_next = (m_next + 1) % k_size;
     if (!next)
         next = sounds->createChannel();
+    next->setTrackVolume(m_volume);
     next->loadSampleOnTrack(sound);
     next->resumeTrack();
+}
+
+void FSoundRing::setVolume(int volume)
+{
+    m_volume = volume;
+    for (const FHandle<FSoundChannel>& each : m_channels) {
+        if (each)
+            each->setTrackVolume(volume);
+    }
 }
 
 void FSoundRing::pauseAll()

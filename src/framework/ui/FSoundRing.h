@@ -15,10 +15,12 @@ public:
     /// Does nothing in a program without sound.
     void play(const FHandle<FSample>& sound);
     void pauseAll();
+    void setVolume(int volume);
     /// Null for a channel that has not played yet.
     const FHandle<FSoundChannel>& channel(std::size_t index) const { return m_channels.at(index); }
 
 private:
     std::array<FHandle<FSoundChannel>, k_size> m_channels;
     std::size_t m_next = 0;
+    int m_volume = 64;
 };

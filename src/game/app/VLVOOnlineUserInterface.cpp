@@ -1,5 +1,6 @@
 #include "game/app/VLVOOnlineUserInterface.h"
 
+#include "bindings/Bank061Binding.h"
 #include "framework/core/FContext.h"
 #include "framework/core/FString.h"
 #include "framework/graphics/FGraphModule.h"
@@ -15,8 +16,8 @@ constexpr int k_hubDelayMs = 2000;
 
 } // namespace
 
-VLVOOnlineUserInterface::VLVOOnlineUserInterface(std::optional<ScreenId> firstScreen, std::function<ApplicationAssets()> loadAssets)
-    : m_firstScreen(firstScreen), m_loadAssets(std::move(loadAssets)), m_model(service<FRandom>(), m_settings.playCounts)
+VLVOOnlineUserInterface::VLVOOnlineUserInterface(std::optional<ScreenId> firstScreen)
+    : m_firstScreen(firstScreen), m_model(service<FRandom>(), m_settings.playCounts)
 {
     provide(*this);
 }
@@ -89,15 +90,16 @@ void VLVOOnlineUserInterface::loadPricingGames()
 
 void VLVOOnlineUserInterface::loadSounds()
 {
-    const ApplicationAssets assets = m_loadAssets();
-    m_sound->crowd().setLoops(assets.crowd);
-    m_sound->setTickEffect(assets.tick);
+    const Bank061Binding bank;
+    m_sound->crowd().setLoops({bank.m_murmurs, bank.m_cheersLoop, bank.m_applauseLoop});
+    m_sound->setTickEffect(bank.m_tickEffect);
 }
 
 void VLVOOnlineUserInterface::loadCursors()
 {
+    const Bank061Binding bank;
     auto type = static_cast<std::size_t>(CursorType::k_pointer);
-    for (const auto& picture : m_loadAssets().cursors)
+    for (const auto& picture : {bank.m_arrowCursor, bank.m_carryCursor, bank.m_handCursor})
         m_cursors[type++] = FCursor::createFromImage(picture);
     restoreDefaultCursor();
 }

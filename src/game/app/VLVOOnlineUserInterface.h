@@ -9,21 +9,12 @@
 #include "game/model/Texts.h"
 #include "game/model/VLVOModel.h"
 
-class FPixmap;
-
 enum class CursorType {
     k_hidden,
     k_pointer,
     k_grab, ///< While something is carried.
     k_hand, ///< Over what can be clicked.
     k_system,
-};
-
-/// The sounds and pictures that the application itself needs, whatever the screen.
-struct ApplicationAssets {
-    Crowd::Loops crowd;
-    FHandle<FSample> tick;
-    std::array<FHandle<FPixmap>, 3> cursors; ///< Pointer, grab, hand.
 };
 
 /// The game's application object: what outlives the screens. Used under the scene lock, or while a screen is built.
@@ -53,7 +44,7 @@ public:
     };
 
     /// Without a first screen nothing is shown or loaded until someone asks.
-    VLVOOnlineUserInterface(std::optional<ScreenId> firstScreen, std::function<ApplicationAssets()> loadAssets);
+    explicit VLVOOnlineUserInterface(std::optional<ScreenId> firstScreen);
 
     /// The splash screen runs these, in order. Any may be run again.
     void loadStep(LoadStep step);
@@ -116,7 +107,6 @@ private:
     void setPauseCount(int count);
 
     std::optional<ScreenId> m_firstScreen;
-    std::function<ApplicationAssets()> m_loadAssets;
     PlayerFiles m_files;
     GameSettings m_settings;
     VLVOModel m_model;

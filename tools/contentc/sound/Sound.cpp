@@ -37,7 +37,7 @@ Node fromLibrary(Project& project, const Node& line)
 
 } // namespace
 
-SoundFile planSound(Project& project, const Node& line)
+SoundFile planSound(Project& project, const Node& line, const std::string& fileName)
 {
     line.expect(1, 1, fmt::format("id cue {}", k_soundOptions));
     Node sound = line.children.empty() ? fromLibrary(project, line) : line;
@@ -46,7 +46,7 @@ SoundFile planSound(Project& project, const Node& line)
     const bool music = sound.keyword == "music";
     const std::string source = sound.fingerprint();
     const std::string name =
-        fmt::format("Sounds/{}-{}.{}", sound.word(0), shortDigest(source), music ? "vorbis" : "gwsample");
+        !fileName.empty() ? fileName : fmt::format("Sounds/{}-{}.{}", sound.word(0), shortDigest(source), music ? "vorbis" : "gwsample");
     project.jobs().add({.name = name, .recipe = "sound 2", .inputs = {source}, .where = sound.where, .run = [=](auto&) {
                             const Recording recording = record(sound);
                             return Output{{name, music ? encodeVorbis(recording) : encodeGWSample(recording)}};

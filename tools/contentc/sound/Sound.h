@@ -19,7 +19,8 @@ struct SoundFile {
 /// For a bank's line `sound NAME` (a short effect) or `music NAME` (a tune). The lines under it are its recipe or
 /// score; without any it is the one of `content/sounds` that `cue=` names, or else the one called NAME.
 /// NAME and `id=` are the bank's business; all other options are read here.
-SoundFile planSound(Project& project, const Node& line);
+/// `fileName` is for a file that the game asks for by name.
+SoundFile planSound(Project& project, const Node& line, const std::string& fileName = {});
 
 struct Speech {
     /// Without placeholders.

@@ -39,6 +39,7 @@ public:
         m_widgets[type] = [] { return makeHandle<Widget>(); };
     }
 
+    bool hasScreen(FScreenId id) const { return m_screens.contains(id.value); }
     /// An id or a hash that has not been added is a failure.
     FHandle<FScreen> createScreen(FScreenId id) const;
     FHandle<FWidget> createWidget(std::uint32_t type) const;
