@@ -22,10 +22,12 @@ platform::Platform makePlatform(const GameRun::Options& options, const std::stri
 } // namespace
 
 GameRun::GameRun(const Options& options)
-    : FContext(makePlatform(options, path()), k_product, Threading::k_stepped), ApplicationDriver(static_cast<FContext&>(*this))
+    : FContext(makePlatform(options, path()), k_product, Threading::k_stepped),
+      ApplicationDriver(static_cast<FContext&>(*this))
 {
     gameLog.setActive(!options.quiet);
-    createModules(*this, {.firstScreen = options.fromTheStart ? std::optional(k_screenSplash) : std::nullopt, .seed = options.seed});
+    createModules(*this, {.firstScreen = options.fromTheStart ? std::optional(k_screenSplash) : std::nullopt,
+                          .seed = options.seed});
     startModules();
     if (!options.fromTheStart)
         run([this] { loadAtOnce(); });

@@ -26,14 +26,18 @@ public:
     }
 
     void beginFrame() override { target().beginFrame(); }
-    void drawTriangles(std::span<const platform::FlatVertex> vertices, const platform::Texture* texture, BlendMode blend) override
+    void drawTriangles(std::span<const platform::FlatVertex> vertices, const platform::Texture* texture,
+                       BlendMode blend) override
     {
         target().drawTriangles(vertices, texture, blend);
     }
     void setViewport(const FRect& area) override { target().setViewport(area); }
     FRect viewport() const override { return target().viewport(); }
     void clearDepth() override { target().clearDepth(); }
-    void drawMesh(const platform::Mesh& mesh, const platform::MeshState& state) override { target().drawMesh(mesh, state); }
+    void drawMesh(const platform::Mesh& mesh, const platform::MeshState& state) override
+    {
+        target().drawMesh(mesh, state);
+    }
     void present() override { target().present(); }
     platform::Picture readPicture() override { return m_device->readPicture(); }
 

@@ -18,8 +18,8 @@ void read(const FLabel& label, Inspection& found)
     if (text.find('}', text.find('{')) != text.npos)
         found.faults.push_back(fmt::format("\"{}\" still holds a placeholder", text));
     else if (extent.width > label.getWidth() || (label.getLineCount() > 1 && extent.height > label.getHeight()))
-        found.faults.push_back(fmt::format("\"{}\" takes {} x {} in a label of {} x {}", text, extent.width, extent.height,
-                                           label.getWidth(), label.getHeight()));
+        found.faults.push_back(fmt::format("\"{}\" takes {} x {} in a label of {} x {}", text, extent.width,
+                                           extent.height, label.getWidth(), label.getHeight()));
 }
 
 void inspect(FWidget& widget, Inspection& found)

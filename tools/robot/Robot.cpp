@@ -43,7 +43,8 @@ void Robot::play()
         m_game.run([&] { application.showScreen(m_game.model().startMiniGame(m_options.screen)); });
 
     while (!m_finished) {
-        const bool isUp = m_game.runUntil([&] { return application.currentScreen() && application.isInputEnabled(); }, k_patienceMs);
+        const bool isUp =
+            m_game.runUntil([&] { return application.currentScreen() && application.isInputEnabled(); }, k_patienceMs);
         FDebug::check(isUp, "No screen came up");
         visit(static_cast<ScreenId>(*application.currentScreenId()), *application.currentScreen());
     }
@@ -102,7 +103,9 @@ void Robot::watch()
 
 void Robot::monkeyAround(const Player& player)
 {
-    const auto anywhere = [this] { return FPoint{m_random.random(0, k_screenSize.width - 1), m_random.random(0, k_screenSize.height - 1)}; };
+    const auto anywhere = [this] {
+        return FPoint{m_random.random(0, k_screenSize.width - 1), m_random.random(0, k_screenSize.height - 1)};
+    };
     const FPoint position = anywhere();
     if (const FWidget* widget = m_game.widgetAt(position); widget && player.isOffLimits(*widget))
         return;
@@ -185,7 +188,8 @@ void Robot::shoot()
 {
     m_lastShot = context().now() + 1;
     if (!m_options.shots.empty() && !m_screens.empty())
-        m_game.screenshot(fmt::format("{}/{:04}-screen{:02}.png", m_options.shots, ++m_shots, static_cast<int>(m_screens.back())));
+        m_game.screenshot(
+            fmt::format("{}/{:04}-screen{:02}.png", m_options.shots, ++m_shots, static_cast<int>(m_screens.back())));
 }
 
 int Robot::visitsTo(ScreenId screen) const
@@ -197,8 +201,9 @@ std::string Robot::report() const
 {
     std::vector<std::string> results;
     for (const GameResult& result : m_results)
-        results.push_back(fmt::format(R"({{"type":{},"value":{},"won":{},"total":{}}})", static_cast<int>(result.gameType),
-                                      static_cast<int>(result.grade), result.won, result.total()));
+        results.push_back(fmt::format(R"({{"type":{},"value":{},"won":{},"total":{}}})",
+                                      static_cast<int>(result.gameType), static_cast<int>(result.grade), result.won,
+                                      result.total()));
     const Profile& player = *m_game.model().humanPlayer();
     return fmt::format(R"({{"finished":{},"screens":[{}],"results":[{}],"winnings":{},"strikes":{}}})", m_succeeded,
                        fmt::join(std::vector<int>(m_screens.begin(), m_screens.end()), ","), fmt::join(results, ","),
@@ -207,6 +212,6 @@ std::string Robot::report() const
 
 std::string Robot::whereabouts() const
 {
-    return fmt::format("On screen {}, {} s into the run, showing:\n{}", m_game.application().currentScreenId().value_or(-1),
-                       context().now() / 1000, m_signature);
+    return fmt::format("On screen {}, {} s into the run, showing:\n{}",
+                       m_game.application().currentScreenId().value_or(-1), context().now() / 1000, m_signature);
 }

@@ -59,7 +59,8 @@ RobotOptions RobotOptions::parse(std::span<const std::string> arguments)
         if (name == "--play")
             parseGoal(options, value);
         else if (name == "--skill")
-            options.skill = choose<Skill>(value, {{"perfect", Skill::k_perfect}, {"poor", Skill::k_poor}, {"monkey", Skill::k_monkey}});
+            options.skill = choose<Skill>(
+                value, {{"perfect", Skill::k_perfect}, {"poor", Skill::k_poor}, {"monkey", Skill::k_monkey}});
         else if (name == "--lang")
             options.language = choose<Language>(value, {{"en", Language::k_english}, {"fr", Language::k_french}});
         else if (name == "--seed")

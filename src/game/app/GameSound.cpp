@@ -139,7 +139,8 @@ void GameSound::setPaused(bool paused)
             channel->resumeTrack();
         return;
     }
-    for (FSoundChannel* channel : {m_music[0].get(), m_music[1].get(), &m_speech.channel(), &m_product.channel(), &m_crowd.output()}) {
+    for (FSoundChannel* channel :
+         {m_music[0].get(), m_music[1].get(), &m_speech.channel(), &m_product.channel(), &m_crowd.output()}) {
         if (!channel->isTrackPaused()) {
             channel->pauseTrack();
             m_heldChannels.push_back(channel);

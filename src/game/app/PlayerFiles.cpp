@@ -44,6 +44,7 @@ void PlayerFiles::tryWrite(CheckedFile& file, Record& record)
         const std::string text = fmt::format("{}\n\n{}", FMessageTable::text(FMessage::k_writeFailed), failure.cause());
         gameLog.writeLine(text);
         if (!std::exchange(m_failureWasShown, true))
-            service<FProcessModule>().postJob([text] { context().desktop().showError(context().product().displayName, text); });
+            service<FProcessModule>().postJob(
+                [text] { context().desktop().showError(context().product().displayName, text); });
     }
 }

@@ -65,7 +65,8 @@ void VLVOOnlineUserInterface::loadStep(LoadStep step)
         m_flags.firstRun = m_model.roster().profiles().empty();
         return;
     case k_loadHub:
-        gameLog.write("Loaded {} products and {} profiles", m_model.products().productCount(), m_model.roster().profiles().size());
+        gameLog.write("Loaded {} products and {} profiles", m_model.products().productCount(),
+                      m_model.roster().profiles().size());
         m_pendingScreen = k_screenHub;
         m_flags.loadingBusy = false;
         getScreen(k_screenHub);

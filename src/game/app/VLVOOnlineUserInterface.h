@@ -88,7 +88,10 @@ public:
     const FHandle<FCursor>& cursor(CursorType type) const { return m_cursors.at(static_cast<std::size_t>(type)); }
 
     Language numberFormat() const { return FMessageTable::language(); }
-    void setPlaceholder(std::wstring placeholder, std::wstring value) { m_placeholders.set(std::move(placeholder), std::move(value)); }
+    void setPlaceholder(std::wstring placeholder, std::wstring value)
+    {
+        m_placeholders.set(std::move(placeholder), std::move(value));
+    }
     FText expandPlaceholders(const FText& text) const { return makeText(m_placeholders.expand(textOf(text))); }
 
 private:

@@ -10,6 +10,4 @@ void registerScreens([[maybe_unused]] FUiFactory& factory)
     // Pricing games. Shows deal from those that are here.
 }
 
-void registerWidgets([[maybe_unused]] FUiFactory& factory)
-{
-}
+void registerWidgets([[maybe_unused]] FUiFactory& factory) {}

@@ -1,6 +1,7 @@
+#include "game/app/GameSound.h"
+
 #include "framework/audio/FSample.h"
 #include "framework/audio/FSoundModule.h"
-#include "game/app/GameSound.h"
 #include "support/TestContext.h"
 
 #include <gmock/gmock.h>

@@ -57,7 +57,8 @@ private:
             entry.product.id = id++;
             entry.product.price = static_cast<float>(line.number(0));
             entry.product.category = readCategory(shelf, shelf.word(0));
-            entry.product.descriptions = {FString::fromUtf8(description.english), FString::fromUtf8(description.french)};
+            entry.product.descriptions = {FString::fromUtf8(description.english),
+                                          FString::fromUtf8(description.french)};
             if (entry.product.price <= 0)
                 line.fail("a price is above 0");
             m_catalogue.push_back(makeHandle<Product>(entry.product));
@@ -70,7 +71,8 @@ private:
         const Node& line = *entry.source;
         const Product& product = entry.product;
         planPicture(line.child("picture"), product.mediaFile(".jpg"));
-        planSpeech(m_project, {spokenWording(line.child("description"), {}), "host", line.where, product.mediaFile(".speex")});
+        planSpeech(m_project,
+                   {spokenWording(line.child("description"), {}), "host", line.where, product.mediaFile(".speex")});
         if (const Node* film = line.findChild("film"))
             planFilm(*film, product.mediaFile(".theora"));
         if (const Node* jingle = line.findChild("music"))
@@ -81,19 +83,21 @@ private:
 
     std::string documentOf(const Node& drawing) const
     {
-        return m_kit.document(markupOf(drawing.children, m_project.sources()), FRect::at({}, k_pictureSize), drawing.where);
+        return m_kit.document(markupOf(drawing.children, m_project.sources()), FRect::at({}, k_pictureSize),
+                              drawing.where);
     }
 
     void planPicture(const Node& picture, const std::string& name)
     {
         const std::string document = documentOf(picture);
-        m_project.jobs().add({.name = name,
-                              .recipe = "product picture 1",
-                              .inputs = {document, std::string(illustrationSet())},
-                              .where = picture.where,
-                              .run = [=, where = picture.where](auto&) {
-                                  return Output{{name, encodeJpeg(renderSvg(withIllustrations(document, where), k_pictureSize))}};
-                              }});
+        m_project.jobs().add(
+            {.name = name,
+             .recipe = "product picture 1",
+             .inputs = {document, std::string(illustrationSet())},
+             .where = picture.where,
+             .run = [=, where = picture.where](auto&) {
+                 return Output{{name, encodeJpeg(renderSvg(withIllustrations(document, where), k_pictureSize))}};
+             }});
     }
 
     void planFilm(const Node& film, const std::string& name)
@@ -104,9 +108,12 @@ private:
         Job job{.name = name, .recipe = "product film 1", .inputs = frames, .where = film.where};
         job.inputs.emplace_back(illustrationSet());
         job.run = [=, where = film.where](auto&) {
-            const auto draw = [&](int frame) { return renderSvg(withIllustrations(frames.at(frame), where), k_pictureSize); };
+            const auto draw = [&](int frame) {
+                return renderSvg(withIllustrations(frames.at(frame), where), k_pictureSize);
+            };
             const auto count = static_cast<int>(frames.size());
-            return Output{{name, writeTheora({.size = k_pictureSize, .framesPerSecond = k_filmFramesPerSecond}, count, draw)}};
+            return Output{
+                {name, writeTheora({.size = k_pictureSize, .framesPerSecond = k_filmFramesPerSecond}, count, draw)}};
         };
         m_project.jobs().add(std::move(job));
     }
@@ -140,7 +147,8 @@ private:
         entries.resize(std::max(entries.size(), dealt.size()));
         for (std::size_t index = 0; index < dealt.size(); ++index)
             for (const ProductRef& product : asPlayed(recipe, dealt[index]))
-                entries[index][recipe.line].push_back(product->category == k_categoryPackage ? addPackage(*product) : product->id);
+                entries[index][recipe.line].push_back(product->category == k_categoryPackage ? addPackage(*product)
+                                                                                             : product->id);
     }
 
     int addPackage(const Product& package)
@@ -155,7 +163,8 @@ private:
     void addDatabase()
     {
         JobGraph& jobs = m_project.jobs();
-        jobs.addFile({std::string(ProductFiles::k_versionFile), toBytes(asBytes(std::to_string(ProductFiles::k_version)))});
+        jobs.addFile(
+            {std::string(ProductFiles::k_versionFile), toBytes(asBytes(std::to_string(ProductFiles::k_version)))});
         for (const Language language : k_languages) {
             std::vector<Product> products;
             for (const auto& [id, entry] : m_entries)

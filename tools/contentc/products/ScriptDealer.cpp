@@ -19,7 +19,8 @@ ProductList candidatesFor(const ScriptRecipe::Draw& draw, const ProductList& cat
 {
     ProductList candidates = catalogue;
     std::erase_if(candidates, [&](const ProductRef& product) {
-        return product->priceInCents() < std::lround(draw.lowest * 100) || product->priceInCents() > std::lround(draw.highest * 100) ||
+        return product->priceInCents() < std::lround(draw.lowest * 100) ||
+               product->priceInCents() > std::lround(draw.highest * 100) ||
                (draw.category != k_categoryAny && product->category != draw.category);
     });
     if (candidates.empty())
@@ -45,14 +46,18 @@ ScriptRecipe ScriptRecipe::read(const Node& line)
     if (name == k_scriptNames.end() || !listHolds("prizes items", line.word(1)))
         line.fail("write: script GAME prizes|items ENTRIES");
     ScriptRecipe recipe{static_cast<ProductScript>(name - k_scriptNames.begin()),
-                        line.word(1) == "prizes" ? k_linePrizes : k_lineItems, line.integer(2), {}, line.where};
+                        line.word(1) == "prizes" ? k_linePrizes : k_lineItems,
+                        line.integer(2),
+                        {},
+                        line.where};
     if (recipe.entries < k_fewestEntries)
         line.fail("a script has at least {} entries", k_fewestEntries);
 
     for (const Node& draw : line.children) {
         draw.expect(2, 2, "category count");
         const Draw each{draw.number(0), draw.number(1), readCategory(draw, draw.option("category", "any"))};
-        recipe.draws.insert(recipe.draws.end(), static_cast<std::size_t>(std::max(draw.integerOption("count", 1), 0)), each);
+        recipe.draws.insert(recipe.draws.end(), static_cast<std::size_t>(std::max(draw.integerOption("count", 1), 0)),
+                            each);
     }
     return recipe;
 }

@@ -45,8 +45,9 @@ SoundFile planSound(Project& project, const Node& line, const std::string& fileN
 
     const bool music = sound.keyword == "music";
     const std::string source = sound.fingerprint();
-    const std::string name =
-        !fileName.empty() ? fileName : fmt::format("Sounds/{}-{}.{}", sound.word(0), shortDigest(source), music ? "vorbis" : "gwsample");
+    const std::string name = !fileName.empty() ? fileName
+                                               : fmt::format("Sounds/{}-{}.{}", sound.word(0), shortDigest(source),
+                                                             music ? "vorbis" : "gwsample");
     project.jobs().add({.name = name, .recipe = "sound 2", .inputs = {source}, .where = sound.where, .run = [=](auto&) {
                             const Recording recording = record(sound);
                             return Output{{name, music ? encodeVorbis(recording) : encodeGWSample(recording)}};
