@@ -81,22 +81,24 @@ Mesh mirrorImage(Mesh mesh)
     return mesh;
 }
 
-/// `opening=Upper,Lower,width,height` binds an eye or a mouth: the two bones carry the top and the bottom of that
-/// ellipse and the corners stay, so that it can close to a straight or a curved line.
+/// `opening=Upper,Lower,width,height,share` binds an eye or a mouth: the two bones carry the top and the bottom of that
+/// ellipse and the corners stay, so that it can close to a straight or a curved line. It follows them by that share,
+/// which lets one pose shut eyes of all sizes.
 void bindOpening(Mesh& mesh, const Node& line)
 {
     const std::vector<std::string> items = line.listOption("opening");
-    if (items.size() != 4)
-        line.fail("opening= is two bones, a width and a height");
+    if (items.size() != 5)
+        line.fail("opening= is two bones, a width, a height and a share");
     const FPointF size{static_cast<float>(line.toNumber(items[2])), static_cast<float>(line.toNumber(items[3]))};
+    const auto following = static_cast<float>(line.toNumber(items[4]));
     forEachVertex(mesh, [&](Vertex& vertex) {
         FPointF p{2 * vertex.position.x / size.x, 2 * vertex.position.y / size.y};
         p = p * (1 / std::max(1.f, std::hypot(p.x, p.y)));
         const float height = std::sqrt(std::max(0.f, 1 - p.x * p.x));
         for (auto& [bone, share] : vertex.weights)
-            share *= 1 - height;
-        vertex.weights[items[0]] = (height + p.y) / 2;
-        vertex.weights[items[1]] = (height - p.y) / 2;
+            share *= 1 - height * following;
+        vertex.weights[items[0]] = (height + p.y) / 2 * following;
+        vertex.weights[items[1]] = (height - p.y) / 2 * following;
     });
 }
 

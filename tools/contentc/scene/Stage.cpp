@@ -145,8 +145,9 @@ private:
     {
         const FMatrix4 placement = placementOf(line);
         style.light = [&](const Vertex& vertex) {
-            return m_lamps.lightAt(transformPoint(vertex.position, placement),
-                                   unit(transformDirection(vertex.normal, placement)));
+            // A figure will not stay as it was made, so all of it takes the light that falls on its front.
+            const FVector3 normal = style.rig ? FVector3{0, 0, -1} : vertex.normal;
+            return m_lamps.lightAt(transformPoint(vertex.position, placement), unit(transformDirection(normal, placement)));
         };
         ModelFile model = m_files.makeModel(mesh, textures, style);
         model.localMatrix = placement;

@@ -90,8 +90,9 @@ Mesh sweep(const std::vector<Station>& stations, const Sweep& options)
 {
     Mesh mesh;
     Row upper;
-    FVector3 along{0, -1, 0};
-    FVector3 across;
+    const auto second = std::ranges::find_if(stations, [&](const Station& other) { return other.centre != stations[0].centre; });
+    FVector3 along = second == stations.end() ? FVector3{0, -1, 0} : unit(second->centre - stations[0].centre);
+    FVector3 across = std::abs(along.x) < .7f ? FVector3{1, 0, 0} : FVector3{0, 1, 0};
     const std::size_t last = stations.size() - 1;
     for (std::size_t i = 0; i <= last; ++i) {
         const Station& station = stations[i];
@@ -99,8 +100,6 @@ Mesh sweep(const std::vector<Station>& stations, const Sweep& options)
         const Station& after = stations[i < last ? i + 1 : options.closed ? 1 : last];
         const FVector3 heading = unit(unit(after.centre - station.centre) + unit(station.centre - before.centre));
         along = isZero(heading) ? along : heading;
-        if (i == 0)
-            across = std::abs(along.x) < .7f ? FVector3{1, 0, 0} : FVector3{0, 1, 0};
         across = squareTo(across, along);
 
         Row row;
