@@ -74,16 +74,20 @@ Mesh makeQuad(const Node& line, const Weights& weights)
     })};
 }
 
+/// Made of rings, or with `rows=` of upright strips, which leave no slivers when an opening shuts.
 Mesh makeOval(const Node& line, const Weights& weights)
 {
-    expectShape(line, 1, 1, "sides rings square");
+    expectShape(line, 1, 1, "sides rings rows square");
     const FPointF size = toPair(line, line.word(0));
     const float square = floatOption(line, "square", 0);
-    Patch patch =
-        makeGrid(countOption(line, "sides", 16), countOption(line, "rings", 1), weights, [&](float u, float v) {
-            const FPointF point = roundel(u * 360, square) * (v / 2);
-            return FVector3{point.x * size.x, point.y * size.y, 0};
-        });
+    const int sides = countOption(line, "sides", 16);
+    const auto inRings = [&](float u, float v) {
+        const FPointF point = roundel(u * 360, square) * (v / 2);
+        return FVector3{point.x * size.x, point.y * size.y, 0};
+    };
+    const auto inStrips = [&](float u, float v) { return multiply(inRings(.5f - u / 2, 1), {1, 1 - 2 * v, 0}); };
+    Patch patch = line.findOption("rows") ? makeGrid((sides + 1) / 2, countOption(line, "rows", 1), weights, inStrips)
+                                          : makeGrid(sides, countOption(line, "rings", 1), weights, inRings);
     for (Vertex& vertex : patch.vertices)
         vertex.coordinates = {.5f + vertex.position.x / size.x, .5f - vertex.position.y / size.y};
     return {patch};
