@@ -42,7 +42,8 @@ protected:
 
     Project& projectWith(const std::string& stageLines = "", const std::string& stageOptions = "")
     {
-        m_folder.write("stages/test.vlv", "scene set/test.scn " + stageOptions + FString::replaceAll("\n" + stageLines, "\n", "\n    "));
+        m_folder.write("stages/test.vlv",
+                       "scene set/test.scn " + stageOptions + FString::replaceAll("\n" + stageLines, "\n", "\n    "));
         return m_project.emplace(m_folder.path());
     }
 
@@ -68,10 +69,12 @@ TEST_F(SceneTest, SolidShapesFaceOutwardsAndHaveTheirSize)
         {"lathe 0,3 1,3 1,0 0,0 sides=90", 9.42f},
         {"prism 0,0 0,2 1,2 1,1 2,1 2,0 depth=2", 6},
         {"ring 20 r=1 sides=40 steps=90", 197},
-        {"tube sides=60\n        via 0,0,0 r=0\n        via 0,0,0 r=1\n        via 3,0,0\n        via 3,0,0 r=0", 9.42f},
+        {"tube sides=60\n        via 0,0,0 r=0\n        via 0,0,0 r=1\n        via 3,0,0\n        via 3,0,0 r=0",
+         9.42f},
     };
     for (const auto& [shape, expected] : cases) {
-        const Mesh mesh = buildMesh(Stage::readAll(projectWith(std::string("model it\n    ") + shape))[0].source().child("model"));
+        const Mesh mesh =
+            buildMesh(Stage::readAll(projectWith(std::string("model it\n    ") + shape))[0].source().child("model"));
         float volume = 0;
         for (const auto& [surface, corners] : mesh) {
             for (std::size_t i = 0; i < corners.size(); i += 3) {
@@ -93,7 +96,8 @@ TEST_F(SceneTest, FeetStayPlantedAndHandsReachTheirPlaces)
     const SkinAnimationFile clip = SkinAnimationFile::read(files.get("set/act.anm"));
     const auto placeAtMiddle = [&](std::string_view name) {
         const auto bone = std::ranges::find(skeleton.bones, nameHash(name), &SkeletonFile::Bone::nameHash);
-        return transformPoint(-bone->bindMatrix.translation(), skinningOf(skeleton, clip, 20).at(bone - skeleton.bones.begin()));
+        return transformPoint(-bone->bindMatrix.translation(),
+                              skinningOf(skeleton, clip, 20).at(bone - skeleton.bones.begin()));
     };
     EXPECT_LT(length(placeAtMiddle("Bone_FootL") - FVector3{10, 8, 0}), .01f);
     EXPECT_LT(length(placeAtMiddle("Bone_FootR") - FVector3{-10, 8, 0}), .01f);
@@ -128,7 +132,8 @@ TEST_F(SceneTest, EveryAvatarHasItsItemsAndTheirPicturesWithinTheTriangleBudget)
             EXPECT_TRUE(pictures.insert(picture.key).second) << picture.key;
     }
 
-    const char* const lists[] = {"Hairstyles_Options", "Eyewear_Options", "Tops_Options", "Bottoms_Options", "Footwear_Options"};
+    const char* const lists[] = {"Hairstyles_Options", "Eyewear_Options", "Tops_Options", "Bottoms_Options",
+                                 "Footwear_Options"};
     for (const Sex sex : {Sex::k_female, Sex::k_male}) {
         const SceneFiles files = wardrobe->makeModels(sex);
         const auto trianglesOf = [&files](const std::string& name) {
@@ -143,7 +148,8 @@ TEST_F(SceneTest, EveryAvatarHasItsItemsAndTheirPicturesWithinTheTriangleBudget)
             for (const char* part : {"head", "eye_left", "eye_right"})
                 average += trianglesOf(listIn(files, look.baseAvatar, part).at(0));
             for (const ItemCategory category : k_itemCategories) {
-                const std::vector<std::string> items = listIn(files, look.baseAvatar, lists[category - k_itemHairstyle]);
+                const std::vector<std::string> items =
+                    listIn(files, look.baseAvatar, lists[category - k_itemHairstyle]);
                 ASSERT_EQ(items.size(), k_itemsPerCategory);
                 for (const std::string& item : items) {
                     average += trianglesOf(item) / k_itemsPerCategory;
@@ -166,11 +172,15 @@ TEST_F(SceneTest, EveryKitHasAllItsListsAndItsClipsJoinUp)
                  "Lose_Small Lose_Big Win_Small Win_Medium Win_Big Pass ZNQ_IdlePress_Mute_Loop "
                  "ZNQ_Idle_Press_Loop_Break ZNQ_HitButton_Mute ZNQ_HitButton_Talking ZNQ_IdlePress_Talking "
                  "WX_HitButton_Left WX_IdlePress_Left WX_WalkStop_Left WX_HitButton_Right WX_IdlePress_Right "
-                 "WX_WalkStop_Right VLVO_Anticipation", ' ')) {
-            const std::string name = listIn(files, AvatarRecord::animationKitFile(sexOf(*kit, 0), attitudeOf(*kit, 1)), kind).at(0);
+                 "WX_WalkStop_Right VLVO_Anticipation",
+                 ' ')) {
+            const std::string name =
+                listIn(files, AvatarRecord::animationKitFile(sexOf(*kit, 0), attitudeOf(*kit, 1)), kind).at(0);
             const SkinAnimationFile clip = SkinAnimationFile::read(files.get(name));
             for (const SkinAnimationFile::BoneTrack& track : clip.tracks) {
-                const auto pointAt = [&](float frame) { return transformPoint({1, 2, 3}, placeAt(track.position, track.rotation, frame)); };
+                const auto pointAt = [&](float frame) {
+                    return transformPoint({1, 2, 3}, placeAt(track.position, track.rotation, frame));
+                };
                 EXPECT_THAT(track.rotation.frames.back(), testing::AnyOf(0, clip.frameCount)) << name;
                 EXPECT_LT(length(pointAt(0) - pointAt(clip.frameCount)), .01f) << name;
             }
@@ -187,7 +197,8 @@ TEST_F(SceneTest, EveryItemIsUnlockedByExactlyOneThing)
         EXPECT_EQ(std::ranges::count(cast.unlocks, kind, &UnlockRecord::kind), 2) << kind;
 
     m_folder.write("cast/spoilt.vlv", "preset ZOE female 1 shy wears=0,11,0,0,0");
-    EXPECT_THAT([&] { readCast(sources.read(sources.files("cast"))); }, ThrowsMessage<SourceError>(HasSubstr("its eyewear is not a starting item")));
+    EXPECT_THAT([&] { readCast(sources.read(sources.files("cast"))); },
+                ThrowsMessage<SourceError>(HasSubstr("its eyewear is not a starting item")));
 }
 
 TEST_F(SceneTest, TheEngineDrawsAPackedStageAsThePreviewDoes)
@@ -224,7 +235,8 @@ figure female 1 skeleton=guest
 camera view 20 target=0,95,0
     on 0 eye=200,140,-500
     on 20 eye=0,120,-480
-)vlv", "frames=20 packed");
+)vlv",
+                                   "frames=20 packed");
     const Bitmap preview = previewScene(project, {.subject = {"test"}, .frame = 12, .size = k_screenSize});
 
     TestContext game({.preparePlatform = drawOffscreen});

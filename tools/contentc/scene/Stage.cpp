@@ -147,7 +147,8 @@ private:
         style.light = [&](const Vertex& vertex) {
             // A figure will not stay as it was made, so all of it takes the light that falls on its front.
             const FVector3 normal = style.rig ? FVector3{0, 0, -1} : vertex.normal;
-            return m_lamps.lightAt(transformPoint(vertex.position, placement), unit(transformDirection(normal, placement)));
+            return m_lamps.lightAt(transformPoint(vertex.position, placement),
+                                   unit(transformDirection(normal, placement)));
         };
         ModelFile model = m_files.makeModel(mesh, textures, style);
         model.localMatrix = placement;

@@ -90,7 +90,8 @@ Mesh sweep(const std::vector<Station>& stations, const Sweep& options)
 {
     Mesh mesh;
     Row upper;
-    const auto second = std::ranges::find_if(stations, [&](const Station& other) { return other.centre != stations[0].centre; });
+    const auto second =
+        std::ranges::find_if(stations, [&](const Station& other) { return other.centre != stations[0].centre; });
     FVector3 along = second == stations.end() ? FVector3{0, -1, 0} : unit(second->centre - stations[0].centre);
     FVector3 across = std::abs(along.x) < .7f ? FVector3{1, 0, 0} : FVector3{0, 1, 0};
     const std::size_t last = stations.size() - 1;
