@@ -1,0 +1,23 @@
+#pragma once
+
+#include "framework/ui/Widgets.h"
+
+/// Keeps a knob and a bar on a level track in step with a volume. The three are children of one container.
+class VolumeSlider {
+public:
+    static constexpr int k_maxValue = 64;
+
+    /// The knob's middle runs from the track's left edge to its right edge, and the bar ends there.
+    VolumeSlider(FHandle<FWidget> track, FHandle<FWidget> fill, FHandle<FWidget> knob);
+
+    void setValue(int value);
+    /// Brings the knob as near to a point of the screen as it goes, and returns the value there.
+    int drag(FPoint position);
+
+private:
+    void moveKnob(int distance);
+
+    FHandle<FWidget> m_track;
+    FHandle<FWidget> m_fill;
+    FHandle<FWidget> m_knob;
+};
