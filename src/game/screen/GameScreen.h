@@ -1,0 +1,136 @@
+#pragma once
+
+#include "bindings/GameScreenBinding.h"
+#include "game/avatar/Mood.h"
+#include "game/model/players/GameResult.h"
+
+class AmountCounter;
+class BackgroundLights;
+class ContestantPanel;
+class EndSequence;
+class Information;
+class MessagePopup;
+class PlayerWindow;
+class ProductWidget;
+class ShowOpening;
+class Timeline;
+
+/// The base of every round and pricing game: the contestant, the products, the cues, and all that comes before and
+/// after the play itself.
+///
+/// A screen plays, adds what was won to the three lists, and ends with `win` or `lose`. The rest follows by itself:
+///
+///     m_prizesWon.push_back(m_prize);
+///     win(m_tries == 1 ? Grade::k_win : Grade::k_neutral);
+///
+/// An override of `onPrime`, `onUpdate`, `resetInputState` or a pointer handler calls the one here first.
+class GameScreen : public GameScreenBinding {
+public:
+    struct Outcome {
+        Grade grade = Grade::k_loss;
+        bool won = false;
+        /// Without one, the active player.
+        FHandle<Profile> player = {};
+    };
+
+    void onPrime() override;
+    void onUpdate(int elapsedMs) override;
+    void onPointerDown(const FPointerEvent& event) override;
+    void resetInputState() override;
+
+    const FHandle<ContestantPanel>& contestantPanel() const { return m_contestantPanel; }
+    /// Whom the contestant panel shows, and whose result is filed.
+    virtual FHandle<Profile> activePlayer() const;
+    const std::optional<GameResult>& result() const { return m_result; }
+    /// The game is over and its result is being shown.
+    bool isFinished() const { return m_finished; }
+
+    /// Leaves for the show's next screen.
+    void nextGamePhase();
+
+protected:
+    GameScreen();
+
+    /// These end the game. Only the first call counts.
+    void win(Grade grade = Grade::k_neutral) { endGame({grade, true}); }
+    void lose(Grade grade = Grade::k_loss) { endGame({grade, false}); }
+    void endGame(const Outcome& outcome);
+    /// The same in two steps, for a screen that has more to show once the outcome is known. The result takes the
+    /// three lists and the play time as they are now.
+    void setResult(const Outcome& outcome);
+    void queueFinishGame();
+    /// Shown and filed after the first.
+    void queueSecondResult(GameResult result) { m_secondResult = std::move(result); }
+    /// The time spent on this screen, pauses left out.
+    int elapsedMs() const { return m_elapsedMs; }
+
+    /// Of the contestant in the panel. For more, ask `m_contestantPanel` for its contestant.
+    void setMood(Mood mood);
+
+    void playSound(const FHandle<FSample>& sound) override;
+    void playMusic(const FHandle<FSample>& tune);
+    void playCorrectGuessSound() { playSound(m_correctGuessSound); }
+    void playWrongGuessSound() { playSound(m_wrongGuessSound); }
+    /// The wrong-guess sound three times, a second apart.
+    void playWrongGuessChimes();
+    /// The audience's sympathy, after a miss or a loss.
+    void playCrowdGroan();
+
+    /// Instructions, which the dialogue box's "?" button shows again.
+    void addPopup(FHandle<MessagePopup> popup);
+    void clearPopups();
+
+    /// Plays a product's video or sound and has it described; `onProductShown` follows.
+    void showProduct(const FHandle<ProductWidget>& product);
+    virtual void onProductShown() {}
+    /// Gives the hand cursor to those of `m_products` that can be clicked.
+    void updateProductCursors();
+
+    /// Pops an amount up digit by digit, in place of the last one.
+    void showAmountCounter(int amount, FPoint centre, float scale = 1, FCallback done = {});
+    void hideAmountCounter();
+
+    /// Plays the opening, if this screen starts a show; `done` follows in any case.
+    void runOpening(FCallback done);
+    /// These stay clear until the opening ends, and fade in then.
+    void setOpeningRevealWidgets(std::vector<FWatched<FWidget>> widgets);
+
+    /// The wheel's result is about to be shown in the contestant panel.
+    virtual void onWheelResult() {}
+
+    std::vector<int> m_cashWon;
+    ProductList m_prizesWon;
+    /// Other figures for the statistics; not money.
+    std::vector<int> m_resultData;
+    /// The product widgets on the screen: their media stop with it, and their advertisements can be opened.
+    std::vector<FHandle<ProductWidget>> m_products;
+
+    FHandle<ContestantPanel> m_contestantPanel;
+    FHandle<Information> m_information;
+    FHandle<BackgroundLights> m_backgroundLights;
+    /// The shade that clears as the screen comes up, and darkens it behind the result.
+    FHandle<PlayerWindow> m_playerWindow;
+    FHandle<AmountCounter> m_amountCounter;
+
+private:
+    friend class EndSequence;
+    friend class GamePlayer;
+
+    void serveUpdateRequest();
+    void offerProductHelp(ProductWidget& product);
+    void onProductMediaDone();
+    void skipAhead(const FPointerEvent& event);
+
+    FHandle<ShowOpening> m_opening;
+    FHandle<EndSequence> m_endSequence;
+    std::optional<GameResult> m_result;
+    std::optional<GameResult> m_secondResult;
+    bool m_finished = false;
+    bool m_leaving = false;
+    int m_elapsedMs = 0;
+
+    FHandle<ProductWidget> m_currentProduct;
+    FHandle<MessagePopup> m_productHelpPopup;
+    FHandle<Timeline> m_productSteps;
+    FHandle<Timeline> m_chimes;
+};
