@@ -1,0 +1,97 @@
+#pragma once
+
+#include "framework/ui/widgets/FWidgetContainer.h"
+
+#include <optional>
+
+class AutoFontLabel;
+class Bank076Binding;
+class FFadeEffect;
+class FImage;
+class FLabel;
+class FMoveEffect;
+class FPixmap;
+class FZoomEffect;
+class Profile;
+
+/// A tilted price tag in the contestant's colour, with their name, their winnings and their strikes.
+class ContestantNamePlate final : public FWidgetContainer {
+public:
+    static constexpr int k_markCount = 3;
+    static constexpr float k_tiltDegrees = 10;
+
+    enum DisplayMode { k_normal, k_nameTag, k_enlarged };
+
+    /// Copies its looks from the screen, which any `OverlayScreen` will do for.
+    explicit ContestantNamePlate(const Bank076Binding& screen, DisplayMode mode = k_normal);
+
+    void setScaleForMode(DisplayMode mode);
+    void useBenchLayout();
+
+    /// Name, colour, strikes and highlight. Only a human's plate has an amount: at first, the season's winnings.
+    void showProfile(const Profile& profile);
+
+    /// Shown in capitals.
+    void setName(std::wstring_view name);
+    void setAmount(int amount);
+    int amount() const { return m_amount; }
+    void setAmountVisible(bool visible);
+
+    /// A rank from 0 to 6, or `Profile::k_plainTagColor`.
+    void setTagColor(int color);
+    /// Only a human who plays alone has the colour of their rank.
+    void setColorFromProfile(const Profile& profile);
+    int tagColor() const { return m_tagColor; }
+
+    void showMarks(int count);
+    int markCount() const { return m_markCount; }
+    /// Where strikes do not count, an ornament takes the place of the marks.
+    void setMarksVisible(bool visible);
+    /// Where on the screen a mark is, or will be.
+    FRect markRectOnScreen(int index) const;
+
+    /// The rosette of the first or of the second finalist, or none.
+    void showHighlight(std::optional<int> highlight);
+    void hideHighlight() { showHighlight(std::nullopt); }
+
+    /// A light swells over the amount and dies down.
+    void flash();
+    void cancelFlash();
+    /// Shows the plate and zooms it while its corner moves. One that shrinks is hidden at the end.
+    void popTo(float fromScale, float toScale, FPoint from, FPoint to);
+    /// Stops a flash or a pop.
+    void reset();
+
+private:
+    struct Colors {
+        FHandle<FPixmap> tag;
+        FHandle<FPixmap> glow;
+    };
+
+    void addLabels(const Bank076Binding& screen);
+    void pulseStep();
+    void updateMarks();
+
+    std::vector<Colors> m_colors;
+    FHandle<FImage> m_glow;
+    FHandle<FImage> m_tag;
+    FHandle<FImage> m_flash;
+    FHandle<FImage> m_sockets;
+    FHandle<FImage> m_ornament;
+    std::array<FHandle<FImage>, k_markCount> m_marks;
+    std::array<FHandle<FImage>, 2> m_highlights;
+    FHandle<AutoFontLabel> m_nameLabel;
+    FHandle<FLabel> m_amountLabel;
+    FPoint m_namePosition;
+    FPoint m_loneNamePosition;
+
+    FHandle<FFadeEffect> m_glowFade;
+    FHandle<FFadeEffect> m_flashFade;
+    FHandle<FZoomEffect> m_popZoom;
+    FHandle<FMoveEffect> m_popMove;
+
+    int m_amount = 0;
+    int m_tagColor = 0;
+    int m_markCount = 0;
+    bool m_marksVisible = true;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "framework/ui/widgets/FWidgetContainer.h"
+#include "game/widgets/ContestantNamePlate.h"
+#include "game/widgets/ContestantWidget.h"
+
+class FRectEffect;
+class NinePatchPanel;
+
+/// The left side of a game's screen: the contestant who is playing, over their name plate, and above them a framed
+/// stack of whatever the game has handed them. At home its corner is the screen's, so a stacked widget stays where its
+/// bank put it: from x 24 to 196, and from y 20 down to about 180.
+class ContestantPanel final : public FWidgetContainer {
+public:
+    /// Copies its looks from the screen, which any `OverlayScreen` will do for. Starts with the show's active player.
+    explicit ContestantPanel(const Bank076Binding& screen);
+
+    ContestantWidget& contestant() const { return *m_contestant; }
+    ContestantNamePlate& namePlate() const { return m_contestant->namePlate(); }
+    /// They stand idle.
+    void setContestant(FHandle<Profile> profile);
+    /// The figure, its light and its plate.
+    void setContestantVisible(bool visible);
+
+    /// At home and in front, with an empty stack.
+    void reset();
+    /// To just above the screen.
+    void moveOffScreen();
+    /// Takes 800 ms to come back to where it is now, from wherever a move that is still queued puts it. `done` is
+    /// called inside the update, so give game steps as `queued(...)`.
+    void slideIn(FCallback done = {});
+    /// Visible, and at home with the next update, in which `done` is called.
+    void show(FCallback done = {});
+
+    void enlargeNamePlate();
+    void restoreNamePlate();
+
+    bool containsWidget(const FWidget& widget) const;
+    /// The widget moves into the panel, and is hidden until the frame has grown around it.
+    void addWidget(const FHandle<FWidget>& widget);
+    /// It stays in the panel, hidden.
+    void removeWidget(const FHandle<FWidget>& widget);
+    /// Fits the frame to the stack, in 150 ms. An empty frame folds away.
+    void relayout();
+
+    void update(FRenderer& renderer, int elapsedMs) override;
+
+private:
+    void slideTo(FPoint position, int ms, FCallback done);
+    FRect frameAroundStack() const;
+    void onFrameResized();
+
+    FHandle<FImage> m_backdrop;
+    FHandle<NinePatchPanel> m_frame;
+    FHandle<ContestantWidget> m_contestant;
+    FHandle<FMoveEffect> m_slide;
+    FHandle<FRectEffect> m_resize;
+    FPoint m_home;
+    FRect m_emptyFrame;
+    FPoint m_enlargedPlatePosition;
+
+    std::vector<FHandle<FWidget>> m_stack;
+    bool m_stackChanged = false;
+};
