@@ -1,0 +1,85 @@
+#pragma once
+
+#include "framework/ui/Effects.h"
+#include "framework/ui/Widgets.h"
+#include "game/model/products/Product.h"
+
+class Bank011Binding;
+class DialogueBox;
+class Timeline;
+
+/// Shows one product: a cover at first, and then its picture or its film. It is 180 by 150 until it is given another
+/// size; the pictures are all of that shape.
+class ProductWidget final : public FWidgetContainer {
+public:
+    /// Descriptions are given in that dialogue box. Without a cover of its own it has the show's.
+    ProductWidget(const Bank011Binding& bank, FHandle<DialogueBox> dialogueBox, FHandle<FPixmap> cover = {});
+
+    /// Covered. A cash prize has no media, and stays so.
+    void setProduct(ProductRef product);
+    const ProductRef& product() const { return m_product; }
+    bool hasSound() const { return m_sound != nullptr; }
+    /// For a game that brings media of its own.
+    void setSound(FHandle<FSample> sound) { m_sound = std::move(sound); }
+    void setVideo(FHandle<FVideoAsset> video);
+
+    /// Uncovers the still picture, and says nothing.
+    void showProduct();
+    /// The whole presentation: picture or film, description, sound, and a sparkle if it has an advertisement.
+    /// `done` runs once, on the application thread, when all have ended; for a silent picture, after five seconds.
+    void present(FCallback done);
+    /// Breaks a presentation off. Its `done` never runs.
+    void stopMedia();
+    /// Whether a press may end the film or the sound. It may at first.
+    void setSkippable(bool skippable) { m_skippable = skippable; }
+
+    /// Whether it has a web link, and the portal allows those.
+    bool hasAdvertisement() const;
+    /// Whether its advertisement has been clicked since this was last asked.
+    bool takeAdClick() { return std::exchange(m_adClicked, false); }
+
+    void onPointerDown(const FPointerEvent& event) override;
+
+private:
+    /// What a presentation still waits for.
+    struct Pending {
+        bool video = false;
+        bool sound = false;
+        bool description = false;
+    };
+
+    void onResized() override;
+
+    bool isClickable() const;
+    const FHandle<FPixmap>& loadImage();
+    void playVideo();
+    void playAudio();
+    void speakDescription();
+    void playFlourish();
+    /// A callback that ticks a part off, unless another presentation has begun by then.
+    FCallback whenDone(bool Pending::*part, const char* name);
+    void finishPresentation();
+
+    FHandle<DialogueBox> m_dialogueBox;
+    FHandle<FImage> m_picture = makeChild<FImage>();
+    FHandle<FImage> m_cover = makeChild<FImage>();
+    FHandle<FImage> m_flourish = makeChild<FImage>();
+    FHandle<FFadeEffect> m_coverFade = makeEffect<FFadeEffect>(m_cover);
+    FHandle<FrameAnimator> m_videoPlayer = makeEffect<FrameAnimator>();
+    FHandle<FFrameAnimation> m_flourishAnimation = makeEffect<FFrameAnimation>();
+    FHandle<Timeline> m_stillTimer;
+    FHandle<FVideoAsset> m_flourishFrames;
+    FHandle<FSample> m_flourishSound;
+
+    ProductRef m_product;
+    FHandle<FPixmap> m_productPicture;
+    FHandle<FVideoAsset> m_video;
+    FHandle<FSample> m_sound;
+
+    Pending m_pending;
+    FCallback m_onDone;
+    int m_presentation = 0;
+    bool m_uncovered = false;
+    bool m_skippable = true;
+    bool m_adClicked = false;
+};
