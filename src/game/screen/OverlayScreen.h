@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bindings/OverlayScreenBinding.h"
+#include "game/app/VLVOOnlineUserInterface.h"
 #include "game/screen/DialogueBox.h"
 #include "game/widgets/MessagePopup.h"
 #include "game/widgets/VolumeSlider.h"
@@ -39,7 +40,7 @@ public:
 
     /// Adds a bubble to those that the dialogue box's "?" button shows, and shows that button.
     void addPopup(FHandle<MessagePopup> popup);
-    FHandle<MessagePopup> addPopup(const FText& text, PopupSide side, const FWidget& anchor);
+    FHandle<MessagePopup> addPopup(const FText& text, PopupSide side, const MessagePopup::Anchor& anchor);
     /// Drops them all, and hides the button.
     void clearPopups();
     /// One a second.
@@ -64,7 +65,7 @@ protected:
     void onResumeClicked(FButton&) override { resumeGame(); }
     void onOptionsClicked(FButton&) override;
     void onHelpClicked(FButton&) override { openHelpPanel(); }
-    void onMainMenuClicked(FButton&) override;
+    void onMainMenuClicked(FButton&) override { showConfirmDialog(Question::k_leaveToHub); }
     void onQuitClicked(FButton&) override { showConfirmDialog(Question::k_quit); }
     void onConfirmYes(FButton&) override;
     void onConfirmNo(FButton&) override;
@@ -84,7 +85,8 @@ private:
 
     enum Volume { k_music, k_effects, k_voice };
 
-    void slideMenu(bool in, FCallback then);
+    /// The buttons go so far to the left of their home, the frame so far to the right.
+    void slideMenu(int distance, int dimAlpha, FCallback then);
     void enableMenu(bool enabled);
     void endReplay();
     void closeAdPanel();
@@ -96,6 +98,7 @@ private:
     void showHelpPage(int page);
 
     std::vector<FHandle<MessagePopup>> m_popups;
+    bool m_replayHoldsPause = false;
     FHandle<FTimer> m_primeTimer = makeEffect<FTimer>();
 
     /// The menu moves while the game is paused.
@@ -104,6 +107,7 @@ private:
     FHandle<FFadeEffect> m_dimFade = makeUnpausableEffect<FFadeEffect>(m_pauseMenuDim);
     FPoint m_menuHome = m_pauseMenuFrame->getPosition();
     bool m_menuHoldsPause = false;
+    CursorType m_gameCursor = CursorType::k_pointer;
 
     Question m_confirmQuestion = Question::k_quit;
     FCallback m_confirmAction;

@@ -1,9 +1,11 @@
 #include "framework/ui/screen/FUiFactory.h"
+#include "game/menus/LoadingScreen.h"
 #include "game/setup/Setup.h"
 
-void registerScreens([[maybe_unused]] FUiFactory& factory)
+void registerScreens(FUiFactory& factory)
 {
     // Menus
+    factory.addScreen<LoadingScreen>(k_screenLoading);
 
     // Rounds
 

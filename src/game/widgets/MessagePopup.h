@@ -32,7 +32,7 @@ public:
     void hide();
 
 private:
-    void place(const Bank068Binding& screen, PopupSide side, const Anchor& anchor, FSize size);
+    void place(PopupSide side, const Anchor& anchor, FSize size);
     void appear();
 
     FHandle<FSample> m_appearSound;
