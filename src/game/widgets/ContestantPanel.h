@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/ui/effects/FTiming.h"
 #include "framework/ui/widgets/FWidgetContainer.h"
 #include "game/widgets/ContestantNamePlate.h"
 #include "game/widgets/ContestantWidget.h"
@@ -46,7 +47,7 @@ public:
     void update(FRenderer& renderer, int elapsedMs) override;
 
 private:
-    void slideTo(FPoint position, int ms, FCallback done);
+    void slideTo(FPoint position, const FTiming& timing, FCallback done);
     FRect frameAroundStack() const;
     void onFrameResized();
 
@@ -55,7 +56,6 @@ private:
     FHandle<ContestantWidget> m_contestant;
     FHandle<FMoveEffect> m_slide;
     FHandle<FRectEffect> m_resize;
-    FPoint m_home;
     FRect m_emptyFrame;
     FPoint m_enlargedPlatePosition;
 

@@ -1,0 +1,70 @@
+#include "game/avatar/AnimationKit.h"
+
+#include "engine/AGEngine.h"
+#include "engine/animation/AGSkinAnimation.h"
+#include "framework/core/FRandom.h"
+#include "framework/files/FXmlSerializer.h"
+#include "game/avatar/AvatarFiles.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::array<std::string_view, k_animationKindCount> k_listNames{
+    "Menu_Loop",
+    "Menu_Loop_Break",
+    "ClapHappy_Loop",
+    "ClapSad_Loop",
+    "Idle_Loop",
+    "Idle_Loop_Break",
+    "Idle_Think_Loop",
+    "Lose_Small",
+    "Lose_Big",
+    "Win_Small",
+    "Win_Medium",
+    "Win_Big",
+    "Pass",
+    "ZNQ_IdlePress_Mute_Loop",
+    "ZNQ_Idle_Press_Loop_Break",
+    "ZNQ_HitButton_Mute",
+    "ZNQ_HitButton_Talking",
+    "ZNQ_IdlePress_Talking",
+    "WX_HitButton_Left",
+    "WX_IdlePress_Left",
+    "WX_WalkStop_Left",
+    "WX_HitButton_Right",
+    "WX_IdlePress_Right",
+    "WX_WalkStop_Right",
+    "VLVO_Anticipation",
+};
+
+/// Moves the first clip to a random place, three times more often than there are clips.
+void stir(std::vector<AnimationKit::Clip>& clips, FRandom& random)
+{
+    const int count = static_cast<int>(clips.size());
+    if (count < 2)
+        return;
+    for (int turn = 0; turn < count + 3; ++turn)
+        std::rotate(clips.begin(), clips.begin() + 1, clips.begin() + std::max(1, random.random(0, count)));
+}
+
+} // namespace
+
+AnimationKit::AnimationKit(std::wstring_view file, FRandom& random)
+{
+    FXmlSerializer xml(openAvatarFile(file));
+    for (std::size_t kind = 0; kind < m_turns.size(); ++kind) {
+        std::vector<std::string> names;
+        xml.serialize(k_listNames[kind], names);
+        for (const std::string& name : names)
+            m_turns[kind].push_back(engine().resources().load<AGSkinAnimation>(name));
+        stir(m_turns[kind], random);
+    }
+}
+
+const AnimationKit::Clip& AnimationKit::takeNext(AnimationKind kind)
+{
+    std::vector<Clip>& turns = m_turns.at(kind);
+    std::rotate(turns.begin(), turns.begin() + 1, turns.end());
+    return turns.back();
+}

@@ -1,0 +1,162 @@
+#include "game/avatar/SceneWidget.h"
+
+#include "engine/AGEngine.h"
+#include "engine/EngineCalls.h"
+#include "engine/resources/AGDirectory.h"
+#include "engine/scene/AGBackground.h"
+#include "engine/scene/AGCamera.h"
+#include "engine/scene/AGScene.h"
+#include "framework/graphics/FRenderer.h"
+#include "game/avatar/Avatar.h"
+
+namespace {
+
+constexpr float k_nearPlane = 1;
+constexpr float k_farPlane = 5000;
+
+void restart(AGCamera& camera, AGController::PlayMode mode)
+{
+    camera.controller().rewind();
+    camera.controller().setPlayMode(mode);
+}
+
+} // namespace
+
+SceneWidget::SceneWidget(StageFiles files) : m_files(std::move(files)) {}
+
+SceneWidget::~SceneWidget()
+{
+    for (FHandle<Avatar>& avatar : m_avatars)
+        releaseOnOwnerThread(avatar);
+    releaseOnOwnerThread(m_background);
+    releaseOnOwnerThread(m_scene);
+}
+
+void SceneWidget::createScene()
+{
+    if (isLoaded())
+        return;
+    std::optional<AGDirectory> directory;
+    if (!m_files.directory.empty())
+        directory.emplace(engine().resources().basePath() + m_files.directory);
+
+    loadCameras();
+    m_scene = makeHandle<AGScene>();
+    loadScene();
+    setCamera(0);
+}
+
+void SceneWidget::loadCameras()
+{
+    m_cameras.clear();
+    for (const std::string& file : m_files.cameras)
+        m_cameras.push_back({engine().resources().load<AGCamera>(file)});
+}
+
+void SceneWidget::loadScene()
+{
+    m_background = makeHandle<AGBackground>();
+    m_background->load(m_files.scene);
+    m_background->showAll();
+    m_scene->setBackground(m_background);
+}
+
+void SceneWidget::setCamera(std::size_t camera)
+{
+    const FHandle<AGCamera>& chosen = m_cameras.at(camera).camera;
+    callEngineOnOwnerThread(chosen, restart, AGController::k_once);
+    callEngineOnOwnerThread(m_scene, &AGScene::setCamera, chosen);
+    m_currentCamera = camera;
+}
+
+void SceneWidget::stopCamera()
+{
+    callEngineOnOwnerThread(m_cameras.at(m_currentCamera).camera, restart, AGController::k_hold);
+}
+
+void SceneWidget::skipCameraToEnd()
+{
+    callEngineOnOwnerThread(m_cameras.at(m_currentCamera).camera, [](AGCamera& camera) {
+        camera.controller().skipToEnd();
+        camera.controller().setPlayMode(AGController::k_hold);
+    });
+}
+
+void SceneWidget::setCameraSpeed(float speed)
+{
+    callEngineOnOwnerThread(m_cameras.at(m_currentCamera).camera,
+                            [speed](AGCamera& camera) { camera.controller().setSpeed(speed); });
+}
+
+void SceneWidget::setCameraEndListener(std::size_t camera, FCallback listener)
+{
+    m_cameras.at(camera).onEnd = std::move(listener);
+}
+
+FHandle<Avatar> SceneWidget::createAvatar(std::size_t slot, const AvatarRecord& look)
+{
+    auto avatar = makeHandle<Avatar>(look);
+    avatar->load();
+    removeAvatar(slot);
+    m_avatars[slot] = avatar;
+    callEngineOnOwnerThread(m_scene, &AGScene::addAvatar, avatar);
+    callEngineOnOwnerThread(avatar, &AGAvatar::show);
+    return avatar;
+}
+
+void SceneWidget::removeAvatar(std::size_t slot)
+{
+    // Hidden too, since somebody else may still hold it.
+    callEngineOnOwnerThread(std::exchange(m_avatars.at(slot), {}), &AGAvatar::hide);
+}
+
+void SceneWidget::placeAvatar(std::size_t slot, std::string_view marker)
+{
+    callEngineOnOwnerThread(avatar(slot), &AGAvatar::placeAtMarker, m_scene, marker);
+}
+
+void SceneWidget::update(FRenderer& renderer, int elapsedMs)
+{
+    if (!isLoaded() || !isVisible())
+        return;
+    m_scene->update(elapsedMs);
+    watchCameraEnd();
+    FWidgetContainer::update(renderer, elapsedMs);
+}
+
+void SceneWidget::watchCameraEnd()
+{
+    Camera& current = m_cameras[m_currentCamera];
+    // A change of camera that is still in the queue has not rewound it yet.
+    if (current.camera != m_scene->camera())
+        return;
+    const bool hasEnded = current.camera->controller().state() == AGController::k_ended;
+    if (std::exchange(current.hasEnded, hasEnded) || !hasEnded)
+        return;
+    if (const FCallback listener = current.onEnd)
+        listener();
+}
+
+void SceneWidget::draw(FRenderer& renderer)
+{
+    if (isLoaded() && m_scene->camera() && renderer.device())
+        drawScene(renderer);
+    FWidgetContainer::draw(renderer);
+}
+
+void SceneWidget::drawScene(FRenderer& renderer)
+{
+    const FPoint corner = mapToScreen(getPosition());
+    const FPoint opposite = mapToScreen({getRight(), getBottom()});
+    const FRect area{corner.x, corner.y, opposite.x, opposite.y};
+    if (area.width() <= 0 || area.height() <= 0)
+        return;
+
+    AGCamera& camera = *m_scene->camera();
+    camera.setViewport(area);
+    camera.setProjection(static_cast<float>(area.width()), static_cast<float>(area.height()), k_nearPlane, k_farPlane);
+    renderer.begin3D(area);
+    m_scene->draw(*renderer.device());
+    renderer.end3D();
+    renderer.resetDeviceState();
+}

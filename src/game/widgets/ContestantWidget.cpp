@@ -1,0 +1,202 @@
+#include "game/widgets/ContestantWidget.h"
+
+#include "bindings/Bank076Binding.h"
+#include "framework/core/FRandom.h"
+#include "framework/ui/effects/FTimer.h"
+#include "game/app/VLVOOnlineUserInterface.h"
+#include "game/avatar/Avatar.h"
+#include "game/avatar/AvatarSceneWidget.h"
+#include "game/model/GameLog.h"
+#include "game/widgets/ContestantNamePlate.h"
+
+namespace {
+
+struct Murmur {
+    int lowest;
+    int highest;
+};
+
+constexpr Murmur k_quiet{16, 24};
+constexpr Murmur k_stirring{24, 36};
+constexpr Murmur k_loud{36, 48};
+
+struct Acting {
+    AnimationKind kind;
+    AGController::PlayMode mode;
+    Murmur crowd;
+};
+
+/// In the order of the moods.
+constexpr std::array k_acting{
+    Acting{k_animThink, AGController::k_loop, k_loud},
+    Acting{k_animLoseBig, AGController::k_loop, k_quiet},
+    Acting{k_animWinBig, AGController::k_loop, k_loud},
+    Acting{k_animIdle, AGController::k_loop, k_quiet},
+    Acting{k_animThink, AGController::k_loop, k_stirring},
+    Acting{k_animLoseSmall, AGController::k_once, k_quiet},
+    Acting{k_animWinSmall, AGController::k_once, k_stirring},
+    Acting{k_animWinMedium, AGController::k_once, k_quiet},
+    Acting{k_animIdle, AGController::k_loop, k_quiet},
+    Acting{k_animAnticipation, AGController::k_loop, k_loud},
+    Acting{k_animClapHappy, AGController::k_loop, k_quiet},
+    Acting{k_animPass, AGController::k_once, k_quiet},
+};
+static_assert(k_acting.size() == k_moodPass + 1);
+
+constexpr float k_hiddenTagScale = 0.05f;
+constexpr float k_shownTagScale = 0.85f;
+
+} // namespace
+
+ContestantWidget::ContestantWidget(const Bank076Binding& screen, FHandle<Profile> profile, Place place)
+    : m_moodTimer(makeEffect<FTimer>()), m_namePlateHome(screen.m_contestantPlate->getPosition())
+{
+    setSize(place == k_ownView ? screen.m_contestantArea->getSize() : k_screenSize);
+    if (place == k_ownView) {
+        m_view = makeChild<AvatarSceneWidget>();
+        m_view->setRect(screen.m_contestantView->getRect());
+        getApplication().addPausableTimer(m_view);
+    }
+    m_namePlate = makeChild<ContestantNamePlate>(screen);
+    m_namePlate->setPosition(m_namePlateHome);
+    m_namePlate->setVisible(place == k_ownView);
+
+    for (std::size_t seat = 0; seat < screen.m_nameTagsShown.size(); ++seat)
+        m_nameTagPlaces.push_back(
+            {screen.m_nameTagsHidden[seat]->getPosition(), screen.m_nameTagsShown[seat]->getPosition()});
+    setProfile(std::move(profile));
+}
+
+void ContestantWidget::setProfile(FHandle<Profile> profile)
+{
+    if (std::exchange(m_profile, profile) != profile)
+        rebuildAvatar();
+    if (!m_profile)
+        return;
+    m_shownName = m_profile->getName();
+    m_shownAmount = amountOfProfile();
+    m_namePlate->showProfile(*m_profile);
+    m_namePlate->setAmount(m_shownAmount);
+}
+
+int ContestantWidget::amountOfProfile() const
+{
+    switch (m_amountKind) {
+    case k_bestSeason: return m_profile->bestSeason();
+    case k_lifetimeWinnings: return m_profile->lifetimeWinnings();
+    case k_seasonWinnings: break;
+    }
+    return m_profile->seasonWinnings();
+}
+
+void ContestantWidget::refreshFromProfile()
+{
+    if (!m_profile)
+        return;
+    if (m_shownName != m_profile->getName()) {
+        m_shownName = m_profile->getName();
+        m_namePlate->setName(m_shownName);
+    }
+    if (m_shownAmount != amountOfProfile()) {
+        m_shownAmount = amountOfProfile();
+        m_namePlate->setAmount(m_shownAmount);
+    }
+    m_namePlate->showHighlight(m_profile->highlight);
+    if (m_builtLookRevision != m_profile->lookRevision)
+        rebuildAvatar();
+}
+
+void ContestantWidget::rebuildAvatar()
+{
+    m_builtLookRevision = m_profile ? m_profile->lookRevision : 0;
+    if (!m_view)
+        return;
+    m_view->setVisible(m_profile != nullptr);
+    if (!m_profile)
+        return;
+
+    m_view->createScene();
+    m_view->setCamera(AvatarSceneWidget::k_cameraTop);
+    createAvatar(*m_view, 0);
+    avatar()->setAnimationEndListener([this, life = lifeWatch()] {
+        if (!life.isAlive())
+            return;
+        gameLog.write("Mood animation end");
+        setMood(k_moodIdle);
+    });
+}
+
+void ContestantWidget::createAvatar(SceneWidget& stage, std::size_t slot)
+{
+    createStageAvatar(stage, slot);
+    avatar()->playAnimation(k_animIdle, AGController::k_loop, Transition::k_cut);
+}
+
+void ContestantWidget::createStageAvatar(SceneWidget& stage, std::size_t slot)
+{
+    const FHandle<Avatar> figure = stage.createAvatar(slot, m_profile ? m_profile->look : AvatarRecord::defaultLook());
+    figure->wearNameTag();
+    m_avatar = figure;
+    // Else the new figure would refuse the mood that the old one was in.
+    m_mood = k_moodIdle;
+}
+
+void ContestantWidget::placeView(const FRect& area)
+{
+    if (m_view)
+        m_view->setRect(area);
+}
+
+void ContestantWidget::releaseView()
+{
+    m_avatar.reset();
+    if (m_view)
+        removeChild(std::exchange(m_view, {}));
+}
+
+void ContestantWidget::setMood(Mood mood)
+{
+    setCrowdLevelForMood(m_mood);
+    gameLog.write("setMood(mood){}", static_cast<int>(mood));
+    if (mood == m_mood)
+        return;
+    act(mood);
+    // So that a row of contestants does not clap in step.
+    if (const FHandle<Avatar> figure = avatar(); figure && mood == k_moodClap)
+        figure->setAnimationSpeed(static_cast<float>(randomRange(99, 101)) / 100);
+}
+
+void ContestantWidget::setMood(Mood mood, int timeMs, Mood nextMood, CrowdFollows crowd)
+{
+    if (crowd == k_crowdFollows)
+        setCrowdLevelForMood(m_mood);
+    gameLog.write("setMood(mood, time, nextMood): {},{},{}", static_cast<int>(mood), timeMs, static_cast<int>(nextMood));
+    act(mood);
+    m_moodTimer->after(timeMs, [this, nextMood] { setMood(nextMood); });
+}
+
+void ContestantWidget::act(Mood mood)
+{
+    m_mood = mood;
+    if (const FHandle<Avatar> figure = avatar())
+        figure->playAnimation(k_acting.at(mood).kind, k_acting.at(mood).mode);
+}
+
+void ContestantWidget::setCrowdLevelForMood(Mood mood)
+{
+    const Murmur& murmur = k_acting.at(mood).crowd;
+    getApplication().crowd().setMurmurRange(murmur.lowest, murmur.highest);
+}
+
+void ContestantWidget::popNameTag(std::size_t seat, bool show)
+{
+    auto [from, to] = m_nameTagPlaces.at(seat);
+    float fromScale = k_hiddenTagScale;
+    float toScale = k_shownTagScale;
+    if (!show) {
+        std::swap(from, to);
+        std::swap(fromScale, toScale);
+    }
+    gameLog.write("Poping tag from {},{} to {},{} scaling from {} to {}", from.x, from.y, to.x, to.y, fromScale, toScale);
+    m_namePlate->popTo(fromScale, toScale, from, to);
+}
