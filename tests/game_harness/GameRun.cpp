@@ -55,11 +55,17 @@ FScreen& GameRun::show(ScreenId id)
     return waitForScreen(id);
 }
 
-void GameRun::screenshot(const std::string& path)
+Bitmap GameRun::takePicture()
 {
     auto& device = dynamic_cast<ShutterDevice&>(*platform().drawingDevice);
     device.setShutterOpen(true);
     service<FGraphModule>().onPaint();
     device.setShutterOpen(false);
+    return picture();
+}
+
+void GameRun::screenshot(const std::string& path)
+{
+    takePicture();
     savePng(path);
 }

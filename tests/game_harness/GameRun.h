@@ -44,7 +44,9 @@ public:
         return dynamic_cast<Screen&>(show(id));
     }
 
-    /// Draws what is on screen now into a PNG file. No time passes.
+    /// Draws what is on screen now. No time passes.
+    Bitmap takePicture();
+    /// The same, into a PNG file.
     void screenshot(const std::string& path);
 
 private:

@@ -1,5 +1,6 @@
 #include "framework/ui/screen/FUiFactory.h"
 #include "game/menus/LoadingScreen.h"
+#include "game/avatar/AvatarSceneWidget.h"
 #include "game/setup/Setup.h"
 
 void registerScreens(FUiFactory& factory)
@@ -12,4 +13,7 @@ void registerScreens(FUiFactory& factory)
     // Pricing games. Shows deal from those that are here.
 }
 
-void registerWidgets([[maybe_unused]] FUiFactory& factory) {}
+void registerWidgets(FUiFactory& factory)
+{
+    factory.addWidget<AvatarSceneWidget>(AvatarSceneWidget::k_typeHash);
+}

@@ -1,0 +1,196 @@
+#include "game/avatar/Avatar.h"
+
+#include "engine/animation/AGSkinAnimation.h"
+#include "framework/ui/Widgets.h"
+#include "game/app/RootScreen.h"
+#include "game/avatar/AvatarFiles.h"
+#include "game/avatar/AvatarSceneWidget.h"
+#include "game_harness/GameRun.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+constexpr FColor k_wall = FColor::rgba(0, 0, 255);
+constexpr FColor k_belt = FColor::rgba(255, 0, 0);
+constexpr FRect k_viewArea{100, 100, 320, 400};
+constexpr FRect k_beltArea{100, 300, 400, 310};
+
+/// A figure between a blue wall and a red belt.
+class ViewScreen final : public RootScreen {
+public:
+    ViewScreen()
+    {
+        addFill(FRect::at({}, k_screenSize), k_wall);
+        view = makeChild<AvatarSceneWidget>();
+        view->setRect(k_viewArea);
+        view->createScene();
+        view->setCamera(AvatarSceneWidget::k_cameraTop);
+        view->createAvatar(0, AvatarRecord::defaultLook());
+        addFill(k_beltArea, k_belt);
+    }
+
+    FHandle<AvatarSceneWidget> view;
+
+private:
+    void addFill(const FRect& rect, FColor color)
+    {
+        const auto fill = makeChild<FRectangle>();
+        fill->setRect(rect);
+        fill->setColor(color);
+    }
+};
+
+class AvatarTest : public testing::Test {
+protected:
+    explicit AvatarTest(bool pictures = false) : game({.pictures = pictures}) {}
+
+    Avatar& avatar() const { return *view.avatar(0); }
+    Avatar::Clip bodyClip() const { return avatar().animation(Avatar::k_bodyLayer); }
+    void play(AnimationKind kind, AGController::PlayMode mode, Transition transition = Transition::k_crossfade)
+    {
+        game.run([&] { avatar().playAnimation(kind, mode, transition); });
+    }
+
+    GameRun game;
+    AvatarSceneWidget& view = *game.show<ViewScreen>(k_screenHub).view;
+};
+
+class AvatarPictureTest : public AvatarTest {
+protected:
+    AvatarPictureTest() : AvatarTest(true) {}
+};
+
+TEST_F(AvatarPictureTest, TheFigureMovesBetweenTheFlatLayersAndGoesWhereItsWidgetGoes)
+{
+    const Bitmap before = game.takePicture();
+    EXPECT_NE(before.at(210, 190), k_wall);
+    EXPECT_EQ(before.at(105, 105), k_wall);
+    EXPECT_EQ(before.at(210, 305), k_belt);
+    EXPECT_EQ(before.at(395, 305), k_belt);
+
+    play(k_animWinBig, AGController::k_loop);
+    game.advance(1200);
+    EXPECT_FALSE(game.takePicture() == before);
+
+    game.run([&] { view.moveBy({400, 0}); });
+    const Bitmap moved = game.takePicture();
+    EXPECT_EQ(moved.at(210, 190), k_wall);
+    EXPECT_NE(moved.at(610, 230), k_wall);
+}
+
+TEST_F(AvatarTest, AnItemChangesOnlyItsOwnPart)
+{
+    const auto parts = [&] {
+        std::vector<FHandle<AGModel>> models;
+        for (std::size_t slot = 0; slot < Avatar::k_partCount; ++slot)
+            models.push_back(avatar().part(slot));
+        return models;
+    };
+    auto expected = parts();
+    game.run([&] { avatar().selectOption(k_itemTop, 2); });
+    EXPECT_NE(avatar().part(k_partTop), expected[k_partTop]);
+    expected[k_partTop] = avatar().part(k_partTop);
+
+    game.run([&] {
+        avatar().selectOption(k_itemTop, 2);
+        avatar().selectOption(k_itemHairstyle, 99);
+    });
+    EXPECT_EQ(parts(), expected);
+    EXPECT_EQ(avatar().look().item(k_itemHairstyle), 99);
+
+    game.run([&] { avatar().selectOption(k_itemEyewear, 3); });
+    EXPECT_TRUE(avatar().part(k_partEyewear));
+    game.run([&] { avatar().selectOption(k_itemEyewear, 0); });
+    EXPECT_FALSE(avatar().part(k_partEyewear));
+}
+
+TEST_F(AvatarTest, AnIdleFigureBreaksWithinTenToThirtySecondsAndGoesBackToTheSameClip)
+{
+    int ends = 0;
+    avatar().setAnimationEndListener([&] { ++ends; });
+    play(k_animIdle, AGController::k_loop, Transition::k_cut);
+    const Avatar::Clip idle = bodyClip();
+
+    const auto isBreaking = [&] { return avatar().currentKind() == k_animIdleBreak; };
+    EXPECT_FALSE(game.runUntil(isBreaking, 9'900));
+    ASSERT_TRUE(game.runUntil(isBreaking, 20'200));
+    ASSERT_TRUE(game.runUntil([&] { return avatar().currentKind() == k_animIdle; }));
+    game.advance(1100);
+    EXPECT_EQ(bodyClip(), idle);
+    EXPECT_EQ(ends, 0);
+}
+
+TEST_F(AvatarTest, AClipFadesInForASecondOverTheOldOneAndReportsItsEndOnce)
+{
+    int ends = 0;
+    avatar().setAnimationEndListener([&] { ++ends; });
+    game.advance(500);
+    const Avatar::Clip old = bodyClip();
+    const float frame = avatar().controller(Avatar::k_bodyLayer).frame();
+
+    play(k_animLoseSmall, AGController::k_once);
+    EXPECT_GE(avatar().controller(Avatar::k_bodyLayer).frame(), frame);
+    game.advance(900);
+    EXPECT_EQ(bodyClip(), old);
+    game.advance(150);
+    EXPECT_NE(bodyClip(), old);
+    game.advance(8000);
+    EXPECT_EQ(ends, 1);
+
+    // The ended clip that fades out is not taken for the end of the next.
+    play(k_animWinSmall, AGController::k_once);
+    game.advance(900);
+    EXPECT_EQ(ends, 1);
+    game.advance(8000);
+    EXPECT_EQ(ends, 2);
+}
+
+TEST_F(AvatarTest, EveryBaseAvatarAndKitLoads)
+{
+    for (const Sex sex : {Sex::k_female, Sex::k_male}) {
+        for (int number = 1; number <= 6; ++number) {
+            AvatarRecord look = AvatarRecord::defaultLook();
+            look.baseAvatar = AvatarRecord::baseAvatarFile(sex, number);
+            const std::wstring kit = AvatarRecord::animationKitFile(sex, static_cast<Attitude>(number % 4));
+            game.run([&] {
+                view.createAvatar(0, look)->loadAnimationKit(kit);
+                avatar().wearNameTag();
+            });
+            game.frame();
+            look.animationKit = kit;
+            EXPECT_EQ(avatar().look(), look);
+            EXPECT_TRUE(avatar().part(k_partNameTag));
+        }
+    }
+}
+
+TEST_F(AvatarTest, ALookOpensNothingButTheGamesOwnAvatarFiles)
+{
+    const AvatarRecord standIn = AvatarRecord::defaultLook();
+    for (const std::wstring& file : {std::wstring(L"NULL"), std::wstring(), std::wstring(L"/etc/passwd"),
+                                     std::wstring(L"Database/avatar/BaseAvatar/../../../x.xml"),
+                                     AvatarRecord::baseAvatarFile(Sex::k_male, 99), standIn.animationKit}) {
+        AvatarRecord look;
+        look.baseAvatar = file;
+        EXPECT_EQ(usableLook(look), standIn);
+    }
+    AvatarRecord man;
+    man.baseAvatar = AvatarRecord::baseAvatarFile(Sex::k_male, 2);
+    EXPECT_EQ(usableLook(man).animationKit, AvatarRecord::animationKitFile(Sex::k_male, Attitude::k_natural));
+}
+
+TEST_F(AvatarTest, ACameraReportsEachFlightOnce)
+{
+    int ends = 0;
+    view.setCameraEndListener(AvatarSceneWidget::k_cameraAll, [&] { ++ends; });
+    for (const int flights : {1, 2}) {
+        game.run([&] { view.setCamera(AvatarSceneWidget::k_cameraAll); });
+        game.advance(500);
+        EXPECT_EQ(ends, flights - 1);
+        game.advance(4000);
+        EXPECT_EQ(ends, flights);
+    }
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#include "game/app/Bank076HiddenLayer.h"
+#include "game/avatar/Avatar.h"
+#include "game/widgets/ContestantPanel.h"
+#include "game_harness/GameRun.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+class PanelScreen final : public Bank076HiddenLayer {
+public:
+    FHandle<ContestantPanel> panel = makeChild<ContestantPanel>(*this);
+    FHandle<FWidgetContainer> chip = makeChild<FWidgetContainer>();
+};
+
+class ContestantTest : public testing::Test {
+protected:
+    ContestantTest()
+    {
+        game.run([&] { panel.setContestant(player); });
+    }
+
+    AnimationKind kind() const { return contestant.avatar()->currentKind(); }
+
+    GameRun game;
+    FHandle<Profile> player = game.model().humanPlayer();
+    PanelScreen& screen = game.show<PanelScreen>(k_screenHub);
+    ContestantPanel& panel = *screen.panel;
+    ContestantWidget& contestant = panel.contestant();
+    ContestantNamePlate& plate = panel.namePlate();
+};
+
+TEST_F(ContestantTest, AMoodThatIsActedOnceEndsInIdle)
+{
+    game.run([&] { contestant.setMood(k_moodLoseSmall); });
+    EXPECT_EQ(kind(), k_animLoseSmall);
+    ASSERT_TRUE(game.runUntil([&] { return contestant.mood() == k_moodIdle; }));
+    EXPECT_EQ(kind(), k_animIdle);
+}
+
+TEST_F(ContestantTest, ATimedMoodAndItsFigureWaitOutAPause)
+{
+    game.run([&] { contestant.setMood(k_moodAnticipation, 3000, k_moodWinBig); });
+    game.advance(2000);
+    game.run([&] { game.application().setPaused(true); });
+    const AGController& body = contestant.avatar()->controller(Avatar::k_bodyLayer);
+    const float frame = body.frame();
+    game.advance(5000);
+    EXPECT_EQ(body.frame(), frame);
+    EXPECT_EQ(kind(), k_animAnticipation);
+
+    game.run([&] { game.application().setPaused(false); });
+    game.advance(1100);
+    EXPECT_EQ(kind(), k_animWinBig);
+}
+
+TEST_F(ContestantTest, ThePlateAndTheFigureFollowTheProfile)
+{
+    player->addWinnings(1234);
+    game.frame();
+    EXPECT_EQ(plate.amount(), 1234);
+
+    // What a game writes on the plate stays until the profile changes.
+    game.run([&] { plate.setAmount(5); });
+    game.frame();
+    EXPECT_EQ(plate.amount(), 5);
+
+    player->look.baseAvatar = AvatarRecord::baseAvatarFile(Sex::k_male, 3);
+    ++player->lookRevision;
+    game.frame();
+    EXPECT_TRUE(contestant.avatar()->look().isMale());
+}
+
+TEST_F(ContestantTest, ColoursAndMarksStayInRange)
+{
+    game.run([&] {
+        plate.setTagColor(12);
+        plate.showMarks(4);
+    });
+    EXPECT_EQ(plate.tagColor(), Profile::k_plainTagColor);
+    EXPECT_EQ(plate.markCount(), 3);
+    EXPECT_EQ(plate.markRectOnScreen(3), plate.markRectOnScreen(2));
+
+    game.run([&] { plate.setColorFromProfile(*player); });
+    EXPECT_EQ(plate.tagColor(), 0);
+    game.model().show().mode = ShowMode::k_multiplayer;
+    game.run([&] { plate.setColorFromProfile(*player); });
+    EXPECT_EQ(plate.tagColor(), Profile::k_plainTagColor);
+}
+
+TEST_F(ContestantTest, ANameTagPopsUpAndAway)
+{
+    game.run([&] { contestant.popNameTag(2, false); });
+    game.advance(350);
+    EXPECT_FALSE(plate.isVisible());
+
+    game.run([&] { contestant.popNameTag(2, true); });
+    game.advance(650);
+    EXPECT_TRUE(plate.isVisible());
+    EXPECT_FLOAT_EQ(plate.getScale().x, 0.85f);
+    EXPECT_EQ(plate.getPosition(), screen.m_nameTagsShown[2]->getPosition());
+}
+
+TEST_F(ContestantTest, AStackedWidgetShowsOnceTheFrameHasGrown)
+{
+    game.run([&] {
+        screen.chip->setRect({30, 30, 80, 120});
+        panel.addWidget(screen.chip);
+        panel.addWidget(screen.chip);
+    });
+    EXPECT_FALSE(screen.chip->isVisible());
+    game.advance(200);
+    EXPECT_TRUE(screen.chip->isVisible());
+    EXPECT_EQ(screen.chip->getParent(), &panel);
+
+    game.run([&] { panel.removeWidget(screen.chip); });
+    game.advance(200);
+    EXPECT_FALSE(panel.containsWidget(*screen.chip));
+    EXPECT_FALSE(screen.chip->isVisible());
+}
+
+TEST_F(ContestantTest, ThePanelSlidesHomeAndOneSlideCanStartTheNext)
+{
+    int shown = 0;
+    game.run([&] {
+        panel.moveOffScreen();
+        panel.slideIn([&] { panel.show([&] { ++shown; }); });
+    });
+    game.advance(400);
+    EXPECT_LT(panel.getTop(), 0);
+    game.advance(600);
+    EXPECT_EQ(panel.getTop(), 0);
+    EXPECT_EQ(shown, 1);
+}
+
+} // namespace
