@@ -1,6 +1,6 @@
 #include "framework/ui/screen/FUiFactory.h"
-#include "game/menus/LoadingScreen.h"
 #include "game/avatar/AvatarSceneWidget.h"
+#include "game/menus/LoadingScreen.h"
 #include "game/setup/Setup.h"
 
 void registerScreens(FUiFactory& factory)

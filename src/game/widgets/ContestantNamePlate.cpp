@@ -26,8 +26,10 @@ void copyLook(FLabel& label, const FLabel& model)
 } // namespace
 
 ContestantNamePlate::ContestantNamePlate(const Bank076Binding& screen, DisplayMode mode)
-    : m_glowFade(makeEffect<FFadeEffect>()), m_flashFade(makeEffect<FFadeEffect>()),
-      m_popZoom(makeEffect<FZoomEffect>()), m_popMove(makeEffect<FMoveEffect>(this))
+    : m_glowFade(makeEffect<FFadeEffect>()),
+      m_flashFade(makeEffect<FFadeEffect>()),
+      m_popZoom(makeEffect<FZoomEffect>()),
+      m_popMove(makeEffect<FMoveEffect>(this))
 {
     setSize(screen.m_plate->getSize());
     setPivot(getCenter());

@@ -14,7 +14,8 @@ class FPixmap;
 class FZoomEffect;
 class Profile;
 
-/// A tilted price tag in the contestant's colour, with their name, their winnings and their strikes.
+/// A tilted price tag in the contestant's colour, with their name, their winnings and their strikes. The tag takes
+/// about 165 by 90 in the middle of the widget, which leaves it room to grow.
 class ContestantNamePlate final : public FWidgetContainer {
 public:
     static constexpr int k_markCount = 3;

@@ -20,8 +20,10 @@ ContestantPanel::ContestantPanel(const Bank076Binding& screen)
     : m_backdrop(makeChild<FImage>(screen.m_contestantLight->getImage())),
       m_frame(makeChild<NinePatchPanel>(screen.m_commonFrameSkin, screen.m_contestantStack->getRect())),
       m_contestant(makeChild<ContestantWidget>(screen, getApplication().model().show().activePlayer)),
-      m_slide(makeEffect<FMoveEffect>(this)), m_resize(makeEffect<FRectEffect>(m_frame)),
-      m_emptyFrame(m_frame->getRect()), m_enlargedPlatePosition(screen.m_contestantPlateEnlarged->getPosition())
+      m_slide(makeEffect<FMoveEffect>(this)),
+      m_resize(makeEffect<FRectEffect>(m_frame)),
+      m_emptyFrame(m_frame->getRect()),
+      m_enlargedPlatePosition(screen.m_contestantPlateEnlarged->getPosition())
 {
     setRect(FRect::at(k_home, m_contestant->getSize()));
     m_backdrop->setRect(screen.m_contestantLight->getRect());

@@ -10,7 +10,7 @@ class NinePatchPanel;
 
 /// The left side of a game's screen: the contestant who is playing, over their name plate, and above them a framed
 /// stack of whatever the game has handed them. At home its corner is the screen's, so a stacked widget stays where its
-/// bank put it: from x 24 to 196, and from y 20 down to about 180.
+/// bank put it: from x 24 to 196, and from y 20 down to about 160.
 class ContestantPanel final : public FWidgetContainer {
 public:
     /// Copies its looks from the screen, which any `OverlayScreen` will do for. Starts with the show's active player.

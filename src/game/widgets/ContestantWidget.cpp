@@ -28,18 +28,12 @@ struct Acting {
 
 /// In the order of the moods.
 constexpr std::array k_acting{
-    Acting{k_animThink, AGController::k_loop, k_loud},
-    Acting{k_animLoseBig, AGController::k_loop, k_quiet},
-    Acting{k_animWinBig, AGController::k_loop, k_loud},
-    Acting{k_animIdle, AGController::k_loop, k_quiet},
-    Acting{k_animThink, AGController::k_loop, k_stirring},
-    Acting{k_animLoseSmall, AGController::k_once, k_quiet},
-    Acting{k_animWinSmall, AGController::k_once, k_stirring},
-    Acting{k_animWinMedium, AGController::k_once, k_quiet},
-    Acting{k_animIdle, AGController::k_loop, k_quiet},
-    Acting{k_animAnticipation, AGController::k_loop, k_loud},
-    Acting{k_animClapHappy, AGController::k_loop, k_quiet},
-    Acting{k_animPass, AGController::k_once, k_quiet},
+    Acting{k_animThink, AGController::k_loop, k_loud},        Acting{k_animLoseBig, AGController::k_loop, k_quiet},
+    Acting{k_animWinBig, AGController::k_loop, k_loud},       Acting{k_animIdle, AGController::k_loop, k_quiet},
+    Acting{k_animThink, AGController::k_loop, k_stirring},    Acting{k_animLoseSmall, AGController::k_once, k_quiet},
+    Acting{k_animWinSmall, AGController::k_once, k_stirring}, Acting{k_animWinMedium, AGController::k_once, k_quiet},
+    Acting{k_animIdle, AGController::k_loop, k_quiet},        Acting{k_animAnticipation, AGController::k_loop, k_loud},
+    Acting{k_animClapHappy, AGController::k_loop, k_quiet},   Acting{k_animPass, AGController::k_once, k_quiet},
 };
 static_assert(k_acting.size() == k_moodPass + 1);
 
@@ -170,7 +164,8 @@ void ContestantWidget::setMood(Mood mood, int timeMs, Mood nextMood, CrowdFollow
 {
     if (crowd == k_crowdFollows)
         setCrowdLevelForMood(m_mood);
-    gameLog.write("setMood(mood, time, nextMood): {},{},{}", static_cast<int>(mood), timeMs, static_cast<int>(nextMood));
+    gameLog.write("setMood(mood, time, nextMood): {},{},{}", static_cast<int>(mood), timeMs,
+                  static_cast<int>(nextMood));
     act(mood);
     m_moodTimer->after(timeMs, [this, nextMood] { setMood(nextMood); });
 }
@@ -197,6 +192,7 @@ void ContestantWidget::popNameTag(std::size_t seat, bool show)
         std::swap(from, to);
         std::swap(fromScale, toScale);
     }
-    gameLog.write("Poping tag from {},{} to {},{} scaling from {} to {}", from.x, from.y, to.x, to.y, fromScale, toScale);
+    gameLog.write("Poping tag from {},{} to {},{} scaling from {} to {}", from.x, from.y, to.x, to.y, fromScale,
+                  toScale);
     m_namePlate->popTo(fromScale, toScale, from, to);
 }

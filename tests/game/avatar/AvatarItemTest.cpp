@@ -1,5 +1,6 @@
-#include "framework/files/FXmlSerializer.h"
 #include "game/avatar/AvatarItem.h"
+
+#include "framework/files/FXmlSerializer.h"
 
 #include <gmock/gmock.h>
 
@@ -27,7 +28,8 @@ TEST(AvatarItemTest, OnlyTheFieldsOfTheMaskAreWritten)
     AvatarItem item;
     item.id = 7;
     item.cost = 250;
-    EXPECT_EQ(written(item, AvatarItem::k_id | AvatarItem::k_cost), "<root><id_item>7</id_item><cost>250</cost></root>");
+    EXPECT_EQ(written(item, AvatarItem::k_id | AvatarItem::k_cost),
+              "<root><id_item>7</id_item><cost>250</cost></root>");
 
     FXmlSerializer withoutMasks;
     EXPECT_ANY_THROW(item.serialize(withoutMasks));
