@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bindings/GameScreenBinding.h"
-#include "game/avatar/Mood.h"
+#include "game/widgets/Mood.h"
 #include "game/model/players/GameResult.h"
 
 class AmountCounter;
@@ -9,7 +9,6 @@ class BackgroundLights;
 class ContestantPanel;
 class EndSequence;
 class Information;
-class MessagePopup;
 class PlayerWindow;
 class ProductWidget;
 class ShowOpening;
@@ -76,10 +75,6 @@ protected:
     /// The audience's sympathy, after a miss or a loss.
     void playCrowdGroan();
 
-    /// Instructions, which the dialogue box's "?" button shows again.
-    void addPopup(FHandle<MessagePopup> popup);
-    void clearPopups();
-
     /// Plays a product's video or sound and has it described; `onProductShown` follows.
     void showProduct(const FHandle<ProductWidget>& product);
     virtual void onProductShown() {}
@@ -119,7 +114,8 @@ private:
     void serveUpdateRequest();
     void offerProductHelp(ProductWidget& product);
     void onProductMediaDone();
-    void skipAhead(const FPointerEvent& event);
+    void releaseProducts();
+    void skipAhead();
 
     FHandle<ShowOpening> m_opening;
     FHandle<EndSequence> m_endSequence;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "game/screen/CountUp.h"
+#include "game/widgets/Motions.h"
+#include "game/widgets/Timeline.h"
+
+class Avatar;
+class AvatarSceneWidget;
+class Bank080Binding;
+class Profile;
+
+/// The curtain call of a season or a single show: the player on a little stage, what they have won, and the question
+/// whether to play again. It is presented once.
+class EndOfShowPanel final : public FWidgetContainer {
+public:
+    enum class Variant {
+        k_plain,       ///< A few words of comfort.
+        k_celebration, ///< Music, and the winnings counted up.
+    };
+    enum class Choice { k_quit, k_continue };
+
+    /// Takes its parts out of the bank's screen, and loads the player's figure.
+    EndOfShowPanel(const Bank080Binding& bank, FHandle<Profile> player);
+
+    void present(Variant variant, FDelegate<Choice> done);
+
+private:
+    void openStage();
+    void onAvatarCue();
+    void onAvatarAnimationEnd();
+    void showWinnings();
+    void onCountTick();
+    void flipCard();
+    void celebrateNewBest();
+    void showPlainTexts();
+    void slideIn(const FHandle<FWidget>& widget, FPoint from, int moveMs, int fadeMs);
+    void showButtons();
+    void choose(Choice choice);
+    bool celebrates() const { return m_variant == Variant::k_celebration; }
+
+    const Bank080Binding& m_bank;
+    FHandle<Profile> m_profile;
+    FHandle<AvatarSceneWidget> m_avatarScene;
+    FHandle<Avatar> m_avatar;
+    FHandle<Timeline> m_steps = makeEffect<Timeline>(*this);
+    FHandle<Timeline> m_stageSteps = makeEffect<Timeline>(*this);
+    Motions m_motions{*this};
+
+    Variant m_variant = Variant::k_plain;
+    FDelegate<Choice> m_onDone;
+    CountUp m_count;
+    int m_countShown = 0;
+};

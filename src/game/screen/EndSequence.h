@@ -1,0 +1,84 @@
+#pragma once
+
+#include "game/model/players/GameResult.h"
+#include "game/screen/CountUp.h"
+#include "game/screen/EndOfShowPanel.h"
+#include "game/screen/Information.h"
+
+class GameScreen;
+class MessagePopup;
+
+/// All that follows a round or a game, up to the next screen:
+///
+///     the message ── the winnings counted up, or a strike ── the statistics ── a new award ── the next screen,
+///                                                                                or the end-of-show panel
+///
+/// As a widget it holds the strike; the other parts are the screen's.
+class EndSequence final : public FWidgetContainer {
+public:
+    /// So much confetti rains on a bid that wins so much.
+    static int rainRate(int total);
+
+    explicit EndSequence(GameScreen& screen);
+
+    void finishGame(GameResult result);
+    /// What a press does: it cuts short the message, the count or the wait that is running.
+    void skipEndSequence();
+
+    /// The first strike is explained, and the game waits for a press.
+    bool isStrikeHelpUp() const { return m_strikeHelpPopup != nullptr; }
+    void closeStrikeHelp();
+
+private:
+    using Step = void (EndSequence::*)();
+
+    bool isLoss() const { return m_result.grade == Grade::k_loss; }
+    Profile& player() const { return *m_result.player; }
+    FCallback now(Step step) { return makeDelegate(*this, step); }
+
+    void playResultMusic();
+    void finishBidding();
+    void finishWheel();
+    void finishFinal();
+    void finishPricingGame();
+    void bringContestantOn();
+    void showWinMessage(int amount, Step next);
+    void showPause(Step next);
+    void afterLostBid();
+    void showWheelMessage();
+    void afterLostWheel();
+
+    void onAmountArrived();
+    void countUpWinnings();
+    void onCountUpTick();
+    void pay(int amount);
+    void onCountUpDone();
+
+    void addStrike();
+    void flyStrikeToNamePlate();
+    void countStrike();
+    void showStrikeHelp();
+    void sayRoundsLeftLine();
+    void showContestantMessage();
+
+    void scheduleRecordResult();
+    void recordResult();
+    void afterResultRecorded();
+    void continueAfterResult();
+    void afterPlayerWindow();
+    void showSeasonSummary(EndOfShowPanel::Variant variant);
+    void onSeasonSummaryClosed(EndOfShowPanel::Choice choice);
+
+    GameScreen& m_screen;
+    FHandle<Timeline> m_steps = makeEffect<Timeline>(*this);
+    /// The waits that a press cuts short.
+    FHandle<Timeline> m_skippableSteps = makeEffect<Timeline>(*this);
+    FHandle<Timeline> m_coinDelay = makeEffect<Timeline>(*this);
+    Motions m_motions{*this};
+
+    GameResult m_result;
+    /// Only while the winnings are being counted.
+    std::optional<CountUp> m_countUp;
+    FHandle<FWidget> m_coins;
+    FHandle<MessagePopup> m_strikeHelpPopup;
+};

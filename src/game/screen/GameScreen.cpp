@@ -1,0 +1,169 @@
+#include "game/screen/GameScreen.h"
+
+#include "framework/core/FRandom.h"
+#include "game/app/VLVOOnlineUserInterface.h"
+#include "game/model/GameLog.h"
+#include "game/screen/EndSequence.h"
+#include "game/screen/ShowOpening.h"
+#include "game/widgets/ContestantNamePlate.h"
+#include "game/widgets/ContestantPanel.h"
+#include "game/widgets/ContestantWidget.h"
+#include "game/widgets/PlayerWindow.h"
+
+namespace {
+
+/// Makes the start and the end of a visit easy to find in the log.
+void logBetweenBanners(std::string_view what)
+{
+    const std::string rule(48, '$');
+    gameLog.write("DEBUG{}", rule);
+    gameLog.write("{}", what);
+    gameLog.write("{}DEBUG", rule);
+}
+
+} // namespace
+
+GameScreen::GameScreen()
+    : m_contestantPanel(makeChild<ContestantPanel>(*this)),
+      m_information(makeChild<Information>(*this)),
+      m_playerWindow(makeChild<PlayerWindow>()),
+      m_opening(makeChild<ShowOpening>(*this)),
+      m_endSequence(makeChild<EndSequence>(*this)),
+      m_productSteps(makeEffect<Timeline>(*this)),
+      m_chimes(makeEffect<Timeline>(*this))
+{
+}
+
+void GameScreen::onPrime()
+{
+    VLVOOnlineUserInterface& application = getApplication();
+    const Show& show = application.model().show();
+    application.restoreDefaultCursor();
+    application.sound().stopAllSounds();
+    OverlayScreen::onPrime();
+
+    if (const auto player = activePlayer())
+        m_contestantPanel->setContestant(player);
+    m_contestantPanel->namePlate().setMarksVisible(show.strikesCount);
+    m_contestantPanel->reset();
+    m_dialogueBox->resetPlacement();
+    clearPopups();
+
+    m_opening->prepareOpening(show);
+    m_playerWindow->clear([this] { m_playerWindow->remove(); });
+    logBetweenBanners("GameScreen::onPrime");
+}
+
+void GameScreen::onUpdate(int elapsedMs)
+{
+    if (getApplication().flags().updateRequested)
+        serveUpdateRequest();
+    if (!getApplication().isPaused())
+        m_elapsedMs += elapsedMs;
+}
+
+void GameScreen::onPointerDown(const FPointerEvent& event)
+{
+    OverlayScreen::onPointerDown(event);
+    if (m_productHelpPopup)
+        std::exchange(m_productHelpPopup, nullptr)->hide();
+    if (m_endSequence->isStrikeHelpUp())
+        m_endSequence->closeStrikeHelp();
+    else if (!getApplication().isPaused() && !m_dialogueBox->isOverButton(event.position))
+        skipAhead();
+}
+
+void GameScreen::skipAhead()
+{
+    if (m_opening->isUp())
+        return m_opening->skip();
+    if (getApplication().flags().lineSkippable)
+        m_dialogueBox->skip();
+    getApplication().sound().skipSpeech();
+    m_endSequence->skipEndSequence();
+}
+
+void GameScreen::resetInputState()
+{
+    getApplication().sound().setSpeechEndHandler({});
+    m_dialogueBox->clear();
+    m_dialogueBox->setDoneHandler({});
+    releaseProducts();
+}
+
+FHandle<Profile> GameScreen::activePlayer() const
+{
+    return getApplication().model().show().activePlayer;
+}
+
+void GameScreen::runOpening(FCallback done)
+{
+    m_opening->start(std::move(done));
+}
+
+void GameScreen::setOpeningRevealWidgets(std::vector<FWatched<FWidget>> widgets)
+{
+    m_opening->setRevealWidgets(std::move(widgets));
+}
+
+void GameScreen::endGame(const Outcome& outcome)
+{
+    setResult(outcome);
+    queueFinishGame();
+}
+
+void GameScreen::setResult(const Outcome& outcome)
+{
+    if (m_finished)
+        return;
+    m_result = GameResult{.gameType = static_cast<ScreenId>(getApplication().currentScreenId().value()),
+                          .elapsedMs = m_elapsedMs,
+                          .grade = outcome.grade,
+                          .won = outcome.won,
+                          .player = outcome.player ? outcome.player : activePlayer(),
+                          .cash = m_cashWon,
+                          .prizes = m_prizesWon,
+                          .figures = m_resultData};
+}
+
+void GameScreen::queueFinishGame()
+{
+    FDebug::check(m_result && m_result->player, "A game has ended without a result or without a player");
+    if (!std::exchange(m_finished, true))
+        post([this] { m_endSequence->finishGame(*m_result); });
+}
+
+void GameScreen::nextGamePhase()
+{
+    if (std::exchange(m_leaving, true))
+        return;
+    logBetweenBanners("GameScreen::nextGamePhase()");
+    getApplication().goToScreen(getApplication().model().nextGamePhase());
+}
+
+void GameScreen::setMood(Mood mood)
+{
+    m_contestantPanel->contestant().setMood(mood);
+}
+
+void GameScreen::playSound(const FHandle<FSample>& sound)
+{
+    getApplication().sound().playSoundEffect(sound);
+}
+
+void GameScreen::playMusic(const FHandle<FSample>& tune)
+{
+    getApplication().sound().playMusic(tune);
+}
+
+void GameScreen::playWrongGuessChimes()
+{
+    const auto chime = [this] { playWrongGuessSound(); };
+    chime();
+    m_chimes->after(1000, chime).then(1000, chime);
+}
+
+void GameScreen::playCrowdGroan()
+{
+    playSound(service<FRandom>().pick(m_crowdGroans));
+}

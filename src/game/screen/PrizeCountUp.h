@@ -1,0 +1,38 @@
+#pragma once
+
+#include "game/widgets/Motions.h"
+#include "game/widgets/Timeline.h"
+
+class FRandom;
+class GameScreenBinding;
+
+/// What the prize total goes up by next. It gathers pace, then slows as it nears its end.
+int prizeCountUpStep(int total, FRandom& random);
+
+/// The part of a show's opening in which the worth of all the prizes races up on a sign.
+class PrizeCountUp {
+public:
+    /// The count ends on the first amount above this.
+    static constexpr int k_target = 150'000;
+
+    enum Flyers : bool { k_withoutFlyers, k_withFlyers };
+
+    /// `owner` runs its effects.
+    PrizeCountUp(const GameScreenBinding& bank, FWidgetContainer& owner);
+
+    /// The flyers are pictures of three prizes, which fly out of the sign at the end.
+    void start(Flyers flyers, Timeline::Action done);
+    void stop();
+
+private:
+    void tick();
+    void flyPrizes();
+    void fadeOut();
+
+    const GameScreenBinding& m_bank;
+    FHandle<Timeline> m_steps;
+    Motions m_motions;
+    Flyers m_flyers = k_withoutFlyers;
+    Timeline::Action m_done;
+    int m_total = 5;
+};
