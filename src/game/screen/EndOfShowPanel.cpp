@@ -56,14 +56,15 @@ void EndOfShowPanel::openStage()
 
     m_bank.m_endStage->setPivot(getCenter());
     m_motions.zoom(m_bank.m_endStage, 0.1f, k_overshoot, {k_stageZoomMs});
-    m_stageSteps->after(k_stageZoomMs, [=, this] { m_motions.zoom(m_bank.m_endStage, k_overshoot, 1, {k_stageZoomMs}); })
+    m_stageSteps
+        ->after(k_stageZoomMs, [=, this] { m_motions.zoom(m_bank.m_endStage, k_overshoot, 1, {k_stageZoomMs}); })
         .then(k_avatarCueMs - k_stageZoomMs, [this] { onAvatarCue(); });
 }
 
 void EndOfShowPanel::onAvatarCue()
 {
     m_avatar->setAnimationEndListener(queued(&EndOfShowPanel::onAvatarAnimationEnd));
-    m_avatar->playAnimation(celebrates() ? k_animWinMedium : k_animLoseSmall, AGController::k_playOnce);
+    m_avatar->playAnimation(celebrates() ? k_animWinMedium : k_animLoseSmall, AGController::k_once);
     m_avatarScene->setCamera(AvatarSceneWidget::k_cameraBling);
     m_avatarScene->setCameraSpeed(2);
     m_avatarScene->setVisible(true);
@@ -72,9 +73,9 @@ void EndOfShowPanel::onAvatarCue()
 void EndOfShowPanel::onAvatarAnimationEnd()
 {
     if (celebrates())
-        m_avatar->playAnimation(k_animClapHappyLoop, AGController::k_playLoop);
+        m_avatar->playAnimation(k_animClapHappy, AGController::k_loop);
     else
-        m_avatar->playAnimation(k_animIdleLoop, AGController::k_playLoop, Transition::k_cut);
+        m_avatar->playAnimation(k_animIdle, AGController::k_loop, Transition::k_cut);
 }
 
 void EndOfShowPanel::showWinnings()
@@ -122,7 +123,7 @@ void EndOfShowPanel::celebrateNewBest()
     constexpr int k_inMs = 350;
     constexpr int k_outMs = 175;
     m_avatar->setAnimationEndListener({});
-    m_avatar->playAnimation(k_animWinBig, AGController::k_playLoop);
+    m_avatar->playAnimation(k_animWinBig, AGController::k_loop);
     m_motions.moveTo(m_bank.m_endWinnings, {0, -30}, {k_liftMs});
 
     const auto blinkIn = [this] { m_motions.fadeIn(m_bank.m_endNewBest, {k_inMs}); };

@@ -14,6 +14,8 @@ using enum EndOfShowPanel::Variant;
 
 namespace {
 
+constexpr int k_coinCount = 40;
+
 Show& show()
 {
     return getApplication().model().show();
@@ -49,7 +51,7 @@ void EndSequence::finishGame(GameResult result)
 {
     m_result = std::move(result);
     if (m_result.won)
-        player().addUnlockedItems(getApplication().model().findUnlock(m_result.gameType, player().look.sex));
+        player().addUnlockedItems(getApplication().model().findUnlock(m_result.gameType, player().look.sex()));
     playResultMusic();
     switch (m_result.gameType) {
     case k_screenBiddersBench: finishBidding(); break;
@@ -94,7 +96,7 @@ void EndSequence::finishBidding()
             ->setMode(ParticleShower::Mode::k_rain, rainRate(m_result.total()));
         showWinMessage(m_result.total(), &EndSequence::countUpWinnings);
         m_screen.m_contestantPanel->show();
-        return m_screen.setMood(MOOD10);
+        return m_screen.setMood(k_moodClap);
     }
 
     m_screen.m_contestantPanel->bringToFront();
@@ -161,8 +163,10 @@ void EndSequence::showWinMessage(int amount, Step next)
     m_screen.m_information->showMessage(
         {.kind = m_result.grade == Grade::k_win ? InformationKind::k_win : InformationKind::k_winAlternate,
          .amount = amount,
-         .isRecord = keepsStatistics() && player().statistics(m_result.gameType).bestWinnings < amount,
-         .onStep = amount > 0 ? now(&EndSequence::onAmountArrived) : FCallback(),
+         .isRecord =
+             keepsStatistics() && player().statistics(m_result.gameType).bestWinnings<amount, .onStep = amount> 0
+                 ? now(&EndSequence::onAmountArrived)
+                 : FCallback(),
          .onEnd = now(next)});
 }
 
@@ -175,7 +179,7 @@ void EndSequence::afterLostBid()
 {
     ContestantPanel& panel = *m_screen.m_contestantPanel;
     panel.show(queued(isOneShow() ? &EndSequence::sayRoundsLeftLine : &EndSequence::addStrike));
-    panel.contestant().setMood(MOOD1, 5000, k_moodIdle);
+    panel.contestant().setMood(k_moodLoseBig, 5000, k_moodIdle);
 }
 
 /// The wheel pays its bonuses as they are spun, so there is nothing to count.
@@ -192,7 +196,7 @@ void EndSequence::showWheelMessage()
         else
             m_screen.m_information->showMessage(
                 {.kind = InformationKind::k_twoLines, .onStep = now(&EndSequence::onCountUpDone)});
-        m_screen.setMood(MOOD2);
+        m_screen.setMood(k_moodWinBig);
     }
     m_screen.dialogueBox()->bringToFront();
 }
@@ -207,7 +211,6 @@ void EndSequence::afterLostWheel()
 
 void EndSequence::onAmountArrived()
 {
-    constexpr int k_coinCount = 40;
     m_screen.m_contestantPanel->enlargeNamePlate();
     m_screen.m_contestantPanel->namePlate().flash();
     m_coinDelay->after(200, [this] {
@@ -268,7 +271,8 @@ void EndSequence::addStrike()
     m_motions.play(*m_screen.m_strikeImage, m_screen.m_strikeSheet, {.ms = k_stampMs});
     m_screen.playSound(m_screen.m_strikeSound);
     if (!player().isOut())
-        getApplication().sound().playRandomSpeech(std::span(m_screen.m_strikeSpeech).subspan(2 * player().strikes(), 2));
+        getApplication().sound().playRandomSpeech(
+            std::span(m_screen.m_strikeSpeech).subspan(2 * player().strikes(), 2));
     m_skippableSteps->after(k_stampMs, [this] { m_steps->after(3000, [this] { flyStrikeToNamePlate(); }); });
 }
 

@@ -4,7 +4,10 @@
 #include "game/app/VLVOOnlineUserInterface.h"
 #include "game/model/GameLog.h"
 #include "game/screen/EndSequence.h"
+#include "game/screen/ProductWidget.h"
 #include "game/screen/ShowOpening.h"
+#include "game/widgets/AmountCounter.h"
+#include "game/widgets/BackgroundLights.h"
 #include "game/widgets/ContestantNamePlate.h"
 #include "game/widgets/ContestantPanel.h"
 #include "game/widgets/ContestantWidget.h"
@@ -21,11 +24,21 @@ void logBetweenBanners(std::string_view what)
     gameLog.write("{}DEBUG", rule);
 }
 
+/// The side of a point that faces the middle of the screen.
+PopupSide sideWithRoom(FPoint point)
+{
+    const bool isLeft = point.x < k_screenSize.width / 2;
+    if (point.y <= k_screenSize.height / 2)
+        return isLeft ? PopupSide::k_rightHanging : PopupSide::k_leftHanging;
+    return isLeft ? PopupSide::k_rightRising : PopupSide::k_leftRising;
+}
+
 } // namespace
 
 GameScreen::GameScreen()
     : m_contestantPanel(makeChild<ContestantPanel>(*this)),
       m_information(makeChild<Information>(*this)),
+      m_backgroundLights(makeChild<BackgroundLights>(*this)),
       m_playerWindow(makeChild<PlayerWindow>()),
       m_opening(makeChild<ShowOpening>(*this)),
       m_endSequence(makeChild<EndSequence>(*this)),
@@ -88,7 +101,9 @@ void GameScreen::resetInputState()
     getApplication().sound().setSpeechEndHandler({});
     m_dialogueBox->clear();
     m_dialogueBox->setDoneHandler({});
-    releaseProducts();
+    m_productSteps->clear();
+    for (const auto& product : m_products)
+        product->stopMedia();
 }
 
 FHandle<Profile> GameScreen::activePlayer() const
@@ -139,6 +154,67 @@ void GameScreen::nextGamePhase()
         return;
     logBetweenBanners("GameScreen::nextGamePhase()");
     getApplication().goToScreen(getApplication().model().nextGamePhase());
+}
+
+FHandle<ProductWidget> GameScreen::makeProductWidget(ProductRef product)
+{
+    const auto widget = m_products.emplace_back(makeHandle<ProductWidget>(*this, m_dialogueBox));
+    if (product)
+        widget->setProduct(std::move(product));
+    return widget;
+}
+
+void GameScreen::showProduct(const FHandle<ProductWidget>& product)
+{
+    m_productSteps->clear();
+    product->present(makeCallbackDelegate(*this, [this] {
+        getApplication().sound().setDucked(false);
+        m_productSteps->after(50, [this] { onProductShown(); });
+    }));
+    if (product->hasAdvertisement())
+        offerProductHelp(*product);
+}
+
+void GameScreen::offerProductHelp(ProductWidget& product)
+{
+    VLVOModel& model = getApplication().model();
+    if (model.show().mode == ShowMode::k_multiplayer ||
+        std::exchange(model.humanPlayer()->hasSeenAdClickableHelp, true))
+        return;
+    const MessagePopup::Anchor anchor(product);
+    m_productHelpPopup = makeChild<MessagePopup>(*this, m_productHelpText, sideWithRoom(anchor.center), anchor);
+    m_productHelpPopup->show();
+}
+
+/// An advertisement has been clicked, or its panel has closed.
+void GameScreen::serveUpdateRequest()
+{
+    VLVOOnlineUserInterface& application = getApplication();
+    gameLog.write("Updating...");
+    const auto clicked = std::ranges::find_if(m_products, &ProductWidget::takeAdClick);
+    if (clicked != m_products.end()) {
+        const Product& product = *(*clicked)->product();
+        application.setPaused(true);
+        showAdPanel({product.id, product.link, [&application] { application.setPaused(false); }});
+    }
+    application.sound().setDucked(clicked != m_products.end());
+    gameLog.write("Updated");
+    application.flags().updateRequested = false;
+}
+
+void GameScreen::showAmountCounter(int amount, FPoint centre, float scale, FCallback done)
+{
+    hideAmountCounter();
+    m_amountCounter = makeHandle<AmountCounter>(*this, amount, scale);
+    m_amountCounter->setCenter(centre);
+    m_amountCounter->start(std::move(done));
+    addChild(m_amountCounter);
+}
+
+void GameScreen::hideAmountCounter()
+{
+    if (m_amountCounter)
+        removeChild(std::exchange(m_amountCounter, nullptr));
 }
 
 void GameScreen::setMood(Mood mood)

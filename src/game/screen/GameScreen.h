@@ -1,8 +1,8 @@
 #pragma once
 
 #include "bindings/GameScreenBinding.h"
-#include "game/widgets/Mood.h"
 #include "game/model/players/GameResult.h"
+#include "game/widgets/Mood.h"
 
 class AmountCounter;
 class BackgroundLights;
@@ -75,11 +75,11 @@ protected:
     /// The audience's sympathy, after a miss or a loss.
     void playCrowdGroan();
 
+    /// A covered product widget, in `m_products` but not yet on the screen.
+    FHandle<ProductWidget> makeProductWidget(ProductRef product = {});
     /// Plays a product's video or sound and has it described; `onProductShown` follows.
     void showProduct(const FHandle<ProductWidget>& product);
     virtual void onProductShown() {}
-    /// Gives the hand cursor to those of `m_products` that can be clicked.
-    void updateProductCursors();
 
     /// Pops an amount up digit by digit, in place of the last one.
     void showAmountCounter(int amount, FPoint centre, float scale = 1, FCallback done = {});
@@ -102,6 +102,7 @@ protected:
 
     FHandle<ContestantPanel> m_contestantPanel;
     FHandle<Information> m_information;
+    /// Dark until a screen with an arcade calls its `initializeBackground`.
     FHandle<BackgroundLights> m_backgroundLights;
     /// The shade that clears as the screen comes up, and darkens it behind the result.
     FHandle<PlayerWindow> m_playerWindow;
@@ -113,8 +114,6 @@ private:
 
     void serveUpdateRequest();
     void offerProductHelp(ProductWidget& product);
-    void onProductMediaDone();
-    void releaseProducts();
     void skipAhead();
 
     FHandle<ShowOpening> m_opening;
@@ -125,7 +124,6 @@ private:
     bool m_leaving = false;
     int m_elapsedMs = 0;
 
-    FHandle<ProductWidget> m_currentProduct;
     FHandle<MessagePopup> m_productHelpPopup;
     FHandle<Timeline> m_productSteps;
     FHandle<Timeline> m_chimes;

@@ -2,6 +2,7 @@
 
 #include "bindings/GameScreenBinding.h"
 #include "game/app/VLVOOnlineUserInterface.h"
+#include "game/widgets/AmountCounter.h"
 #include "game/widgets/FloatingTextLayer.h"
 
 using enum EasingCurve;
@@ -10,10 +11,6 @@ namespace {
 
 constexpr int k_coinCount = 90;
 constexpr int k_pauseMs = 1500;
-constexpr int k_digitGapMs = 50;
-/// What a pop takes: its three zooms, and then its rest.
-constexpr int k_popZoomsMs = 650;
-constexpr int k_popMs = k_popZoomsMs + 500;
 constexpr int k_recordBlinks = 4;
 
 /// A sign drifts up while it is read, and then leaves by the top.
@@ -75,8 +72,14 @@ void Information::showWinTitle()
     sound().playSoundEffect(m_bank.m_winTitleSound);
 
     m_motions.zoom(m_bank.m_winLayer, 2, 1, {150, k_easeIn});
-    m_steps->after(150, [this] { m_motions.zoom(m_bank.m_winLayer, 1, 1.2f, {75, k_easeOut}); })
-        .then(75, [this] { m_motions.zoom(m_bank.m_winLayer, 1.2f, 1.1f, {75, k_easeIn}); })
+    m_steps->after(150,
+                   [this] {
+                       m_motions.zoom(m_bank.m_winLayer, 1, 1.2f, {75, k_easeOut});
+                   })
+        .then(75,
+              [this] {
+                  m_motions.zoom(m_bank.m_winLayer, 1.2f, 1.1f, {75, k_easeIn});
+              })
         .then(75,
               [this] {
                   scatterCoins();
@@ -88,43 +91,16 @@ void Information::showWinTitle()
 
 void Information::showDigits()
 {
-    buildDigits();
     sound().playSoundEffect(m_bank.m_digitsSound);
-    m_motions.fadeIn(m_bank.m_amountGlow, {k_popZoomsMs});
-    for (auto digit = m_digits.rbegin(); digit != m_digits.rend(); ++digit) {
-        auto& pop = m_motions.make<FPopEffect>(*digit);
-        pop.snapTo(2);
-        m_steps->then(k_digitGapMs, [&pop, image = *digit] {
-            image->setVisible(true);
-            pop.start();
-        });
-    }
-    m_steps->then(k_popMs, [this] { m_message.isRecord ? showRecord() : sendDigitsOff(); });
-}
-
-void Information::buildDigits()
-{
-    m_bank.m_digitStripImage->ensureLoaded();
-    int width = 0;
-    for (const wchar_t glyph : formatAmount(m_message.amount)) {
-        FHandle<FPixmap> picture = glyph == L'$' ? m_bank.m_currencyImage : m_bank.m_separatorImage;
-        if (glyph >= L'0' && glyph <= L'9') {
-            const auto frame = makeHandle<FAssetProxy>(m_bank.m_digitStripImage);
-            frame->start(glyph - L'0');
-            picture = frame;
-        }
-        picture->ensureLoaded();
-        m_digits.push_back(makeHandle<FImage>(picture));
-        width += m_digits.back()->getWidth();
-    }
-
-    FPoint foot = m_bank.m_amountSpot->getPosition() + FPoint{-width / 2, m_digits.front()->getHeight() / 2};
-    for (const auto& digit : m_digits) {
-        digit->setPosition(foot - FPoint{0, digit->getHeight()});
-        digit->setVisible(false);
-        foot.x += digit->getWidth();
-        addChild(digit);
-    }
+    m_motions.fadeIn(m_bank.m_amountGlow, {500});
+    m_digits = makeHandle<AmountCounter>(m_bank, m_message.amount);
+    m_digits->setCenter(m_bank.m_amountSpot->getPosition());
+    m_digits->popFromTheRight();
+    m_digits->start([this] {
+        if (m_digits)
+            m_message.isRecord ? showRecord() : sendDigitsOff();
+    });
+    addChild(m_digits);
 }
 
 void Information::showRecord()
@@ -156,10 +132,8 @@ void Information::sendDigitsOff()
     bringToFront();
 
     const FPoint flight = m_bank.m_amountDestination->getPosition() - m_bank.m_amountSpot->getPosition();
-    for (const auto& digit : m_digits) {
-        m_motions.moveTo(digit, digit->getPosition() + flight, {1500, k_easeIn});
-        m_motions.make<FFadeEffect>(digit).fade(128, 0, {k_fadeMs});
-    }
+    m_motions.moveTo(m_digits, m_digits->getPosition() + flight, {1500, k_easeIn});
+    m_digits->fadeOut(k_fadeMs, 128);
     m_motions.fadeOut(m_bank.m_amountGlow, {k_fadeMs / 2});
     sound().playSoundEffect(m_bank.m_digitsLeaveSound);
 }
@@ -184,7 +158,9 @@ void Information::showBanner()
     pop.start();
     sound().playRandomSpeech(m_bank.m_awardSpeech);
 
+    // When the pop begins to settle, and when it has rested.
     constexpr int k_settleMs = 450;
+    constexpr int k_popMs = 1150;
     m_steps->after(k_settleMs, [this] { scatterCoins(); })
         .then(k_popMs - k_settleMs, [this] { m_motions.moveTo(m_bank.m_awardLayer, k_drifted, k_drift); })
         .then(k_drift.ms,
@@ -228,8 +204,8 @@ void Information::clear()
         widget->setVisible(false);
         widget->setRect(home);
     }
-    for (const auto& digit : std::exchange(m_digits, {}))
-        removeChild(digit);
+    if (m_digits)
+        removeChild(std::exchange(m_digits, nullptr));
     if (m_coins)
         removeChild(std::exchange(m_coins, nullptr));
 }

@@ -3,6 +3,7 @@
 #include "game/widgets/Motions.h"
 #include "game/widgets/Timeline.h"
 
+class AmountCounter;
 class GameScreenBinding;
 
 enum class InformationKind {
@@ -47,7 +48,6 @@ private:
 
     void showWinTitle();
     void showDigits();
-    void buildDigits();
     void showRecord();
     void sendDigitsOff();
     void showTwoLines();
@@ -63,7 +63,6 @@ private:
     std::vector<Part> m_parts;
 
     Message m_message;
-    /// From left to right, with the signs.
-    std::vector<FHandle<FImage>> m_digits;
+    FHandle<AmountCounter> m_digits;
     FHandle<FWidget> m_coins;
 };

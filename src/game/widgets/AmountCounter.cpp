@@ -60,9 +60,15 @@ void AmountCounter::start(FCallback done, int holdMs)
     }
 }
 
-void AmountCounter::fadeOut(int ms)
+void AmountCounter::popFromTheRight()
 {
-    m_fade->fadeTo(0, {ms});
+    std::ranges::reverse(m_glyphs);
+    std::ranges::reverse(m_pops);
+}
+
+void AmountCounter::fadeOut(int ms, int fromAlpha)
+{
+    m_fade->fade(fromAlpha, 0, {ms});
 }
 
 void AmountCounter::addGlyphs(const Look& look, int amount, float scale)

@@ -22,7 +22,9 @@ public:
 
     /// `done` runs on the application thread, `holdMs` after the last pop. Starting again starts from the first.
     void start(FCallback done = {}, int holdMs = 0);
-    void fadeOut(int ms);
+    /// The last glyph pops first from now on.
+    void popFromTheRight();
+    void fadeOut(int ms, int fromAlpha = 255);
 
 private:
     void onBuild() override { bringToFront(); }
