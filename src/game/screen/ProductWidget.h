@@ -52,6 +52,7 @@ private:
 
     bool isClickable() const;
     const FHandle<FPixmap>& loadImage();
+    void uncover();
     void playVideo();
     void playAudio();
     void speakDescription();
@@ -80,6 +81,7 @@ private:
     FCallback m_onDone;
     int m_presentation = 0;
     bool m_uncovered = false;
+    bool m_ducking = false;
     bool m_skippable = true;
     bool m_adClicked = false;
 };

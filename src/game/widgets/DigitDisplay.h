@@ -65,6 +65,7 @@ private:
     bool m_enabled = false;
     FHandle<FCursor> m_upCursor;
     FHandle<FCursor> m_downCursor;
+    const FCursor* m_shownCursor = nullptr;
     FHandle<FSample> m_clickSound;
     FDelegate<int> m_onChange;
 };

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr int k_greatestPlayCount = 1'000'000;
+/// Each draws the queries anew, for a game that needs its products to go together.
+constexpr int k_fetchAttempts = 200;
 constexpr float k_highestBid = 9999;
 
 } // namespace
@@ -119,6 +121,31 @@ ProductList ProductDatabase::findProducts(const ProductQuery& query) const
     gameLog.write("Number of products matching criteria: {}", found.size());
     found.resize(std::min(found.size(), query.count));
     return found;
+}
+
+ProductList ProductDatabase::fetchProducts(ProductScript script, ScriptLine line,
+                                           const std::vector<ProductQuery>& fallback, const ProductRule& fits)
+{
+    std::size_t count = 0;
+    for (const ProductQuery& query : fallback)
+        count += query.count;
+    const auto suitsGame = [&](const ProductRef& product) { return fitsGameRule(fallback.at(0).gameType, *product); };
+    const auto isPlayable = [&](const ProductList& set) {
+        return set.size() >= count && std::set(set.begin(), set.end()).size() == set.size() &&
+               std::ranges::all_of(set, suitsGame) && (!fits || fits(set));
+    };
+
+    ProductList products = productScript(script, line);
+    if (fitsScriptRule(script, line, products).value_or(true) && isPlayable(products))
+        return products;
+    for (int attempt = 0; attempt < k_fetchAttempts; ++attempt) {
+        products.clear();
+        for (const ProductQuery& query : fallback)
+            std::ranges::copy(findProducts(query), std::back_inserter(products));
+        if (isPlayable(products))
+            return products;
+    }
+    FDebug::corruptedFile().raise("The product database has nothing to play {} with", k_scriptNames[script]);
 }
 
 template <class Predicate>

@@ -2,6 +2,7 @@
 
 #include "game/model/products/ProductScript.h"
 
+#include <functional>
 #include <map>
 
 class FRandom;
@@ -26,6 +27,8 @@ struct ProductQuery {
     std::size_t count = 1;
 };
 
+using ProductRule = std::function<bool(const ProductList&)>;
+
 /// The products and the ways to draw them. A product without a picture is never offered.
 class ProductDatabase {
 public:
@@ -39,6 +42,11 @@ public:
     ProductList productScript(ProductScript script, ScriptLine line);
     /// In random order and at different prices; fewer than were asked for when there are no more.
     ProductList findProducts(const ProductQuery& query) const;
+
+    /// A game's products: that line of its script if the game can be played with it, else what the queries find, one
+    /// after the other. `fits` is what else the game asks of the set. A failure when nothing will do.
+    ProductList fetchProducts(ProductScript script, ScriptLine line, const std::vector<ProductQuery>& fallback,
+                              const ProductRule& fits = {});
 
     /// These fail when no product fits. The first goes through all that do before it repeats one.
     ProductRef pickRandomProduct(float minimumPrice);

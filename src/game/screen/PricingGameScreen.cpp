@@ -1,0 +1,198 @@
+#include "game/screen/PricingGameScreen.h"
+
+#include "game/model/GameLog.h"
+#include "game/model/players/Profile.h"
+#include "game/widgets/BackgroundLights.h"
+#include "game/widgets/ContestantPanel.h"
+#include "game/widgets/PlayerWindow.h"
+#include "game/widgets/Timeline.h"
+
+namespace {
+
+constexpr Crowd::Raise k_welcome{.durationMs = 4000, .level = 52};
+constexpr int k_winTicks = 5;
+constexpr int k_winTickGapMs = 200;
+
+} // namespace
+
+PricingGameScreen::PricingGameScreen() : m_wait(makeEffect<Timeline>(*this)) {}
+
+void PricingGameScreen::onPrime()
+{
+    GameScreen::onPrime();
+    m_dialogueBox->setPlacement(DialogueBox::k_docked);
+    m_dialogueBox->setDoneHandler({});
+    m_dialogueBox->clear();
+    getApplication().crowd().raiseCrowd(k_welcome);
+    m_playerWindow->clear(queued(&PricingGameScreen::runIntro));
+}
+
+void PricingGameScreen::beginPlay()
+{
+    getApplication().saveParams();
+    startGame();
+}
+
+void PricingGameScreen::nextPhase()
+{
+    if (m_phases.empty())
+        return gameLog.write("Empty phase vector error!");
+    const Step phase = std::move(m_phases.front());
+    m_phases.pop_front();
+    goTo(phase);
+}
+
+FCallback PricingGameScreen::then(Step step)
+{
+    return queued([this, step = std::move(step)] { goTo(step); });
+}
+
+PricingGameScreen::Step PricingGameScreen::afterAll(int count, Step next)
+{
+    return [this, next = std::move(next), left = makeHandle<int>(count)] {
+        if (--*left == 0)
+            goTo(next);
+    };
+}
+
+void PricingGameScreen::wait(int ms, Step next)
+{
+    m_wait->after(ms, [this, next = std::move(next)] { goTo(next); });
+}
+
+void PricingGameScreen::cancelWait()
+{
+    m_wait->clear();
+}
+
+void PricingGameScreen::say(const Speech& speech, Step next, const LineOptions& options)
+{
+    m_dialogueBox->setDoneHandler(makeCallbackDelegate(*this, [this, next = std::move(next)] {
+        // The box keeps its handler, and a line said past the frame must not run this step again.
+        m_dialogueBox->setDoneHandler(makeDelegate(*this, &PricingGameScreen::nextPhase));
+        goTo(next);
+    }));
+    speak(speech, options);
+}
+
+void PricingGameScreen::speak(const Speech& speech, const LineOptions& options)
+{
+    if (speech.lines.size() > 1)
+        m_dialogueBox->sayRandomLine(speech.lines, options);
+    else if (const SpokenLine& line = speech.lines.at(0); line.voice)
+        m_dialogueBox->sayLine(line, options);
+    else
+        m_dialogueBox->showText(line.text, options);
+}
+
+void PricingGameScreen::setAmount(std::wstring placeholder, int dollars)
+{
+    getApplication().setPlaceholder(std::move(placeholder), formatAmount(dollars));
+}
+
+void PricingGameScreen::setCents(std::wstring placeholder, int cents)
+{
+    getApplication().setPlaceholder(std::move(placeholder), formatPrice(static_cast<float>(cents) / 100));
+}
+
+void PricingGameScreen::addHint(const FText& text, PopupSide side, const FWidget& anchor)
+{
+    OverlayScreen::addPopup(text, side, anchor);
+}
+
+void PricingGameScreen::moveToView(int view, Step next, const FTiming& timing)
+{
+    m_viewEffect->setCompletionListener(then(std::move(next)));
+    m_viewEffect->moveToView(view, timing);
+}
+
+template <class Effect>
+Effect& PricingGameScreen::effectOn(std::map<const FWidget*, FHandle<Effect>>& effects, const FHandle<FWidget>& widget,
+                                    Step next)
+{
+    FHandle<Effect>& effect = effects[widget.get()];
+    if (!effect)
+        effect = makeEffect<Effect>();
+    effect->setTarget(widget);
+    effect->setCompletionListener(then(std::move(next)));
+    return *effect;
+}
+
+void PricingGameScreen::slide(const FHandle<FWidget>& widget, FPoint to, const FTiming& timing, Step next)
+{
+    effectOn(m_slides, widget, std::move(next)).moveTo(to, timing);
+}
+
+void PricingGameScreen::fade(const FHandle<FWidget>& widget, int alpha, const FTiming& timing, Step next)
+{
+    effectOn(m_fades, widget, std::move(next)).fadeTo(alpha, timing);
+}
+
+void PricingGameScreen::lightArcade(const FHandle<FWidgetContainer>& rig)
+{
+    m_backgroundLights->initializeBackground(rig);
+}
+
+ProductList PricingGameScreen::fetchProducts(ProductScript script, ScriptLine line,
+                                             const std::vector<ProductQuery>& fallback, const ProductRule& fits)
+{
+    return getApplication().model().products().fetchProducts(script, line, fallback, fits);
+}
+
+void PricingGameScreen::fetchPrize(ProductScript script, const ProductQuery& fallback)
+{
+    m_prizeProduct = fetchProducts(script, k_linePrizes, {fallback}).front();
+}
+
+FHandle<ProductWidget> PricingGameScreen::placeProduct(ProductRef product, FWidget& mark, FHandle<FPixmap> cover)
+{
+    const auto widget = mark.getParent()->makeChild<ProductWidget>(*this, m_dialogueBox, std::move(cover));
+    widget->setRect(mark.getRect());
+    widget->placeBehind(&mark);
+    widget->setProduct(std::move(product));
+    return m_products.emplace_back(widget);
+}
+
+void PricingGameScreen::presentProduct(const FHandle<ProductWidget>& product, Step next)
+{
+    m_afterProduct = std::move(next);
+    showProduct(product);
+}
+
+void PricingGameScreen::onProductShown()
+{
+    goTo(std::exchange(m_afterProduct, {}));
+}
+
+void PricingGameScreen::paySmallItem(const Product& item)
+{
+    payAtOnce(static_cast<int>(item.price));
+}
+
+void PricingGameScreen::payAtOnce(int dollars)
+{
+    activePlayer()->addWinnings(dollars);
+    m_contestantPanel->contestant().refreshFromProfile();
+}
+
+void PricingGameScreen::celebrate()
+{
+    getApplication().sound().playRepeatedEffect(k_winTicks, k_winTickGapMs);
+    getApplication().crowd().settleCrowd();
+    setMood(k_moodWinBig);
+}
+
+void PricingGameScreen::commiserate()
+{
+    playWrongGuessSound();
+    playCrowdGroan();
+    setMood(k_moodLoseBig);
+}
+
+void PricingGameScreen::winPrize(Grade grade)
+{
+    if (result())
+        return;
+    m_prizesWon.push_back(m_prizeProduct);
+    win(grade);
+}

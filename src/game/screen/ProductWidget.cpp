@@ -1,0 +1,210 @@
+#include "game/screen/ProductWidget.h"
+
+#include "bindings/Bank011Binding.h"
+#include "framework/core/FDebug.h"
+#include "framework/files/FFileModule.h"
+#include "game/app/VLVOOnlineUserInterface.h"
+#include "game/model/GameLog.h"
+#include "game/screen/DialogueBox.h"
+#include "game/widgets/Timeline.h"
+
+namespace {
+
+constexpr FSize k_nominalSize{180, 150};
+constexpr int k_stillMs = 5000;
+constexpr int k_coverFadeMs = 1200;
+constexpr int k_flourishMs = 1500;
+
+/// Null when the product has no such file.
+template <class Asset>
+FHandle<Asset> loadMedia(const Product& product, std::string_view extension)
+{
+    const FFileHandle file = product.id ? service<FFileModule>().findFile(product.mediaFile(extension)) : nullptr;
+    return file ? makeHandle<Asset>(file) : nullptr;
+}
+
+} // namespace
+
+ProductWidget::ProductWidget(const Bank011Binding& bank, FHandle<DialogueBox> dialogueBox, FHandle<FPixmap> cover)
+    : m_dialogueBox(std::move(dialogueBox)), m_stillTimer(makeEffect<Timeline>(*this)),
+      m_flourishFrames(bank.m_flourishFrames), m_flourishSound(bank.m_flourishSound)
+{
+    m_cover->setImage(cover ? std::move(cover) : bank.m_productCover);
+    m_flourish->setVisible(false);
+    m_flourishAnimation->setCompletionListener([this] { m_flourish->setVisible(false); });
+    for (const FHandle<FImage>& image : {m_picture, m_cover, m_flourish})
+        image->setIgnoreInput(true);
+    setCatchAllInput(true);
+    setSize(k_nominalSize);
+}
+
+void ProductWidget::onResized()
+{
+    for (const FHandle<FImage>& image : {m_picture, m_cover, m_flourish})
+        image->doSetRect(FRect::at({}, getSize()));
+}
+
+void ProductWidget::setProduct(ProductRef product)
+{
+    stopMedia();
+    m_product = std::move(product);
+    m_productPicture = nullptr;
+    m_video = loadMedia<FVideoAsset>(*m_product, ".theora");
+    m_sound = loadMedia<FSample>(*m_product, ".vorbis");
+    m_uncovered = false;
+    setPointerCursor(nullptr);
+    m_coverFade->stop();
+    m_cover->setAlpha(255);
+    m_cover->setVisible(true);
+}
+
+void ProductWidget::setVideo(FHandle<FVideoAsset> video)
+{
+    m_video = std::move(video);
+}
+
+bool ProductWidget::isClickable() const
+{
+    return m_product && m_product->isClickable && getApplication().onlineParams().allowsClickableAds;
+}
+
+bool ProductWidget::hasAdvertisement() const
+{
+    return m_product && m_product->hasWebLink() && getApplication().onlineParams().allowsClickableAds;
+}
+
+const FHandle<FPixmap>& ProductWidget::loadImage()
+{
+    for (const std::string_view extension : k_productPictureExtensions)
+        if (m_productPicture || (m_productPicture = loadMedia<FPixmap>(*m_product, extension)))
+            return m_productPicture;
+    FDebug::Failure().raise("Missing image file for product id: {}", m_product->id);
+}
+
+void ProductWidget::uncover()
+{
+    m_uncovered = true;
+    if (isClickable())
+        setPointerCursor(getApplication().cursor(CursorType::k_hand));
+}
+
+void ProductWidget::showProduct()
+{
+    if (m_product->id == 0)
+        return;
+    gameLog.write("Showing product: {}", m_product->id);
+    uncover();
+    m_videoPlayer->clear();
+    m_picture->setImage(loadImage());
+    m_cover->setVisible(false);
+}
+
+void ProductWidget::present(FCallback done)
+{
+    stopMedia();
+    m_onDone = std::move(done);
+    if (m_video)
+        playVideo();
+    else
+        showProduct();
+    speakDescription();
+    if (m_sound)
+        playAudio();
+    if (!m_video && !m_sound) {
+        m_pending.video = true; // The picture's time on show, which the description does not shorten or stretch.
+        m_stillTimer->after(k_stillMs, [this] { finishPresentation(); });
+    }
+    if (hasAdvertisement())
+        playFlourish();
+}
+
+void ProductWidget::playVideo()
+{
+    uncover();
+    m_pending.video = true;
+    m_coverFade->fadeTo(0, {k_coverFadeMs});
+    m_videoPlayer->setSource(m_video);
+    m_videoPlayer->attachTo(m_picture);
+    m_videoPlayer->setCompletionListener(whenDone(&Pending::video, "video"));
+    m_videoPlayer->play();
+}
+
+void ProductWidget::playAudio()
+{
+    m_pending.sound = true;
+    m_ducking = true;
+    GameSound& sound = getApplication().sound();
+    sound.setDucked(true);
+    sound.playProductSound(m_sound);
+    sound.setProductSoundEndHandler(whenDone(&Pending::sound, "audio"));
+}
+
+void ProductWidget::speakDescription()
+{
+    m_pending.description = true;
+    VLVOOnlineUserInterface& application = getApplication();
+    m_dialogueBox->showProductText(makeText(m_product->description(application.onlineParams().language)),
+                                   whenDone(&Pending::description, "text"), {.skippable = false});
+    application.sound().playSpeech(loadMedia<FSample>(*m_product, ".speex"));
+}
+
+void ProductWidget::playFlourish()
+{
+    m_flourishAnimation->attachTo(*m_flourish, m_flourishFrames);
+    m_flourish->setVisible(true);
+    m_flourishAnimation->play({.ms = k_flourishMs});
+    getApplication().sound().playSoundEffect(m_flourishSound);
+}
+
+FCallback ProductWidget::whenDone(bool Pending::*part, const char* name)
+{
+    return queued([part, name, this, presentation = m_presentation] {
+        if (presentation != m_presentation)
+            return;
+        gameLog.write("{} done", name);
+        m_pending.*part = false;
+        if (!m_pending.video && !m_pending.sound && !m_pending.description)
+            finishPresentation();
+    });
+}
+
+void ProductWidget::finishPresentation()
+{
+    const FCallback done = m_onDone;
+    stopMedia();
+    if (m_video)
+        showProduct();
+    done();
+}
+
+void ProductWidget::stopMedia()
+{
+    ++m_presentation;
+    m_onDone = {};
+    m_pending = {};
+    m_stillTimer->clear();
+    m_videoPlayer->stop();
+    if (std::exchange(m_ducking, false)) {
+        GameSound& sound = getApplication().sound();
+        sound.playProductSound({});
+        sound.setDucked(false);
+    }
+}
+
+void ProductWidget::onPointerDown(const FPointerEvent& event)
+{
+    VLVOOnlineUserInterface& application = getApplication();
+    if (application.isPaused())
+        return;
+    const bool mediaPlaying = m_video ? m_pending.video : m_pending.sound;
+    if (m_uncovered && isClickable()) {
+        gameLog.write("Ad clicked");
+        m_adClicked = true;
+        application.adLog().recordAdClick(m_product->id);
+        application.requestScreenUpdate();
+    } else if (m_skippable && mediaPlaying) {
+        finishPresentation();
+    } else {
+        FWidgetContainer::onPointerDown(event);
+    }
+}
