@@ -24,7 +24,10 @@ void PricingGameScreen::onPrime()
     m_dialogueBox->setDoneHandler({});
     m_dialogueBox->clear();
     getApplication().crowd().raiseCrowd(k_welcome);
-    m_playerWindow->clear(queued(&PricingGameScreen::runIntro));
+    m_playerWindow->clear(queued([this] {
+        m_playerWindow->remove();
+        runIntro();
+    }));
 }
 
 void PricingGameScreen::beginPlay()
