@@ -1,5 +1,6 @@
 #include "framework/ui/screen/FScreen.h"
 #include "robot/Player.h"
+#include "robot/players/StarlingPlayer.h"
 
 #include <map>
 
@@ -20,6 +21,7 @@ const std::map<ScreenId, Maker> k_players = {
     // Rounds
 
     // Pricing games
+    {k_screenStarling, make<StarlingPlayer>},
 };
 
 } // namespace

@@ -33,7 +33,8 @@ protected:
         {
         }
         template <class Game>
-        Step(void (Game::*method)()) : m_run([method](PricingGameScreen& game) { (static_cast<Game&>(game).*method)(); })
+        Step(void (Game::*method)())
+            : m_run([method](PricingGameScreen& game) { (static_cast<Game&>(game).*method)(); })
         {
         }
         template <std::invocable Call>

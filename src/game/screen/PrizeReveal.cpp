@@ -33,8 +33,11 @@ constexpr FPoint k_bulbPlaces[] = {
 } // namespace
 
 PrizeReveal::PrizeReveal(const Bank073Binding& screen)
-    : m_screen(screen), m_dialogueBox(screen.dialogueBox()), m_stage(screen.m_prizeStage),
-      m_skipButton(screen.m_skipPrizes), m_scroll(makeEffect<FScrollEffect>(m_stage)),
+    : m_screen(screen),
+      m_dialogueBox(screen.dialogueBox()),
+      m_stage(screen.m_prizeStage),
+      m_skipButton(screen.m_skipPrizes),
+      m_scroll(makeEffect<FScrollEffect>(m_stage)),
       m_steps(makeEffect<Timeline>(*this))
 {
     setRect(FRect::at({}, k_screenSize));

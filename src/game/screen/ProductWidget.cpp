@@ -26,8 +26,10 @@ FHandle<Asset> loadMedia(const Product& product, std::string_view extension)
 } // namespace
 
 ProductWidget::ProductWidget(const Bank011Binding& bank, FHandle<DialogueBox> dialogueBox, FHandle<FPixmap> cover)
-    : m_dialogueBox(std::move(dialogueBox)), m_stillTimer(makeEffect<Timeline>(*this)),
-      m_flourishFrames(bank.m_flourishFrames), m_flourishSound(bank.m_flourishSound)
+    : m_dialogueBox(std::move(dialogueBox)),
+      m_stillTimer(makeEffect<Timeline>(*this)),
+      m_flourishFrames(bank.m_flourishFrames),
+      m_flourishSound(bank.m_flourishSound)
 {
     m_cover->setImage(cover ? std::move(cover) : bank.m_productCover);
     m_flourish->setVisible(false);

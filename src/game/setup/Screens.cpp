@@ -1,6 +1,7 @@
 #include "framework/ui/screen/FUiFactory.h"
 #include "game/avatar/AvatarSceneWidget.h"
 #include "game/menus/LoadingScreen.h"
+#include "game/pricing/starling/Game_StarlingScreen.h"
 #include "game/setup/Setup.h"
 
 void registerScreens(FUiFactory& factory)
@@ -11,6 +12,7 @@ void registerScreens(FUiFactory& factory)
     // Rounds
 
     // Pricing games. Shows deal from those that are here.
+    factory.addScreen<Game_StarlingScreen>(k_screenStarling);
 }
 
 void registerWidgets(FUiFactory& factory)

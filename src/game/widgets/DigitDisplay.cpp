@@ -48,8 +48,7 @@ void DigitDisplay::addWheel(const FRect& slot, const Look& look)
     wheel.image = makeChild<FImage>(wheel.frames);
     wheel.image->setRect(slot);
     wheel.image->setAlphaThreshold(0);
-    wheel.image->setPointerDownListener(
-        [&](FWidget&, const FPointerEvent& event) { onDigitPressed(wheel, event); });
+    wheel.image->setPointerDownListener([&](FWidget&, const FPointerEvent& event) { onDigitPressed(wheel, event); });
     wheel.image->setPointerMoveListener([&](FWidget&, const FPointerEvent& event) { onDigitMove(wheel, event); });
     wheel.image->setPointerLeaveListener([this](FWidget&, const FPointerEvent&) {
         if (m_hovered)
