@@ -2,12 +2,16 @@
 #include "game/avatar/AvatarSceneWidget.h"
 #include "game/menus/LoadingScreen.h"
 #include "game/pricing/starling/Game_StarlingScreen.h"
+#include "game/menus/SplashScreen.h"
+#include "game/menus/TitleScreen.h"
 #include "game/setup/Setup.h"
 
 void registerScreens(FUiFactory& factory)
 {
     // Menus
     factory.addScreen<LoadingScreen>(k_screenLoading);
+    factory.addScreen<SplashScreen>(k_screenSplash);
+    factory.addScreen<TitleScreen>(k_screenTitle);
 
     // Rounds
 

@@ -1,0 +1,101 @@
+#include "bindings/Bank008Binding.h"
+#include "game/screen/OverlayRun.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+constexpr int k_slackMs = 6 * GameRun::k_frameMs;
+
+struct DialogueBoxTest : testing::Test, OverlayRun {
+    static FText letters(std::size_t count) { return makeText(std::wstring(count, L'a')); }
+
+    /// How long it takes from now until a line ends.
+    double timeToEnd()
+    {
+        const std::int64_t start = context().now();
+        EXPECT_TRUE(runUntil([this, before = ends] { return ends > before; }, 20'000));
+        return static_cast<double>(context().now() - start);
+    }
+
+    int ends = 0;
+    FCallback countEnd = [this] { ++ends; };
+    /// Lasts more than three seconds.
+    FHandle<FSample> longVoice = Bank008Binding().m_signatureMusic;
+};
+
+} // namespace
+
+TEST_F(DialogueBoxTest, TypesFortyCharactersInTwoSecondsAndEndsAfterTheDelay)
+{
+    run([&] { box.showText(letters(40), countEnd); });
+    advance(1000);
+    EXPECT_NEAR(box.typedText().size(), 20, 1);
+    EXPECT_NEAR(timeToEnd(), 1750, k_slackMs);
+}
+
+TEST_F(DialogueBoxTest, ALineEndsAtTheLaterOfItsVoiceAndItsText)
+{
+    run([&] { box.sayLine({letters(40), screen.m_popupSound}, countEnd); });
+    EXPECT_NEAR(timeToEnd(), 2750, k_slackMs);
+    run([&] { box.sayLine({letters(2), longVoice}); });
+    EXPECT_GT(timeToEnd(), 3000);
+    advance(5000);
+    EXPECT_EQ(ends, 2);
+}
+
+TEST_F(DialogueBoxTest, SkippingCompletesTheTextOrElseCutsTheVoice)
+{
+    run([&] { box.sayLine({letters(40), longVoice}, countEnd); });
+    run([&] { box.skip(); });
+    EXPECT_EQ(box.typedText().size(), 40u);
+    EXPECT_NEAR(timeToEnd(), 750, k_slackMs);
+
+    run([&] { box.sayLine({letters(2), longVoice}); });
+    advance(200);
+    run([&] { box.skip(); });
+    EXPECT_EQ(ends, 2);
+    advance(8000);
+    EXPECT_EQ(ends, 2);
+}
+
+TEST_F(DialogueBoxTest, OnlyTheNewestLineEndsAndOnlyIfItWaits)
+{
+    run([&] { box.showText(letters(2), countEnd); });
+    advance(500);
+    run([&] { box.showText(letters(40)); });
+    EXPECT_NEAR(timeToEnd(), 2750, k_slackMs);
+
+    run([&] { box.sayLine({letters(2), screen.m_popupSound}, k_noWait); });
+    advance(3000);
+    EXPECT_EQ(ends, 1);
+
+    bool productDone = false;
+    run([&] { box.showProductText(letters(2), [&] { productDone = true; }); });
+    advance(3000);
+    EXPECT_TRUE(productDone);
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(DialogueBoxTest, ThePauseMenuFreezesTypingAndTheDelay)
+{
+    run([&] { box.showText(letters(40), countEnd); });
+    for (const int playedMs : {500, 1600}) {
+        advance(playedMs);
+        openMenu();
+        const std::size_t typed = box.typedText().size();
+        advance(5000);
+        EXPECT_EQ(box.typedText().size(), typed);
+        EXPECT_EQ(ends, 0);
+        click(*screen.m_resumeButton);
+    }
+    EXPECT_LT(timeToEnd(), 750);
+}
+
+TEST_F(DialogueBoxTest, ALongTextScrollsToItsLastRowEvenWhenSkipped)
+{
+    run([&] { box.showText(makeText(L"1\n2\n3\n4\n5")); });
+    run([&] { box.skip(); });
+    advance(1000);
+    EXPECT_EQ(screen.m_dialogueView->getContentOffset().y, 2 * screen.m_dialogueLabel->lineHeight());
+}

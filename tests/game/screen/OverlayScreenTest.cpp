@@ -1,0 +1,126 @@
+#include "game/screen/OverlayRun.h"
+
+#include <gmock/gmock.h>
+
+TEST(OverlayScreen, EveryPanelLeadsBackToTheMenuAndTheMenuCountsOnePause)
+{
+    OverlayRun game;
+    auto& screen = game.screen;
+    game.openMenu();
+    game.run([&] { screen.pauseGame(); });
+    for (const auto& [open, close] : {std::pair{screen.m_optionsButton, screen.m_optionsDoneButton},
+                                      std::pair{screen.m_helpButton, screen.m_helpCloseButton},
+                                      std::pair{screen.m_mainMenuButton, screen.m_confirmNoButton},
+                                      std::pair{screen.m_quitButton, screen.m_confirmNoButton}}) {
+        game.click(*open);
+        EXPECT_FALSE(game.findPointOn(*screen.m_pause));
+        game.click(*close);
+        EXPECT_TRUE(game.application().isPaused());
+    }
+    game.click(*screen.m_resumeButton);
+    game.advance(200);
+    EXPECT_FALSE(game.application().isPaused());
+    EXPECT_FALSE(screen.m_pauseMenuLayer->isVisible());
+}
+
+TEST(OverlayScreen, AQuestionOfTheScreenItselfNeverShowsThePauseMenu)
+{
+    OverlayRun game;
+    int deleted = 0;
+    for (const auto& answer : {game.screen.m_confirmNoButton, game.screen.m_confirmYesButton}) {
+        game.run([&] { game.screen.showConfirmDialog(OverlayScreen::Question::k_deleteContestant, [&] { ++deleted; }); });
+        game.click(*answer);
+        EXPECT_FALSE(game.screen.m_pauseMenuLayer->isVisible());
+    }
+    EXPECT_EQ(deleted, 1);
+}
+
+TEST(OverlayScreen, LeavingForTheHubEndsThePauseAndTheNextScreenPausesAgain)
+{
+    OverlayRun game;
+    service<FScreenModule>().factory().addScreen<OverlayRun::Screen>(k_screenHub);
+    game.openMenu();
+    game.click(*game.screen.m_mainMenuButton);
+    game.click(*game.screen.m_confirmYesButton);
+    auto& next = dynamic_cast<OverlayScreen&>(game.waitForScreen(k_screenHub));
+    EXPECT_FALSE(game.application().isPaused());
+
+    const auto timer = next.makeEffect<FTimer>();
+    game.run([&] { timer->setPeriod(500); });
+    game.click(*next.m_pause);
+    game.advance(2000);
+    EXPECT_TRUE(timer->isRunning());
+}
+
+TEST(OverlayScreen, TheOptionsChangeTheSettingsAndSaveThem)
+{
+    const TemporaryFolder home;
+    {
+        OverlayRun game({.home = home.path()});
+        auto& screen = game.screen;
+        game.openMenu();
+        game.click(*screen.m_optionsButton);
+        const int middle = screen.m_volumeTracks[0]->mapToScreen(screen.m_volumeTracks[0]->getCenter()).x;
+        for (std::size_t slider = 0; const int x : {middle, 5, 5})
+            game.drag(*game.findPointOn(*screen.m_volumeKnobs[slider++]), {x, 300});
+        game.movePointer({790, 300});
+        game.click(*screen.m_fullScreenToggle);
+        game.click(*screen.m_optionsDoneButton);
+    }
+    const GameRun game({.home = home.path()});
+    const GameSettings& settings = game.application().settings();
+    EXPECT_EQ(settings.musicVolume, 32);
+    EXPECT_EQ(settings.sfxVolume, 0);
+    EXPECT_EQ(settings.voiceVolume, 3);
+    EXPECT_FALSE(settings.fullScreen);
+}
+
+TEST(OverlayScreen, TheHelpCountsItsPages)
+{
+    for (const Language language : {Language::k_english, Language::k_french}) {
+        OverlayRun game({.language = language});
+        game.run([&] { game.screen.openHelpPanel(); });
+        EXPECT_FALSE(game.screen.m_helpPrevButton->isEnabled());
+        game.click(*game.screen.m_helpNextButton);
+        EXPECT_EQ(textOf(game.screen.m_helpPageLabel->getText()), L"Page 2/2");
+        EXPECT_FALSE(game.screen.m_helpNextButton->isEnabled());
+    }
+}
+
+TEST(OverlayScreen, PopupsAppearOneASecondInAPauseThatAnyPressEnds)
+{
+    OverlayRun game;
+    std::vector<FHandle<MessagePopup>> popups;
+    game.run([&] {
+        for (const FPoint corner : {FPoint{5, 5}, FPoint{795, 595}})
+            popups.push_back(
+                game.screen.addPopup(makeText(L"Here"), PopupSide::k_rightRising, MessagePopup::Anchor(corner)));
+    });
+    game.click(*game.screen.m_replayPopups);
+    game.advance(500);
+    EXPECT_TRUE(game.application().isPaused());
+    EXPECT_TRUE(popups[0]->isVisible());
+    EXPECT_FALSE(popups[1]->isVisible());
+
+    game.click(FPoint{400, 300});
+    game.advance(2000);
+    EXPECT_FALSE(game.application().isPaused());
+    for (const auto& popup : popups) {
+        EXPECT_FALSE(popup->isVisible());
+        EXPECT_EQ(popup->getRect().intersected(game.screen.getRect()), popup->getRect());
+    }
+}
+
+TEST(OverlayScreen, OnlyWebAddressesOfAdvertisementsReachTheBrowser)
+{
+    OverlayRun game;
+    int closed = 0;
+    for (const wchar_t* address : {L"file:///etc/passwd", L"http://example.org/"}) {
+        game.run([&] { game.screen.showAdPanel({1, address, [&] { ++closed; }}); });
+        game.click(*game.screen.m_adLaterButton);
+    }
+    game.application().adLog().openDeferredUrls();
+    EXPECT_EQ(closed, 2);
+    EXPECT_THAT(dynamic_cast<platform::HeadlessDesktop&>(context().desktop()).openedUrls,
+                testing::ElementsAre("http://example.org/"));
+}

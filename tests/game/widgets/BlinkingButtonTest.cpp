@@ -1,0 +1,52 @@
+#include "game/screen/OverlayRun.h"
+#include "game/widgets/BlinkingButton.h"
+
+#include <gmock/gmock.h>
+
+TEST(BlinkingButton, PointingAtOneOfAGroupHoldsItAndPutsOutTheOthersUntilThePointerLeaves)
+{
+    OverlayRun game;
+    std::vector<FHandle<BlinkingButton>> buttons;
+    int hovers = 0;
+    game.run([&] {
+        for (const int left : {100, 300}) {
+            const auto button = game.screen.makeChild<BlinkingButton>(game.screen.m_litBulb);
+            button->setHitRect({left, 100, left + 50, 150});
+            button->setHighlightRect({left, 100, left + 100, 150});
+            button->setHoverListener([&] { ++hovers; });
+            button->setBlinking(true);
+            buttons.push_back(button);
+        }
+        BlinkingButton::formGroup(buttons);
+    });
+    game.advance(500);
+    EXPECT_LT(buttons[0]->image().getAlpha(), 80);
+
+    game.movePointer({120, 120});
+    game.movePointer({180, 120});
+    game.advance(300);
+    EXPECT_EQ(hovers, 1);
+    EXPECT_TRUE(buttons[0]->image().isVisible());
+    EXPECT_EQ(buttons[0]->image().getAlpha(), 255);
+    EXPECT_FALSE(buttons[1]->image().isVisible());
+
+    game.movePointer({250, 120});
+    EXPECT_TRUE(buttons[0]->isBlinking());
+    EXPECT_TRUE(buttons[1]->image().isVisible());
+}
+
+TEST(BlinkingButton, MovesBehindAHostInAnotherContainerAndFollowsItsHover)
+{
+    OverlayRun game;
+    FHandle<BlinkingButton> glow;
+    game.run([&] {
+        glow = game.screen.makeChild<BlinkingButton>(game.screen.m_litBulb);
+        glow->centerBehind(*game.screen.m_pause);
+        glow->followHoverOf(*game.screen.m_pause);
+        glow->setBlinking(true);
+    });
+    EXPECT_EQ(glow->getParent(), &game.box);
+    EXPECT_EQ(glow->image().mapToScreen(glow->image().getCenter()), game.screen.m_pause->getCenter());
+    game.movePointer(game.screen.m_pause->getCenter());
+    EXPECT_FALSE(glow->isBlinking());
+}

@@ -1,0 +1,49 @@
+#include "game/screen/OverlayRun.h"
+#include "game/widgets/AutoFontLabel.h"
+#include "game/widgets/ImageButton.h"
+#include "game/widgets/NinePatchPanel.h"
+
+#include <gmock/gmock.h>
+
+TEST(AutoFontLabel, TakesTheFirstFontThatIsStrictlySmallEnoughOrElseTheLast)
+{
+    const OverlayRun game;
+    const FHandle<FFont> large = game.screen.m_dialogueFont;
+    const FHandle<FFont> small = game.screen.m_smallDialogueFont;
+    const int width = large->measureText(L"MARGUERITE").width;
+    for (const auto& [maxWidth, font] : {std::pair{width + 1, large}, {width, small}, {1, small}}) {
+        AutoFontLabel label;
+        label.setFonts({large, small}, {maxWidth, 100});
+        label.setText(L"MARGUERITE");
+        EXPECT_EQ(label.getFont(), font) << maxWidth;
+    }
+}
+
+TEST(NinePatchPanel, StretchesAllButItsCorners)
+{
+    const OverlayRun game;
+    NinePatchPanel panel(game.screen.m_popupSkin, {10, 10, 60, 60});
+    panel.setSize({200, 100});
+    EXPECT_EQ(panel.getChild(4)->getRect(), (FRect{16, 16, 184, 84}));
+    EXPECT_EQ(panel.getChild(8)->getRect(), (FRect{184, 84, 200, 100}));
+}
+
+TEST(ImageButton, ShowsThePictureOfItsState)
+{
+    OverlayRun game;
+    const auto& pictures = game.screen.m_popupSkin;
+    const auto button = makeHandle<FButton>();
+    const auto image = makeHandle<FImage>();
+    button->setRect({100, 100, 150, 150});
+    game.run([&] {
+        game.screen.makeChild<ImageButton>(button, image,
+                                           ImageButton::Pictures{pictures[0], pictures[1], pictures[2], pictures[3]});
+    });
+    game.movePointer({120, 120});
+    EXPECT_EQ(image->getImage(), pictures[1]);
+    game.press({120, 120});
+    EXPECT_EQ(image->getImage(), pictures[2]);
+    game.run([&] { button->setEnabled(false); });
+    game.release({120, 120});
+    EXPECT_EQ(image->getImage(), pictures[3]);
+}
