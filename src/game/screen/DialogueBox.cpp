@@ -214,8 +214,11 @@ void DialogueBox::resetPlacement()
 
 void DialogueBox::moveTo(Placement placement, int ms)
 {
-    if (std::exchange(m_placement, placement) != placement)
-        m_slide->moveTo({0, k_screenSize.height - (placement == k_docked ? getHeight() : 0)}, {ms});
+    if (std::exchange(m_placement, placement) == placement)
+        return;
+    m_slide->moveTo({0, k_screenSize.height - (placement == k_docked ? getHeight() : 0)}, {ms});
+    if (ms == 0)
+        m_slide->finish();
 }
 
 void DialogueBox::setReplayButtonVisible(bool visible)

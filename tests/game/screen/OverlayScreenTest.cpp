@@ -28,7 +28,8 @@ TEST(OverlayScreen, AQuestionOfTheScreenItselfNeverShowsThePauseMenu)
     OverlayRun game;
     int deleted = 0;
     for (const auto& answer : {game.screen.m_confirmNoButton, game.screen.m_confirmYesButton}) {
-        game.run([&] { game.screen.showConfirmDialog(OverlayScreen::Question::k_deleteContestant, [&] { ++deleted; }); });
+        game.run(
+            [&] { game.screen.showConfirmDialog(OverlayScreen::Question::k_deleteContestant, [&] { ++deleted; }); });
         game.click(*answer);
         EXPECT_FALSE(game.screen.m_pauseMenuLayer->isVisible());
     }

@@ -1,5 +1,6 @@
-#include "game/screen/OverlayRun.h"
 #include "game/widgets/BlinkingButton.h"
+
+#include "game/screen/OverlayRun.h"
 
 #include <gmock/gmock.h>
 

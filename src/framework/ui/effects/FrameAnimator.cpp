@@ -86,11 +86,13 @@ void FrameAnimator::step(int elapsedMs)
 
 bool FrameAnimator::showNextFrame(bool isCatchingUp)
 {
-    const int next = m_proxy->currentFrame() + 1;
     const int last = m_proxy->getFrameCount() - 1;
-    if (next <= last) {
+    if (m_proxy->currentFrame() < last) {
+        const int next = m_proxy->currentFrame() + 1;
         m_proxy->start(next, {.skip = isCatchingUp && next < last});
-        return true;
+        // A stream does not know its length, and ends by running past it.
+        if (m_proxy->currentFrame() <= last)
+            return true;
     }
     if (m_repeats == 0)
         return false;
