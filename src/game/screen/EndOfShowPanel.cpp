@@ -21,12 +21,13 @@ EndOfShowPanel::EndOfShowPanel(const Bank080Binding& bank, FHandle<Profile> play
     setRect(FRect::at({}, k_screenSize));
     setVisible(false);
     addChild(bank.m_endPanel);
-    addChild(m_avatarScene);
     m_avatarScene->setRect(bank.m_endAvatarMark->getRect());
     m_avatarScene->setIgnoreInput(true);
     m_avatarScene->setVisible(false);
     m_avatarScene->createScene();
     m_avatar = m_avatarScene->createAvatar(0, m_profile->look);
+    getApplication().addPausableTimer(m_avatarScene);
+    bank.m_endPanel->addChild(m_avatarScene);
 }
 
 void EndOfShowPanel::present(Variant variant, FDelegate<Choice> done)
@@ -68,6 +69,7 @@ void EndOfShowPanel::onAvatarCue()
     m_avatarScene->setCamera(AvatarSceneWidget::k_cameraBling);
     m_avatarScene->setCameraSpeed(2);
     m_avatarScene->setVisible(true);
+    m_avatarScene->placeBehind(m_bank.m_endBurstImage);
 }
 
 void EndOfShowPanel::onAvatarAnimationEnd()

@@ -32,12 +32,13 @@ bool keepsStatistics()
     return show().mode != ShowMode::k_multiplayer;
 }
 
-} // namespace
-
-int EndSequence::rainRate(int total)
+/// The greater the win, the thicker the confetti.
+int rainRate(int total)
 {
     return total < 200 ? 10 : total < 2000 ? 50 : 100;
 }
+
+} // namespace
 
 EndSequence::EndSequence(GameScreen& screen) : m_screen(screen)
 {

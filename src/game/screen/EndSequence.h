@@ -16,9 +16,6 @@ class MessagePopup;
 /// As a widget it holds the strike; the other parts are the screen's.
 class EndSequence final : public FWidgetContainer {
 public:
-    /// So much confetti rains on a bid that wins so much.
-    static int rainRate(int total);
-
     explicit EndSequence(GameScreen& screen);
 
     void finishGame(GameResult result);

@@ -10,6 +10,7 @@ using enum EasingCurve;
 namespace {
 
 constexpr int k_coinCount = 90;
+constexpr float k_digitScale = 1.15f;
 constexpr int k_pauseMs = 1500;
 constexpr int k_recordBlinks = 4;
 
@@ -93,7 +94,7 @@ void Information::showDigits()
 {
     sound().playSoundEffect(m_bank.m_digitsSound);
     m_motions.fadeIn(m_bank.m_amountGlow, {500});
-    m_digits = makeHandle<AmountCounter>(m_bank, m_message.amount);
+    m_digits = makeHandle<AmountCounter>(m_bank, m_message.amount, k_digitScale);
     m_digits->setCenter(m_bank.m_amountSpot->getPosition());
     m_digits->popFromTheRight();
     m_digits->start([this] {

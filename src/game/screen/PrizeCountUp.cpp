@@ -19,7 +19,7 @@ PrizeCountUp::PrizeCountUp(const GameScreenBinding& bank, FWidgetContainer& owne
     : m_bank(bank), m_steps(owner.makeEffect<Timeline>(owner)), m_motions(owner)
 {
     bank.m_prizeTotalShine->setPivot(bank.m_prizeTotalLabel->getCenter());
-    bank.m_prizeTotalShine->setRotation(-10);
+    bank.m_prizeTotalShine->setRotation(10);
     bank.m_prizeTotalShine->setVisible(false);
 }
 

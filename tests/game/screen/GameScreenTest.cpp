@@ -1,0 +1,290 @@
+#include "game/screen/GameScreen.h"
+
+#include "game/screen/Information.h"
+#include "game/screen/ProductWidget.h"
+#include "game/widgets/ContestantNamePlate.h"
+#include "game/widgets/ContestantPanel.h"
+#include "game_harness/GameRun.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+constexpr FPoint k_nowhere{400, 5};
+constexpr int k_longMs = 90'000;
+
+/// A game that is over when the test says so.
+class BareGame final : public GameScreen {
+public:
+    using GameScreen::endGame, GameScreen::m_cashWon, GameScreen::m_information, GameScreen::queueSecondResult,
+        GameScreen::runOpening, GameScreen::setOpeningRevealWidgets;
+
+    void presentProduct(ProductRef product)
+    {
+        const auto widget = makeProductWidget(std::move(product));
+        addChild(widget);
+        showProduct(widget);
+    }
+    void onProductShown() override { ++productsShown; }
+
+    int productsShown = 0;
+};
+
+class GameScreenTest : public testing::Test {
+protected:
+    Profile& player() { return *game.model().humanPlayer(); }
+
+    void open(ScreenId id)
+    {
+        screen = &game.show<BareGame>(id);
+        game.advance(600);
+    }
+
+    void openUnderWay(ScreenId id)
+    {
+        game.model().show().opening = OpeningKind::k_none;
+        open(id);
+    }
+
+    void end(Grade grade, int cash = 0)
+    {
+        game.run([&] {
+            screen->m_cashWon = {cash};
+            screen->endGame({grade, grade != Grade::k_loss, game.model().humanPlayer()});
+        });
+        game.frame();
+    }
+
+    /// The screens that follow need not exist, so the run stops as soon as one is asked for.
+    bool runUntilLeaving()
+    {
+        return game.runUntil([&] { return !game.application().isInputEnabled(); }, k_longMs);
+    }
+
+    bool runUntilPanelAsks()
+    {
+        return game.runUntil([&] { return screen->m_endPromptLabel->isVisible(); }, k_longMs);
+    }
+
+    GameRun game;
+    BareGame* screen = nullptr;
+};
+
+TEST_F(GameScreenTest, CountsAWinInTenthsAndFilesItOnce)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    end(Grade::k_win, 1234);
+    end(Grade::k_loss, 99);
+
+    std::set<int> totals;
+    bool sawAward = false;
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            totals.insert(player().seasonWinnings());
+            sawAward |= screen->m_information->kind() == InformationKind::k_banner;
+            return !game.application().isInputEnabled();
+        },
+        k_longMs));
+
+    EXPECT_THAT(totals, testing::ElementsAre(0, 123, 246, 369, 492, 615, 738, 861, 984, 1107, 1230, 1234));
+    EXPECT_TRUE(sawAward);
+    EXPECT_EQ(player().statistics(k_screenStarling).playCount(), 1);
+    EXPECT_EQ(player().statistics(k_screenStarling).bestWinnings, 1234);
+    EXPECT_EQ(game.application().pendingScreen(), k_screenHub);
+}
+
+TEST_F(GameScreenTest, APressDuringTheCountAddsTheRestOnce)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    end(Grade::k_neutral, 150'000);
+    ASSERT_TRUE(game.runUntil([&] { return player().seasonWinnings() > 0; }, k_longMs));
+    game.click(k_nowhere);
+    EXPECT_EQ(player().seasonWinnings(), 150'000);
+
+    while (game.application().isInputEnabled()) {
+        game.press(k_nowhere);
+        if (game.application().isInputEnabled())
+            game.release(k_nowhere);
+    }
+    EXPECT_EQ(player().lifetimeWinnings(), 150'000);
+    EXPECT_EQ(player().statistics(k_screenStarling).playCount(), 1);
+}
+
+TEST_F(GameScreenTest, APauseHoldsTheResult)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    end(Grade::k_win, 500);
+    game.run([&] { screen->pauseGame(); });
+    game.advance(15'000);
+    EXPECT_EQ(screen->m_information->kind(), InformationKind::k_win);
+    game.run([&] { screen->resumeGame(); });
+    EXPECT_TRUE(runUntilLeaving());
+}
+
+TEST_F(GameScreenTest, ShowsASecondResultAfterTheFirst)
+{
+    openUnderWay(game.model().startMiniGame(k_screenFinalFaceoff));
+    screen->queueSecondResult(
+        {k_screenFinalFaceoff, 0, Grade::k_win, true, game.model().humanPlayer(), std::vector{20}, {}, {}});
+    end(Grade::k_win, 300);
+    ASSERT_TRUE(runUntilLeaving());
+    EXPECT_EQ(player().seasonWinnings(), 320);
+}
+
+TEST_F(GameScreenTest, TheFirstStrikeWaitsWithItsHelp)
+{
+    openUnderWay(game.model().startSingleShow());
+    end(Grade::k_loss);
+    ASSERT_TRUE(game.runUntil([&] { return game.application().isPaused(); }));
+    EXPECT_EQ(player().strikes(), 1);
+    EXPECT_EQ(screen->contestantPanel()->namePlate().markCount(), 1);
+
+    game.click(k_nowhere);
+    EXPECT_FALSE(game.application().isPaused());
+    EXPECT_TRUE(player().hasSeenStrikeHelp);
+    EXPECT_TRUE(game.runUntil([&] { return player().statistics(k_screenBiddersBench).loseCount == 1; }));
+}
+
+TEST_F(GameScreenTest, TheThirdStrikeEndsTheSeasonOnThePanel)
+{
+    const ScreenId first = game.model().startSingleShow();
+    player().addWinnings(1005);
+    player().addStrike();
+    player().addStrike();
+    player().hasSeenStrikeHelp = player().showInProgress = true;
+    openUnderWay(first);
+    end(Grade::k_loss);
+    ASSERT_TRUE(runUntilPanelAsks());
+    EXPECT_EQ(textOf(screen->m_endAmountLabel->getText()), L"$1,005");
+    EXPECT_TRUE(screen->m_endNewBest->isVisible());
+
+    game.click(*screen->m_endContinueButton);
+    EXPECT_EQ(game.application().pendingScreen(), k_screenBiddersBench);
+    EXPECT_EQ(player().bestSeason(), 1005);
+    EXPECT_EQ(player().strikes(), 0);
+    EXPECT_EQ(game.model().currentPhase(), VLVOModel::GamePhase::k_singleBiddersBench);
+}
+
+TEST_F(GameScreenTest, TellsOnceThatAProductHasBeenShown)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    game.run([&] { screen->presentProduct(game.model().products().pickRandomProduct(0)); });
+    game.advance(1000);
+    EXPECT_EQ(screen->productsShown, 0);
+    game.advance(30'000);
+    EXPECT_EQ(screen->productsShown, 1);
+}
+
+struct Ending {
+    const char* name;
+    ScreenId (*start)(VLVOModel&);
+    ScreenId game;
+    Grade grade;
+    bool showsPanel;
+    int timesFiled;
+};
+
+ScreenId startSeason(VLVOModel& model)
+{
+    return model.startSingleShow();
+}
+
+ScreenId startOneShow(VLVOModel& model)
+{
+    return model.startShow();
+}
+
+ScreenId startLastTry(VLVOModel& model)
+{
+    model.startShow();
+    model.show().biddingRound = Show::k_biddingTries - 1;
+    return k_screenBiddersBench;
+}
+
+template <ScreenId game>
+ScreenId startAlone(VLVOModel& model)
+{
+    return model.startMiniGame(game);
+}
+
+ScreenId startDuel(VLVOModel& model)
+{
+    return model.startMultiShow({model.humanPlayer(), model.roster().createProfile()});
+}
+
+const Ending k_endings[] = {
+    {"WonBid", startSeason, k_screenBiddersBench, Grade::k_neutral, false, 1},
+    {"LostBidAlone", startAlone<k_screenBiddersBench>, k_screenBiddersBench, Grade::k_loss, false, 1},
+    {"LostFirstTry", startOneShow, k_screenBiddersBench, Grade::k_loss, false, 1},
+    {"LostLastTry", startLastTry, k_screenBiddersBench, Grade::k_loss, true, 0},
+    {"WonBidInDuel", startDuel, k_screenBiddersBench, Grade::k_win, false, 0},
+    {"LostGame", startSeason, k_screenStarling, Grade::k_loss, false, 1},
+    {"WonWheel", startSeason, k_screenGrandDial, Grade::k_neutral, false, 1},
+    {"WonWheelAlone", startAlone<k_screenGrandDial>, k_screenGrandDial, Grade::k_neutral, false, 1},
+    {"LostWheel", startSeason, k_screenGrandDial, Grade::k_loss, false, 1},
+    {"LostWheelInOneShow", startOneShow, k_screenGrandDial, Grade::k_loss, true, 0},
+    {"LostFinal", startSeason, k_screenFinalFaceoff, Grade::k_loss, false, 1},
+    {"WonFinalInOneShow", startOneShow, k_screenFinalFaceoff, Grade::k_win, true, 1},
+};
+
+class EndingTest : public GameScreenTest, public testing::WithParamInterface<Ending> {};
+
+TEST_P(EndingTest, LeadsOnWithoutAStrike)
+{
+    const Ending& ending = GetParam();
+    game.model().setPricingGames({k_screenStarling});
+    ending.start(game.model());
+    openUnderWay(ending.game);
+    end(ending.grade, ending.grade == Grade::k_loss ? 0 : 700);
+
+    EXPECT_TRUE(ending.showsPanel ? runUntilPanelAsks() : runUntilLeaving());
+    EXPECT_EQ(player().statistics(ending.game).playCount(), ending.timesFiled);
+    EXPECT_EQ(player().strikes(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, EndingTest, testing::ValuesIn(k_endings), [](const auto& test) { return test.param.name; });
+
+class OpeningTest : public GameScreenTest, public testing::WithParamInterface<OpeningKind> {
+protected:
+    void start()
+    {
+        game.model().startShow();
+        game.model().show().opening = GetParam();
+        open(k_screenBiddersBench);
+        game.run([&] {
+            screen->setOpeningRevealWidgets({revealed});
+            screen->runOpening([this] { ++timesDone; });
+        });
+    }
+
+    FHandle<FImage> revealed = makeHandle<FImage>();
+    int timesDone = 0;
+};
+
+TEST_P(OpeningTest, RunsToItsEnd)
+{
+    start();
+    game.advance(10'000);
+    EXPECT_EQ(timesDone, 0);
+    EXPECT_EQ(revealed->getAlpha(), 0);
+    ASSERT_TRUE(game.runUntil([&] { return timesDone > 0; }, k_longMs));
+    EXPECT_EQ(revealed->getAlpha(), 255);
+}
+
+TEST_P(OpeningTest, APressSkipsIt)
+{
+    start();
+    game.advance(1500);
+    game.click(k_nowhere);
+    EXPECT_EQ(timesDone, 1);
+    EXPECT_EQ(revealed->getAlpha(), 255);
+    game.advance(8000);
+    EXPECT_EQ(timesDone, 1);
+    EXPECT_FALSE(screen->dialogueBox()->isWaiting());
+}
+
+INSTANTIATE_TEST_SUITE_P(All, OpeningTest,
+                         testing::Values(OpeningKind::k_season, OpeningKind::k_oneShow, OpeningKind::k_duel,
+                                         OpeningKind::k_multiplayer));
+
+} // namespace

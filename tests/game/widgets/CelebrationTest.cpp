@@ -1,0 +1,69 @@
+#include "bindings/Bank011Binding.h"
+#include "game/widgets/FloatingTextLayer.h"
+#include "game/widgets/ParticleShower.h"
+#include "game/widgets/Timeline.h"
+#include "game_harness/GameRun.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+class PartyScreen final : public FScreen, public Bank011Binding {};
+
+class CelebrationTest : public testing::Test {
+protected:
+    template <class Widget, class... Args>
+    FHandle<Widget> add(Args... args)
+    {
+        FHandle<Widget> widget;
+        game.run([&] { widget = screen.makeChild<Widget>(args...); });
+        return widget;
+    }
+
+    GameRun game;
+    PartyScreen& screen = game.show<PartyScreen>(k_screenHub);
+};
+
+TEST_F(CelebrationTest, FallenParticlesDoNotPileUp)
+{
+    const auto shower = add<ParticleShower>(screen.m_confetti, screen.m_fountainStar);
+    for (const auto mode : {ParticleShower::Mode::k_rain, ParticleShower::Mode::k_fountain}) {
+        game.run([&] { shower->setMode(mode, 100); });
+        game.advance(20'000);
+        // 25 a second for up to five seconds, or 100 a second for less than two.
+        EXPECT_THAT(shower->children().size(), testing::AllOf(testing::Gt(40u), testing::Lt(200u)));
+    }
+    game.run([&] { shower->setMode(ParticleShower::Mode::k_off); });
+    EXPECT_TRUE(shower->children().empty());
+}
+
+TEST_F(CelebrationTest, SpritesWithoutASpreadFlyAtOnceAndHide)
+{
+    const auto layer = add<FloatingTextLayer>(screen.m_fountainStar, 5, 0);
+    const auto flying = [&] { return std::ranges::count_if(layer->children(), &FWidget::isVisible); };
+    game.run([&] { layer->start(); });
+    game.frame(2);
+    EXPECT_EQ(flying(), 5);
+    game.advance(1700);
+    EXPECT_EQ(flying(), 0);
+}
+
+TEST_F(CelebrationTest, ATimelineKeepsTimeAcrossItsStepsAndDropsThemOnRequest)
+{
+    int ticks = 0;
+    FHandle<Timeline> steps;
+    game.run([&] {
+        steps = screen.makeEffect<Timeline>(screen);
+        for (int i = 0; i < 100; ++i)
+            steps->then(20, [&] { ++ticks; });
+    });
+    game.advance(1008);
+    EXPECT_NEAR(ticks, 50, 1);
+
+    game.run([&] { steps->clear(); });
+    const int before = ticks;
+    game.advance(500);
+    EXPECT_EQ(ticks, before);
+}
+
+} // namespace
