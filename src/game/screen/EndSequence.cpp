@@ -218,7 +218,6 @@ void EndSequence::onAmountArrived()
         const FWidget& spot = *m_screen.m_plateCoinsSpot;
         const auto coins = makeHandle<FloatingTextLayer>(m_screen.m_floatingSprite, k_coinCount, spot.getWidth());
         coins->setPosition(spot.getPosition());
-        coins->setItemSize({40, 40});
         coins->start();
         m_screen.addChild(coins);
         m_coins = coins;

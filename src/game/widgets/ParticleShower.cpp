@@ -77,8 +77,10 @@ void ParticleShower::step(int elapsedMs)
     });
 
     const bool rains = m_mode == Mode::k_rain;
+    m_sinceSpawnMs += elapsedMs;
     const int due = m_sinceSpawnMs * m_rate / (rains ? 4000 : 1000);
-    m_sinceSpawnMs = due == 0 ? m_sinceSpawnMs + elapsedMs : 0;
+    if (due > 0)
+        m_sinceSpawnMs = 0;
     for (int i = 0; i < due; ++i)
         m_particles.push_back(rains ? makeRainParticle() : makeFountainParticle());
 

@@ -242,7 +242,8 @@ TEST_P(EndingTest, LeadsOnWithoutAStrike)
     EXPECT_EQ(player().strikes(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, EndingTest, testing::ValuesIn(k_endings), [](const auto& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(All, EndingTest, testing::ValuesIn(k_endings),
+                         [](const auto& test) { return test.param.name; });
 
 class OpeningTest : public GameScreenTest, public testing::WithParamInterface<OpeningKind> {
 protected:
