@@ -167,6 +167,11 @@ void PricingGameScreen::onProductShown()
     goTo(std::exchange(m_afterProduct, {}));
 }
 
+void PricingGameScreen::setMoodFor(Mood mood, int ms, Mood next)
+{
+    m_contestantPanel->contestant().setMood(mood, ms, next);
+}
+
 void PricingGameScreen::paySmallItem(const Product& item)
 {
     payAtOnce(static_cast<int>(item.price));

@@ -114,8 +114,9 @@ protected:
     void presentProduct(const FHandle<ProductWidget>& product, Step next = {});
     void onProductShown() override;
 
-    // The outcome
+    // The contestant and the outcome
 
+    void setMoodFor(Mood mood, int ms, Mood next = k_moodIdle);
     /// A small item's whole dollars go straight to the contestant. All else is paid through the result.
     void paySmallItem(const Product& item);
     void payAtOnce(int dollars);

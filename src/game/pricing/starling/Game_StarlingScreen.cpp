@@ -76,7 +76,7 @@ void Game_StarlingScreen::chooseSide(std::size_t side)
         slide(part, part->getPosition() + FPoint{2 * discarded[0]->getWidth(), 0}, k_discardTiming);
         fade(part, 0, k_discardTiming);
     }
-    wait(k_discardTiming.ms, k_suspense);
+    fade(m_either, 0, k_discardTiming, k_suspense);
 }
 
 void Game_StarlingScreen::revealPrice()
