@@ -181,7 +181,8 @@ void Robot::type(std::wstring_view text)
 
 void Robot::wait(int milliseconds)
 {
-    act([&] { m_game.advance(milliseconds); });
+    // No further than the end of the visit: a round that is played alone has no use for the screen after it.
+    act([&] { m_game.runUntil([&] { return !m_game.application().isInputEnabled(); }, milliseconds); });
 }
 
 void Robot::shoot()

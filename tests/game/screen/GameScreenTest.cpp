@@ -80,9 +80,11 @@ TEST_F(GameScreenTest, CountsAWinInTenthsAndFilesItOnce)
     bool sawAward = false;
     ASSERT_TRUE(game.runUntil(
         [&] {
+            if (!game.application().isInputEnabled())
+                return true;
             totals.insert(player().seasonWinnings());
             sawAward |= screen->m_information->kind() == InformationKind::k_banner;
-            return !game.application().isInputEnabled();
+            return false;
         },
         k_longMs));
 
