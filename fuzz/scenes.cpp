@@ -1,0 +1,39 @@
+#include "Fuzz.h"
+#include "engine/formats/AnimationFile.h"
+#include "engine/formats/CameraFile.h"
+#include "engine/formats/DirectoryFile.h"
+#include "engine/formats/LightFile.h"
+#include "engine/formats/MaterialFile.h"
+#include "engine/formats/ModelFile.h"
+#include "engine/formats/PictureFile.h"
+#include "engine/formats/SkeletonFile.h"
+#include "engine/formats/StageFile.h"
+#include "engine/formats/TextureAnimFile.h"
+
+namespace {
+
+template <class File, class... Args>
+void tryReading(ByteView bytes, Args... args)
+{
+    try {
+        File::read(bytes, args...);
+    } catch (const FDebug::LoomcraftException&) {
+    }
+}
+
+template <class... Files>
+void tryEach(ByteView bytes)
+{
+    (tryReading<Files>(bytes), ...);
+}
+
+} // namespace
+
+/// These formats have no signatures, so every input is given to every reader.
+void fuzzFile(const FFileHandle& file)
+{
+    const Bytes bytes = file->open()->readAll();
+    tryEach<SkinAnimationFile, ModelAnimationFile, CameraFile, DirectoryFile, LightFile, ModelFile, PictureFile,
+            PaletteFile, SkeletonFile, StageEventsFile, StageFile, TextureAnimFile>(bytes);
+    tryReading<MaterialFile>(bytes, [](const std::string&) { return 2; });
+}
