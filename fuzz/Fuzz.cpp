@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (lineEnd == std::string_view::npos)
         return -1;
     try {
-        fuzzFile(makeMemoryFile("file." + std::string(asText(input.first(lineEnd))), toBytes(input.subspan(lineEnd + 1))));
+        fuzzFile(
+            makeMemoryFile("file." + std::string(asText(input.first(lineEnd))), toBytes(input.subspan(lineEnd + 1))));
     } catch (const FDebug::LoomcraftException&) {
     }
     return 0;

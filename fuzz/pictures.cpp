@@ -12,6 +12,7 @@ void fuzzFile(const FFileHandle& file)
     }
     FPixmap picture(file);
     const FSize size = picture.getSize();
-    for (const FPoint point : {FPoint{0, 0}, FPoint{size.width / 2, size.height / 2}, FPoint{size.width - 1, size.height - 1}})
+    for (const FPoint point :
+         {FPoint{0, 0}, FPoint{size.width / 2, size.height / 2}, FPoint{size.width - 1, size.height - 1}})
         picture.getPixel(point.x, point.y);
 }

@@ -22,13 +22,17 @@ platform::Platform makePlatform(const GameRun::Options& options, const std::stri
 } // namespace
 
 GameRun::GameRun(const Options& options)
-    : FContext(makePlatform(options, path()), k_product, Threading::k_stepped),
+    : FContext(makePlatform(options, path()), k_product, options.threading),
       ApplicationDriver(static_cast<FContext&>(*this))
 {
     gameLog.setActive(!options.quiet);
     createModules(*this, {.firstScreen = options.fromTheStart ? std::optional(k_screenSplash) : std::nullopt,
                           .seed = options.seed});
     startModules();
+    if (hasFailed())
+        FDebug::Failure().raiseText(failureText());
+    if (!isStepped())
+        m_sceneLock = std::unique_lock(application().getCallQueue().sceneLock());
     if (!options.fromTheStart)
         run([this] { loadAtOnce(); });
 }

@@ -24,6 +24,7 @@ public:
         /// Needed for `screenshot`.
         bool pictures = false;
         bool quiet = true;
+        Threading threading = Threading::k_stepped;
     };
 
     GameRun() : GameRun(Options()) {}
@@ -51,4 +52,7 @@ public:
 
 private:
     void loadAtOnce();
+
+    /// With real threads, this lets the caller look at the game between frames.
+    std::unique_lock<FSceneLock> m_sceneLock;
 };

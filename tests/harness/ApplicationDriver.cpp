@@ -1,6 +1,7 @@
 #include "harness/ApplicationDriver.h"
 
 #include "framework/core/FDebug.h"
+#include "framework/core/FProcessModule.h"
 #include "framework/media/image/ImageWriters.h"
 #include "framework/ui/FApplication.h"
 #include "framework/ui/screen/FScreen.h"
@@ -14,14 +15,24 @@ ApplicationDriver::ApplicationDriver(FContext& context)
       m_clock(dynamic_cast<platform::ManualClock&>(*context.platform().clock)),
       m_window(dynamic_cast<platform::HeadlessWindow&>(context.window()))
 {
-    FDebug::check(context.isStepped(), "Only a stepped context can be driven");
+}
+
+void ApplicationDriver::step()
+{
+    if (m_context.isStepped())
+        return m_context.step();
+    {
+        const FSceneLock::Released released(service<FCallQueue>().sceneLock());
+        service<FProcessModule>().step();
+    }
+    run([] {});
 }
 
 void ApplicationDriver::frame(int count)
 {
     for (int done = 0; done < count; ++done) {
         m_clock.advance(k_frameMs);
-        m_context.step();
+        step();
     }
 }
 
@@ -38,10 +49,30 @@ bool ApplicationDriver::runUntil(const std::function<bool()>& condition, int tim
 void ApplicationDriver::run(const std::function<void()>& call)
 {
     auto& application = service<FApplication>();
-    application.postJobAndWait([&] {
+    const auto job = [&] {
         call();
         application.flushCallQueue();
+    };
+    if (m_context.isStepped()) {
+        application.postJobAndWait(job);
+        return;
+    }
+
+    // This is the main thread. It goes on drawing frames while the application is busy, as it does in the game.
+    const FSceneLock::Released released(service<FCallQueue>().sceneLock());
+    std::atomic<bool> done = false;
+    application.postJob([&] {
+        job();
+        done = true;
     });
+    for (int polls = 1; !done && !m_context.hasFailed(); ++polls) {
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+        if (polls % 100 == 0)
+            m_clock.advance(k_frameMs);
+        service<FProcessModule>().step();
+    }
+    if (m_context.hasFailed())
+        FDebug::Failure().raiseText(m_context.failureText());
 }
 
 FScreen& ApplicationDriver::waitForScreen(int id, int timeoutMs)
@@ -61,9 +92,9 @@ void ApplicationDriver::send(const WindowEvent& event)
     // One millisecond takes the event to the application without a frame; the frame then shows what came of it.
     m_window.send(event);
     m_clock.advance(1);
-    m_context.step();
+    step();
     m_clock.advance(k_frameMs - 1);
-    m_context.step();
+    step();
 }
 
 void ApplicationDriver::movePointer(FPoint position)

@@ -16,6 +16,8 @@ class HeadlessWindow;
 /// Input goes in by the window, as a real player's does. Each action ends with a frame, so its effects can be seen.
 /// It needs no test framework: what goes wrong is thrown.
 ///
+/// With real threads it works too, though not the same way twice; the caller must then hold the scene lock.
+///
 /// Pictures are black unless the platform's device is `platform::makeOffscreenDevice()`.
 class ApplicationDriver {
 public:
@@ -56,6 +58,8 @@ public:
     void savePng(const std::string& path) const;
 
 private:
+    void step();
+
     FContext& m_context;
     platform::ManualClock& m_clock;
     platform::HeadlessWindow& m_window;

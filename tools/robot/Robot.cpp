@@ -29,7 +29,8 @@ Robot::Robot(RobotOptions options)
               .seed = m_options.seed,
               .home = m_options.home,
               .pictures = !m_options.shots.empty(),
-              .quiet = !m_options.log}),
+              .quiet = !m_options.log,
+              .threading = m_options.threads ? Threading::k_threads : Threading::k_stepped}),
       m_random(~m_options.seed)
 {
     if (!m_options.shots.empty())

@@ -49,8 +49,8 @@ RobotOptions RobotOptions::parse(std::span<const std::string> arguments)
     RobotOptions options;
     for (auto argument = arguments.begin(); argument != arguments.end();) {
         const std::string& name = *argument++;
-        if (name == "--log") {
-            options.log = true;
+        if (name == "--log" || name == "--threads") {
+            (name == "--log" ? options.log : options.threads) = true;
             continue;
         }
         if (argument == arguments.end())

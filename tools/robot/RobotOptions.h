@@ -19,7 +19,7 @@ struct RobotOptions {
     static constexpr std::string_view k_usage =
         "valuvio-robot --play hub|season|show|multi2|multi3|multi4|<screen id>\n"
         "              [--skill perfect|poor|monkey] [--seed N] [--lang en|fr] [--shows N]\n"
-        "              [--home DIR] [--shots DIR] [--log]";
+        "              [--home DIR] [--shots DIR] [--log] [--threads]";
 
     /// A failure for anything that the usage does not list.
     static RobotOptions parse(std::span<const std::string> arguments);
@@ -35,4 +35,6 @@ struct RobotOptions {
     std::string home;
     std::string shots;
     bool log = false;
+    /// On the real threads, for ThreadSanitizer. Runs then differ.
+    bool threads = false;
 };
