@@ -403,7 +403,6 @@ void EndSequence::onSeasonSummaryClosed(EndOfShowPanel::Choice choice)
         return application.goToScreen(k_screenHub);
     if (isOneShow())
         return application.goToScreen(k_screenSummons);
-    const ScreenId first = application.model().resumeSingleShow();
     show().inProgress = true;
-    application.goToScreen(first);
+    application.goToScreen(application.model().resumeSingleShow());
 }
