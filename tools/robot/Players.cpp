@@ -1,5 +1,6 @@
 #include "framework/ui/screen/FScreen.h"
 #include "robot/Player.h"
+#include "robot/players/MagpiePlayer.h"
 #include "robot/players/StarlingPlayer.h"
 
 #include <map>
@@ -21,6 +22,7 @@ const std::map<ScreenId, Maker> k_players = {
     // Rounds
 
     // Pricing games
+    {k_screenMagpie, make<MagpiePlayer>},
     {k_screenStarling, make<StarlingPlayer>},
 };
 

@@ -78,6 +78,13 @@ void PricingGameScreen::say(const Speech& speech, Step next, const LineOptions& 
     speak(speech, options);
 }
 
+void PricingGameScreen::sayUnwritten(const FHandle<FSample>& voice, Step next)
+{
+    GameSound& sound = getApplication().sound();
+    sound.setSpeechEndHandler(then(std::move(next)));
+    sound.playSpeech(voice, {.armed = true});
+}
+
 void PricingGameScreen::speak(const Speech& speech, const LineOptions& options)
 {
     if (speech.lines.size() > 1)
@@ -95,7 +102,7 @@ void PricingGameScreen::setAmount(std::wstring placeholder, int dollars)
 
 void PricingGameScreen::setCents(std::wstring placeholder, int cents)
 {
-    getApplication().setPlaceholder(std::move(placeholder), formatPrice(static_cast<float>(cents) / 100));
+    getApplication().setPlaceholder(std::move(placeholder), formatCents(cents));
 }
 
 void PricingGameScreen::addHint(const FText& text, PopupSide side, const FWidget& anchor)

@@ -87,9 +87,12 @@ protected:
     void say(const Speech& speech, Step next = {}, const LineOptions& options = {});
     /// A line that nothing waits for. It stays up until the next.
     void remark(const Speech& speech) { speak(speech, k_noWait); }
+    /// A voice alone, while the box keeps its text.
+    void sayUnwritten(const FHandle<FSample>& voice, Step next = {});
     /// Values for the placeholders of the lines: "$1,250" and "$3.49".
     static void setAmount(std::wstring placeholder, int dollars);
     static void setCents(std::wstring placeholder, int cents);
+    static std::wstring formatCents(int cents) { return formatPrice(static_cast<float>(cents) / 100); }
     /// A bubble for the "?" button. `clearPopups` drops them all.
     void addHint(const FText& text, PopupSide side, const FWidget& anchor);
 

@@ -1,6 +1,7 @@
 #include "framework/ui/screen/FUiFactory.h"
 #include "game/avatar/AvatarSceneWidget.h"
 #include "game/menus/LoadingScreen.h"
+#include "game/pricing/magpie/Game_MagpieScreen.h"
 #include "game/pricing/starling/Game_StarlingScreen.h"
 #include "game/menus/SplashScreen.h"
 #include "game/menus/TitleScreen.h"
@@ -16,6 +17,7 @@ void registerScreens(FUiFactory& factory)
     // Rounds
 
     // Pricing games. Shows deal from those that are here.
+    factory.addScreen<Game_MagpieScreen>(k_screenMagpie);
     factory.addScreen<Game_StarlingScreen>(k_screenStarling);
 }
 

@@ -134,3 +134,20 @@ TEST(Placeholders, TakeTheirLatestValueAndAreExpandedOnce)
     placeholders.set(L"{value}", L"$5");
     EXPECT_EQ(placeholders.expand(L"{player} wins {value} {other} {"), L"{value} wins $5 {other} {");
 }
+
+TEST_F(ProductsTest, AGameGetsItsScriptElseItsQueryElseAFailure)
+{
+    const ProductQuery car{.category = k_categoryCar};
+    context.addFile(ProductFiles::scriptFile(k_scriptKestrel), "7");
+    database.loadScripts(Language::k_english);
+    const auto fetch = [&](ProductScript script, std::vector<ProductQuery> queries, const ProductRule& fits = {}) {
+        return idsOf(database.fetchProducts(script, k_linePrizes, queries, fits));
+    };
+    const auto isDear = [](const ProductList& products) { return products[0]->price > 1000; };
+
+    EXPECT_THAT(fetch(k_scriptKestrel, {car}), ElementsAre(7));
+    EXPECT_THAT(fetch(k_scriptKestrel, {car}, isDear), ElementsAre(5));
+    EXPECT_THAT(fetch(k_scriptKestrel, {car, {.highest = 5}}), ElementsAre(5, 1)) << "too short a line";
+    EXPECT_THAT(fetch(k_scriptHeron, {car}), ElementsAre(5)) << "a line that breaks the script's rule";
+    EXPECT_ANY_THROW(fetch(k_scriptHeron, {{.category = k_categoryCar, .count = 2}}));
+}

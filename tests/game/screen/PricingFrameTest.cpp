@@ -1,0 +1,203 @@
+#include "framework/files/FFileModule.h"
+#include "game/screen/PrizeReveal.h"
+#include "game/screen/PrizeRevealGameScreen.h"
+#include "game/widgets/AmountCounter.h"
+#include "game/widgets/DigitDisplay.h"
+#include "game_harness/GameRun.h"
+
+#include <gmock/gmock.h>
+
+using namespace testing;
+
+namespace {
+
+/// A game without a prize or a script, whose tools lie open.
+struct OpenGame : PrizeRevealGameScreen {
+    using PricingGameScreen::afterAll;
+    using PricingGameScreen::nextPhase;
+    using PricingGameScreen::queuePhases;
+    using PricingGameScreen::say;
+    using PricingGameScreen::wait;
+    using PrizeRevealGameScreen::m_prizeReveal;
+
+    void startGame() override { started = true; }
+
+    bool started = false;
+};
+
+class PricingFrameTest : public Test {
+protected:
+    PricingFrameTest()
+    {
+        EXPECT_TRUE(game.runUntil([&] { return screen.started; }, 600));
+    }
+
+    OpenGame& open()
+    {
+        game.model().startMiniGame(k_screenStarling);
+        return game.show<OpenGame>(k_screenStarling);
+    }
+
+    ProductList productsWith(std::size_t count, bool film)
+    {
+        ProductList products = game.model().products().findProducts({.count = 1000});
+        std::erase_if(products, [film](const ProductRef& product) {
+            return (service<FFileModule>().findFile(product->mediaFile(".theora")) != nullptr) != film;
+        });
+        products.resize(count, products.at(0));
+        return products;
+    }
+
+    auto note(char step)
+    {
+        return [this, step] { steps += step; };
+    }
+
+    /// Until another step has been noted.
+    int measure()
+    {
+        const std::size_t before = steps.size();
+        int ms = 0;
+        for (; steps.size() == before && ms < 30'000; ms += GameRun::k_frameMs)
+            game.frame();
+        return ms;
+    }
+
+    std::vector<FPoint> doorPositions() const
+    {
+        std::vector<FPoint> positions;
+        for (const auto& side : {screen.m_leftDoors, screen.m_rightDoors})
+            for (const auto& door : side)
+                positions.push_back(door->getPosition());
+        return positions;
+    }
+
+    GameRun game;
+    OpenGame& screen = open();
+    PrizeReveal& reveal = *screen.m_prizeReveal;
+    std::string steps;
+};
+
+Matcher<int> isAbout(int ms)
+{
+    return AllOf(Ge(ms - 50), Le(ms + 250));
+}
+
+} // namespace
+
+TEST_F(PricingFrameTest, StepsRunOnceAndInOrder)
+{
+    const FText text = makeText(L"Hello");
+    game.run([&] {
+        screen.queuePhases({note('a'), note('b')});
+        screen.say(text, note('x'));
+        const auto both = screen.afterAll(2, {});
+        screen.say(text, both);
+        screen.wait(3000, both);
+    });
+    EXPECT_THAT(measure(), isAbout(3000));
+
+    // A line said past the frame takes from the queue, and does not repeat the last step.
+    game.run([&] { screen.dialogueBox()->showText(text); });
+    game.advance(2000);
+    game.run([&] { screen.nextPhase(); });
+    EXPECT_EQ(steps, "ab");
+}
+
+TEST_F(PricingFrameTest, TheDoorsClearThePrizeAndComeHomeAndAPauseHoldsThem)
+{
+    const auto home = doorPositions();
+    game.run([&] {
+        reveal.reset();
+        reveal.setProduct(productsWith(1, false)[0]);
+        reveal.revealPrize(note('d'), {});
+    });
+    game.advance(3200);
+    game.run([&] { game.application().setPaused(true); });
+    game.advance(10'000);
+    for (const auto& side : {screen.m_leftDoors, screen.m_rightDoors})
+        for (const auto& door : side)
+            EXPECT_FALSE(door->overlaps(*screen.m_singleFrame));
+    game.run([&] { game.application().setPaused(false); });
+
+    EXPECT_THAT(measure(), isAbout(5000 - 3200 + 3 * 500 + 300));
+    EXPECT_EQ(doorPositions(), home);
+    EXPECT_FALSE(reveal.isVisible());
+}
+
+TEST_F(PricingFrameTest, ASecondPackageFollowsOneThatWasSkippedHalfOpen)
+{
+    const auto home = doorPositions();
+    game.run([&] {
+        reveal.reset();
+        reveal.loadProducts(productsWith(6, false));
+        reveal.revealLoadedPrize(0, note('1'), {.skippable = true});
+    });
+    game.advance(1500);
+    game.click(reveal.skipButton());
+    game.advance(8000);
+    game.run([&] { reveal.revealLoadedPrize(1, note('2'), {}); });
+    EXPECT_THAT(measure(), isAbout(3 * 5000 + 3 * 500 + 300));
+    EXPECT_EQ(steps, "12");
+    EXPECT_EQ(doorPositions(), home);
+}
+
+TEST_F(PricingFrameTest, AFilmEndsWithOrWithoutItsSoundOrAtAPress)
+{
+    const ProductRef product = productsWith(1, true)[0];
+    FHandle<ProductWidget> widget;
+    game.run([&] {
+        widget = screen.makeChild<ProductWidget>(screen, screen.dialogueBox());
+        widget->setCenter({400, 300});
+        widget->setProduct(product);
+        widget->present(note('a'));
+    });
+    EXPECT_THAT(measure(), AllOf(Ge(3000), Le(8000)));
+
+    game.run([&] { widget->present(note('b')); });
+    game.advance(500);
+    game.click(*widget);
+    EXPECT_EQ(steps, "ab");
+
+    game.run([&] {
+        widget->setSound(nullptr);
+        widget->present(note('c'));
+    });
+    game.advance(15'000);
+    EXPECT_EQ(steps, "abc");
+}
+
+TEST_F(PricingFrameTest, ADialWrapsAndIsReadBeforeItIsDrawn)
+{
+    FHandle<DigitDisplay> dial;
+    game.run([&] {
+        dial = screen.makeChild<DigitDisplay>(screen, std::vector<FRect>{{300, 200, 340, 280}, {340, 200, 380, 280}});
+        dial->setValue(190);
+        EXPECT_EQ(dial->getValue(), 90);
+    });
+    game.click(FPoint{320, 210});
+    EXPECT_EQ(dial->getValue(), 90);
+
+    game.run([&] { dial->setEnabled(true); });
+    game.click(FPoint{320, 239});
+    game.click(FPoint{360, 240});
+    EXPECT_EQ(dial->getValue(), 9);
+}
+
+TEST_F(PricingFrameTest, ACounterCanBeStartedAgainAndShowsNoNegativeAmount)
+{
+    for (const auto& [amount, glyphs] : {std::pair{0, 2u}, {999, 4u}, {1'234'567, 10u}, {-5, 0u}}) {
+        FHandle<AmountCounter> counter;
+        steps.clear();
+        game.run([&, amount = amount] {
+            counter = screen.makeChild<AmountCounter>(screen, amount);
+            counter->start(note('x'), 500);
+        });
+        game.advance(200);
+        game.run([&] { counter->start(note('a')); });
+        game.advance(4000);
+        EXPECT_EQ(steps, "a");
+        EXPECT_EQ(counter->children().size(), glyphs);
+        EXPECT_EQ(counter->isVisible(), amount >= 0);
+    }
+}
