@@ -138,14 +138,14 @@ TEST(Placeholders, TakeTheirLatestValueAndAreExpandedOnce)
 TEST_F(ProductsTest, AGameGetsItsScriptElseItsQueryElseAFailure)
 {
     const ProductQuery car{.category = k_categoryCar};
-    context.addFile(ProductFiles::scriptFile(k_scriptKestrel), "7");
+    context.addFile(ProductFiles::scriptFile(k_scriptKestrel), "3");
     database.loadScripts(Language::k_english);
     const auto fetch = [&](ProductScript script, std::vector<ProductQuery> queries, const ProductRule& fits = {}) {
         return idsOf(database.fetchProducts(script, k_linePrizes, queries, fits));
     };
     const auto isDear = [](const ProductList& products) { return products[0]->price > 1000; };
 
-    EXPECT_THAT(fetch(k_scriptKestrel, {car}), ElementsAre(7));
+    EXPECT_THAT(fetch(k_scriptKestrel, {car}), ElementsAre(3));
     EXPECT_THAT(fetch(k_scriptKestrel, {car}, isDear), ElementsAre(5));
     EXPECT_THAT(fetch(k_scriptKestrel, {car, {.highest = 5}}), ElementsAre(5, 1)) << "too short a line";
     EXPECT_THAT(fetch(k_scriptHeron, {car}), ElementsAre(5)) << "a line that breaks the script's rule";
