@@ -156,9 +156,9 @@ void GameScreen::nextGamePhase()
     getApplication().goToScreen(getApplication().model().nextGamePhase());
 }
 
-FHandle<ProductWidget> GameScreen::makeProductWidget(ProductRef product)
+FHandle<ProductWidget> GameScreen::makeProductWidget(ProductRef product, FHandle<FPixmap> cover)
 {
-    const auto widget = m_products.emplace_back(makeHandle<ProductWidget>(*this, m_dialogueBox));
+    const auto widget = m_products.emplace_back(makeHandle<ProductWidget>(*this, m_dialogueBox, std::move(cover)));
     if (product)
         widget->setProduct(std::move(product));
     return widget;

@@ -76,7 +76,7 @@ protected:
     void playCrowdGroan();
 
     /// A covered product widget, in `m_products` but not yet on the screen.
-    FHandle<ProductWidget> makeProductWidget(ProductRef product = {});
+    FHandle<ProductWidget> makeProductWidget(ProductRef product = {}, FHandle<FPixmap> cover = {});
     /// Plays a product's video or sound and has it described; `onProductShown` follows.
     void showProduct(const FHandle<ProductWidget>& product);
     virtual void onProductShown() {}

@@ -156,11 +156,11 @@ void PricingGameScreen::fetchPrize(ProductScript script, const ProductQuery& fal
 
 FHandle<ProductWidget> PricingGameScreen::placeProduct(ProductRef product, FWidget& mark, FHandle<FPixmap> cover)
 {
-    const auto widget = mark.getParent()->makeChild<ProductWidget>(*this, m_dialogueBox, std::move(cover));
+    const auto widget = makeProductWidget(std::move(product), std::move(cover));
+    mark.getParent()->addChild(widget);
     widget->setRect(mark.getRect());
     widget->placeBehind(&mark);
-    widget->setProduct(std::move(product));
-    return m_products.emplace_back(widget);
+    return widget;
 }
 
 void PricingGameScreen::presentProduct(const FHandle<ProductWidget>& product, Step next)

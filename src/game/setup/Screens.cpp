@@ -1,10 +1,10 @@
 #include "framework/ui/screen/FUiFactory.h"
 #include "game/avatar/AvatarSceneWidget.h"
 #include "game/menus/LoadingScreen.h"
-#include "game/pricing/magpie/Game_MagpieScreen.h"
-#include "game/pricing/starling/Game_StarlingScreen.h"
 #include "game/menus/SplashScreen.h"
 #include "game/menus/TitleScreen.h"
+#include "game/pricing/magpie/Game_MagpieScreen.h"
+#include "game/pricing/starling/Game_StarlingScreen.h"
 #include "game/setup/Setup.h"
 
 void registerScreens(FUiFactory& factory)

@@ -55,7 +55,7 @@ void Game_StarlingScreen::offerCards()
     setMood(k_moodThinkHard);
     moveToView(k_closeView, [this] {
         if (m_choosing)
-            addHint(m_pickHint, PopupSide::k_rightRising, *m_cardSpots[0]);
+            addHint(m_pickHint, PopupSide::k_leftRising, *m_cardSpots[0]);
     });
     m_choosing = true;
     for (const FHandle<BlinkingButton>& highlight : m_highlights)
