@@ -14,7 +14,9 @@ platform::Platform makePlatform(const GameRun::Options& options, const std::stri
     auto& desktop = dynamic_cast<platform::HeadlessDesktop&>(*made.desktop);
     desktop.archives = {VALUVIO_BINARY_FOLDER};
     desktop.language = options.language == Language::k_french ? "fr" : "en";
-    if (options.pictures)
+    if (options.makeDevice)
+        made.drawingDevice = options.makeDevice();
+    else if (options.pictures)
         made.drawingDevice = std::make_unique<ShutterDevice>();
     return made;
 }

@@ -13,6 +13,8 @@
 ///     game.click(*screen.someButton());
 class GameRun : private TemporaryFolder, private FContext, public ApplicationDriver {
 public:
+    using MakeDevice = std::function<std::unique_ptr<platform::DrawingDevice>()>;
+
     struct Options {
         /// From the splash screen, as the program does. Otherwise all is loaded at once, the player is a contestant
         /// called NOOR unless the saves have one, and no screen is up.
@@ -23,6 +25,8 @@ public:
         std::string home;
         /// Needed for `screenshot`.
         bool pictures = false;
+        /// In place of the device that `pictures` chooses.
+        MakeDevice makeDevice;
         bool quiet = true;
         Threading threading = Threading::k_stepped;
     };

@@ -3,8 +3,13 @@
 #include "platform/DrawingDevice.h"
 
 /// A real drawing device that draws only while its shutter is open, so that a run costs only the frames that are kept.
-class ShutterDevice final : public platform::DrawingDevice {
+class ShutterDevice : public platform::DrawingDevice {
 public:
+    explicit ShutterDevice(std::unique_ptr<DrawingDevice> device = platform::makeOffscreenDevice(4))
+        : m_device(std::move(device))
+    {
+    }
+
     void setShutterOpen(bool open) { m_shutterOpen = open; }
 
     void open(platform::Window& window) override
@@ -44,7 +49,7 @@ public:
 private:
     DrawingDevice& target() const { return m_shutterOpen ? *m_device : *m_blind; }
 
-    std::unique_ptr<DrawingDevice> m_device = platform::makeOffscreenDevice(4);
+    std::unique_ptr<DrawingDevice> m_device;
     std::unique_ptr<DrawingDevice> m_blind = platform::makeBlindDevice();
     bool m_shutterOpen = false;
 };

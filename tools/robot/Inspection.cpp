@@ -12,7 +12,7 @@ void read(const FLabel& label, Inspection& found)
     const std::string text = FString::toUtf8(textOf(label.getText()));
     if (text.empty())
         return;
-    found.signature += text + '\n';
+    found.signature += text.substr(0, label.getVisibleCharacters()) + '\n';
 
     const FSize extent = label.getTextExtent();
     if (text.find('}', text.find('{')) != text.npos)

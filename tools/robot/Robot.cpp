@@ -22,13 +22,14 @@ constexpr int k_monkeyOdds = 12;
 
 } // namespace
 
-Robot::Robot(RobotOptions options)
+Robot::Robot(RobotOptions options, GameRun::MakeDevice makeDevice)
     : m_options(std::move(options)),
       m_game({.fromTheStart = m_options.goal != Goal::k_screen,
               .language = m_options.language,
               .seed = m_options.seed,
               .home = m_options.home,
               .pictures = !m_options.shots.empty(),
+              .makeDevice = std::move(makeDevice),
               .quiet = !m_options.log,
               .threading = m_options.threads ? Threading::k_threads : Threading::k_stepped}),
       m_random(~m_options.seed)

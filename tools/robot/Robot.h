@@ -10,7 +10,7 @@
 /// would stumble over. The same options give the same run.
 class Robot {
 public:
-    explicit Robot(RobotOptions options);
+    explicit Robot(RobotOptions options, GameRun::MakeDevice makeDevice = {});
 
     /// Plays until the goal is reached. A failure when the game fails, stalls, or shows a faulty text.
     void play();

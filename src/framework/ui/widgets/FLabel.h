@@ -46,6 +46,7 @@ public:
     void setScale(float scale);
     /// Shows only so many characters. Those of the shadow count too.
     void setVisibleCharacters(int count);
+    int getVisibleCharacters() const { return m_visibleCharacters; }
 
     int lineHeight() const;
     /// The number of lines that the text was last broken into.

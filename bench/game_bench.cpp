@@ -1,0 +1,75 @@
+// The whole game beside a bare window, on a virtual display. See docs/performance.md.
+
+#include "support/VirtualDisplay.h"
+#include "whole_game/Figures.h"
+
+#include <fmt/core.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+namespace {
+
+using Figures = std::map<std::string, double>;
+
+/// The least of each figure over some runs: on a busy machine, that is the one least disturbed.
+Figures measure(const std::string& arguments, int runs = 1)
+{
+    Figures figures;
+    for (int run = 0; run < runs; ++run) {
+        std::istringstream lines(
+            TemporaryFolder().run(fmt::format("SDL_AUDIODRIVER=dummy '{}' {} 2>/dev/null",
+                                              std::filesystem::read_symlink("/proc/self/exe").string(), arguments)));
+        std::string name;
+        for (double value; lines >> name >> value;)
+            figures[name] = run == 0 ? value : std::min(figures[name], value);
+    }
+    return figures;
+}
+
+void printRatio(std::string_view what, double game, double bare, std::string_view unit, double limit)
+{
+    fmt::print("{:<24} {:7.1f} {} / {:6.1f} = {:4.1f}  (at most {}){}\n", what, game, unit, bare, game / bare, limit,
+               game / bare > limit ? "  MISSED" : "");
+}
+
+void compare(const std::vector<std::string>& plays)
+{
+    const VirtualDisplay display({800, 600});
+    Figures bare = measure("--bare", 3);
+    Figures start = measure("--start", 3);
+    printRatio("first frame", start["first-frame"], bare["first-frame"], "ms", 2);
+    fmt::print("{:<24} {:7.1f} % of a core  (under 8)\n", "minimised", start["minimised"]);
+
+    Figures worst;
+    for (const std::string& play : plays)
+        for (const auto& [name, value] : measure("--play " + play))
+            worst[name] = std::max(worst[name], value);
+    for (const auto& [name, value] : worst) {
+        if (name == "memory")
+            printRatio("peak memory", value, bare["memory"], "MB", 2.5);
+        else if (name.starts_with("frame"))
+            printRatio("frame CPU, screen " + name.substr(6), value, bare["frame"], "ms", 6);
+        else
+            printRatio("building screen " + name.substr(6), value, bare["first-frame"], "ms", 1);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wallMs();
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.empty())
+        compare({"show", "multi4", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"});
+    else if (arguments[0] == "--bare")
+        measureBareWindow();
+    else if (arguments[0] == "--start")
+        measureFirstFrame();
+    else if (arguments[0] == "--play" && arguments.size() == 2)
+        measurePlay(arguments[1].c_str());
+    else
+        compare(arguments);
+}

@@ -1,0 +1,110 @@
+#include "framework/core/FProcessModule.h"
+#include "framework/ui/screen/FScreen.h"
+#include "game/setup/Setup.h"
+#include "game_harness/ShutterDevice.h"
+#include "platform/Process.h"
+#include "platform/SdlWindow.h"
+#include "robot/Robot.h"
+#include "whole_game/Figures.h"
+
+#include <map>
+
+namespace {
+
+struct RealWindow {
+    platform::SdlWindow window;
+};
+
+/// Draws a burst of frames into a real window every so often, and times them by the screen that is up.
+class TimingDevice final : private RealWindow, public ShutterDevice {
+public:
+    TimingDevice() : ShutterDevice(platform::makeWindowDevice()) {}
+
+    ~TimingDevice() override
+    {
+        for (const auto& [screen, figures] : m_screens)
+            fmt::print("frame-{0:02} {1}\nbuild-{0:02} {2}\n", screen, figures.frameMs, figures.buildMs);
+    }
+
+    void open(platform::Window&) override
+    {
+        window.open("Valuvio benchmark", k_screenSize, platform::WindowStyle::k_fixed);
+        ShutterDevice::open(window);
+    }
+
+    void present() override
+    {
+        ShutterDevice::present();
+        const int screen = getApplication().currentScreenId().value_or(k_screenLoading);
+        Figures& figures = m_screens[screen];
+        if (std::exchange(m_screen, screen) != screen)
+            figures.buildMs = std::max(figures.buildMs, wallMs() - m_lastWall);
+        if (m_frame % k_framesPerCycle < k_framesPerBurst)
+            m_burst.push_back(cpuMs() - m_lastCpu);
+        if (m_burst.size() == k_framesPerBurst) {
+            std::ranges::sort(m_burst);
+            figures.frameMs = std::max(figures.frameMs, std::exchange(m_burst, {})[k_framesPerBurst / 2]);
+        }
+        setShutterOpen(++m_frame % k_framesPerCycle < k_framesPerBurst);
+        m_lastWall = wallMs();
+        m_lastCpu = cpuMs();
+    }
+
+private:
+    static constexpr std::size_t k_framesPerBurst = 7;
+    static constexpr std::size_t k_framesPerCycle = 120;
+
+    struct Figures {
+        double frameMs = 0; ///< The middle frame of the worst burst.
+        double buildMs = 0;
+    };
+
+    std::map<int, Figures> m_screens;
+    std::vector<double> m_burst;
+    std::size_t m_frame = 0;
+    int m_screen = -1;
+    double m_lastWall = wallMs();
+    double m_lastCpu = cpuMs();
+};
+
+} // namespace
+
+void measureFirstFrame()
+{
+    const TemporaryFolder home;
+    platform::Platform machine = platform::makeNativePlatform(k_maker, k_product.internalName);
+    auto desktop = std::make_unique<platform::HeadlessDesktop>(home.path());
+    desktop->archives = {VALUVIO_BINARY_FOLDER};
+    machine.desktop = std::move(desktop);
+
+    FContext context(std::move(machine), k_product);
+    createModules(context, {});
+    context.startModules();
+    const auto isShown = [] {
+        const std::lock_guard lock(getApplication().getCallQueue().sceneLock());
+        return getApplication().currentScreen() && getApplication().currentScreen()->isShown();
+    };
+    while (!context.hasFailed() && !isShown())
+        service<FProcessModule>().run();
+    fmt::print("first-frame {}\n", wallMs());
+
+    const auto runFor = [](double milliseconds) {
+        for (const double end = wallMs() + milliseconds; wallMs() < end;)
+            service<FProcessModule>().run();
+    };
+    runFor(1000);
+    context.window().minimize();
+    runFor(1000);
+    FDebug::check(context.window().isMinimized(), "The window cannot be minimised: is a window manager running?");
+    const double start = cpuMs();
+    runFor(5000);
+    fmt::print("minimised {}\n", (cpuMs() - start) / 5000 * 100);
+}
+
+void measurePlay(const char* play)
+{
+    Robot(RobotOptions::parse(std::vector<std::string>{"--play", play}), [] {
+        return std::make_unique<TimingDevice>();
+    }).play();
+    fmt::print("memory {}\n", platform::residentMemory().peak / 1e6);
+}
