@@ -1,0 +1,31 @@
+#include "game/menus/hub/EntryField.h"
+
+#include "game/model/Texts.h"
+
+namespace {
+
+constexpr std::wstring_view k_characters = L"ABCDEFGHIJKLMNOPQRSTUVWXYZ ";
+
+} // namespace
+
+EntryField::EntryField()
+{
+    setMaxLength(k_longestEntry);
+    setAllowedCharacters(std::wstring(k_characters));
+}
+
+void EntryField::setEntryText(const std::wstring& text)
+{
+    setText(text);
+    setCaretPosition(static_cast<int>(text.size()));
+    m_isSuggestion = true;
+}
+
+bool EntryField::onKeyDown(KeyCode key)
+{
+    key = toUpperAscii(std::wstring(1, key)).front();
+    const bool edits = k_characters.find(key) != k_characters.npos || key == k_keyBackspace || key == k_keyDelete;
+    if (edits && std::exchange(m_isSuggestion, false))
+        doSetText(makeText({}));
+    return (key != ' ' || getCaretPosition() > 0) && FTextField::onKeyDown(key);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "framework/ui/Widgets.h"
+
+/// Where names and code words are typed: up to eight capitals and spaces, and never a space first.
+class EntryField final : public FTextField {
+public:
+    static constexpr int k_longestEntry = 8;
+
+    EntryField();
+
+    /// A suggestion, which the first key that edits replaces.
+    void setEntryText(const std::wstring& text);
+    std::wstring getEntryText() const { return std::wstring(textOf(getText())); }
+
+    bool onKeyDown(KeyCode key) override;
+
+private:
+    bool m_isSuggestion = false;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "framework/ui/Effects.h"
+#include "game/model/players/Profile.h"
+
+class Avatar;
+class ContestantNamePlate;
+class HubScreenBase;
+
+/// The figure on the hub's podium, and its name plate. A new look or attitude is loaded a moment after it is asked
+/// for, behind a spinner, so that the click is answered at once; `look` has it from the start.
+class HubContestant {
+public:
+    enum class Greeting { k_none, k_applause };
+
+    explicit HubContestant(HubScreenBase& hub);
+
+    const AvatarRecord& look() const { return m_look; }
+
+    /// The current player, at once and with their name tag.
+    void showPlayerAvatar();
+    /// The current player again, after other looks have been tried.
+    void previewPlayer();
+    void previewLook(const AvatarRecord& look, Greeting greeting = Greeting::k_none);
+    void previewAttitude(Attitude attitude);
+    void wear(ItemCategory category, int item);
+
+    void showProfileOnNamePlate(const Profile& profile);
+    void hideNamePlate();
+
+private:
+    void loadSoon();
+    void load();
+
+    HubScreenBase& m_hub;
+    FHandle<ContestantNamePlate> m_namePlate;
+    FHandle<FRotateEffect> m_spin;
+    FHandle<FTimer> m_loadTimer;
+    FHandle<Avatar> m_avatar;
+    AvatarRecord m_look;
+    Greeting m_greeting = Greeting::k_none;
+};

@@ -1,0 +1,221 @@
+#include "game/menus/hub/HubScreen.h"
+
+#include "framework/core/FContext.h"
+#include "framework/core/FRandom.h"
+#include "framework/graphics/FGraphModule.h"
+#include "game/app/VLVOOnlineUserInterface.h"
+
+namespace {
+
+constexpr std::size_t k_fewestPlayers = 2;
+constexpr int k_creditsGap = 20;
+constexpr int k_creditsMsPerPixel = 28;
+constexpr int k_idleAnimationMs = 1944;
+constexpr int k_shortestIdleWaitMs = 30'000;
+constexpr int k_longestIdleWaitMs = 60'000;
+
+/// The host of the game's web site. Empty unless the edition has one.
+std::string webSite()
+{
+    return context().platform().preferences->read("WEB_SITE").value_or("");
+}
+
+void giveButtonsCursor(FWidget& widget, const FHandle<FCursor>& cursor)
+{
+    if (dynamic_cast<FButton*>(&widget)) {
+        widget.setPointerCursor(cursor);
+    } else if (const auto* container = dynamic_cast<FWidgetContainer*>(&widget)) {
+        for (const auto& child : container->children())
+            giveButtonsCursor(*child, cursor);
+    }
+}
+
+} // namespace
+
+HubScreen::HubScreen()
+{
+    m_entryField->enterListeners().add([this](FTextField&, std::wstring_view) { onEnterKey(); });
+    m_optionsExtraButton->setCaption(m_creditsCaption);
+    m_optionsExtraButton->setClickListener([this](FButton& button) { onCreditsClicked(button); });
+    m_webLinkButton->setVisible(!webSite().empty());
+    layoutCredits();
+
+    // The animation is in English only.
+    const bool hasAnimation = getApplication().numberFormat() != Language::k_french;
+    m_animationPerch->setVisible(hasAnimation);
+    if (hasAnimation) {
+        m_idleAnimation->attachTo(*m_idleBird, m_idleBirdFrames);
+        m_idleAnimation->setCompletionListener(queued(&HubScreen::armIdleAnimation));
+        armIdleAnimation();
+    }
+}
+
+void HubScreen::onPrime()
+{
+    OverlayScreen::onPrime();
+    VLVOOnlineUserInterface& application = getApplication();
+    Show& show = application.model().show();
+    show.mode = ShowMode::k_season;
+    show.isSingleGame = false;
+    application.restoreDefaultCursor();
+    giveButtonsCursor(*this, application.cursor(CursorType::k_hand));
+    m_contestantView->setCamera(AvatarSceneWidget::k_cameraAll);
+
+    if (application.flags().firstRun) {
+        m_panels.showAtOnce(HubPanel::k_newContestant);
+        m_newContestantPage.show();
+    } else {
+        m_panels.showAtOnce(HubPanel::k_mainMenu);
+        makeProfileCurrent(application.model().humanPlayer());
+        m_contestant.showPlayerAvatar();
+    }
+    application.sound().stopAllSoundsButMusic();
+    application.sound().playMusic(m_hubMusic);
+}
+
+void HubScreen::onLeave()
+{
+    getApplication().saveProfile();
+}
+
+void HubScreen::makeProfileCurrent(const FHandle<Profile>& profile)
+{
+    getApplication().model().roster().setCurrentProfile(profile);
+    profile->updateRanking();
+    m_galleryPage.refreshGallery();
+}
+
+void HubScreen::openPage(HubPanel page, const FText& cancelCaption, std::function<void()> show)
+{
+    m_panels.open(page, [=, this] {
+        m_cancelButton->setCaption(cancelCaption);
+        show();
+    });
+}
+
+void HubScreen::openBaseAvatarPage()
+{
+    openPage(HubPanel::k_newContestant, m_cancelCaption, [this] { m_newContestantPage.show(); });
+}
+
+void HubScreen::openProfilePage()
+{
+    openPage(HubPanel::k_profiles, m_mainMenuCaption, [this] { m_profilePage.show(); });
+}
+
+void HubScreen::onEditOutfitClicked(FButton&)
+{
+    openPage(HubPanel::k_outfit, m_mainMenuCaption, [this] { m_outfitPage.showTab(0); });
+}
+
+void HubScreen::onGalleryClicked(FButton&)
+{
+    openPage(HubPanel::k_gallery, m_mainMenuCaption, [this] { m_galleryPage.refreshGallery(); });
+}
+
+void HubScreen::onCancelClicked(FButton&)
+{
+    if (m_panels.isBusy())
+        return;
+    m_contestant.previewPlayer();
+    switch (m_panels.current()) {
+    case HubPanel::k_newContestant: openProfilePage(); break;
+    case HubPanel::k_setup: m_panels.open(HubPanel::k_playerCount); break;
+    default: openMainMenu();
+    }
+}
+
+void HubScreen::onEnterKey()
+{
+    if (m_panels.isBusy())
+        return;
+    if (m_panels.current() == HubPanel::k_newContestant)
+        m_newContestantPage.onEnterKey();
+    else
+        m_outfitPage.onCodeWordEntered();
+}
+
+void HubScreen::onQuitClicked(FButton&)
+{
+    getApplication().sound().stopAllSounds();
+    getApplication().quit();
+}
+
+/// The call-down screen starts the season or the show.
+void HubScreen::callDown(ShowMode mode)
+{
+    Show& show = getApplication().model().show();
+    show.mode = mode;
+    show.inProgress = false;
+    m_loadingCover->setVisible(true);
+    getApplication().goToScreen(k_screenSummons);
+}
+
+void HubScreen::onPlayerCountClicked(int index)
+{
+    m_setupPage.beginMultiplayerSetup(k_fewestPlayers + index);
+}
+
+void HubScreen::onOptionsClicked(FButton&)
+{
+    m_panels.open(HubPanel::k_options, [this] {
+        m_creditsRoll->stop();
+        resetOptionsPanel();
+        m_optionsDim->setVisible(false);
+        m_optionsExtraButton->setVisible(true);
+        m_optionsLayer->setVisible(true);
+        m_optionsLayer->bringToFront();
+    });
+}
+
+void HubScreen::onOptionsDone(FButton&)
+{
+    if (m_panels.open(HubPanel::k_mainMenu, [this] { resetOptionsPanel(); }))
+        getApplication().saveParams();
+}
+
+void HubScreen::layoutCredits()
+{
+    m_versionLabel->setText(getVersion());
+    for (std::size_t group = 0; group < m_creditRoles.size(); ++group) {
+        m_creditsRoll->addLine(*m_roleStyle, m_creditRoles[group]);
+        m_creditsRoll->addLine(*m_nameStyle, m_creditNames[group]);
+        m_creditsRoll->addGap(k_creditsGap);
+    }
+}
+
+void HubScreen::onCreditsClicked(FButton&)
+{
+    m_panels.open(HubPanel::k_credits, [this] {
+        resetOptionsPanel();
+        m_creditsRoll->roll((m_creditsRoll->getHeight() + m_creditsRoll->columnHeight()) * k_creditsMsPerPixel);
+    });
+}
+
+void HubScreen::onAnimationClicked(FButton&)
+{
+    m_panels.open(HubPanel::k_animation, [this] {
+        m_loadingCover->setVisible(true);
+        m_animation.play(m_animationFilm, m_animationVoice);
+    });
+}
+
+void HubScreen::onAnimationDone()
+{
+    if (m_panels.current() == HubPanel::k_animation && m_panels.open(HubPanel::k_mainMenu)) {
+        m_animation.stop();
+        m_loadingCover->setVisible(false);
+    }
+}
+
+void HubScreen::armIdleAnimation()
+{
+    m_idleTimer->after(randomRange(k_shortestIdleWaitMs, k_longestIdleWaitMs),
+                       queued([this] { m_idleAnimation->play({.ms = k_idleAnimationMs}); }));
+}
+
+void HubScreen::onWebLinkClicked(FButton&)
+{
+    service<FGraphModule>().minimizeWindow();
+    context().desktop().openUrl("https://" + webSite() + "/LiveGame");
+}

@@ -1,0 +1,61 @@
+#include "game/menus/hub/MenuButtonItem.h"
+
+#include "bindings/Bank066Binding.h"
+
+namespace {
+
+constexpr ZoomingButton::Zoom k_hoverZoom{.factor = 1.05f, .growMs = 100, .shrinkMs = 350};
+constexpr float k_appearPeak = 1.04f;
+constexpr int k_frameWidth = 3;
+
+} // namespace
+
+MenuButtonItem::MenuButtonItem(const Bank066Binding& looks, const FRect& rect)
+    : ZoomingButton(looks.m_cellSkin, rect, k_hoverZoom), m_plate(addImage(0)), m_icon(addImage(k_frameWidth)),
+      m_takenMark(addImage(0))
+{
+    m_takenMark->setImage(looks.m_takenMark);
+    button().bringToFront();
+    m_appearZoom->setFactors(1, k_appearPeak);
+    m_appearTimer->setCompletionListener(makeDelegate(*this, &MenuButtonItem::appear));
+    hide();
+}
+
+FHandle<FImage> MenuButtonItem::addImage(int inset)
+{
+    const FRect face = button().getRect();
+    auto image = makeChild<FImage>();
+    image->setRect({face.left + inset, face.top + inset, face.right - inset, face.bottom - inset});
+    image->setIgnoreInput(true);
+    return image;
+}
+
+void MenuButtonItem::show(FHandle<FPixmap> picture, FHandle<FPixmap> plate, int delayMs)
+{
+    hide();
+    m_icon->setImage(std::move(picture));
+    m_plate->setImage(std::move(plate));
+    setState(k_free);
+    m_appearTimer->setPeriod(delayMs);
+}
+
+void MenuButtonItem::hide()
+{
+    m_appearTimer->stop();
+    m_appearZoom->stop();
+    setScale(1);
+    setVisible(false);
+}
+
+void MenuButtonItem::setState(State state)
+{
+    button().setEnabled(state == k_free);
+    button().setVisible(state != k_taken);
+    m_takenMark->setVisible(state == k_taken);
+}
+
+void MenuButtonItem::appear()
+{
+    setVisible(true);
+    m_appearZoom->start();
+}

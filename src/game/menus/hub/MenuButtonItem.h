@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/menus/hub/ZoomingButton.h"
+
+class Bank066Binding;
+
+/// One cell of the editor's grid: a picture on a plate, in a frame that is its button.
+class MenuButtonItem final : public ZoomingButton {
+public:
+    enum State {
+        k_free,
+        k_chosen, ///< The button's disabled look says so.
+        k_taken,  ///< By another player.
+    };
+
+    MenuButtonItem(const Bank066Binding& looks, const FRect& rect);
+
+    /// Free, and hidden until the delay has passed.
+    void show(FHandle<FPixmap> picture, FHandle<FPixmap> plate, int delayMs);
+    void hide();
+    void setState(State state);
+
+private:
+    FHandle<FImage> addImage(int inset);
+    void appear();
+
+    FHandle<FImage> m_plate;
+    FHandle<FImage> m_icon;
+    FHandle<FImage> m_takenMark;
+    FHandle<FZoomSequenceEffect> m_appearZoom = makeEffect<FZoomSequenceEffect>(*this);
+    FHandle<FTimer> m_appearTimer = makeEffect<FTimer>();
+};

@@ -1,0 +1,49 @@
+#include "game/menus/hub/MenuButtonList.h"
+
+namespace {
+
+constexpr int k_columns = 4;
+constexpr int k_rows = 3;
+constexpr int k_gap = 8;
+constexpr int k_appearIntervalMs = 50;
+
+} // namespace
+
+void MenuButtonList::buildItems(const Bank066Binding& looks)
+{
+    constexpr int margin = ZoomingButton::k_margin;
+    const FSize pitch{(getWidth() - 2 * margin + k_gap) / k_columns, (getHeight() - 2 * margin + k_gap) / k_rows};
+    for (int cell = 0; cell < k_columns * k_rows; ++cell) {
+        const FPoint corner{margin + cell % k_columns * pitch.width, margin + cell / k_columns * pitch.height};
+        const FRect rect = FRect::at(corner, {pitch.width - k_gap, pitch.height - k_gap});
+        m_items.push_back(makeChild<MenuButtonItem>(looks, rect));
+        m_items.back()->button().setClickListener([this, cell] { m_onClick(cell); });
+    }
+}
+
+void MenuButtonList::showItems(const Pictures& pictures, const FHandle<FPixmap>& plate, FDelegate<std::size_t> onClick)
+{
+    hideItems();
+    m_onClick = std::move(onClick);
+    m_shownCount = std::min(pictures.size(), m_items.size());
+    for (std::size_t cell = 0; cell < m_shownCount; ++cell)
+        m_items[cell]->show(pictures[cell], plate, static_cast<int>(cell) * k_appearIntervalMs);
+}
+
+void MenuButtonList::hideItems()
+{
+    for (const auto& item : m_items)
+        item->hide();
+    m_shownCount = 0;
+}
+
+void MenuButtonList::setStates(const std::function<MenuButtonItem::State(std::size_t)>& stateOf)
+{
+    for (std::size_t cell = 0; cell < m_shownCount; ++cell)
+        m_items[cell]->setState(stateOf(cell));
+}
+
+void MenuButtonList::choose(std::size_t cell)
+{
+    setStates([cell](std::size_t other) { return other == cell ? MenuButtonItem::k_chosen : MenuButtonItem::k_free; });
+}

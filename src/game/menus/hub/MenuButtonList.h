@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/menus/hub/MenuButtonItem.h"
+
+#include <span>
+
+/// The editor's grid of pictures to choose from: three rows of four, which appear one after another.
+class MenuButtonList final : public FWidgetContainer {
+public:
+    static constexpr std::uint32_t k_typeHash = 0x3ce48c88;
+    static constexpr std::size_t k_cellCount = 12;
+
+    using Pictures = std::vector<FHandle<FPixmap>>;
+
+    /// The cells share the list's rectangle among them.
+    void buildItems(const Bank066Binding& looks);
+
+    /// Pictures beyond the twelfth are left out. All cells are free at first.
+    void showItems(const Pictures& pictures, const FHandle<FPixmap>& plate, FDelegate<std::size_t> onClick);
+    void hideItems();
+    /// Asks for the state of each cell that is shown.
+    void setStates(const std::function<MenuButtonItem::State(std::size_t cell)>& stateOf);
+    /// Frees all the others.
+    void choose(std::size_t cell);
+
+    std::span<const FHandle<MenuButtonItem>> shownItems() const { return std::span(m_items).first(m_shownCount); }
+
+private:
+    std::vector<FHandle<MenuButtonItem>> m_items;
+    std::size_t m_shownCount = 0;
+    FDelegate<std::size_t> m_onClick;
+};
