@@ -18,16 +18,6 @@ void showOnTop(FWidget& layer)
     layer.bringToFront();
 }
 
-void giveButtonsCursor(const FWidgetContainer& container, const FHandle<FCursor>& cursor)
-{
-    for (const auto& child : container.children()) {
-        if (const auto* group = dynamic_cast<FWidgetContainer*>(child.get()))
-            giveButtonsCursor(*group, cursor);
-        else if (dynamic_cast<FButton*>(child.get()))
-            child->setPointerCursor(cursor);
-    }
-}
-
 } // namespace
 
 OverlayScreen::OverlayScreen() : m_dialogueBox(makeChild<DialogueBox>(*this))
@@ -41,9 +31,9 @@ void OverlayScreen::onPrime()
 {
     VLVOOnlineUserInterface& application = getApplication();
     m_dialogueBox->setVisible(false);
-    giveButtonsCursor(*m_dialogueBox, application.cursor(CursorType::k_hand));
+    giveButtonsCursor(*m_dialogueBox);
     for (const auto& layer : {m_pauseMenuLayer, m_optionsLayer, m_confirmLayer, m_helpLayer, m_adLayer})
-        giveButtonsCursor(*layer, application.cursor(CursorType::k_hand));
+        giveButtonsCursor(*layer);
 
     const FPoint away{m_pauseMenuFrame->getHeight(), 0};
     m_pauseMenuButtons->setPosition(m_menuHome - away);
@@ -54,6 +44,16 @@ void OverlayScreen::onPrime()
     application.flags().menuOpen = application.flags().lineSkippable = false;
     application.sound().forbidSkippingSpeech();
     m_primeTimer->after(k_settlingMs, queued([] { getApplication().flags().loadingDone = false; }));
+}
+
+void OverlayScreen::giveButtonsCursor(const FWidgetContainer& container)
+{
+    for (const auto& child : container.children()) {
+        if (const auto* group = dynamic_cast<FWidgetContainer*>(child.get()))
+            giveButtonsCursor(*group);
+        else if (dynamic_cast<FButton*>(child.get()))
+            child->setPointerCursor(getApplication().cursor(CursorType::k_hand));
+    }
 }
 
 void OverlayScreen::onPointerDown(const FPointerEvent& event)

@@ -59,6 +59,8 @@ protected:
     /// the panel holds all the rest, with `m_optionsExtraButton` hidden. Such a screen overrides `onOptionsDone`.
     /// This hides the layer and brings the switch and the sliders in line with the settings.
     void resetOptionsPanel();
+    /// The hand, for every button in there.
+    static void giveButtonsCursor(const FWidgetContainer& container);
 
     void onPauseClicked(FButton&) override { pauseGame(); }
     void onReplayPopupsClicked(FButton&) override;

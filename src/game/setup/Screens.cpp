@@ -1,3 +1,4 @@
+#include "framework/core/Hash.h"
 #include "framework/ui/screen/FUiFactory.h"
 #include "game/avatar/AvatarSceneWidget.h"
 #include "game/menus/LoadingScreen.h"
@@ -5,6 +6,7 @@
 #include "game/menus/TitleScreen.h"
 #include "game/pricing/magpie/Game_MagpieScreen.h"
 #include "game/pricing/starling/Game_StarlingScreen.h"
+#include "game/menus/hub/HubScreen.h"
 #include "game/setup/Setup.h"
 
 void registerScreens(FUiFactory& factory)
@@ -13,6 +15,7 @@ void registerScreens(FUiFactory& factory)
     factory.addScreen<LoadingScreen>(k_screenLoading);
     factory.addScreen<SplashScreen>(k_screenSplash);
     factory.addScreen<TitleScreen>(k_screenTitle);
+    factory.addScreen<HubScreen>(k_screenHub);
 
     // Rounds
 
@@ -24,4 +27,8 @@ void registerScreens(FUiFactory& factory)
 void registerWidgets(FUiFactory& factory)
 {
     factory.addWidget<AvatarSceneWidget>(AvatarSceneWidget::k_typeHash);
+    factory.addWidget<MenuButtonList>(MenuButtonList::k_typeHash);
+    factory.addWidget<LabelButtonList>(nameKey("LabelButtonList"));
+    factory.addWidget<EntryField>(nameKey("EntryField"));
+    factory.addWidget<ScrollingTextList>(nameKey("ScrollingTextList"));
 }

@@ -14,7 +14,7 @@ constexpr FPointF k_parkAbove{0, -1.5f};
 } // namespace
 
 HubPanels::HubPanels(HubScreenBinding& hub)
-    : m_hub(hub), m_menuDressing{makeSlider(hub.m_quitButton, k_parkRight), makeSlider(hub.m_sign, k_parkAbove)}
+    : m_hub(hub), m_menuDressing{makeSlider(hub.m_exitButton, k_parkRight), makeSlider(hub.m_sign, k_parkAbove)}
 {
     using enum HubPanel;
     add(k_mainMenu, hub.m_mainMenuPanel, k_menu, k_slideMs);

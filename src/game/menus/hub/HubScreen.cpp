@@ -20,23 +20,11 @@ std::string webSite()
     return context().platform().preferences->read("WEB_SITE").value_or("");
 }
 
-void giveButtonsCursor(FWidget& widget, const FHandle<FCursor>& cursor)
-{
-    if (dynamic_cast<FButton*>(&widget)) {
-        widget.setPointerCursor(cursor);
-    } else if (const auto* container = dynamic_cast<FWidgetContainer*>(&widget)) {
-        for (const auto& child : container->children())
-            giveButtonsCursor(*child, cursor);
-    }
-}
-
 } // namespace
 
 HubScreen::HubScreen()
 {
     m_entryField->enterListeners().add([this](FTextField&, std::wstring_view) { onEnterKey(); });
-    m_optionsExtraButton->setCaption(m_creditsCaption);
-    m_optionsExtraButton->setClickListener([this](FButton& button) { onCreditsClicked(button); });
     m_webLinkButton->setVisible(!webSite().empty());
     layoutCredits();
 
@@ -58,7 +46,7 @@ void HubScreen::onPrime()
     show.mode = ShowMode::k_season;
     show.isSingleGame = false;
     application.restoreDefaultCursor();
-    giveButtonsCursor(*this, application.cursor(CursorType::k_hand));
+    giveButtonsCursor(*this);
     m_contestantView->setCamera(AvatarSceneWidget::k_cameraAll);
 
     if (application.flags().firstRun) {
@@ -184,7 +172,8 @@ void HubScreen::layoutCredits()
     }
 }
 
-void HubScreen::onCreditsClicked(FButton&)
+/// The button of the credits.
+void HubScreen::onOptionsExtraClicked(FButton&)
 {
     m_panels.open(HubPanel::k_credits, [this] {
         resetOptionsPanel();

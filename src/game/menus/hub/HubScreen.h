@@ -45,7 +45,7 @@ private:
 
     void onOptionsClicked(FButton&) override;
     void onOptionsDone(FButton&) override;
-    void onCreditsClicked(FButton&) override;
+    void onOptionsExtraClicked(FButton&) override;
     void onAnimationClicked(FButton&) override;
     void onAnimationSkipped(FButton&) override { onAnimationDone(); }
     void onWebLinkClicked(FButton&) override;

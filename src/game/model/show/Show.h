@@ -59,7 +59,6 @@ struct Show {
     bool showsInterimResults = false;
 
     std::size_t playerCount = 0;
-    std::size_t setupPlayerIndex = 0;
     std::array<GameChoice, k_multiplayerRounds> gameChoices;
     ScreenId nextPricingGame = k_screenKestrel;
 };
