@@ -2,6 +2,7 @@
 
 #include "contentc/Project.h"
 #include "contentc/banks/BankSet.h"
+#include "contentc/bonus/BonusCompiler.h"
 #include "contentc/products/ProductCompiler.h"
 #include "contentc/scene/CastCompiler.h"
 #include "contentc/scene/SceneCompiler.h"
@@ -25,6 +26,7 @@ constexpr Compiler k_compilers[] = {
     {"sounds", planSoundLibrary},
     {"files", [](Project& project) { planFolder(project, "files"); }},
     {"products", planProducts},
+    {"bonus", planBonusVideos},
     {"cast", planCast},
     {"scenes", planScenes},
 };

@@ -1,0 +1,53 @@
+#include "game/menus/GamePickerScreen.h"
+
+#include "game/app/VLVOOnlineUserInterface.h"
+
+namespace {
+
+constexpr int k_usedAlpha = 122;
+
+} // namespace
+
+GamePickerScreen::GamePickerScreen()
+{
+    m_lights->initializeBackground(m_lightRig);
+}
+
+void GamePickerScreen::onPrime()
+{
+    OverlayScreen::onPrime();
+    VLVOOnlineUserInterface& application = getApplication();
+    const Show& show = application.model().show();
+    application.restoreDefaultCursor();
+    giveButtonsCursor(*this);
+
+    m_contestantPanel->restoreNamePlate();
+    m_contestantPanel->setContestant(show.activePlayer);
+    m_contestantPanel->show();
+    m_prompt->setText(show.activePlayer->getName() + *m_promptText);
+
+    for (std::size_t slot = 0; slot < show.gameChoices.size(); ++slot) {
+        const auto [game, used] = show.gameChoices[slot];
+        m_games[slot]->setEnabled(isPricingGame(game) && !used);
+        if (isPricingGame(game))
+            m_slotPictures[slot]->setImage(m_gamePictures[game - k_screenKestrel]);
+        if (used)
+            m_slotPictures[slot]->setAlpha(k_usedAlpha);
+    }
+    application.sound().playRandomSpeech(m_invitations);
+}
+
+void GamePickerScreen::onPointerDown(const FPointerEvent& event)
+{
+    if (!takePausePress(event))
+        OverlayScreen::onPointerDown(event);
+}
+
+void GamePickerScreen::onGameClicked(int slot)
+{
+    VLVOModel& model = getApplication().model();
+    GameChoice& choice = model.show().gameChoices.at(slot);
+    choice.used = true;
+    model.show().nextPricingGame = choice.game;
+    getApplication().goToScreen(model.nextGamePhase());
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "game/menus/GamePickerScreen.h"
+#include "robot/players/OverlayPlayer.h"
+
+/// Picks any game that is left.
+class GamePickerPlayer final : public OverlayPlayer {
+public:
+    using Screen = GamePickerScreen;
+
+    GamePickerPlayer(Robot& robot, Screen& screen) : OverlayPlayer(robot, screen), m_screen(screen) {}
+
+private:
+    void playScreen() override
+    {
+        m_robot.click(*m_screen.m_games.at(m_robot.random().random(0, Show::k_multiplayerRounds - 1)));
+    }
+
+    Screen& m_screen;
+};
