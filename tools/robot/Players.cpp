@@ -1,6 +1,8 @@
 #include "framework/ui/screen/FScreen.h"
 #include "robot/Player.h"
 #include "robot/players/MagpiePlayer.h"
+#include "robot/players/GamePickerPlayer.h"
+#include "robot/players/HubPlayer.h"
 #include "robot/players/StarlingPlayer.h"
 
 #include <map>
@@ -18,6 +20,8 @@ std::unique_ptr<Player> make(Robot& robot, FScreen& screen)
 
 const std::map<ScreenId, Maker> k_players = {
     // Menus
+    {k_screenHub, make<HubPlayer>},
+    {k_screenGamePicker, make<GamePickerPlayer>},
 
     // Rounds
 

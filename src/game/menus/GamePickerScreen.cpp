@@ -5,6 +5,8 @@
 namespace {
 
 constexpr int k_usedAlpha = 122;
+/// Of a pointing device that has one.
+constexpr int k_menuButton = 5;
 
 } // namespace
 
@@ -39,8 +41,14 @@ void GamePickerScreen::onPrime()
 
 void GamePickerScreen::onPointerDown(const FPointerEvent& event)
 {
-    if (!takePausePress(event))
-        OverlayScreen::onPointerDown(event);
+    const bool isMenuButton = isSameButton(static_cast<int>(event.button), k_menuButton);
+    if (!getApplication().isPaused()) {
+        if (isMenuButton || event.button == PointerButton::k_middle)
+            return pauseGame();
+    } else if (isMenuButton && m_pauseMenuLayer->isVisible() && m_resumeButton->isEnabled()) {
+        resumeGame();
+    }
+    OverlayScreen::onPointerDown(event);
 }
 
 void GamePickerScreen::onGameClicked(int slot)

@@ -1,6 +1,7 @@
 #include "framework/core/Hash.h"
 #include "framework/ui/screen/FUiFactory.h"
 #include "game/avatar/AvatarSceneWidget.h"
+#include "game/menus/GamePickerScreen.h"
 #include "game/menus/LoadingScreen.h"
 #include "game/menus/SplashScreen.h"
 #include "game/menus/TitleScreen.h"
@@ -16,6 +17,7 @@ void registerScreens(FUiFactory& factory)
     factory.addScreen<SplashScreen>(k_screenSplash);
     factory.addScreen<TitleScreen>(k_screenTitle);
     factory.addScreen<HubScreen>(k_screenHub);
+    factory.addScreen<GamePickerScreen>(k_screenGamePicker);
 
     // Rounds
 

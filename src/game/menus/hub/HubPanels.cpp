@@ -16,6 +16,9 @@ constexpr FPointF k_parkAbove{0, -1.5f};
 HubPanels::HubPanels(HubScreenBinding& hub)
     : m_hub(hub), m_menuDressing{makeSlider(hub.m_exitButton, k_parkRight), makeSlider(hub.m_sign, k_parkAbove)}
 {
+    // The options stand where the other boards do, clear of the contestant.
+    hub.m_optionsPanel->setCenter(hub.m_aboutPanel->getCenter());
+
     using enum HubPanel;
     add(k_mainMenu, hub.m_mainMenuPanel, k_menu, k_slideMs);
     add(k_solo, hub.m_soloPanel, k_menu, k_slideMs);
@@ -69,7 +72,6 @@ bool HubPanels::open(HubPanel panel, FCallback prepare)
         enter(prepare);
     }));
     leaving.slider.move->moveTo(leaving.slider.parked, {leaving.leaveMs});
-    m_hub.setFocus(nullptr);
 
     const Surroundings next = m_panels.at(panel).surroundings;
     if (next != leaving.surroundings)

@@ -185,14 +185,14 @@ void HubScreen::onAnimationClicked(FButton&)
 {
     m_panels.open(HubPanel::k_animation, [this] {
         m_loadingCover->setVisible(true);
-        m_animation.play(m_animationFilm, m_animationVoice);
+        m_animationPlayer.play(m_animationFilm, m_animationVoice);
     });
 }
 
 void HubScreen::onAnimationDone()
 {
     if (m_panels.current() == HubPanel::k_animation && m_panels.open(HubPanel::k_mainMenu)) {
-        m_animation.stop();
+        m_animationPlayer.stop();
         m_loadingCover->setVisible(false);
     }
 }

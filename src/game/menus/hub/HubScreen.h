@@ -66,7 +66,7 @@ private:
     SetupPage m_setupPage{*this};
     OutfitPage m_outfitPage{*this};
     GalleryPage m_galleryPage{*this};
-    FilmPlayer m_animation{*this, m_animationImage, [this] { onAnimationDone(); }};
+    FilmPlayer m_animationPlayer{*this, m_animationImage, [this] { onAnimationDone(); }};
 
     FHandle<FFrameAnimation> m_idleAnimation = makeEffect<FFrameAnimation>();
     FHandle<FTimer> m_idleTimer = makeEffect<FTimer>();

@@ -20,6 +20,13 @@ HubScreenBase::HubScreenBase()
     m_keyboard->build(*this, m_entryField);
 }
 
+void HubScreenBase::onPointerUp(const FPointerEvent& event)
+{
+    OverlayScreen::onPointerUp(event);
+    // A button takes the focus when it is pressed, but only the field has a use for keys. Hidden, it gets none.
+    setFocus(m_entryField);
+}
+
 void HubScreenBase::showEditorPage(FWidget& page, const FText& title, const FText& hint)
 {
     for (const auto& other : {m_newContestantWidgets, m_outfitWidgets, m_profileWidgets, m_setupWidgets})
@@ -28,7 +35,6 @@ void HubScreenBase::showEditorPage(FWidget& page, const FText& title, const FTex
     m_editorHint->setText(hint);
     m_grid->hideItems();
     m_textEntry->setVisible(false);
-    setFocus(nullptr);
 }
 
 void HubScreenBase::showTextEntry()

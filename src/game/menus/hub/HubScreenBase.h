@@ -9,6 +9,8 @@ class HubScreenBase : public HubScreenBaseBinding {
 public:
     HubScreenBase();
 
+    void onPointerUp(const FPointerEvent& event) override;
+
     /// Shows that page's widgets and no other's, with neither the grid nor the text entry.
     void showEditorPage(FWidget& page, const FText& title, const FText& hint);
     void showTextEntry();

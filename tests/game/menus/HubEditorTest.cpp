@@ -1,0 +1,228 @@
+#include "game/avatar/Avatar.h"
+#include "game/menus/HubRun.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+void beNew(HubRun& game)
+{
+    game.model().roster() = Roster();
+    game.application().flags().firstRun = true;
+}
+
+std::vector<std::wstring> namesOf(const ProfileList& profiles)
+{
+    std::vector<std::wstring> names;
+    for (const auto& profile : profiles)
+        names.push_back(profile->getName());
+    return names;
+}
+
+void goToNameStep(HubRun& game)
+{
+    for (const auto& button : {game.hub.m_profilesButton, game.hub.m_newPlayerButton, game.hub.m_nextStepButton,
+                               game.hub.m_nextStepButton})
+        game.use(button);
+}
+
+TEST(HubEditorTest, AFirstRunMakesAContestantWhoIsBackAfterARestart)
+{
+    const TemporaryFolder home;
+    AvatarRecord chosen;
+    {
+        HubRun game({.home = home.path()}, beNew);
+        HubScreen& hub = game.hub;
+        EXPECT_EQ(game.cellCount(), 12);
+        for (const auto& button : {hub.m_cancelButton, hub.m_profilesButton, hub.m_exitButton, hub.m_solo})
+            EXPECT_FALSE(game.canReach(*button));
+
+        game.advance(700);
+        game.use(game.cell(7));
+        game.use(hub.m_nextStepButton);
+        game.use(hub.m_attitudeButtons[1]);
+        game.use(hub.m_nextStepButton);
+        game.type(L"ada");
+        game.pressKey(k_keyEnter);
+
+        chosen = game.model().presetLook(7);
+        chosen.name = L"ADA";
+        chosen.animationKit = AvatarRecord::animationKitFile(Sex::k_male, Attitude::k_shy);
+        EXPECT_EQ(game.panel(), HubPanel::k_mainMenu);
+        EXPECT_FALSE(game.application().flags().firstRun);
+        EXPECT_EQ(hub.m_contestantView->avatar(0)->look(), chosen);
+    }
+    const HubRun game({.home = home.path()});
+    EXPECT_EQ(game.player().getName(), L"ADA");
+    EXPECT_EQ(game.player().look, chosen);
+    EXPECT_THAT(game.player().unlockedItems(Sex::k_male, k_itemEyewear), ElementsAre(0, 1, 2));
+}
+
+TEST(HubEditorTest, BothKeyboardsFollowTheSameRules)
+{
+    HubRun game({}, [](HubRun& run) { run.addProfile(L"PLAYER1", 1); });
+    goToNameStep(game);
+    EntryField& field = *game.hub.m_entryField;
+    EXPECT_EQ(field.getEntryText(), L"PLAYER2");
+
+    constexpr wchar_t erase = k_keyBackspace;
+    const std::pair<std::wstring, std::wstring> cases[] = {
+        {L"B", L"B"}, {{erase}, L""}, {L"  A B", L"A B"}, {L"ABCDEFGHI", L"ABCDEFGH"}, {{'Z', 'Y', erase}, L"Z"},
+    };
+    for (const bool onScreen : {true, false}) {
+        for (const auto& [keys, expected] : cases) {
+            game.run([&] { field.setEntryText(L"PLAYER2"); });
+            for (const wchar_t key : keys)
+                onScreen ? game.click(game.hub.m_keyboard->key(key)) : game.pressKey(key);
+            EXPECT_EQ(field.getEntryText(), expected) << onScreen;
+        }
+    }
+    game.type(L"é1{o");
+    EXPECT_EQ(field.getEntryText(), L"ZO");
+}
+
+TEST(HubEditorTest, AnEmptyOrTakenNameMakesNobodyAndCancelBringsThePlayerBack)
+{
+    HubRun game;
+    HubScreen& hub = game.hub;
+    game.run([&] { game.player().look = game.model().presetLook(3); });
+    goToNameStep(game);
+
+    game.pressKey(k_keyBackspace);
+    game.use(hub.m_nextStepButton);
+    EXPECT_FALSE(hub.m_nameTakenPopup->isVisible());
+    game.type(L"noor");
+    game.use(hub.m_nextStepButton);
+    EXPECT_FALSE(game.canReach(*hub.m_cancelButton));
+    game.use(hub.m_nameTakenButton);
+    EXPECT_EQ(game.panel(), HubPanel::k_newContestant);
+
+    game.use(hub.m_cancelButton);
+    EXPECT_EQ(game.panel(), HubPanel::k_profiles);
+    EXPECT_THAT(namesOf(game.model().roster().profiles()), ElementsAre(L"NOOR"));
+    EXPECT_EQ(hub.m_contestantView->avatar(0)->look(), game.model().presetLook(3));
+}
+
+TEST(HubEditorTest, ProfilesAreChosenAndDeletedDownToTheLastAndStopAtTwelve)
+{
+    HubRun game({}, [](HubRun& run) {
+        for (std::size_t preset = 1; preset < 12; ++preset)
+            run.addProfile(std::wstring(1, L'A' + preset), preset);
+    });
+    HubScreen& hub = game.hub;
+    game.use(hub.m_profilesButton);
+    EXPECT_FALSE(hub.m_newPlayerButton->isEnabled());
+
+    game.use(game.cell(2));
+    EXPECT_EQ(game.player().getName(), L"C");
+    game.use(hub.m_deletePlayerButton);
+    game.use(hub.m_confirmNoButton);
+    EXPECT_EQ(game.cellCount(), 12);
+    game.use(hub.m_deletePlayerButton);
+    game.use(hub.m_confirmYesButton);
+    EXPECT_EQ(game.player().getName(), L"NOOR");
+    EXPECT_TRUE(hub.m_newPlayerButton->isEnabled());
+
+    while (hub.m_deletePlayerButton->isEnabled()) {
+        game.click(*hub.m_deletePlayerButton);
+        game.click(*hub.m_confirmYesButton);
+    }
+    EXPECT_THAT(namesOf(game.model().roster().profiles()), ElementsAre(L"L"));
+}
+
+TEST(HubEditorTest, AnItemThatWasWonIsStillWornAfterTheWindowIsClosed)
+{
+    const TemporaryFolder home;
+    UnlockRecord prize;
+    {
+        HubRun game({.home = home.path()}, [](HubRun& run) { run.win(k_screenStarling, 100); });
+        prize = game.model().findUnlock(k_screenStarling, Sex::k_female).at(0);
+        game.use(game.hub.m_outfitButton);
+        game.use(game.hub.m_outfitTabs[prize.category - k_itemHairstyle]);
+        game.use(game.cell(game.cellCount() - 1));
+        EXPECT_EQ(game.hub.m_contestantView->avatar(0)->look().item(prize.category), prize.item);
+        game.send({platform::WindowEvent::k_closeRequested});
+    }
+    EXPECT_EQ(HubRun({.home = home.path()}).player().look.item(prize.category), prize.item);
+}
+
+TEST(HubEditorTest, ACodeWordUnlocksItsItemsForGood)
+{
+    const TemporaryFolder home;
+    const auto openCodeWordTab = [](HubRun& game) {
+        game.use(game.hub.m_outfitButton);
+        game.use(game.hub.m_outfitTabs.back());
+    };
+    {
+        HubRun game({.home = home.path()});
+        openCodeWordTab(game);
+        game.type(L"hollow ");
+        game.use(game.hub.m_codeWordButton);
+        EXPECT_EQ(game.application().settings().unlocked, k_unlockNone);
+        game.pressKey(k_keyBackspace);
+        game.pressKey(k_keyEnter);
+        EXPECT_EQ(game.application().settings().unlocked, 36);
+    }
+    HubRun game({.home = home.path()});
+    openCodeWordTab(game);
+    EXPECT_FALSE(game.canReach(*game.hub.m_keyboard));
+    const std::vector<UnlockRecord> unlocks = game.model().unlocksOfKind(36, Sex::k_female);
+    ASSERT_EQ(game.cellCount(), unlocks.size());
+    game.use(game.cell(0));
+    const UnlockRecord first = std::ranges::min(unlocks, {}, &UnlockRecord::category);
+    EXPECT_EQ(game.player().look.item(first.category), first.item);
+}
+
+TEST(HubEditorTest, EveryLookAndItemHasAPictureAndWhatIsUnknownHasTheStandIn)
+{
+    const HubRun game;
+    for (std::size_t preset = 0; preset < CastFiles::k_presetCount; ++preset) {
+        AvatarRecord look = game.model().presetLook(preset);
+        const BaseAvatar base = BaseAvatar::of(look);
+        for (const int item : {0, k_itemsPerCategory - 1, k_itemsPerCategory, -1}) {
+            const bool exists = item >= 0 && item < k_itemsPerCategory;
+            look.item(k_itemHairstyle) = item;
+            EXPECT_EQ(game.hub.portraitImage(look) != game.hub.m_missingImage, exists) << preset << ' ' << item;
+            for (const ItemCategory category : k_itemCategories)
+                EXPECT_EQ(game.hub.itemPreviewImage(base, category, item) != game.hub.m_missingImage, exists);
+        }
+    }
+}
+
+TEST(HubEditorTest, PlayersAreSetUpInTurnAndCannotShareALook)
+{
+    HubRun game;
+    HubScreen& hub = game.hub;
+    game.use(hub.m_friends);
+    game.use(hub.m_playerCount[1]);
+    EXPECT_FALSE(hub.m_previousPlayerButton->isEnabled());
+    game.use(hub.m_sourceTabs[0]);
+    game.use(game.cell(0));
+
+    // The second press of a double click meets a panel that is leaving.
+    const FPoint next = *game.findPointOn(*hub.m_nextPlayerButton);
+    game.click(next);
+    game.click(next);
+    game.advance(2000);
+    EXPECT_EQ(shownText(hub.m_editorTitle), L"Player two");
+    game.use(game.cell(5));
+    game.use(hub.m_nextPlayerButton);
+    EXPECT_FALSE(game.canReach(game.cell(5)));
+    game.use(hub.m_sourceTabs[0]);
+    EXPECT_FALSE(game.canReach(game.cell(0)));
+
+    game.use(hub.m_previousPlayerButton);
+    EXPECT_TRUE(game.canReach(game.cell(5)));
+    EXPECT_EQ(hub.contestant().look(), game.model().presetLook(5));
+    game.use(hub.m_nextPlayerButton);
+
+    service<FScreenModule>().factory().addScreen<FScreen>(k_screenBiddersBench);
+    game.click(*hub.m_nextPlayerButton);
+    game.waitForScreen(k_screenBiddersBench);
+    ProfileList humans = game.model().show().contestants;
+    std::erase_if(humans, [](const auto& contestant) { return !contestant->isHuman(); });
+    EXPECT_THAT(namesOf(humans), ElementsAre(L"NOOR", L"PLAYER2", L"PLAYER3"));
+    EXPECT_EQ(game.model().roster().profiles().size(), 1);
+}
+
+} // namespace

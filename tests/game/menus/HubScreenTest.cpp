@@ -1,0 +1,183 @@
+#include "framework/files/FFileModule.h"
+#include "game/menus/GamePickerScreen.h"
+#include "game/menus/HubRun.h"
+#include "game/menus/hub/GalleryEntries.h"
+
+#include <fmt/core.h>
+
+namespace {
+
+std::size_t entryOf(ScreenId game)
+{
+    return std::ranges::find(k_galleryEntries, game) - k_galleryEntries.begin();
+}
+
+TEST(HubScreenTest, PressesDuringASlideAreIgnored)
+{
+    HubRun game;
+    HubScreen& hub = game.hub;
+    game.click(*hub.m_solo);
+    game.click(*hub.m_outfitButton);
+    game.click(hub.m_animationPerch->mapToScreen(hub.m_animation->getCenter()));
+    game.advance(1000);
+    EXPECT_EQ(game.panel(), HubPanel::k_solo);
+    EXPECT_FALSE(hub.m_loadingCover->isVisible());
+    EXPECT_TRUE(game.canReach(*hub.m_playSeason));
+    EXPECT_FALSE(game.canReach(*hub.m_gallery));
+}
+
+TEST(HubScreenTest, TheSoloButtonsAskTheCallDownForANewSeasonOrShow)
+{
+    for (const ShowMode mode : {ShowMode::k_season, ShowMode::k_oneShow}) {
+        HubRun game({}, [](HubRun& run) { run.model().show().inProgress = true; });
+        service<FScreenModule>().factory().addScreen<FScreen>(k_screenSummons);
+        game.use(game.hub.m_solo);
+        game.click(mode == ShowMode::k_season ? *game.hub.m_playSeason : *game.hub.m_playShow);
+        game.waitForScreen(k_screenSummons);
+        EXPECT_EQ(game.model().show().mode, mode);
+        EXPECT_FALSE(game.model().show().inProgress);
+    }
+}
+
+TEST(HubScreenTest, TheCreditsRollAgainAndClosingTheOptionsSavesThem)
+{
+    const TemporaryFolder home;
+    {
+        HubRun game({.home = home.path()});
+        HubScreen& hub = game.hub;
+        game.use(hub.m_openOptionsButton);
+        game.use(hub.m_fullScreenToggle);
+        game.use(hub.m_optionsExtraButton);
+
+        const auto& lines = hub.m_creditsRoll->children();
+        EXPECT_TRUE(lines.front()->isVisible());
+        EXPECT_FALSE(lines.back()->isVisible());
+        EXPECT_TRUE(game.runUntil([&] { return lines.back()->isVisible(); }, 60'000));
+        EXPECT_FALSE(lines.front()->isVisible());
+        EXPECT_TRUE(game.runUntil([&] { return lines.front()->isVisible(); }, 60'000));
+
+        game.use(hub.m_creditsBackButton);
+        game.use(hub.m_optionsDoneButton);
+        EXPECT_TRUE(game.canReach(*hub.m_exitButton));
+    }
+    EXPECT_FALSE(GameRun({.home = home.path()}).application().settings().fullScreen);
+}
+
+TEST(HubScreenTest, TheAnimationEndsByItselfAndIsNotOfferedInFrench)
+{
+    {
+        HubRun game;
+        game.use(game.hub.m_animation);
+        EXPECT_EQ(game.panel(), HubPanel::k_animation);
+        EXPECT_TRUE(game.runUntil([&] { return game.canReach(*game.hub.m_solo); }));
+    }
+    const HubRun game({.language = Language::k_french});
+    EXPECT_FALSE(game.canReach(*game.hub.m_animation));
+}
+
+TEST(HubScreenTest, TheWebLinkIsThereOnlyWithAHost)
+{
+    EXPECT_FALSE(HubRun().hub.m_webLinkButton->isVisible());
+
+    HubRun game({}, [](HubRun&) { context().platform().preferences->write("WEB_SITE", "example.org"); });
+    game.use(game.hub.m_about);
+    game.click(*game.hub.m_webLinkButton);
+    EXPECT_THAT(dynamic_cast<platform::HeadlessDesktop&>(context().desktop()).openedUrls,
+                testing::ElementsAre("https://example.org/LiveGame"));
+}
+
+TEST(GalleryTest, AWonGameIsNewUntilSeenHasItsVideoAndCanBePlayedAlone)
+{
+    HubRun game({}, [](HubRun& run) {
+        run.win(k_screenStarling, 1500);
+        run.win(k_screenWren, 10); // It has no entry.
+    });
+    HubScreen& hub = game.hub;
+    EXPECT_TRUE(hub.m_newAwardBadge->isVisible());
+    game.use(hub.m_gallery);
+    EXPECT_EQ(shownText(hub.m_wonCount), L"01/32");
+    ASSERT_EQ(entryOf(k_screenStarling), 8);
+
+    game.use(hub.m_entryButtons[entryOf(k_screenHeron)]);
+    EXPECT_FALSE(hub.m_playGameButton->isEnabled());
+    EXPECT_FALSE(game.canReach(*hub.m_bonusVideoButton));
+    EXPECT_TRUE(game.player().hasNewAwards);
+
+    game.use(hub.m_entryButtons[8]);
+    EXPECT_EQ(shownText(hub.m_bestWinnings), L"1500");
+    EXPECT_FALSE(game.player().hasNewAwards);
+    EXPECT_FALSE(hub.m_newAwardBadge->isVisible());
+
+    game.use(hub.m_bonusVideoButton);
+    game.advance(2000);
+    EXPECT_TRUE(hub.m_videoImage->getImage());
+    EXPECT_FALSE(game.canReach(*hub.m_playGameButton));
+    EXPECT_TRUE(game.runUntil([&] { return game.canReach(*hub.m_playGameButton); }));
+
+    game.click(*hub.m_playGameButton);
+    game.waitForScreen(k_screenStarling);
+    EXPECT_TRUE(game.model().show().isSingleGame);
+}
+
+TEST(GalleryTest, AnotherContestantCannotPlayWhatTheFirstHadSelected)
+{
+    HubRun game({}, [](HubRun& run) {
+        run.win(k_screenStarling, 1500);
+        run.addProfile(L"OTHER", 1);
+    });
+    HubScreen& hub = game.hub;
+    for (const auto& button : {hub.m_gallery, hub.m_entryButtons[8], hub.m_cancelButton, hub.m_profilesButton})
+        game.use(button);
+    game.use(game.cell(1));
+    game.use(hub.m_profilesDoneButton);
+    game.use(hub.m_gallery);
+    EXPECT_EQ(shownText(hub.m_wonCount), L"00/32");
+    EXPECT_FALSE(hub.m_playGameButton->isEnabled());
+}
+
+TEST(GalleryTest, EveryEntryIsOnOneOfThreePagesAndHasAVideoInBothLanguages)
+{
+    for (const Language language : {Language::k_english, Language::k_french}) {
+        HubRun game({.language = language});
+        game.use(game.hub.m_gallery);
+        EXPECT_FALSE(game.hub.m_previousPageButton->isEnabled());
+        for (std::size_t entry = 0; entry < k_galleryEntries.size(); ++entry) {
+            if (entry == 12 || entry == 24)
+                game.use(game.hub.m_nextPageButton);
+            EXPECT_TRUE(game.canReach(*game.hub.m_entryButtons[entry])) << entry;
+            const char* suffix = language == Language::k_french ? ".fr" : "";
+            EXPECT_TRUE(service<FFileModule>().findFile(fmt::format("BonusVideo{:02}{}.theora", entry, suffix)));
+            EXPECT_TRUE(service<FFileModule>().findFile(fmt::format("BonusAudio{:02}.vorbis", entry)));
+        }
+        EXPECT_FALSE(game.hub.m_nextPageButton->isEnabled());
+    }
+}
+
+TEST(GamePickerTest, OnlyAGameThatIsLeftCanBePickedAndIsThenPlayed)
+{
+    GameRun game;
+    Show& show = game.model().show();
+    game.run([&] {
+        game.model().startMultiShow({game.model().humanPlayer(), game.model().roster().createProfile()});
+        show.biddingRanking = {show.contestants[0], show.contestants[1]};
+        ASSERT_EQ(game.model().nextGamePhase(), k_screenGamePicker);
+        show.gameChoices = {{{k_screenHeron, true}, {k_screenHub}, {k_screenStarling}, {k_screenIbis}}};
+    });
+    auto& picker = dynamic_cast<GamePickerScreen&>(game.show(k_screenGamePicker));
+    EXPECT_EQ(shownText(picker.m_prompt), show.activePlayer->getName() + L", what shall we play?");
+    EXPECT_FALSE(picker.m_games[0]->isEnabled());
+    EXPECT_FALSE(picker.m_games[1]->isEnabled());
+
+    game.click({500, 300}, PointerButton::k_middle);
+    EXPECT_TRUE(game.application().isPaused());
+    game.advance(300);
+    game.click(*picker.m_resumeButton);
+    game.advance(300);
+
+    game.click(*picker.m_games[2]);
+    game.waitForScreen(k_screenStarling);
+    EXPECT_TRUE(show.gameChoices[2].used);
+    EXPECT_FALSE(show.gameChoices[3].used);
+}
+
+} // namespace
