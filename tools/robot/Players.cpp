@@ -1,8 +1,8 @@
 #include "framework/ui/screen/FScreen.h"
 #include "robot/Player.h"
-#include "robot/players/MagpiePlayer.h"
 #include "robot/players/GamePickerPlayer.h"
 #include "robot/players/HubPlayer.h"
+#include "robot/players/MagpiePlayer.h"
 #include "robot/players/StarlingPlayer.h"
 
 #include <map>

@@ -5,9 +5,9 @@
 #include "game/menus/LoadingScreen.h"
 #include "game/menus/SplashScreen.h"
 #include "game/menus/TitleScreen.h"
+#include "game/menus/hub/HubScreen.h"
 #include "game/pricing/magpie/Game_MagpieScreen.h"
 #include "game/pricing/starling/Game_StarlingScreen.h"
-#include "game/menus/hub/HubScreen.h"
 #include "game/setup/Setup.h"
 
 void registerScreens(FUiFactory& factory)

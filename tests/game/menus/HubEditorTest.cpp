@@ -21,8 +21,8 @@ std::vector<std::wstring> namesOf(const ProfileList& profiles)
 
 void goToNameStep(HubRun& game)
 {
-    for (const auto& button : {game.hub.m_profilesButton, game.hub.m_newPlayerButton, game.hub.m_nextStepButton,
-                               game.hub.m_nextStepButton})
+    for (const auto& button :
+         {game.hub.m_profilesButton, game.hub.m_newPlayerButton, game.hub.m_nextStepButton, game.hub.m_nextStepButton})
         game.use(button);
 }
 

@@ -78,11 +78,12 @@ JobId planSoundTrack(Project& project, const Node& video, Language language)
         return Output{{name, encodeVorbis({std::move(track)}), archiveOf(language)},
                       {"frames", toBytes(asBytes(frameCount)), Archive::k_none}};
     };
-    return project.jobs().add({.name = name,
-                               .recipe = language == Language::k_french ? "French bonus sound 1" : "English bonus sound 1",
-                               .inputs = {words},
-                               .where = video.where,
-                               .run = run});
+    return project.jobs().add(
+        {.name = name,
+         .recipe = language == Language::k_french ? "French bonus sound 1" : "English bonus sound 1",
+         .inputs = {words},
+         .where = video.where,
+         .run = run});
 }
 
 void planFilm(Project& project, const SvgKit& kit, const Node& video, Language language)
@@ -101,10 +102,11 @@ void planFilm(Project& project, const SvgKit& kit, const Node& video, Language l
         line.expect(0, 0, "from at hop");
         const std::string document =
             kit.document(markupOf(line.children, project.sources()), FRect::at({}, k_filmSize), line.where);
-        const Layer& layer = layers.emplace_back(
-            Layer{Localized::split(document, line.where).in(language), line.numbersOption("from", {0, 0}),
-                  line.numberOption("at", 0), line.numberOption("hop", 0)});
-        job.inputs.push_back(fmt::format("{} {} {} {} {}", layer.from[0], layer.from[1], layer.at, layer.hop, layer.document));
+        const Layer& layer = layers.emplace_back(Layer{Localized::split(document, line.where).in(language),
+                                                       line.numbersOption("from", {0, 0}), line.numberOption("at", 0),
+                                                       line.numberOption("hop", 0)});
+        job.inputs.push_back(
+            fmt::format("{} {} {} {} {}", layer.from[0], layer.from[1], layer.at, layer.hop, layer.document));
     }
     if (layers.empty())
         video.fail("a video needs a line 'layer' under it");

@@ -23,7 +23,8 @@ private:
     void playScreen() override
     {
         const Goal goal = m_robot.options().goal;
-        if (m_hub.panels().isBusy() || m_robot.click(*m_hub.m_nameTakenButton) || m_robot.click(*m_hub.m_stopVideoButton))
+        if (m_hub.panels().isBusy() || m_robot.click(*m_hub.m_nameTakenButton) ||
+            m_robot.click(*m_hub.m_stopVideoButton))
             return;
         switch (m_hub.panels().current()) {
         case HubPanel::k_newContestant: return makeContestant();
@@ -40,9 +41,7 @@ private:
         case HubPanel::k_playerCount:
             return click(goal == Goal::k_multiplayer ? m_hub.m_playerCount.at(m_robot.options().players - 2)
                                                      : m_hub.m_playerCountBackButton);
-        case HubPanel::k_setup:
-            pickAnyCell();
-            return click(m_hub.m_nextPlayerButton);
+        case HubPanel::k_setup: pickAnyCell(); return click(m_hub.m_nextPlayerButton);
         case HubPanel::k_credits: return click(m_hub.m_creditsBackButton);
         case HubPanel::k_animation: return click(m_hub.m_skipAnimationButton);
         case HubPanel::k_about: return click(m_hub.m_aboutBackButton);

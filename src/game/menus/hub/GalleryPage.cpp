@@ -23,7 +23,8 @@ Profile& player()
 } // namespace
 
 GalleryPage::GalleryPage(HubScreen& hub)
-    : m_hub(hub), m_newAwardFlash(hub.makeEffect<FFlashEffect>(hub.m_newAwardBadge)),
+    : m_hub(hub),
+      m_newAwardFlash(hub.makeEffect<FFlashEffect>(hub.m_newAwardBadge)),
       m_pageScroll(hub.makeEffect<FScrollEffect>(hub.m_pageWindow)),
       m_infoScroll(hub.makeEffect<FScrollEffect>(hub.m_lockedSides)),
       m_video(hub, hub.m_videoImage, [this] { stopBonusVideo(); })
@@ -153,7 +154,8 @@ void GalleryPage::onBonusVideoClicked()
         return;
     const bool isFrench = getApplication().numberFormat() == Language::k_french;
     const auto& files = service<FFileModule>();
-    const FFileHandle film = files.findFile(fmt::format("BonusVideo{:02}{}.theora", *m_playable, isFrench ? ".fr" : ""));
+    const FFileHandle film =
+        files.findFile(fmt::format("BonusVideo{:02}{}.theora", *m_playable, isFrench ? ".fr" : ""));
     const FFileHandle sound = files.findFile(fmt::format("BonusAudio{:02}.vorbis", *m_playable));
     if (!film || !sound)
         return;

@@ -15,8 +15,10 @@ constexpr int k_spinMs = 15'000;
 } // namespace
 
 HubContestant::HubContestant(HubScreenBase& hub)
-    : m_hub(hub), m_namePlate(hub.m_namePlateHolder->makeChild<ContestantNamePlate>(hub)),
-      m_spin(hub.makeEffect<FRotateEffect>(hub.m_spinner)), m_loadTimer(hub.makeEffect<FTimer>())
+    : m_hub(hub),
+      m_namePlate(hub.m_namePlateHolder->makeChild<ContestantNamePlate>(hub)),
+      m_spin(hub.makeEffect<FRotateEffect>(hub.m_spinner)),
+      m_loadTimer(hub.makeEffect<FTimer>())
 {
     const FSize room = hub.m_namePlateHolder->getSize();
     m_namePlate->setCenter({room.width / 2, room.height / 2});

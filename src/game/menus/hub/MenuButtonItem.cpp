@@ -11,7 +11,9 @@ constexpr int k_frameWidth = 3;
 } // namespace
 
 MenuButtonItem::MenuButtonItem(const Bank066Binding& looks, const FRect& rect)
-    : ZoomingButton(looks.m_cellSkin, rect, k_hoverZoom), m_plate(addImage(0)), m_icon(addImage(k_frameWidth)),
+    : ZoomingButton(looks.m_cellSkin, rect, k_hoverZoom),
+      m_plate(addImage(0)),
+      m_icon(addImage(k_frameWidth)),
       m_takenMark(addImage(0))
 {
     m_takenMark->setImage(looks.m_takenMark);

@@ -55,7 +55,8 @@ void SetupPage::choose(Source source, std::size_t cell)
 {
     VLVOModel& model = getApplication().model();
     m_choice = {source, cell,
-                source == k_savedProfiles ? model.roster().profiles().at(cell) : makeSetupProfile(model.presetLook(cell))};
+                source == k_savedProfiles ? model.roster().profiles().at(cell)
+                                          : makeSetupProfile(model.presetLook(cell))};
     markCells(source);
     m_hub.contestant().previewLook(m_choice.profile->look);
     m_hub.contestant().showProfileOnNamePlate(*m_choice.profile);
