@@ -32,6 +32,9 @@ public:
         ShutterDevice::open(window);
     }
 
+    /// So that starting the game does not count as building its first screen.
+    void restartClock() { m_lastWall = wallMs(); }
+
     void present() override
     {
         ShutterDevice::present();
@@ -103,8 +106,9 @@ void measureFirstFrame()
 
 void measurePlay(const char* play)
 {
-    Robot(RobotOptions::parse(std::vector<std::string>{"--play", play}), [] {
-        return std::make_unique<TimingDevice>();
-    }).play();
+    Robot robot(RobotOptions::parse(std::vector<std::string>{"--play", play}),
+                [] { return std::make_unique<TimingDevice>(); });
+    dynamic_cast<TimingDevice&>(*context().platform().drawingDevice).restartClock();
+    robot.play();
     fmt::print("memory {}\n", platform::residentMemory().peak / 1e6);
 }

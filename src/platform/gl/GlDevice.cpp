@@ -95,6 +95,12 @@ void GlDevice::setUp()
     glBindBuffer(GL_ARRAY_BUFFER, m_flatBuffer);
     GlProgram::describeVertices(GlProgram::k_flat);
 
+    glGenSamplers(1, &m_exactSampler);
+    for (const GLenum filter : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
+        glSamplerParameteri(m_exactSampler, filter, GL_NEAREST);
+    for (const GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
+        glSamplerParameteri(m_exactSampler, axis, GL_CLAMP_TO_EDGE);
+
     glEnable(GL_BLEND);
     glDisable(GL_DITHER);
     glDepthFunc(GL_LEQUAL);
@@ -108,8 +114,7 @@ void GlDevice::close()
         return;
     m_releaseQueue->close();
     m_releaseQueue.reset();
-    m_triangles.clear();
-    m_batches.clear();
+    m_flatPass.clear();
     m_programs.clear();
     m_target.reset();
     m_context.reset();
@@ -137,8 +142,7 @@ std::unique_ptr<Mesh> GlDevice::createMesh(std::span<const MeshVertex> vertices,
 
 void GlDevice::beginFrame()
 {
-    m_triangles.clear();
-    m_batches.clear();
+    m_flatPass.clear();
     m_releaseQueue->flush();
 
     const FSize size = m_window->pictureSize();
@@ -156,39 +160,40 @@ void GlDevice::drawTriangles(std::span<const FlatVertex> vertices, const Texture
     const std::optional<GLuint> name = nameOf(texture);
     if (!name)
         return;
-    if (m_batches.empty() || m_batches.back().texture != *name || m_batches.back().blend != blend)
-        m_batches.push_back({*name, blend, 0});
-    m_batches.back().vertexCount += static_cast<GLsizei>(vertices.size());
-    m_triangles.insert(m_triangles.end(), vertices.begin(), vertices.end());
+    m_flatPass.add(vertices, {*name, blend}, texture ? static_cast<const GlTexture*>(texture)->alphaMap() : nullptr);
 }
 
 void GlDevice::flushTriangles()
 {
-    if (m_batches.empty())
+    if (m_flatPass.isEmpty())
         return;
     const FSize size = m_target->size();
+    m_flatPass.build(size);
+    const std::span vertices = m_flatPass.vertices();
     glViewport(0, 0, size.width, size.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(m_flatArray);
     glBindBuffer(GL_ARRAY_BUFFER, m_flatBuffer);
-    glBufferData(GL_ARRAY_BUFFER, std::ssize(std::as_bytes(std::span(m_triangles))), m_triangles.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, std::ssize(std::as_bytes(vertices)), vertices.data(), GL_STREAM_DRAW);
 
     GLint first = 0;
     const GlProgram* inUse = nullptr;
-    for (const Batch& batch : m_batches) {
-        if (const GlProgram* wanted = &program(GlProgram::k_flat, batch.texture != 0); wanted != inUse) {
+    for (const auto& [state, vertexCount] : m_flatPass.batches()) {
+        if (const GlProgram* wanted = &program(GlProgram::k_flat, state.texture != 0); wanted != inUse) {
             inUse = wanted;
             inUse->useFlat(size);
         }
-        glBindTexture(GL_TEXTURE_2D, batch.texture);
-        setBlend(batch.blend);
-        glDrawArrays(GL_TRIANGLES, first, batch.vertexCount);
-        first += batch.vertexCount;
+        glBindTexture(GL_TEXTURE_2D, state.texture);
+        glBindSampler(0, state.pixelExact ? m_exactSampler : 0);
+        state.opaque ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
+        setBlend(state.blend);
+        glDrawArrays(GL_TRIANGLES, first, vertexCount);
+        first += vertexCount;
     }
-    m_triangles.clear();
-    m_batches.clear();
+    glBindSampler(0, 0);
+    glEnable(GL_BLEND);
+    m_flatPass.clear();
 }
 
 FRect GlDevice::viewportFromBottom() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gl/FlatPass.h"
 #include "platform/gl/GlContext.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/GlReleaseQueue.h"
@@ -40,12 +41,6 @@ public:
     Picture readPicture() override;
 
 private:
-    struct Batch {
-        GLuint texture;
-        BlendMode blend;
-        GLsizei vertexCount;
-    };
-
     void readFeatures();
     void setUp();
     const GlProgram& program(GlProgram::Geometry geometry, bool textured) const;
@@ -64,8 +59,8 @@ private:
 
     GLuint m_flatArray = 0;
     GLuint m_flatBuffer = 0;
-    std::vector<FlatVertex> m_triangles;
-    std::vector<Batch> m_batches;
+    GLuint m_exactSampler = 0;
+    FlatPass m_flatPass;
     FRect m_viewport;
     bool m_depthCleared = false;
 };

@@ -30,6 +30,8 @@ void GlTexture::uploadPixels(const TextureImage& image)
     if (image.use == TextureImage::k_surface) {
         glGenerateMipmap(GL_TEXTURE_2D);
         m_objects.bytes += m_objects.bytes / 3;
+    } else {
+        m_alphaMap = std::make_shared<AlphaMap>(image);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DrawingDevice.h"
+#include "platform/gl/AlphaMap.h"
 #include "platform/gl/GlReleaseQueue.h"
 
 namespace platform {
@@ -13,6 +14,8 @@ public:
 
     bool isUsable() const { return !m_queue->isClosed(); }
     GLuint name() const { return m_objects.texture; }
+    /// Only a picture has one.
+    const std::shared_ptr<const AlphaMap>& alphaMap() const { return m_alphaMap; }
 
 private:
     void uploadPixels(const TextureImage& image);
@@ -20,6 +23,7 @@ private:
 
     std::shared_ptr<GlReleaseQueue> m_queue;
     GlObjects m_objects;
+    std::shared_ptr<const AlphaMap> m_alphaMap;
 };
 
 } // namespace platform

@@ -1,0 +1,195 @@
+#include "platform/gl/FlatPass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace platform {
+namespace {
+
+constexpr int k_tileSize = 20;
+/// Smaller quads cost less to draw than to cut up.
+constexpr int k_fewestTilesToCut = 16;
+
+FPointF cornerOf(FPoint tile)
+{
+    return toFloat(tile) * k_tileSize;
+}
+
+} // namespace
+
+/// An upright rectangle of one colour, with its texture upright too.
+struct FlatPass::Quad {
+    /// From the two triangles that fan out from its top left corner.
+    static std::optional<Quad> from(std::span<const FlatVertex> vertices)
+    {
+        if (vertices.size() != 6)
+            return {};
+        const Quad quad{vertices[0], vertices[2]};
+        const auto isSame = [](const FlatVertex& a, const FlatVertex& b) {
+            return a.position == b.position && a.color == b.color &&
+                   std::abs(a.uv.x - b.uv.x) + std::abs(a.uv.y - b.uv.y) < 1e-5f;
+        };
+        const FPointF size = quad.high.position - quad.low.position;
+        if (size.x <= 0 || size.y <= 0 || !std::ranges::equal(vertices, quad.triangles(), isSame))
+            return {};
+        return quad;
+    }
+
+    /// The nearest point of the quad.
+    FlatVertex at(FPointF point) const
+    {
+        point = {std::clamp(point.x, low.position.x, high.position.x),
+                 std::clamp(point.y, low.position.y, high.position.y)};
+        const FPointF size = high.position - low.position;
+        return {point,
+                {std::lerp(low.uv.x, high.uv.x, (point.x - low.position.x) / size.x),
+                 std::lerp(low.uv.y, high.uv.y, (point.y - low.position.y) / size.y)},
+                low.color};
+    }
+
+    Quad within(const FRect& tiles) const
+    {
+        return {at(cornerOf(tiles.topLeft())), at(cornerOf({tiles.right, tiles.bottom}))};
+    }
+
+    std::array<FlatVertex, 6> triangles() const
+    {
+        const FlatVertex topRight{{high.position.x, low.position.y}, {high.uv.x, low.uv.y}, low.color};
+        const FlatVertex bottomLeft{{low.position.x, high.position.y}, {low.uv.x, high.uv.y}, low.color};
+        return {low, topRight, high, low, high, bottomLeft};
+    }
+
+    bool isPixelExact(FSize texture) const
+    {
+        const auto fits = [](float from, float to, float fromUv, float toUv, int size) {
+            const auto isNear = [](float a, float b) { return std::abs(a - b) < 0.01f; };
+            const float texel = fromUv * static_cast<float>(size);
+            return isNear(from, std::round(from)) && isNear(texel, std::round(texel)) &&
+                   isNear(to - from, std::abs(toUv - fromUv) * static_cast<float>(size));
+        };
+        return fits(low.position.x, high.position.x, low.uv.x, high.uv.x, texture.width) &&
+               fits(low.position.y, high.position.y, low.uv.y, high.uv.y, texture.height);
+    }
+
+    FlatVertex low;
+    FlatVertex high;
+};
+
+void FlatPass::add(std::span<const FlatVertex> vertices, const State& state, std::shared_ptr<const AlphaMap> alpha)
+{
+    m_pieces.push_back({m_added.size(), vertices.size(), state, std::move(alpha)});
+    m_added.insert(m_added.end(), vertices.begin(), vertices.end());
+}
+
+void FlatPass::clear()
+{
+    m_pieces.clear();
+    m_added.clear();
+}
+
+void FlatPass::build(FSize picture)
+{
+    m_tiles = {(picture.width + k_tileSize - 1) / k_tileSize, (picture.height + k_tileSize - 1) / k_tileSize};
+    m_hiddenTiles.assign(m_tiles.width * m_tiles.height, false);
+    m_vertices.clear();
+    m_batches.clear();
+
+    for (auto piece = m_pieces.rbegin(); piece != m_pieces.rend(); ++piece) {
+        const auto vertices = std::span(m_added).subspan(piece->first, piece->count);
+        const FRect tiles = tilesUnder(vertices);
+        if (isHidden(tiles))
+            continue;
+        if (const auto quad =
+                tiles.width() * tiles.height() >= k_fewestTilesToCut ? Quad::from(vertices) : std::nullopt)
+            cutUp(*piece, *quad, tiles);
+        else
+            emit(vertices, piece->state);
+    }
+    std::ranges::reverse(m_vertices);
+    std::ranges::reverse(m_batches);
+}
+
+FRect FlatPass::tilesUnder(std::span<const FlatVertex> vertices) const
+{
+    FPointF low = cornerOf({m_tiles.width, m_tiles.height});
+    FPointF high;
+    for (const FlatVertex& vertex : vertices) {
+        low = {std::min(low.x, vertex.position.x), std::min(low.y, vertex.position.y)};
+        high = {std::max(high.x, vertex.position.x), std::max(high.y, vertex.position.y)};
+    }
+    const auto first = [](float edge) { return static_cast<int>(std::max(edge, 0.f)) / k_tileSize; };
+    const auto end = [](float edge, int count) {
+        return static_cast<int>(std::min(std::ceil(edge / k_tileSize), static_cast<float>(count)));
+    };
+    return {first(low.x), first(low.y), end(high.x, m_tiles.width), end(high.y, m_tiles.height)};
+}
+
+bool FlatPass::isHidden(const FRect& tiles) const
+{
+    for (int y = tiles.top; y < tiles.bottom; ++y)
+        for (int x = tiles.left; x < tiles.right; ++x)
+            if (!m_hiddenTiles[y * m_tiles.width + x])
+                return false;
+    return true;
+}
+
+/// Also notes whether the quad hides that tile from here on.
+AlphaMap::Cover FlatPass::coverOfTile(const Piece& piece, const Quad& quad, FPoint tile)
+{
+    std::uint8_t& hidden = m_hiddenTiles[tile.y * m_tiles.width + tile.x];
+    if (hidden)
+        return AlphaMap::k_clear;
+    const Quad part = quad.within(FRect::at(tile, {1, 1}));
+    AlphaMap::Cover cover = piece.alpha           ? piece.alpha->between(part.low.uv, part.high.uv)
+                            : piece.state.texture ? AlphaMap::k_mixed
+                                                  : AlphaMap::k_opaque;
+    if (cover == AlphaMap::k_opaque && (piece.state.blend != BlendMode::k_alpha || quad.low.color >> 24 != 0xFF))
+        cover = AlphaMap::k_mixed;
+    hidden = cover == AlphaMap::k_opaque && part.high.position - part.low.position == cornerOf({1, 1});
+    return cover;
+}
+
+void FlatPass::cutUp(const Piece& piece, const Quad& quad, const FRect& tiles)
+{
+    // Runs of like tiles; one that lies right under its twin makes that taller.
+    std::vector<std::pair<FRect, AlphaMap::Cover>> runs;
+    std::vector<AlphaMap::Cover> row(tiles.width());
+    for (int y = tiles.top; y < tiles.bottom; ++y) {
+        for (int x = 0; x < tiles.width(); ++x)
+            row[x] = coverOfTile(piece, quad, {tiles.left + x, y});
+        for (int x = 0, end = 0; x < tiles.width(); x = end) {
+            while (end < tiles.width() && row[end] == row[x])
+                ++end;
+            const FRect area{tiles.left + x, y, tiles.left + end, y + 1};
+            const auto above = std::ranges::find_if(runs, [&](const auto& run) {
+                return run.first.bottom == y && run.first.left == area.left && run.first.right == area.right &&
+                       run.second == row[x];
+            });
+            if (above != runs.end())
+                above->first.bottom = area.bottom;
+            else if (row[x] != AlphaMap::k_clear)
+                runs.emplace_back(area, row[x]);
+        }
+    }
+
+    State state = piece.state;
+    state.pixelExact = piece.alpha && quad.isPixelExact(piece.alpha->size());
+    for (const AlphaMap::Cover wanted : {AlphaMap::k_opaque, AlphaMap::k_mixed}) {
+        state.opaque = wanted == AlphaMap::k_opaque;
+        for (const auto& [area, cover] : runs)
+            if (cover == wanted)
+                emit(quad.within(area).triangles(), state);
+    }
+}
+
+/// Everything is gathered backwards, and turned round at the end.
+void FlatPass::emit(std::span<const FlatVertex> vertices, const State& state)
+{
+    if (m_batches.empty() || m_batches.back().state != state)
+        m_batches.push_back({state, 0});
+    m_batches.back().vertexCount += static_cast<int>(vertices.size());
+    m_vertices.insert(m_vertices.end(), vertices.rbegin(), vertices.rend());
+}
+
+} // namespace platform

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/gl/AlphaMap.h"
+
+namespace platform {
+
+/// Gathers 2D triangles and turns them into as little work as gives the same picture.
+///
+/// A screen is many large layers, mostly clear or hidden, and a software driver pays for every pixel of each. So the
+/// picture is cut into tiles and the pieces are gone through from the top down: an upright quad loses the tiles in
+/// which it is clear or that lie under something opaque, and is drawn without blending where it is opaque itself.
+class FlatPass {
+public:
+    struct State {
+        unsigned texture = 0;
+        BlendMode blend = BlendMode::k_alpha;
+        bool opaque = false;
+        /// Each pixel falls on one of the texture, so there is nothing to filter.
+        bool pixelExact = false;
+
+        friend bool operator==(const State&, const State&) = default;
+    };
+
+    struct Batch {
+        State state;
+        int vertexCount;
+    };
+
+    /// A texture without an alpha map is taken to be translucent all over.
+    void add(std::span<const FlatVertex> vertices, const State& state, std::shared_ptr<const AlphaMap> alpha);
+    bool isEmpty() const { return m_pieces.empty(); }
+    void clear();
+
+    /// Fills `vertices` and `batches`, in drawing order, from what has been added.
+    void build(FSize picture);
+    const std::vector<FlatVertex>& vertices() const { return m_vertices; }
+    const std::vector<Batch>& batches() const { return m_batches; }
+
+private:
+    struct Piece {
+        std::size_t first;
+        std::size_t count;
+        State state;
+        std::shared_ptr<const AlphaMap> alpha;
+    };
+    struct Quad;
+
+    FRect tilesUnder(std::span<const FlatVertex> vertices) const;
+    bool isHidden(const FRect& tiles) const;
+    void cutUp(const Piece& piece, const Quad& quad, const FRect& tiles);
+    AlphaMap::Cover coverOfTile(const Piece& piece, const Quad& quad, FPoint tile);
+    void emit(std::span<const FlatVertex> vertices, const State& state);
+
+    std::vector<Piece> m_pieces;
+    std::vector<FlatVertex> m_added;
+    std::vector<FlatVertex> m_vertices;
+    std::vector<Batch> m_batches;
+    FSize m_tiles;
+    std::vector<std::uint8_t> m_hiddenTiles;
+};
+
+} // namespace platform
