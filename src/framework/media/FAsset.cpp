@@ -145,10 +145,15 @@ void FAsset::removeUser()
 
 void FAsset::acquireLoad()
 {
+    holdLoad();
+    ensureLoaded();
+}
+
+void FAsset::holdLoad()
+{
     const std::lock_guard lock(m_mutex);
     ++m_loads;
     m_unloadPending = false;
-    ensureLoaded();
 }
 
 void FAsset::releaseLoad()

@@ -55,7 +55,9 @@ public:
     virtual void addUser();
     virtual void removeUser();
     /// Loads are counted: the first decodes the asset, and giving the last back unloads it.
-    virtual void acquireLoad();
+    void acquireLoad();
+    /// Counts as a load, but leaves the decoding to the first use.
+    virtual void holdLoad();
     virtual void releaseLoad();
 
     /// Held while the asset loads or unloads. Its holder may take it again.

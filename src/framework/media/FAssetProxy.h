@@ -27,7 +27,7 @@ public:
 
     void ensureLoaded() override { m_source->ensureLoaded(); }
     bool isReady() const override { return m_source->isReady(); }
-    void acquireLoad() override { m_source->acquireLoad(); }
+    void holdLoad() override { m_source->holdLoad(); }
     void releaseLoad() override { m_source->releaseLoad(); }
 
 private:

@@ -3,6 +3,7 @@
 #include "framework/core/FHandle.h"
 
 /// A widget's hold on an asset: it counts as a user for as long as it has the asset, and keeps it loaded while shown.
+/// Nothing is decoded before it is drawn, since most of a screen lies in panels that may never open.
 template <class Asset>
 class FAssetUse {
 public:
@@ -23,7 +24,7 @@ public:
         if (asset) {
             asset->addUser();
             if (m_shown)
-                asset->acquireLoad();
+                asset->holdLoad();
         }
         if (const auto old = std::exchange(m_asset, std::move(asset))) {
             if (m_shown)
@@ -37,7 +38,7 @@ public:
         if (std::exchange(m_shown, shown) == shown || !m_asset)
             return;
         if (shown)
-            m_asset->acquireLoad();
+            m_asset->holdLoad();
         else
             m_asset->releaseLoad();
     }

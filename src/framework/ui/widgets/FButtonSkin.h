@@ -37,7 +37,7 @@ public:
 
     void addUser() override { forEachAsset(&FAsset::addUser); }
     void removeUser() override { forEachAsset(&FAsset::removeUser); }
-    void acquireLoad() override { forEachAsset(&FAsset::acquireLoad); }
+    void holdLoad() override { forEachAsset(&FAsset::holdLoad); }
     void releaseLoad() override { forEachAsset(&FAsset::releaseLoad); }
 
 private:

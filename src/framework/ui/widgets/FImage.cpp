@@ -46,7 +46,7 @@ bool FImage::hitTest(FPoint point) const
         return false;
     if (m_alphaThreshold == 0)
         return true;
-    if (!m_image || !m_image->isReady() || !m_image->hasPixels())
+    if (!m_image || !m_image->hasPixels())
         return false;
     return hitsPixel(*(m_mask ? m_mask : m_image).handle(), point - getPosition());
 }
