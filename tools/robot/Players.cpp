@@ -1,5 +1,7 @@
 #include "framework/ui/screen/FScreen.h"
 #include "robot/Player.h"
+#include "robot/players/BargainBarPlayer.h"
+#include "robot/players/FinalFaceoffPlayer.h"
 #include "robot/players/GamePickerPlayer.h"
 #include "robot/players/HubPlayer.h"
 #include "robot/players/MagpiePlayer.h"
@@ -24,6 +26,8 @@ const std::map<ScreenId, Maker> k_players = {
     {k_screenGamePicker, make<GamePickerPlayer>},
 
     // Rounds
+    {k_screenBargainBar, make<BargainBarPlayer>},
+    {k_screenFinalFaceoff, make<FinalFaceoffPlayer>},
 
     // Pricing games
     {k_screenMagpie, make<MagpiePlayer>},

@@ -8,6 +8,9 @@
 #include "game/menus/hub/HubScreen.h"
 #include "game/pricing/magpie/Game_MagpieScreen.h"
 #include "game/pricing/starling/Game_StarlingScreen.h"
+#include "game/rounds/bargain/BargainBarScreen.h"
+#include "game/rounds/final/FinalFaceoffScreen.h"
+#include "game/rounds/final/FinaleStageWidget.h"
 #include "game/setup/Setup.h"
 
 void registerScreens(FUiFactory& factory)
@@ -20,6 +23,8 @@ void registerScreens(FUiFactory& factory)
     factory.addScreen<GamePickerScreen>(k_screenGamePicker);
 
     // Rounds
+    factory.addScreen<BargainBarScreen>(k_screenBargainBar);
+    factory.addScreen<FinalFaceoffScreen>(k_screenFinalFaceoff);
 
     // Pricing games. Shows deal from those that are here.
     factory.addScreen<Game_MagpieScreen>(k_screenMagpie);
@@ -29,6 +34,7 @@ void registerScreens(FUiFactory& factory)
 void registerWidgets(FUiFactory& factory)
 {
     factory.addWidget<AvatarSceneWidget>(AvatarSceneWidget::k_typeHash);
+    factory.addWidget<FinaleStageWidget>(FinaleStageWidget::k_typeHash);
     factory.addWidget<MenuButtonList>(MenuButtonList::k_typeHash);
     factory.addWidget<LabelButtonList>(nameKey("LabelButtonList"));
     factory.addWidget<EntryField>(nameKey("EntryField"));

@@ -1,0 +1,128 @@
+#include "game/rounds/final/FinalFaceoffScreen.h"
+
+#include "game/screen/ProductWidget.h"
+#include "game/widgets/DigitDisplay.h"
+#include "game_harness/GameRun.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+constexpr int k_longMs = 120'000;
+
+class FinalFaceoffScreenTest : public testing::Test {
+protected:
+    void open()
+    {
+        game.model().show().opening = OpeningKind::k_none;
+        screen = &game.show<FinalFaceoffScreen>(k_screenFinalFaceoff);
+    }
+
+    /// The second player is a dollar ahead, and so decides.
+    void openDuel()
+    {
+        game.model().startMultiShow({trailer, leader});
+        leader->addWinnings(1);
+        open();
+    }
+
+    int valueOf(std::size_t package) const
+    {
+        const auto& first = screen->m_prizeShelf->children().at(3 * package);
+        return dynamic_cast<ProductWidget&>(*first).product()->roundedPrice();
+    }
+
+    void decide(const FHandle<FButton>& button)
+    {
+        ASSERT_TRUE(game.runUntil([&] { return screen->m_decisionDesk->isVisible(); }, k_longMs));
+        game.click(*button);
+    }
+
+    void bid(int amount)
+    {
+        ASSERT_TRUE(game.runUntil([&] { return screen->m_bidDesk->isVisible(); }, k_longMs));
+        game.run([&] { dynamic_cast<DigitDisplay&>(*screen->m_bidDesk->children().back()).setValue(amount); });
+        game.click(*screen->m_submitButton);
+        game.frame();
+    }
+
+    void playOut()
+    {
+        ASSERT_TRUE(game.runUntil([&] { return !game.application().isInputEnabled(); }, k_longMs));
+    }
+
+    GameRun game;
+    FHandle<Profile> trailer = makeHandle<Profile>(true, 101);
+    FHandle<Profile> leader = makeHandle<Profile>(true, 102);
+    FinalFaceoffScreen* screen = nullptr;
+};
+
+} // namespace
+
+TEST_F(FinalFaceoffScreenTest, WhoPassesBidsSecondAndOnTheSecondPackage)
+{
+    openDuel();
+    const int second = valueOf(1);
+    decide(screen->m_passButton);
+    bid(0);
+    EXPECT_TRUE(screen->m_bidDesk->isVisible());
+    bid(valueOf(0) + 1);
+    bid(second - 251);
+    playOut();
+    EXPECT_EQ(leader->seasonWinnings(), 1 + second);
+    EXPECT_EQ(trailer->seasonWinnings(), 0);
+}
+
+TEST_F(FinalFaceoffScreenTest, TwoHundredAndFiftyUnderWinsBothPackages)
+{
+    openDuel();
+    const int both = valueOf(0) + valueOf(1);
+    decide(screen->m_keepButton);
+    bid(valueOf(0) - 251);
+    bid(valueOf(1) - 250);
+    EXPECT_TRUE(game.runUntil([&] { return screen->m_bothPackagesBanner->isVisible(); }, k_longMs));
+    playOut();
+    EXPECT_EQ(leader->seasonWinnings(), 1);
+    EXPECT_EQ(trailer->seasonWinnings(), both);
+}
+
+TEST_F(FinalFaceoffScreenTest, TwoPlayersWhoTieAreBothPaid)
+{
+    openDuel();
+    const std::array values{valueOf(0), valueOf(1)};
+    decide(screen->m_keepButton);
+    bid(values[0] - 700);
+    bid(values[1] - 700);
+    playOut();
+    EXPECT_EQ(leader->seasonWinnings(), 1 + values[0]);
+    EXPECT_EQ(trailer->seasonWinnings(), values[1]);
+}
+
+TEST_F(FinalFaceoffScreenTest, InASeasonTheWheelsWinnerDecidesAndALossIsTheirs)
+{
+    const FHandle<Profile> player = game.model().humanPlayer();
+    game.model().startSingleShow();
+    game.model().addFinalist(player);
+    open();
+    decide(screen->m_keepButton);
+    bid(k_greatestFinalBid);
+    playOut();
+    EXPECT_EQ(player->statistics(k_screenFinalFaceoff).loseCount, 1);
+    EXPECT_EQ(player->seasonWinnings(), 0);
+}
+
+TEST_F(FinalFaceoffScreenTest, InOneShowAnExactBidIsPaidWhoeverDecides)
+{
+    const FHandle<Profile> player = game.model().humanPlayer();
+    game.model().startShow();
+    game.model().addFinalist(player);
+    open();
+    const int both = valueOf(0) + valueOf(1);
+    const std::size_t seat = game.model().show().finalists.front() == player ? 0 : 1;
+    if (seat == 0)
+        decide(screen->m_keepButton);
+    ASSERT_TRUE(game.runUntil([&] { return screen->m_bidDesk->isVisible(); }, k_longMs));
+    bid(valueOf(textOf(screen->m_packageLabels[seat]->getText()) == textOf(screen->m_packageNames[0]) ? 0 : 1));
+    EXPECT_TRUE(game.runUntil([&] { return screen->m_endPromptLabel->isVisible(); }, k_longMs));
+    EXPECT_EQ(player->showWinnings(), both);
+}
