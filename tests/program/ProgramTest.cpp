@@ -1,3 +1,5 @@
+#include "game/menus/hub/HubScreen.h"
+#include "game_harness/GameRun.h"
 #include "program/Program.h"
 
 #include "support/VirtualDisplay.h"
@@ -14,6 +16,18 @@ const std::string k_title = "Valuvio 2010";
 std::string runBlind(const Program& program, const std::string& path)
 {
     return program.home().run("unset DISPLAY WAYLAND_DISPLAY; " + program.command(path) + "; echo exit $?");
+}
+
+/// Leaves a contestant who plays in a window, and returns where the main menu's first button is.
+FPoint prepareSaves(const Program& program)
+{
+    GameRun game({.home = program.dataFolder()});
+    const auto& hub = dynamic_cast<HubScreen&>(game.show(k_screenHub));
+    game.advance(3000);
+    game.application().setFullScreen(false);
+    game.application().saveParams();
+    game.application().saveProfile();
+    return game.findPointOn(*hub.m_solo).value();
 }
 
 } // namespace
@@ -49,4 +63,29 @@ TEST(Program, RunsOnceAtATimeAndEndsCleanlyOnASignal)
         EXPECT_EQ(program.exitCode(), exitCode) << program.log();
         Program::waitUntil([&] { return !display.findWindow(k_title); });
     }
+}
+
+TEST(Program, IsClickedIntoAShowAndClosed)
+{
+    const VirtualDisplay display({1024, 768});
+    Program program;
+    const FPoint button = prepareSaves(program);
+    program.start();
+    ASSERT_TRUE(program.waitForLog("Loaded ")) << program.log();
+    const FRect window = display.findWindow(k_title).value();
+    EXPECT_EQ(window.size(), k_screenSize);
+
+    // The first button of each menu is in the same place, and a press anywhere moves the call-down on.
+    const FPoint point = window.topLeft() + button;
+    const auto clickUntilLogged = [&](std::string_view text) {
+        return Program::waitUntil([&] {
+            program.home().run(fmt::format("xdotool mousemove {} {} sleep 0.2 click 1 sleep 0.2", point.x, point.y));
+            return program.log().find(text) != std::string::npos;
+        });
+    };
+    ASSERT_TRUE(clickUntilLogged("Single_BiddersBench")) << program.log();
+    ASSERT_TRUE(clickUntilLogged("Showing product")) << program.log();
+
+    program.home().run("xdotool key alt+F4");
+    EXPECT_EQ(program.exitCode(), 0) << program.log();
 }
