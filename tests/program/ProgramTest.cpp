@@ -1,7 +1,7 @@
-#include "game/menus/hub/HubScreen.h"
-#include "game_harness/GameRun.h"
 #include "program/Program.h"
 
+#include "game/menus/hub/HubScreen.h"
+#include "game_harness/GameRun.h"
 #include "support/VirtualDisplay.h"
 
 #include <gmock/gmock.h>

@@ -20,6 +20,27 @@ constexpr int k_settledMs = 500;
 constexpr int k_longestWithoutShotMs = 3000;
 constexpr int k_monkeyOdds = 12;
 
+int wealthOf(const ProfileList& players)
+{
+    int sum = 0;
+    for (const auto& player : players)
+        sum += player->lifetimeWinnings();
+    return sum;
+}
+
+/// Money comes through results, but for the wheel's thousands and the small items of pricing games.
+void checkPayment(ScreenId screen, int paid, std::span<const GameResult> results)
+{
+    int due = 0;
+    for (const GameResult& result : results)
+        due += result.total();
+    const int extra = paid - due;
+    const bool isRight = extra == 0 || (screen == k_screenGrandDial && extra > 0 && extra % 1000 == 0) ||
+                         (isPricingGame(screen) && extra > 0 && (due == 0 || extra < due));
+    if (!isRight)
+        FDebug::Failure().raise("Screen {} paid ${} for results worth ${}", static_cast<int>(screen), paid, due);
+}
+
 } // namespace
 
 Robot::Robot(RobotOptions options, GameRun::MakeDevice makeDevice)
@@ -63,6 +84,9 @@ void Robot::visit(ScreenId id, FScreen& screen)
     m_lastProgress = m_lastChange = m_lastShot = context().now();
 
     const std::unique_ptr<Player> player = makePlayer(id, *this, screen);
+    const ProfileList contestants = m_game.model().show().contestants;
+    const int wealthBefore = wealthOf(contestants);
+    const std::size_t resultsBefore = m_results.size();
     try {
         while (!m_finished) {
             player->play();
@@ -72,6 +96,7 @@ void Robot::visit(ScreenId id, FScreen& screen)
         }
     } catch (const VisitEnded&) {
     }
+    checkPayment(id, wealthOf(contestants) - wealthBefore, std::span(m_results).subspan(resultsBefore));
 }
 
 void Robot::watch()

@@ -18,7 +18,7 @@ public:
 
     void play() override
     {
-        if (m_game.isFinished() && !std::exchange(m_noted, true))
+        if (m_game.isFinished() && std::exchange(m_notedFor, m_game.result()->player) != m_game.result()->player)
             m_robot.noteResult(*m_game.result());
         OverlayPlayer::play();
     }
@@ -45,5 +45,5 @@ private:
     }
 
     GameScreen& m_game;
-    bool m_noted = false;
+    FHandle<Profile> m_notedFor; ///< A tied final has a result for each player.
 };
