@@ -25,6 +25,7 @@ void GamePickerScreen::onPrime()
 
     m_contestantPanel->restoreNamePlate();
     m_contestantPanel->setContestant(show.activePlayer);
+    m_contestantPanel->namePlate().setMarksVisible(show.strikesCount);
     m_contestantPanel->show();
     m_prompt->setText(show.activePlayer->getName() + *m_promptText);
 
