@@ -3,6 +3,7 @@
 #include "robot/players/BargainBarPlayer.h"
 #include "robot/players/FinalFaceoffPlayer.h"
 #include "robot/players/GamePickerPlayer.h"
+#include "robot/players/GrandDial3DPlayer.h"
 #include "robot/players/HubPlayer.h"
 #include "robot/players/MagpiePlayer.h"
 #include "robot/players/StarlingPlayer.h"
@@ -28,6 +29,7 @@ const std::map<ScreenId, Maker> k_players = {
     // Rounds
     {k_screenBargainBar, make<BargainBarPlayer>},
     {k_screenFinalFaceoff, make<FinalFaceoffPlayer>},
+    {k_screenGrandDial, make<GrandDial3DPlayer>},
 
     // Pricing games
     {k_screenMagpie, make<MagpiePlayer>},

@@ -11,6 +11,8 @@
 #include "game/rounds/bargain/BargainBarScreen.h"
 #include "game/rounds/final/FinalFaceoffScreen.h"
 #include "game/rounds/final/FinaleStageWidget.h"
+#include "game/rounds/granddial/GrandDial3DScreen.h"
+#include "game/rounds/granddial/GrandDialStageWidget.h"
 #include "game/setup/Setup.h"
 
 void registerScreens(FUiFactory& factory)
@@ -25,6 +27,7 @@ void registerScreens(FUiFactory& factory)
     // Rounds
     factory.addScreen<BargainBarScreen>(k_screenBargainBar);
     factory.addScreen<FinalFaceoffScreen>(k_screenFinalFaceoff);
+    factory.addScreen<GrandDial3DScreen>(k_screenGrandDial);
 
     // Pricing games. Shows deal from those that are here.
     factory.addScreen<Game_MagpieScreen>(k_screenMagpie);
@@ -35,6 +38,7 @@ void registerWidgets(FUiFactory& factory)
 {
     factory.addWidget<AvatarSceneWidget>(AvatarSceneWidget::k_typeHash);
     factory.addWidget<FinaleStageWidget>(FinaleStageWidget::k_typeHash);
+    factory.addWidget<GrandDialStageWidget>(GrandDialStageWidget::k_typeHash);
     factory.addWidget<MenuButtonList>(MenuButtonList::k_typeHash);
     factory.addWidget<LabelButtonList>(nameKey("LabelButtonList"));
     factory.addWidget<EntryField>(nameKey("EntryField"));

@@ -1,0 +1,222 @@
+#include "game/rounds/granddial/GrandDialRules.h"
+
+#include "framework/core/FRandom.h"
+#include "game/rounds/granddial/WheelMotion.h"
+
+#include <gmock/gmock.h>
+
+#include <set>
+
+namespace {
+
+using Next = GrandDialRules::Next;
+using enum GrandDialRules::Verdict;
+using testing::ElementsAre;
+
+/// One letter a seat: h for a human, c for a computer.
+ProfileList seat(std::string_view kinds)
+{
+    ProfileList profiles;
+    for (const char kind : kinds)
+        profiles.push_back(makeHandle<Profile>(kind == 'h'));
+    return profiles;
+}
+
+GrandDialRules::Verdict spin(GrandDialRules& rules, int value)
+{
+    rules.addSpin(value);
+    return rules.judge();
+}
+
+Next spinAndStay(GrandDialRules& rules, int value)
+{
+    if (spin(rules, value) == k_mayChoose)
+        rules.stay();
+    return rules.endTurn();
+}
+
+struct Ride {
+    int pegs = 0;
+    float brakedAt = 0;
+};
+
+Ride rideOut(WheelMotion& wheel, int frameMs = 16)
+{
+    Ride ride;
+    for (int frame = 0; frame < 10'000 && wheel.state() != WheelMotion::k_still; ++frame) {
+        const WheelMotion::Events events = wheel.step(frameMs);
+        ride.pegs += events.passedPeg;
+        if (events.beganBraking)
+            ride.brakedAt = wheel.angle();
+    }
+    EXPECT_EQ(wheel.state(), WheelMotion::k_still);
+    return ride;
+}
+
+TEST(GrandDialRules, JudgesATurnAgainstTheLead)
+{
+    const struct {
+        std::string_view seats;
+        std::vector<int> spins;
+        std::vector<GrandDialRules::Verdict> verdicts;
+    } cases[] = {
+        {"hhh", {65, 35}, {k_mayChoose, k_leads}},
+        {"hhh", {65, 40}, {k_mayChoose, k_over}},
+        {"hhh", {100}, {k_leads}},
+        {"hhh", {30, 25}, {k_mustSpinAgain, k_out}},
+        {"hhh", {30, 30}, {k_mustSpinAgain, k_ties}},
+        {"hh", {65}, {k_leads}},
+        {"hh", {60, 5}, {k_mayChoose, k_leads}},
+    };
+    for (const auto& [seats, spins, verdicts] : cases) {
+        GrandDialRules rules(seat(seats));
+        spinAndStay(rules, 60);
+        std::vector<GrandDialRules::Verdict> given;
+        for (const int value : spins) {
+            given.push_back(spin(rules, value));
+            rules.spinAgain();
+        }
+        EXPECT_EQ(given, verdicts) << seats << " from " << spins.front();
+    }
+}
+
+TEST(GrandDialRules, TiesSpinOffUntilOneLeads)
+{
+    const ProfileList players = seat("hhh");
+    GrandDialRules rules(players);
+    spinAndStay(rules, 70);
+    spin(rules, 20);
+    spinAndStay(rules, 20);
+    EXPECT_EQ(spinAndStay(rules, 70), Next::k_spinOff);
+    EXPECT_THAT(rules.waiting(), ElementsAre(players[2]));
+
+    // A 100 here pays nothing, and earns nothing.
+    for (const Next next : {Next::k_turn, Next::k_spinOff, Next::k_turn}) {
+        rules.addSpin(100);
+        EXPECT_EQ(rules.collectPrize(), 0);
+        EXPECT_EQ(rules.endTurn(), next);
+    }
+    EXPECT_EQ(spin(rules, 95), k_out);
+    EXPECT_EQ(rules.endTurn(), Next::k_end);
+    EXPECT_THAT(rules.leaders(), ElementsAre(players[0]));
+}
+
+TEST(GrandDialRules, AHigherTotalUndoesATie)
+{
+    const ProfileList players = seat("hhh");
+    GrandDialRules rules(players);
+    spinAndStay(rules, 70);
+    spinAndStay(rules, 70);
+    EXPECT_EQ(spinAndStay(rules, 75), Next::k_end);
+    EXPECT_THAT(rules.leaders(), ElementsAre(players[2]));
+}
+
+TEST(GrandDialRules, AHundredPaysAndEarnsOneBonusSpin)
+{
+    for (const auto& [value, prize] : {std::pair{5, 10'000}, {15, 10'000}, {100, 25'000}, {95, 0}}) {
+        const ProfileList players = seat("hc");
+        GrandDialRules rules(players);
+        rules.addSpin(100);
+        EXPECT_EQ(rules.collectPrize(), 1000);
+        rules.endTurn();
+        EXPECT_EQ(spinAndStay(rules, 40), Next::k_bonusSpin);
+
+        rules.addSpin(value);
+        EXPECT_EQ(rules.collectPrize(), prize);
+        EXPECT_EQ(rules.bonusPrize(), prize);
+        EXPECT_EQ(rules.endTurn(), Next::k_end);
+        EXPECT_THAT(rules.leaders(), ElementsAre(players[0]));
+    }
+}
+
+TEST(GrandDialRules, AfterATieAtAHundredOnlyTheFirstSpinOffPays)
+{
+    GrandDialRules rules(seat("hh"));
+    const struct {
+        int value;
+        int prize;
+        Next next;
+    } turns[] = {{100, 1000, Next::k_turn},  {100, 1000, Next::k_spinOffAtHundred},
+                 {15, 10'000, Next::k_turn}, {15, 10'000, Next::k_spinOff},
+                 {5, 0, Next::k_turn},       {100, 0, Next::k_end}};
+    for (const auto& [value, prize, next] : turns) {
+        rules.addSpin(value);
+        EXPECT_EQ(rules.collectPrize(), prize);
+        EXPECT_EQ(rules.endTurn(), next);
+    }
+}
+
+TEST(GrandDialRules, WhenAllGoOverEveryoneSpinsAgain)
+{
+    GrandDialRules rules(seat("hh"));
+    spinAndStay(rules, 105);
+    EXPECT_EQ(spinAndStay(rules, 110), Next::k_everyoneAgain);
+    EXPECT_TRUE(rules.isFirstTurn());
+    EXPECT_EQ(spin(rules, 50), k_mayChoose);
+}
+
+TEST(GrandDialRules, AComputerBeatsOnlyAHumanWhoHasSpun)
+{
+    for (const auto& [seats, value, beaten] : {std::tuple{"hcc", 80, true}, {"hcc", 70, false}, {"cch", 80, false}}) {
+        GrandDialRules rules(seat(seats));
+        spinAndStay(rules, 70);
+        spin(rules, value);
+        EXPECT_EQ(rules.isHumanBeaten(), beaten) << seats << value;
+    }
+}
+
+TEST(GrandDialRules, AComputerWaversOnlyAt55And60)
+{
+    FRandom random(1);
+    for (const auto& [value, answers] :
+         {std::pair{50, std::set{false}}, {55, {false, true}}, {60, {false, true}}, {65, {true}}}) {
+        GrandDialRules rules(seat("ch"));
+        rules.addSpin(value);
+        std::set<bool> given;
+        for (int i = 0; i < 200; ++i)
+            given.insert(rules.wouldComputerStay(random));
+        EXPECT_EQ(given, answers) << value;
+    }
+}
+
+TEST(WheelMotion, ReadsTheSegmentWhateverTheSignAndTheTurn)
+{
+    for (const auto& [angle, score] : {std::pair{0.f, 100}, {-.32f, 15}, {.32f, 15}, {-6.28f, 5}, {-6.3f, 100}})
+        EXPECT_EQ(WheelMotion::scoreAt(angle), score) << angle;
+}
+
+TEST(WheelMotion, AThrowBrakesNearItsTargetAndClicksAtEveryPeg)
+{
+    for (const int frameMs : {8, 16, 50}) {
+        WheelMotion wheel;
+        wheel.throwWith(10);
+        const Ride ride = rideOut(wheel, frameMs);
+        EXPECT_NEAR(ride.brakedAt, -10.5, 0.1);
+        EXPECT_NEAR(wheel.angle(), -12.65, 0.1);
+        EXPECT_EQ(ride.pegs, static_cast<int>(-wheel.angle() / WheelMotion::k_segmentAngle) + 1);
+    }
+}
+
+TEST(WheelMotion, ASkipJumpsOnceAndInSilence)
+{
+    WheelMotion wheel;
+    wheel.throwWith(10);
+    EXPECT_TRUE(wheel.skipToStop());
+    EXPECT_EQ(wheel.angle(), -10.5f);
+    EXPECT_FALSE(wheel.skipToStop());
+    EXPECT_EQ(rideOut(wheel).pegs, 7);
+    // A press may come between the stop and the reading of the score.
+    EXPECT_FALSE(wheel.skipToStop());
+}
+
+TEST(WheelMotion, AWindUpGoesAgainstTheSpinAndADragWithIt)
+{
+    WheelMotion wheel;
+    wheel.windUp(2);
+    EXPECT_EQ(rideOut(wheel).pegs, 0);
+    EXPECT_NEAR(wheel.angle(), 2 * WheelMotion::k_segmentAngle, 0.005);
+    wheel.drag(15 * 36);
+    EXPECT_NEAR(wheel.angle(), 0, 0.005);
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+#include "game/rounds/granddial/GrandDial3DScreen.h"
+#include "game/rounds/granddial/GrandDialStageWidget.h"
+#include "game_harness/GameRun.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using testing::ElementsAre;
+
+constexpr int k_patienceMs = 60'000;
+
+/// A wheel that is about to come to rest on that value.
+WheelMotion stoppingOn(int value)
+{
+    for (float force = 8;; force += 0.01f) {
+        WheelMotion wheel;
+        wheel.throwWith(force);
+        wheel.skipToStop();
+        for (WheelMotion next = wheel; !next.step(GameRun::k_frameMs).stopped;)
+            wheel = next;
+        const float margin = WheelMotion::k_segmentAngle / 3;
+        if (WheelMotion::scoreAt(wheel.angle() - margin) == value &&
+            WheelMotion::scoreAt(wheel.angle() + margin) == value)
+            return wheel;
+    }
+}
+
+/// Plays the round by the pointer, with a wheel that stops where it is told.
+class WheelRun : public GameRun {
+public:
+    using GameRun::GameRun;
+
+    /// Whoever has won most spins last.
+    void begin(bool humanFirst = true)
+    {
+        for (const FHandle<Profile>& player : model().show().contestants)
+            player->addWinnings(player->isHuman() == humanFirst ? 0 : 1);
+        model().show().opening = OpeningKind::k_none;
+        screen = &show<GrandDial3DScreen>(k_screenGrandDial);
+    }
+
+    WheelMotion& wheel() const { return screen->m_viewportScene3D->wheel(); }
+    void waitFor(const std::function<bool()>& condition) { ASSERT_TRUE(runUntil(condition, k_patienceMs)); }
+    void waitForGrab()
+    {
+        waitFor([&] { return screen->m_grabOffer->isVisible(); });
+    }
+    void pull() { drag({380, 150}, {380, 350}); }
+
+    void computerSpins(int value)
+    {
+        waitFor([&] { return wheel().state() == WheelMotion::k_homing; });
+        EXPECT_FALSE(screen->m_grabOffer->isVisible());
+        click(FPoint{400, 300});
+        wheel() = stoppingOn(value);
+        frame(3);
+    }
+    void humanSpins(int value)
+    {
+        waitForGrab();
+        pull();
+        computerSpins(value);
+    }
+    void choose(const FButton& button)
+    {
+        waitFor([&] { return button.isVisible(); });
+        click(button);
+    }
+    const GameResult& result()
+    {
+        waitFor([&] { return screen->isFinished(); });
+        return screen->result().value();
+    }
+
+    GrandDial3DScreen* screen = nullptr;
+};
+
+TEST(GrandDialScreen, TheWheelFollowsOnlyAHandThatHasGrabbedItAndWaitsForAPause)
+{
+    WheelRun game;
+    game.model().startShow();
+    game.begin();
+    game.pull();
+    game.waitForGrab();
+    game.drag({100, 60}, {380, 350});
+    EXPECT_EQ(game.wheel().angle(), 0);
+
+    game.press({380, 150});
+    game.movePointer({380, 420});
+    EXPECT_NEAR(game.wheel().angle(), -WheelMotion::k_segmentAngle, 1e-4);
+    EXPECT_EQ(game.application().cursorType(), CursorType::k_grab);
+    game.release({380, 420});
+    EXPECT_EQ(game.application().cursorType(), CursorType::k_pointer);
+
+    game.click(*game.screen->m_pause);
+    const float pausedAt = game.wheel().angle();
+    game.advance(1000);
+    game.click(*game.screen->m_resumeButton);
+    EXPECT_NEAR(game.wheel().angle(), pausedAt, 0.1);
+    EXPECT_EQ(game.wheel().state(), WheelMotion::k_homing);
+
+    game.click(FPoint{700, 100});
+    EXPECT_EQ(game.wheel().state(), WheelMotion::k_braking);
+    EXPECT_EQ(game.screen->m_viewportScene3D->currentCamera(), GrandDialStageWidget::k_cameraCloseUp);
+}
+
+TEST(GrandDialScreen, TheSegmentAtTheArrowHasTheEnamelOfItsScore)
+{
+    WheelRun game({.pictures = true});
+    game.model().startShow();
+    game.begin();
+    game.advance(1000);
+    game.screen->m_viewportScene3D->setCamera(GrandDialStageWidget::k_cameraCloseUp);
+    game.frame();
+    game.screen->m_viewportScene3D->skipCameraToEnd();
+    for (const int value : WheelMotion::k_segmentValues) {
+        game.wheel() = stoppingOn(value);
+        game.frame(2);
+        const FColor seen = game.takePicture().at(388, 262);
+        const std::string_view enamel = seen.r > 180      ? (seen.b > 170 ? "cream" : "gold")
+                                        : seen.r > seen.g ? "plum"
+                                                          : "teal";
+        EXPECT_EQ(enamel, value == 100                ? "gold"
+                          : value == 5 || value == 15 ? "plum"
+                          : value % 10                ? "cream"
+                                                      : "teal")
+            << value;
+    }
+}
+
+TEST(GrandDialScreen, AHundredAndItsBonusArePaidOnceAndSaved)
+{
+    const TemporaryFolder home;
+    {
+        WheelRun game({.home = home.path()});
+        game.model().startSingleShow();
+        game.begin();
+        game.humanSpins(60);
+        game.choose(*game.screen->m_spinAgain);
+        game.humanSpins(40);
+        for (const int value : {50, 20, 90, 90})
+            game.computerSpins(value);
+        game.humanSpins(15);
+
+        EXPECT_EQ(game.result().grade, Grade::k_win);
+        EXPECT_THAT(game.result().cash, ElementsAre(1000, 10'000));
+        EXPECT_THAT(game.result().figures, ElementsAre(60, 40, 50, 20, 90, 90, 15));
+        EXPECT_TRUE(game.model().show().humanWonWheel);
+        EXPECT_THAT(game.model().show().finalists, ElementsAre(game.model().humanPlayer()));
+        game.waitFor([&] { return !game.application().isInputEnabled(); });
+    }
+    const GameRun again({.home = home.path()});
+    EXPECT_EQ(again.model().humanPlayer()->lifetimeWinnings(), 11'000);
+}
+
+TEST(GrandDialScreen, ComputersThatStayLeaveTheHumanATurnAndALossClearsAnOldWin)
+{
+    WheelRun game;
+    game.model().startSingleShow();
+    game.model().show().humanWonWheel = true;
+    game.begin(false);
+    game.computerSpins(70);
+    game.computerSpins(80);
+    game.humanSpins(20);
+    game.humanSpins(30);
+
+    EXPECT_EQ(game.result().grade, Grade::k_loss);
+    EXPECT_EQ(game.result().player, game.model().humanPlayer());
+    EXPECT_FALSE(game.model().show().humanWonWheel);
+}
+
+TEST(GrandDialScreen, OneShowEndsWhenTheHumanGoesOverOrIsOvertaken)
+{
+    for (const bool goesOver : {true, false}) {
+        WheelRun game;
+        game.model().startShow();
+        game.begin();
+        game.humanSpins(70);
+        game.choose(goesOver ? *game.screen->m_spinAgain : *game.screen->m_stay);
+        goesOver ? game.humanSpins(75) : game.computerSpins(75);
+
+        EXPECT_FALSE(game.result().won);
+        game.waitFor([&] { return game.screen->m_endPromptLabel->isVisible(); });
+    }
+}
+
+TEST(GrandDialScreen, FriendsPlayOnPastOneWhoGoesOverAndSpinOffForTheFinal)
+{
+    WheelRun game;
+    ProfileList friends;
+    for (int id = 1; id <= 4; ++id)
+        friends.push_back(makeHandle<Profile>(true, id));
+    game.model().startMultiShow(friends);
+    game.model().addFinalist(friends[0]);
+    game.begin();
+
+    game.humanSpins(90);
+    game.choose(*game.screen->m_spinAgain);
+    game.humanSpins(90);
+    for (int tied = 0; tied < 2; ++tied) {
+        game.humanSpins(65);
+        game.choose(*game.screen->m_stay);
+    }
+    game.humanSpins(100);
+    game.humanSpins(95);
+
+    EXPECT_EQ(game.result().grade, Grade::k_neutral);
+    EXPECT_EQ(game.result().total(), 0);
+    EXPECT_THAT(game.model().show().finalists, ElementsAre(friends[0], friends[2]));
+}
+
+} // namespace
