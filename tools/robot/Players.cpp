@@ -2,6 +2,9 @@
 #include "robot/Player.h"
 #include "robot/players/BargainBarPlayer.h"
 #include "robot/players/FinalFaceoffPlayer.h"
+#include "robot/players/BiddersBenchPlayer.h"
+#include "robot/players/ResultsPlayer.h"
+#include "robot/players/SummonsPlayer.h"
 #include "robot/players/GamePickerPlayer.h"
 #include "robot/players/GrandDial3DPlayer.h"
 #include "robot/players/HubPlayer.h"
@@ -30,6 +33,9 @@ const std::map<ScreenId, Maker> k_players = {
     {k_screenBargainBar, make<BargainBarPlayer>},
     {k_screenFinalFaceoff, make<FinalFaceoffPlayer>},
     {k_screenGrandDial, make<GrandDial3DPlayer>},
+    {k_screenSummons, make<SummonsPlayer>},
+    {k_screenBiddersBench, make<BiddersBenchPlayer>},
+    {k_screenResults, make<ResultsPlayer>},
 
     // Pricing games
     {k_screenMagpie, make<MagpiePlayer>},

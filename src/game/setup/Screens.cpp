@@ -13,6 +13,9 @@
 #include "game/rounds/final/FinaleStageWidget.h"
 #include "game/rounds/granddial/GrandDial3DScreen.h"
 #include "game/rounds/granddial/GrandDialStageWidget.h"
+#include "game/rounds/bidding/BiddersBenchScreen.h"
+#include "game/rounds/results/ResultsScreen.h"
+#include "game/rounds/summons/Summons3DScreen.h"
 #include "game/setup/Setup.h"
 
 void registerScreens(FUiFactory& factory)
@@ -28,6 +31,9 @@ void registerScreens(FUiFactory& factory)
     factory.addScreen<BargainBarScreen>(k_screenBargainBar);
     factory.addScreen<FinalFaceoffScreen>(k_screenFinalFaceoff);
     factory.addScreen<GrandDial3DScreen>(k_screenGrandDial);
+    factory.addScreen<Summons3DScreen>(k_screenSummons);
+    factory.addScreen<BiddersBenchScreen>(k_screenBiddersBench);
+    factory.addScreen<ResultsScreen>(k_screenResults);
 
     // Pricing games. Shows deal from those that are here.
     factory.addScreen<Game_MagpieScreen>(k_screenMagpie);
@@ -39,6 +45,9 @@ void registerWidgets(FUiFactory& factory)
     factory.addWidget<AvatarSceneWidget>(AvatarSceneWidget::k_typeHash);
     factory.addWidget<FinaleStageWidget>(FinaleStageWidget::k_typeHash);
     factory.addWidget<GrandDialStageWidget>(GrandDialStageWidget::k_typeHash);
+    factory.addWidget<SummonsStageWidget>(SummonsStageWidget::k_typeHash);
+    factory.addWidget<BiddersBenchCrowdStageWidget>(BiddersBenchCrowdStageWidget::k_typeHash);
+    factory.addWidget<BiddersBenchFrontStageWidget>(BiddersBenchFrontStageWidget::k_typeHash);
     factory.addWidget<MenuButtonList>(MenuButtonList::k_typeHash);
     factory.addWidget<LabelButtonList>(nameKey("LabelButtonList"));
     factory.addWidget<EntryField>(nameKey("EntryField"));

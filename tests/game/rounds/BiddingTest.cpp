@@ -1,0 +1,114 @@
+#include "game/rounds/bidding/Bidding.h"
+
+#include "framework/core/FRandom.h"
+#include "game/rounds/bidding/ComputerBid.h"
+
+#include <gmock/gmock.h>
+
+#include <set>
+
+using testing::ElementsAre;
+
+namespace {
+
+Bidding biddingWith(int price, std::initializer_list<int> bids)
+{
+    Bidding bidding(price, 4, 0);
+    for (const int bid : bids)
+        bidding.place(bid);
+    return bidding;
+}
+
+/// Has all bid too much, and tells in which order they did.
+std::vector<std::size_t> overbid(Bidding& bidding)
+{
+    std::vector<std::size_t> order;
+    for (int bid = bidding.limit() - 1; !bidding.isComplete(); --bid) {
+        order.push_back(bidding.bidder());
+        bidding.place(bid);
+    }
+    bidding.startRebid();
+    return order;
+}
+
+} // namespace
+
+TEST(Bidding, TheClosestBidThatIsNotOverWins)
+{
+    EXPECT_EQ(biddingWith(500, {501, 1, 300, 900}).winner(), 2u);
+    EXPECT_EQ(biddingWith(500, {499, 501, 1, 500}).winner(), 3u);
+    EXPECT_EQ(biddingWith(500, {501, 502, 900, 600}).winner(), std::nullopt);
+    EXPECT_THAT(biddingWith(500, {900, 1, 501, 300}).rankBids(), ElementsAre(3, 1, 2, 0));
+}
+
+TEST(Bidding, ABidIsFreeAndBelowTheLowestOfAPassThatWasAllOver)
+{
+    Bidding bidding = biddingWith(500, {700, 650, 900});
+    EXPECT_EQ(bidding.check(0), Bidding::k_nothing);
+    EXPECT_EQ(bidding.check(650), Bidding::k_taken);
+    EXPECT_EQ(bidding.check(9999), Bidding::k_accepted);
+
+    bidding.place(9999);
+    bidding.startRebid();
+    EXPECT_EQ(bidding.check(650), Bidding::k_tooHigh);
+    EXPECT_EQ(bidding.check(649), Bidding::k_accepted);
+}
+
+TEST(Bidding, TurnsStartWithTheFirstBidderAndFriendsRebidTheOtherWayRound)
+{
+    Bidding alone(500, 4, 2);
+    EXPECT_THAT(overbid(alone), ElementsAre(2, 3, 0, 1));
+    EXPECT_THAT(overbid(alone), ElementsAre(2, 3, 0, 1));
+
+    Bidding friends(500, 3, 0, Bidding::k_otherWayRound);
+    EXPECT_THAT(overbid(friends), ElementsAre(0, 1, 2));
+    EXPECT_THAT(overbid(friends), ElementsAre(2, 1, 0));
+    EXPECT_THAT(overbid(friends), ElementsAre(0, 1, 2));
+}
+
+TEST(ComputerBid, IsNeverThePriceNorHeldNorOverTheLimit)
+{
+    FRandom random(1);
+    int rebids = 0;
+    for (const int price : {5, 200, 499, 1000, 2450, 9999}) {
+        for (int round = 0; round < 300; ++round) {
+            Bidding bidding(price, 4, random.index(4));
+            while (!bidding.isComplete()) {
+                const int bid = computeComputerBid(bidding, random);
+                ASSERT_NE(bid, price);
+                ASSERT_EQ(bidding.check(bid), Bidding::k_accepted) << bid << " for " << price;
+                bidding.place(bid);
+                if (bidding.isComplete() && !bidding.winner()) {
+                    bidding.startRebid();
+                    ++rebids;
+                }
+            }
+        }
+    }
+    EXPECT_GT(rebids, 20);
+}
+
+TEST(ComputerBid, TakesWhatIsLeftWhenNoDrawIsLegal)
+{
+    FRandom random(1);
+    Bidding bidding = biddingWith(4, {5, 6, 7, 8});
+    bidding.startRebid();
+    for (const int bid : {3, 2, 1})
+        bidding.place(bid);
+    EXPECT_EQ(computeComputerBid(bidding, random), 4);
+}
+
+TEST(ComputerBid, LooksLikeAPersonsGuess)
+{
+    FRandom random(1);
+    int roundBids = 0;
+    std::set<int> lastBids;
+    for (int draw = 0; draw < 500; ++draw) {
+        const int first = computeComputerBid(biddingWith(2000, {}), random);
+        EXPECT_THAT(first, testing::AllOf(testing::Ge(1000), testing::Le(4000)));
+        roundBids += first % 10 == 0 || first % 50 == 49;
+        lastBids.insert(computeComputerBid(biddingWith(300, {950, 400, 600}), random));
+    }
+    EXPECT_GT(roundBids, 400);
+    EXPECT_THAT(lastBids, testing::IsSupersetOf({1, 951}));
+}
