@@ -86,6 +86,7 @@ void BiddersBenchScreen::onPointerDown(const FPointerEvent& event)
 void BiddersBenchScreen::beginIntro()
 {
     m_playerWindow->remove();
+    m_dialogueBox->setPlacement(DialogueBox::k_docked);
     runOpening(queued(&BiddersBenchScreen::showHelpOrIntroduce));
 }
 

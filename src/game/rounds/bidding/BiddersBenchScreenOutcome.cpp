@@ -1,3 +1,4 @@
+#include "framework/core/FString.h"
 #include "game/model/GameLog.h"
 #include "game/rounds/bidding/BiddersBenchScreen.h"
 

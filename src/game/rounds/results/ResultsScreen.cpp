@@ -35,6 +35,8 @@ void ResultsScreen::onPrime()
 {
     GameScreen::onPrime();
     m_contestantPanel->setVisible(false);
+    m_dialogueBox->setPlacementAtOnce(DialogueBox::k_docked);
+    m_dialogueBox->showText(m_show.showsInterimResults ? m_interimText : m_finalText, k_noWait);
     playMusic(m_standingsMusic);
     getApplication().crowd().raiseCrowd({.durationMs = 1, .level = 1, .levelAfter = 1});
     m_steps->after(k_openingMs, [this] {

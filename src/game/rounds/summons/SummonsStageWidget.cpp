@@ -2,6 +2,7 @@
 
 #include "engine/AGEngine.h"
 #include "engine/EngineCalls.h"
+#include "engine/animation/AGSkin.h"
 #include "engine/animation/AGSkinAnimation.h"
 #include "engine/scene/AGModel.h"
 #include "engine/scene/AGScene.h"

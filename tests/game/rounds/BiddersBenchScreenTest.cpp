@@ -1,0 +1,124 @@
+#include "game/rounds/bidding/BiddersBenchScreen.h"
+
+#include "game/screen/ProductWidget.h"
+#include "game/widgets/DigitDisplay.h"
+#include "game_harness/GameRun.h"
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+template <class Widget>
+Widget& childOf(const FWidgetContainer& parent)
+{
+    for (const FHandle<FWidget>& child : parent.children()) {
+        if (auto* found = dynamic_cast<Widget*>(child.get()))
+            return *found;
+    }
+    throw std::logic_error("No such child");
+}
+
+struct BiddersBench : testing::Test {
+    /// Among friends every bid is the test's own.
+    void startWithFriends()
+    {
+        game.model().startMultiShow({first, second});
+        start();
+    }
+
+    void start()
+    {
+        game.model().show().opening = OpeningKind::k_none;
+        screen = &dynamic_cast<BiddersBenchScreen&>(game.show(k_screenBiddersBench));
+        price = childOf<ProductWidget>(*screen->m_prizeFrame).product()->roundedPrice();
+    }
+
+    void bid(int amount)
+    {
+        ASSERT_TRUE(game.runUntil([&] { return screen->m_bidPanel->isVisible(); }, 60'000));
+        game.run([&] { childOf<DigitDisplay>(*screen->m_bidPanel).setValue(amount); });
+        game.click(*screen->m_confirm);
+    }
+
+    std::wstring hostSays()
+    {
+        game.runUntil([&] { return !screen->dialogueBox()->isTyping(); });
+        return std::wstring(screen->dialogueBox()->typedText());
+    }
+
+    GameResult result()
+    {
+        game.runUntil([&] { return screen->isFinished(); }, 60'000);
+        return screen->result().value();
+    }
+
+    GameRun game;
+    FHandle<Profile> first = game.model().roster().createProfile();
+    FHandle<Profile> second = game.model().roster().createProfile();
+    BiddersBenchScreen* screen = nullptr;
+    int price = 0;
+};
+
+} // namespace
+
+TEST_F(BiddersBench, RefusesBadBidsAndHoldsARebidBelowTheLowest)
+{
+    startWithFriends();
+    bid(0);
+    EXPECT_THAT(hostSays(), HasSubstr(L"$9,999"));
+    bid(price + 1);
+    bid(price + 1);
+    EXPECT_THAT(hostSays(), HasSubstr(L"taken"));
+    bid(9999);
+    EXPECT_THAT(hostSays(), HasSubstr(L"under " + formatAmount(price + 1)));
+
+    // The other way round now.
+    bid(price + 1);
+    EXPECT_THAT(hostSays(), HasSubstr(L"less than " + formatAmount(price + 1)));
+    bid(price - 60);
+    bid(1);
+    EXPECT_EQ(result().player, second);
+    EXPECT_EQ(result().total(), price);
+    EXPECT_THAT(game.model().show().biddingRanking, ElementsAre(second, first));
+    EXPECT_EQ(game.model().show().activePlayer, second);
+    EXPECT_EQ(game.model().show().firstBidder, 1u);
+}
+
+TEST_F(BiddersBench, AnExactBidPaysThePrizeAndTheBonusIntoTheSave)
+{
+    game.model().startShow();
+    start();
+    bid(price);
+    EXPECT_EQ(result().grade, Grade::k_win);
+    ASSERT_TRUE(game.runUntil([&] { return isPricingGame(game.model().currentScreen()); }, 60'000));
+
+    game.application().loadStep(VLVOOnlineUserInterface::k_loadProfiles);
+    const Profile& saved = *game.model().roster().currentProfile();
+    EXPECT_EQ(saved.lifetimeWinnings(), price + 500);
+    EXPECT_EQ(saved.statistics(k_screenBiddersBench).exactBidCount, 1);
+}
+
+TEST_F(BiddersBench, AStrayConfirmDoesNotBidForAComputer)
+{
+    game.model().startShow();
+    ProfileList& seats = game.model().show().contestants;
+    std::swap(*std::ranges::find(seats, game.model().humanPlayer()), seats.front());
+    start();
+    bid(1);
+    game.run([&] {
+        childOf<DigitDisplay>(*screen->m_bidPanel).setValue(price);
+        screen->m_bidPanel->setVisible(true);
+    });
+    game.click(*screen->m_confirm);
+
+    game.runUntil([&] { return screen->m_priceBoard->isVisible(); }, 60'000);
+    for (std::size_t seat = 1; seat < Show::k_seats; ++seat) {
+        std::wstring shown;
+        for (std::size_t place = 0; place < 4; ++place)
+            shown += textOf(screen->m_deskDigits[seat * 4 + place]->getText());
+        EXPECT_NE(std::stoi(shown), price);
+    }
+}

@@ -1,0 +1,54 @@
+#include "engine/scene/AGAvatar.h"
+#include "game/rounds/summons/Summons3DScreen.h"
+#include "game_harness/GameRun.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+TEST(Summons, RevealsTheStallsAndStartsTheShowThatWasAskedFor)
+{
+    GameRun game;
+    game.model().show().mode = ShowMode::k_oneShow;
+    auto& screen = dynamic_cast<Summons3DScreen&>(game.show(k_screenSummons));
+    game.advance(13'000);
+    EXPECT_FALSE(screen.m_stage->isVisible());
+    game.advance(1000);
+    EXPECT_TRUE(screen.m_stage->isVisible());
+
+    game.waitForScreen(k_screenBiddersBench);
+    EXPECT_EQ(game.model().currentPhase(), VLVOModel::GamePhase::k_showBiddersBench);
+    EXPECT_NE(game.application().cursorType(), CursorType::k_hidden);
+}
+
+TEST(Summons, APressSkipsItAndTheSeasonMovesOnOnce)
+{
+    for (const bool firstRun : {false, true}) {
+        GameRun game;
+        game.model().startSingleShow();
+        game.model().humanPlayer()->addStrike();
+        game.model().show().inProgress = true;
+        game.application().flags().firstRun = firstRun;
+        game.show(k_screenSummons);
+        game.click(FPoint{400, 300});
+        game.click(FPoint{400, 300});
+
+        game.waitForScreen(k_screenBiddersBench, 3000);
+        EXPECT_EQ(game.model().humanPlayer()->strikes(), 1);
+        EXPECT_FALSE(game.application().flags().firstRun);
+    }
+}
+
+TEST(Summons, EveryNeighbourCanBeBuiltAndHasAPlaceOfItsOwn)
+{
+    GameRun game;
+    // Enough visits to meet all eight, with every clip.
+    for (int visit = 0; visit < 12; ++visit) {
+        const auto stage = makeHandle<SummonsStageWidget>();
+        game.run([&] { stage->createScene(); });
+        std::set<float> places;
+        for (const FHandle<AGAvatar>& neighbour : stage->crowd())
+            places.insert(neighbour->rootMatrix().translation().x);
+        EXPECT_EQ(places.size(), 5u);
+    }
+}
