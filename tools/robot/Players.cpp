@@ -1,15 +1,15 @@
 #include "framework/ui/screen/FScreen.h"
 #include "robot/Player.h"
 #include "robot/players/BargainBarPlayer.h"
-#include "robot/players/FinalFaceoffPlayer.h"
 #include "robot/players/BiddersBenchPlayer.h"
-#include "robot/players/ResultsPlayer.h"
-#include "robot/players/SummonsPlayer.h"
+#include "robot/players/FinalFaceoffPlayer.h"
 #include "robot/players/GamePickerPlayer.h"
 #include "robot/players/GrandDial3DPlayer.h"
 #include "robot/players/HubPlayer.h"
 #include "robot/players/MagpiePlayer.h"
+#include "robot/players/ResultsPlayer.h"
 #include "robot/players/StarlingPlayer.h"
+#include "robot/players/SummonsPlayer.h"
 
 #include <map>
 

@@ -9,6 +9,7 @@
 #include "game/pricing/magpie/Game_MagpieScreen.h"
 #include "game/pricing/starling/Game_StarlingScreen.h"
 #include "game/rounds/bargain/BargainBarScreen.h"
+#include "game/rounds/bidding/BiddersBenchScreen.h"
 #include "game/rounds/final/FinalFaceoffScreen.h"
 #include "game/rounds/final/FinaleStageWidget.h"
 #include "game/rounds/granddial/GrandDial3DScreen.h"

@@ -26,7 +26,8 @@ private:
     {
         const Bidding& bidding = m_screen.m_bidding;
         // Among friends somebody has to win: after one pass that is all over, they do.
-        const bool mustWin = m_screen.m_show.mode == ShowMode::k_multiplayer && bidding.limit() <= Bidding::k_highestBid;
+        const bool mustWin =
+            m_screen.m_show.mode == ShowMode::k_multiplayer && bidding.limit() <= Bidding::k_highestBid;
         int bid = m_robot.wantsToWin() || mustWin ? bidding.price() : bidding.limit() - 1;
         while (bidding.isBidTaken(bid))
             --bid;

@@ -55,7 +55,9 @@ void ResultsScreen::showBanner(const FHandle<FWidgetContainer>& banner, Timeline
     pop.start();
     m_bannerSteps
         ->after(k_bannerHoldMs,
-                [=, this] { m_motions.moveTo(banner, {banner->getLeft(), -banner->getHeight()}, k_bannerExit); })
+                [=, this] {
+                    m_motions.moveTo(banner, {banner->getLeft(), -banner->getHeight()}, k_bannerExit);
+                })
         .then(k_bannerExit.ms, std::move(then));
 }
 
