@@ -1,12 +1,16 @@
 #include "framework/ui/screen/FScreen.h"
 #include "robot/Player.h"
+#include "robot/players/AvocetPlayer.h"
 #include "robot/players/BargainBarPlayer.h"
 #include "robot/players/BiddersBenchPlayer.h"
 #include "robot/players/FinalFaceoffPlayer.h"
 #include "robot/players/GamePickerPlayer.h"
 #include "robot/players/GrandDial3DPlayer.h"
+#include "robot/players/HeronPlayer.h"
 #include "robot/players/HubPlayer.h"
+#include "robot/players/KestrelPlayer.h"
 #include "robot/players/MagpiePlayer.h"
+#include "robot/players/PloverPlayer.h"
 #include "robot/players/ResultsPlayer.h"
 #include "robot/players/StarlingPlayer.h"
 #include "robot/players/SummonsPlayer.h"
@@ -38,8 +42,12 @@ const std::map<ScreenId, Maker> k_players = {
     {k_screenResults, make<ResultsPlayer>},
 
     // Pricing games
+    {k_screenKestrel, make<KestrelPlayer>},
+    {k_screenHeron, make<HeronPlayer>},
     {k_screenMagpie, make<MagpiePlayer>},
+    {k_screenPlover, make<PloverPlayer>},
     {k_screenStarling, make<StarlingPlayer>},
+    {k_screenAvocet, make<AvocetPlayer>},
 };
 
 } // namespace

@@ -20,6 +20,7 @@ PricingGameScreen::PricingGameScreen() : m_wait(makeEffect<Timeline>(*this)) {}
 void PricingGameScreen::onPrime()
 {
     GameScreen::onPrime();
+    giveButtonsCursor(*this);
     m_dialogueBox->setPlacement(DialogueBox::k_docked);
     m_dialogueBox->setDoneHandler({});
     m_dialogueBox->clear();
@@ -190,9 +191,14 @@ void PricingGameScreen::payAtOnce(int dollars)
     m_contestantPanel->contestant().refreshFromProfile();
 }
 
-void PricingGameScreen::celebrate()
+void PricingGameScreen::playWinTicks()
 {
     getApplication().sound().playRepeatedEffect(k_winTicks, k_winTickGapMs);
+}
+
+void PricingGameScreen::celebrate()
+{
+    playWinTicks();
     getApplication().crowd().settleCrowd();
     setMood(k_moodWinBig);
 }

@@ -126,6 +126,8 @@ protected:
     /// The cues of the moment at which a game is won or lost: sounds, crowd and mood.
     void celebrate();
     void commiserate();
+    /// The sound of `celebrate` alone.
+    void playWinTicks();
     /// `win`, with `m_prizeProduct` among the prizes.
     void winPrize(Grade grade = Grade::k_neutral);
 

@@ -6,7 +6,11 @@
 #include "game/menus/SplashScreen.h"
 #include "game/menus/TitleScreen.h"
 #include "game/menus/hub/HubScreen.h"
+#include "game/pricing/avocet/Game_AvocetScreen.h"
+#include "game/pricing/heron/Game_HeronScreen.h"
+#include "game/pricing/kestrel/Game_KestrelScreen.h"
 #include "game/pricing/magpie/Game_MagpieScreen.h"
+#include "game/pricing/plover/Game_PloverScreen.h"
 #include "game/pricing/starling/Game_StarlingScreen.h"
 #include "game/rounds/bargain/BargainBarScreen.h"
 #include "game/rounds/bidding/BiddersBenchScreen.h"
@@ -14,10 +18,10 @@
 #include "game/rounds/final/FinaleStageWidget.h"
 #include "game/rounds/granddial/GrandDial3DScreen.h"
 #include "game/rounds/granddial/GrandDialStageWidget.h"
-#include "game/rounds/bidding/BiddersBenchScreen.h"
 #include "game/rounds/results/ResultsScreen.h"
 #include "game/rounds/summons/Summons3DScreen.h"
 #include "game/setup/Setup.h"
+#include "game/widgets/AutoFontLabel.h"
 
 void registerScreens(FUiFactory& factory)
 {
@@ -37,8 +41,12 @@ void registerScreens(FUiFactory& factory)
     factory.addScreen<ResultsScreen>(k_screenResults);
 
     // Pricing games. Shows deal from those that are here.
+    factory.addScreen<Game_KestrelScreen>(k_screenKestrel);
+    factory.addScreen<Game_HeronScreen>(k_screenHeron);
     factory.addScreen<Game_MagpieScreen>(k_screenMagpie);
+    factory.addScreen<Game_PloverScreen>(k_screenPlover);
     factory.addScreen<Game_StarlingScreen>(k_screenStarling);
+    factory.addScreen<Game_AvocetScreen>(k_screenAvocet);
 }
 
 void registerWidgets(FUiFactory& factory)
@@ -49,6 +57,7 @@ void registerWidgets(FUiFactory& factory)
     factory.addWidget<SummonsStageWidget>(SummonsStageWidget::k_typeHash);
     factory.addWidget<BiddersBenchCrowdStageWidget>(BiddersBenchCrowdStageWidget::k_typeHash);
     factory.addWidget<BiddersBenchFrontStageWidget>(BiddersBenchFrontStageWidget::k_typeHash);
+    factory.addWidget<AutoFontLabel>(nameKey("AutoFontLabel"));
     factory.addWidget<MenuButtonList>(MenuButtonList::k_typeHash);
     factory.addWidget<LabelButtonList>(nameKey("LabelButtonList"));
     factory.addWidget<EntryField>(nameKey("EntryField"));

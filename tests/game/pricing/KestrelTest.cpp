@@ -1,0 +1,103 @@
+#include "framework/core/FRandom.h"
+#include "game/pricing/kestrel/Game_KestrelScreen.h"
+#include "game_harness/GameRun.h"
+
+#include <gmock/gmock.h>
+
+#include <set>
+
+using namespace testing;
+
+TEST(KestrelTest, ShownDigitsAreWrongAndNeverGiveTheAnswerAway)
+{
+    FRandom random(1);
+    std::set<int> thousands;
+    std::set<int> units;
+    for (int deal = 0; deal < 200; ++deal) {
+        const KestrelBoard board(5902, random);
+        thousands.insert(board.shownDigit(0));
+        units.insert(board.shownDigit(3));
+        EXPECT_EQ(board.rightCall(1), KestrelBoard::k_higher);
+        EXPECT_EQ(board.rightCall(2), KestrelBoard::k_lower);
+    }
+    EXPECT_THAT(thousands, ElementsAre(3, 4, 6, 7, 8));
+    EXPECT_THAT(units, ElementsAre(1, 3, 4, 5, 6, 7, 8));
+}
+
+TEST(KestrelTest, OnlyTheFirstAttemptEarnsTheBestGrade)
+{
+    FRandom random(1);
+    KestrelBoard late(5902, random);
+    for (std::size_t place = 0; place < 3; ++place)
+        late.setCall(place, late.rightCall(place));
+    KestrelBoard prompt = late;
+    EXPECT_FALSE(late.judge());
+    EXPECT_EQ(late.grade(), Grade::k_loss);
+
+    for (KestrelBoard* board : {&prompt, &late}) {
+        board->setCall(3, board->rightCall(3));
+        EXPECT_TRUE(board->judge());
+    }
+    EXPECT_EQ(prompt.grade(), Grade::k_win);
+    EXPECT_EQ(late.grade(), Grade::k_neutral);
+}
+
+namespace {
+
+class KestrelPlayTest : public Test {
+protected:
+    KestrelPlayTest()
+    {
+        EXPECT_TRUE(game.runUntil([&] { return screen.m_start->isVisible(); }, 90'000));
+        game.click(*screen.m_start);
+    }
+
+    static FPoint middleOf(const FWidget& widget) { return widget.mapToScreen(widget.getCenter()); }
+
+    FWidget& rightTarget(std::size_t place) const
+    {
+        const bool higher = *screen.m_trueDigits[place]->getText() > *screen.m_shownDigits[place]->getText();
+        return *screen.m_targets[2 * place + (higher ? 0 : 1)];
+    }
+
+    void placeRightly(std::size_t count)
+    {
+        for (std::size_t place = 0; place < count; ++place)
+            game.drag(middleOf(*screen.m_markers[place]), middleOf(rightTarget(place)));
+    }
+
+    bool awaitEnd()
+    {
+        return game.runUntil([&] { return screen.isFinished(); }, 60'000);
+    }
+
+    GameRun game;
+    Game_KestrelScreen& screen = game.show<Game_KestrelScreen>(game.model().startMiniGame(k_screenKestrel));
+};
+
+} // namespace
+
+TEST_F(KestrelPlayTest, AMarkerStillInTheHandAtTheBellCountsWhereItLastStood)
+{
+    placeRightly(4);
+    game.press(middleOf(*screen.m_markers[0]));
+    game.movePointer({10, 10});
+    EXPECT_EQ(game.application().cursorType(), CursorType::k_grab);
+
+    ASSERT_TRUE(awaitEnd());
+    EXPECT_EQ(screen.m_markers[0]->getCenter(), rightTarget(0).getCenter());
+    EXPECT_EQ(game.application().cursorType(), CursorType::k_pointer);
+    EXPECT_EQ(screen.m_needle->getRotation(), -180);
+    EXPECT_EQ(screen.result()->grade, Grade::k_win);
+}
+
+TEST_F(KestrelPlayTest, AMarkerLeftInItsNestLosesWithoutAReveal)
+{
+    placeRightly(3);
+    game.drag(middleOf(*screen.m_markers[3]), middleOf(rightTarget(2)));
+    EXPECT_FALSE(screen.m_submit->isEnabled());
+
+    ASSERT_TRUE(awaitEnd());
+    EXPECT_FALSE(screen.result()->won);
+    EXPECT_FALSE(screen.m_truePrice->isVisible());
+}

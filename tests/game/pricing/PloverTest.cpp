@@ -1,0 +1,57 @@
+#include "game/pricing/plover/Game_PloverScreen.h"
+#include "game_harness/GameRun.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class Widget>
+Widget& childOf(const FWidgetContainer& parent)
+{
+    for (const auto& child : parent.children())
+        if (auto* found = dynamic_cast<Widget*>(child.get()))
+            return *found;
+    throw std::logic_error("No such child");
+}
+
+} // namespace
+
+TEST(PloverTest, TheCentsOfThePriceAreDropped)
+{
+    EXPECT_EQ(answerPloverBid(1233, 1234.99f), PloverAnswer::k_higher);
+    EXPECT_EQ(answerPloverBid(1234, 1234.99f), PloverAnswer::k_exact);
+    EXPECT_EQ(answerPloverBid(1235, 1234.99f), PloverAnswer::k_lower);
+}
+
+TEST(PloverTest, OneClockServesBothProductsAndRunsOnlyWhileBidding)
+{
+    GameRun game;
+    auto& screen = game.show<Game_PloverScreen>(game.model().startMiniGame(k_screenPlover));
+    const auto secondsGone = [&] { return screen.m_hand->getRotation() / -4; };
+    const auto start = [&] {
+        ASSERT_TRUE(game.runUntil([&] { return screen.m_bid->isEnabled(); }, 60'000));
+        game.click(*screen.m_bid);
+    };
+
+    start();
+    game.advance(10'000);
+    game.run([&] { screen.pauseGame(); });
+    game.advance(5000);
+    game.run([&] { screen.resumeGame(); });
+    game.advance(1000);
+    const ProductRef first = childOf<ProductWidget>(*screen.m_set).product();
+    game.run([&] { childOf<DigitDisplay>(*screen.m_bidPanel).setValue(static_cast<int>(first->price)); });
+    game.click(*screen.m_bid);
+    start();
+    EXPECT_NEAR(secondsGone(), 11, 0.6);
+
+    game.advance(33'000);
+    EXPECT_FALSE(screen.isFinished());
+    game.advance(2000);
+    ASSERT_TRUE(screen.isFinished());
+    EXPECT_EQ(secondsGone(), 45);
+    EXPECT_FALSE(screen.m_bid->isEnabled());
+    EXPECT_EQ(screen.result()->grade, Grade::k_neutral);
+    EXPECT_FALSE(screen.result()->won);
+    EXPECT_EQ(screen.result()->prizes, ProductList{first});
+}
