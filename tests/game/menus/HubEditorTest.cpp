@@ -50,7 +50,7 @@ TEST(HubEditorTest, AFirstRunMakesAContestantWhoIsBackAfterARestart)
         chosen.animationKit = AvatarRecord::animationKitFile(Sex::k_male, Attitude::k_shy);
         EXPECT_EQ(game.panel(), HubPanel::k_mainMenu);
         EXPECT_FALSE(game.application().flags().firstRun);
-        EXPECT_EQ(hub.m_contestantView->avatar(0)->look(), chosen);
+        EXPECT_EQ(hub.m_podiumView->avatar(0)->look(), chosen);
     }
     const HubRun game({.home = home.path()});
     EXPECT_EQ(game.player().getName(), L"ADA");
@@ -100,7 +100,7 @@ TEST(HubEditorTest, AnEmptyOrTakenNameMakesNobodyAndCancelBringsThePlayerBack)
     game.use(hub.m_cancelButton);
     EXPECT_EQ(game.panel(), HubPanel::k_profiles);
     EXPECT_THAT(namesOf(game.model().roster().profiles()), ElementsAre(L"NOOR"));
-    EXPECT_EQ(hub.m_contestantView->avatar(0)->look(), game.model().presetLook(3));
+    EXPECT_EQ(hub.m_podiumView->avatar(0)->look(), game.model().presetLook(3));
 }
 
 TEST(HubEditorTest, ProfilesAreChosenAndDeletedDownToTheLastAndStopAtTwelve)
@@ -140,7 +140,7 @@ TEST(HubEditorTest, AnItemThatWasWonIsStillWornAfterTheWindowIsClosed)
         game.use(game.hub.m_outfitButton);
         game.use(game.hub.m_outfitTabs[prize.category - k_itemHairstyle]);
         game.use(game.cell(game.cellCount() - 1));
-        EXPECT_EQ(game.hub.m_contestantView->avatar(0)->look().item(prize.category), prize.item);
+        EXPECT_EQ(game.hub.m_podiumView->avatar(0)->look().item(prize.category), prize.item);
         game.send({platform::WindowEvent::k_closeRequested});
     }
     EXPECT_EQ(HubRun({.home = home.path()}).player().look.item(prize.category), prize.item);

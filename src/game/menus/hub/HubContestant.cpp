@@ -23,8 +23,8 @@ HubContestant::HubContestant(HubScreenBase& hub)
     const FSize room = hub.m_namePlateHolder->getSize();
     m_namePlate->setCenter({room.width / 2, room.height / 2});
     m_namePlate->setMarksVisible(false);
-    hub.m_contestantView->createScene();
-    getApplication().addPausableTimer(hub.m_contestantView);
+    hub.m_podiumView->createScene();
+    getApplication().addPausableTimer(hub.m_podiumView);
 }
 
 void HubContestant::showPlayerAvatar()
@@ -32,7 +32,7 @@ void HubContestant::showPlayerAvatar()
     const Profile& player = *getApplication().model().humanPlayer();
     m_look = player.look;
     m_greeting = Greeting::k_none;
-    m_avatar = m_hub.m_contestantView->createAvatar(k_slot, m_look);
+    m_avatar = m_hub.m_podiumView->createAvatar(k_slot, m_look);
     m_avatar->wearNameTag();
     showProfileOnNamePlate(player);
 }
@@ -81,7 +81,7 @@ void HubContestant::load()
         m_avatar->loadAnimationKit(m_look.animationKit);
         m_avatar->playAnimation(k_animMenuBreak, AGController::k_once);
     } else {
-        m_avatar = m_hub.m_contestantView->createAvatar(k_slot, m_look);
+        m_avatar = m_hub.m_podiumView->createAvatar(k_slot, m_look);
         if (m_greeting == Greeting::k_applause)
             m_avatar->playAnimation(k_animClapHappy, AGController::k_loop);
     }

@@ -47,7 +47,7 @@ void HubScreen::onPrime()
     show.isSingleGame = false;
     application.restoreDefaultCursor();
     giveButtonsCursor(*this);
-    m_contestantView->setCamera(AvatarSceneWidget::k_cameraAll);
+    m_podiumView->setCamera(AvatarSceneWidget::k_cameraAll);
 
     if (application.flags().firstRun) {
         m_panels.showAtOnce(HubPanel::k_newContestant);
