@@ -274,8 +274,11 @@ ObjectId BankReader::drawPicture(const Node& line, std::span<const Node> drawing
         line.fail("a width and a height are from 1 to {}", k_largestSide / canvas.detail);
     const JobId job =
         planPicture(m_project.jobs(), {document(line, drawing, area), area, cropToInk, line.where, canvas.detail});
+    // An image turns about its picture's pivot. The size of a cropped picture is not known yet.
+    const FPoint pivot =
+        cropToInk ? FPoint() : FPoint{area.width() * canvas.detail / 2, area.height() * canvas.detail / 2};
     return share(jobName(job), line.where,
-                 [&](ObjectId id) { addAsset({.id = id, .part = ScreenFile::Pixmap{}}, job); });
+                 [&](ObjectId id) { addAsset({.id = id, .part = ScreenFile::Pixmap{.pivot = pivot}}, job); });
 }
 
 void BankReader::addAsset(ScreenFile::Asset asset, JobId job)
