@@ -13,7 +13,7 @@ public:
 private:
     void playGame() override
     {
-        if (m_robot.click(*m_screen.m_start) || !m_screen.m_running)
+        if (m_screen.dialogueBox()->isTyping() || m_robot.click(*m_screen.m_start) || !m_screen.m_running)
             return;
         for (std::size_t place = 0; place < Screen::k_places; ++place) {
             const KestrelBoard::Call call = choose(place);

@@ -14,6 +14,8 @@ public:
 private:
     void playGame() override
     {
+        if (m_screen.dialogueBox()->isTyping())
+            return;
         if (!m_screen.m_running) {
             m_robot.click(*m_screen.m_bid);
             return;

@@ -121,6 +121,7 @@ void Game_AvocetScreen::giveVerdict()
 {
     if (m_wheel.reading() != m_prizeProduct->roundedPrice()) {
         commiserate();
+        setAmount(L"{price}", m_prizeProduct->roundedPrice());
         remark(m_lostLine);
         return lose();
     }
