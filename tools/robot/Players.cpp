@@ -11,6 +11,7 @@
 #include "robot/players/KestrelPlayer.h"
 #include "robot/players/MagpiePlayer.h"
 #include "robot/players/PloverPlayer.h"
+#include "robot/players/PuffinPlayer.h"
 #include "robot/players/ResultsPlayer.h"
 #include "robot/players/StarlingPlayer.h"
 #include "robot/players/SummonsPlayer.h"
@@ -47,6 +48,7 @@ const std::map<ScreenId, Maker> k_players = {
     {k_screenMagpie, make<MagpiePlayer>},
     {k_screenPlover, make<PloverPlayer>},
     {k_screenStarling, make<StarlingPlayer>},
+    {k_screenPuffin, make<PuffinPlayer>},
     {k_screenAvocet, make<AvocetPlayer>},
 };
 

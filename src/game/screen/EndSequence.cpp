@@ -164,10 +164,8 @@ void EndSequence::showWinMessage(int amount, Step next)
     m_screen.m_information->showMessage(
         {.kind = m_result.grade == Grade::k_win ? InformationKind::k_win : InformationKind::k_winAlternate,
          .amount = amount,
-         .isRecord =
-             keepsStatistics() && player().statistics(m_result.gameType).bestWinnings<amount, .onStep = amount> 0
-                 ? now(&EndSequence::onAmountArrived)
-                 : FCallback(),
+         .isRecord = keepsStatistics() && amount > player().statistics(m_result.gameType).bestWinnings,
+         .onStep = amount > 0 ? now(&EndSequence::onAmountArrived) : FCallback(),
          .onEnd = now(next)});
 }
 
