@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,3 +27,10 @@ inline Bytes toBytes(ByteView bytes)
 
 /// A whole file of the disk, not of the archives. A failure when it cannot be read.
 Bytes readDiskFile(std::string_view path);
+
+/// Writes beside the file and renames the draft over it, so that the file holds its old content or the new whatever
+/// happens. Throws std::system_error.
+void replaceDiskFile(const std::string& path, ByteView content);
+
+/// Renames a file of the disk, replacing the target, and waits until the change is there. Throws std::system_error.
+void renameDiskFile(const std::string& from, const std::string& to);

@@ -2,7 +2,6 @@
 
 #include "framework/files/FDigest.h"
 #include "game/model/GameLog.h"
-#include "platform/Files.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -54,7 +53,7 @@ CheckedFile::CheckedFile(std::string stem, Replace replace)
 
 void CheckedFile::replaceOnDisk(const std::string& path, ByteView content)
 {
-    platform::replaceFile(path, content);
+    replaceDiskFile(path, content);
 }
 
 bool CheckedFile::verify() const
@@ -120,7 +119,7 @@ void CheckedFile::setAside(const std::string& stem) const
     for (int number = 1; aside.empty() || std::filesystem::exists(aside + ".xml"); ++number)
         aside = fmt::format("{}.damaged{}", m_stem, number);
     gameLog.write("{}.xml is set aside as {}.xml", stem, aside);
-    platform::renameAndSync(stem + ".xml", aside + ".xml");
+    renameDiskFile(stem + ".xml", aside + ".xml");
     if (std::filesystem::exists(stem + ".crc"))
-        platform::renameAndSync(stem + ".crc", aside + ".crc");
+        renameDiskFile(stem + ".crc", aside + ".crc");
 }
