@@ -32,6 +32,9 @@ void SplashScreen::showNotice()
     application.loadStep(Application::k_loadModel);
     gameLog.write("KickStart Loading 0: {}ms", context().now() - start);
     gameLog.write("Disclaimer displayed time: {}", context().now() - application.startTime());
+    // The kick-start step above is step 0 on a new splash, and the notice then takes step 0 itself, so the save is
+    // verified twice. Both only read.
+    application.loadStep(Application::k_loadModel);
     m_stepTimer->after(k_noticeMs, then(k_fadeNotice));
 }
 
