@@ -47,6 +47,8 @@ void HubScreen::onPrime()
     show.isSingleGame = false;
     application.restoreDefaultCursor();
     giveButtonsCursor(*this);
+    // Put up when a show is called, and not wanted on the way back.
+    m_loadingCover->setVisible(false);
     m_podiumView->setCamera(AvatarSceneWidget::k_cameraAll);
 
     if (application.flags().firstRun) {
