@@ -1,4 +1,6 @@
+#include "bindings/Bank011Binding.h"
 #include "game/screen/OverlayRun.h"
+#include "game/widgets/AmountCounter.h"
 #include "game/widgets/AutoFontLabel.h"
 #include "game/widgets/ImageButton.h"
 #include "game/widgets/NinePatchPanel.h"
@@ -46,4 +48,22 @@ TEST(ImageButton, ShowsThePictureOfItsState)
     game.run([&] { button->setEnabled(false); });
     game.release({120, 120});
     EXPECT_EQ(image->getImage(), pictures[3]);
+}
+
+TEST(AmountCounter, WritesTheSignWhereTheLanguageDoes)
+{
+    for (const auto& [language, signFirst] : {std::pair{Language::k_english, true}, {Language::k_french, false}}) {
+        const OverlayRun game({.language = language});
+        const Bank011Binding bank;
+        const AmountCounter counter(bank, 1234);
+        std::vector<std::pair<int, bool>> glyphs;
+        for (const auto& child : counter.children()) {
+            const auto& glyph = dynamic_cast<const FImage&>(*child);
+            glyphs.emplace_back(glyph.getLeft(), glyph.getImage() == bank.m_counterCurrency);
+        }
+        std::ranges::sort(glyphs);
+        ASSERT_EQ(glyphs.size(), 6u);
+        EXPECT_TRUE(signFirst ? glyphs.front().second : glyphs.back().second);
+        EXPECT_EQ(std::ranges::count(glyphs, true, &std::pair<int, bool>::second), 1);
+    }
 }
