@@ -38,6 +38,7 @@ public:
         return waitUntil([&] { return log().find(text) != std::string::npos || holds("[ -e status ]"); }) &&
                log().find(text) != std::string::npos;
     }
+    bool hasEnded() const { return holds("[ -e status ]"); }
     /// -1 if it does not end.
     int exitCode() const
     {

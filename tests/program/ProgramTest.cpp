@@ -86,6 +86,10 @@ TEST(Program, IsClickedIntoAShowAndClosed)
     ASSERT_TRUE(clickUntilLogged("Single_BiddersBench")) << program.log();
     ASSERT_TRUE(clickUntilLogged("Showing product")) << program.log();
 
-    program.home().run("xdotool key alt+F4");
+    // A window manager under load can let the key go by, so it is pressed again until the program has gone.
+    Program::waitUntil([&] {
+        program.home().run("xdotool key alt+F4 sleep 1");
+        return program.hasEnded();
+    });
     EXPECT_EQ(program.exitCode(), 0) << program.log();
 }
