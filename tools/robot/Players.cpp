@@ -15,6 +15,7 @@
 #include "robot/players/ResultsPlayer.h"
 #include "robot/players/StarlingPlayer.h"
 #include "robot/players/SummonsPlayer.h"
+#include "robot/players/WrenPlayer.h"
 
 #include <map>
 
@@ -47,6 +48,7 @@ const std::map<ScreenId, Maker> k_players = {
     {k_screenHeron, make<HeronPlayer>},
     {k_screenMagpie, make<MagpiePlayer>},
     {k_screenPlover, make<PloverPlayer>},
+    {k_screenWren, make<WrenPlayer>},
     {k_screenStarling, make<StarlingPlayer>},
     {k_screenPuffin, make<PuffinPlayer>},
     {k_screenAvocet, make<AvocetPlayer>},

@@ -13,6 +13,7 @@
 #include "game/pricing/plover/Game_PloverScreen.h"
 #include "game/pricing/puffin/Game_PuffinScreen.h"
 #include "game/pricing/starling/Game_StarlingScreen.h"
+#include "game/pricing/wren/Game_WrenScreen.h"
 #include "game/rounds/bargain/BargainBarScreen.h"
 #include "game/rounds/bidding/BiddersBenchScreen.h"
 #include "game/rounds/final/FinalFaceoffScreen.h"
@@ -46,6 +47,7 @@ void registerScreens(FUiFactory& factory)
     factory.addScreen<Game_HeronScreen>(k_screenHeron);
     factory.addScreen<Game_MagpieScreen>(k_screenMagpie);
     factory.addScreen<Game_PloverScreen>(k_screenPlover);
+    factory.addScreen<Game_WrenScreen>(k_screenWren);
     factory.addScreen<Game_StarlingScreen>(k_screenStarling);
     factory.addScreen<Game_PuffinScreen>(k_screenPuffin);
     factory.addScreen<Game_AvocetScreen>(k_screenAvocet);

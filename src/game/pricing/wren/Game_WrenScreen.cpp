@@ -1,0 +1,292 @@
+#include "game/pricing/wren/Game_WrenScreen.h"
+
+#include "framework/core/FRandom.h"
+
+namespace {
+
+constexpr int k_boardView = 0;
+constexpr int k_tableView = 1;
+constexpr FTiming k_toTable{800, EasingCurve::k_easeOut};
+constexpr FTiming k_toBoard{1000, EasingCurve::k_easeOut};
+constexpr FTiming k_homeward{350};
+constexpr FTiming k_toSlot{500, EasingCurve::k_easeOut};
+constexpr int k_lastFace = 6;
+
+} // namespace
+
+Game_WrenScreen::Game_WrenScreen()
+{
+    lightArcade(m_lightRig);
+    placeProduct(m_prizeProduct, *m_prize)->showProduct();
+    FRandom& random = service<FRandom>();
+    m_dieFaces->ensureLoaded();
+    for (std::size_t die = 0; die < k_places; ++die) {
+        m_tumbles[die] = makeEffect<FFrameAnimation>();
+        m_tumbles[die]->attachTo(*m_dice[die], m_dieFaces);
+        m_tumbles[die]->gotoFrame(random.random(1, k_lastFace) - 1);
+        m_homes[die] = m_corners[die] = m_dice[die]->getPosition();
+    }
+}
+
+WrenBoard Game_WrenScreen::dealBoard()
+{
+    fetchPrize(k_scriptWren, {.lowest = 11111, .highest = 66666, .gameType = k_screenWren});
+    return WrenBoard(m_prizeProduct->roundedPrice());
+}
+
+void Game_WrenScreen::startGame()
+{
+    setMood(k_moodWinSmall);
+    say(m_welcomeText, k_firstDigit);
+}
+
+void Game_WrenScreen::runPhase(WrenPhase phase)
+{
+    switch (phase) {
+    case k_firstDigit: return revealFirstDigit();
+    case k_nextThrow:
+        if (m_place >= k_places)
+            return say(m_allThrownText, k_allThrown);
+        moveToView(k_tableView, nothing, k_toTable);
+        return awaitThrow();
+    case k_placeDie: return placeDie();
+    case k_tooShort: return say(makeText(L"The dice must cross the white line!! A changer"), k_throwAgain);
+    case k_throwAgain: returnDie(); return awaitThrow();
+    case k_equalFace:
+        playCorrectGuessSound();
+        showDigit(m_place, m_board.digit(m_place), true);
+        showDigit(m_place, m_board.digit(m_place), false);
+        ++m_place;
+        return say(m_equalText, k_nextThrow);
+    case k_askCall: return say(m_chooseText, k_offerCall);
+    case k_offerCall: return offerCall(true);
+    case k_higherForYou: setCall(Call::k_higher); return say(m_autoHigherText, k_nextThrow);
+    case k_lowerForYou: setCall(Call::k_lower); return say(m_autoLowerText, k_nextThrow);
+    case k_allThrown: return m_board.allEqual() ? say(m_allEqualText, k_won) : goTo(k_announceCheck);
+    case k_announceCheck: return announceCheck();
+    case k_check: return check();
+    case k_won: remark(m_wonText); return winPrize(Grade::k_neutral);
+    case k_lost: remark(m_lostText); return lose(Grade::k_neutral);
+    }
+}
+
+void Game_WrenScreen::revealFirstDigit()
+{
+    m_firstDigit->setText(std::to_wstring(m_board.firstDigit()));
+    m_firstGlow->setVisible(true);
+    m_firstGlow->bringToFront();
+    say(m_firstDigitText, k_nextThrow);
+}
+
+/// Any die will do, even one that already stands on the board.
+void Game_WrenScreen::awaitThrow()
+{
+    m_awaitingThrow = true;
+    clearPopups();
+    addHint(m_diceHint, PopupSide::k_rightRising, *m_dice[0]);
+    addHint(m_lineHint, PopupSide::k_leftRising, *m_landingZone);
+    // It stays up while the player throws; nothing waits for its end.
+    say(m_throwText);
+}
+
+// The dice
+
+DiceFelt Game_WrenScreen::felt() const
+{
+    return {m_landingZone->getRect(), m_throwZone->getRect(), m_dice[0]->getSize()};
+}
+
+FRect Game_WrenScreen::dieRect(std::size_t die) const
+{
+    return FRect::at(m_corners[die], m_dice[die]->getSize());
+}
+
+void Game_WrenScreen::onPointerDown(const FPointerEvent& event)
+{
+    GameScreen::onPointerDown(event);
+    if (!m_awaitingThrow || m_held || !event.isPrimary() || getApplication().isPaused())
+        return;
+    const FPoint position = m_set->mapFromAncestor(event.position);
+    for (std::size_t die = 0; die < k_places; ++die)
+        if (dieRect(die).contains(position))
+            return pickUp(die, position);
+}
+
+void Game_WrenScreen::pickUp(std::size_t die, FPoint position)
+{
+    m_awaitingThrow = false;
+    m_held = die;
+    m_trail.clear();
+    // A die still on its way home gets there at once.
+    m_dieMove->clearCompletionListeners();
+    m_dieMove->finish();
+    playSound(m_pickUpSound);
+    m_dice[die]->bringToFront();
+    m_heldCentre = position;
+    m_corners[die] = felt().cornerOf(position);
+    m_dice[die]->setPosition(m_corners[die]);
+    getApplication().changeCursor(CursorType::k_grab);
+}
+
+void Game_WrenScreen::onPointerMove(const FPointerEvent& event)
+{
+    GameScreen::onPointerMove(event);
+    if (!m_held)
+        return;
+    m_heldCentre = m_set->mapFromAncestor(event.position);
+    m_corners[*m_held] = felt().cornerOf(m_heldCentre);
+    m_dice[*m_held]->setPosition(m_corners[*m_held]);
+}
+
+void Game_WrenScreen::onUpdate(int elapsedMs)
+{
+    GameScreen::onUpdate(elapsedMs);
+    if (m_held && !getApplication().isPaused())
+        m_trail.add(m_heldCentre, elapsedMs);
+}
+
+void Game_WrenScreen::onPointerUp(const FPointerEvent& event)
+{
+    GameScreen::onPointerUp(event);
+    if (!m_held || !event.isPrimary())
+        return;
+    m_thrown = *std::exchange(m_held, std::nullopt);
+    getApplication().restoreDefaultCursor();
+    if (DiceFelt::isInside(dieRect(m_thrown), m_throwZone->getRect()))
+        throwDie();
+    else
+        returnDie();
+}
+
+void Game_WrenScreen::throwDie()
+{
+    m_throw = DieThrow::fromDrag(felt(), m_trail);
+    if (!m_throw)
+        return returnDie();
+    clearPopups();
+    runLeg(m_throw->firstLeg());
+}
+
+void Game_WrenScreen::runLeg(const DieThrow::Leg& leg)
+{
+    m_leg = leg;
+    m_corners[m_thrown] = leg.to;
+    m_dieMove->setTarget(m_dice[m_thrown]);
+    m_dieMove->setCompletionListener(then(&Game_WrenScreen::onLegDone));
+    m_dieMove->moveTo(leg.to, {leg.ms});
+    m_tumbles[m_thrown]->play({.last = k_lastFace - 1, .ms = leg.tumbleMs, .loop = true});
+}
+
+void Game_WrenScreen::onLegDone()
+{
+    if (m_leg.isLast)
+        return onThrowFinished();
+    playSound(m_bounceSound);
+    runLeg(m_throw->nextLeg(service<FRandom>()));
+}
+
+void Game_WrenScreen::onThrowFinished()
+{
+    m_dieMove->clearCompletionListeners();
+    if (!felt().hasLanded(m_corners[m_thrown])) {
+        m_tumbles[m_thrown]->gotoFrame(m_tumbles[m_thrown]->getFrame());
+        return goTo(k_tooShort);
+    }
+    const int face = service<FRandom>().random(1, k_lastFace);
+    m_tumbles[m_thrown]->gotoFrame(face - 1);
+    m_board.setFace(m_place, face);
+    playSound(m_dropSound);
+    say(m_rollTexts[face - 1], k_placeDie);
+}
+
+/// The die goes back to where it stood at the start, and any die may be thrown.
+void Game_WrenScreen::returnDie()
+{
+    m_dieMove->clearCompletionListeners();
+    m_dieMove->setTarget(m_dice[m_thrown]);
+    m_dieMove->moveTo(m_homes[m_thrown], k_homeward);
+    m_corners[m_thrown] = m_homes[m_thrown];
+    m_awaitingThrow = true;
+}
+
+void Game_WrenScreen::placeDie()
+{
+    const int face = m_board.face(m_place);
+    const FHandle<FImage>& slot = m_slots[m_place];
+    const auto picture = makeHandle<FAssetProxy>(m_dieFaces);
+    picture->start(face - 1);
+    slot->setImage(picture);
+    slot->setVisible(true);
+    m_corners[m_thrown] = slot->getPosition();
+    m_dieMove->setTarget(m_dice[m_thrown]);
+    m_dieMove->moveTo(slot->getPosition(), k_toSlot);
+    moveToView(k_boardView, nothing, k_toBoard);
+
+    static constexpr std::array k_next{k_equalFace, k_higherForYou, k_lowerForYou, k_askCall};
+    say(m_placedTexts[face - 1], k_next[static_cast<std::size_t>(m_board.setFace(m_place, face))]);
+}
+
+// The calls
+
+void Game_WrenScreen::offerCall(bool offered)
+{
+    m_callOffered = offered;
+    for (const auto& [button, mark] : {std::pair(m_higher, m_higherMarks[m_place]), {m_lower, m_lowerMarks[m_place]}}) {
+        button->setCenter(mark->getCenter());
+        button->bringToFront();
+        button->setVisible(offered);
+    }
+    if (!offered)
+        return clearPopups();
+    setMood(k_moodThink);
+    addHint(m_choiceHint, PopupSide::k_rightRising, *m_higher);
+}
+
+void Game_WrenScreen::callByHand(Call call)
+{
+    if (!m_callOffered)
+        return;
+    offerCall(false);
+    setCall(call);
+    goTo(k_nextThrow);
+}
+
+void Game_WrenScreen::setCall(Call call)
+{
+    m_board.setCall(m_place, call);
+    const FHandle<FImage>& mark = (call == Call::k_higher ? m_higherMarks : m_lowerMarks)[m_place];
+    mark->setVisible(true);
+    mark->bringToFront();
+    ++m_place;
+}
+
+void Game_WrenScreen::announceCheck()
+{
+    m_place = *m_board.nextToCheck();
+    const int face = m_board.face(m_place);
+    if (face == 1)
+        return say(m_checkOneText, k_check);
+    if (face == k_lastFace)
+        return say(m_checkSixText, k_check);
+    say(m_board.call(m_place) == Call::k_higher ? m_checkHigherText : m_checkLowerText, k_check);
+}
+
+void Game_WrenScreen::check()
+{
+    const int digit = m_board.digit(m_place);
+    showDigit(m_place, digit, digit > m_board.face(m_place));
+    if (!m_board.check(m_place))
+        return goTo(k_lost);
+    playCorrectGuessSound();
+    const bool isLast = !m_board.nextToCheck();
+    say(m_board.call(m_place) == Call::k_higher ? m_rightHigherText : m_rightLowerText,
+        isLast ? k_won : k_announceCheck);
+}
+
+void Game_WrenScreen::showDigit(std::size_t place, int digit, bool above)
+{
+    const FHandle<FLabel>& label = (above ? m_highDigits : m_lowDigits)[place];
+    label->setText(std::to_wstring(digit));
+    label->setVisible(true);
+    label->bringToFront();
+}
