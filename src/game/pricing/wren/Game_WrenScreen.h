@@ -29,6 +29,7 @@ public:
 
 private:
     friend class WrenPlayer;
+    friend class WrenPlayTest;
     using enum WrenPhase;
     using Call = WrenBoard::Call;
 

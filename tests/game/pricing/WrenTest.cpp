@@ -1,0 +1,213 @@
+#include "framework/core/FRandom.h"
+#include "game/pricing/wren/Game_WrenScreen.h"
+#include "game_harness/GameRun.h"
+
+#include <gmock/gmock.h>
+
+using namespace testing;
+using Answer = WrenBoard::Answer;
+using Call = WrenBoard::Call;
+
+TEST(WrenTest, EachFaceIsEqualCalledForThePlayerOrLeftToHim)
+{
+    WrenBoard board(36125);
+    EXPECT_EQ(board.firstDigit(), 3);
+    EXPECT_THAT((std::array{board.digit(0), board.digit(1), board.digit(2), board.digit(3)}), ElementsAre(6, 1, 2, 5));
+
+    // A one on a one is the digit itself, not a call of higher.
+    const struct {
+        std::size_t place;
+        int face;
+        Answer answer;
+    } k_throws[] = {{0, 6, Answer::k_equal},       {1, 1, Answer::k_equal},  {2, 1, Answer::k_higherForYou},
+                    {3, 6, Answer::k_lowerForYou}, {3, 3, Answer::k_choose}, {0, 4, Answer::k_choose}};
+    for (const auto& [place, face, answer] : k_throws)
+        EXPECT_EQ(board.setFace(place, face), answer) << "face " << face << " at " << place;
+}
+
+TEST(WrenTest, CallsAreCheckedFromTheLeftUntilOneIsWrong)
+{
+    WrenBoard board(36125);
+    EXPECT_EQ(board.setFace(0, 6), Answer::k_equal);
+    for (const auto& [place, face, call] :
+         {std::tuple(1, 4, Call::k_lower), {2, 1, Call::k_higher}, {3, 3, Call::k_lower}}) {
+        board.setFace(place, face);
+        board.setCall(place, call);
+    }
+    EXPECT_FALSE(board.allEqual());
+    std::vector<std::size_t> checked;
+    for (auto place = board.nextToCheck(); place && board.check(*place); place = board.nextToCheck())
+        checked.push_back(*place);
+    EXPECT_THAT(checked, ElementsAre(1, 2));
+    EXPECT_EQ(board.nextToCheck(), 3u);
+    EXPECT_FALSE(board.isChecked(3));
+
+    WrenBoard lucky(36125);
+    for (const auto& [place, face] : {std::pair(0, 6), {1, 1}, {2, 2}, {3, 5}})
+        lucky.setFace(place, face);
+    EXPECT_TRUE(lucky.allEqual());
+    EXPECT_FALSE(lucky.nextToCheck());
+}
+
+TEST(WrenTest, TheTrailKeepsTheLastTenUpdatesAndAlwaysTakesTime)
+{
+    DragTrail trail;
+    EXPECT_EQ(trail.speed(), 0);
+    trail.add({50, 150}, 0);
+    EXPECT_EQ(trail.speed(), 0);
+
+    // A first update that took no time counts as a millisecond.
+    trail.add({50, 100}, 0);
+    EXPECT_EQ(trail.speed(), 50);
+
+    trail.clear();
+    for (int update = 0; update < 15; ++update)
+        trail.add({0, 200 - update * update}, 16);
+    EXPECT_EQ(trail.motion(), (FPoint{0, 25 - 196}));
+    EXPECT_FLOAT_EQ(trail.speed(), 171.f / 160);
+}
+
+namespace {
+
+/// Corners from 0, 0 to 80, 140.
+const DiceFelt k_felt{.landing = {0, 0, 100, 100}, .throwing = {0, 100, 100, 160}, .die = {20, 20}};
+
+std::vector<DieThrow::Leg> wholeThrow(DieThrow motion, FRandom& random)
+{
+    std::vector<DieThrow::Leg> legs{motion.firstLeg()};
+    while (!legs.back().isLast && legs.size() < 100)
+        legs.push_back(motion.nextLeg(random));
+    return legs;
+}
+
+} // namespace
+
+TEST(WrenTest, AStraightThrowBouncesOffTheEndsAndRestsOnItsLastWay)
+{
+    FRandom random(1);
+    std::set<bool> landed;
+    for (int run = 0; run < 40; ++run) {
+        const auto legs = wholeThrow(DieThrow(k_felt, {0, -50}, 1, {50, 130}), random);
+        ASSERT_EQ(legs.size(), 4u);
+        EXPECT_EQ(legs[0].to, (FPoint{40, 0}));
+        EXPECT_EQ(legs[0].ms, 120);
+        EXPECT_EQ(legs[1].to, (FPoint{40, 140}));
+        EXPECT_EQ(legs[1].ms, 560);
+        EXPECT_EQ(legs[2].to, (FPoint{40, 0}));
+        EXPECT_EQ(legs[2].tumbleMs, 4800);
+        EXPECT_EQ(legs[3].to.x, 40);
+        EXPECT_THAT(legs[3].to.y, AllOf(Ge(0), Le(140)));
+        landed.insert(k_felt.hasLanded(legs[3].to));
+    }
+    EXPECT_THAT(landed, ElementsAre(false, true));
+}
+
+TEST(WrenTest, EveryThrowEndsOnTheFelt)
+{
+    FRandom random(3);
+    // From inside and from well outside, slowly and at a speed that a first update of no time gives.
+    for (const FPoint start : {FPoint{50, 130}, FPoint{-40, 300}, FPoint{500, -20}})
+        for (const FPoint direction : {FPoint{7, -30}, FPoint{-30, -7}, FPoint{-9, 12}, FPoint{25, 0}, FPoint{0, 9}})
+            for (const float speed : {0.1f, 3.f, 5000.f}) {
+                const auto legs = wholeThrow(DieThrow(k_felt, direction, speed, start), random);
+                EXPECT_TRUE(legs.back().isLast);
+                for (const DieThrow::Leg& leg : legs)
+                    EXPECT_EQ(k_felt.clamp(leg.to), leg.to) << leg.to.x << "," << leg.to.y;
+            }
+    EXPECT_FALSE(DieThrow::fromDrag(k_felt, DragTrail()));
+}
+
+/// A friend of the screen.
+class WrenPlayTest : public Test {
+protected:
+    WrenPlayTest() { awaitThrow(); }
+
+    void awaitThrow()
+    {
+        ASSERT_TRUE(game.runUntil([&] { return screen.m_awaitingThrow && !screen.dialogueBox()->isTyping(); }, 90'000));
+    }
+
+    FPoint centreOf(std::size_t die) const
+    {
+        return screen.m_dice[die]->mapToScreen(
+            FRect::at(screen.m_corners[die], screen.m_dice[die]->getSize()).center());
+    }
+
+    /// Up the throwing zone, with the pointer moving in every update, until the die counts.
+    void throwUntilPlaced(std::size_t die)
+    {
+        const std::size_t place = screen.m_place;
+        while (screen.m_board.face(place) == 0) {
+            const FPoint from = centreOf(die);
+            const int top = screen.m_throwZone->getTop() + screen.m_dice[die]->getHeight() / 2 + 2;
+            game.drag(from, screen.m_dice[die]->mapToScreen({screen.m_corners[die].x + 21, top}), 8);
+            ASSERT_TRUE(
+                game.runUntil([&] { return screen.m_awaitingThrow || screen.m_board.face(place) != 0; }, 30'000));
+        }
+    }
+
+    /// Makes the wrong call when there is one to make, and goes on to the next throw or the checks.
+    void callWrongly()
+    {
+        ASSERT_TRUE(
+            game.runUntil([&] { return screen.m_callOffered || screen.m_awaitingThrow || screen.m_place == 4; }));
+        if (!screen.m_callOffered)
+            return;
+        const std::size_t place = screen.m_place;
+        const bool higher =
+            WrenBoard::rightCall(screen.m_board.digit(place), screen.m_board.face(place)) == Call::k_higher;
+        game.click(higher ? *screen.m_lower : *screen.m_higher);
+        ++m_wrongCalls;
+    }
+
+    FPoint home(std::size_t die) const { return screen.m_homes[die]; }
+    std::size_t place() const { return screen.m_place; }
+    bool isAwaitingThrow() const { return screen.m_awaitingThrow; }
+    bool isCallOffered() const { return screen.m_callOffered; }
+    int face(std::size_t place) const { return screen.m_board.face(place); }
+
+    GameRun game;
+    Game_WrenScreen& screen = game.show<Game_WrenScreen>(game.model().startMiniGame(k_screenWren));
+    int m_wrongCalls = 0;
+};
+
+TEST_F(WrenPlayTest, ADieThatIsNotFlungGoesHome)
+{
+    const FPoint start = home(1);
+    game.click(centreOf(1));
+    game.advance(400);
+    EXPECT_EQ(screen.m_dice[1]->getPosition(), start);
+
+    // Let go past the line, where no throw starts.
+    game.drag(centreOf(1), screen.m_landingZone->mapToScreen(screen.m_landingZone->getCenter()), 8);
+    game.advance(400);
+    EXPECT_EQ(screen.m_dice[1]->getPosition(), start);
+    EXPECT_TRUE(isAwaitingThrow());
+    EXPECT_EQ(face(0), 0);
+}
+
+TEST_F(WrenPlayTest, APlacedDieCanBeThrownAgainAndALossIsFiledAsGradeOne)
+{
+    throwUntilPlaced(0);
+    callWrongly();
+    awaitThrow();
+    EXPECT_EQ(screen.m_dice[0]->getPosition(), screen.m_slots[0]->getPosition());
+
+    throwUntilPlaced(0);
+    ASSERT_TRUE(game.runUntil([&] { return place() == 2 || isCallOffered(); }));
+    EXPECT_EQ(screen.m_dice[0]->getPosition(), screen.m_slots[1]->getPosition());
+    EXPECT_TRUE(screen.m_slots[0]->isVisible());
+
+    for (std::size_t die = 1; die < 4 && !screen.isFinished(); ++die) {
+        callWrongly();
+        if (place() < 4) {
+            awaitThrow();
+            throwUntilPlaced(die);
+        }
+    }
+    callWrongly();
+    ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 60'000));
+    ASSERT_GT(m_wrongCalls, 0) << "No call was left to the player: try another seed";
+    EXPECT_FALSE(screen.result()->won);
+    EXPECT_EQ(screen.result()->grade, Grade::k_neutral);
+}
