@@ -1,6 +1,7 @@
 #include "game/pricing/wren/Game_WrenScreen.h"
 
 #include "framework/core/FRandom.h"
+#include "framework/media/FAssetProxy.h"
 
 namespace {
 
@@ -11,6 +12,15 @@ constexpr FTiming k_toBoard{1000, EasingCurve::k_easeOut};
 constexpr FTiming k_homeward{350};
 constexpr FTiming k_toSlot{500, EasingCurve::k_easeOut};
 constexpr int k_lastFace = 6;
+
+void showFrame(FImage& image, const FHandle<FVideoAsset>& frames, int frame)
+{
+    const auto picture = makeHandle<FAssetProxy>(frames);
+    picture->start(frame);
+    image.setImage(picture);
+    image.setVisible(true);
+    image.bringToFront();
+}
 
 } // namespace
 
@@ -65,8 +75,9 @@ void Game_WrenScreen::runPhase(WrenPhase phase)
     case k_allThrown: return m_board.allEqual() ? say(m_allEqualText, k_won) : goTo(k_announceCheck);
     case k_announceCheck: return announceCheck();
     case k_check: return check();
-    case k_won: remark(m_wonText); return winPrize(Grade::k_neutral);
-    case k_lost: remark(m_lostText); return lose(Grade::k_neutral);
+    // The board stays in sight while the host gives the verdict.
+    case k_won: return say(m_wonText, [this] { winPrize(Grade::k_neutral); });
+    case k_lost: return say(m_lostText, [this] { lose(Grade::k_neutral); });
     }
 }
 
@@ -213,10 +224,7 @@ void Game_WrenScreen::placeDie()
 {
     const int face = m_board.face(m_place);
     const FHandle<FImage>& slot = m_slots[m_place];
-    const auto picture = makeHandle<FAssetProxy>(m_dieFaces);
-    picture->start(face - 1);
-    slot->setImage(picture);
-    slot->setVisible(true);
+    showFrame(*slot, m_dieFaces, face - 1);
     m_corners[m_thrown] = slot->getPosition();
     m_dieMove->setTarget(m_dice[m_thrown]);
     m_dieMove->moveTo(slot->getPosition(), k_toSlot);
@@ -285,8 +293,5 @@ void Game_WrenScreen::check()
 
 void Game_WrenScreen::showDigit(std::size_t place, int digit, bool above)
 {
-    const FHandle<FLabel>& label = (above ? m_highDigits : m_lowDigits)[place];
-    label->setText(std::to_wstring(digit));
-    label->setVisible(true);
-    label->bringToFront();
+    showFrame(*(above ? m_highDigits : m_lowDigits)[place], m_digitPlates, digit);
 }
