@@ -94,7 +94,10 @@ void Game_WrenScreen::awaitThrow()
 {
     m_awaitingThrow = true;
     clearPopups();
-    addHint(m_diceHint, PopupSide::k_rightRising, *m_dice[0]);
+    std::size_t atHome = 0;
+    while (atHome + 1 < k_places && m_corners[atHome] != m_homes[atHome])
+        ++atHome;
+    addHint(m_diceHint, PopupSide::k_rightRising, *m_dice[atHome]);
     addHint(m_lineHint, PopupSide::k_leftRising, *m_landingZone);
     // It stays up while the player throws; nothing waits for its end.
     say(m_throwText);
