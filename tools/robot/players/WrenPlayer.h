@@ -25,6 +25,10 @@ private:
 
     void call()
     {
+        // A moment to think, in which the buttons can be seen.
+        m_robot.wait(k_thinkingMs);
+        if (!m_screen.m_callOffered)
+            return;
         const std::size_t place = m_screen.m_place;
         const int digit = m_screen.m_board.digit(place);
         const bool higher = WrenBoard::rightCall(digit, m_screen.m_board.face(place)) == WrenBoard::Call::k_higher;
@@ -48,6 +52,8 @@ private:
         const FPoint to{from.x + m_robot.random().random(-24, 24), zone.top + image.getHeight() / 2 + 2};
         m_robot.drag(image.mapToScreen(from), image.mapToScreen(to));
     }
+
+    static constexpr int k_thinkingMs = 800;
 
     Screen& m_screen;
 };
