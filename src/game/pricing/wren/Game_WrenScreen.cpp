@@ -55,8 +55,12 @@ void Game_WrenScreen::runPhase(WrenPhase phase)
     switch (phase) {
     case k_firstDigit: return revealFirstDigit();
     case k_nextThrow:
-        if (m_place >= k_places)
+        if (m_place >= k_places) {
+            m_nextGlow->setVisible(false);
             return say(m_allThrownText, k_allThrown);
+        }
+        m_nextGlow->setCenter(m_slots[m_place]->getCenter());
+        m_nextGlow->setVisible(true);
         moveToView(k_tableView, nothing, k_toTable);
         return awaitThrow();
     case k_placeDie: return placeDie();
