@@ -105,14 +105,16 @@ TEST(WrenTest, AStraightThrowBouncesOffTheEndsAndRestsOnItsLastWay)
 TEST(WrenTest, EveryThrowEndsOnTheFelt)
 {
     FRandom random(3);
-    // From inside and from well outside, slowly and at a speed that a first update of no time gives.
+    // From inside and from well outside; barely pushed, slowly, and at a speed that a first update of no time gives.
     for (const FPoint start : {FPoint{50, 130}, FPoint{-40, 300}, FPoint{500, -20}})
         for (const FPoint direction : {FPoint{7, -30}, FPoint{-30, -7}, FPoint{-9, 12}, FPoint{25, 0}, FPoint{0, 9}})
-            for (const float speed : {0.1f, 3.f, 5000.f}) {
+            for (const float speed : {0.001f, 0.1f, 3.f, 5000.f}) {
                 const auto legs = wholeThrow(DieThrow(k_felt, direction, speed, start), random);
                 EXPECT_TRUE(legs.back().isLast);
-                for (const DieThrow::Leg& leg : legs)
+                for (const DieThrow::Leg& leg : legs) {
                     EXPECT_EQ(k_felt.clamp(leg.to), leg.to) << leg.to.x << "," << leg.to.y;
+                    EXPECT_LE(leg.ms, 4000);
+                }
             }
     EXPECT_FALSE(DieThrow::fromDrag(k_felt, DragTrail()));
 }

@@ -158,10 +158,9 @@ DieThrow::Leg DieThrow::nextLeg(FRandom& random)
 
 DieThrow::Leg DieThrow::legTo(FPoint corner, bool isLast)
 {
-    const Leg leg{.to = corner,
-                  .ms = cut(distance(m_corner, corner) / m_speed),
-                  .tumbleMs = cut(300 / m_speed),
-                  .isLast = isLast};
+    const float speed = std::max(m_speed, k_slowestSpeed);
+    const Leg leg{
+        .to = corner, .ms = cut(distance(m_corner, corner) / speed), .tumbleMs = cut(300 / speed), .isLast = isLast};
     m_corner = corner;
     return leg;
 }

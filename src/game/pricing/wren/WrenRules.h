@@ -104,6 +104,8 @@ public:
 
     static constexpr float k_restingSpeed = 0.2f;
     static constexpr float k_slowing = 0.25f;
+    /// A die that is barely pushed still crosses the felt in seconds, not minutes.
+    static constexpr float k_slowestSpeed = 0.05f;
 
     /// None when the drag has no motion to give.
     static std::optional<DieThrow> fromDrag(const DiceFelt& felt, const DragTrail& trail);
