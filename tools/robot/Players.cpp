@@ -3,6 +3,7 @@
 #include "robot/players/AvocetPlayer.h"
 #include "robot/players/BargainBarPlayer.h"
 #include "robot/players/BiddersBenchPlayer.h"
+#include "robot/players/BitternPlayer.h"
 #include "robot/players/FinalFaceoffPlayer.h"
 #include "robot/players/GamePickerPlayer.h"
 #include "robot/players/GrandDial3DPlayer.h"
@@ -52,6 +53,7 @@ const std::map<ScreenId, Maker> k_players = {
     {k_screenStarling, make<StarlingPlayer>},
     {k_screenPuffin, make<PuffinPlayer>},
     {k_screenAvocet, make<AvocetPlayer>},
+    {k_screenBittern, make<BitternPlayer>},
 };
 
 } // namespace

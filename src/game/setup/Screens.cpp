@@ -7,6 +7,7 @@
 #include "game/menus/TitleScreen.h"
 #include "game/menus/hub/HubScreen.h"
 #include "game/pricing/avocet/Game_AvocetScreen.h"
+#include "game/pricing/bittern/Game_BitternScreen.h"
 #include "game/pricing/heron/Game_HeronScreen.h"
 #include "game/pricing/kestrel/Game_KestrelScreen.h"
 #include "game/pricing/magpie/Game_MagpieScreen.h"
@@ -51,6 +52,7 @@ void registerScreens(FUiFactory& factory)
     factory.addScreen<Game_StarlingScreen>(k_screenStarling);
     factory.addScreen<Game_PuffinScreen>(k_screenPuffin);
     factory.addScreen<Game_AvocetScreen>(k_screenAvocet);
+    factory.addScreen<Game_BitternScreen>(k_screenBittern);
 }
 
 void registerWidgets(FUiFactory& factory)
