@@ -1,4 +1,5 @@
-#include "game/pricing/bittern/BitternRules.h"
+#include "game/pricing/bittern/Game_BitternScreen.h"
+#include "game_harness/GameRun.h"
 
 #include <gmock/gmock.h>
 
@@ -39,4 +40,74 @@ TEST(Bittern, LeavingAStopPaysItsWholeDollars)
     // Half a dollar rounds up on the board, and is not paid.
     EXPECT_EQ(road.credit(3), 10000);
     EXPECT_THAT(road.boardDigits(3), ElementsAre(1, 0, 0, 0, 1));
+}
+
+namespace {
+
+/// Plays the real screen, and picks as it is told.
+class BitternPlayTest : public testing::Test {
+protected:
+    BitternRoad road() const
+    {
+        std::array<int, BitternRoad::k_stops> cents{};
+        for (std::size_t stop = 0; stop < cents.size(); ++stop)
+            cents[stop] = products().at(stop)->priceInCents();
+        return BitternRoad(cents);
+    }
+
+    /// The four prizes, in the order of the boardwalk.
+    ProductList products() const
+    {
+        ProductList found;
+        for (const auto& child : screen.m_set->children())
+            if (const auto* product = dynamic_cast<const ProductWidget*>(child.get()))
+                found.push_back(product->product());
+        return found;
+    }
+
+    bool awaitChoice()
+    {
+        return game.runUntil([&] { return screen.m_choices[0]->isEnabled(); }, 90'000);
+    }
+    int winnings() const { return screen.activePlayer()->lifetimeWinnings(); }
+
+    GameRun game;
+    Game_BitternScreen& screen = game.show<Game_BitternScreen>(game.model().startMiniGame(k_screenBittern));
+    const int winningsBefore = winnings();
+};
+
+} // namespace
+
+TEST_F(BitternPlayTest, AWrongFirstPickKeepsTheFirstPrizesDollarsAndLosesOnce)
+{
+    ASSERT_TRUE(awaitChoice());
+    const auto wrong = road().findChoice(0, false);
+    ASSERT_TRUE(wrong);
+    game.click(*screen.m_choices[*wrong]);
+    game.click(*screen.m_choices[*wrong]);
+    game.click(*screen.m_choices[1 - *wrong]);
+
+    ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 60'000));
+    EXPECT_FALSE(screen.result()->won);
+    EXPECT_EQ(screen.result()->grade, Grade::k_loss);
+    EXPECT_TRUE(screen.result()->prizes.empty());
+    EXPECT_EQ(winnings() - winningsBefore, road().credit(0));
+}
+
+TEST_F(BitternPlayTest, ThreeRightPicksPayThePrizesOnTheWayAndWinTheLast)
+{
+    const BitternRoad truth = road();
+    for (std::size_t pick = 0; pick < BitternRoad::k_picks; ++pick) {
+        ASSERT_TRUE(awaitChoice()) << pick;
+        EXPECT_EQ(textOf(screen.m_choices[0]->caption().getText()), std::to_wstring(truth.offered(pick)[0]));
+        for (std::size_t choice = 0; choice < screen.m_choices.size(); ++choice)
+            EXPECT_EQ(screen.m_choices[choice]->isVisible(), choice < pick + 2) << pick << ' ' << choice;
+        game.click(*screen.m_choices[*truth.findChoice(pick, true)]);
+    }
+
+    ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 60'000));
+    EXPECT_TRUE(screen.result()->won);
+    EXPECT_EQ(screen.result()->grade, Grade::k_win);
+    EXPECT_EQ(screen.result()->prizes, ProductList{products()[3]});
+    EXPECT_EQ(winnings() - winningsBefore, truth.credit(0) + truth.credit(1) + truth.credit(2));
 }

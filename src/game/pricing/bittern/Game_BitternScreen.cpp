@@ -33,6 +33,8 @@ Game_BitternScreen::Game_BitternScreen()
     for (std::size_t choice = 0; choice < m_choiceGlows.size(); ++choice) {
         m_choiceGlows[choice] = m_choiceRow->makeChild<BlinkingButton>(m_padGlow, m_hoverSound);
         m_choiceGlows[choice]->followHoverOf(*m_choices[choice]);
+        // Each glow is a sheet over the whole row, so all of them lie behind the first pad.
+        m_choiceGlows[choice]->placeBehind(m_choices[0].get());
     }
     BlinkingButton::formGroup(m_choiceGlows);
 }
@@ -173,14 +175,14 @@ void Game_BitternScreen::offerChoices()
     for (std::size_t choice = 0; choice < m_choices.size(); ++choice) {
         FButton& pad = *m_choices[choice];
         const bool offered = choice < digits.size();
-        pad.setPosition({left + gap * static_cast<int>(choice), pad.getTop()});
+        const FRect place =
+            FRect::at({left + gap * static_cast<int>(choice), pad.getTop()}, {pad.getWidth(), pad.getHeight()});
+        pad.setPosition(place.topLeft());
         pad.setVisible(offered);
         pad.setEnabled(offered);
         if (offered)
             pad.setCaption(makeText(std::to_wstring(digits[choice])));
-        // Each glow is a sheet over the whole row, so all of them lie behind the first pad.
-        m_choiceGlows[choice]->centerBehind(pad);
-        m_choiceGlows[choice]->placeBehind(m_choices[0].get());
+        m_choiceGlows[choice]->image().setCenter(place.center());
         m_choiceGlows[choice]->setBlinking(offered);
     }
     m_titlePlate->setVisible(true);
@@ -210,9 +212,11 @@ void Game_BitternScreen::onChoicesClicked(int choice)
     clearPopups();
     setMood(k_moodAnticipation);
     for (std::size_t other = 0; other < m_choices.size(); ++other) {
-        m_choices[other]->setEnabled(other == picked);
+        m_choices[other]->setEnabled(false);
         m_choiceGlows[other]->setBlinking(false);
     }
+    // The pick stays lit until the verdict.
+    m_choiceGlows[picked]->holdStill();
     m_pickedRight = m_road.isRight(pick(), picked);
     getApplication().setPlaceholder(L"{digit}", std::to_wstring(m_road.offered(pick())[picked]));
     say(m_pickLine, k_stepAside);
