@@ -3,6 +3,7 @@
 #include "framework/core/FProcessModule.h"
 #include "framework/ui/Widgets.h"
 #include "framework/ui/screen/FScreen.h"
+#include "game/screen/PricingGameScreen.h"
 #include "robot/Inspection.h"
 
 #include <fmt/format.h>
@@ -28,15 +29,14 @@ int wealthOf(const ProfileList& players)
     return sum;
 }
 
-/// Money comes through results, but for the wheel's thousands and the small items of pricing games.
-void checkPayment(ScreenId screen, int paid, std::span<const GameResult> results)
+/// Money comes through results, but for the wheel's thousands and what a pricing game paid at once.
+void checkPayment(ScreenId screen, int paid, int paidAtOnce, std::span<const GameResult> results)
 {
-    int due = 0;
+    int due = paidAtOnce;
     for (const GameResult& result : results)
         due += result.total();
     const int extra = paid - due;
-    const bool isRight = extra == 0 || (screen == k_screenGrandDial && extra > 0 && extra % 1000 == 0) ||
-                         (isPricingGame(screen) && extra > 0 && (due == 0 || extra < due));
+    const bool isRight = extra == 0 || (screen == k_screenGrandDial && extra > 0 && extra % 1000 == 0);
     if (!isRight)
         FDebug::Failure().raise("Screen {} paid ${} for results worth ${}", static_cast<int>(screen), paid, due);
 }
@@ -81,6 +81,8 @@ void Robot::visit(ScreenId id, FScreen& screen)
     m_screenLife = screen.lifeWatch();
     m_wantsToWin = m_options.skill == Skill::k_monkey ? m_random.random(0, 1) : m_options.skill == Skill::k_perfect;
     m_seen.clear();
+    m_visitedGame = dynamic_cast<const PricingGameScreen*>(&screen);
+    m_paidAtOnce = 0;
     m_lastProgress = m_lastChange = m_lastShot = context().now();
 
     const std::unique_ptr<Player> player = makePlayer(id, *this, screen);
@@ -96,7 +98,7 @@ void Robot::visit(ScreenId id, FScreen& screen)
         }
     } catch (const VisitEnded&) {
     }
-    checkPayment(id, wealthOf(contestants) - wealthBefore, std::span(m_results).subspan(resultsBefore));
+    checkPayment(id, wealthOf(contestants) - wealthBefore, m_paidAtOnce, std::span(m_results).subspan(resultsBefore));
 }
 
 void Robot::watch()
@@ -110,6 +112,8 @@ void Robot::watch()
     if (isLeaving || m_finished)
         throw VisitEnded();
 
+    if (m_visitedGame)
+        m_paidAtOnce = m_visitedGame->paidAtOnce();
     const std::int64_t now = context().now();
     Inspection found = Inspection::of(*application.currentScreen());
     if (!found.faults.empty())

@@ -8,6 +8,8 @@
 
 /// Plays the real game under the manual clock, by pointer and keys alone, and fails at the first thing that a player
 /// would stumble over. The same options give the same run.
+class PricingGameScreen;
+
 class Robot {
 public:
     explicit Robot(RobotOptions options, GameRun::MakeDevice makeDevice = {});
@@ -68,6 +70,9 @@ private:
 
     /// Of the current visit.
     FLifeWatch m_screenLife;
+    /// Read while the visit lasts, since the screen is gone by the time its sums are checked.
+    const PricingGameScreen* m_visitedGame = nullptr;
+    int m_paidAtOnce = 0;
     bool m_wantsToWin = true;
     std::set<std::string> m_seen;
     std::string m_signature;

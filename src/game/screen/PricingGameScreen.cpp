@@ -188,6 +188,7 @@ void PricingGameScreen::paySmallItem(const Product& item)
 void PricingGameScreen::payAtOnce(int dollars)
 {
     activePlayer()->addWinnings(dollars);
+    m_paidAtOnce += dollars;
     m_contestantPanel->contestant().refreshFromProfile();
 }
 

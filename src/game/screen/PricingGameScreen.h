@@ -20,6 +20,8 @@
 class PricingGameScreen : public PricingGameScreenBinding {
 public:
     void onPrime() override;
+    /// All that went straight to the contestant, for whoever checks the sums.
+    int paidAtOnce() const { return m_paidAtOnce; }
 
 protected:
     /// What follows something: a phase of the game, a member function, a closure, or `nothing`.
@@ -149,6 +151,7 @@ private:
     std::map<const FWidget*, FHandle<FMoveEffect>> m_slides;
     std::map<const FWidget*, FHandle<FFadeEffect>> m_fades;
     Step m_afterProduct;
+    int m_paidAtOnce = 0;
 };
 
 /// Stands between a game and its binding, and hands the game its phases as values of its own enum.
