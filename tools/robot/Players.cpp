@@ -11,6 +11,7 @@
 #include "robot/players/HubPlayer.h"
 #include "robot/players/KestrelPlayer.h"
 #include "robot/players/MagpiePlayer.h"
+#include "robot/players/OspreyPlayer.h"
 #include "robot/players/PloverPlayer.h"
 #include "robot/players/PuffinPlayer.h"
 #include "robot/players/ResultsPlayer.h"
@@ -48,6 +49,7 @@ const std::map<ScreenId, Maker> k_players = {
     {k_screenKestrel, make<KestrelPlayer>},
     {k_screenHeron, make<HeronPlayer>},
     {k_screenMagpie, make<MagpiePlayer>},
+    {k_screenOsprey, make<OspreyPlayer>},
     {k_screenPlover, make<PloverPlayer>},
     {k_screenWren, make<WrenPlayer>},
     {k_screenStarling, make<StarlingPlayer>},

@@ -11,6 +11,7 @@
 #include "game/pricing/heron/Game_HeronScreen.h"
 #include "game/pricing/kestrel/Game_KestrelScreen.h"
 #include "game/pricing/magpie/Game_MagpieScreen.h"
+#include "game/pricing/osprey/Game_OspreyScreen.h"
 #include "game/pricing/plover/Game_PloverScreen.h"
 #include "game/pricing/puffin/Game_PuffinScreen.h"
 #include "game/pricing/starling/Game_StarlingScreen.h"
@@ -47,6 +48,7 @@ void registerScreens(FUiFactory& factory)
     factory.addScreen<Game_KestrelScreen>(k_screenKestrel);
     factory.addScreen<Game_HeronScreen>(k_screenHeron);
     factory.addScreen<Game_MagpieScreen>(k_screenMagpie);
+    factory.addScreen<Game_OspreyScreen>(k_screenOsprey);
     factory.addScreen<Game_PloverScreen>(k_screenPlover);
     factory.addScreen<Game_WrenScreen>(k_screenWren);
     factory.addScreen<Game_StarlingScreen>(k_screenStarling);

@@ -76,3 +76,9 @@ void BackgroundLights::switchOff()
     stopChase();
     setVisible(false);
 }
+
+void BackgroundLights::switchOn()
+{
+    setVisible(true);
+    startChase();
+}

@@ -13,4 +13,6 @@ public:
     /// Moves into the container, spreads over the whole of it and starts the chase.
     void initializeBackground(const FHandle<FWidgetContainer>& rig);
     void switchOff();
+    /// After `switchOff`: the chase starts again.
+    void switchOn();
 };

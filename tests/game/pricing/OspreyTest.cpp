@@ -1,0 +1,140 @@
+#include "game/pricing/osprey/Game_OspreyScreen.h"
+#include "game/pricing/osprey/OspreyRules.h"
+#include "game_harness/GameRun.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class Widget>
+Widget& childOf(const FWidgetContainer& parent)
+{
+    for (const auto& child : parent.children())
+        if (auto* found = dynamic_cast<Widget*>(child.get()))
+            return *found;
+    throw std::logic_error("No such child");
+}
+
+ProductRef productOn(const Game_OspreyScreen& screen, std::size_t item)
+{
+    for (const auto& child : screen.m_set->children())
+        if (const auto* product = dynamic_cast<const ProductWidget*>(child.get()))
+            if (product->getRect() == screen.m_frames[item]->getRect())
+                return product->product();
+    throw std::logic_error("No product on that card");
+}
+
+/// As a player does it: a click on the upper half of a digit for each notch.
+void dial(GameRun& game, const DigitDisplay& display, int value)
+{
+    for (std::size_t index = display.digitCount(); index-- > 0; value /= 10) {
+        const FWidget& slot = display.slot(index);
+        for (int notch = 0; notch < 10 && display.digit(index) != value % 10; ++notch)
+            game.click(slot.mapToScreen(slot.getCenter() - FPoint{0, slot.getHeight() / 4}));
+        ASSERT_EQ(display.digit(index), value % 10);
+    }
+}
+
+} // namespace
+
+TEST(OspreyTest, EachDollarOffIsAStepAndPastTheTopIsAFall)
+{
+    struct Case {
+        std::vector<int> steps;
+        int total;
+        bool fallen;
+        Grade grade;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, 0, false, Grade::k_win},      {{4, 0, 6}, 10, false, Grade::k_win},
+        {{4, 1, 6}, 11, false, Grade::k_neutral}, {{10, 10, 5}, 25, false, Grade::k_neutral},
+        {{10, 10, 6}, 26, true, Grade::k_loss},   {{30}, 30, true, Grade::k_loss},
+    };
+    for (const Case& c : cases) {
+        OspreyMountain mountain;
+        for (const int steps : c.steps)
+            mountain.climb(steps);
+        EXPECT_EQ(mountain.total(), c.total);
+        EXPECT_EQ(mountain.hasFallen(), c.fallen) << c.total;
+        EXPECT_EQ(mountain.grade(), c.grade) << c.total;
+    }
+    EXPECT_EQ(OspreyMountain::stepsOff(17, 20.4f), 3);
+    EXPECT_EQ(OspreyMountain::stepsOff(23, 20.5f), 2);
+}
+
+TEST(OspreyTest, AClimbTakesThreeQuartersOfASecondAStepAndStopsOnePastTheTop)
+{
+    struct Case {
+        int before;
+        int steps;
+        OspreyMountain::Climb climb;
+    };
+    const Case cases[] = {
+        {0, 1, {0, 1, 750, false}},    {0, 12, {0, 12, 9000, false}}, {20, 5, {20, 25, 3750, false}},
+        {20, 8, {20, 26, 3750, true}}, {25, 1, {25, 26, 0, true}},
+    };
+    for (const auto& [before, steps, expected] : cases) {
+        OspreyMountain mountain;
+        mountain.climb(before);
+        const OspreyMountain::Climb climb = mountain.climb(steps);
+        EXPECT_EQ(climb.from, expected.from);
+        EXPECT_EQ(climb.to, expected.to) << before << " + " << steps;
+        EXPECT_EQ(climb.ms, expected.ms) << before << " + " << steps;
+        EXPECT_EQ(climb.falls, expected.falls) << before << " + " << steps;
+    }
+}
+
+TEST(OspreyTest, StepsAreCutToWholePixelsTowardsTheFoot)
+{
+    const FPoint foot{100, 200};
+    const FPoint top{150, 110};
+    EXPECT_EQ(OspreyMountain::stepPoint(0, foot, top), foot);
+    EXPECT_EQ(OspreyMountain::stepPoint(1, foot, top), (FPoint{102, 197}));
+    EXPECT_EQ(OspreyMountain::stepPoint(2, foot, top), (FPoint{104, 193}));
+    EXPECT_EQ(OspreyMountain::stepPoint(25, foot, top), top);
+    EXPECT_EQ(OspreyMountain::stepPoint(26, foot, top), (FPoint{152, 107}));
+}
+
+TEST(OspreyTest, TwentyFiveStepsWinTheCashAndTwentySixFall)
+{
+    struct Case {
+        std::array<int, k_ospreyItems> off;
+        bool won;
+        int steps;
+        std::size_t guesses;
+    };
+    const Case cases[] = {{{10, 10, 5}, true, 25, 3}, {{10, 10, 6}, false, 26, 3}, {{26, 0, 0}, false, 26, 1}};
+    for (const Case& c : cases) {
+        GameRun game;
+        auto& screen = game.show<Game_OspreyScreen>(game.model().startMiniGame(k_screenOsprey));
+        const int winningsBefore = screen.activePlayer()->showWinnings();
+        const DigitDisplay& entry = childOf<DigitDisplay>(*screen.m_entryPanel);
+        int paid = 0;
+        std::size_t guesses = 0;
+        for (std::size_t item = 0; item < k_ospreyItems; ++item) {
+            ASSERT_TRUE(game.runUntil([&] { return entry.isEnabled() || screen.isFinished(); }, 120'000));
+            if (screen.isFinished())
+                break;
+            const ProductRef product = productOn(screen, item);
+            // Nothing is dialled yet, and a price of nothing is no guess.
+            game.click(*screen.m_submit);
+            game.advance(500);
+            ASSERT_TRUE(entry.isEnabled());
+            dial(game, entry, product->roundedPrice() + c.off[item]);
+            game.click(*screen.m_submit);
+            paid += static_cast<int>(product->price);
+            ++guesses;
+        }
+        ASSERT_TRUE(game.runUntil([&] { return screen.result().has_value(); }, 120'000));
+        // The small prizes are paid as they are priced, whatever the climb does; the cash comes after.
+        EXPECT_EQ(screen.activePlayer()->showWinnings(), winningsBefore + paid);
+        ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 60'000));
+
+        const GameResult& result = *screen.result();
+        EXPECT_EQ(guesses, c.guesses);
+        EXPECT_EQ(result.won, c.won);
+        EXPECT_EQ(result.grade, c.won ? Grade::k_neutral : Grade::k_loss);
+        EXPECT_EQ(result.figures, std::vector{c.steps});
+        EXPECT_EQ(result.prizes.size(), c.won ? 1U : 0U);
+    }
+}
