@@ -55,8 +55,8 @@ int FVoice::phaseStep(int outputRate) const
 
 bool FVoice::resample(FAudioBuffer& output, FMixRange& range, FVolumeControl& control, int step)
 {
-    std::array<FAudioFrame, k_blockFrames + 2> source;
-    std::array<FAudioFrame, k_blockFrames> mixed;
+    std::array<FAudioFrame, k_blockFrames + 2>& source = m_source;
+    std::array<FAudioFrame, k_blockFrames>& mixed = m_mixed;
     std::ranges::copy(m_between, source.begin());
     const int wanted = std::min(range.remaining(), k_blockFrames);
     const int fresh = read(&source[2], std::min(sourceFramesFor(wanted, step), k_blockFrames));
@@ -68,8 +68,11 @@ bool FVoice::resample(FAudioBuffer& output, FMixRange& range, FVolumeControl& co
         const FAudioFrame earlier = source[phase >> k_phaseBits];
         const FAudioFrame later = source[(phase >> k_phaseBits) + 1];
         const std::int64_t weight = phase & 0xFFFF;
-        mixed[i] = {static_cast<int>((later.left * weight + earlier.left * (0xFFFF - weight)) >> k_phaseBits),
-                    static_cast<int>((later.right * weight + earlier.right * (0xFFFF - weight)) >> k_phaseBits)};
+        // later * weight + earlier * (0xFFFF - weight), with one product a channel.
+        const auto between = [weight](std::int64_t from, std::int64_t to) {
+            return static_cast<int>((from * 0xFFFF + (to - from) * weight) >> k_phaseBits);
+        };
+        mixed[i] = {between(earlier.left, later.left), between(earlier.right, later.right)};
     }
     if (count > 0) {
         const std::span frames(mixed.data(), count);

@@ -61,4 +61,7 @@ private:
 
     std::int64_t m_phase = std::int64_t{2} << k_phaseBits;
     std::array<FAudioFrame, 2> m_between{};
+    // Kept from pass to pass, since clearing them on every block cost more than the mixing.
+    std::array<FAudioFrame, k_blockFrames + 2> m_source;
+    std::array<FAudioFrame, k_blockFrames> m_mixed;
 };
