@@ -1,5 +1,7 @@
 // What the sanitizers must overlook. Only other people's libraries may be named here, never our own code.
 
+#include <dlfcn.h>
+
 /// The desktop's message bus and fontconfig each keep some memory past the end of the program.
 extern "C" const char* __lsan_default_suppressions()
 {
@@ -16,3 +18,16 @@ extern "C" const char* __tsan_default_suppressions()
            "called_from_lib:libpangocairo-1.0.so\ncalled_from_lib:libfontconfig.so\ncalled_from_lib:libcairo.so\n"
            "called_from_lib:libpixman-1.so\ncalled_from_lib:libharfbuzz.so\ncalled_from_lib:libfreetype.so\n";
 }
+
+#ifdef __SANITIZE_ADDRESS__
+namespace {
+
+/// The software OpenGL driver is unloaded with a window's last context, and what it still holds then looks lost.
+/// Kept loaded to the end, it is found again.
+[[gnu::constructor]] void keepTheSoftwareDriverLoaded()
+{
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
+}
+
+} // namespace
+#endif
