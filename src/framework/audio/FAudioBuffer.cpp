@@ -82,7 +82,7 @@ FAudioBuffer FAudioBuffer::makeScratch(const FAudioBuffer& model)
 {
     FAudioBuffer scratch(std::vector<std::int32_t>(model.m_frames * model.m_channels), model.m_channels,
                          model.m_sampleRate);
-    scratch.m_silent = true;
+    scratch.markSilent();
     return scratch;
 }
 
@@ -149,7 +149,7 @@ int FAudioBuffer::writeDelay(FMixRange& range, int frames)
 void FAudioBuffer::zeroRange(const FMixRange& range)
 {
     if (range.start == 0 && range.count == m_frames)
-        m_silent = true;
+        markSilent();
     else if (!m_silent)
         zero(range.start, range.count);
 }
@@ -194,10 +194,16 @@ void FAudioBuffer::mixKernel(const FMixRange& range, const FAudioBuffer& source,
     });
 }
 
+void FAudioBuffer::markSilent(int frames)
+{
+    m_silent = true;
+    m_silentFrames = std::clamp(frames, 0, m_frames);
+}
+
 void FAudioBuffer::wake()
 {
     if (m_silent)
-        zero(0, m_frames);
+        zero(0, m_silentFrames);
     m_silent = false;
 }
 

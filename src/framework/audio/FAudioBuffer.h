@@ -49,7 +49,10 @@ public:
     /// Adds the same to the range.
     void mixAdd(const FMixRange& range, const FAudioBuffer& source, const FPlayCursor& cursor);
 
-    void markSilent() { m_silent = true; }
+    void markSilent() { markSilent(m_frames); }
+    /// Marks only the first frames silent: nothing past them is used until the buffer is marked again, so waking
+    /// need not clear them.
+    void markSilent(int frames);
     /// Turns marked silence into real zeros.
     void wake();
 
@@ -64,4 +67,5 @@ private:
     int m_frames;
     int m_firstFrame;
     bool m_silent = false;
+    int m_silentFrames = 0; ///< What a wake clears.
 };

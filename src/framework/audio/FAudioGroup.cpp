@@ -70,7 +70,8 @@ void FAudioGroup::mix(FMixContext& context)
         const FHandle<FAudioGroupEntry> entry = m_entries[slot];
         if (!entry)
             continue;
-        gain.scratch->markSilent(); // So an idle track costs next to nothing.
+        // So an idle track costs next to nothing, and a busy one clears no more than the pass uses.
+        gain.scratch->markSilent(range.count);
         *gain.scratchRange = {.count = range.count};
         const FMixContext::Link link(entry->context, inside);
         entry->track.mix(entry->context);

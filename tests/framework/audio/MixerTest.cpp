@@ -162,6 +162,19 @@ TEST(Mixer, DelayRampAndPositionListeners)
     EXPECT_EQ(rig.sound().getOutput()->rootContext().playingCount, 1);
 }
 
+TEST(Mixer, ADelayedTrackHearsNothingOfTheTrackBeforeIt)
+{
+    SoundRig rig;
+    FMixLock& lock = rig.sound().getMixLock();
+    const auto first = lock.masterGroup()->addTrack();
+    const auto delayed = lock.masterGroup()->addTrack();
+    FAudioGroup::setSource(*first, constant(3201), lock);
+    FAudioGroup::setSource(*delayed, constant(3201), lock);
+    delayed->context.volumeControl->delay = 3000;
+    const Pcm mixed = rig.listen(100);
+    EXPECT_THAT((Pcm{mixed[0], mixed[2999], mixed[3000], mixed[4409]}), ElementsAre(3000, 3000, 6000, 6000));
+}
+
 TEST(Mixer, EndIsAnnouncedWithoutADeviceAndAtVolumeZero)
 {
     for (const unsigned flags : {0u, +FAsset::k_streamed}) {
