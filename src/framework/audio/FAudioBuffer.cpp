@@ -129,7 +129,7 @@ int FAudioBuffer::skipFrames(FPlayCursor& cursor, int count) const
 
 void FAudioBuffer::storeFrames(FMixRange& range, std::span<const FAudioFrame> frames)
 {
-    wake();
+    wakeAround({range.next(), static_cast<int>(frames.size())});
     withFrames(m_samples, m_channels, [frames, start = range.next()](auto access) {
         int index = start;
         for (const FAudioFrame frame : frames)
@@ -158,7 +158,7 @@ void FAudioBuffer::mixFirst(const FMixRange& range, const FAudioBuffer& source, 
 {
     if (source.m_silent)
         return zeroRange(range);
-    wake();
+    wakeAround(range);
     mixKernel<false>(range, source, cursor);
 }
 
@@ -202,8 +202,16 @@ void FAudioBuffer::markSilent(int frames)
 
 void FAudioBuffer::wake()
 {
-    if (m_silent)
-        zero(0, m_silentFrames);
+    wakeAround({});
+}
+
+void FAudioBuffer::wakeAround(const FMixRange& written)
+{
+    if (m_silent) {
+        const int before = std::min(written.start, m_silentFrames);
+        zero(0, before);
+        zero(before + written.count, std::max(m_silentFrames - before - written.count, 0));
+    }
     m_silent = false;
 }
 

@@ -59,6 +59,8 @@ public:
 private:
     template <bool Add>
     void mixKernel(const FMixRange& range, const FAudioBuffer& source, const FPlayCursor& cursor);
+    /// Wakes the buffer, but leaves alone what is about to be written.
+    void wakeAround(const FMixRange& written);
     void zero(int start, int count);
 
     Samples m_samples;
