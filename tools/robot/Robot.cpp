@@ -1,6 +1,7 @@
 #include "robot/Robot.h"
 
 #include "framework/core/FProcessModule.h"
+#include "framework/core/FString.h"
 #include "framework/ui/Widgets.h"
 #include "framework/ui/screen/FScreen.h"
 #include "game/screen/PricingGameScreen.h"
@@ -21,24 +22,30 @@ constexpr int k_settledMs = 500;
 constexpr int k_longestWithoutShotMs = 3000;
 constexpr int k_monkeyOdds = 12;
 
-int wealthOf(const ProfileList& players)
+std::vector<int> wealthOf(const ProfileList& players)
 {
-    int sum = 0;
+    std::vector<int> wealth;
     for (const auto& player : players)
-        sum += player->lifetimeWinnings();
-    return sum;
+        wealth.push_back(player->lifetimeWinnings());
+    return wealth;
 }
 
-/// Money comes through results, but for the wheel's thousands and what a pricing game paid at once.
-void checkPayment(ScreenId screen, int paid, int paidAtOnce, std::span<const GameResult> results)
+/// Money comes through results, but for the wheel's thousands and what a pricing game paid at once to the one who
+/// plays it. Each contestant is paid for his own results, and for nobody else's.
+void checkPayment(ScreenId screen, const ProfileList& players, std::span<const int> wealthBefore,
+                  const FHandle<Profile>& paidOne, int paidAtOnce, std::span<const GameResult> results)
 {
-    int due = paidAtOnce;
-    for (const GameResult& result : results)
-        due += result.total();
-    const int extra = paid - due;
-    const bool isRight = extra == 0 || (screen == k_screenGrandDial && extra > 0 && extra % 1000 == 0);
-    if (!isRight)
-        FDebug::Failure().raise("Screen {} paid ${} for results worth ${}", static_cast<int>(screen), paid, due);
+    for (std::size_t seat = 0; seat < players.size(); ++seat) {
+        const int paid = players[seat]->lifetimeWinnings() - wealthBefore[seat];
+        int due = players[seat] == paidOne ? paidAtOnce : 0;
+        for (const GameResult& result : results)
+            due += result.player == players[seat] ? result.total() : 0;
+        const int extra = paid - due;
+        const bool isRight = extra == 0 || (screen == k_screenGrandDial && extra > 0 && extra % 1000 == 0);
+        if (!isRight)
+            FDebug::Failure().raise("Screen {} paid {} ${} for results worth ${}", static_cast<int>(screen),
+                                    FString::toUtf8(players[seat]->getName()), paid, due);
+    }
 }
 
 } // namespace
@@ -87,7 +94,8 @@ void Robot::visit(ScreenId id, FScreen& screen)
 
     const std::unique_ptr<Player> player = makePlayer(id, *this, screen);
     const ProfileList contestants = m_game.model().show().contestants;
-    const int wealthBefore = wealthOf(contestants);
+    const std::vector<int> wealthBefore = wealthOf(contestants);
+    const FHandle<Profile> paidOne = m_game.model().show().activePlayer;
     const std::size_t resultsBefore = m_results.size();
     try {
         while (!m_finished) {
@@ -98,7 +106,7 @@ void Robot::visit(ScreenId id, FScreen& screen)
         }
     } catch (const VisitEnded&) {
     }
-    checkPayment(id, wealthOf(contestants) - wealthBefore, m_paidAtOnce, std::span(m_results).subspan(resultsBefore));
+    checkPayment(id, contestants, wealthBefore, paidOne, m_paidAtOnce, std::span(m_results).subspan(resultsBefore));
 }
 
 void Robot::watch()

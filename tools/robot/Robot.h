@@ -47,6 +47,7 @@ public:
     /// Keeps a picture of this moment, if pictures were asked for. Each new text and each action gets one unasked.
     void shoot();
     void noteResult(const GameResult& result) { m_results.push_back(result); }
+    const std::vector<GameResult>& results() const { return m_results; }
     /// The goal is reached.
     void finish() { m_finished = true; }
 

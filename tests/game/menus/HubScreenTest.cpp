@@ -1,3 +1,4 @@
+#include "framework/core/FString.h"
 #include "framework/files/FFileModule.h"
 #include "game/menus/GamePickerScreen.h"
 #include "game/menus/HubRun.h"
@@ -10,6 +11,34 @@ namespace {
 std::size_t entryOf(ScreenId game)
 {
     return std::ranges::find(k_galleryEntries, game) - k_galleryEntries.begin();
+}
+
+void collectButtons(FWidget& widget, std::vector<FButton*>& buttons)
+{
+    if (auto* button = dynamic_cast<FButton*>(&widget))
+        buttons.push_back(button);
+    if (const auto* container = dynamic_cast<const FWidgetContainer*>(&widget)) {
+        for (const auto& child : container->children())
+            collectButtons(*child, buttons);
+    }
+}
+
+TEST(HubScreenTest, EveryButtonDoesSomething)
+{
+    HubRun game;
+    std::vector<FButton*> buttons;
+    collectButtons(game.hub, buttons);
+    EXPECT_GT(buttons.size(), 100);
+    // The volume sliders are dragged.
+    std::erase_if(buttons, [&](const FButton* button) {
+        return std::ranges::count(game.hub.m_volumeTracks, button, &FHandle<FButton>::get) +
+               std::ranges::count(game.hub.m_volumeKnobs, button, &FHandle<FButton>::get);
+    });
+    for (FButton* button : buttons) {
+        const FPoint corner = button->mapToScreen({});
+        EXPECT_TRUE(button->hasClickListener())
+            << FString::toUtf8(textOf(button->caption().getText())) << " at " << corner.x << ',' << corner.y;
+    }
 }
 
 TEST(HubScreenTest, PressesDuringASlideAreIgnored)

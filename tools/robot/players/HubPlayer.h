@@ -1,15 +1,26 @@
 #pragma once
 
+#include "game/menus/hub/GalleryEntries.h"
 #include "game/menus/hub/HubScreen.h"
 #include "robot/players/OverlayPlayer.h"
 
 /// Makes a contestant on a first run, and then starts what the robot has come to play. When that is over and the hub is
-/// back, so is the run.
+/// back, so is the run. Come for the hub itself, it presses every button of every page that does not start a show, and
+/// fails when one does not lead where it should. Back from a single show in which it won a game, it looks for that
+/// game in the gallery, plays its video, wears its prize, and plays the game once more alone.
 class HubPlayer final : public OverlayPlayer {
 public:
     using Screen = HubScreen;
 
-    HubPlayer(Robot& robot, Screen& hub) : OverlayPlayer(robot, hub), m_hub(hub) {}
+    HubPlayer(Robot& robot, Screen& hub) : OverlayPlayer(robot, hub), m_hub(hub), m_tour(chooseTour()) {}
+
+    void play() override
+    {
+        // The hub's options are a page of their own, which the overlay's player would close at once.
+        if (isTouring() && m_hub.panels().current() == HubPanel::k_options)
+            return playScreen();
+        OverlayPlayer::play();
+    }
 
     bool isOffLimits(const FWidget& widget) const override
     {
@@ -26,8 +37,12 @@ private:
         if (m_hub.panels().isBusy() || m_robot.click(*m_hub.m_nameTakenButton) ||
             m_robot.click(*m_hub.m_stopVideoButton))
             return;
+        if (m_hub.panels().current() == HubPanel::k_newContestant &&
+            (getApplication().flags().firstRun || !isTouring()))
+            return makeContestant();
+        if (isTouring())
+            return tour();
         switch (m_hub.panels().current()) {
-        case HubPanel::k_newContestant: return makeContestant();
         case HubPanel::k_mainMenu:
             if (goal == Goal::k_hub || m_robot.visitsTo(k_screenHub) > 1) {
                 m_robot.shoot();
@@ -47,6 +62,187 @@ private:
         case HubPanel::k_about: return click(m_hub.m_aboutBackButton);
         default: return click(m_hub.m_cancelButton);
         }
+    }
+
+    /// Each step is an action, and the panel that it leads to.
+    struct Step {
+        std::function<bool()> act;
+        HubPanel then;
+    };
+
+    bool isTouring() const { return m_step < m_tour.size(); }
+
+    std::vector<Step> chooseTour()
+    {
+        const Goal goal = m_robot.options().goal;
+        if (m_robot.options().skill == Skill::k_monkey)
+            return {};
+        if (goal == Goal::k_hub)
+            return makeTour();
+        // A season's report is of the season, which a game played alone would replace.
+        const bool isBackFromShow = goal == Goal::k_show && m_robot.visitsTo(k_screenHub) == 2;
+        if (const std::optional<ScreenId> game = isBackFromShow ? firstWonEntry() : std::nullopt)
+            return makePrizeTour(*game);
+        return {};
+    }
+
+    /// A pricing game if there is one.
+    std::optional<ScreenId> firstWonEntry() const
+    {
+        std::optional<ScreenId> found;
+        for (const GameResult& result : m_robot.results()) {
+            const bool hasEntry = std::ranges::count(k_galleryEntries, result.gameType) > 0;
+            if (result.won && result.player == getApplication().model().humanPlayer() && hasEntry &&
+                (!found || (isPricingGame(result.gameType) && !isPricingGame(*found))))
+                found = result.gameType;
+        }
+        return found;
+    }
+
+    void tour()
+    {
+        if (m_step > 0 && m_hub.panels().current() != m_tour[m_step - 1].then)
+            FDebug::Failure().raise("Step {} of the hub's tour led to panel {}", m_step - 1,
+                                    static_cast<int>(m_hub.panels().current()));
+        m_robot.wait(k_admiringMs);
+        if (!m_tour[m_step].act())
+            FDebug::Failure().raise("Step {} of the hub's tour found nothing to press", m_step);
+        ++m_step;
+    }
+
+    std::vector<Step> makeTour()
+    {
+        using enum HubPanel;
+        const auto press = [this](const FHandle<FButton>& button, HubPanel then) {
+            return Step{[this, button] { return m_robot.click(*button); }, then};
+        };
+        const auto anyCell = [this](HubPanel then) {
+            return Step{[this] {
+                            pickAnyCell();
+                            return !m_hub.m_grid->shownItems().empty();
+                        },
+                        then};
+        };
+        std::vector<Step> steps{
+            press(m_hub.m_solo, k_solo),
+            press(m_hub.m_soloBackButton, k_mainMenu),
+            press(m_hub.m_friends, k_playerCount),
+            press(m_hub.m_playerCount[1], k_setup),
+            anyCell(k_setup),
+            press(m_hub.m_sourceTabs[0], k_setup),
+            anyCell(k_setup),
+            press(m_hub.m_nextPlayerButton, k_setup),
+            press(m_hub.m_previousPlayerButton, k_setup),
+            press(m_hub.m_cancelButton, k_playerCount),
+            press(m_hub.m_playerCountBackButton, k_mainMenu),
+            press(m_hub.m_gallery, k_gallery),
+            press(m_hub.m_entryButtons[0], k_gallery),
+            press(m_hub.m_flipButton, k_gallery),
+            press(m_hub.m_nextPageButton, k_gallery),
+            press(m_hub.m_entryButtons[20], k_gallery),
+            press(m_hub.m_nextPageButton, k_gallery),
+            press(m_hub.m_previousPageButton, k_gallery),
+            press(m_hub.m_cancelButton, k_mainMenu),
+            press(m_hub.m_profilesButton, k_profiles),
+            press(m_hub.m_newPlayerButton, k_newContestant),
+            press(m_hub.m_cancelButton, k_profiles),
+            press(m_hub.m_profilesDoneButton, k_mainMenu),
+            press(m_hub.m_outfitButton, k_outfit),
+        };
+        for (std::size_t tab = 1; tab < m_hub.m_outfitTabs.size(); ++tab) {
+            steps.push_back(press(m_hub.m_outfitTabs[tab], k_outfit));
+            if (tab < OutfitPage::k_codeWordTab)
+                steps.push_back(anyCell(k_outfit));
+        }
+        steps.push_back({[this] {
+                             m_robot.type(L"sparrow");
+                             return m_robot.click(*m_hub.m_codeWordButton);
+                         },
+                         k_outfit});
+        for (const Step& step : {
+                 press(m_hub.m_outfitDoneButton, k_mainMenu),
+                 press(m_hub.m_openOptionsButton, k_options),
+                 press(m_hub.m_optionsExtraButton, k_credits),
+                 press(m_hub.m_creditsBackButton, k_options),
+                 press(m_hub.m_optionsDoneButton, k_mainMenu),
+                 press(m_hub.m_about, k_about),
+                 {[this] { return m_robot.click(*m_hub.m_howToPlayButton) && m_hub.m_helpLayer->isVisible(); },
+                  k_about},
+                 press(m_hub.m_aboutBackButton, k_mainMenu),
+                 press(m_hub.m_signButton, k_about),
+                 press(m_hub.m_aboutBackButton, k_mainMenu),
+             })
+            steps.push_back(step);
+        if (m_hub.m_animationPerch->isVisible()) {
+            steps.push_back(press(m_hub.m_animation, k_animation));
+            steps.push_back(press(m_hub.m_skipAnimationButton, k_mainMenu));
+        }
+        return steps;
+    }
+
+    std::vector<Step> makePrizeTour(ScreenId game)
+    {
+        using enum HubPanel;
+        const std::size_t entry = std::ranges::find(k_galleryEntries, game) - k_galleryEntries.begin();
+        const auto press = [this](const FHandle<FButton>& button, HubPanel then) {
+            return Step{[this, button] { return m_robot.click(*button); }, then};
+        };
+        const auto openEntry = [&] {
+            std::vector<Step> steps{press(m_hub.m_gallery, k_gallery)};
+            for (std::size_t page = 0; page < entry / MenuButtonList::k_cellCount; ++page)
+                steps.push_back(press(m_hub.m_nextPageButton, k_gallery));
+            steps.push_back(press(m_hub.m_entryButtons[entry], k_gallery));
+            return steps;
+        };
+
+        std::vector<Step> steps{{[this] {
+                                     FDebug::check(m_hub.m_newAwardBadge->isVisible(), "No new prize is shown");
+                                     return true;
+                                 },
+                                 k_mainMenu}};
+        std::ranges::copy(openEntry(), std::back_inserter(steps));
+        steps.back().act = [this, entry, act = steps.back().act] {
+            FDebug::check(m_hub.m_entryBadges[entry]->getImage() == m_hub.m_newBadge, "The prize is not shown as new");
+            return act() && m_hub.m_playGameButton->isEnabled();
+        };
+        steps.push_back({[this, entry] {
+                             FDebug::check(m_hub.m_entryBadges[entry]->getImage() == m_hub.m_wonBadge,
+                                           "The prize is still new once seen");
+                             if (!m_robot.click(*m_hub.m_bonusVideoButton))
+                                 return false;
+                             m_robot.wait(2 * k_admiringMs);
+                             // The video is stopped at the next look.
+                             return m_hub.m_videoPopup->isVisible() && m_hub.m_videoImage->getImage() != nullptr;
+                         },
+                         k_gallery});
+        steps.push_back(press(m_hub.m_cancelButton, k_mainMenu));
+
+        const Profile& player = *getApplication().model().humanPlayer();
+        const std::vector<UnlockRecord> prizes = getApplication().model().findUnlock(game, player.look.sex());
+        if (!prizes.empty()) {
+            const UnlockRecord prize = prizes.front();
+            const std::vector<int>& owned = player.unlockedItems(player.look.sex(), prize.category);
+            const std::size_t tab = std::ranges::find(k_itemCategories, prize.category) - k_itemCategories.begin();
+            const std::size_t cell = std::ranges::find(owned, prize.item) - owned.begin();
+            steps.push_back(press(m_hub.m_outfitButton, k_outfit));
+            steps.push_back(press(m_hub.m_outfitTabs[tab], k_outfit));
+            steps.push_back({[this, cell] {
+                                 const auto cells = m_hub.m_grid->shownItems();
+                                 return cell < cells.size() && m_robot.click(cells[cell]->button());
+                             },
+                             k_outfit});
+            steps.push_back({[this, prize] {
+                                 const Profile& wearer = *getApplication().model().humanPlayer();
+                                 FDebug::check(wearer.look.item(prize.category) == prize.item,
+                                               "The prize cannot be worn");
+                                 return m_robot.click(*m_hub.m_outfitDoneButton);
+                             },
+                             k_mainMenu});
+        }
+        std::ranges::copy(openEntry(), std::back_inserter(steps));
+        // Playing it alone leaves the hub, and the run ends when the hub is back.
+        steps.push_back(press(m_hub.m_playGameButton, k_gallery));
+        return steps;
     }
 
     void makeContestant()
@@ -78,4 +274,6 @@ private:
     static constexpr int k_admiringMs = 700;
 
     Screen& m_hub;
+    std::vector<Step> m_tour;
+    std::size_t m_step = 0;
 };

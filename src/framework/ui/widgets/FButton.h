@@ -24,6 +24,7 @@ public:
     /// Runs on the application thread.
     void setClickListener(FDelegate<FButton&> listener) { m_onClick = std::move(listener); }
     void setClickListener(const FCallback& listener);
+    bool hasClickListener() const { return static_cast<bool>(m_onClick); }
 
     const FHandle<FButtonSkin>& getSkin() const { return m_skin.handle(); }
     void setSkin(FHandle<FButtonSkin> skin);
