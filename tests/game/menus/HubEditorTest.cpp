@@ -130,6 +130,27 @@ TEST(HubEditorTest, ProfilesAreChosenAndDeletedDownToTheLastAndStopAtTwelve)
     EXPECT_THAT(namesOf(game.model().roster().profiles()), ElementsAre(L"L"));
 }
 
+TEST(HubEditorTest, TheChosenContestantAndADeletionOutliveTheWindow)
+{
+    const TemporaryFolder home;
+    {
+        HubRun game({.home = home.path()}, [](HubRun& run) {
+            run.addProfile(L"BEA", 1);
+            run.addProfile(L"CY", 2);
+        });
+        game.use(game.hub.m_profilesButton);
+        game.use(game.cell(2));
+        game.use(game.hub.m_deletePlayerButton);
+        game.use(game.hub.m_confirmYesButton);
+        game.use(game.cell(1));
+        EXPECT_EQ(game.player().getName(), L"BEA");
+        game.send({platform::WindowEvent::k_closeRequested});
+    }
+    const HubRun game({.home = home.path()});
+    EXPECT_THAT(namesOf(game.model().roster().profiles()), ElementsAre(L"NOOR", L"BEA"));
+    EXPECT_EQ(game.player().getName(), L"BEA");
+}
+
 TEST(HubEditorTest, AnItemThatWasWonIsStillWornAfterTheWindowIsClosed)
 {
     const TemporaryFolder home;

@@ -96,9 +96,12 @@ TEST(HubScreenTest, TheAnimationEndsByItselfAndIsNotOfferedInFrench)
 {
     {
         HubRun game;
+        const FWidget& nameTag = *game.hub.m_namePlateHolder->children().at(0);
         game.use(game.hub.m_animation);
         EXPECT_EQ(game.panel(), HubPanel::k_animation);
+        EXPECT_FALSE(nameTag.isVisible());
         EXPECT_TRUE(game.runUntil([&] { return game.canReach(*game.hub.m_solo); }));
+        EXPECT_TRUE(nameTag.isVisible());
     }
     const HubRun game({.language = Language::k_french});
     EXPECT_FALSE(game.canReach(*game.hub.m_animation));

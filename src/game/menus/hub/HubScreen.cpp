@@ -187,6 +187,8 @@ void HubScreen::onAnimationClicked(FButton&)
 {
     m_panels.open(HubPanel::k_animation, [this] {
         m_loadingCover->setVisible(true);
+        // The contestant stands behind the film, but the name tag would hang out under it.
+        m_contestant.hideNamePlate();
         m_animationPlayer.play(m_animationFilm, m_animationVoice);
     });
 }
@@ -196,6 +198,7 @@ void HubScreen::onAnimationDone()
     if (m_panels.current() == HubPanel::k_animation && m_panels.open(HubPanel::k_mainMenu)) {
         m_animationPlayer.stop();
         m_loadingCover->setVisible(false);
+        m_contestant.showProfileOnNamePlate(*getApplication().model().humanPlayer());
     }
 }
 
