@@ -134,6 +134,12 @@ TEST(GalleryTest, AWonGameIsNewUntilSeenHasItsVideoAndCanBePlayedAlone)
     EXPECT_FALSE(hub.m_playGameButton->isEnabled());
     EXPECT_FALSE(game.canReach(*hub.m_bonusVideoButton));
     EXPECT_TRUE(game.player().hasNewAwards);
+    // Another locked entry turns the view back to its padlock.
+    const auto flipCaption = [&] { return std::wstring(textOf(hub.m_flipButton->caption().getText())); };
+    game.use(hub.m_flipButton);
+    EXPECT_EQ(flipCaption(), L"Hide the prize");
+    game.use(hub.m_entryButtons[entryOf(k_screenMagpie)]);
+    EXPECT_EQ(flipCaption(), L"Peek at the prize");
 
     game.use(hub.m_entryButtons[8]);
     EXPECT_EQ(shownText(hub.m_bestWinnings), L"1500");

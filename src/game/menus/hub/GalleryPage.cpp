@@ -123,6 +123,7 @@ void GalleryPage::selectGalleryEntry(std::optional<std::size_t> entry)
 void GalleryPage::flipGalleryInfo()
 {
     m_showsLockedPrize = !m_showsLockedPrize;
+    m_hub.m_flipButton->setCaption(m_showsLockedPrize ? m_hub.m_unpeekCaption : m_hub.m_peekCaption);
     m_infoScroll->scrollTo({m_showsLockedPrize ? m_hub.m_lockedSides->getWidth() : 0, 0},
                            {k_flipMs, EasingCurve::k_easeOut});
 }
