@@ -130,7 +130,7 @@ TEST(HubEditorTest, ProfilesAreChosenAndDeletedDownToTheLastAndStopAtTwelve)
     EXPECT_THAT(namesOf(game.model().roster().profiles()), ElementsAre(L"L"));
 }
 
-TEST(HubEditorTest, TheChosenContestantAndADeletionOutliveTheWindow)
+TEST(HubEditorTest, TheChosenContestantAndADeletionOutliveQuitting)
 {
     const TemporaryFolder home;
     {
@@ -144,7 +144,9 @@ TEST(HubEditorTest, TheChosenContestantAndADeletionOutliveTheWindow)
         game.use(game.hub.m_confirmYesButton);
         game.use(game.cell(1));
         EXPECT_EQ(game.player().getName(), L"BEA");
-        game.send({platform::WindowEvent::k_closeRequested});
+        game.use(game.hub.m_profilesDoneButton);
+        game.click(*game.hub.m_exitButton);
+        game.advance(100);
     }
     const HubRun game({.home = home.path()});
     EXPECT_THAT(namesOf(game.model().roster().profiles()), ElementsAre(L"NOOR", L"BEA"));
