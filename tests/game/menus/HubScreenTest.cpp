@@ -107,6 +107,21 @@ TEST(HubScreenTest, TheAnimationEndsByItselfAndIsNotOfferedInFrench)
     EXPECT_FALSE(game.canReach(*game.hub.m_animation));
 }
 
+TEST(HubScreenTest, TheHelpHidesTheBoardAndTheTagThatWouldShowRoundIt)
+{
+    HubRun game;
+    HubScreen& hub = game.hub;
+    const FWidget& nameTag = *hub.m_namePlateHolder->children().at(0);
+    game.use(hub.m_about);
+    game.use(hub.m_howToPlayButton);
+    EXPECT_TRUE(game.canReach(*hub.m_helpCloseButton));
+    EXPECT_FALSE(hub.m_aboutPanel->isVisible());
+    EXPECT_FALSE(nameTag.isVisible());
+    game.use(hub.m_helpCloseButton);
+    EXPECT_TRUE(game.canReach(*hub.m_aboutBackButton));
+    EXPECT_TRUE(nameTag.isVisible());
+}
+
 TEST(HubScreenTest, TheWebLinkIsThereOnlyWithAHost)
 {
     EXPECT_FALSE(HubRun().hub.m_webLinkButton->isVisible());

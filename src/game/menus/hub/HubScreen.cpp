@@ -125,6 +125,21 @@ void HubScreen::onEnterKey()
         m_outfitPage.onCodeWordEntered();
 }
 
+/// The help stands over the contestant, beside the board that it is opened from: both would show round its edges.
+void HubScreen::onHelpClicked(FButton& button)
+{
+    m_aboutPanel->setVisible(false);
+    m_contestant.hideNamePlate();
+    OverlayScreen::onHelpClicked(button);
+}
+
+void HubScreen::onHelpClosed(FButton& button)
+{
+    OverlayScreen::onHelpClosed(button);
+    m_aboutPanel->setVisible(m_panels.current() == HubPanel::k_about);
+    m_contestant.showProfileOnNamePlate(*getApplication().model().humanPlayer());
+}
+
 void HubScreen::onQuitClicked(FButton&)
 {
     getApplication().sound().stopAllSounds();

@@ -32,6 +32,8 @@ private:
     void onSoloClicked(FButton&) override { m_panels.open(HubPanel::k_solo); }
     void onFriendsClicked(FButton&) override { m_panels.open(HubPanel::k_playerCount); }
     void onAboutClicked(FButton&) override { m_panels.open(HubPanel::k_about); }
+    void onHelpClicked(FButton& button) override;
+    void onHelpClosed(FButton& button) override;
     void onMainMenuClicked(FButton&) override { openMainMenu(); }
     void onGalleryClicked(FButton&) override;
     void onProfilesClicked(FButton&) override { openProfilePage(); }
