@@ -244,10 +244,15 @@ std::string Robot::report() const
         results.push_back(fmt::format(R"({{"type":{},"value":{},"won":{},"total":{}}})",
                                       static_cast<int>(result.gameType), static_cast<int>(result.grade), result.won,
                                       result.total()));
+    // What each person of the last show took home, in seat order.
+    std::vector<int> takings;
+    for (const auto& contestant : m_game.model().show().contestants)
+        if (contestant->isHuman())
+            takings.push_back(contestant->showWinnings());
     const Profile& player = *m_game.model().humanPlayer();
-    return fmt::format(R"({{"finished":{},"screens":[{}],"results":[{}],"winnings":{},"strikes":{}}})", m_succeeded,
-                       fmt::join(std::vector<int>(m_screens.begin(), m_screens.end()), ","), fmt::join(results, ","),
-                       player.seasonWinnings(), player.strikes());
+    return fmt::format(R"({{"finished":{},"screens":[{}],"results":[{}],"winnings":{},"strikes":{},"takings":[{}]}})",
+                       m_succeeded, fmt::join(std::vector<int>(m_screens.begin(), m_screens.end()), ","),
+                       fmt::join(results, ","), player.seasonWinnings(), player.strikes(), fmt::join(takings, ","));
 }
 
 std::string Robot::whereabouts() const
