@@ -123,10 +123,14 @@ TEST(HubEditorTest, ProfilesAreChosenAndDeletedDownToTheLastAndStopAtTwelve)
     EXPECT_EQ(game.player().getName(), L"NOOR");
     EXPECT_TRUE(hub.m_newPlayerButton->isEnabled());
 
-    while (hub.m_deletePlayerButton->isEnabled()) {
+    for (int deletion = 0; deletion < 10; ++deletion) {
         game.click(*hub.m_deletePlayerButton);
         game.click(*hub.m_confirmYesButton);
     }
+    // The last one's delete button asks nothing.
+    EXPECT_FALSE(hub.m_deletePlayerButton->isEnabled());
+    game.use(hub.m_deletePlayerButton);
+    EXPECT_FALSE(game.canReach(*hub.m_confirmYesButton));
     EXPECT_THAT(namesOf(game.model().roster().profiles()), ElementsAre(L"L"));
 }
 
