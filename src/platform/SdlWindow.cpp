@@ -125,6 +125,7 @@ void SdlWindow::close()
         return;
     setCursor(nullptr);
     SDL_DestroyWindow(std::exchange(m_window, nullptr));
+    m_windowedSize.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -208,10 +209,43 @@ std::optional<WindowEvent> SdlWindow::translateText(const char* text)
 
 bool SdlWindow::setStyle(WindowStyle style)
 {
-    if (SDL_SetWindowFullscreen(m_window, style == WindowStyle::k_fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    const bool fullScreen = style == WindowStyle::k_fullScreen;
+    const bool wasFullScreen = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (fullScreen && !wasFullScreen)
+        coverScreen();
+    if (SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        if (fullScreen && !wasFullScreen)
+            uncoverScreen();
         return false;
+    }
+    if (!fullScreen && wasFullScreen)
+        uncoverScreen();
     SDL_SetWindowResizable(m_window, style == WindowStyle::k_resizable ? SDL_TRUE : SDL_FALSE);
     return true;
+}
+
+void SdlWindow::coverScreen()
+{
+    // Filling the screen is the window manager's to grant; with none, nobody would, and SDL would still report the
+    // screen's size. So the window first takes the screen's place itself.
+    FSize size;
+    SDL_GetWindowSize(m_window, &size.width, &size.height);
+    m_windowedSize = size;
+    if (SDL_Rect screen; SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(m_window), &screen) == 0) {
+        SDL_SetWindowPosition(m_window, screen.x, screen.y);
+        SDL_SetWindowSize(m_window, screen.w, screen.h);
+    }
+}
+
+void SdlWindow::uncoverScreen()
+{
+    // Back in the middle of the screen, where it opened. A window manager's frame comes back after the window has
+    // moved, so a place taken from the framed window would come back shifted by the frame.
+    if (const auto size = std::exchange(m_windowedSize, std::nullopt)) {
+        const int centered = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(SDL_GetWindowDisplayIndex(m_window)));
+        SDL_SetWindowSize(m_window, size->width, size->height);
+        SDL_SetWindowPosition(m_window, centered, centered);
+    }
 }
 
 void SdlWindow::setClientSize(FSize size)

@@ -47,12 +47,17 @@ private:
     std::optional<WindowEvent> translateKey(const SDL_KeyboardEvent& event);
     std::optional<WindowEvent> translateText(const char* text);
     std::optional<WindowEvent> noteMinimized(bool minimized);
+    /// Moves the window over its screen, remembering its size; and puts it back.
+    void coverScreen();
+    void uncoverScreen();
 
     SDL_Window* m_window = nullptr;
     SDL_Cursor* m_cursor = nullptr;
     FSize m_pictureSize = k_screenSize;
     std::optional<FRect> m_confinement;
     bool m_minimized = false;
+    /// The window's size before it covered its screen.
+    std::optional<FSize> m_windowedSize;
 
     /// A character arrives apart from the press that typed it, and not at all with the release.
     int m_lastPressed = 0;

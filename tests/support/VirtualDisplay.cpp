@@ -6,7 +6,7 @@
 #include <cstring>
 #include <sstream>
 
-VirtualDisplay::VirtualDisplay(FSize size) : m_size(size)
+VirtualDisplay::VirtualDisplay(FSize size, bool withWindowManager) : m_size(size)
 {
     if (const char* previous = std::getenv("DISPLAY"))
         m_previousDisplay = previous;
@@ -17,10 +17,12 @@ VirtualDisplay::VirtualDisplay(FSize size) : m_size(size)
         echo $! >server
         timeout 60 sh -c 'until [ -s number ]; do sleep 0.05; done' || exit 1
         export DISPLAY=:$(cat number)
-        HOME=$PWD openbox --startup "touch $PWD/managed" >/dev/null 2>&1 &
-        timeout 60 sh -c 'until [ -e managed ]; do sleep 0.05; done' || exit 1
+        if {}; then
+            HOME=$PWD openbox --startup "touch $PWD/managed" >/dev/null 2>&1 &
+            timeout 60 sh -c 'until [ -e managed ]; do sleep 0.05; done' || exit 1
+        fi
         printf %s $DISPLAY)",
-                                                         size.width, size.height));
+                                                         size.width, size.height, withWindowManager));
     setenv("DISPLAY", display.c_str(), 1);
 }
 

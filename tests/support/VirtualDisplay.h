@@ -5,10 +5,10 @@
 
 #include <optional>
 
-/// An X server of its own, with a window manager. DISPLAY names it for as long as it lives.
+/// An X server of its own, with a window manager unless told otherwise. DISPLAY names it for as long as it lives.
 class VirtualDisplay {
 public:
-    explicit VirtualDisplay(FSize size);
+    explicit VirtualDisplay(FSize size, bool withWindowManager = true);
     ~VirtualDisplay();
 
     /// Where the client area of the window with that title is, if there is one to be seen.

@@ -1,0 +1,56 @@
+#include "platform/SdlWindow.h"
+
+#include "support/VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+using namespace platform;
+
+namespace {
+
+const std::string k_title = "Window under test";
+
+/// Handles the window's events until X shows it with the size that it reports, in a place that suits. Returns where.
+std::optional<FRect> settle(const VirtualDisplay& display, SdlWindow& window,
+                            const std::function<bool(const FRect&)>& suits)
+{
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        while (window.pollEvent()) {
+        }
+        const auto place = display.findWindow(k_title);
+        if (place && place->size() == window.clientSize() && suits(*place))
+            return place;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(SdlWindow, FillsTheScreenAndComesBackWithOrWithoutAWindowManager)
+{
+    for (const bool withWindowManager : {false, true}) {
+        SCOPED_TRACE(withWindowManager ? "with a window manager" : "without one");
+        const VirtualDisplay display({1024, 768}, withWindowManager);
+        SdlWindow window;
+        window.open(k_title, k_screenSize, WindowStyle::k_fixed);
+        const auto windowed = settle(display, window, [](const FRect& place) { return place.size() == k_screenSize; });
+        ASSERT_TRUE(windowed);
+
+        // What the window says it is decides where the picture is drawn and where the pointer is in it.
+        ASSERT_TRUE(window.setStyle(WindowStyle::k_fullScreen));
+        EXPECT_TRUE(settle(display, window, [](const FRect& place) { return place == FRect{0, 0, 1024, 768}; }));
+
+        // A window manager may put its frame back before or after the window has moved.
+        ASSERT_TRUE(window.setStyle(WindowStyle::k_fixed));
+        EXPECT_TRUE(settle(display, window, [&](const FRect& place) {
+            const FPoint shift = place.topLeft() - windowed->topLeft();
+            return place.size() == k_screenSize && std::abs(shift.x) <= 32 && std::abs(shift.y) <= 32;
+        }));
+    }
+}
