@@ -38,7 +38,9 @@ void parseGoal(RobotOptions& options, const std::string& word)
         options.goal = Goal::k_screen;
         options.screen = static_cast<ScreenId>(*id);
     } else {
-        options.goal = choose<Goal>(word, {{"hub", Goal::k_hub}, {"season", Goal::k_season}, {"show", Goal::k_show}});
+        options.goal = choose<Goal>(
+            word,
+            {{"hub", Goal::k_hub}, {"season", Goal::k_season}, {"show", Goal::k_show}, {"gallery", Goal::k_gallery}});
     }
 }
 

@@ -12,12 +12,19 @@ enum class Skill {
     k_monkey,  ///< Does either, between random presses, drags, skips and pauses.
 };
 
-enum class Goal { k_hub, k_season, k_show, k_multiplayer, k_screen };
+enum class Goal {
+    k_hub,
+    k_season,
+    k_show,
+    k_multiplayer,
+    k_screen,  ///< One round or pricing game, started at once.
+    k_gallery, ///< A show, and then a pricing game that it won, played again from the gallery.
+};
 
 /// The robot's command line.
 struct RobotOptions {
     static constexpr std::string_view k_usage =
-        "valuvio-robot --play hub|season|show|multi2|multi3|multi4|<screen id>\n"
+        "valuvio-robot --play hub|season|show|gallery|multi2|multi3|multi4|<screen id>\n"
         "              [--skill perfect|poor|monkey] [--seed N] [--lang en|fr] [--shows N]\n"
         "              [--home DIR] [--shots DIR] [--log] [--threads]";
 

@@ -44,15 +44,21 @@ private:
             return tour();
         switch (m_hub.panels().current()) {
         case HubPanel::k_mainMenu:
-            if (goal == Goal::k_hub || m_robot.visitsTo(k_screenHub) > 1) {
+            if (goal == Goal::k_hub || m_robot.visitsTo(k_screenHub) > (goal == Goal::k_gallery ? 2 : 1)) {
                 m_robot.shoot();
                 return m_robot.finish();
             }
+            if (goal == Goal::k_gallery && m_robot.visitsTo(k_screenHub) == 2)
+                return click(m_hub.m_gallery);
             return click(goal == Goal::k_multiplayer ? m_hub.m_friends : m_hub.m_solo);
         case HubPanel::k_solo:
-            return click(goal == Goal::k_season ? m_hub.m_playSeason
-                         : goal == Goal::k_show ? m_hub.m_playShow
-                                                : m_hub.m_soloBackButton);
+            return click(goal == Goal::k_season                            ? m_hub.m_playSeason
+                         : goal == Goal::k_show || goal == Goal::k_gallery ? m_hub.m_playShow
+                                                                           : m_hub.m_soloBackButton);
+        case HubPanel::k_gallery:
+            if (goal == Goal::k_gallery)
+                return playWonGame();
+            return click(m_hub.m_cancelButton);
         case HubPanel::k_playerCount:
             return click(goal == Goal::k_multiplayer ? m_hub.m_playerCount.at(m_robot.options().players - 2)
                                                      : m_hub.m_playerCountBackButton);
@@ -259,6 +265,22 @@ private:
         }
         m_robot.wait(k_admiringMs);
         click(m_hub.m_nextStepButton);
+    }
+
+    /// Finds the first pricing game that the contestant has won, turning pages until it is in sight, and plays it.
+    void playWonGame()
+    {
+        const Profile& player = *getApplication().model().humanPlayer();
+        const auto entry = std::ranges::find_if(k_galleryEntries, [&](ScreenId game) {
+            return isPricingGame(game) && player.statistics(game).unlockedAchievement;
+        });
+        FDebug::check(entry != k_galleryEntries.end(), "The show won no pricing game to play from the gallery");
+        const FButton& button = *m_hub.m_entryButtons.at(static_cast<std::size_t>(entry - k_galleryEntries.begin()));
+        // The entry that is chosen is the one that cannot be pressed again.
+        if (!button.isEnabled())
+            click(m_hub.m_playGameButton);
+        else if (!m_robot.click(button))
+            click(m_hub.m_nextPageButton);
     }
 
     void pickAnyCell()
