@@ -188,6 +188,16 @@ TEST_F(WrenPlayTest, ADieThatIsNotFlungGoesHome)
     EXPECT_EQ(face(0), 0);
 }
 
+TEST_F(WrenPlayTest, AThrowThatStopsBeforeTheLineIsToldSoAndTheDieGoesHome)
+{
+    // Flung sideways, the die never reaches the landing zone.
+    game.drag(centreOf(2), centreOf(2) + FPoint{40, 0}, 8);
+    EXPECT_TRUE(game.runUntil([&] { return screen.dialogueBox()->typedText() == textOf(screen.m_tooShortText); }));
+    awaitThrow();
+    EXPECT_EQ(screen.m_dice[2]->getPosition(), home(2));
+    EXPECT_EQ(face(0), 0);
+}
+
 TEST_F(WrenPlayTest, APlacedDieCanBeThrownAgainAndALossIsFiledAsGradeOne)
 {
     throwUntilPlaced(0);
