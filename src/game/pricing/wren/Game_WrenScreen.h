@@ -3,6 +3,8 @@
 #include "bindings/Game_WrenScreenBinding.h"
 #include "game/pricing/wren/WrenRules.h"
 
+#include <string_view>
+
 enum class WrenPhase {
     k_firstDigit,
     k_nextThrow,
@@ -26,6 +28,9 @@ enum class WrenPhase {
 class Game_WrenScreen final : public PhasedGame<Game_WrenScreenBinding, WrenPhase> {
 public:
     Game_WrenScreen();
+
+    /// Said when a die stops short of the line. It is one fixed text, the same in both languages.
+    static constexpr std::wstring_view k_tooShortLine = L"The dice must cross the white line!! A changer";
 
 private:
     friend class WrenPlayer;
