@@ -66,7 +66,7 @@ void FPixmap::setSourcePixmap(FHandle<FPixmap> source)
         markLoaded();
 }
 
-void FPixmap::copyFrom(FHandle<FPixmap> other)
+void FPixmap::copyFrom(const FHandle<FPixmap>& other)
 {
     PixelRecord copy = other->pixelData();
     m_pixelHitTest = other->isPixelHitTest();

@@ -32,7 +32,7 @@ public:
     void setTrimmedPixels(PixelRecord record, const TrimRecord& trim);
     /// Shows another pixmap, or nothing, from now on.
     void setSourcePixmap(FHandle<FPixmap> source);
-    void copyFrom(FHandle<FPixmap> other);
+    void copyFrom(const FHandle<FPixmap>& other);
     void freePixels();
 
     /// Valid until a pixmap of the chain is given another source.

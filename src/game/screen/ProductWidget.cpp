@@ -25,13 +25,14 @@ FHandle<Asset> loadMedia(const Product& product, std::string_view extension)
 
 } // namespace
 
-ProductWidget::ProductWidget(const Bank011Binding& bank, FHandle<DialogueBox> dialogueBox, FHandle<FPixmap> cover)
+ProductWidget::ProductWidget(const Bank011Binding& bank, FHandle<DialogueBox> dialogueBox,
+                             const FHandle<FPixmap>& cover)
     : m_dialogueBox(std::move(dialogueBox)),
       m_stillTimer(makeEffect<Timeline>(*this)),
       m_flourishFrames(bank.m_flourishFrames),
       m_flourishSound(bank.m_flourishSound)
 {
-    m_cover->setImage(cover ? std::move(cover) : bank.m_productCover);
+    m_cover->setImage(cover ? cover : bank.m_productCover);
     m_flourish->setVisible(false);
     m_flourishAnimation->setCompletionListener([this] { m_flourish->setVisible(false); });
     for (const FHandle<FImage>& image : {m_picture, m_cover, m_flourish})
@@ -77,9 +78,12 @@ bool ProductWidget::hasAdvertisement() const
 
 const FHandle<FPixmap>& ProductWidget::loadImage()
 {
-    for (const std::string_view extension : k_productPictureExtensions)
-        if (m_productPicture || (m_productPicture = loadMedia<FPixmap>(*m_product, extension)))
+    for (const std::string_view extension : k_productPictureExtensions) {
+        if (!m_productPicture)
+            m_productPicture = loadMedia<FPixmap>(*m_product, extension);
+        if (m_productPicture)
             return m_productPicture;
+    }
     FDebug::Failure().raise("Missing image file for product id: {}", m_product->id);
 }
 

@@ -44,7 +44,7 @@ private:
     void writeMultiplayer(std::size_t playerCount);
     void layOutPanels(std::span<const FHandle<FPixmap>> pictures);
     /// An act of the steps that `addSteps` puts on the timeline.
-    Act timed(std::function<void()> addSteps);
+    Act timed(const std::function<void()>& addSteps);
     Act titleAndCountUp(PrizeCountUp::Flyers flyers);
     Act slide(std::size_t panel);
     Act sparkle(int fadeMs);

@@ -63,7 +63,8 @@ ContestantWidget::ContestantWidget(const Bank076Binding& screen, FHandle<Profile
 
 void ContestantWidget::setProfile(FHandle<Profile> profile)
 {
-    if (std::exchange(m_profile, profile) != profile)
+    const FHandle<Profile> previous = std::exchange(m_profile, std::move(profile));
+    if (previous != m_profile)
         rebuildAvatar();
     if (!m_profile)
         return;

@@ -65,8 +65,8 @@ Bitmap renderLookPicture(const Wardrobe& wardrobe, const LookPicture& picture, F
     return studio.picture();
 }
 
-JobId planLookPicture(JobGraph& jobs, std::shared_ptr<const Wardrobe> wardrobe, const LookPicture& picture, FSize size,
-                      const Location& where)
+JobId planLookPicture(JobGraph& jobs, const std::shared_ptr<const Wardrobe>& wardrobe, const LookPicture& picture,
+                      FSize size, const Location& where)
 {
     const std::string name = fmt::format("pictures/looks/{}_{}x{}.png", picture.key, size.width, size.height);
     return jobs.add(

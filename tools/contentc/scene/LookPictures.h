@@ -24,7 +24,7 @@ std::vector<LookPicture> listItemPreviews(const Wardrobe& wardrobe);
 Bitmap renderLookPicture(const Wardrobe& wardrobe, const LookPicture& picture, FSize size);
 
 /// The job's first file is the picture to name in a bank.
-JobId planLookPicture(JobGraph& jobs, std::shared_ptr<const Wardrobe> wardrobe, const LookPicture& picture, FSize size,
-                      const Location& where);
+JobId planLookPicture(JobGraph& jobs, const std::shared_ptr<const Wardrobe>& wardrobe, const LookPicture& picture,
+                      FSize size, const Location& where);
 
 } // namespace contentc

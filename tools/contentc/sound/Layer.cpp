@@ -15,7 +15,9 @@ std::vector<double> numbers(const Node& line, std::string_view key, std::vector<
     std::vector<double> values;
     for (const std::string& item : line.listOption(key))
         values.push_back(line.toNumber(item));
-    return values.empty() ? fallback : values;
+    if (values.empty())
+        return fallback;
+    return values;
 }
 
 double along(const std::vector<double>& points, double share)

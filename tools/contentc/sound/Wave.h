@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace contentc {
@@ -18,7 +19,8 @@ struct Wave {
     Signal left;
     Signal right;
 
-    static Wave mono(Signal signal, int rate = k_rate) { return {rate, signal, signal}; }
+    /// Braces run in order: the left channel is copied before the right takes the signal.
+    static Wave mono(Signal signal, int rate = k_rate) { return {rate, signal, std::move(signal)}; }
 
     int frames() const { return static_cast<int>(left.size()); }
     int framesIn(double seconds) const;

@@ -4,20 +4,20 @@ namespace {
 enum Stage { k_stageArrive, k_stageOvershoot, k_stageSettle, k_stageHold };
 }
 
-FPopEffect::FPopEffect(FWatched<FWidget> target)
+FPopEffect::FPopEffect(const FWatched<FWidget>& target)
 {
     m_zoom.setTarget(target);
     m_hold.setCompletionListener([this] { finish(); });
 }
 
-void FPopEffect::setTarget(FWatched<FWidget> target)
+void FPopEffect::setTarget(const FWatched<FWidget>& target)
 {
     cancel();
     setStageUnit(k_defaultUnit);
     callOnOwnerThread([=, this] { m_zoom.setTarget(target); });
 }
 
-void FPopEffect::setContainerTarget(FWatched<FWidgetContainer> container)
+void FPopEffect::setContainerTarget(const FWatched<FWidgetContainer>& container)
 {
     cancel();
     setStageUnit(k_defaultUnit);
@@ -35,7 +35,7 @@ void FPopEffect::snapTo(float factor)
     callOnOwnerThread([=, this] { m_zoom.zoomTo(factor, {}); });
 }
 
-void FPopEffect::setSettleListener(FCallback listener)
+void FPopEffect::setSettleListener(const FCallback& listener)
 {
     callOnOwnerThread([=, this] { m_onSettle = listener; });
 }
@@ -47,6 +47,7 @@ void FPopEffect::beginStage(int stage)
     case k_stageOvershoot: return m_zoom.zoomTo(1.2f, {30 * m_unit, EasingCurve::k_easeOut});
     case k_stageSettle: m_zoom.zoomTo(1.1f, {200, EasingCurve::k_easeIn}); return m_onSettle();
     case k_stageHold: return m_hold.setPeriod(500);
+    default: return;
     }
 }
 

@@ -7,11 +7,11 @@
 /// effect finishes half a second after that.
 class FPopEffect final : public FStagedZoom {
 public:
-    explicit FPopEffect(FWatched<FWidget> target = {});
+    explicit FPopEffect(const FWatched<FWidget>& target = {});
 
     /// These also set the stage unit back to its default.
-    void setTarget(FWatched<FWidget> target);
-    void setContainerTarget(FWatched<FWidgetContainer> container);
+    void setTarget(const FWatched<FWidget>& target);
+    void setContainerTarget(const FWatched<FWidgetContainer>& container);
     FWidget* getTarget() const { return m_zoom.getTarget(); }
 
     /// The first zoom takes 60 ms for each unit, the second 30.
@@ -19,7 +19,7 @@ public:
     /// Gives the target the size to start from.
     void snapTo(float factor);
     /// Told when the last zoom begins.
-    void setSettleListener(FCallback listener);
+    void setSettleListener(const FCallback& listener);
 
 private:
     static constexpr int k_defaultUnit = 5;

@@ -10,7 +10,7 @@ public:
     explicit FTargetEffect(FWatched<Target> target = {}) : m_target(std::move(target)) {}
 
     Target* getTarget() const { return m_target.get(); }
-    void setTarget(FWatched<Target> target)
+    void setTarget(const FWatched<Target>& target)
     {
         callOnOwnerThread([=, this] { doSetTarget(target); });
     }

@@ -1,6 +1,7 @@
 #include "framework/ui/effects/FTransformEffect.h"
 
-void FTransformEffect::morph(FWatched<FWidgetContainer> from, FWatched<FWidgetContainer> to, const FTiming& timing)
+void FTransformEffect::morph(const FWatched<FWidgetContainer>& from, const FWatched<FWidgetContainer>& to,
+                             const FTiming& timing)
 {
     callOnOwnerThread([=, this] {
         m_from = from;

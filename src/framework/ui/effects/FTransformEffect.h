@@ -10,7 +10,7 @@ public:
     using FTween::FTween;
 
     /// The target takes the place of `from` at once.
-    void morph(FWatched<FWidgetContainer> from, FWatched<FWidgetContainer> to, const FTiming& timing);
+    void morph(const FWatched<FWidgetContainer>& from, const FWatched<FWidgetContainer>& to, const FTiming& timing);
 
 private:
     void apply(FWidgetContainer& target, const FProgress& progress) override;

@@ -7,7 +7,7 @@ constexpr int k_stageMs = 150;
 
 } // namespace
 
-void FZoomSequenceEffect::setTarget(FWatched<FWidgetContainer> target)
+void FZoomSequenceEffect::setTarget(const FWatched<FWidgetContainer>& target)
 {
     callOnOwnerThread([=, this] { m_zoom.setContainerTarget(target); });
 }
@@ -26,5 +26,6 @@ void FZoomSequenceEffect::beginStage(int stage)
     case k_stageSwell: return m_zoom.zoomTo(m_peak, {k_stageMs, EasingCurve::k_easeOut});
     case k_stageSink: return m_zoom.zoomTo(m_rest, {k_stageMs, EasingCurve::k_easeIn});
     case k_stageDone: return doFinish();
+    default: return;
     }
 }

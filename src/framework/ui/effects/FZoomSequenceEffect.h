@@ -5,9 +5,9 @@
 /// The bump of a container that is pointed at: it swells to one factor and sinks back to another.
 class FZoomSequenceEffect final : public FStagedZoom {
 public:
-    explicit FZoomSequenceEffect(FWatched<FWidgetContainer> target = {}) { setTarget(target); }
+    explicit FZoomSequenceEffect(const FWatched<FWidgetContainer>& target = {}) { setTarget(target); }
 
-    void setTarget(FWatched<FWidgetContainer> target);
+    void setTarget(const FWatched<FWidgetContainer>& target);
     void setFactors(float rest, float peak);
 
 private:

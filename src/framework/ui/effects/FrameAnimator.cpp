@@ -10,12 +10,12 @@ constexpr int k_longestBacklog = 8;
 
 } // namespace
 
-FrameAnimator::FrameAnimator(FHandle<FVideoAsset> source)
+FrameAnimator::FrameAnimator(const FHandle<FVideoAsset>& source)
 {
-    setSource(std::move(source));
+    setSource(source);
 }
 
-void FrameAnimator::setSource(FHandle<FVideoAsset> source)
+void FrameAnimator::setSource(const FHandle<FVideoAsset>& source)
 {
     callOnOwnerThread([=, this] {
         doStop();
@@ -25,7 +25,7 @@ void FrameAnimator::setSource(FHandle<FVideoAsset> source)
     });
 }
 
-void FrameAnimator::attachTo(FWatched<FImage> image)
+void FrameAnimator::attachTo(const FWatched<FImage>& image)
 {
     callOnOwnerThread([=, this] {
         m_image = image;

@@ -12,12 +12,12 @@ class FrameAnimator final : public FEffect {
 public:
     static constexpr int k_endless = -1;
 
-    explicit FrameAnimator(FHandle<FVideoAsset> source = {});
+    explicit FrameAnimator(const FHandle<FVideoAsset>& source = {});
 
     /// Stops, and takes another asset, or none. An attached image shows the new one.
-    void setSource(FHandle<FVideoAsset> source);
+    void setSource(const FHandle<FVideoAsset>& source);
     /// The image shows the frames from now on, and keeps its rectangle.
-    void attachTo(FWatched<FImage> image);
+    void attachTo(const FWatched<FImage>& image);
     /// The image shows nothing.
     void detach();
     /// Detaches and lets the asset go.

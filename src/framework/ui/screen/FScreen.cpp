@@ -120,7 +120,7 @@ void FScreen::onPointerLeave(int pointer)
     }
 }
 
-void FScreen::setFocus(FWatched<FWidget> widget)
+void FScreen::setFocus(const FWatched<FWidget>& widget)
 {
     const FWatched<FWidget> next = widget ? widget : this;
     if (next.get() == m_focus.get())

@@ -39,7 +39,7 @@ public:
     virtual void onPointerLeaveChecked(int pointer) { onPointerLeave(pointer); }
 
     /// Null gives the focus to the screen itself.
-    void setFocus(FWatched<FWidget> widget);
+    void setFocus(const FWatched<FWidget>& widget);
     FWidget* getFocus() const { return m_focus.get(); }
     void setCapture(int pointer, FWatched<FWidget> widget) { m_captures.at(pointer) = std::move(widget); }
     FWidget* getCapture(int pointer) const { return m_captures.at(pointer).get(); }
