@@ -107,7 +107,10 @@ struct Picture {
     FSize size;
     std::vector<std::uint32_t> pixels; ///< 0xFFRRGGBB, top row first.
 
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * size.width + x)]; }
+    std::uint32_t at(int x, int y) const
+    {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width) + static_cast<std::size_t>(x)];
+    }
 };
 
 /// Draws into one picture with a depth buffer, and shows that in the window. Every draw carries its whole state, so

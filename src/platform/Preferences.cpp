@@ -35,10 +35,10 @@ void Preferences::write(const std::string& name, const std::string& value)
 
     std::string text;
     for (const auto& [key, stored] : m_values)
-        text += key + '=' + stored + '\n';
+        text.append(key).append("=").append(stored).append("\n");
     try {
         replaceFile(m_path, std::vector<std::uint8_t>(text.begin(), text.end()));
-    } catch (const std::system_error&) {
+    } catch (const std::system_error&) { // NOLINT(bugprone-empty-catch)
         // Nothing kept here is worth troubling the player with.
     }
 }

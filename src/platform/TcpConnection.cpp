@@ -43,7 +43,7 @@ bool TcpConnection::send(std::string_view bytes, int timeoutMs)
         const ssize_t count = ::send(m_socket.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (count > 0)
             bytes.remove_prefix(static_cast<std::size_t>(count));
-        else if (errno != EAGAIN && errno != EINTR)
+        else if (count == 0 || (errno != EAGAIN && errno != EINTR))
             return false;
     }
     return true;

@@ -48,6 +48,10 @@ public:
     }
 
 private:
+    /// Only the coder that derives from it makes one.
+    Coding() = default;
+    friend Self;
+
     Self& self() { return static_cast<Self&>(*this); }
 
     template <class Field>

@@ -36,10 +36,10 @@ void codeSkin(Coder& coder, ModelFile& file)
     coder(runs);
 
     std::size_t next = 0;
-    for (std::uint16_t boneCount = 1; boneCount <= runs.size(); ++boneCount)
-        for (std::size_t i = 0; i < runs[boneCount - 1u]; ++i) {
+    for (std::size_t boneCount = 1; boneCount <= runs.size(); ++boneCount)
+        for (std::size_t i = 0; i < runs[boneCount - 1]; ++i) {
             Record& record = elementAt(file.skin, next++);
-            record.boneCount = boneCount;
+            record.boneCount = static_cast<std::uint16_t>(boneCount);
             coder(record.position);
             FDebug::checkFile(record.position < file.positions.size(), "a skin record names no position");
         }

@@ -13,7 +13,7 @@ static void code(Coder& coder, PictureFile& file)
     FDebug::checkFile(!file.size.isEmpty() && std::max(width, height) <= k_maxImageSide, "impossible picture size");
     FDebug::checkFile(!file.compressed || (width % 4 == 0 && height % 4 == 0),
                       "the sides of a compressed picture must be multiples of 4");
-    coder.elements(file.indices, static_cast<std::size_t>(width * height));
+    coder.elements(file.indices, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     coder(file.palette);
 }
 

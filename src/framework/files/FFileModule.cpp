@@ -94,7 +94,7 @@ void FFileModule::startHook()
         for (const std::string& name : {mainName, languageName}) {
             const auto archive = files.find(FString::toLower(name));
             if (archive == files.end())
-                failMissing(folder + '/' + name);
+                failMissing(fmt::format("{}/{}", folder, name));
             mountArchive(archive->second);
         }
         for (const auto& [name, path] : files)

@@ -14,7 +14,7 @@ struct StageFiles {
     /// In the order of their numbers; at least one.
     std::vector<std::string> cameras;
     /// The ".dir" file that the rest is packed in, if it is.
-    std::string directory = {};
+    std::string directory;
 };
 
 /// A 3D view: a stage, its cameras and up to eight avatars, drawn under the widget's children. The scene fills the
@@ -65,7 +65,7 @@ protected:
 private:
     struct Camera {
         FHandle<AGCamera> camera;
-        FCallback onEnd = {};
+        FCallback onEnd;
         bool hasEnded = false;
     };
 

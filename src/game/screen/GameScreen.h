@@ -29,7 +29,7 @@ public:
         Grade grade = Grade::k_loss;
         bool won = false;
         /// Without one, the active player.
-        FHandle<Profile> player = {};
+        FHandle<Profile> player;
     };
 
     void onPrime() override;

@@ -25,8 +25,8 @@ public:
         /// The amount is the contestant's best at this game.
         bool isRecord = false;
         /// When the digits fly off, or when both lines have been read.
-        FCallback onStep = {};
-        FCallback onEnd = {};
+        FCallback onStep;
+        FCallback onEnd;
     };
 
     /// Takes its parts out of the bank's screen.

@@ -37,6 +37,9 @@ void ShowOpening::prepareOpening(const Show& show)
     m_screen.dialogueBox()->bringToFront();
 }
 
+// The analyzer loses sight of the acts that a braced list of beats copies, and takes them for leaks.
+// NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
+
 void ShowOpening::writeSeason()
 {
     const auto& lines = m_screen.m_seasonLines;
@@ -103,6 +106,8 @@ void ShowOpening::writeMultiplayer(std::size_t playerCount)
                {lines[5], timed([this] { sendPanelsOff(); })}};
 }
 
+// NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
+
 void ShowOpening::layOutPanels(std::span<const FHandle<FPixmap>> pictures)
 {
     const auto& images = m_screen.m_openingPanels;
@@ -114,7 +119,7 @@ void ShowOpening::layOutPanels(std::span<const FHandle<FPixmap>> pictures)
     }
 }
 
-ShowOpening::Act ShowOpening::timed(std::function<void()> addSteps)
+ShowOpening::Act ShowOpening::timed(const std::function<void()>& addSteps)
 {
     return [=, this] {
         addSteps();

@@ -25,6 +25,7 @@ public:
     static std::vector<FRect> slotsOf(const Widgets& marks)
     {
         std::vector<FRect> slots;
+        slots.reserve(marks.size());
         for (const auto& mark : marks)
             slots.push_back(mark->getRect());
         return slots;

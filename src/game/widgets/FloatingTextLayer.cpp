@@ -19,6 +19,7 @@ FloatingTextLayer::FloatingTextLayer(const FHandle<FAsset>& source, int count, i
     setIgnoreInput(true);
 
     std::vector<int> offsets;
+    offsets.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i)
         offsets.push_back(i == 0 ? 0 : randomRange(0, spread));
     if (layout == Layout::k_top)

@@ -120,8 +120,9 @@ void describeAttribute(Attribute attribute, GLint size, GLsizei stride, std::siz
 {
     const bool color = attribute == k_color;
     glEnableVertexAttribArray(attribute);
+    // With a buffer bound, the pointer is an offset into it.
     glVertexAttribPointer(attribute, size, color ? GL_UNSIGNED_BYTE : GL_FLOAT, color, stride,
-                          reinterpret_cast<const void*>(offset));
+                          reinterpret_cast<const void*>(offset)); // NOLINT(performance-no-int-to-ptr)
 }
 
 void setProduct(GLint uniform, const Float3& a, const Float3& b)

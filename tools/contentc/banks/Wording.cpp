@@ -3,6 +3,8 @@
 #include "contentc/art/Fonts.h"
 #include "framework/core/FString.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <set>
 
@@ -62,8 +64,8 @@ void checkLetters(const Node& line, const std::string& text)
 
 std::string withFrenchSpaces(std::string text)
 {
-    for (const std::string mark : {"?", "!", ":", ";", "»", "%", "$"})
-        text = FString::replaceAll(std::move(text), ' ' + mark, "\u00A0" + mark);
+    for (const std::string_view mark : {"?", "!", ":", ";", "»", "%", "$"})
+        text = FString::replaceAll(std::move(text), fmt::format(" {}", mark), fmt::format("\u00A0{}", mark));
     return FString::replaceAll(std::move(text), "« ", "«\u00A0");
 }
 

@@ -103,6 +103,7 @@ private:
     void planFilm(const Node& film, const std::string& name)
     {
         std::vector<std::string> frames;
+        frames.reserve(film.children.size());
         for (const Node& frame : film.children)
             frames.push_back(documentOf(frame));
         Job job{.name = name, .recipe = "product film 1", .inputs = frames, .where = film.where};

@@ -40,13 +40,15 @@ Signal clap(Layer& layer)
     Signal hands(layer.frames());
     const double hollow = 750 * std::exp2(dice.between(0, 1.8));
     const double period = dice.between(0.19, 0.34);
-    for (double time = dice.between(0, period); time < layer.seconds; time += period * dice.between(0.9, 1.1)) {
+    double time = dice.between(0, period);
+    while (time < layer.seconds) {
         Filter palms(hollow * dice.between(0.85, 1.15), 2.5);
         auto strength = static_cast<float>(dice.between(0.5, 1));
         for (int i = Wave().framesIn(time); i < layer.frames() && strength > 0.002f; ++i, strength *= 0.994f) {
             const float slap = dice.noise() * strength;
             hands[i] += palms(slap).band + slap * 0.06f;
         }
+        time += period * dice.between(0.9, 1.1);
     }
     return hands;
 }

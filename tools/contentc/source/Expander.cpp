@@ -29,7 +29,8 @@ std::string interpolate(std::string_view text, bool bare, const Scope& scope, co
         const bool startsItem = bare && (i == 0 || text[i - 1] == ',' || text[i - 1] == '.');
         if ((dollar && text[i + 1] == '(') || (startsItem && text[i] == '(')) {
             const std::size_t open = i + dollar;
-            if ((i = closingParenthesis(text, open)) == std::string_view::npos)
+            i = closingParenthesis(text, open);
+            if (i == std::string_view::npos)
                 where.fail("a parenthesis is never closed");
             result += evaluate(text.substr(open + 1, i - open - 1), scope, where);
         } else if (dollar && isNameStart(text[i + 1])) {

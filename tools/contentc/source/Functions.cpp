@@ -100,6 +100,7 @@ Operand callFunction(std::string_view name, const std::vector<Operand>& argument
         return Operand::of(upperCase(arguments[0].toText()));
 
     std::vector<double> numbers;
+    numbers.reserve(arguments.size());
     for (const Operand& argument : arguments)
         numbers.push_back(argument.toNumber(where));
     if (name == "pad" && numbers.size() == 2)

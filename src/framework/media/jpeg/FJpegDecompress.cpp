@@ -127,6 +127,7 @@ void FJpegDecompress::readSegment(int marker)
         readScanHeader(segment);
         allocatePlanes();
         return decodeScan();
+    default: return; // Comments and application data are skipped.
     }
 }
 

@@ -6,6 +6,7 @@
 #include <theora/theoraenc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -72,7 +73,7 @@ std::uint8_t sample(const Bitmap& picture, const PlaneRule& rule, int x, int y)
                                         std::min(y * rule.factor + i / rule.factor, picture.size.height - 1));
         sum += rule.red * color.r + rule.green * color.g + rule.blue * color.b;
     }
-    return static_cast<std::uint8_t>(rule.base + sum / static_cast<float>(count) + 0.5f);
+    return static_cast<std::uint8_t>(std::lround(rule.base + sum / static_cast<float>(count)));
 }
 
 void encodePicture(th_enc_ctx* encoder, const Bitmap& picture)
