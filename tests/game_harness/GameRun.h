@@ -1,9 +1,12 @@
 #pragma once
 
 #include "framework/ui/screen/FScreenModule.h"
+#include "framework/ui/widgets/FWidgetContainer.h"
 #include "game/app/VLVOOnlineUserInterface.h"
 #include "harness/ApplicationDriver.h"
 #include "support/TemporaryFolder.h"
+
+#include <stdexcept>
 
 /// The whole game with its real content, under the manual clock and with no display.
 ///
@@ -60,3 +63,14 @@ private:
     /// With real threads, this lets the caller look at the game between frames.
     std::unique_lock<FSceneLock> m_sceneLock;
 };
+
+/// The first child of `parent` that is a `Widget`, for widgets that a screen makes without a name.
+template <class Widget>
+Widget& childOf(const FWidgetContainer& parent)
+{
+    for (const FHandle<FWidget>& child : parent.children()) {
+        if (auto* found = dynamic_cast<Widget*>(child.get()))
+            return *found;
+    }
+    throw std::logic_error("No such child");
+}

@@ -6,15 +6,6 @@
 
 namespace {
 
-template <class Widget>
-Widget& childOf(const FWidgetContainer& parent)
-{
-    for (const auto& child : parent.children())
-        if (auto* found = dynamic_cast<Widget*>(child.get()))
-            return *found;
-    throw std::logic_error("No such child");
-}
-
 ProductRef productOn(const Game_OspreyScreen& screen, std::size_t item)
 {
     for (const auto& child : screen.m_set->children())

@@ -3,19 +3,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-template <class Widget>
-Widget& childOf(const FWidgetContainer& parent)
-{
-    for (const auto& child : parent.children())
-        if (auto* found = dynamic_cast<Widget*>(child.get()))
-            return *found;
-    throw std::logic_error("No such child");
-}
-
-} // namespace
-
 TEST(PloverTest, TheCentsOfThePriceAreDropped)
 {
     EXPECT_EQ(answerPloverBid(1233, 1234.99f), PloverAnswer::k_higher);

@@ -11,16 +11,6 @@ using testing::HasSubstr;
 
 namespace {
 
-template <class Widget>
-Widget& childOf(const FWidgetContainer& parent)
-{
-    for (const FHandle<FWidget>& child : parent.children()) {
-        if (auto* found = dynamic_cast<Widget*>(child.get()))
-            return *found;
-    }
-    throw std::logic_error("No such child");
-}
-
 struct BiddersBench : testing::Test {
     /// Among friends every bid is the test's own.
     void startWithFriends()
