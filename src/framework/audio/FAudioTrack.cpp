@@ -39,10 +39,10 @@ FAudioTrack::FAudioTrack()
 
 FAudioTrack::~FAudioTrack() = default;
 
-void FAudioTrack::setSample(FHandle<FAudioSource> source, FMixLock& lock)
+void FAudioTrack::setSample(FHandle<FAudioSource> source, FMixLock& lock) // NOLINT(performance-unnecessary-value-param)
 {
-    // The new source may be the old one. So it is counted before the old is let go, which keeps it loaded, but
-    // attached after, when its stream is free again.
+    // The new source may be the old one, which is why this holds a copy of its handle. So it is counted before the old
+    // is let go, which keeps it loaded, but attached after, when its stream is free again.
     const FHandle<Playing> next = source ? makeHandle<Playing>(source) : nullptr;
     exchange(nullptr, lock);
     if (next) {

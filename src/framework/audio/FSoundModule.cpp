@@ -36,10 +36,10 @@ int FSoundModule::outputMilliseconds()
     return FAudioOutput::k_queuedMs;
 }
 
-void FSoundModule::addChannelEntry(const void* key, FHandle<FSoundChannel> channel)
+void FSoundModule::addChannelEntry(const void* key, const FHandle<FSoundChannel>& channel)
 {
     const std::lock_guard guard(*m_lock);
-    m_channels.try_emplace(key, std::move(channel));
+    m_channels.try_emplace(key, channel);
 }
 
 void FSoundModule::removeChannelEntry(const void* key)

@@ -34,7 +34,7 @@ public:
     FAudioOutput* getOutput() const { return m_output.get(); }
 
     /// Keeps channels alive for callers that do not want to. A key that is already there keeps its channel.
-    void addChannelEntry(const void* key, FHandle<FSoundChannel> channel);
+    void addChannelEntry(const void* key, const FHandle<FSoundChannel>& channel);
     void removeChannelEntry(const void* key);
     void clearChannelEntries();
 

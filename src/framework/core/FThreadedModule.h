@@ -88,7 +88,7 @@ private:
 
 /// A delegate that does not run its call but posts it, with copies of the arguments, as a job of `queue`.
 template <class... Args>
-FDelegate<Args...> makeQueuedDelegate(FThreadedModule& queue, FDelegate<Args...> call)
+FDelegate<Args...> makeQueuedDelegate(FThreadedModule& queue, const FDelegate<Args...>& call)
 {
     return {[&queue, queueLife = queue.lifeWatch(), call](Args... args) {
                 if (queueLife.isAlive())

@@ -132,8 +132,9 @@ void FApplication::updateScreen(FScreen& screen, int elapsedMs)
     // The time that it took to build the screen is not the screen's.
     if (m_updatesUntilInput == k_updatesWithoutInput)
         elapsedMs = 0;
-    if (m_updatesUntilInput > 0 && --m_updatesUntilInput == 0) {
-        if (auto* input = findService<FInputModule>())
+    if (m_updatesUntilInput > 0) {
+        --m_updatesUntilInput;
+        if (auto* input = findService<FInputModule>(); input && m_updatesUntilInput == 0)
             input->refreshPointer();
     }
     if (m_currentWasDrawn && !screen.m_shown) {

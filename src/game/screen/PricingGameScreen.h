@@ -40,7 +40,7 @@ protected:
         {
         }
         template <std::invocable Call>
-        Step(Call call) : m_run([call](PricingGameScreen&) { call(); })
+        Step(Call call) : m_run([call = std::move(call)](PricingGameScreen&) { call(); })
         {
         }
 

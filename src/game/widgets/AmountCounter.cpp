@@ -43,7 +43,7 @@ void AmountCounter::start(FCallback done, int holdMs)
     setVisible(!m_glyphs.empty());
     m_fade->stop();
     m_steps->clear();
-    const auto hold = [=, this] { m_steps->after(holdMs, done); };
+    const auto hold = [this, holdMs, done = std::move(done)] { m_steps->after(holdMs, done); };
     if (m_glyphs.empty())
         return hold();
 

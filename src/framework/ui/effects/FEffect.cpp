@@ -35,12 +35,12 @@ void FEffect::setCompletionListener(FCallback listener)
     addCompletionListener(std::move(listener));
 }
 
-void FEffect::addCompletionListener(FCallback listener)
+void FEffect::addCompletionListener(const FCallback& listener)
 {
     callOnOwnerThread([=, this] { m_completionListeners.add(listener); });
 }
 
-void FEffect::removeCompletionListener(FCallback listener)
+void FEffect::removeCompletionListener(const FCallback& listener)
 {
     callOnOwnerThread([=, this] { m_completionListeners.remove(listener); });
 }

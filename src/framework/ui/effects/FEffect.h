@@ -26,8 +26,8 @@ public:
 
     /// Listeners stay, and are told each time the effect finishes. Setting one removes all the others.
     void setCompletionListener(FCallback listener);
-    void addCompletionListener(FCallback listener);
-    void removeCompletionListener(FCallback listener);
+    void addCompletionListener(const FCallback& listener);
+    void removeCompletionListener(const FCallback& listener);
     void clearCompletionListeners();
 
     void update(FRenderer& /*renderer*/, int elapsedMs) final { advance(elapsedMs); }

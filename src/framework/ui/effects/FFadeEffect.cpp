@@ -1,6 +1,6 @@
 #include "framework/ui/effects/FFadeEffect.h"
 
-void FFadeEffect::setTargets(std::vector<FWatched<FWidget>> targets)
+void FFadeEffect::setTargets(const std::vector<FWatched<FWidget>>& targets)
 {
     callOnOwnerThread([=, this] {
         m_targets = targets;

@@ -2,7 +2,7 @@
 
 #include "framework/ui/widgets/FImage.h"
 
-void FFrameAnimation::setResource(FHandle<FAssetProxy> resource)
+void FFrameAnimation::setResource(const FHandle<FAssetProxy>& resource)
 {
     callOnOwnerThread([=, this] { m_resource = resource; });
 }
@@ -29,7 +29,7 @@ void FFrameAnimation::play(const FFrameRange& range)
     });
 }
 
-void FFrameAnimation::addFrameListener(int frame, FCallback listener)
+void FFrameAnimation::addFrameListener(int frame, const FCallback& listener)
 {
     callOnOwnerThread([=, this] { m_frameListeners[frame].add(listener); });
 }

@@ -23,14 +23,14 @@ class FFrameAnimation final : public FEffect {
 public:
     explicit FFrameAnimation(FHandle<FAssetProxy> resource = {}) : m_resource(std::move(resource)) {}
 
-    void setResource(FHandle<FAssetProxy> resource);
+    void setResource(const FHandle<FAssetProxy>& resource);
     /// Makes a proxy of the frames, at the first, the resource and has the image show it.
     void attachTo(FImage& image, FHandle<FAsset> frames);
 
     /// Shows the first frame at once, and forgets the frame listeners.
     void play(const FFrameRange& range);
     /// Told when the animation steps onto that frame.
-    void addFrameListener(int frame, FCallback listener);
+    void addFrameListener(int frame, const FCallback& listener);
     /// Stops and shows that frame.
     void gotoFrame(int frame);
     int getFrame() const { return m_frame; }

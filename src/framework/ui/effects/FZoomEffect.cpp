@@ -1,6 +1,6 @@
 #include "framework/ui/effects/FZoomEffect.h"
 
-FZoomEffect::FZoomEffect(FWatched<FWidget> target)
+FZoomEffect::FZoomEffect(const FWatched<FWidget>& target)
 {
     doSetTarget(target);
 }
@@ -16,7 +16,7 @@ void FZoomEffect::doSetTarget(const FWatched<FWidget>& target)
     }
 }
 
-void FZoomEffect::setContainerTarget(FWatched<FWidgetContainer> container)
+void FZoomEffect::setContainerTarget(const FWatched<FWidgetContainer>& container)
 {
     callOnOwnerThread([=, this] {
         FTween::doSetTarget(container.get());

@@ -7,9 +7,9 @@
 /// container by `setContainerTarget`, it scales the content about the pivot instead.
 class FZoomEffect final : public FTween<FWidget> {
 public:
-    explicit FZoomEffect(FWatched<FWidget> target = {});
+    explicit FZoomEffect(const FWatched<FWidget>& target = {});
 
-    void setContainerTarget(FWatched<FWidgetContainer> container);
+    void setContainerTarget(const FWatched<FWidgetContainer>& container);
     /// The point to grow about, in place of the widget's centre.
     void setCenter(FPoint center);
 

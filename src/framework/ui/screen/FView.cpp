@@ -30,6 +30,8 @@ FWidgetContainer::Transform FView::project(const FWidgetContainer::Transform& fl
     const double zoom = (isWide ? k_wideScreenMiddle : screenSize.width) / (span == 0 ? k_leastSpan : span);
 
     const double left = x * reference / 1000 - reference * distance * tangent;
+    // Whole pixels, as the layouts were made for.
+    // NOLINTNEXTLINE(bugprone-integer-division)
     const auto half = static_cast<double>(std::int64_t{screenSize.width} * reference / screenSize.height / 2);
     const double rise = (y - 0.5) * half * (isWide ? k_wideScreenRise : 1) - std::tan(k_tilt) * distance * half;
 

@@ -8,7 +8,7 @@ void FButton::setClickListener(const FCallback& listener)
     m_onClick = {[listener](FButton&) { listener(); }, listener.target()};
 }
 
-void FButton::setSkin(FHandle<FButtonSkin> skin)
+void FButton::setSkin(const FHandle<FButtonSkin>& skin)
 {
     callOnOwnerThread([=, this] { m_skin.reset(skin); });
 }

@@ -3,7 +3,7 @@
 #include "framework/ui/screen/FBankReader.h"
 #include "framework/ui/widgets/PixelMath.h"
 
-void FImage::setImage(FHandle<FPixmap> image, ImageFit fit)
+void FImage::setImage(const FHandle<FPixmap>& image, ImageFit fit)
 {
     callOnOwnerThread([=, this] {
         m_image.reset(image);
@@ -12,7 +12,7 @@ void FImage::setImage(FHandle<FPixmap> image, ImageFit fit)
     });
 }
 
-void FImage::setMask(FHandle<FPixmap> mask)
+void FImage::setMask(const FHandle<FPixmap>& mask)
 {
     callOnOwnerThread([=, this] { m_mask.reset(mask); });
 }

@@ -27,7 +27,7 @@ void FLabel::change(Value& field, Value value, void (FLabel::*rebuild)())
     });
 }
 
-void FLabel::setText(FText text)
+void FLabel::setText(const FText& text)
 {
     callOnOwnerThread([=, this] { doSetText(text); });
 }
@@ -40,7 +40,7 @@ void FLabel::doSetText(FText text)
         relayout();
 }
 
-void FLabel::setFont(FHandle<FFont> font)
+void FLabel::setFont(const FHandle<FFont>& font)
 {
     callOnOwnerThread([=, this] {
         if (font != getFont()) {

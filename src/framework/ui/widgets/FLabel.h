@@ -14,13 +14,13 @@ public:
     static constexpr int k_allCharacters = std::numeric_limits<int>::max();
 
     const FText& getText() const { return m_text; }
-    void setText(FText text);
+    void setText(const FText& text);
     void setText(std::wstring text) { setText(makeText(std::move(text))); }
     void setText(std::nullptr_t) { setText(FText()); }
     virtual void doSetText(FText text);
 
     const FHandle<FFont>& getFont() const { return m_font.handle(); }
-    void setFont(FHandle<FFont> font);
+    void setFont(const FHandle<FFont>& font);
 
     /// The escape "\c1\" in a text switches to colour 1. Colour 0 is the widget's, 3 that of the shadow.
     FColor getTextColor() const { return getColor(); }

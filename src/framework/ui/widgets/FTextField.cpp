@@ -16,7 +16,7 @@ void FTextField::setCaretPosition(int index)
     callOnOwnerThread([=, this] { placeCaret(index); });
 }
 
-void FTextField::setAllowedCharacters(std::wstring characters)
+void FTextField::setAllowedCharacters(const std::wstring& characters)
 {
     callOnOwnerThread([=, this] { m_allowedCharacters = characters; });
 }

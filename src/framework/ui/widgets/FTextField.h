@@ -19,7 +19,7 @@ public:
     int getCaretPosition() const { return m_caret; }
     void setCaretPosition(int index);
     /// With none, every character that can be shown may be typed.
-    void setAllowedCharacters(std::wstring characters);
+    void setAllowedCharacters(const std::wstring& characters);
     void setMaxLength(int limit);
     void setSelectionColor(FColor color);
 

@@ -137,7 +137,7 @@ void FWidget::setRotation(float degrees)
     callOnOwnerThread([=, this] { m_angle = degrees; });
 }
 
-void FWidget::setUnderlay(FHandle<FWidget> underlay)
+void FWidget::setUnderlay(const FHandle<FWidget>& underlay)
 {
     callOnOwnerThread([=, this] { m_underlay = underlay; });
 }
@@ -188,7 +188,7 @@ void FWidget::sendToBack()
     changeTree([this](FWidgetContainer& parent) { parent.moveChildBefore(*this, parent.getChild(0).get()); });
 }
 
-void FWidget::placeBehind(FWatched<FWidget> sibling)
+void FWidget::placeBehind(const FWatched<FWidget>& sibling)
 {
     changeTree([=, this](FWidgetContainer& parent) {
         if (sibling && sibling->getParent() == &parent)
@@ -196,7 +196,7 @@ void FWidget::placeBehind(FWatched<FWidget> sibling)
     });
 }
 
-void FWidget::reparent(FWatched<FWidgetContainer> container)
+void FWidget::reparent(const FWatched<FWidgetContainer>& container)
 {
     changeTree([=, this](FWidgetContainer& parent) {
         const FHandle<FWidget> self = parent.findChildHandle(*this);

@@ -82,7 +82,7 @@ public:
     void setRotation(float degrees);
 
     /// A widget that is drawn just before this one.
-    void setUnderlay(FHandle<FWidget> underlay);
+    void setUnderlay(const FHandle<FWidget>& underlay);
 
     FWidgetContainer* getParent() const;
     /// The nearest screen at or above the widget, and the outermost, which keeps the focus and the captures.
@@ -93,9 +93,9 @@ public:
     /// These do nothing to a widget without a parent.
     void bringToFront();
     void sendToBack();
-    void placeBehind(FWatched<FWidget> sibling);
+    void placeBehind(const FWatched<FWidget>& sibling);
     /// Null takes the widget out of the tree.
-    void reparent(FWatched<FWidgetContainer> container);
+    void reparent(const FWatched<FWidgetContainer>& container);
 
     /// Leaves scale and rotation out.
     virtual FPoint getScreenPosition() const;

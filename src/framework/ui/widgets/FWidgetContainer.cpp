@@ -33,7 +33,7 @@ FWidgetContainer::~FWidgetContainer()
     }
 }
 
-void FWidgetContainer::addChild(FHandle<FWidget> child)
+void FWidgetContainer::addChild(const FHandle<FWidget>& child)
 {
     FDebug::check(child && !isWithin(*child), "A container needs a child that is not itself or above it");
     const auto adopt = [this, child] {
@@ -57,7 +57,7 @@ void FWidgetContainer::appendChild(const FHandle<FWidget>& child)
     child->buildOnce();
 }
 
-void FWidgetContainer::removeChild(FWatched<FWidget> child)
+void FWidgetContainer::removeChild(const FWatched<FWidget>& child)
 {
     callOnOwnerThread([=, this] {
         if (child)
@@ -80,7 +80,7 @@ void FWidgetContainer::doRemoveChild(FWidget& child)
     child.m_parent = nullptr;
 }
 
-void FWidgetContainer::trackChild(FHandle<FGraphSceneObjectBase> object)
+void FWidgetContainer::trackChild(const FHandle<FGraphSceneObjectBase>& object)
 {
     callOnOwnerThread([=, this] {
         if (!isTracking(*object))
@@ -90,7 +90,7 @@ void FWidgetContainer::trackChild(FHandle<FGraphSceneObjectBase> object)
     });
 }
 
-void FWidgetContainer::untrackChild(FWatched<FGraphSceneObjectBase> object)
+void FWidgetContainer::untrackChild(const FWatched<FGraphSceneObjectBase>& object)
 {
     callOnOwnerThread([=, this] {
         if (object)
@@ -103,7 +103,8 @@ void FWidgetContainer::doUntrackChild(FGraphSceneObjectBase& object)
     const auto found = findHandle(m_tracked, &object);
     if (found == m_tracked.end())
         return;
-    const FHandle<FGraphSceneObjectBase> held = *found;
+    // Keeps the object alive until it has been told.
+    const FHandle<FGraphSceneObjectBase> held = *found; // NOLINT(performance-unnecessary-copy-initialization)
     m_tracked.erase(found);
     ++m_untrackCount;
     if (isThreadSafe())

@@ -16,8 +16,8 @@ public:
     ~FWidgetContainer() override;
 
     /// Puts a widget on top of the others, taking it from its old parent if it has one.
-    void addChild(FHandle<FWidget> child);
-    void removeChild(FWatched<FWidget> child);
+    void addChild(const FHandle<FWidget>& child);
+    void removeChild(const FWatched<FWidget>& child);
     /// Makes a widget and adds it.
     template <class Widget, class... Args>
     FHandle<Widget> makeChild(Args&&... args)
@@ -28,8 +28,8 @@ public:
     }
 
     /// A tracked object is kept alive and updated every frame, in the order of tracking. Children are tracked.
-    void trackChild(FHandle<FGraphSceneObjectBase> object);
-    void untrackChild(FWatched<FGraphSceneObjectBase> object);
+    void trackChild(const FHandle<FGraphSceneObjectBase>& object);
+    void untrackChild(const FWatched<FGraphSceneObjectBase>& object);
     /// Makes an effect, timer or animator and tracks it. It stands still while the application is paused.
     template <class Effect, class... Args>
     FHandle<Effect> makeEffect(Args&&... args)
