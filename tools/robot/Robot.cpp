@@ -104,7 +104,8 @@ void Robot::visit(ScreenId id, FScreen& screen)
                 monkeyAround(*player);
             wait(k_glanceFrames * ApplicationDriver::k_frameMs);
         }
-    } catch (const VisitEnded&) {
+    } catch (const VisitEnded&) { // NOLINT(bugprone-empty-catch)
+        // The screen has gone, or the goal is reached.
     }
     checkPayment(id, contestants, wealthBefore, paidOne, m_paidAtOnce, std::span(m_results).subspan(resultsBefore));
 }
@@ -240,6 +241,7 @@ int Robot::visitsTo(ScreenId screen) const
 std::string Robot::report() const
 {
     std::vector<std::string> results;
+    results.reserve(m_results.size());
     for (const GameResult& result : m_results)
         results.push_back(fmt::format(R"({{"type":{},"value":{},"won":{},"total":{}}})",
                                       static_cast<int>(result.gameType), static_cast<int>(result.grade), result.won,

@@ -131,7 +131,7 @@ void FContext::stopHighestLevel()
         m_modules.pop_back();
         // A thread that still runs may use any module, so from then on they are left to the end of the process.
         if (m_stuck)
-            static_cast<void>(module.release());
+            static_cast<void>(module.release()); // NOLINT(bugprone-unused-return-value)
     }
 }
 

@@ -103,6 +103,8 @@ FTextLayout FFont::layoutText(std::wstring_view text, const FTextStyle& style)
         const Extent grown = extent.with(glyph, x);
         if (style.widthLimit != 0 && toScreen(grown.pen - grown.left, m_metrics) > static_cast<float>(style.widthLimit))
             break;
+        // Glyphs stand on whole units of the font.
+        // NOLINTNEXTLINE(bugprone-integer-division)
         layout.positions.push_back({charIndex, static_cast<float>(x / m_metrics.scale), glyph, color});
         extent = grown;
         previous = code;

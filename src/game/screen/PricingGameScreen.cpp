@@ -121,7 +121,7 @@ template <class Effect>
 Effect& PricingGameScreen::effectOn(std::map<const FWidget*, FHandle<Effect>>& effects, const FHandle<FWidget>& widget,
                                     Step next)
 {
-    FHandle<Effect>& effect = effects[widget.get()];
+    FHandle<Effect>& effect = effects[widget.get()]; // NOLINT(bugprone-pointer-arithmetic-on-polymorphic-object)
     if (!effect)
         effect = makeEffect<Effect>();
     effect->setTarget(widget);

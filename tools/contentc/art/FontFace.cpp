@@ -89,10 +89,15 @@ FontFace::Shape FontFace::shape(wchar_t letter, double outline) const
     FT_Glyph glyph = nullptr;
     check(FT_Get_Glyph(m_face->glyph, &glyph));
     FT_Error error = 0;
-    if (FT_Stroker stroker = nullptr; outline > 0 && !(error = FT_Stroker_New(m_library.get(), &stroker))) {
-        FT_Stroker_Set(stroker, std::lround(outline * k_unit), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
-        error = FT_Glyph_Stroke(&glyph, stroker, true);
-        FT_Stroker_Done(stroker);
+    if (outline > 0) {
+        FT_Stroker stroker = nullptr;
+        error = FT_Stroker_New(m_library.get(), &stroker);
+        if (!error) {
+            FT_Stroker_Set(stroker, std::lround(outline * k_unit), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND,
+                           0);
+            error = FT_Glyph_Stroke(&glyph, stroker, true);
+            FT_Stroker_Done(stroker);
+        }
     }
     if (!error)
         error = FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, true);

@@ -15,8 +15,10 @@ auto owned(T* object, Free* release)
 
 [[noreturn]] void failWith(GError* error)
 {
-    const auto owner = owned(error, g_error_free);
-    throw std::runtime_error(fmt::format("bad SVG: {}", error ? error->message : "cannot be drawn"));
+    const std::string message = error ? error->message : "cannot be drawn";
+    if (error)
+        g_error_free(error);
+    throw std::runtime_error(fmt::format("bad SVG: {}", message));
 }
 
 FColor straightAlpha(FColor pixel)

@@ -53,6 +53,7 @@ void drawOver(Bitmap& frame, const Bitmap& layer, FPoint offset)
 Bytes makeFilm(const std::vector<Layer>& layers, int frameCount)
 {
     std::vector<Bitmap> pictures;
+    pictures.reserve(layers.size());
     for (const Layer& layer : layers)
         pictures.push_back(renderSvg(layer.document, k_filmSize));
     return writeTheora({k_filmSize, k_framesPerSecond, k_quality}, frameCount, [&](int number) {

@@ -66,6 +66,7 @@ std::vector<ProductList> dealScript(const ScriptRecipe& recipe, const ProductLis
                                     const std::function<bool(const ProductList&)>& accept)
 {
     std::vector<ProductList> pools;
+    pools.reserve(recipe.draws.size());
     for (const ScriptRecipe::Draw& draw : recipe.draws)
         pools.push_back(candidatesFor(draw, catalogue, recipe.where));
 

@@ -119,7 +119,8 @@ SkinAnimationFile bakeClip(const Node& clip, const Rig& rig, const PoseBook& boo
             curves[channel][static_cast<float>(line.number(0))] = value;
     }
 
-    for (float frame = 0; frame <= file.frameCount; frame += k_framesPerKey) {
+    for (int key = 0; key * k_framesPerKey <= file.frameCount; ++key) {
+        const auto frame = static_cast<float>(key * k_framesPerKey);
         Pose pose;
         for (const auto& [channel, curve] : curves)
             pose[channel] = sample(curve, frame, file.frameCount);
@@ -127,8 +128,8 @@ SkinAnimationFile bakeClip(const Node& clip, const Rig& rig, const PoseBook& boo
             accent.apply(pose, frame);
         const std::vector<FMatrix4> bones = rig.solve(pose);
         file.tracks.resize(bones.size());
-        for (std::uint16_t bone = 0; bone < bones.size(); ++bone) {
-            file.tracks[bone].bone = bone;
+        for (std::size_t bone = 0; bone < bones.size(); ++bone) {
+            file.tracks[bone].bone = static_cast<std::uint16_t>(bone);
             file.tracks[bone].position.add(frame, bones[bone].translation());
             file.tracks[bone].rotation.add(frame, rotationOf(bones[bone]));
         }

@@ -111,12 +111,14 @@ std::vector<Step> Score::repeated(const Node& line) const
     const Bars bars(line, m_beatsPerBar);
     const double end = line.numberOption("to", m_length / m_beatsPerBar) * m_beatsPerBar;
     std::vector<Step> steps;
-    for (double at = (std::max(line.numberOption("from", 1), 1.0) - 1) * m_beatsPerBar; at < end; at += bars.length) {
+    double at = (std::max(line.numberOption("from", 1), 1.0) - 1) * m_beatsPerBar;
+    while (at < end) {
         for (Step step : bars.steps) {
             step.start += at;
             if (step.start + k_instant < end && (m_chart.empty() || changeAt(step.start)))
                 steps.push_back(std::move(step));
         }
+        at += bars.length;
     }
     return steps;
 }

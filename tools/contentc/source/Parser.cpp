@@ -53,7 +53,10 @@ bool readWord(std::string_view& text, Word& word)
     }
     std::size_t end = 0;
     for (; end < text.size() && text[end] != ' '; ++end) {
-        if (text[end] == '(' && (end = closingParenthesis(text, end)) == npos)
+        if (text[end] != '(')
+            continue;
+        end = closingParenthesis(text, end);
+        if (end == npos)
             return false;
     }
     word.text = text.substr(0, end);

@@ -66,5 +66,6 @@ void convertYuvToBgra(const YuvPlanes& planes, YuvRange range, std::uint8_t* out
     case 1: return convert<1>(planes, range, out, outPitch);
     case 2: return convert<2>(planes, range, out, outPitch);
     case 4: return convert<4>(planes, range, out, outPitch);
+    default: return; // The decoders make no other.
     }
 }

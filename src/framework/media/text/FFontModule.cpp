@@ -23,8 +23,8 @@ FFontMetrics readMetrics(BigEndianReader& reader)
 {
     FFontMetrics metrics;
     reader.skip(FFontModule::k_unusedBytes);
-    metrics.scale = reader.readChar();
-    reader.readShort(); // Unused.
+    metrics.scale = reader.readChar(); // NOLINT(bugprone-signed-char-misuse): a signed byte
+    reader.readShort();                // Unused.
 
     std::vector<wchar_t> codes(reader.readUShort());
     for (wchar_t& code : codes)

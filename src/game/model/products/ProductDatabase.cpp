@@ -66,7 +66,9 @@ void ProductDatabase::loadScripts(Language language)
     for (int number = 0; number < k_scriptCount; ++number) {
         const auto script = static_cast<ProductScript>(number);
         FFileHandle file = files.findFile(ProductFiles::scriptFile(script, language));
-        if (!file && !(file = files.findFile(ProductFiles::scriptFile(script))))
+        if (!file)
+            file = files.findFile(ProductFiles::scriptFile(script));
+        if (!file)
             continue;
 
         const FDebug::Subject subject(file->name());
