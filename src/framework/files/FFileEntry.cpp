@@ -8,8 +8,9 @@ std::string extensionOf(std::string_view name)
     return dot != name.npos && name[dot] == '.' ? FString::toLower(name.substr(dot)) : "";
 }
 
-FFileHandle makeMemoryFile(const std::string& name, Bytes content)
+FFileHandle makeMemoryFile(std::string name, Bytes content)
 {
     const auto bytes = makeHandle<const Bytes>(std::move(content));
-    return makeHandle<FFileEntry>(name, [bytes, name] { return makeMemoryStream(bytes, name); });
+    auto open = [bytes, name] { return makeMemoryStream(bytes, name); };
+    return makeHandle<FFileEntry>(std::move(name), std::move(open));
 }

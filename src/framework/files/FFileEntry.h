@@ -28,4 +28,4 @@ private:
 
 using FFileHandle = FHandle<const FFileEntry>;
 
-FFileHandle makeMemoryFile(const std::string& name, Bytes content);
+FFileHandle makeMemoryFile(std::string name, Bytes content);

@@ -35,9 +35,9 @@ void FEffect::setCompletionListener(FCallback listener)
     addCompletionListener(std::move(listener));
 }
 
-void FEffect::addCompletionListener(const FCallback& listener)
+void FEffect::addCompletionListener(FCallback listener)
 {
-    callOnOwnerThread([=, this] { m_completionListeners.add(listener); });
+    callOnOwnerThread([this, listener = std::move(listener)] { m_completionListeners.add(listener); });
 }
 
 void FEffect::removeCompletionListener(const FCallback& listener)

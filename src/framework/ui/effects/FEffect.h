@@ -26,7 +26,7 @@ public:
 
     /// Listeners stay, and are told each time the effect finishes. Setting one removes all the others.
     void setCompletionListener(FCallback listener);
-    void addCompletionListener(const FCallback& listener);
+    void addCompletionListener(FCallback listener);
     void removeCompletionListener(const FCallback& listener);
     void clearCompletionListeners();
 

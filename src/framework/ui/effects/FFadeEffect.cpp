@@ -1,8 +1,8 @@
 #include "framework/ui/effects/FFadeEffect.h"
 
-void FFadeEffect::setTargets(const std::vector<FWatched<FWidget>>& targets)
+void FFadeEffect::setTargets(std::vector<FWatched<FWidget>> targets)
 {
-    callOnOwnerThread([=, this] {
+    callOnOwnerThread([this, targets = std::move(targets)] {
         m_targets = targets;
         if (!targets.empty())
             doSetTarget(targets.front());

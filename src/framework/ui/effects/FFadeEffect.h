@@ -10,7 +10,7 @@ public:
 
     /// All get the same alpha, which starts from that of the first and changes evenly, whatever the easing.
     /// They take the place of the single target until the list is emptied.
-    void setTargets(const std::vector<FWatched<FWidget>>& targets);
+    void setTargets(std::vector<FWatched<FWidget>> targets);
     template <class Widgets>
     void setTargets(const Widgets& targets)
     {

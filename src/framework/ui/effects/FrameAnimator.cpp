@@ -10,14 +10,14 @@ constexpr int k_longestBacklog = 8;
 
 } // namespace
 
-FrameAnimator::FrameAnimator(const FHandle<FVideoAsset>& source)
+FrameAnimator::FrameAnimator(FHandle<FVideoAsset> source)
 {
-    setSource(source);
+    setSource(std::move(source));
 }
 
-void FrameAnimator::setSource(const FHandle<FVideoAsset>& source)
+void FrameAnimator::setSource(FHandle<FVideoAsset> source)
 {
-    callOnOwnerThread([=, this] {
+    callOnOwnerThread([this, source = std::move(source)] {
         doStop();
         m_source = source;
         m_proxy = source ? makeHandle<FAssetProxy>(source) : nullptr;

@@ -12,10 +12,10 @@ class FrameAnimator final : public FEffect {
 public:
     static constexpr int k_endless = -1;
 
-    explicit FrameAnimator(const FHandle<FVideoAsset>& source = {});
+    explicit FrameAnimator(FHandle<FVideoAsset> source = {});
 
     /// Stops, and takes another asset, or none. An attached image shows the new one.
-    void setSource(const FHandle<FVideoAsset>& source);
+    void setSource(FHandle<FVideoAsset> source);
     /// The image shows the frames from now on, and keeps its rectangle.
     void attachTo(const FWatched<FImage>& image);
     /// The image shows nothing.

@@ -8,9 +8,9 @@ void FButton::setClickListener(const FCallback& listener)
     m_onClick = {[listener](FButton&) { listener(); }, listener.target()};
 }
 
-void FButton::setSkin(const FHandle<FButtonSkin>& skin)
+void FButton::setSkin(FHandle<FButtonSkin> skin)
 {
-    callOnOwnerThread([=, this] { m_skin.reset(skin); });
+    callOnOwnerThread([this, skin = std::move(skin)] { m_skin.reset(skin); });
 }
 
 void FButton::setImageAlignment(ImageAlignment alignment, float scale)

@@ -27,7 +27,7 @@ public:
     bool hasClickListener() const { return static_cast<bool>(m_onClick); }
 
     const FHandle<FButtonSkin>& getSkin() const { return m_skin.handle(); }
-    void setSkin(const FHandle<FButtonSkin>& skin);
+    void setSkin(FHandle<FButtonSkin> skin);
     /// The scale is that of an image that is not stretched.
     void setImageAlignment(ImageAlignment alignment, float scale = 1);
     void setImageOffset(FPoint offset);

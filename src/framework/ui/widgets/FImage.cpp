@@ -3,9 +3,9 @@
 #include "framework/ui/screen/FBankReader.h"
 #include "framework/ui/widgets/PixelMath.h"
 
-void FImage::setImage(const FHandle<FPixmap>& image, ImageFit fit)
+void FImage::setImage(FHandle<FPixmap> image, ImageFit fit)
 {
-    callOnOwnerThread([=, this] {
+    callOnOwnerThread([this, fit, image = std::move(image)] {
         m_image.reset(image);
         if (fit == ImageFit::k_takePictureSize && image && image->hasPixels())
             setSize(image->getSize());

@@ -17,7 +17,7 @@ public:
     explicit FImage(FHandle<FPixmap> image) { setImage(std::move(image), ImageFit::k_takePictureSize); }
 
     const FHandle<FPixmap>& getImage() const { return m_image.handle(); }
-    void setImage(const FHandle<FPixmap>& image, ImageFit fit = ImageFit::k_keepSize);
+    void setImage(FHandle<FPixmap> image, ImageFit fit = ImageFit::k_keepSize);
     /// A picture whose pixels decide hits in place of those shown.
     void setMask(const FHandle<FPixmap>& mask);
     /// The least alpha that a pixel needs to be hit. With 0 the whole rectangle is.

@@ -27,9 +27,9 @@ void FLabel::change(Value& field, Value value, void (FLabel::*rebuild)())
     });
 }
 
-void FLabel::setText(const FText& text)
+void FLabel::setText(FText text)
 {
-    callOnOwnerThread([=, this] { doSetText(text); });
+    callOnOwnerThread([this, text = std::move(text)] { doSetText(text); });
 }
 
 void FLabel::doSetText(FText text)

@@ -14,7 +14,7 @@ public:
     static constexpr int k_allCharacters = std::numeric_limits<int>::max();
 
     const FText& getText() const { return m_text; }
-    void setText(const FText& text);
+    void setText(FText text);
     void setText(std::wstring text) { setText(makeText(std::move(text))); }
     void setText(std::nullptr_t) { setText(FText()); }
     virtual void doSetText(FText text);
