@@ -25,14 +25,15 @@ FHandle<Asset> loadMedia(const Product& product, std::string_view extension)
 
 } // namespace
 
-ProductWidget::ProductWidget(const Bank011Binding& bank, FHandle<DialogueBox> dialogueBox,
-                             const FHandle<FPixmap>& cover)
+ProductWidget::ProductWidget(const Bank011Binding& bank, FHandle<DialogueBox> dialogueBox, FHandle<FPixmap> cover)
     : m_dialogueBox(std::move(dialogueBox)),
       m_stillTimer(makeEffect<Timeline>(*this)),
       m_flourishFrames(bank.m_flourishFrames),
       m_flourishSound(bank.m_flourishSound)
 {
-    m_cover->setImage(cover ? cover : bank.m_productCover);
+    if (!cover)
+        cover = bank.m_productCover;
+    m_cover->setImage(std::move(cover));
     m_flourish->setVisible(false);
     m_flourishAnimation->setCompletionListener([this] { m_flourish->setVisible(false); });
     for (const FHandle<FImage>& image : {m_picture, m_cover, m_flourish})

@@ -13,7 +13,7 @@ class Timeline;
 class ProductWidget final : public FWidgetContainer {
 public:
     /// Descriptions are given in that dialogue box. Without a cover of its own it has the show's.
-    ProductWidget(const Bank011Binding& bank, FHandle<DialogueBox> dialogueBox, const FHandle<FPixmap>& cover = {});
+    ProductWidget(const Bank011Binding& bank, FHandle<DialogueBox> dialogueBox, FHandle<FPixmap> cover = {});
 
     /// Covered. A cash prize has no media, and stays so.
     void setProduct(ProductRef product);
