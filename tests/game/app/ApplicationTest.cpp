@@ -1,5 +1,7 @@
+#include "framework/core/FProcessModule.h"
 #include "framework/ui/Effects.h"
 #include "framework/ui/screen/FScreen.h"
+#include "framework/ui/screen/FScreenModule.h"
 #include "game_harness/GameRun.h"
 #include "platform/HeadlessWindow.h"
 
@@ -29,6 +31,33 @@ TEST(Application, ProfilesAndSettingsSurviveClosingTheWindow)
     EXPECT_EQ(game.model().humanPlayer()->lifetimeWinnings(), 1450);
     EXPECT_EQ(game.application().settings().voiceVolume, 20);
     EXPECT_FALSE(game.application().settings().fullScreen);
+}
+
+TEST(Application, ClosingTheWindowOnAnyScreenEndsTheRunAndKeepsTheProfile)
+{
+    for (int id = k_screenGrandDial; id <= k_screenSplash; ++id) {
+        const auto screen = static_cast<ScreenId>(id);
+        const TemporaryFolder home;
+        {
+            GameRun game({.home = home.path()});
+            if (screen == k_screenLoading || !service<FScreenModule>().factory().hasScreen(screen))
+                continue;
+            game.model().humanPlayer()->addWinnings(1450);
+            // The title and the splash move on by themselves; the others stay until they are played.
+            const bool staysUp = screen != k_screenTitle && screen != k_screenSplash;
+            game.run([&] {
+                game.application().showScreen(screen == k_screenHub || !staysUp ? screen
+                                                                                : game.model().startMiniGame(screen));
+            });
+            game.advance(1500);
+            if (staysUp) {
+                ASSERT_EQ(game.application().currentScreenId(), screen);
+            }
+            game.send({WindowEvent::k_closeRequested});
+            EXPECT_TRUE(service<FProcessModule>().isQuitting()) << id;
+        }
+        EXPECT_EQ(GameRun({.home = home.path()}).model().humanPlayer()->lifetimeWinnings(), 1450) << id;
+    }
 }
 
 TEST(Application, AFolderThatCannotBeWrittenIsReportedOnceAndPlayGoesOn)
