@@ -1,5 +1,7 @@
 // The whole game beside a bare window, on a virtual display. See docs/performance.md.
 
+#include "framework/ui/screen/FUiFactory.h"
+#include "game/setup/Setup.h"
 #include "support/VirtualDisplay.h"
 #include "whole_game/Figures.h"
 
@@ -56,6 +58,18 @@ void compare(const std::vector<std::string>& plays)
     }
 }
 
+/// Whole shows, which pass through every round and menu, and each pricing game that the game has.
+std::vector<std::string> everyScreen()
+{
+    std::vector<std::string> plays{"show", "multi4"};
+    FUiFactory factory;
+    registerScreens(factory);
+    for (int game = k_screenKestrel; game <= k_screenWhimbrel; ++game)
+        if (factory.hasScreen(game))
+            plays.push_back(std::to_string(game));
+    return plays;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -63,7 +77,7 @@ int main(int argc, char** argv)
     wallMs();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments.empty())
-        compare({"show", "multi4", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"});
+        compare(everyScreen());
     else if (arguments[0] == "--bare")
         measureBareWindow();
     else if (arguments[0] == "--start")
