@@ -32,11 +32,14 @@ FPoint prepareSaves(const Program& program)
 
 } // namespace
 
-TEST(Program, SaysWhatKeepsItFromStartingAndFindsItsDataOnceInstalled)
+TEST(Program, IsDescribedToTheDesktopOnceInstalledAndSaysWhatKeepsItFromStarting)
 {
     const Program program;
     const std::string installed = program.home().path("usr/bin/valuvio");
     program.home().run(VALUVIO_INSTALL_COMMAND " --prefix usr");
+    EXPECT_EQ(program.home().run("cd usr/share && desktop-file-validate applications/valuvio.desktop && appstreamcli "
+                                 "validate --no-net --pedantic metainfo/*.xml >/dev/null && ls icons/*/*/apps"),
+              "valuvio.svg\n");
     EXPECT_THAT(runBlind(program, installed), AllOf(HasSubstr("no display"), EndsWith("exit 1\n")));
 
     program.home().run("truncate -s 100000 usr/share/valuvio/VLVOOnline_1.zip");
