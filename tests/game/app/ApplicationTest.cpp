@@ -33,6 +33,29 @@ TEST(Application, ProfilesAndSettingsSurviveClosingTheWindow)
     EXPECT_FALSE(game.application().settings().fullScreen);
 }
 
+TEST(Application, ADamagedSaveOrSettingsFileGivesWayToTheCopyBeforeAndIsKept)
+{
+    for (const std::string stem : {"VLVOOnlineSave", "VLVOOnlineParams"}) {
+        const TemporaryFolder home;
+        for (const int volume : {20, 9}) {
+            GameRun game({.home = home.path()});
+            game.model().humanPlayer()->addWinnings(1000);
+            game.application().setVoiceVolume(volume);
+            game.send({WindowEvent::k_closeRequested});
+        }
+        home.write(stem + ".xml", "<scribble");
+        {
+            GameRun game({.home = home.path()});
+            const bool isSave = stem == "VLVOOnlineSave";
+            EXPECT_EQ(game.model().humanPlayer()->lifetimeWinnings(), isSave ? 1000 : 2000) << stem;
+            EXPECT_EQ(game.application().settings().voiceVolume, isSave ? 9 : 20) << stem;
+            game.show(k_screenHub);
+            game.send({WindowEvent::k_closeRequested});
+        }
+        EXPECT_EQ(home.run("cat " + stem + ".damaged1.xml"), "<scribble") << stem;
+    }
+}
+
 TEST(Application, ClosingTheWindowOnAnyScreenEndsTheRunAndKeepsTheProfile)
 {
     for (int id = k_screenGrandDial; id <= k_screenSplash; ++id) {
