@@ -15,11 +15,13 @@ namespace {
 
 using Figures = std::map<std::string, double>;
 
-/// The least of each figure over some runs: on a busy machine, that is the one least disturbed.
-Figures measure(const std::string& arguments, int runs = 1)
+/// The least of each figure over some runs: on a busy machine, that is the one least disturbed. Each run has a
+/// display of its own, since a virtual display ends itself after five minutes and the whole bench takes longer.
+Figures measure(const std::string& arguments, int runs)
 {
     Figures figures;
     for (int run = 0; run < runs; ++run) {
+        const VirtualDisplay display({800, 600});
         std::istringstream lines(
             TemporaryFolder().run(fmt::format("SDL_AUDIODRIVER=dummy '{}' {} 2>/dev/null",
                                               std::filesystem::read_symlink("/proc/self/exe").string(), arguments)));
@@ -38,7 +40,6 @@ void printRatio(std::string_view what, double game, double bare, std::string_vie
 
 void compare(const std::vector<std::string>& plays)
 {
-    const VirtualDisplay display({800, 600});
     Figures bare = measure("--bare", 3);
     Figures start = measure("--start", 3);
     printRatio("first frame", start["first-frame"], bare["first-frame"], "ms", 2);
@@ -46,7 +47,7 @@ void compare(const std::vector<std::string>& plays)
 
     Figures worst;
     for (const std::string& play : plays)
-        for (const auto& [name, value] : measure("--play " + play))
+        for (const auto& [name, value] : measure("--play " + play, 2))
             worst[name] = std::max(worst[name], value);
     for (const auto& [name, value] : worst) {
         if (name == "memory")

@@ -22,8 +22,12 @@ public:
 
     ~TimingDevice() override
     {
-        for (const auto& [screen, figures] : m_screens)
-            fmt::print("frame-{0:02} {1}\nbuild-{0:02} {2}\n", screen, figures.frameMs, figures.buildMs);
+        // A screen that was not up for a whole burst has no frame figure.
+        for (const auto& [screen, figures] : m_screens) {
+            fmt::print("build-{:02} {}\n", screen, figures.buildMs);
+            if (figures.frameMs > 0)
+                fmt::print("frame-{:02} {}\n", screen, figures.frameMs);
+        }
     }
 
     void open(platform::Window&) override
