@@ -156,7 +156,12 @@ private:
             press(m_hub.m_outfitButton, k_outfit),
         };
         for (std::size_t tab = 1; tab < m_hub.m_outfitTabs.size(); ++tab) {
-            steps.push_back(press(m_hub.m_outfitTabs[tab], k_outfit));
+            // The tab that is open already is the one button that cannot be pressed.
+            steps.push_back({[this, tab] {
+                                 const FButton& button = *m_hub.m_outfitTabs[tab];
+                                 return !button.isEnabled() || m_robot.click(button);
+                             },
+                             k_outfit});
             if (tab < OutfitPage::k_codeWordTab)
                 steps.push_back(anyCell(k_outfit));
         }
@@ -231,7 +236,12 @@ private:
             const std::size_t tab = std::ranges::find(k_itemCategories, prize.category) - k_itemCategories.begin();
             const std::size_t cell = std::ranges::find(owned, prize.item) - owned.begin();
             steps.push_back(press(m_hub.m_outfitButton, k_outfit));
-            steps.push_back(press(m_hub.m_outfitTabs[tab], k_outfit));
+            // The tab that is open already is the one button that cannot be pressed.
+            steps.push_back({[this, tab] {
+                                 const FButton& button = *m_hub.m_outfitTabs[tab];
+                                 return !button.isEnabled() || m_robot.click(button);
+                             },
+                             k_outfit});
             steps.push_back({[this, cell] {
                                  const auto cells = m_hub.m_grid->shownItems();
                                  return cell < cells.size() && m_robot.click(cells[cell]->button());
