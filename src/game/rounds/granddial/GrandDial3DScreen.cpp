@@ -143,7 +143,7 @@ void GrandDial3DScreen::pay(int prize)
     if (prize == 0 || !isHumanTurn())
         return;
     const bool isBonus = prize > GrandDialRules::k_hundredPrize;
-    m_cashWon.push_back(prize);
+    m_payments.emplace_back(m_rules.current().profile, prize);
     setMood(isBonus ? k_moodWinBig : k_moodWinSmall);
     hidePrize();
     m_counterSteps->after(isBonus ? k_bonusPauseMs : 0, [this, prize] { showPrize(prize); });
@@ -312,6 +312,10 @@ void GrandDial3DScreen::loseRound()
 
 void GrandDial3DScreen::endRound(const Outcome& outcome)
 {
+    // Among friends, each is paid for his own spins, but only the winner has a result.
+    for (const auto& [player, prize] : m_payments)
+        if (player == outcome.player)
+            m_cashWon.push_back(prize);
     setResult(outcome);
     show().humanWonWheel = outcome.won;
     m_standings->showWaiting({});

@@ -78,6 +78,8 @@ private:
     FHandle<Timeline> m_counterSteps = makeEffect<Timeline>(*this);
     FHandle<FFadeEffect> m_grabHintFade = makeEffect<FFadeEffect>(m_grabHint);
     bool m_choosing = false;
+    /// Who was paid what, in turn: the result is of the winner's money alone.
+    std::vector<std::pair<FHandle<Profile>, int>> m_payments;
 
     Grip m_grip = Grip::k_locked;
     FPoint m_lastPointer;
