@@ -1,7 +1,5 @@
 #include "game/menus/hub/EntryField.h"
 
-#include "game/model/Texts.h"
-
 namespace {
 
 constexpr std::wstring_view k_characters = L"ABCDEFGHIJKLMNOPQRSTUVWXYZ ";
@@ -23,7 +21,8 @@ void EntryField::setEntryText(const std::wstring& text)
 
 bool EntryField::onKeyDown(KeyCode key)
 {
-    key = toUpperAscii(std::wstring(1, key)).front();
+    if (key >= 'a' && key <= 'z')
+        key = static_cast<KeyCode>(key - 'a' + 'A');
     const bool edits = k_characters.find(key) != k_characters.npos || key == k_keyBackspace || key == k_keyDelete;
     if (edits && std::exchange(m_isSuggestion, false))
         doSetText(makeText({}));

@@ -67,10 +67,11 @@ bool HubPanels::open(HubPanel panel, FCallback prepare)
 
     const Panel& leaving = m_panels.at(std::exchange(m_current, panel));
     leaving.slider.widget->setIgnoreInput(true);
-    leaving.slider.move->setCompletionListener(m_hub.queued([this, widget = leaving.slider.widget.get(), prepare] {
-        widget->setVisible(false);
-        enter(prepare);
-    }));
+    leaving.slider.move->setCompletionListener(
+        m_hub.queued([this, widget = leaving.slider.widget.get(), prepare = std::move(prepare)] {
+            widget->setVisible(false);
+            enter(prepare);
+        }));
     leaving.slider.move->moveTo(leaving.slider.parked, {leaving.leaveMs});
 
     const Surroundings next = m_panels.at(panel).surroundings;

@@ -77,7 +77,7 @@ void HubScreen::makeProfileCurrent(const FHandle<Profile>& profile)
 
 void HubScreen::openPage(HubPanel page, const FText& cancelCaption, std::function<void()> show)
 {
-    m_panels.open(page, [=, this] {
+    m_panels.open(page, [this, cancelCaption, show = std::move(show)] {
         m_cancelButton->setCaption(cancelCaption);
         show();
     });

@@ -18,7 +18,7 @@ private:
     struct Choice {
         Source source = k_presetLooks;
         std::size_t cell = 0;
-        FHandle<Profile> profile = {};
+        FHandle<Profile> profile;
     };
 
     bool openSetupPage();
