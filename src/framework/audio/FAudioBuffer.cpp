@@ -67,6 +67,28 @@ int scale(int value, int gain, int shift = 0)
     return static_cast<int>(std::int64_t{value} * gain >> (k_gainBits + shift));
 }
 
+/// The same as `scale` without a shift, but in 32-bit arithmetic, which lets the loops vectorise. The value's low
+/// bits are multiplied on their own, so that no product overflows; the high part may wrap, as the cut to an int does.
+/// Exact while |gain| < 2^19.
+int scaleNarrow(int value, int gain)
+{
+    constexpr int lowBits = (1 << k_gainBits) - 1;
+    const auto high = static_cast<unsigned>(value >> k_gainBits) * static_cast<unsigned>(gain);
+    return static_cast<int>(high + static_cast<unsigned>((value & lowBits) * gain >> k_gainBits));
+}
+
+/// Calls the function with the cheapest scaling that is exact for these gains.
+template <class Function>
+void withScaling(int shift, int leftGain, int rightGain, Function function)
+{
+    constexpr int narrowLimit = 1 << 19;
+    const auto narrow = [](int gain) { return gain > -narrowLimit && gain < narrowLimit; };
+    if (shift == 0 && narrow(leftGain) && narrow(rightGain))
+        function([](int value, int gain) { return scaleNarrow(value, gain); });
+    else
+        function([shift](int value, int gain) { return scale(value, gain, shift); });
+}
+
 } // namespace
 
 FAudioBuffer::FAudioBuffer(Samples samples, int channels, int sampleRate, int firstFrame)
@@ -104,11 +126,23 @@ int FAudioBuffer::sampleFrames(FPlayCursor& cursor, std::span<FAudioFrame> frame
         const FPlayCursor::Run run = cursor.advance(m_firstFrame, m_firstFrame + m_frames, wanted - read);
         if (run.count == 0)
             break;
-        withFrames(m_samples, m_channels, [=, out = frames.data() + read, at = run.start - m_firstFrame](auto access) {
-            for (int i = 0; i < run.count; ++i) {
-                const FAudioFrame frame = access.fetch(at + i * run.step);
-                out[i] = {scale(frame.left, leftGain), scale(frame.right, rightGain)};
-            }
+        FAudioFrame* const out = frames.data() + read;
+        const int at = run.start - m_firstFrame;
+        withScaling(0, leftGain, rightGain, [&](auto scaled) {
+            withFrames(m_samples, m_channels, [&](auto access) {
+                // Forwards, the common case, reads one frame after another and vectorises.
+                if (run.step == 1) {
+                    for (int i = 0; i < run.count; ++i) {
+                        const FAudioFrame frame = access.fetch(at + i);
+                        out[i] = {scaled(frame.left, leftGain), scaled(frame.right, rightGain)};
+                    }
+                    return;
+                }
+                for (int i = 0; i < run.count; ++i) {
+                    const FAudioFrame frame = access.fetch(at + i * run.step);
+                    out[i] = {scaled(frame.left, leftGain), scaled(frame.right, rightGain)};
+                }
+            });
         });
         read += run.count;
     }
@@ -130,12 +164,12 @@ int FAudioBuffer::skipFrames(FPlayCursor& cursor, int count) const
 void FAudioBuffer::storeFrames(FMixRange& range, std::span<const FAudioFrame> frames)
 {
     wakeAround({range.next(), static_cast<int>(frames.size())});
-    withFrames(m_samples, m_channels, [frames, start = range.next()](auto access) {
-        int index = start;
-        for (const FAudioFrame frame : frames)
-            access.put(index++, frame.left >> access.k_shift, frame.right >> access.k_shift);
+    const int count = static_cast<int>(frames.size());
+    withFrames(m_samples, m_channels, [frames = frames.data(), count, start = range.next()](auto access) {
+        for (int i = 0; i < count; ++i)
+            access.put(start + i, frames[i].left >> access.k_shift, frames[i].right >> access.k_shift);
     });
-    range.done += static_cast<int>(frames.size());
+    range.done += count;
 }
 
 int FAudioBuffer::writeDelay(FMixRange& range, int frames)
@@ -179,17 +213,19 @@ void FAudioBuffer::mixKernel(const FMixRange& range, const FAudioBuffer& source,
     const int from = cursor.position - source.m_firstFrame;
     const int to = range.start;
     const int count = range.count;
-    withFrames(m_samples, m_channels, [=, &source](auto out) {
-        withFrames(source.m_samples, source.m_channels, [=](auto in) {
-            for (int i = 0; i < count; ++i) {
-                const FAudioFrame frame = in.fetch(from + i);
-                const int left = scale(frame.left, leftGain, out.k_shift);
-                const int right = scale(frame.right, rightGain, out.k_shift);
-                if constexpr (Add)
-                    out.add(to + i, left, right);
-                else
-                    out.put(to + i, left, right);
-            }
+    withFrames(m_samples, m_channels, [&](auto out) {
+        withScaling(out.k_shift, leftGain, rightGain, [&](auto scaled) {
+            withFrames(source.m_samples, source.m_channels, [&](auto in) {
+                for (int i = 0; i < count; ++i) {
+                    const FAudioFrame frame = in.fetch(from + i);
+                    const int left = scaled(frame.left, leftGain);
+                    const int right = scaled(frame.right, rightGain);
+                    if constexpr (Add)
+                        out.add(to + i, left, right);
+                    else
+                        out.put(to + i, left, right);
+                }
+            });
         });
     });
 }

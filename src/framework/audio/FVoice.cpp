@@ -46,11 +46,16 @@ void FVoice::mix(FMixContext& context)
         endListeners.notify(&m_sample);
 }
 
-int FVoice::phaseStep(int outputRate) const
+int FVoice::phaseStep(int outputRate)
 {
+    const Pitch pitchNow{note, fineTune, outputRate};
+    if (m_stepPitch == pitchNow)
+        return m_step;
+    m_stepPitch = pitchNow;
     const float pitch = std::exp2((static_cast<float>(fineTune) / 128 + static_cast<float>(note - k_ownPitch)) / 12);
     const float ratio = pitch * static_cast<float>(m_sampleRate) / static_cast<float>(outputRate);
-    return std::max(1, static_cast<int>(ratio * (1 << k_phaseBits)));
+    m_step = std::max(1, static_cast<int>(ratio * (1 << k_phaseBits)));
+    return m_step;
 }
 
 bool FVoice::resample(FAudioBuffer& output, FMixRange& range, FVolumeControl& control, int step)

@@ -5,6 +5,7 @@
 #include "framework/core/FListenerSet.h"
 
 #include <array>
+#include <optional>
 
 class FAudioStream;
 class FSample;
@@ -40,7 +41,8 @@ private:
     static constexpr int k_phaseBits = 16;
     static constexpr int k_blockFrames = 512;
 
-    int phaseStep(int outputRate) const;
+    /// Worked out again only when the pitch or the output's rate has changed.
+    int phaseStep(int outputRate);
     /// These return false when the source has nothing more to give in this pass.
     bool resample(FAudioBuffer& output, FMixRange& range, FVolumeControl& control, int step);
     bool advanceSilently(FAudioBuffer& output, FMixRange& range, int step);
@@ -58,6 +60,15 @@ private:
     std::unique_ptr<FAudioStream> m_stream;
     FPlayCursor m_cursor;
     bool m_exhausted = false;
+
+    struct Pitch {
+        int note;
+        int fineTune;
+        int outputRate;
+        friend bool operator==(const Pitch&, const Pitch&) = default;
+    };
+    std::optional<Pitch> m_stepPitch;
+    int m_step = 0;
 
     std::int64_t m_phase = std::int64_t{2} << k_phaseBits;
     std::array<FAudioFrame, 2> m_between{};
