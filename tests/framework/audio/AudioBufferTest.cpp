@@ -44,6 +44,25 @@ TEST(AudioBuffer, KernelsScaleAndClipInEveryFormat)
     }
 }
 
+TEST(AudioBuffer, GainsAreThoseOfTheFullProductAtEveryMagnitude)
+{
+    // The product is cut to an int after the shift, so very loud values wrap rather than clip.
+    const auto scaled = [](int value, int gain) { return static_cast<int>(std::int64_t{value} * gain >> 12); };
+    const std::vector<std::int32_t> values{2'000'000'001, -1'234'567'891, 32767, -32768, -4095};
+    for (const auto& [level, pan] : {std::pair{64, 64}, {60, 64}, {255, 255}, {-77, 64}, {1000, 600}, {4096, -4096}}) {
+        const int gain = level * pan;
+        for (const int value : values) {
+            FAudioBuffer target = bufferOf<std::int32_t>({0, 0}, 2);
+            target.mixFirst({0, 1}, bufferOf<std::int32_t>({value, value}, 2), {.level = level, .leftPan = pan});
+            EXPECT_EQ(target.fetchFrame(0).left, scaled(value, gain)) << value << " at " << gain;
+
+            FPlayCursor cursor{.leftGain = gain};
+            EXPECT_THAT(readLeft(bufferOf<std::int32_t>({value, value}, 2), cursor, 1),
+                        ElementsAre(scaled(value, gain)));
+        }
+    }
+}
+
 TEST(AudioBuffer, MarkedSilenceBecomesZerosAroundTheFirstSound)
 {
     FAudioBuffer target = bufferOf<std::int16_t>({9, 9, 9}, 1);
