@@ -1,6 +1,8 @@
 #include "framework/audio/FAudioBuffer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdlib>
 #include <type_traits>
 
 namespace {
@@ -40,6 +42,22 @@ struct FrameAccess {
     /// Repeating the byte of an eight-bit sample lets it reach full scale.
     static int expand(Sample sample) { return k_eightBit ? sample * 256 | (sample & 0xFF) : sample; }
 
+    /// The most bits that a value's magnitude takes up: the 16-bit scale needs 15.
+    static constexpr int k_valueBits = sizeof(Sample) < 4 ? 15 : 31;
+
+    /// The same for so many frames from an index on. A 32-bit buffer is looked through.
+    int valueBits(int index, int frames) const
+    {
+        if constexpr (sizeof(Sample) < 4) {
+            return k_valueBits;
+        } else {
+            unsigned bits = 0;
+            for (int i = index * Channels; i < (index + frames) * Channels; ++i)
+                bits |= static_cast<unsigned>(data[i] ^ (data[i] >> 31));
+            return std::bit_width(bits);
+        }
+    }
+
     static auto clip(int value)
     {
         constexpr int limit = k_eightBit ? 127 : 32767;
@@ -67,24 +85,16 @@ int scale(int value, int gain, int shift = 0)
     return static_cast<int>(std::int64_t{value} * gain >> (k_gainBits + shift));
 }
 
-/// The same as `scale` without a shift, but in 32-bit arithmetic, which lets the loops vectorise. The value's low
-/// bits are multiplied on their own, so that no product overflows; the high part may wrap, as the cut to an int does.
-/// Exact while |gain| < 2^19.
-int scaleNarrow(int value, int gain)
-{
-    constexpr int lowBits = (1 << k_gainBits) - 1;
-    const auto high = static_cast<unsigned>(value >> k_gainBits) * static_cast<unsigned>(gain);
-    return static_cast<int>(high + static_cast<unsigned>((value & lowBits) * gain >> k_gainBits));
-}
-
-/// Calls the function with the cheapest scaling that is exact for these gains.
+/// Calls the function with the cheapest scaling that is exact for these gains, on values of so many bits.
 template <class Function>
-void withScaling(int shift, int leftGain, int rightGain, Function function)
+void withScaling(int valueBits, int shift, int leftGain, int rightGain, Function function)
 {
-    constexpr int narrowLimit = 1 << 19;
-    const auto narrow = [](int gain) { return gain > -narrowLimit && gain < narrowLimit; };
-    if (shift == 0 && narrow(leftGain) && narrow(rightGain))
-        function([](int value, int gain) { return scaleNarrow(value, gain); });
+    const auto gainBits = [](int gain) {
+        return std::bit_width(static_cast<std::uint64_t>(std::abs(std::int64_t{gain})));
+    };
+    // Then no product reaches 2^31, and 32-bit arithmetic, which vectorises, gives the same.
+    if (valueBits + std::max(gainBits(leftGain), gainBits(rightGain)) <= 31)
+        function([shift](int value, int gain) { return value * gain >> (k_gainBits + shift); });
     else
         function([shift](int value, int gain) { return scale(value, gain, shift); });
 }
@@ -128,8 +138,9 @@ int FAudioBuffer::sampleFrames(FPlayCursor& cursor, std::span<FAudioFrame> frame
             break;
         FAudioFrame* const out = frames.data() + read;
         const int at = run.start - m_firstFrame;
-        withScaling(0, leftGain, rightGain, [&](auto scaled) {
-            withFrames(m_samples, m_channels, [&](auto access) {
+        withFrames(m_samples, m_channels, [&](auto access) {
+            // The run's frames are read once, so a 32-bit buffer is not looked through for them.
+            withScaling(access.k_valueBits, 0, leftGain, rightGain, [&](auto scaled) {
                 // Forwards, the common case, reads one frame after another and vectorises.
                 if (run.step == 1) {
                     for (int i = 0; i < run.count; ++i) {
@@ -214,8 +225,8 @@ void FAudioBuffer::mixKernel(const FMixRange& range, const FAudioBuffer& source,
     const int to = range.start;
     const int count = range.count;
     withFrames(m_samples, m_channels, [&](auto out) {
-        withScaling(out.k_shift, leftGain, rightGain, [&](auto scaled) {
-            withFrames(source.m_samples, source.m_channels, [&](auto in) {
+        withFrames(source.m_samples, source.m_channels, [&](auto in) {
+            withScaling(in.valueBits(from, count), out.k_shift, leftGain, rightGain, [&](auto scaled) {
                 for (int i = 0; i < count; ++i) {
                     const FAudioFrame frame = in.fetch(from + i);
                     const int left = scaled(frame.left, leftGain);
