@@ -3,6 +3,9 @@
 #include "framework/core/FMath.h"
 #include "framework/graphics/FMaterial.h"
 #include "framework/media/FFont.h"
+#include "framework/media/FPixmap.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -87,7 +90,7 @@ void FRenderer::drawRectEdges(FColor color, const FRect& rect)
 
 void FRenderer::drawImage(const FHandle<FPixmap>& image, const FRect& source, FPoint position, const FImageStyle& style)
 {
-    if (!image)
+    if (!image || noteUnloaded(image))
         return;
     FPixmap& root = image->rootPixmap();
     const std::lock_guard lock(root.mutex());
@@ -110,13 +113,15 @@ void FRenderer::drawImage(const FHandle<FPixmap>& image, const FRect& source, FP
 
 void FRenderer::drawImageAt(const FHandle<FPixmap>& image, FPoint position, const FImageStyle& style)
 {
-    if (image)
+    if (image && !noteUnloaded(image))
         drawImage(image, FRect::at({}, image->getSize()), position, style);
 }
 
 void FRenderer::drawImageIn(const FHandle<FPixmap>& image, const FRect& target, FColor color, Flip flip, float angle)
 {
-    const FRect whole = FRect::at({}, image ? image->getSize() : FSize());
+    if (!image || noteUnloaded(image))
+        return;
+    const FRect whole = FRect::at({}, image->getSize());
     if (whole.isEmpty())
         return;
     const FPointF scale{extent(target).x / extent(whole).x, extent(target).y / extent(whole).y};
@@ -125,6 +130,8 @@ void FRenderer::drawImageIn(const FHandle<FPixmap>& image, const FRect& target, 
 
 void FRenderer::drawText(FFont& font, const FTextLayout& layout, FPointF origin, std::size_t maxCharacters)
 {
+    if (m_unloaded)
+        return;
     const FHandle<FPixmap> atlas = font.atlas();
     const platform::Texture* texture = atlas ? textureOf(atlas->rootPixmap()) : nullptr;
     if (!texture)
@@ -136,6 +143,15 @@ void FRenderer::drawText(FFont& font, const FTextLayout& layout, FPointF origin,
                     quad.toParameters * computeTextureUV(pixels, glyph.source, Flip::k_none));
     };
     font.drawText(origin, layout, addGlyph, static_cast<int>(std::min<std::size_t>(maxCharacters, FFont::k_wholeText)));
+}
+
+bool FRenderer::noteUnloaded(const FHandle<FPixmap>& image)
+{
+    if (!m_unloaded)
+        return false;
+    if (!image->isReady() && std::ranges::find(*m_unloaded, image) == m_unloaded->end())
+        m_unloaded->push_back(image);
+    return true;
 }
 
 const platform::Texture* FRenderer::textureOf(FPixmap& root)

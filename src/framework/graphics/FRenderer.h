@@ -7,6 +7,7 @@
 
 #include <limits>
 #include <optional>
+#include <vector>
 
 class FFont;
 class FPixmap;
@@ -28,6 +29,9 @@ public:
     /// A renderer without a device. It loads the images and fonts it is given and draws nothing, on any thread.
     FRenderer() = default;
     explicit FRenderer(platform::DrawingDevice& device) : m_device(&device) {}
+    /// A renderer that draws nothing and loads nothing: it adds each image that it is given and that is not loaded
+    /// to `unloaded`, and skips the texts.
+    explicit FRenderer(std::vector<FHandle<FPixmap>>& unloaded) : m_unloaded(&unloaded) {}
 
     /// Null for a renderer that draws nothing.
     platform::DrawingDevice* device() const { return m_device; }
@@ -75,11 +79,14 @@ public:
     void resetDepth() { m_depth = 0; }
 
 private:
+    /// True when the image is only to be noted.
+    bool noteUnloaded(const FHandle<FPixmap>& image);
     const platform::Texture* textureOf(FPixmap& root);
     void drawPolygon(const FClipPolygon& outline, FColor color, const platform::Texture* texture = nullptr,
                      const FMatrix3& toTexture = {});
 
     platform::DrawingDevice* m_device = nullptr;
+    std::vector<FHandle<FPixmap>>* m_unloaded = nullptr;
     FSize m_virtualSize = k_screenSize;
     FPointF m_pixelOffset;
     FDrawStateStack m_states;

@@ -1,13 +1,19 @@
 #include "framework/ui/FApplication.h"
 
 #include "framework/core/FContext.h"
+#include "framework/core/FThread.h"
+#include "framework/core/FThreadPoolModule.h"
 #include "framework/graphics/FGraphModule.h"
 #include "framework/media/FCursor.h"
+#include "framework/media/FPixmap.h"
 #include "framework/net/FMonitorModule.h"
 #include "framework/ui/FInputModule.h"
 #include "framework/ui/screen/FScreen.h"
 #include "framework/ui/screen/FScreenModule.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -15,6 +21,30 @@ namespace {
 constexpr int k_updatePeriodMs = 1;
 /// So that what was pressed while a screen loaded does not land on it.
 constexpr int k_updatesWithoutInput = 2;
+/// Threads that decode a coming screen's pictures, besides the one that builds it.
+constexpr unsigned k_decodeHelpers = 7;
+
+/// Decodes the pictures on this thread and on helpers from the pool. A picture that fails is left as it was, so that
+/// its first use fails as it would have without this.
+void decodeTogether(const std::vector<FHandle<FPixmap>>& pictures)
+{
+    std::atomic<std::size_t> next = 0;
+    const auto decode = [&] {
+        for (std::size_t i = next++; i < pictures.size(); i = next++) {
+            try {
+                pictures[i]->rootPixmap();
+            } catch (...) {
+            }
+        }
+    };
+    const unsigned cores = std::max(std::thread::hardware_concurrency(), 1U);
+    std::vector<FThread> helpers(std::min<std::size_t>({pictures.size() - 1, cores - 1, k_decodeHelpers}));
+    for (FThread& helper : helpers)
+        helper.start(decode);
+    decode();
+    for (FThread& helper : helpers)
+        helper.join();
+}
 
 } // namespace
 
@@ -184,6 +214,15 @@ void FApplication::activateScreen(FScreenId id)
     FRenderer blind;
     blind.beginFrame(k_screenSize);
     screen->update(blind, 0);
+    std::vector<FHandle<FPixmap>> unloaded;
+    FRenderer gathering(unloaded);
+    gathering.beginFrame(k_screenSize);
+    screen->draw(gathering);
+    if (unloaded.size() > 1 && findService<FThreadPoolModule>()) {
+        // The current screen goes on drawing meanwhile: pictures guard their own loading.
+        const FSceneLock::Released released(m_callQueue.sceneLock());
+        decodeTogether(unloaded);
+    }
     screen->draw(blind);
 
     m_updatesUntilInput = k_updatesWithoutInput;
