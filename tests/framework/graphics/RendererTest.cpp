@@ -140,6 +140,29 @@ TEST_F(Renderer, WhatHasNoTextureDrawsNothing)
     EXPECT_THAT([&] { paint([&](FRenderer& r) { r.drawImageAt(gray, {}); }); }, failsWith("Only supporting BGRA"));
 }
 
+TEST_F(Renderer, AGatheringRendererNotesEachUnloadedPictureOnceAndLoadsNone)
+{
+    const auto unloaded = [](std::string name) {
+        auto pixmap = makeHandle<FPixmap>();
+        pixmap->setFile(makeMemoryFile(std::move(name), {1, 2, 3}));
+        return pixmap;
+    };
+    const auto first = unloaded("a.png"), second = unloaded("b.jpg");
+    const auto loaded = makeQuarters({2, 2});
+
+    std::vector<FHandle<FPixmap>> noted;
+    FRenderer gathering(noted);
+    gathering.beginFrame(k_screenSize);
+    gathering.drawImageAt(first, {});
+    gathering.drawImage(second, {0, 0, 1, 1}, {5, 5});
+    gathering.drawImageIn(first, {0, 0, 50, 50});
+    gathering.drawImageAt(loaded, {});
+    gathering.drawImageIn({}, {0, 0, 50, 50});
+    EXPECT_THAT(noted, ElementsAre(first, second));
+    EXPECT_FALSE(first->isReady());
+    EXPECT_FALSE(second->isReady());
+}
+
 TEST_F(Renderer, RectangleEdgesLackTheLeftOne)
 {
     const auto picture = paint([](FRenderer& r) { r.drawRectEdges(k_white, {10, 10, 20, 20}); });
