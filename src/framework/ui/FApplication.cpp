@@ -24,8 +24,8 @@ constexpr int k_updatesWithoutInput = 2;
 /// Threads that decode a coming screen's pictures, besides the one that builds it.
 constexpr unsigned k_decodeHelpers = 7;
 
-/// Decodes the pictures on this thread and on helpers from the pool. A picture that fails is left as it was, so that
-/// its first use fails as it would have without this.
+/// Decodes the pictures on this thread and on a few threads of their own. A picture that fails is left as it was, so
+/// that its first use fails as it would have without this.
 void decodeTogether(const std::vector<FHandle<FPixmap>>& pictures)
 {
     std::atomic<std::size_t> next = 0;
@@ -33,7 +33,7 @@ void decodeTogether(const std::vector<FHandle<FPixmap>>& pictures)
         for (std::size_t i = next++; i < pictures.size(); i = next++) {
             try {
                 pictures[i]->rootPixmap();
-            } catch (...) {
+            } catch (const std::exception&) { // NOLINT(bugprone-empty-catch): its first use fails again, in its place
             }
         }
     };
