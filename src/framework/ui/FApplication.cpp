@@ -24,7 +24,7 @@ constexpr int k_updatesWithoutInput = 2;
 /// Threads that decode a coming screen's pictures, besides the one that builds it.
 constexpr unsigned k_decodeHelpers = 7;
 
-/// Decodes the pictures on this thread and on a few threads of their own. A picture that fails is left as it was, so
+/// Decodes the pictures on this thread and on a few borrowed from the pool. A picture that fails is left as it was, so
 /// that its first use fails as it would have without this.
 void decodeTogether(const std::vector<FHandle<FPixmap>>& pictures)
 {
@@ -214,19 +214,25 @@ void FApplication::activateScreen(FScreenId id)
     FRenderer blind;
     blind.beginFrame(k_screenSize);
     screen->update(blind, 0);
-    std::vector<FHandle<FPixmap>> unloaded;
-    FRenderer gathering(unloaded);
-    gathering.beginFrame(k_screenSize);
-    screen->draw(gathering);
-    if (unloaded.size() > 1 && findService<FThreadPoolModule>()) {
-        // The current screen goes on drawing meanwhile: pictures guard their own loading.
-        const FSceneLock::Released released(m_callQueue.sceneLock());
-        decodeTogether(unloaded);
-    }
+    if (findService<FThreadPoolModule>())
+        decodePicturesOf(*screen);
     screen->draw(blind);
 
     m_updatesUntilInput = k_updatesWithoutInput;
     replayOnMainThread([&] { swapScreen({id.value, screen}); });
+}
+
+void FApplication::decodePicturesOf(FScreen& screen)
+{
+    std::vector<FHandle<FPixmap>> unloaded;
+    FRenderer gathering(unloaded);
+    gathering.beginFrame(k_screenSize);
+    screen.draw(gathering);
+    if (unloaded.size() > 1) {
+        // The current screen goes on drawing meanwhile: pictures guard their own loading.
+        const FSceneLock::Released released(m_callQueue.sceneLock());
+        decodeTogether(unloaded);
+    }
 }
 
 void FApplication::swapScreen(Visit next)

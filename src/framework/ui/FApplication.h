@@ -95,6 +95,8 @@ private:
 
     void createDefaultCursors();
     void activateScreen(FScreenId id);
+    /// Decodes, on several threads, the pictures that the screen's first frame will draw and that are not decoded yet.
+    void decodePicturesOf(FScreen& screen);
     void swapScreen(Visit next);
     void updateScreen(FScreen& screen, int elapsedMs);
     /// Has the main thread replay the queue and then run `then` as its owner, and waits for that.
