@@ -118,11 +118,12 @@ void Robot::watch()
     if (service<FProcessModule>().isQuitting() ||
         (m_options.goal == Goal::k_screen && m_game.model().currentScreen() == k_screenHub))
         finish();
+    // Read before leaving too, so that a payment in the game's last moments is counted.
+    if (m_visitedGame && m_screenLife.isAlive())
+        m_paidAtOnce = m_visitedGame->paidAtOnce();
     if (isLeaving || m_finished)
         throw VisitEnded();
 
-    if (m_visitedGame)
-        m_paidAtOnce = m_visitedGame->paidAtOnce();
     const std::int64_t now = context().now();
     Inspection found = Inspection::of(*application.currentScreen());
     if (!found.faults.empty())
