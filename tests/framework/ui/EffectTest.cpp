@@ -83,10 +83,17 @@ TEST_F(EffectTest, ListenersMayChangeListenersAndTheTrackedSet)
         first->addCompletionListener(listener);
     first->setPeriod(0);
     second.lock()->after(0, [&] { heard.push_back("second"); });
+    // Held by nothing but its container, it lets go of itself while it runs.
+    FWeakHandle<FTimer> third = m_stage.makeEffect<FTimer>();
+    third.lock()->after(0, [&] {
+        m_stage.untrackChild(third.lock());
+        heard.push_back("third");
+    });
 
     step(16, 2);
-    EXPECT_THAT(heard, ElementsAre("meddler", "new"));
+    EXPECT_THAT(heard, ElementsAre("meddler", "third", "new"));
     EXPECT_TRUE(second.expired());
+    EXPECT_TRUE(third.expired());
 }
 
 TEST_F(EffectTest, AMoveFollowsItsCurveAndEndsExactly)

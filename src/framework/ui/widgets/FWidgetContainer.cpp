@@ -20,6 +20,27 @@ auto findHandle(Handles& handles, const FGraphSceneObjectBase* object)
 
 } // namespace
 
+/// An update's walk of the tracked objects, in the order they had when it began. It reads the list itself until that
+/// changes, which spares a copy of every handle each frame; the first change gives it a copy of the list as it was,
+/// which also keeps alive what is untracked meanwhile.
+struct FWidgetContainer::TrackedWalk {
+    explicit TrackedWalk(FWidgetContainer& container)
+        : container(container), outer(std::exchange(container.m_walk, this)), count(container.m_tracked.size())
+    {
+    }
+    ~TrackedWalk() { container.m_walk = outer; }
+    TrackedWalk(const TrackedWalk&) = delete;
+    TrackedWalk& operator=(const TrackedWalk&) = delete;
+
+    FGraphSceneObjectBase& at(std::size_t index) const { return copied ? *before[index] : *container.m_tracked[index]; }
+
+    FWidgetContainer& container;
+    TrackedWalk* outer;
+    const std::size_t count;
+    bool copied = false;
+    std::vector<FHandle<FGraphSceneObjectBase>> before;
+};
+
 FWidgetContainer::~FWidgetContainer()
 {
     for (const FHandle<FWidget>& child : m_children) {
@@ -83,8 +104,10 @@ void FWidgetContainer::doRemoveChild(FWidget& child)
 void FWidgetContainer::trackChild(const FHandle<FGraphSceneObjectBase>& object)
 {
     callOnOwnerThread([=, this] {
-        if (!isTracking(*object))
+        if (!isTracking(*object)) {
+            keepTrackedForWalks();
             m_tracked.push_back(object);
+        }
         if (isThreadSafe())
             object->setThreadSafe();
     });
@@ -105,6 +128,7 @@ void FWidgetContainer::doUntrackChild(FGraphSceneObjectBase& object)
         return;
     // Keeps the object alive until it has been told.
     const FHandle<FGraphSceneObjectBase> held = *found; // NOLINT(performance-unnecessary-copy-initialization)
+    keepTrackedForWalks();
     m_tracked.erase(found);
     ++m_untrackCount;
     if (isThreadSafe())
@@ -114,6 +138,14 @@ void FWidgetContainer::doUntrackChild(FGraphSceneObjectBase& object)
 bool FWidgetContainer::isTracking(const FGraphSceneObjectBase& object) const
 {
     return findHandle(m_tracked, &object) != m_tracked.end();
+}
+
+void FWidgetContainer::keepTrackedForWalks()
+{
+    for (TrackedWalk* walk = m_walk; walk && !walk->copied; walk = walk->outer) {
+        walk->before = m_tracked;
+        walk->copied = true;
+    }
 }
 
 void FWidgetContainer::makePausable(FGraphSceneObjectBase& object)
@@ -285,12 +317,15 @@ void FWidgetContainer::onPointerLeave(int pointer)
 
 void FWidgetContainer::update(FRenderer& renderer, int elapsedMs)
 {
-    // Listeners run in here and may track and untrack, so a copy is walked.
+    // Listeners run in here and may track and untrack: what is tracked meanwhile waits for the next frame, and what is
+    // untracked is passed over.
     const FUpdatePass pass;
     const unsigned untrackCount = m_untrackCount;
-    for (const auto& object : std::vector(m_tracked)) {
-        if (untrackCount == m_untrackCount || isTracking(*object))
-            object->update(renderer, object->isPaused() ? 0 : elapsedMs);
+    const TrackedWalk walk(*this);
+    for (std::size_t index = 0; index < walk.count; ++index) {
+        FGraphSceneObjectBase& object = walk.at(index);
+        if (untrackCount == m_untrackCount || isTracking(object))
+            object.update(renderer, object.isPaused() ? 0 : elapsedMs);
     }
 }
 

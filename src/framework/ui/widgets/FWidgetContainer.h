@@ -106,6 +106,7 @@ protected:
 
 private:
     friend class FWidget;
+    struct TrackedWalk;
 
     static void makePausable(FGraphSceneObjectBase& object);
     void doRemoveChild(FWidget& child);
@@ -113,10 +114,13 @@ private:
     /// No sibling means to the end.
     void moveChildBefore(const FWidget& child, const FWidget* sibling);
     bool isTracking(const FGraphSceneObjectBase& object) const;
+    /// Hands the walks of the tracked objects that are under way the list as it is, before it changes.
+    void keepTrackedForWalks();
 
     std::vector<FHandle<FWidget>> m_children;
     std::vector<FHandle<FGraphSceneObjectBase>> m_tracked;
     unsigned m_untrackCount = 0;
+    TrackedWalk* m_walk = nullptr; ///< The innermost update that is walking the tracked objects.
     std::array<FHandle<FWidget>, k_pointerCount> m_hovered;
     FPoint m_contentOffset;
     FPoint m_pivot;
