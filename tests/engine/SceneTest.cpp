@@ -173,6 +173,29 @@ TEST_F(Scene, BlendModesChooseTextureAlphaAndCoordinates)
     }
 }
 
+TEST_F(Scene, TheClearPartsOfATextureShowWhatLiesBehindThem)
+{
+    // Only the texel in one corner may be clear. Each texel covers 40 by 40 pixels, and the white shows through it.
+    const std::array middles{FPoint{40, 40}, FPoint{160, 40}, FPoint{40, 160}, FPoint{160, 160}};
+    for (const int alpha : {255, 128, 0}) {
+        Bitmap red({4, 4}, FColor::rgba(255, 0, 0));
+        red.at(3, 3) = FColor::rgba(255, 0, 0, alpha);
+        const auto scene = stageOf({texturedSquare(std::to_string(alpha) + ".png", writePng(red))});
+        const auto picture = m_rig.painter.paint([&](FRenderer& renderer) {
+            renderer.fillRect(k_white, {0, 0, 200, 200});
+            scene->update(0);
+            scene->draw(*renderer.device());
+        });
+        std::vector<int> white;
+        for (const FPoint at : middles)
+            white.push_back(FColor::fromArgb(picture.at(at.x, at.y)).g);
+        std::ranges::sort(white);
+        EXPECT_THAT(white,
+                    testing::ElementsAre(0, 0, 0, testing::AllOf(testing::Ge(245 - alpha), testing::Le(255 - alpha))))
+            << alpha;
+    }
+}
+
 TEST_F(Scene, PalettePicturesHaveAllTheirLevelsAndCanBeRecolored)
 {
     for (const bool compressed : {false, true}) {

@@ -44,6 +44,16 @@ void setBlend(BlendMode blend)
     glBlendFunc(GL_SRC_ALPHA, blend == BlendMode::k_additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
 }
 
+/// Whether every pixel of the draw comes out with an alpha of 1, so that blending would change none of them and the
+/// shader need throw none away.
+bool isOpaque(const GlMesh& mesh, const MeshState& state)
+{
+    if (state.blend != BlendMode::k_alpha ||
+        (state.texture && !static_cast<const GlTexture*>(state.texture)->isOpaque()))
+        return false;
+    return state.textureAlphaOnly || (mesh.hasOpaqueColors() && (!state.light || state.diffuse[3] >= 1));
+}
+
 /// 0 for no texture; nothing for one whose context has gone.
 std::optional<GLuint> nameOf(const Texture* texture)
 {
@@ -88,6 +98,8 @@ void GlDevice::setUp()
     for (const auto geometry : {GlProgram::k_flat, GlProgram::k_mesh})
         for (const bool textured : {false, true})
             m_programs.emplace_back(geometry, textured);
+    for (const bool textured : {false, true})
+        m_programs.emplace_back(GlProgram::k_mesh, textured, true);
 
     glGenVertexArrays(1, &m_flatArray);
     glGenBuffers(1, &m_flatBuffer);
@@ -120,9 +132,10 @@ void GlDevice::close()
     m_context.reset();
 }
 
-const GlProgram& GlDevice::program(GlProgram::Geometry geometry, bool textured) const
+/// The flat programs, the mesh programs and the opaque mesh programs, each untextured and then textured.
+const GlProgram& GlDevice::program(GlProgram::Geometry geometry, bool textured, bool opaque) const
 {
-    return m_programs[2 * static_cast<std::size_t>(geometry) + textured];
+    return m_programs[2 * (static_cast<std::size_t>(geometry) + opaque) + textured];
 }
 
 std::unique_ptr<Texture> GlDevice::createTexture(const TextureImage& image)
@@ -229,10 +242,13 @@ void GlDevice::drawMesh(const Mesh& mesh, const MeshState& state)
     glViewport(area.left, area.top, area.width(), area.height());
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
-    program(GlProgram::k_mesh, *texture != 0).useMesh(state);
+    const auto& own = static_cast<const GlMesh&>(mesh);
+    const bool opaque = isOpaque(own, state);
+    program(GlProgram::k_mesh, *texture != 0, opaque).useMesh(state);
     glBindTexture(GL_TEXTURE_2D, *texture);
+    opaque ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
     setBlend(state.blend);
-    static_cast<const GlMesh&>(mesh).draw();
+    own.draw();
 }
 
 void GlDevice::present()

@@ -43,7 +43,7 @@ public:
 private:
     void readFeatures();
     void setUp();
-    const GlProgram& program(GlProgram::Geometry geometry, bool textured) const;
+    const GlProgram& program(GlProgram::Geometry geometry, bool textured, bool opaque = false) const;
     void flushTriangles();
     FRect viewportFromBottom() const;
 

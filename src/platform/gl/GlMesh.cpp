@@ -2,11 +2,21 @@
 
 #include "platform/gl/GlProgram.h"
 
+#include <algorithm>
+
 namespace platform {
+namespace {
+
+bool areOpaque(std::span<const MeshVertex> vertices)
+{
+    return std::ranges::all_of(vertices, [](const MeshVertex& vertex) { return vertex.color >> 24 == 0xFF; });
+}
+
+} // namespace
 
 GlMesh::GlMesh(std::shared_ptr<GlReleaseQueue> queue, std::span<const MeshVertex> vertices,
                std::span<const std::uint16_t> indices)
-    : m_queue(std::move(queue)), m_indexCount(static_cast<GLsizei>(indices.size()))
+    : m_queue(std::move(queue)), m_indexCount(static_cast<GLsizei>(indices.size())), m_opaqueColors(areOpaque(vertices))
 {
     glGenVertexArrays(1, &m_objects.vertexArray);
     glGenBuffers(1, &m_objects.vertexBuffer);
@@ -26,6 +36,7 @@ void GlMesh::rewrite(std::span<const MeshVertex> vertices)
 {
     if (m_queue->isClosed())
         return;
+    m_opaqueColors = areOpaque(vertices);
     // New storage, so that there is no waiting for a draw that still reads the old.
     glBindBuffer(GL_ARRAY_BUFFER, m_objects.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, std::ssize(std::as_bytes(vertices)), vertices.data(), GL_STREAM_DRAW);

@@ -15,11 +15,13 @@ public:
     void rewrite(std::span<const MeshVertex> vertices) override;
     /// With the program and the state that are in force.
     void draw() const;
+    bool hasOpaqueColors() const { return m_opaqueColors; }
 
 private:
     std::shared_ptr<GlReleaseQueue> m_queue;
     GlObjects m_objects;
     GLsizei m_indexCount;
+    bool m_opaqueColors = true;
 };
 
 } // namespace platform

@@ -91,7 +91,7 @@ void main()
 #else
     pixel = tint;
 #endif
-#if MESH
+#if MESH && !OPAQUE
     // Blending alone would hide it, but it must not write its depth.
     if (pixel.a < 0.5 / 255.0)
         discard;
@@ -132,10 +132,11 @@ void setProduct(GLint uniform, const Float3& a, const Float3& b)
 
 } // namespace
 
-GlProgram::GlProgram(Geometry geometry, bool textured) : m_name(glCreateProgram())
+GlProgram::GlProgram(Geometry geometry, bool textured, bool opaque) : m_name(glCreateProgram())
 {
     const std::string preamble =
-        fmt::format("#version 330 core\n#define MESH {:d}\n#define TEXTURED {:d}\n", geometry == k_mesh, textured);
+        fmt::format("#version 330 core\n#define MESH {:d}\n#define TEXTURED {:d}\n#define OPAQUE {:d}\n",
+                    geometry == k_mesh, textured, opaque);
     attachShader(m_name, GL_VERTEX_SHADER, preamble, k_vertexShader);
     attachShader(m_name, GL_FRAGMENT_SHADER, preamble, k_fragmentShader);
     glLinkProgram(m_name);

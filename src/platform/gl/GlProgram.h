@@ -12,8 +12,9 @@ class GlProgram {
 public:
     enum Geometry { k_flat, k_mesh };
 
-    /// Throws std::runtime_error with the compiler's words.
-    GlProgram(Geometry geometry, bool textured);
+    /// Throws std::runtime_error with the compiler's words. An opaque mesh program throws no pixel away, so that its
+    /// depth test can come before the rest of its work.
+    GlProgram(Geometry geometry, bool textured, bool opaque = false);
 
     /// Tells the bound vertex array that the bound buffer holds FlatVertex or MeshVertex records.
     static void describeVertices(Geometry geometry);

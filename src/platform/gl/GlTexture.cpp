@@ -3,6 +3,22 @@
 #include <algorithm>
 
 namespace platform {
+namespace {
+
+bool hasOnlyOpaquePixels(const TextureImage& image)
+{
+    constexpr int k_pixelBytes = 4;
+    const int pitch = image.pitch ? image.pitch : image.size.width * k_pixelBytes;
+    std::uint8_t alpha = 255;
+    for (int y = 0; y < image.size.height && alpha == 255; ++y) {
+        const std::uint8_t* row = &image.levels.front()[static_cast<std::size_t>(y) * pitch];
+        for (int x = 0; x < image.size.width; ++x)
+            alpha &= row[x * k_pixelBytes + k_pixelBytes - 1];
+    }
+    return alpha == 255;
+}
+
+} // namespace
 
 GlTexture::GlTexture(std::shared_ptr<GlReleaseQueue> queue, const TextureImage& image) : m_queue(std::move(queue))
 {
@@ -28,6 +44,7 @@ void GlTexture::uploadPixels(const TextureImage& image)
                  image.levels.front().data());
     m_objects.bytes = std::int64_t{k_pixelBytes} * image.size.width * image.size.height;
     if (image.use == TextureImage::k_surface) {
+        m_opaque = hasOnlyOpaquePixels(image);
         glGenerateMipmap(GL_TEXTURE_2D);
         m_objects.bytes += m_objects.bytes / 3;
     } else {
@@ -46,6 +63,8 @@ void GlTexture::uploadBlocks(const TextureImage& image)
         ++level;
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level - 1);
+    // The blocks have no alpha.
+    m_opaque = true;
 }
 
 } // namespace platform

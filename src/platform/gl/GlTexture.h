@@ -16,6 +16,8 @@ public:
     GLuint name() const { return m_objects.texture; }
     /// Only a picture has one.
     const std::shared_ptr<const AlphaMap>& alphaMap() const { return m_alphaMap; }
+    /// A surface all of whose texels have an alpha of 1; a picture never says so.
+    bool isOpaque() const { return m_opaque; }
 
 private:
     void uploadPixels(const TextureImage& image);
@@ -24,6 +26,7 @@ private:
     std::shared_ptr<GlReleaseQueue> m_queue;
     GlObjects m_objects;
     std::shared_ptr<const AlphaMap> m_alphaMap;
+    bool m_opaque = false;
 };
 
 } // namespace platform
