@@ -10,13 +10,14 @@ void HeadlessWindow::send(const WindowEvent& event)
     m_events.push_back(event);
 }
 
-void HeadlessWindow::open(const std::string& title, FSize pictureSize, WindowStyle style)
+bool HeadlessWindow::open(const std::string& title, FSize pictureSize, WindowStyle style)
 {
     m_state.open = true;
     m_state.title = title;
     m_state.pictureSize = m_state.clientSize = pictureSize;
-    setStyle(style);
+    m_state.style = WindowStyle::k_fixed;
     send({WindowEvent::k_activated});
+    return setStyle(style);
 }
 
 std::optional<WindowEvent> HeadlessWindow::pollEvent()

@@ -28,7 +28,7 @@ public:
     void send(const WindowEvent& event);
     State& state() { return m_state; }
 
-    void open(const std::string& title, FSize pictureSize, WindowStyle style) override;
+    bool open(const std::string& title, FSize pictureSize, WindowStyle style) override;
     void close() override { m_state.open = false; }
     bool isOpen() const override { return m_state.open; }
     std::optional<WindowEvent> pollEvent() override;

@@ -101,22 +101,38 @@ SdlWindow::~SdlWindow()
     SDL_Quit();
 }
 
-void SdlWindow::open(const std::string& title, FSize pictureSize, WindowStyle style)
+bool SdlWindow::open(const std::string& title, FSize pictureSize, WindowStyle style)
 {
     if (!startVideo())
         throw std::runtime_error(std::string("There is no display to open the window on: ") + SDL_GetError());
     m_pictureSize = pictureSize;
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // The picture is drawn elsewhere and only copied here.
-    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pictureSize.width,
-                                pictureSize.height, SDL_WINDOW_OPENGL);
+    const bool covering = style == WindowStyle::k_fullScreen && openCoveringScreen(title);
+    if (covering)
+        m_windowedSize = pictureSize;
+    else
+        m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pictureSize.width,
+                                    pictureSize.height, SDL_WINDOW_OPENGL);
     if (!m_window) {
         const std::string cause = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("The window could not be opened: " + cause);
     }
-    if (style != WindowStyle::k_fixed)
-        setStyle(style);
     SDL_StartTextInput();
+    return covering || style == WindowStyle::k_fixed || setStyle(style);
+}
+
+bool SdlWindow::openCoveringScreen(const std::string& title)
+{
+    // An open window that is asked to take the screen waits up to a tenth of a second for the window manager to move
+    // it, and all of that when `coverScreen` has already put it there; a window that opens in full screen waits for
+    // nothing. It opens in the screen's place too, for where there is no window manager.
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(0, &screen) != 0)
+        return false;
+    m_window = SDL_CreateWindow(title.c_str(), screen.x, screen.y, screen.w, screen.h,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return m_window != nullptr;
 }
 
 void SdlWindow::close()

@@ -23,7 +23,7 @@ public:
     /// Null unless the window is open.
     SDL_Window* handle() const { return m_window; }
 
-    void open(const std::string& title, FSize pictureSize, WindowStyle style) override;
+    bool open(const std::string& title, FSize pictureSize, WindowStyle style) override;
     void close() override;
     bool isOpen() const override { return m_window != nullptr; }
     std::optional<WindowEvent> pollEvent() override;
@@ -47,6 +47,8 @@ private:
     std::optional<WindowEvent> translateKey(const SDL_KeyboardEvent& event);
     std::optional<WindowEvent> translateText(const char* text);
     std::optional<WindowEvent> noteMinimized(bool minimized);
+    /// Opens the window in full screen, over its screen. False when the system would not.
+    bool openCoveringScreen(const std::string& title);
     /// Moves the window over its screen, remembering its size; and puts it back.
     void coverScreen();
     void uncoverScreen();

@@ -48,8 +48,9 @@ class Window {
 public:
     virtual ~Window() = default;
 
-    /// Opens the window at the picture's size. Throws std::runtime_error, naming the cause, when it cannot.
-    virtual void open(const std::string& title, FSize pictureSize, WindowStyle style) = 0;
+    /// Opens the window at the picture's size, in that style if the system grants it. False when it refused the style:
+    /// the window is then fixed. Throws std::runtime_error, naming the cause, when there is no window.
+    virtual bool open(const std::string& title, FSize pictureSize, WindowStyle style) = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
 

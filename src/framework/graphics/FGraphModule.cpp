@@ -61,15 +61,15 @@ void FGraphModule::startHook()
 
 void FGraphModule::openWindow()
 {
-    // The window opens small and then takes the screen, so that a refusal leaves a window that works.
+    // The window opens in the mode wanted, or small where the system refuses that, and works either way.
     const WindowMode wanted = m_windowMode.exchange(k_modeWindowed);
     try {
-        m_window.open(context().product().displayName, m_virtualSize, platform::WindowStyle::k_fixed);
+        if (m_window.open(context().product().displayName, m_virtualSize, styleOf(wanted)))
+            m_windowMode = wanted;
         m_device.open(m_window);
     } catch (const std::runtime_error& error) {
         FDebug::Failure(FMessage::k_graphicsDrawing).raise("Could not create the drawing device! ({})", error.what());
     }
-    applyWindowMode(wanted);
 }
 
 void FGraphModule::closeWindow()

@@ -20,6 +20,9 @@ VLVOOnlineUserInterface::VLVOOnlineUserInterface(std::optional<ScreenId> firstSc
     : m_firstScreen(firstScreen), m_model(service<FRandom>(), m_settings.playCounts)
 {
     provide(*this);
+    // Before the window opens, so that it opens in full screen rather than changing to it.
+    m_settings = m_files.readSettings();
+    setFullScreen(m_settings.fullScreen);
 }
 
 void VLVOOnlineUserInterface::onStart()
@@ -28,7 +31,7 @@ void VLVOOnlineUserInterface::onStart()
     m_sound.emplace();
     m_cursors.fill(getDefaultCursor(k_mouse));
     addCountdownTimer(m_hubCountdown);
-    postJob([this] { loadSettings(); });
+    postJob([this] { applyVolumes(); });
     if (m_firstScreen)
         showScreen(*m_firstScreen);
 }
@@ -39,13 +42,11 @@ void VLVOOnlineUserInterface::onStop()
     m_sound->crowd().hush();
 }
 
-void VLVOOnlineUserInterface::loadSettings()
+void VLVOOnlineUserInterface::applyVolumes()
 {
-    m_settings = m_files.readSettings();
     setMusicVolume(m_settings.musicVolume);
     setVoiceVolume(m_settings.voiceVolume);
     setEffectsVolume(m_settings.sfxVolume);
-    setFullScreen(m_settings.fullScreen);
 }
 
 void VLVOOnlineUserInterface::loadStep(LoadStep step)

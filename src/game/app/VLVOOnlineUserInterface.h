@@ -103,7 +103,7 @@ private:
     void onResume() override;
     void onQuit() override;
 
-    void loadSettings();
+    void applyVolumes();
     void loadPricingGames();
     void loadSounds();
     void loadCursors();

@@ -101,54 +101,56 @@ TEST(GraphModuleFigures, VideoMemoryClassesAndStatistics)
     EXPECT_GT(countWrong(picture, {0, 0, 400, 14}, [](int, int) { return k_black; }), 500);
 }
 
-TEST(RealWindow, OpensGoesToFullScreenAndBackAndCloses)
+TEST(RealWindow, OpensInEitherModeChangesToTheOtherAndCloses)
 {
-    const VirtualDisplay display({1600, 900});
-    TestContext game({.preparePlatform = [](platform::Platform& machine) {
-        machine.window = std::make_unique<platform::SdlWindow>();
-        machine.drawingDevice = platform::makeWindowDevice();
-    }});
-    FGraphModule& graph = game.addModule<FGraphModule>();
-    const auto backdrop = makeQuarters(k_screenSize), sprite = makeNoise({64, 64});
-    game.addModule<Painter>().draw = [&](FRenderer& renderer) {
-        renderer.drawImageAt(backdrop, {});
-        renderer.drawImageAt(sprite, {20, 30});
-    };
-    game.startModules();
-    graph.setReady();
+    for (const bool opensFullScreen : {false, true}) {
+        const VirtualDisplay display({1600, 900});
+        TestContext game({.preparePlatform = [](platform::Platform& machine) {
+            machine.window = std::make_unique<platform::SdlWindow>();
+            machine.drawingDevice = platform::makeWindowDevice();
+        }});
+        FGraphModule& graph = game.addModule<FGraphModule>();
+        const auto backdrop = makeQuarters(k_screenSize), sprite = makeNoise({64, 64});
+        game.addModule<Painter>().draw = [&](FRenderer& renderer) {
+            renderer.drawImageAt(backdrop, {});
+            renderer.drawImageAt(sprite, {20, 30});
+        };
+        graph.setWindowMode(opensFullScreen ? k_modeFullScreen : k_modeWindowed);
+        game.startModules();
+        graph.setReady();
 
-    // The window manager takes its own time.
-    const auto eventually = [&](const std::function<bool(const FRect& window)>& isRight) {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            game.advance(48);
-            if (const auto window = display.findWindow("Valuvio 2010"); window && isRight(*window))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // The window manager takes its own time.
+        const auto eventually = [&](const std::function<bool(const FRect& window)>& isRight) {
+            for (int attempt = 0; attempt < 100; ++attempt) {
+                game.advance(48);
+                if (const auto window = display.findWindow("Valuvio 2010"); window && isRight(*window))
+                    return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            return false;
+        };
+        const std::function<bool(const FRect&)> showsThePicture = [&](const FRect& window) {
+            const FPoint corner = window.topLeft() + FPoint{20, 30};
+            return window.size() == k_screenSize &&
+                   countWrong(display.screenshot(), FRect::at(corner, {64, 64}), placedAt(sprite, corner)) == 0;
+        };
+        const std::function<bool(const FRect&)> fillsTheScreenBetweenBars = [&](const FRect& window) {
+            const platform::Picture screen = display.screenshot();
+            const auto color = [&](int x, int y) { return screen.at(x, y) & 0xFFFFFF; };
+            return window == FRect{0, 0, 1600, 900} && color(199, 0) == 0 && color(200, 0) == 0xFF0000 &&
+                   color(1399, 899) == 0xFFFFFF && color(1400, 899) == 0;
+        };
+
+        for (const bool fullScreen : {opensFullScreen, !opensFullScreen, opensFullScreen}) {
+            graph.setWindowMode(fullScreen ? k_modeFullScreen : k_modeWindowed);
+            EXPECT_TRUE(eventually(fullScreen ? fillsTheScreenBetweenBars : showsThePicture)) << opensFullScreen;
+            EXPECT_EQ(graph.isFullScreen(), fullScreen);
         }
-        return false;
-    };
-    const auto showsThePicture = [&](const FRect& window) {
-        const FPoint corner = window.topLeft() + FPoint{20, 30};
-        return window.size() == k_screenSize &&
-               countWrong(display.screenshot(), FRect::at(corner, {64, 64}), placedAt(sprite, corner)) == 0;
-    };
-    const auto fillsTheScreenBetweenBars = [&](const FRect& window) {
-        const platform::Picture screen = display.screenshot();
-        const auto color = [&](int x, int y) { return screen.at(x, y) & 0xFFFFFF; };
-        return window == FRect{0, 0, 1600, 900} && color(199, 0) == 0 && color(200, 0) == 0xFF0000 &&
-               color(1399, 899) == 0xFFFFFF && color(1400, 899) == 0;
-    };
 
-    EXPECT_TRUE(eventually(showsThePicture));
-    graph.setWindowMode(k_modeFullScreen);
-    EXPECT_TRUE(eventually(fillsTheScreenBetweenBars));
-    EXPECT_TRUE(graph.isFullScreen());
-    graph.setWindowMode(k_modeWindowed);
-    EXPECT_TRUE(eventually(showsThePicture));
-
-    game.stopModules();
-    EXPECT_FALSE(game.hasFailed()) << game.failureText();
-    EXPECT_FALSE(display.findWindow("Valuvio 2010"));
+        game.stopModules();
+        EXPECT_FALSE(game.hasFailed()) << game.failureText();
+        EXPECT_FALSE(display.findWindow("Valuvio 2010"));
+    }
 }
 
 } // namespace
