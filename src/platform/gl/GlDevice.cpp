@@ -255,10 +255,40 @@ void GlDevice::present()
 {
     flushTriangles();
     if (m_context->hasWindow())
-        m_target->copyToWindow(m_window->viewport(), m_window->clientSize());
+        drawIntoWindow();
     if (const GLenum error = glGetError(); error != GL_NO_ERROR)
         throw std::runtime_error(fmt::format("OpenGL error: {:#x}", error));
     m_context->swapBuffers();
+}
+
+void GlDevice::drawIntoWindow()
+{
+    // The picture is scaled into its part of the window as a textured quad, by the program that drew the frame. A
+    // copy between frame buffers would have the driver make shaders of its own, which in software delays the first
+    // frame by tens of milliseconds.
+    const GLuint picture = m_target->resolve();
+    const FSize window = m_window->clientSize();
+    const FRect area = m_window->viewport();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (area.size() != window)
+        glClear(GL_COLOR_BUFFER_BIT);
+    glViewport(area.left, window.height - area.bottom, area.width(), area.height());
+
+    const auto [width, height] = m_target->size();
+    const auto corner = [&](float u, float v) {
+        return FlatVertex{{u * static_cast<float>(width), (1 - v) * static_cast<float>(height)}, {u, v}, 0xFFFFFFFF};
+    };
+    const std::array quad{corner(0, 0), corner(1, 0), corner(0, 1), corner(0, 1), corner(1, 0), corner(1, 1)};
+    glBindVertexArray(m_flatArray);
+    glBindBuffer(GL_ARRAY_BUFFER, m_flatBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad.data(), GL_STREAM_DRAW);
+    program(GlProgram::k_flat, true).useFlat(m_target->size());
+    glBindTexture(GL_TEXTURE_2D, picture);
+    glBindSampler(0, area.size() == m_target->size() ? m_exactSampler : 0);
+    glDisable(GL_BLEND);
+    glDrawArrays(GL_TRIANGLES, 0, quad.size());
+    glEnable(GL_BLEND);
+    glBindSampler(0, 0);
 }
 
 Picture GlDevice::readPicture()

@@ -46,6 +46,7 @@ private:
     const GlProgram& program(GlProgram::Geometry geometry, bool textured, bool opaque = false) const;
     void flushTriangles();
     FRect viewportFromBottom() const;
+    void drawIntoWindow();
 
     ContextMaker m_makeContext;
     std::optional<int> m_wantedSamples;

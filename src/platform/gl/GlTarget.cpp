@@ -8,7 +8,7 @@ namespace platform {
 GlTarget::GlTarget(FSize size, int samples) : m_size(size)
 {
     m_drawn = m_resolved = makeFramebuffer();
-    attach(GL_COLOR_ATTACHMENT0, GL_RGB8, 0);
+    attachTexture();
     if (samples > 1) {
         m_drawn = makeFramebuffer();
         attach(GL_COLOR_ATTACHMENT0, GL_RGB8, samples);
@@ -23,6 +23,7 @@ GlTarget::~GlTarget()
     glDeleteFramebuffers(1, &m_drawn);
     glDeleteFramebuffers(1, &m_resolved);
     glDeleteRenderbuffers(static_cast<GLsizei>(m_renderbuffers.size()), m_renderbuffers.data());
+    glDeleteTextures(1, &m_picture);
 }
 
 GLuint GlTarget::makeFramebuffer()
@@ -42,6 +43,19 @@ void GlTarget::attach(GLenum attachment, GLenum format, int samples)
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, name);
 }
 
+void GlTarget::attachTexture()
+{
+    glGenTextures(1, &m_picture);
+    glBindTexture(GL_TEXTURE_2D, m_picture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, m_size.width, m_size.height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_picture, 0);
+}
+
 void GlTarget::bindForReading() const
 {
     if (m_drawn != m_resolved) {
@@ -53,14 +67,10 @@ void GlTarget::bindForReading() const
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_resolved);
 }
 
-void GlTarget::copyToWindow(const FRect& area, FSize window) const
+GLuint GlTarget::resolve() const
 {
     bindForReading();
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    if (area.size() != window)
-        glClear(GL_COLOR_BUFFER_BIT);
-    glBlitFramebuffer(0, 0, m_size.width, m_size.height, area.left, window.height - area.bottom, area.right,
-                      window.height - area.top, GL_COLOR_BUFFER_BIT, area.size() == m_size ? GL_NEAREST : GL_LINEAR);
+    return m_picture;
 }
 
 Picture GlTarget::read() const

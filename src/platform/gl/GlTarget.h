@@ -18,18 +18,20 @@ public:
     FSize size() const { return m_size; }
     void bind() const { glBindFramebuffer(GL_FRAMEBUFFER, m_drawn); }
 
-    /// Scales the picture into a part of the window and makes the rest black.
-    void copyToWindow(const FRect& area, FSize window) const;
+    /// The finished picture as a texture, bottom row first. It is sampled linearly unless a sampler says otherwise.
+    GLuint resolve() const;
     Picture read() const;
 
 private:
     GLuint makeFramebuffer();
     void attach(GLenum attachment, GLenum format, int samples);
+    void attachTexture();
     void bindForReading() const;
 
     FSize m_size;
     GLuint m_drawn = 0;
     GLuint m_resolved = 0; ///< The same as `m_drawn` without multisampling.
+    GLuint m_picture = 0;  ///< What `m_resolved` draws into.
     std::vector<GLuint> m_renderbuffers;
 };
 
