@@ -1,13 +1,36 @@
 #include "platform/gl/GlTexture.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace platform {
 namespace {
 
+constexpr int k_pixelBytes = 4;
+
+/// The next smaller level of a mipmap: each pixel the mean of a block of 2 x 2, rounded. An odd last row or column
+/// shares the block before it.
+std::vector<std::uint8_t> halve(const std::uint8_t* pixels, FSize size, int pitch, FSize half)
+{
+    std::vector<std::uint8_t> smaller(static_cast<std::size_t>(half.width) * half.height * k_pixelBytes);
+    std::uint8_t* out = smaller.data();
+    for (int y = 0; y < half.height; ++y) {
+        const std::uint8_t* rows[] = {pixels + std::min(2 * y, size.height - 1) * pitch,
+                                      pixels + std::min(2 * y + 1, size.height - 1) * pitch};
+        for (int x = 0; x < half.width; ++x) {
+            const int left = std::min(2 * x, size.width - 1) * k_pixelBytes;
+            const int right = std::min(2 * x + 1, size.width - 1) * k_pixelBytes;
+            for (int channel = 0; channel < k_pixelBytes; ++channel)
+                *out++ = static_cast<std::uint8_t>((rows[0][left + channel] + rows[0][right + channel] +
+                                                    rows[1][left + channel] + rows[1][right + channel] + 2) /
+                                                   4);
+        }
+    }
+    return smaller;
+}
+
 bool hasOnlyOpaquePixels(const TextureImage& image)
 {
-    constexpr int k_pixelBytes = 4;
     const int pitch = image.pitch ? image.pitch : image.size.width * k_pixelBytes;
     std::uint8_t alpha = 255;
     for (int y = 0; y < image.size.height && alpha == 255; ++y) {
@@ -38,18 +61,39 @@ GlTexture::GlTexture(std::shared_ptr<GlReleaseQueue> queue, const TextureImage& 
 
 void GlTexture::uploadPixels(const TextureImage& image)
 {
-    constexpr int k_pixelBytes = 4;
     glPixelStorei(GL_UNPACK_ROW_LENGTH, image.pitch / k_pixelBytes);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.size.width, image.size.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                  image.levels.front().data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     m_objects.bytes = std::int64_t{k_pixelBytes} * image.size.width * image.size.height;
     if (image.use == TextureImage::k_surface) {
         m_opaque = hasOnlyOpaquePixels(image);
-        glGenerateMipmap(GL_TEXTURE_2D);
+        uploadSmallerLevels(image);
         m_objects.bytes += m_objects.bytes / 3;
     } else {
         m_alphaMap = std::make_shared<AlphaMap>(image);
     }
+}
+
+void GlTexture::uploadSmallerLevels(const TextureImage& image)
+{
+    // Made here rather than by the driver, which in software first makes shaders for it: tens of milliseconds at the
+    // first 3D screen.
+    FSize size = image.size;
+    int pitch = image.pitch ? image.pitch : size.width * k_pixelBytes;
+    std::vector<std::uint8_t> level;
+    const std::uint8_t* pixels = image.levels.front().data();
+    int count = 1;
+    for (; size.width > 1 || size.height > 1; ++count) {
+        const FSize half{std::max(1, size.width / 2), std::max(1, size.height / 2)};
+        level = halve(pixels, size, pitch, half);
+        glTexImage2D(GL_TEXTURE_2D, count, GL_RGBA8, half.width, half.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                     level.data());
+        size = half;
+        pitch = size.width * k_pixelBytes;
+        pixels = level.data();
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, count - 1);
 }
 
 void GlTexture::uploadBlocks(const TextureImage& image)

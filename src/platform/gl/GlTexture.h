@@ -21,6 +21,7 @@ public:
 
 private:
     void uploadPixels(const TextureImage& image);
+    void uploadSmallerLevels(const TextureImage& image);
     void uploadBlocks(const TextureImage& image);
 
     std::shared_ptr<GlReleaseQueue> m_queue;
