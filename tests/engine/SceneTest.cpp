@@ -216,6 +216,17 @@ TEST_F(Scene, PalettePicturesHaveAllTheirLevelsAndCanBeRecolored)
     }
 }
 
+TEST_F(Scene, AFarSurfaceShowsTheMeanOfItsPixels)
+{
+    Bitmap checks({64, 64}, k_white);
+    for (int y = 0; y < 64; ++y)
+        for (int x = (y % 2); x < 64; x += 2)
+            checks.at(x, y) = k_black;
+    ModelFile model = texturedSquare("checks.png", writePng(checks));
+    model.localMatrix.setTranslation({0, 0, 200});
+    EXPECT_THAT(m_rig.show(*stageOf({model})).at(100, 100), hasColor(0x808080));
+}
+
 TEST_F(Scene, AGrayPngIsGrayAndOpaque)
 {
     const auto scene = stageOf({texturedSquare("gray.png", writeAlphaPng(Bitmap({4, 4}, k_white.withAlpha(64))))});
