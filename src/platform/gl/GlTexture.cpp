@@ -8,22 +8,47 @@ namespace {
 
 constexpr int k_pixelBytes = 4;
 
-/// The next smaller level of a mipmap: each pixel the mean of a block of 2 x 2, rounded. An odd last row or column
-/// shares the block before it.
+/// Where a pixel of a smaller level samples the larger one, along one side: between two pixels, with a weight out of
+/// 256 for the second.
+struct Tap {
+    int first;
+    int second;
+    int weight;
+};
+
+std::vector<Tap> tapsAlong(int from, int to)
+{
+    std::vector<Tap> taps(static_cast<std::size_t>(to));
+    for (int i = 0; i < to; ++i) {
+        // The middle of the pixel, in 256ths of a pixel of the larger level, measured from the middle of its first.
+        const int place = (2 * i + 1) * from * 128 / to - 128;
+        taps[i] = {std::clamp(place >> 8, 0, from - 1), std::clamp((place >> 8) + 1, 0, from - 1), place & 255};
+    }
+    return taps;
+}
+
+int mix(int a, int b, int weight)
+{
+    return a + (((b - a) * weight + 128) >> 8);
+}
+
+/// The next smaller level of a mipmap, filtered as the software driver's own would be: each pixel mixes the four
+/// around its middle, across and then down, rounding each time. Halving an even side takes the mean of two.
 std::vector<std::uint8_t> halve(const std::uint8_t* pixels, FSize size, int pitch, FSize half)
 {
+    const std::vector<Tap> across = tapsAlong(size.width, half.width), down = tapsAlong(size.height, half.height);
     std::vector<std::uint8_t> smaller(static_cast<std::size_t>(half.width) * half.height * k_pixelBytes);
     std::uint8_t* out = smaller.data();
-    for (int y = 0; y < half.height; ++y) {
-        const std::uint8_t* rows[] = {pixels + std::min(2 * y, size.height - 1) * pitch,
-                                      pixels + std::min(2 * y + 1, size.height - 1) * pitch};
-        for (int x = 0; x < half.width; ++x) {
-            const int left = std::min(2 * x, size.width - 1) * k_pixelBytes;
-            const int right = std::min(2 * x + 1, size.width - 1) * k_pixelBytes;
-            for (int channel = 0; channel < k_pixelBytes; ++channel)
-                *out++ = static_cast<std::uint8_t>((rows[0][left + channel] + rows[0][right + channel] +
-                                                    rows[1][left + channel] + rows[1][right + channel] + 2) /
-                                                   4);
+    for (const Tap& row : down) {
+        const std::uint8_t* upper = pixels + row.first * pitch;
+        const std::uint8_t* lower = pixels + row.second * pitch;
+        for (const Tap& column : across) {
+            const int left = column.first * k_pixelBytes, right = column.second * k_pixelBytes;
+            for (int channel = 0; channel < k_pixelBytes; ++channel) {
+                const int above = mix(upper[left + channel], upper[right + channel], column.weight);
+                const int below = mix(lower[left + channel], lower[right + channel], column.weight);
+                *out++ = static_cast<std::uint8_t>(mix(above, below, row.weight));
+            }
         }
     }
     return smaller;
