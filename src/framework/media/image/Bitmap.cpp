@@ -1,6 +1,7 @@
 #include "framework/media/image/Bitmap.h"
 
 #include <algorithm>
+#include <cstring>
 
 Bitmap Bitmap::cropped(const FRect& area) const
 {
@@ -28,6 +29,14 @@ FRect Bitmap::visibleArea(int margin) const
 Bitmap toBitmap(const PixelRecord& record)
 {
     Bitmap bitmap(record.size);
+    // What the decoders deliver, whole, is already laid out as colours: only the order of the rows differs.
+    if (record.format == k_pixelBgra32 && record.stored.size() == record.size && record.stored.x0 == 0 &&
+        record.stored.y0 == 0) {
+        static_assert(sizeof(FColor) == 4);
+        for (int y = 0; y < record.size.height; ++y)
+            std::memcpy(&bitmap.at(0, y), record.row(record.size.height - 1 - y), sizeof(FColor) * record.size.width);
+        return bitmap;
+    }
     for (int y = 0; y < record.size.height; ++y) {
         for (int x = 0; x < record.size.width; ++x)
             bitmap.at(x, y) = record.getPixel(x, record.size.height - 1 - y);
