@@ -22,7 +22,8 @@ public:
 
     ~TimingDevice() override
     {
-        // A screen that was not up for a whole burst has no frame figure.
+        endVisit();
+        // A screen that had no burst to itself has no frame figure.
         for (const auto& [screen, figures] : m_screens) {
             fmt::print("build-{:02} {}\n", screen, figures.buildMs);
             if (figures.frameMs > 0)
@@ -43,15 +44,21 @@ public:
     {
         ShutterDevice::present();
         const int screen = getApplication().currentScreenId().value_or(k_screenLoading);
-        Figures& figures = m_screens[screen];
-        if (std::exchange(m_screen, screen) != screen)
+        if (screen != m_visit.screen) {
+            Figures& figures = m_screens[screen];
             figures.buildMs = std::max(figures.buildMs, wallMs() - m_lastWall);
-        if (m_frame % k_framesPerCycle < k_framesPerBurst)
-            m_burst.push_back(cpuMs() - m_lastCpu);
-        if (m_burst.size() == k_framesPerBurst) {
-            std::ranges::sort(m_burst);
-            figures.frameMs = std::max(figures.frameMs, std::exchange(m_burst, {})[k_framesPerBurst / 2]);
+            endVisit();
+            m_visit = {.screen = screen};
         }
+        // The frames of a burst are charged to the screen that they showed, and only a whole burst counts.
+        const bool inBurst = m_frame % k_framesPerCycle < k_framesPerBurst;
+        if (inBurst)
+            m_visit.burst.push_back(cpuMs() - m_lastCpu);
+        else
+            m_visit.burst.clear();
+        m_visit.allInBurst = m_visit.allInBurst && inBurst;
+        if (m_visit.burst.size() == k_framesPerBurst)
+            chargeBurst();
         setShutterOpen(++m_frame % k_framesPerCycle < k_framesPerBurst);
         m_lastWall = wallMs();
         m_lastCpu = cpuMs();
@@ -66,10 +73,32 @@ private:
         double buildMs = 0;
     };
 
+    /// One screen's time on display.
+    struct Visit {
+        int screen = -1;
+        bool allInBurst = true;
+        std::vector<double> burst; ///< Its frames in the burst under way.
+    };
+
+    /// A screen that was up for less than a burst, as the loading screen is when the robot plays, is judged by the
+    /// frames that it showed, if they all fell in one.
+    void endVisit()
+    {
+        if (m_visit.allInBurst && !m_visit.burst.empty())
+            chargeBurst();
+    }
+
+    void chargeBurst()
+    {
+        std::vector<double> burst = std::exchange(m_visit.burst, {});
+        std::ranges::sort(burst);
+        Figures& figures = m_screens[m_visit.screen];
+        figures.frameMs = std::max(figures.frameMs, burst[burst.size() / 2]);
+    }
+
     std::map<int, Figures> m_screens;
-    std::vector<double> m_burst;
+    Visit m_visit;
     std::size_t m_frame = 0;
-    int m_screen = -1;
     double m_lastWall = wallMs();
     double m_lastCpu = cpuMs();
 };
