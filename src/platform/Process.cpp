@@ -3,6 +3,7 @@
 #include "platform/Descriptor.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -23,6 +24,11 @@ MemoryUse residentMemory()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return {current, std::max<std::int64_t>(current, usage.ru_maxrss * 1024)};
+}
+
+void shareOneHeap()
+{
+    mallopt(M_ARENA_MAX, 1);
 }
 
 void lowerThreadPriority()

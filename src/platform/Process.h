@@ -15,6 +15,10 @@ struct MemoryUse {
 /// The bytes that this process has in RAM.
 MemoryUse residentMemory();
 
+/// From now on all threads allocate from one heap. A coming screen's pictures are decoded on several threads, and with
+/// a heap each, every one of them kept room for the largest share of pictures that it had ever decoded.
+void shareOneHeap();
+
 /// From now on the calling thread runs only when others have nothing to do.
 void lowerThreadPriority();
 

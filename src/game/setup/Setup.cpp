@@ -13,9 +13,12 @@
 #include "framework/ui/FInputModule.h"
 #include "framework/ui/screen/FScreenModule.h"
 #include "game/app/VLVOOnlineUserInterface.h"
+#include "platform/Process.h"
 
 void createModules(FContext& context, const SetupOptions& options)
 {
+    // Before any module starts a thread, which would otherwise take a heap of its own.
+    platform::shareOneHeap();
     context.addModule<FThreadPoolModule>();
     context.addModule<FProcessModule>();
     context.addModule<FRandomModule>(options.seed);
