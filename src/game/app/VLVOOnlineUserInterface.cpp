@@ -40,6 +40,7 @@ void VLVOOnlineUserInterface::onStop()
 {
     m_sound->stopAllSounds();
     m_sound->crowd().hush();
+    m_loadingLook.reset();
 }
 
 void VLVOOnlineUserInterface::applyVolumes()

@@ -52,6 +52,9 @@ public:
     /// Leaves the current screen, by way of the loading screen.
     void goToScreen(ScreenId screen);
     ScreenId pendingScreen() const { return m_pendingScreen; }
+    /// What the loading screen keeps between its visits, held until the application stops.
+    bool hasLoadingLook() const { return m_loadingLook != nullptr; }
+    void keepLoadingLook(std::shared_ptr<const void> look) { m_loadingLook = std::move(look); }
 
     VLVOModel& model() { return m_model; }
     GameSound& sound() { return *m_sound; }
@@ -121,6 +124,7 @@ private:
 
     std::int64_t m_startTime = 0;
     ScreenId m_pendingScreen = k_screenHub;
+    std::shared_ptr<const void> m_loadingLook;
     CountdownTimer m_hubCountdown;
     int m_pauseCount = 0;
     bool m_suspended = false;

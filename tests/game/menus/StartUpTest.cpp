@@ -1,4 +1,5 @@
 #include "framework/ui/screen/FScreen.h"
+#include "framework/ui/widgets/FImage.h"
 #include "game_harness/GameRun.h"
 
 #include <gmock/gmock.h>
@@ -26,4 +27,32 @@ TEST(StartUp, TheLoadingAndTitleScreensPassOnByThemselves)
     game.run([&] { game.application().goToScreen(k_screenTitle); });
     game.waitForScreen(k_screenSplash, 1000);
     EXPECT_TRUE(game.application().flags().loadingDone);
+}
+
+TEST(StartUp, TheLoadingScreenKeepsItsPicturesDecodedFromOneVisitToTheNextAndLooksTheSame)
+{
+    GameRun game({.pictures = true});
+    struct Visit {
+        std::vector<FHandle<FPixmap>> pictures;
+        Bitmap look;
+    };
+    const auto visitLoading = [&] {
+        game.run([&] { game.application().goToScreen(k_screenTitle); });
+        EXPECT_TRUE(game.runUntil([&] { return game.application().currentScreenId() == k_screenLoading; }, 1000));
+        Visit visit{.look = game.takePicture()};
+        for (const FHandle<FWidget>& child : game.application().currentScreen()->children())
+            if (const auto image = std::dynamic_pointer_cast<FImage>(child))
+                visit.pictures.push_back(image->getImage());
+        game.waitForScreen(k_screenSplash, 1000);
+        return visit;
+    };
+
+    const Visit first = visitLoading();
+    ASSERT_FALSE(first.pictures.empty());
+    EXPECT_NE(first.look.at(400, 100), FColor::rgba(0, 0, 0)); // The backdrop, not an empty frame.
+    for (const FHandle<FPixmap>& picture : first.pictures)
+        EXPECT_TRUE(picture->isReady());
+    const Visit second = visitLoading();
+    EXPECT_EQ(second.pictures, first.pictures);
+    EXPECT_TRUE(second.look == first.look);
 }
