@@ -1,6 +1,7 @@
 #include "framework/graphics/FClipPolygon.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <ranges>
 
@@ -50,15 +51,15 @@ FClipPolygon FClipPolygon::convexHull(std::span<const FPointF> points)
             sorted.addPoint(point);
     if (sorted.m_count < 3)
         return {};
-    std::ranges::sort(std::span(sorted.m_points).first(sorted.m_count), isHigher);
+    std::ranges::sort(std::span(sorted.m_storage.points).first(sorted.m_count), isHigher);
 
     // The monotone chain: down the right side, then up the left. Each chain's last point starts the other.
     FClipPolygon hull;
     const auto addChain = [&hull](auto&& candidates) {
         FClipPolygon chain;
         for (const FPointF point : candidates) {
-            while (chain.m_count >= 2 &&
-                   side(chain.m_points[chain.m_count - 2], chain.m_points[chain.m_count - 1], point) <= 0)
+            while (chain.m_count >= 2 && side(chain.m_storage.points[chain.m_count - 2],
+                                              chain.m_storage.points[chain.m_count - 1], point) <= 0)
                 --chain.m_count;
             chain.addPoint(point);
         }
@@ -70,23 +71,23 @@ FClipPolygon FClipPolygon::convexHull(std::span<const FPointF> points)
     if (hull.m_count < 3)
         return {};
 
-    const FClipPolygon box(hull.m_points[0], hull.m_points[2]);
+    const FClipPolygon box(hull.m_storage.points[0], hull.m_storage.points[2]);
     return hull == box ? box : hull;
 }
 
 void FClipPolygon::addPoint(FPointF point)
 {
     if (m_count < k_capacity)
-        m_points[m_count++] = point;
+        m_storage.points[m_count++] = point;
 }
 
 bool FClipPolygon::containsPoint(FPointF point) const
 {
     if (m_isRect)
-        return point.x >= m_points[0].x && point.y >= m_points[0].y && point.x < m_points[2].x &&
-               point.y < m_points[2].y;
+        return point.x >= m_storage.points[0].x && point.y >= m_storage.points[0].y &&
+               point.x < m_storage.points[2].x && point.y < m_storage.points[2].y;
     for (std::size_t i = 0; i < m_count; ++i)
-        if (side(m_points[i], m_points[(i + 1) % m_count], point) < 0)
+        if (side(m_storage.points[i], m_storage.points[(i + 1) % m_count], point) < 0)
             return false;
     return !isEmpty();
 }
@@ -96,14 +97,16 @@ FClipPolygon FClipPolygon::intersect(const FClipPolygon& other) const
     if (isEmpty() || other.isEmpty())
         return {};
     if (m_isRect && other.m_isRect) {
-        const FPointF from{std::max(m_points[0].x, other.m_points[0].x), std::max(m_points[0].y, other.m_points[0].y)};
-        const FPointF to{std::min(m_points[2].x, other.m_points[2].x), std::min(m_points[2].y, other.m_points[2].y)};
+        const FPointF from{std::max(m_storage.points[0].x, other.m_storage.points[0].x),
+                           std::max(m_storage.points[0].y, other.m_storage.points[0].y)};
+        const FPointF to{std::min(m_storage.points[2].x, other.m_storage.points[2].x),
+                         std::min(m_storage.points[2].y, other.m_storage.points[2].y)};
         return from.x < to.x && from.y < to.y ? FClipPolygon(from, to) : FClipPolygon();
     }
 
     FClipPolygon rest = other;
     for (std::size_t i = 0; i < m_count; ++i)
-        rest = rest.cutBy(m_points[i], m_points[(i + 1) % m_count]);
+        rest = rest.cutBy(m_storage.points[i], m_storage.points[(i + 1) % m_count]);
     return convexHull(rest.vertices());
 }
 
@@ -112,8 +115,8 @@ FClipPolygon FClipPolygon::cutBy(FPointF from, FPointF to) const
 {
     FClipPolygon kept;
     for (std::size_t i = 0; i < m_count; ++i) {
-        const FPointF point = m_points[i];
-        const FPointF next = m_points[(i + 1) % m_count];
+        const FPointF point = m_storage.points[i];
+        const FPointF next = m_storage.points[(i + 1) % m_count];
         const double here = side(from, to, point);
         const double there = side(from, to, next);
         if (here >= 0)

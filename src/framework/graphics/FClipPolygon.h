@@ -2,7 +2,7 @@
 
 #include "framework/graphics/FMatrix3.h"
 
-#include <array>
+#include <algorithm>
 #include <span>
 
 /// A convex polygon that needs no heap: a clip region, or what is left of a quad inside one. It knows when it is an
@@ -11,7 +11,18 @@ class FClipPolygon {
 public:
     static constexpr std::size_t k_capacity = 40;
 
-    FClipPolygon() = default;
+    FClipPolygon() {}
+    FClipPolygon(const FClipPolygon& other) { *this = other; }
+    /// Copies only the points in use: most polygons are rectangles, and the rest stay small.
+    FClipPolygon& operator=(const FClipPolygon& other)
+    {
+        if (this == &other)
+            return *this;
+        std::copy_n(other.m_storage.points, other.m_count, m_storage.points);
+        m_count = other.m_count;
+        m_isRect = other.m_isRect;
+        return *this;
+    }
     /// The upright rectangle between two opposite corners. Empty when it has no area.
     FClipPolygon(FPointF corner, FPointF opposite);
     explicit FClipPolygon(const FRect& rect);
@@ -22,7 +33,7 @@ public:
     static FClipPolygon convexHull(std::span<const FPointF> points);
 
     /// Clockwise on the screen, from the leftmost of the topmost.
-    std::span<const FPointF> vertices() const { return {m_points.data(), m_count}; }
+    std::span<const FPointF> vertices() const { return {m_storage.points, m_count}; }
     bool isEmpty() const { return m_count == 0; }
     bool isRect() const { return m_isRect; }
 
@@ -36,7 +47,13 @@ private:
     void addPoint(FPointF point);
     FClipPolygon cutBy(FPointF from, FPointF to) const;
 
-    std::array<FPointF, k_capacity> m_points;
+    /// Left unset beyond `m_count`, since a quad is clipped many times a frame and needs four points at most.
+    union Storage {
+        Storage() {}
+        FPointF points[k_capacity];
+    };
+
+    Storage m_storage;
     std::size_t m_count = 0;
     bool m_isRect = false;
 };
