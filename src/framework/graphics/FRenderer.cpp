@@ -104,11 +104,13 @@ void FRenderer::drawImage(const FHandle<FPixmap>& image, const FRect& source, FP
     const FPointF origin = toFloat({roundToInt(corner.x), roundToInt(corner.y)});
     const FPointF pivot = toFloat(position) + scaled(pixels.pivot, style.scale);
 
-    if (const platform::Texture* texture = part.isEmpty() ? nullptr : textureOf(root)) {
-        const FClippedQuad quad = m_states.buildClippedQuad(origin, scaled(extent(part), style.scale),
-                                                            FMatrix3::rotation(style.angle, pivot));
+    const platform::Texture* texture = part.isEmpty() ? nullptr : textureOf(root);
+    if (!texture || style.color.a == 0)
+        return;
+    const FClippedQuad quad =
+        m_states.buildClippedQuad(origin, scaled(extent(part), style.scale), FMatrix3::rotation(style.angle, pivot));
+    if (!quad.outline.isEmpty())
         drawPolygon(quad.outline, style.color, texture, quad.toParameters * computeTextureUV(pixels, part, style.flip));
-    }
 }
 
 void FRenderer::drawImageAt(const FHandle<FPixmap>& image, FPoint position, const FImageStyle& style)
@@ -139,8 +141,9 @@ void FRenderer::drawText(FFont& font, const FTextLayout& layout, FPointF origin,
     const PixelRecord& pixels = atlas->pixelData();
     const auto addGlyph = [&](const FGlyphQuad& glyph) {
         const FClippedQuad quad = m_states.buildClippedQuad(glyph.position, extent(glyph.source) * glyph.scale);
-        drawPolygon(quad.outline, glyph.color, texture,
-                    quad.toParameters * computeTextureUV(pixels, glyph.source, Flip::k_none));
+        if (!quad.outline.isEmpty())
+            drawPolygon(quad.outline, glyph.color, texture,
+                        quad.toParameters * computeTextureUV(pixels, glyph.source, Flip::k_none));
     };
     font.drawText(origin, layout, addGlyph, static_cast<int>(std::min<std::size_t>(maxCharacters, FFont::k_wholeText)));
 }
