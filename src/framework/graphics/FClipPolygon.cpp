@@ -20,25 +20,13 @@ bool isHigher(FPointF a, FPointF b)
 
 } // namespace
 
-FClipPolygon::FClipPolygon(FPointF corner, FPointF opposite)
-{
-    const auto [left, right] = std::minmax(corner.x, opposite.x);
-    const auto [top, bottom] = std::minmax(corner.y, opposite.y);
-    m_isRect = left < right && top < bottom;
-    if (m_isRect)
-        for (const FPointF point : {FPointF{left, top}, {right, top}, {right, bottom}, {left, bottom}})
-            addPoint(point);
-}
-
 FClipPolygon::FClipPolygon(const FRect& rect)
     : FClipPolygon(toFloat(rect.topLeft()), toFloat({rect.right, rect.bottom}))
 {
 }
 
-FClipPolygon FClipPolygon::placed(FPointF size, const FMatrix3& transform)
+FClipPolygon FClipPolygon::placedTurned(FPointF size, const FMatrix3& transform)
 {
-    if (transform.isUpright())
-        return {transform.translation, transform.transform(size)};
     return convexHull(std::array{transform.translation, transform.transform({size.x, 0}), transform.transform(size),
                                  transform.transform({0, size.y})});
 }
@@ -92,18 +80,10 @@ bool FClipPolygon::containsPoint(FPointF point) const
     return !isEmpty();
 }
 
-FClipPolygon FClipPolygon::intersect(const FClipPolygon& other) const
+FClipPolygon FClipPolygon::intersectPolygons(const FClipPolygon& other) const
 {
     if (isEmpty() || other.isEmpty())
         return {};
-    if (m_isRect && other.m_isRect) {
-        const FPointF from{std::max(m_storage.points[0].x, other.m_storage.points[0].x),
-                           std::max(m_storage.points[0].y, other.m_storage.points[0].y)};
-        const FPointF to{std::min(m_storage.points[2].x, other.m_storage.points[2].x),
-                         std::min(m_storage.points[2].y, other.m_storage.points[2].y)};
-        return from.x < to.x && from.y < to.y ? FClipPolygon(from, to) : FClipPolygon();
-    }
-
     FClipPolygon rest = other;
     for (std::size_t i = 0; i < m_count; ++i)
         rest = rest.cutBy(m_storage.points[i], m_storage.points[(i + 1) % m_count]);

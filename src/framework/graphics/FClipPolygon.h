@@ -24,11 +24,24 @@ public:
         return *this;
     }
     /// The upright rectangle between two opposite corners. Empty when it has no area.
-    FClipPolygon(FPointF corner, FPointF opposite);
+    FClipPolygon(FPointF corner, FPointF opposite)
+    {
+        const float left = std::min(corner.x, opposite.x);
+        const float right = std::max(corner.x, opposite.x);
+        const float top = std::min(corner.y, opposite.y);
+        const float bottom = std::max(corner.y, opposite.y);
+        if (left < right && top < bottom)
+            setRect({left, top}, {right, bottom});
+    }
     explicit FClipPolygon(const FRect& rect);
 
     /// Where a transform puts the rectangle from (0, 0) to `size`.
-    static FClipPolygon placed(FPointF size, const FMatrix3& transform);
+    static FClipPolygon placed(FPointF size, const FMatrix3& transform)
+    {
+        if (transform.isUpright())
+            return {transform.translation, transform.transform(size)};
+        return placedTurned(size, transform);
+    }
     /// Points beyond the capacity are refused, and those on a straight edge dropped.
     static FClipPolygon convexHull(std::span<const FPointF> points);
 
@@ -39,11 +52,35 @@ public:
 
     /// The right and bottom edges of a rectangle are outside it.
     bool containsPoint(FPointF point) const;
-    FClipPolygon intersect(const FClipPolygon& other) const;
+    FClipPolygon intersect(const FClipPolygon& other) const
+    {
+        if (!m_isRect || !other.m_isRect)
+            return intersectPolygons(other);
+        const FPointF* mine = m_storage.points;
+        const FPointF* theirs = other.m_storage.points;
+        const FPointF from{std::max(mine[0].x, theirs[0].x), std::max(mine[0].y, theirs[0].y)};
+        const FPointF to{std::min(mine[2].x, theirs[2].x), std::min(mine[2].y, theirs[2].y)};
+        FClipPolygon both;
+        if (from.x < to.x && from.y < to.y)
+            both.setRect(from, to);
+        return both;
+    }
 
     bool operator==(const FClipPolygon& other) const;
 
 private:
+    static FClipPolygon placedTurned(FPointF size, const FMatrix3& transform);
+    FClipPolygon intersectPolygons(const FClipPolygon& other) const;
+    /// Clockwise from the top left corner.
+    void setRect(FPointF topLeft, FPointF bottomRight)
+    {
+        m_storage.points[0] = topLeft;
+        m_storage.points[1] = {bottomRight.x, topLeft.y};
+        m_storage.points[2] = bottomRight;
+        m_storage.points[3] = {topLeft.x, bottomRight.y};
+        m_count = 4;
+        m_isRect = true;
+    }
     void addPoint(FPointF point);
     FClipPolygon cutBy(FPointF from, FPointF to) const;
 

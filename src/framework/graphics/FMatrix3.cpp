@@ -13,13 +13,3 @@ FMatrix3 FMatrix3::rotation(float angle, FPointF pivot)
     matrix.translation = pivot - matrix.turn(pivot);
     return matrix;
 }
-
-std::optional<FMatrix3> FMatrix3::inverse() const
-{
-    const float determinant = xAxis.x * yAxis.y - xAxis.y * yAxis.x;
-    if (determinant == 0)
-        return std::nullopt;
-    FMatrix3 result{FPointF{yAxis.y, -xAxis.y} * (1 / determinant), FPointF{-yAxis.x, xAxis.x} * (1 / determinant)};
-    result.translation = result.turn(translation) * -1;
-    return result;
-}

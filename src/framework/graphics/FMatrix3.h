@@ -20,7 +20,15 @@ struct FMatrix3 {
     /// Whether upright rectangles stay upright.
     constexpr bool isUpright() const { return xAxis.y == 0 && yAxis.x == 0; }
     /// Nothing when it flattens the plane.
-    std::optional<FMatrix3> inverse() const;
+    constexpr std::optional<FMatrix3> inverse() const
+    {
+        const float determinant = xAxis.x * yAxis.y - xAxis.y * yAxis.x;
+        if (determinant == 0)
+            return std::nullopt;
+        FMatrix3 result{FPointF{yAxis.y, -xAxis.y} * (1 / determinant), FPointF{-yAxis.x, xAxis.x} * (1 / determinant)};
+        result.translation = result.turn(translation) * -1;
+        return result;
+    }
 
     friend constexpr FMatrix3 operator*(const FMatrix3& a, const FMatrix3& b)
     {
