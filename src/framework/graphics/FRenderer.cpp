@@ -170,11 +170,23 @@ void FRenderer::drawPolygon(const FClipPolygon& outline, FColor color, const pla
 {
     if (!m_device || outline.isEmpty() || color.a == 0)
         return;
+    // A fan from the first corner, each corner placed once.
+    const std::uint32_t argb = color.argb();
+    const auto vertexAt = [&](FPointF point) {
+        return platform::FlatVertex{point + m_pixelOffset, toTexture.transform(point), argb};
+    };
     const std::span<const FPointF> points = outline.vertices();
-    m_vertices.clear();
-    for (std::size_t i = 2; i < points.size(); ++i)
-        for (const FPointF point : {points[0], points[i - 1], points[i]})
-            m_vertices.push_back({point + m_pixelOffset, toTexture.transform(point), color.argb()});
+    const platform::FlatVertex first = vertexAt(points[0]);
+    platform::FlatVertex previous = vertexAt(points[1]);
+    m_vertices.resize(3 * (points.size() - 2));
+    auto vertex = m_vertices.begin();
+    for (const FPointF point : points.subspan(2)) {
+        const platform::FlatVertex next = vertexAt(point);
+        *vertex++ = first;
+        *vertex++ = previous;
+        *vertex++ = next;
+        previous = next;
+    }
     m_device->drawTriangles(m_vertices, texture, m_blendMode);
 }
 
