@@ -18,6 +18,33 @@ TEST(ClipPolygon, RectanglesAreHalfOpenAndNeedAnArea)
     EXPECT_EQ(k_square.intersect(FClipPolygon(FRect{5, -5, 20, 7})), FClipPolygon(FRect{5, 0, 10, 7}));
 }
 
+TEST(ClipPolygon, UprightRectanglesIntersectAsTheirPixelsDo)
+{
+    struct Case {
+        FRect a, b;
+    };
+    for (const auto& [a, b] : std::vector<Case>{{{0, 0, 10, 10}, {5, -5, 20, 7}},
+                                                {{-30, -20, -10, 40}, {-25, -40, 5, 0}},
+                                                {{0, 0, 800, 600}, {100, 50, 300, 250}},
+                                                {{0, 0, 10, 10}, {10, 0, 20, 10}},
+                                                {{0, 0, 10, 10}, {0, 10, 10, 20}},
+                                                {{0, 0, 10, 10}, {9, 9, 11, 11}},
+                                                {{0, 0, 10, 10}, {20, 20, 30, 30}},
+                                                {{0, 0, 10, 10}, {4, 0, 4, 10}}}) {
+        const FRect both = a.intersected(b);
+        const FClipPolygon expected = both.isEmpty() ? FClipPolygon() : FClipPolygon(both);
+        for (const auto& [first, second] : {std::pair{a, b}, std::pair{b, a}}) {
+            const FClipPolygon clipped = FClipPolygon(first).intersect(FClipPolygon(second));
+            EXPECT_EQ(clipped, expected) << first.left << "," << first.top << " by " << second.left << ","
+                                         << second.top;
+            EXPECT_EQ(clipped.isRect(), !both.isEmpty());
+        }
+    }
+    // The corners may come in any order, and come out clockwise from the top left.
+    EXPECT_THAT(FClipPolygon({10, 0}, {0, 10}).vertices(),
+                testing::ElementsAre(FPointF{0, 0}, FPointF{10, 0}, FPointF{10, 10}, FPointF{0, 10}));
+}
+
 TEST(ClipPolygon, AHullKeepsOnlyCornersAndRecognisesARectangle)
 {
     const FClipPolygon hull =
