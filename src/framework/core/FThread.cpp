@@ -3,7 +3,10 @@
 #include "framework/core/FContext.h"
 #include "framework/core/FThreadPoolModule.h"
 
+#include <algorithm>
+#include <atomic>
 #include <future>
+#include <vector>
 
 struct FThread::Completion {
     std::promise<void> promise;
@@ -41,4 +44,22 @@ void FThread::join()
 {
     if (m_completion)
         m_completion->future.wait();
+}
+
+void forEachTogether(std::size_t count, unsigned helpers, const std::function<void(std::size_t)>& work)
+{
+    if (count == 0)
+        return;
+    std::atomic<std::size_t> next = 0;
+    const auto share = [&] {
+        for (std::size_t i = next++; i < count; i = next++)
+            work(i);
+    };
+    const unsigned cores = std::max(std::thread::hardware_concurrency(), 1U);
+    std::vector<FThread> borrowed(std::min<std::size_t>({count - 1, cores - 1, helpers}));
+    for (FThread& thread : borrowed)
+        thread.start(share);
+    share();
+    for (FThread& thread : borrowed)
+        thread.join();
 }

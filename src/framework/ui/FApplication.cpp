@@ -12,8 +12,6 @@
 #include "framework/ui/screen/FScreenModule.h"
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 #include <utility>
 
 namespace {
@@ -28,22 +26,12 @@ constexpr unsigned k_decodeHelpers = 7;
 /// that its first use fails as it would have without this.
 void decodeTogether(const std::vector<FHandle<FPixmap>>& pictures)
 {
-    std::atomic<std::size_t> next = 0;
-    const auto decode = [&] {
-        for (std::size_t i = next++; i < pictures.size(); i = next++) {
-            try {
-                pictures[i]->rootPixmap();
-            } catch (const std::exception&) { // NOLINT(bugprone-empty-catch): its first use fails again, in its place
-            }
+    forEachTogether(pictures.size(), k_decodeHelpers, [&](std::size_t i) {
+        try {
+            pictures[i]->rootPixmap();
+        } catch (const std::exception&) { // NOLINT(bugprone-empty-catch): its first use fails again, in its place
         }
-    };
-    const unsigned cores = std::max(std::thread::hardware_concurrency(), 1U);
-    std::vector<FThread> helpers(std::min<std::size_t>({pictures.size() - 1, cores - 1, k_decodeHelpers}));
-    for (FThread& helper : helpers)
-        helper.start(decode);
-    decode();
-    for (FThread& helper : helpers)
-        helper.join();
+    });
 }
 
 } // namespace
