@@ -8,6 +8,7 @@
 #include "engine/scene/AGLight.h"
 #include "engine/scene/AGModel.h"
 #include "engine/scene/AGScene.h"
+#include "framework/media/image/ImageWriters.h"
 #include "support/CallQueueModule.h"
 #include "support/Failures.h"
 
@@ -61,6 +62,31 @@ TEST_F(Resources, AFailureNamesTheFileHoweverDeepItLies)
     model.skin = {{0, 1, {3}}};
     const auto sleeve = m_rig.make<AGModel>("sleeve.mdl", model);
     EXPECT_THAT([&] { sleeve->setSkeleton(m_resources.load<AGSkin>("rig.skl")); }, failsWith("sleeve.mdl needs 4"));
+}
+
+TEST(DrawnResources, AStagesTexturesAreDecodedTogetherEachForItsOwnMesh)
+{
+    EngineRig rig{{.preparePlatform = drawOffscreen}};
+    constexpr std::uint32_t colors[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF};
+    const auto stageWith = [&](const std::string& third) {
+        StageFile stage;
+        for (int i = 0; i < 5; ++i) {
+            const std::string texture = i == 2 ? third : fmt::format("tile{}.png", i);
+            rig.addMaterial(texture + ".mat", texture);
+            ModelFile model = makeSquare({-6.f + 3.f * i, 0, 0}, 1);
+            model.meshes[0].material = texture + ".mat";
+            rig.add(stage.models.emplace_back(texture + ".mdl"), model);
+        }
+        return stage;
+    };
+    for (int i = 0; i < 5; ++i)
+        rig.addFile(fmt::format("tile{}.png", i), writePng(Bitmap({4, 4}, FColor::fromArgb(0xFF000000 | colors[i]))));
+    rig.addFile("torn.png", "\x89PNG and no more");
+
+    EXPECT_THAT([&] { rig.makeScene(stageWith("torn.png")); }, failsWith("torn.png"));
+    const auto picture = rig.show(*rig.makeScene(stageWith("tile2.png")));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_THAT(picture.at(40 + 30 * i, 100), hasColor(colors[i])) << i;
 }
 
 TEST_F(Resources, ADirectoryServesItsOwnThreadWhileItLives)

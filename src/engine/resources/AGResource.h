@@ -43,6 +43,10 @@ private:
 
     /// Reads the resource, and loads those that it names.
     virtual void load(ByteView bytes, AGResourceManager& resources) = 0;
+    /// The slow part of reading that `load` may leave for later, so that it can be done beside that of others. Any
+    /// thread may call it, at any time; after the first success it does nothing.
+    virtual void decode() {}
+    virtual bool isDecoded() const { return true; }
 
     std::size_t nameStart() const { return m_path.rfind('/') + 1; }
     std::size_t extensionStart() const

@@ -1,11 +1,37 @@
 #include "engine/resources/AGResourceManager.h"
 
 #include "engine/resources/AGDirectory.h"
+#include "framework/core/FContext.h"
 #include "framework/core/FDebug.h"
+#include "framework/core/FThread.h"
+#include "framework/core/FThreadPoolModule.h"
 #include "framework/core/Hash.h"
 #include "framework/files/FFileModule.h"
 
 namespace {
+
+/// Threads that decode beside the one that loads.
+constexpr unsigned k_decodeHelpers = 7;
+
+/// Where this thread's loads put what they leave undecoded, while it runs `loadTogether`.
+thread_local std::vector<FHandle<AGResource>>* t_undecoded = nullptr;
+
+} // namespace
+
+void AGResourceManager::decodeTogether(const std::vector<FHandle<AGResource>>& resources)
+{
+    if (resources.size() > 1 && findService<FThreadPoolModule>())
+        forEachTogether(resources.size(), k_decodeHelpers, [&](std::size_t i) {
+            try {
+                resources[i]->decode();
+            } catch (const std::exception&) { // NOLINT(bugprone-empty-catch): it fails again below
+            }
+        });
+    for (const FHandle<AGResource>& resource : resources) {
+        const FDebug::Subject subject(resource->path());
+        resource->decode();
+    }
+}
 
 bool isShared(AGResourceType type)
 {
@@ -13,7 +39,25 @@ bool isShared(AGResourceType type)
     return type == k_modelAnimation || type == k_skinAnimation || type == k_texture || type == k_light;
 }
 
-} // namespace
+void AGResourceManager::loadTogether(const std::function<void()>& loads)
+{
+    if (t_undecoded) {
+        loads();
+        return;
+    }
+    std::vector<FHandle<AGResource>> undecoded;
+    struct Gathering {
+        explicit Gathering(std::vector<FHandle<AGResource>>& into) { t_undecoded = &into; }
+        ~Gathering() { t_undecoded = nullptr; }
+        Gathering(const Gathering&) = delete;
+        Gathering& operator=(const Gathering&) = delete;
+    };
+    {
+        const Gathering gathering(undecoded);
+        loads();
+    }
+    decodeTogether(undecoded);
+}
 
 FHandle<AGResource> AGResourceManager::findByAlias(std::string_view alias) const
 {
@@ -71,5 +115,11 @@ FHandle<AGResource> AGResourceManager::read(std::string_view name, Factory make)
         resource->load(directory->openEntry(name), *this);
     else
         resource->load(openFile(resource->path()), *this);
+    if (!resource->isDecoded()) {
+        if (t_undecoded)
+            t_undecoded->push_back(resource);
+        else
+            resource->decode();
+    }
     return resource;
 }

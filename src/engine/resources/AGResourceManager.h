@@ -3,6 +3,7 @@
 #include "engine/resources/AGResource.h"
 #include "framework/core/FDebug.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -29,6 +30,10 @@ public:
         const FHandle<AGResource> known = findByAlias(alias);
         return known ? checked<Resource>(known) : load<Resource>(name, alias);
     }
+
+    /// Runs `loads`, and decodes what they load together at their end, on threads borrowed from the pool where there
+    /// is one, rather than each as it is loaded. Within another on the same thread, it is a part of that one.
+    void loadTogether(const std::function<void()>& loads);
 
     FHandle<AGResource> findByAlias(std::string_view alias) const;
     /// Forgets what is shared. Those who hold it keep it.
@@ -57,6 +62,8 @@ private:
     static Bytes openFile(const std::string& path);
     [[noreturn]] static void failWrongType(const AGResource& resource);
     static FHandle<AGResource> find(const Table& table, std::uint32_t hash);
+    /// One that fails is decoded again afterwards, in its turn on this thread, so that it fails there, naming its file.
+    static void decodeTogether(const std::vector<FHandle<AGResource>>& resources);
 
     FHandle<AGResource> loadResource(std::string_view name, std::string_view alias, AGResourceType type, Factory make);
     FHandle<AGResource> read(std::string_view name, Factory make);

@@ -23,14 +23,33 @@ Bitmap readPngTexture(ByteView bytes)
 
 void AGTexture::load(ByteView bytes, AGResourceManager&)
 {
-    if (asText(bytes).starts_with("\x89PNG"))
-        m_pixels = readPngTexture(bytes);
-    else
+    if (asText(bytes).starts_with("\x89PNG")) {
+        const std::lock_guard lock(m_decoding);
+        m_png = toBytes(bytes);
+    } else {
         show(PictureFile::read(bytes));
+    }
+}
+
+void AGTexture::decode()
+{
+    const std::lock_guard lock(m_decoding);
+    if (m_png.empty())
+        return;
+    m_pixels = readPngTexture(m_png);
+    m_png = {};
+}
+
+bool AGTexture::isDecoded() const
+{
+    const std::lock_guard lock(m_decoding);
+    return m_png.empty();
 }
 
 void AGTexture::show(const PictureFile& picture)
 {
+    const std::lock_guard lock(m_decoding);
+    m_png = {};
     m_pixels = Bitmap(picture.size);
     std::ranges::transform(picture.indices, m_pixels.pixels.begin(), [&](std::uint8_t index) {
         const auto& entry = picture.palette[index];
@@ -46,6 +65,7 @@ const platform::Texture* AGTexture::bind(platform::DrawingDevice& device)
     if (m_texture)
         return m_texture.get();
 
+    decode();
     if (!m_compressedLevels.empty())
         m_texture = device.createTexture({m_pixels.size,
                                           TextureImage::k_dxt1,

@@ -6,9 +6,11 @@
 #include "framework/media/image/Bitmap.h"
 #include "platform/DrawingDevice.h"
 
+#include <mutex>
 #include <optional>
 
-/// A PNG or ".pic" picture on a mesh. It is decoded when it is loaded, and goes to the device when it is first drawn.
+/// A PNG or ".pic" picture on a mesh. A PNG is decoded after it is loaded, at the latest when it is first drawn; the
+/// picture goes to the device then.
 class AGTexture final : public AGResource {
 public:
     static constexpr AGResourceType k_type = AGResourceType::k_texture;
@@ -28,8 +30,14 @@ public:
 
 private:
     void load(ByteView bytes, AGResourceManager& resources) override;
+    void decode() override;
+    bool isDecoded() const override;
     void show(const PictureFile& picture);
 
+    /// Guards the PNG file and what decoding it makes.
+    mutable std::mutex m_decoding;
+    /// Until it is decoded.
+    Bytes m_png;
     /// Both are dropped once the device has the texture.
     Bitmap m_pixels;
     std::vector<Bytes> m_compressedLevels;

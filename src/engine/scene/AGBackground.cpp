@@ -29,8 +29,10 @@ void AGBackground::load(const std::string& name)
     AGResourceManager& resources = engine().resources();
     const auto file = AGResourceManager::readFile<StageFile>(resources.basePath() + name);
 
-    for (const std::string& model : file.models)
-        m_models.push_back(resources.load<AGModel>(model));
+    resources.loadTogether([&] {
+        for (const std::string& model : file.models)
+            m_models.push_back(resources.load<AGModel>(model));
+    });
     for (const FHandle<AGModel>& model : m_models)
         if (model->attachModelHash() != 0)
             model->setAttachTarget(findModel(model->attachModelHash()));
