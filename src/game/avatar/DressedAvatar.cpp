@@ -35,11 +35,13 @@ void DressedAvatar::load()
         if (!models.empty())
             wear(part, models.front());
     };
-    wearFirst(k_partHead, m_base.head);
-    wearFirst(k_partLeftEye, m_base.leftEye);
-    wearFirst(k_partRightEye, m_base.rightEye);
-    for (const ItemCategory category : k_itemCategories)
-        wearItem(category);
+    engine().resources().loadTogether([&] {
+        wearFirst(k_partHead, m_base.head);
+        wearFirst(k_partLeftEye, m_base.leftEye);
+        wearFirst(k_partRightEye, m_base.rightEye);
+        for (const ItemCategory category : k_itemCategories)
+            wearItem(category);
+    });
 }
 
 void DressedAvatar::selectOption(ItemCategory category, int index)
