@@ -64,7 +64,7 @@ TEST_F(Resources, AFailureNamesTheFileHoweverDeepItLies)
     EXPECT_THAT([&] { sleeve->setSkeleton(m_resources.load<AGSkin>("rig.skl")); }, failsWith("sleeve.mdl needs 4"));
 }
 
-TEST(DrawnResources, AStagesTexturesAreDecodedTogetherEachForItsOwnMesh)
+TEST(DrawnResources, AStagesFilesAndTexturesAreReadTogetherEachForItsOwnMesh)
 {
     EngineRig rig{{.preparePlatform = drawOffscreen}};
     constexpr std::uint32_t colors[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF};
@@ -84,6 +84,7 @@ TEST(DrawnResources, AStagesTexturesAreDecodedTogetherEachForItsOwnMesh)
     rig.addFile("torn.png", "\x89PNG and no more");
 
     EXPECT_THAT([&] { rig.makeScene(stageWith("torn.png")); }, failsWith("torn.png"));
+    EXPECT_THAT([&] { rig.makeScene({.models = {"tile0.png.mdl", "gone.mdl"}}); }, failsWith("gone.mdl"));
     const auto picture = rig.show(*rig.makeScene(stageWith("tile2.png")));
     for (int i = 0; i < 5; ++i)
         EXPECT_THAT(picture.at(40 + 30 * i, 100), hasColor(colors[i])) << i;

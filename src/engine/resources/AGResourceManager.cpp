@@ -8,13 +8,26 @@
 #include "framework/core/Hash.h"
 #include "framework/files/FFileModule.h"
 
+#include <optional>
+
 namespace {
 
 /// Threads that decode beside the one that loads.
 constexpr unsigned k_decodeHelpers = 7;
 
-/// Where this thread's loads put what they leave undecoded, while it runs `loadTogether`.
-thread_local std::vector<FHandle<AGResource>>* t_undecoded = nullptr;
+/// What this thread's loads gather while it runs `loadTogether`.
+struct Batch {
+    std::vector<FHandle<AGResource>> undecoded;
+    /// Read ahead, by the hash of their names.
+    std::map<std::uint32_t, Bytes> files;
+};
+thread_local Batch* t_batch = nullptr;
+
+bool isShared(AGResourceType type)
+{
+    using enum AGResourceType;
+    return type == k_modelAnimation || type == k_skinAnimation || type == k_texture || type == k_light;
+}
 
 } // namespace
 
@@ -33,30 +46,54 @@ void AGResourceManager::decodeTogether(const std::vector<FHandle<AGResource>>& r
     }
 }
 
-bool isShared(AGResourceType type)
-{
-    using enum AGResourceType;
-    return type == k_modelAnimation || type == k_skinAnimation || type == k_texture || type == k_light;
-}
-
 void AGResourceManager::loadTogether(const std::function<void()>& loads)
 {
-    if (t_undecoded) {
+    if (t_batch) {
         loads();
         return;
     }
-    std::vector<FHandle<AGResource>> undecoded;
+    Batch batch;
     struct Gathering {
-        explicit Gathering(std::vector<FHandle<AGResource>>& into) { t_undecoded = &into; }
-        ~Gathering() { t_undecoded = nullptr; }
+        explicit Gathering(Batch& into) { t_batch = &into; }
+        ~Gathering() { t_batch = nullptr; }
         Gathering(const Gathering&) = delete;
         Gathering& operator=(const Gathering&) = delete;
     };
     {
-        const Gathering gathering(undecoded);
+        const Gathering gathering(batch);
         loads();
     }
-    decodeTogether(undecoded);
+    batch.files.clear();
+    decodeTogether(batch.undecoded);
+}
+
+void AGResourceManager::readAhead(std::span<const std::string> names)
+{
+    if (!t_batch || AGDirectory::installed() || !findService<FThreadPoolModule>())
+        return;
+    std::vector<std::string> paths;
+    std::vector<std::uint32_t> hashes;
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const std::string& name : names) {
+            const std::uint32_t hash = nameHash(name);
+            if (!find(m_cache, hash) && !t_batch->files.contains(hash) &&
+                std::ranges::find(hashes, hash) == hashes.end()) {
+                paths.push_back(m_basePath + name);
+                hashes.push_back(hash);
+            }
+        }
+    }
+    std::vector<std::optional<Bytes>> files(paths.size());
+    forEachTogether(paths.size(), k_decodeHelpers, [&](std::size_t i) {
+        try {
+            files[i] = openFile(paths[i]);
+        } catch (const std::exception&) { // NOLINT(bugprone-empty-catch): its load reads it again, and fails there
+        }
+    });
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (files[i])
+            t_batch->files.emplace(hashes[i], std::move(*files[i]));
 }
 
 FHandle<AGResource> AGResourceManager::findByAlias(std::string_view alias) const
@@ -113,11 +150,14 @@ FHandle<AGResource> AGResourceManager::read(std::string_view name, Factory make)
     const FDebug::Subject subject(resource->path());
     if (const AGDirectory* directory = AGDirectory::installed())
         resource->load(directory->openEntry(name), *this);
+    else if (auto readAhead =
+                 t_batch ? t_batch->files.extract(resource->nameHash()) : decltype(Batch::files)::node_type())
+        resource->load(readAhead.mapped(), *this);
     else
         resource->load(openFile(resource->path()), *this);
     if (!resource->isDecoded()) {
-        if (t_undecoded)
-            t_undecoded->push_back(resource);
+        if (t_batch)
+            t_batch->undecoded.push_back(resource);
         else
             resource->decode();
     }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <span>
 
 /// Loads resources by name. Animations, textures and lights are shared for as long as anyone holds them; every load
 /// of any other type makes a new object. Any thread may load. A missing or damaged file is a failure that names it.
@@ -34,6 +35,9 @@ public:
     /// Runs `loads`, and decodes what they load together at their end, on threads borrowed from the pool where there
     /// is one, rather than each as it is loaded. Within another on the same thread, it is a part of that one.
     void loadTogether(const std::function<void()>& loads);
+    /// Within `loadTogether`, reads the files of those that are not loaded yet together, on threads borrowed from the
+    /// pool, so that loading them next need not wait for them. Elsewhere, or from a directory, it does nothing.
+    void readAhead(std::span<const std::string> names);
 
     FHandle<AGResource> findByAlias(std::string_view alias) const;
     /// Forgets what is shared. Those who hold it keep it.

@@ -30,6 +30,7 @@ void AGBackground::load(const std::string& name)
     const auto file = AGResourceManager::readFile<StageFile>(resources.basePath() + name);
 
     resources.loadTogether([&] {
+        resources.readAhead(file.models);
         for (const std::string& model : file.models)
             m_models.push_back(resources.load<AGModel>(model));
     });

@@ -53,13 +53,21 @@ void stir(std::vector<AnimationKit::Clip>& clips, FRandom& random)
 AnimationKit::AnimationKit(std::wstring_view file, FRandom& random)
 {
     FXmlSerializer xml(openAvatarFile(file));
+    std::array<std::vector<std::string>, k_animationKindCount> names;
+    std::vector<std::string> all;
     for (std::size_t kind = 0; kind < m_turns.size(); ++kind) {
-        std::vector<std::string> names;
-        xml.serialize(k_listNames[kind], names);
-        for (const std::string& name : names)
-            m_turns[kind].push_back(engine().resources().load<AGSkinAnimation>(name));
-        stir(m_turns[kind], random);
+        xml.serialize(k_listNames[kind], names[kind]);
+        all.insert(all.end(), names[kind].begin(), names[kind].end());
     }
+    AGResourceManager& resources = engine().resources();
+    resources.loadTogether([&] {
+        resources.readAhead(all);
+        for (std::size_t kind = 0; kind < m_turns.size(); ++kind) {
+            for (const std::string& name : names[kind])
+                m_turns[kind].push_back(resources.load<AGSkinAnimation>(name));
+            stir(m_turns[kind], random);
+        }
+    });
 }
 
 const AnimationKit::Clip& AnimationKit::takeNext(AnimationKind kind)

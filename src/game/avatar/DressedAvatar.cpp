@@ -35,7 +35,18 @@ void DressedAvatar::load()
         if (!models.empty())
             wear(part, models.front());
     };
-    engine().resources().loadTogether([&] {
+    AGResourceManager& resources = engine().resources();
+    resources.loadTogether([&] {
+        std::vector<std::string> models;
+        for (const BaseAvatar::Names* names : {&m_base.head, &m_base.leftEye, &m_base.rightEye})
+            if (!names->empty())
+                models.push_back(names->front());
+        for (const ItemCategory category : k_itemCategories)
+            if (std::string model = m_base.option(category, m_look.item(category));
+                !model.empty() && !meansNoEyewear(model))
+                models.push_back(std::move(model));
+        resources.readAhead(models);
+
         wearFirst(k_partHead, m_base.head);
         wearFirst(k_partLeftEye, m_base.leftEye);
         wearFirst(k_partRightEye, m_base.rightEye);
