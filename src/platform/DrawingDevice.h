@@ -35,6 +35,9 @@ struct TextureImage {
     /// all of them, largest first.
     std::vector<std::span<const std::uint8_t>> levels;
     int pitch = 0; ///< Bytes from one k_bgra row to the next; 0 when rows are not padded.
+
+    /// Bytes from one k_bgra row to the next, whether or not they are padded.
+    int rowBytes() const { return pitch ? pitch : size.width * 4; }
 };
 
 /// A corner of a 2D triangle, in the picture's coordinates. Whole numbers lie on the corners of pixels.

@@ -10,7 +10,7 @@ AlphaMap::AlphaMap(const TextureImage& image)
       m_cells(m_columns * (m_size.height / k_cellSize + 1))
 {
     constexpr int k_pixelBytes = 4;
-    const int pitch = image.pitch ? image.pitch : m_size.width * k_pixelBytes;
+    const int pitch = image.rowBytes();
     for (int y = 0; y < m_size.height; ++y) {
         const std::uint8_t* alpha = &image.levels.front()[y * pitch + k_pixelBytes - 1];
         std::uint8_t* cells = &m_cells[y / k_cellSize * m_columns];

@@ -56,7 +56,7 @@ std::vector<std::uint8_t> halve(const std::uint8_t* pixels, FSize size, int pitc
 
 bool hasOnlyOpaquePixels(const TextureImage& image)
 {
-    const int pitch = image.pitch ? image.pitch : image.size.width * k_pixelBytes;
+    const int pitch = image.rowBytes();
     std::uint8_t alpha = 255;
     for (int y = 0; y < image.size.height && alpha == 255; ++y) {
         const std::uint8_t* row = &image.levels.front()[static_cast<std::size_t>(y) * pitch];
@@ -105,7 +105,7 @@ void GlTexture::uploadSmallerLevels(const TextureImage& image)
     // Made here rather than by the driver, which in software first makes shaders for it: tens of milliseconds at the
     // first 3D screen.
     FSize size = image.size;
-    int pitch = image.pitch ? image.pitch : size.width * k_pixelBytes;
+    int pitch = image.rowBytes();
     std::vector<std::uint8_t> level;
     const std::uint8_t* pixels = image.levels.front().data();
     int count = 1;
