@@ -12,9 +12,6 @@
 
 namespace {
 
-/// Threads that decode beside the one that loads.
-constexpr unsigned k_decodeHelpers = 7;
-
 /// What this thread's loads gather while it runs `loadTogether`.
 struct Batch {
     std::vector<FHandle<AGResource>> undecoded;
@@ -34,7 +31,7 @@ bool isShared(AGResourceType type)
 void AGResourceManager::decodeTogether(const std::vector<FHandle<AGResource>>& resources)
 {
     if (resources.size() > 1 && findService<FThreadPoolModule>())
-        forEachTogether(resources.size(), k_decodeHelpers, [&](std::size_t i) {
+        forEachTogether(resources.size(), [&](std::size_t i) {
             try {
                 resources[i]->decode();
             } catch (const std::exception&) { // NOLINT(bugprone-empty-catch): it fails again below
@@ -85,7 +82,7 @@ void AGResourceManager::readAhead(std::span<const std::string> names)
         }
     }
     std::vector<std::optional<Bytes>> files(paths.size());
-    forEachTogether(paths.size(), k_decodeHelpers, [&](std::size_t i) {
+    forEachTogether(paths.size(), [&](std::size_t i) {
         try {
             files[i] = openFile(paths[i]);
         } catch (const std::exception&) { // NOLINT(bugprone-empty-catch): its load reads it again, and fails there

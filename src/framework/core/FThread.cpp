@@ -46,8 +46,9 @@ void FThread::join()
         m_completion->future.wait();
 }
 
-void forEachTogether(std::size_t count, unsigned helpers, const std::function<void(std::size_t)>& work)
+void forEachTogether(std::size_t count, const std::function<void(std::size_t)>& work)
 {
+    constexpr std::size_t k_helpers = 7;
     if (count == 0)
         return;
     std::atomic<std::size_t> next = 0;
@@ -56,7 +57,7 @@ void forEachTogether(std::size_t count, unsigned helpers, const std::function<vo
             work(i);
     };
     const unsigned cores = std::max(std::thread::hardware_concurrency(), 1U);
-    std::vector<FThread> borrowed(std::min<std::size_t>({count - 1, cores - 1, helpers}));
+    std::vector<FThread> borrowed(std::min<std::size_t>({count - 1, cores - 1, k_helpers}));
     for (FThread& thread : borrowed)
         thread.start(share);
     share();

@@ -26,6 +26,6 @@ private:
     FHandle<Completion> m_completion;
 };
 
-/// Calls `work` once for each index below `count`, on this thread and on up to `helpers` threads borrowed from the
-/// pool, no more than the machine has cores, and returns when all are done. `work` may not throw.
-void forEachTogether(std::size_t count, unsigned helpers, const std::function<void(std::size_t)>& work);
+/// Calls `work` once for each index below `count`, on this thread and on up to seven threads borrowed from the pool, no
+/// more than the machine has cores, and returns when all are done. `work` may not throw.
+void forEachTogether(std::size_t count, const std::function<void(std::size_t)>& work);

@@ -19,14 +19,12 @@ namespace {
 constexpr int k_updatePeriodMs = 1;
 /// So that what was pressed while a screen loaded does not land on it.
 constexpr int k_updatesWithoutInput = 2;
-/// Threads that decode a coming screen's pictures, besides the one that builds it.
-constexpr unsigned k_decodeHelpers = 7;
 
 /// Decodes the pictures on this thread and on a few borrowed from the pool. A picture that fails is left as it was, so
 /// that its first use fails as it would have without this.
 void decodeTogether(const std::vector<FHandle<FPixmap>>& pictures)
 {
-    forEachTogether(pictures.size(), k_decodeHelpers, [&](std::size_t i) {
+    forEachTogether(pictures.size(), [&](std::size_t i) {
         try {
             pictures[i]->rootPixmap();
         } catch (const std::exception&) { // NOLINT(bugprone-empty-catch): its first use fails again, in its place
