@@ -25,8 +25,9 @@ public:
 
     void start()
     {
-        m_home.run(fmt::format("rm -f pid status log; ({} >log 2>&1 & echo $! >pid; wait $!; echo $? >done; mv done "
-                               "status) >/dev/null 2>&1 &",
+        // The log is made before the pid is written, so that whoever sees the pid can read the log.
+        m_home.run(fmt::format("rm -f pid status log; : >log; ({} >>log 2>&1 & echo $! >pid; wait $!; echo $? >done; "
+                               "mv done status) >/dev/null 2>&1 &",
                                command()));
         waitUntil([this] { return holds("[ -s pid ]"); });
     }
