@@ -18,32 +18,32 @@ struct Coefficients {
 constexpr Coefficients k_videoRange{16, 76283, 104595, 53280, 25624, 132251};
 constexpr Coefficients k_fullRange{0, 65536, 91881, 46801, 22553, 116129};
 
-int toChannel(int value)
+std::uint8_t toChannel(int value)
 {
-    return std::clamp(value >> 16, 0, 255);
+    return static_cast<std::uint8_t>(std::clamp(value >> 16, 0, 255));
 }
 
-/// Converts the `rows` rows from `lowest` upwards, which share one row of chroma.
+/// Converts the `rows` rows from `lowest` upwards, which share one row of chroma. Each row goes left to right in one
+/// loop without branches, which the compiler turns into vector code.
 template <int Factor, Coefficients K>
 void convertBand(const YuvPlanes planes, int lowest, int rows, std::uint8_t* out, std::size_t outPitch)
 {
     const std::ptrdiff_t chromaRow = std::ptrdiff_t{lowest / Factor} * planes.chromaPitch;
-    const std::uint8_t* luma = planes.y + std::ptrdiff_t{lowest} * planes.yPitch;
+    const std::uint8_t* const us = planes.u + chromaRow;
+    const std::uint8_t* const vs = planes.v + chromaRow;
 
-    for (int left = 0; left < planes.size.width; left += Factor) {
-        const int u = planes.u[chromaRow + left / Factor] - 128;
-        const int v = planes.v[chromaRow + left / Factor] - 128;
-        const int red = K.redV * v;
-        const int green = -K.greenV * v - K.greenU * u;
-        const int blue = K.blueU * u;
-
-        const int right = std::min(left + Factor, planes.size.width);
-        for (int row = 0; row < std::min(rows, Factor); ++row) {
-            for (int x = left; x < right; ++x) {
-                const int y = K.luma * (luma[x - row * planes.yPitch] - K.black);
-                const FColor color = FColor::rgba(toChannel(y + red), toChannel(y + green), toChannel(y + blue));
-                std::memcpy(out + row * outPitch + x * sizeof color, &color, sizeof color);
-            }
+    for (int row = 0; row < std::min(rows, Factor); ++row) {
+        const std::uint8_t* const luma = planes.y + std::ptrdiff_t{lowest - row} * planes.yPitch;
+        std::uint8_t* const pixels = out + row * outPitch;
+        for (int x = 0; x < planes.size.width; ++x) {
+            const int u = us[x / Factor] - 128;
+            const int v = vs[x / Factor] - 128;
+            const int y = K.luma * (luma[x] - K.black);
+            const std::uint32_t blue = toChannel(y + K.blueU * u);
+            const std::uint32_t green = toChannel(y - K.greenV * v - K.greenU * u);
+            const std::uint32_t red = toChannel(y + K.redV * v);
+            const std::uint32_t pixel = blue | green << 8 | red << 16 | 0xFF000000;
+            std::memcpy(pixels + sizeof pixel * x, &pixel, sizeof pixel);
         }
     }
 }
