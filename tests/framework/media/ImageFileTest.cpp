@@ -114,6 +114,29 @@ TEST_F(ImageFileTest, JpegsDecodeAsLibjpegDoes)
     }
 }
 
+// Quantization tables of 16 bits make coefficients far beyond what a photograph gives, as a damaged file may.
+TEST_F(ImageFileTest, JpegsWithHugeCoefficientsStillDecode)
+{
+    const Bitmap image = makeBusyPicture({64, 64});
+    Bytes file = cjpeg(image, "-quality 100");
+    const Bytes plain = file;
+    for (std::size_t at = findMarker(file, 0xDB); at < file.size(); at = findMarker(file, 0xDB))
+        file.erase(file.begin() + at, file.begin() + at + 2 + (file[at + 2] << 8 | file[at + 3]));
+
+    // Luma's coefficients need 64 bits from the start, chroma's only once their rows are transformed.
+    Bytes tables{0xFF, 0xDB, 0x01, 0x04};
+    for (const auto [slot, high, low] : {std::array<std::uint8_t, 3>{0x10, 0x40, 0x00}, {0x11, 0x00, 0x40}}) {
+        tables.push_back(slot);
+        for (int i = 0; i < 64; ++i)
+            tables.insert(tables.end(), {high, low});
+    }
+    file.insert(file.begin() + findMarker(file, 0xC0), tables.begin(), tables.end());
+
+    const Bitmap decoded = decodeJpeg(file);
+    EXPECT_EQ(decoded.size, image.size);
+    EXPECT_NE(decoded, decodeJpeg(plain));
+}
+
 TEST_F(ImageFileTest, JpegsMayHaveFillBytesAndLackQuantizationTables)
 {
     const Bytes plain = cjpeg(m_image, "-quality 50"); // Which makes the default tables.

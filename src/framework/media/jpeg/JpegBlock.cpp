@@ -2,80 +2,134 @@
 
 namespace {
 
-/// Wide enough for whatever a damaged file holds.
-using Wide = std::int64_t;
-using Line = std::array<Wide, k_blockSide>;
-
-constexpr int k_fractionBits = 8;
-constexpr int k_cosineBits = 12;
 /// 2048 cos(k pi / 16).
-constexpr Wide k_c1 = 2008, k_c2 = 1892, k_c3 = 1702, k_c4 = 1448, k_c5 = 1137, k_c6 = 783, k_c7 = 399;
+constexpr int k_c1 = 2008, k_c2 = 1892, k_c3 = 1702, k_c4 = 1448, k_c5 = 1137, k_c6 = 783, k_c7 = 399;
+constexpr int k_cosineBits = 12;
+/// The rows' results keep this many bits of fraction.
+constexpr int k_fractionBits = 8;
 
 constexpr int k_maxValueBits = 15;
 constexpr int k_sixteenZeros = 0xF0;
 
-struct Coefficients {
-    std::array<Line, k_blockSide> rows{};
-    int usedPositions = 0; ///< The positions that are set, or-ed together.
+/// While a line's inputs are all below this, its sums fit in 32 bits, since each is at most 10817 times the largest.
+/// Only a damaged file holds more, and its blocks go through 64 bits.
+constexpr std::int32_t k_narrowLimit = 1 << 17;
 
-    void set(int position, Wide value)
+template <typename Int>
+using Lines = std::array<std::array<Int, k_blockSide>, k_blockSide>;
+
+struct Coefficients {
+    alignas(16) Lines<std::int32_t> rows{};
+    int usedPositions = 0;       ///< The positions that are set, or-ed together.
+    std::int32_t magnitudes = 0; ///< Their absolute values, or-ed together.
+
+    void set(int position, std::int32_t value)
     {
-        rows[position / k_blockSide][position % k_blockSide] = value * (1 << k_fractionBits);
+        rows[position / k_blockSide][position % k_blockSide] = value;
         usedPositions |= position;
+        magnitudes |= std::abs(value);
     }
+    int usedRows() const { return usedPositions / k_blockSide + 1; }
 };
 
-/// The inverse DCT of one line. Its even coefficients give what is symmetric in the result, the odd ones the rest.
-inline Line transform(const Line& in)
+/// The inverse DCT of one line, `in(0)` to `in(7)`, handing result `i` to `out(i, value)`. Its even coefficients give
+/// what is symmetric in the result, the odd ones the rest.
+template <typename Int, int Shift>
+inline void transform(auto in, auto out)
 {
-    const Wide sum = k_c4 * (in[0] + in[4]);
-    const Wide difference = k_c4 * (in[0] - in[4]);
-    const Wide outer = k_c2 * in[2] + k_c6 * in[6];
-    const Wide inner = k_c6 * in[2] - k_c2 * in[6];
-    const Wide even[] = {sum + outer, difference + inner, difference - inner, sum - outer};
-    const Wide odd[] = {k_c1 * in[1] + k_c3 * in[3] + k_c5 * in[5] + k_c7 * in[7],
-                        k_c3 * in[1] - k_c7 * in[3] - k_c1 * in[5] - k_c5 * in[7],
-                        k_c5 * in[1] - k_c1 * in[3] + k_c7 * in[5] + k_c3 * in[7],
-                        k_c7 * in[1] - k_c5 * in[3] + k_c3 * in[5] - k_c1 * in[7]};
-
-    const auto left = [&](int i) { return (even[i] + odd[i]) >> k_cosineBits; };
-    const auto right = [&](int i) { return (even[i] - odd[i]) >> k_cosineBits; };
-    return {left(0), left(1), left(2), left(3), right(3), right(2), right(1), right(0)};
+    const Int sum = k_c4 * (Int{in(0)} + in(4));
+    const Int difference = k_c4 * (Int{in(0)} - in(4));
+    const Int outer = k_c2 * Int{in(2)} + k_c6 * Int{in(6)};
+    const Int inner = k_c6 * Int{in(2)} - k_c2 * Int{in(6)};
+    const Int even0 = sum + outer, even1 = difference + inner, even2 = difference - inner, even3 = sum - outer;
+    const Int odd0 = k_c1 * Int{in(1)} + k_c3 * Int{in(3)} + k_c5 * Int{in(5)} + k_c7 * Int{in(7)};
+    const Int odd1 = k_c3 * Int{in(1)} - k_c7 * Int{in(3)} - k_c1 * Int{in(5)} - k_c5 * Int{in(7)};
+    const Int odd2 = k_c5 * Int{in(1)} - k_c1 * Int{in(3)} + k_c7 * Int{in(5)} + k_c3 * Int{in(7)};
+    const Int odd3 = k_c7 * Int{in(1)} - k_c5 * Int{in(3)} + k_c3 * Int{in(5)} - k_c1 * Int{in(7)};
+    // Written out, so that a loop round it has a body without loops.
+    out(0, (even0 + odd0) >> Shift);
+    out(1, (even1 + odd1) >> Shift);
+    out(2, (even2 + odd2) >> Shift);
+    out(3, (even3 + odd3) >> Shift);
+    out(4, (even3 - odd3) >> Shift);
+    out(5, (even2 - odd2) >> Shift);
+    out(6, (even1 - odd1) >> Shift);
+    out(7, (even0 - odd0) >> Shift);
 }
 
-/// The same for a line that has only its first coefficient: all results are this.
-Wide transformFlat(Wide first)
+/// The rows' results get the fraction bits that the coefficients lack. Shifting less gives what scaling the
+/// coefficients up first would, since the bits shifted in would all be zero.
+constexpr int k_rowShift = k_cosineBits - k_fractionBits;
+
+/// What every result of a line comes to when only its first coefficient is set.
+std::int64_t transformFlat(std::int64_t first, int shift)
 {
-    return first * k_c4 >> k_cosineBits;
+    return first * k_c4 >> shift;
 }
 
-std::uint8_t toSample(Wide value)
+template <typename Int>
+void transformRows(Lines<Int>& rows, int count)
 {
-    const Wide rounded = (value + (1 << (k_fractionBits - 1))) >> k_fractionBits;
-    return static_cast<std::uint8_t>(std::clamp<Wide>(rounded + 128, 0, 255));
+    for (auto& row : std::span(rows).first(count)) {
+        if (row[1] | row[2] | row[3] | row[4] | row[5] | row[6] | row[7]) {
+            const auto in = row;
+            transform<Int, k_rowShift>([&](int i) { return in[i]; }, [&](int i, Int value) { row[i] = value; });
+        } else {
+            row.fill(static_cast<Int>(transformFlat(row[0], k_rowShift)));
+        }
+    }
+}
+
+template <typename Int>
+std::uint8_t toSample(Int value)
+{
+    const Int rounded = (value + (1 << (k_fractionBits - 1))) >> k_fractionBits;
+    return static_cast<std::uint8_t>(std::clamp<Int>(rounded + 128, 0, 255));
+}
+
+/// All eight columns side by side, so that the compiler can make one vector of each of their lines.
+template <typename Int, typename Input>
+void transformColumns(const Lines<Input>& rows, std::uint8_t* samples, std::size_t pitch)
+{
+    std::array<Int, k_blockSide * k_blockSide> results;
+    for (int x = 0; x < k_blockSide; ++x) {
+        transform<Int, k_cosineBits>([&](int y) { return rows[y][x]; },
+                                     [&](int y, Int value) { results[y * k_blockSide + x] = value; });
+    }
+    std::array<std::uint8_t, k_blockSide * k_blockSide> block;
+    std::ranges::transform(results, block.begin(), [](Int value) { return toSample(value); });
+    for (int y = 0; y < k_blockSide; ++y)
+        std::copy_n(&block[y * k_blockSide], k_blockSide, samples + y * pitch);
 }
 
 void inverseDct(Coefficients& block, std::uint8_t* samples, std::size_t pitch)
 {
     auto& rows = block.rows;
     if (block.usedPositions == 0) {
+        const std::int64_t flat = transformFlat(transformFlat(rows[0][0], k_rowShift), k_cosineBits);
         for (int y = 0; y < k_blockSide; ++y)
-            std::fill_n(samples + y * pitch, k_blockSide, toSample(transformFlat(transformFlat(rows[0][0]))));
+            std::fill_n(samples + y * pitch, k_blockSide, toSample(flat));
         return;
     }
 
-    for (Line& row : std::span(rows).first(block.usedPositions / k_blockSide + 1)) {
-        if (row[1] | row[2] | row[3] | row[4] | row[5] | row[6] | row[7])
-            row = transform(row);
-        else
-            row.fill(transformFlat(row[0]));
-    }
-    for (int x = 0; x < k_blockSide; ++x) {
-        const Line column =
-            transform({rows[0][x], rows[1][x], rows[2][x], rows[3][x], rows[4][x], rows[5][x], rows[6][x], rows[7][x]});
+    if (block.magnitudes >= k_narrowLimit) {
+        Lines<std::int64_t> wide;
         for (int y = 0; y < k_blockSide; ++y)
-            samples[y * pitch + x] = toSample(column[y]);
+            std::ranges::copy(rows[y], wide[y].begin());
+        transformRows(wide, block.usedRows());
+        return transformColumns<std::int64_t>(wide, samples, pitch);
     }
+
+    transformRows(rows, block.usedRows());
+    std::int32_t magnitudes = 0;
+    for (const auto& row : rows) {
+        for (const std::int32_t value : row)
+            magnitudes |= std::abs(value);
+    }
+    if (magnitudes < k_narrowLimit)
+        transformColumns<std::int32_t>(rows, samples, pitch);
+    else
+        transformColumns<std::int64_t>(rows, samples, pitch);
 }
 
 } // namespace
@@ -87,7 +141,7 @@ void JpegBlockDecoder::decodeBlock(JpegBitReader& bits, std::uint8_t* samples, s
         FDebug::checkFile(size <= k_maxValueBits, "DC: the difference is too long");
         predictor = static_cast<std::int16_t>(predictor + bits.readValue(size));
     }
-    block.set(0, Wide{predictor} * (*quantization)[0]);
+    block.set(0, predictor * (*quantization)[0]);
 
     for (std::size_t k = 1; k < k_zigZag.size(); ++k) {
         const int symbol = acTable->decode(bits);
@@ -96,7 +150,7 @@ void JpegBlockDecoder::decodeBlock(JpegBitReader& bits, std::uint8_t* samples, s
         if (size == 0 ? symbol != k_sixteenZeros : k >= k_zigZag.size())
             break;
         if (size > 0)
-            block.set(k_zigZag[k], Wide{bits.readValue(size)} * (*quantization)[k_zigZag[k]]);
+            block.set(k_zigZag[k], bits.readValue(size) * (*quantization)[k_zigZag[k]]);
     }
     bits.checkInsideScan();
     inverseDct(block, samples, pitch);
