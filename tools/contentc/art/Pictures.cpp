@@ -144,7 +144,7 @@ Bitmap withBledEdges(Bitmap picture)
 
 JobId planPicture(JobGraph& jobs, PictureRecipe recipe)
 {
-    Job job{.recipe = "picture 1",
+    Job job{.recipe = "picture 2",
             .inputs = {recipe.document.english, recipe.document.french, recipe.cropToInk ? "cropped" : "whole",
                        std::to_string(recipe.detail)},
             .where = recipe.where};
@@ -161,7 +161,7 @@ FRect pictureArea(const Output& picture)
 
 JobId planVideo(JobGraph& jobs, VideoRecipe recipe)
 {
-    Job job{.recipe = "video 1", .inputs = {std::to_string(recipe.framesPerSecond)}, .where = recipe.where};
+    Job job{.recipe = "video 2", .inputs = {std::to_string(recipe.framesPerSecond)}, .where = recipe.where};
     for (const Localized& frame : recipe.frames)
         job.inputs.insert(job.inputs.end(), {frame.english, frame.differs() ? frame.french : ""});
     job.name = nameByContent("videos", job.inputs) + (recipe.format == VideoRecipe::k_theora ? ".theora" : ".gwvideo");

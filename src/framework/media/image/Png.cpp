@@ -98,6 +98,7 @@ Bytes encodePng(const Bitmap& image, PngChannels channels)
     png_set_write_fn(png, &file, writeData, [](png_structp) {});
     png_set_IHDR(png, info, image.size.width, image.size.height, 8, isGray ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGBA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
     png_set_bgr(png);
 

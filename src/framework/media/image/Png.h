@@ -9,4 +9,6 @@
 PixelRecord decodePng(BigEndianReader& reader);
 
 enum class PngChannels { k_colorAndAlpha, k_alphaAsGray };
+/// The rows are stored unfiltered. That packs some pictures a little less tightly, but reading them takes half the
+/// time, and the game reads its pictures far more often than they are written.
 Bytes encodePng(const Bitmap& image, PngChannels channels);
