@@ -15,21 +15,18 @@ constexpr int k_sixteenZeros = 0xF0;
 /// Only a damaged file holds more, and its blocks go through 64 bits.
 constexpr std::int32_t k_narrowLimit = 1 << 17;
 
-template <typename Int>
-using Lines = std::array<std::array<Int, k_blockSide>, k_blockSide>;
-
 struct Coefficients {
-    alignas(16) Lines<std::int32_t> rows{};
-    int usedPositions = 0;       ///< The positions that are set, or-ed together.
+    JpegLines<std::int32_t>& rows;
+    int lastPosition = 0;        ///< The last position that is set, row by row.
     std::int32_t magnitudes = 0; ///< Their absolute values, or-ed together.
 
     void set(int position, std::int32_t value)
     {
         rows[position / k_blockSide][position % k_blockSide] = value;
-        usedPositions |= position;
+        lastPosition = std::max(lastPosition, position);
         magnitudes |= std::abs(value);
     }
-    int usedRows() const { return usedPositions / k_blockSide + 1; }
+    int usedRows() const { return lastPosition / k_blockSide + 1; }
 };
 
 /// The inverse DCT of one line, `in(0)` to `in(7)`, handing result `i` to `out(i, value)`. Its even coefficients give
@@ -68,7 +65,7 @@ std::int64_t transformFlat(std::int64_t first, int shift)
 }
 
 template <typename Int>
-void transformRows(Lines<Int>& rows, int count)
+void transformRows(JpegLines<Int>& rows, int count)
 {
     for (auto& row : std::span(rows).first(count)) {
         if (row[1] | row[2] | row[3] | row[4] | row[5] | row[6] | row[7]) {
@@ -87,13 +84,14 @@ std::uint8_t toSample(Int value)
     return static_cast<std::uint8_t>(std::clamp<Int>(rounded + 128, 0, 255));
 }
 
-/// All eight columns side by side, so that the compiler can make one vector of each of their lines.
-template <typename Int, typename Input>
-void transformColumns(const Lines<Input>& rows, std::uint8_t* samples, std::size_t pitch)
+/// All eight columns side by side, so that the compiler can make one vector of each of their lines. Only the first
+/// `Rows` rows may have anything but zeros.
+template <typename Int, int Rows = k_blockSide, typename Input>
+void transformColumns(const JpegLines<Input>& rows, std::uint8_t* samples, std::size_t pitch)
 {
     std::array<Int, k_blockSide * k_blockSide> results;
     for (int x = 0; x < k_blockSide; ++x) {
-        transform<Int, k_cosineBits>([&](int y) { return rows[y][x]; },
+        transform<Int, k_cosineBits>([&](int y) { return y < Rows ? rows[y][x] : 0; },
                                      [&](int y, Int value) { results[y * k_blockSide + x] = value; });
     }
     std::array<std::uint8_t, k_blockSide * k_blockSide> block;
@@ -105,7 +103,7 @@ void transformColumns(const Lines<Input>& rows, std::uint8_t* samples, std::size
 void inverseDct(Coefficients& block, std::uint8_t* samples, std::size_t pitch)
 {
     auto& rows = block.rows;
-    if (block.usedPositions == 0) {
+    if (block.lastPosition == 0) {
         const std::int64_t flat = transformFlat(transformFlat(rows[0][0], k_rowShift), k_cosineBits);
         for (int y = 0; y < k_blockSide; ++y)
             std::fill_n(samples + y * pitch, k_blockSide, toSample(flat));
@@ -113,7 +111,7 @@ void inverseDct(Coefficients& block, std::uint8_t* samples, std::size_t pitch)
     }
 
     if (block.magnitudes >= k_narrowLimit) {
-        Lines<std::int64_t> wide;
+        JpegLines<std::int64_t> wide;
         for (int y = 0; y < k_blockSide; ++y)
             std::ranges::copy(rows[y], wide[y].begin());
         transformRows(wide, block.usedRows());
@@ -122,21 +120,27 @@ void inverseDct(Coefficients& block, std::uint8_t* samples, std::size_t pitch)
 
     transformRows(rows, block.usedRows());
     std::int32_t magnitudes = 0;
-    for (const auto& row : rows) {
+    for (const auto& row : std::span(rows).first(block.usedRows())) {
         for (const std::int32_t value : row)
             magnitudes |= std::abs(value);
     }
-    if (magnitudes < k_narrowLimit)
-        transformColumns<std::int32_t>(rows, samples, pitch);
-    else
-        transformColumns<std::int64_t>(rows, samples, pitch);
+    if (magnitudes >= k_narrowLimit)
+        return transformColumns<std::int64_t>(rows, samples, pitch);
+    // Most blocks have only a few rows, and the compiler leaves out what the others would add.
+    switch (block.usedRows()) {
+    case 1: return transformColumns<std::int32_t, 1>(rows, samples, pitch);
+    case 2: return transformColumns<std::int32_t, 2>(rows, samples, pitch);
+    case 3:
+    case 4: return transformColumns<std::int32_t, 4>(rows, samples, pitch);
+    default: return transformColumns<std::int32_t>(rows, samples, pitch);
+    }
 }
 
 } // namespace
 
 void JpegBlockDecoder::decodeBlock(JpegBitReader& bits, std::uint8_t* samples, std::size_t pitch)
 {
-    Coefficients block;
+    Coefficients block{coefficients};
     if (const int size = dcTable->decode(bits); size > 0) {
         FDebug::checkFile(size <= k_maxValueBits, "DC: the difference is too long");
         predictor = static_cast<std::int16_t>(predictor + bits.readValue(size));
@@ -154,4 +158,6 @@ void JpegBlockDecoder::decodeBlock(JpegBitReader& bits, std::uint8_t* samples, s
     }
     bits.checkInsideScan();
     inverseDct(block, samples, pitch);
+    for (auto& row : std::span(coefficients).first(block.usedRows()))
+        row.fill(0);
 }

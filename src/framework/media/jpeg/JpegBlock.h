@@ -8,6 +8,8 @@ inline constexpr int k_blockSide = 8;
 
 /// Row by row.
 using JpegQuantization = std::array<int, k_blockSide * k_blockSide>;
+template <typename Int>
+using JpegLines = std::array<std::array<Int, k_blockSide>, k_blockSide>;
 
 /// Where in a block each coefficient of the file's order lies.
 inline constexpr std::array<std::uint8_t, 64> k_zigZag{0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
@@ -21,6 +23,8 @@ struct JpegBlockDecoder {
     const JpegHuffmanTable* acTable = nullptr;
     const JpegQuantization* quantization = nullptr;
     std::int16_t predictor = 0;
+    /// The coefficients of the block being decoded, all zero between blocks.
+    alignas(16) JpegLines<std::int32_t> coefficients{};
 
     void decodeBlock(JpegBitReader& bits, std::uint8_t* samples, std::size_t pitch);
 };
