@@ -23,6 +23,12 @@ public:
     FRect viewport() const override { return m_viewport; }
     void clearDepth() override {}
     void drawMesh(const Mesh&, const MeshState&) override {}
+    bool isBlank() const override { return false; }
+    std::uint64_t keepViewport() override { return 0; }
+    bool isKept(std::uint64_t) const override { return false; }
+    void restoreViewport(std::uint64_t, const FRect&) override {}
+    void clearPicture() override {}
+    void clipMeshes(const FRect&) override {}
 
     void present() override {}
     Picture readPicture() override

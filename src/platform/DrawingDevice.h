@@ -147,6 +147,21 @@ public:
     virtual void clearDepth() = 0;
     virtual void drawMesh(const Mesh& mesh, const MeshState& state) = 0;
 
+    /// Whether nothing has been drawn since the frame began: the picture is still black, and its depth clear.
+    virtual bool isBlank() const = 0;
+    /// Keeps a copy of the viewport's part of the picture, colour and depth, in place of the one kept before, so that
+    /// what stands still in a view need not be drawn again. Returns its number, or 0 when the device keeps none.
+    virtual std::uint64_t keepViewport() = 0;
+    /// False when another copy was kept since, the picture was made anew, or the viewport has moved.
+    virtual bool isKept(std::uint64_t copy) const = 0;
+    /// Puts a copy that is kept back where it was taken, but for the part that is spared.
+    virtual void restoreViewport(std::uint64_t copy, const FRect& spared) = 0;
+    /// Clears the whole picture to black, with its depth, as at the beginning of a frame.
+    virtual void clearPicture() = 0;
+    /// Meshes are drawn only inside that part of the picture until the next call; an empty one lets them draw
+    /// anywhere again.
+    virtual void clipMeshes(const FRect& area) = 0;
+
     /// Finishes the frame and shows it. May wait for the display. Throws std::runtime_error if drawing failed.
     virtual void present() = 0;
     virtual Picture readPicture() = 0;

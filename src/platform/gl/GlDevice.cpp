@@ -128,6 +128,8 @@ void GlDevice::close()
     m_releaseQueue.reset();
     m_flatPass.clear();
     m_programs.clear();
+    m_kept.reset();
+    m_keptNumber = 0;
     m_target.reset();
     m_context.reset();
 }
@@ -159,11 +161,15 @@ void GlDevice::beginFrame()
     m_releaseQueue->flush();
 
     const FSize size = m_window->pictureSize();
-    if (!m_target || m_target->size() != size)
+    if (!m_target || m_target->size() != size) {
         m_target.emplace(size, m_features.samples);
+        m_keptNumber = 0;
+    }
     m_viewport = FRect::at({}, size);
+    m_meshClip = {};
     m_target->bind();
     glClear(GL_COLOR_BUFFER_BIT);
+    m_isBlank = true;
     // Most frames have no mesh, and a 3D view clears its own part.
     m_depthCleared = false;
 }
@@ -183,7 +189,9 @@ void GlDevice::flushTriangles()
     const FSize size = m_target->size();
     m_flatPass.build(size);
     const std::span vertices = m_flatPass.vertices();
+    m_isBlank = false;
     glViewport(0, 0, size.width, size.height);
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(m_flatArray);
@@ -209,9 +217,9 @@ void GlDevice::flushTriangles()
     m_flatPass.clear();
 }
 
-FRect GlDevice::viewportFromBottom() const
+FRect GlDevice::fromBottom(const FRect& area) const
 {
-    return FRect::at({m_viewport.left, m_target->size().height - m_viewport.bottom}, m_viewport.size());
+    return FRect::at({area.left, m_target->size().height - area.bottom}, area.size());
 }
 
 void GlDevice::clearDepth()
@@ -220,7 +228,7 @@ void GlDevice::clearDepth()
         return;
     // The first clear of a frame stands in for the one that `beginFrame` put off.
     if (m_depthCleared) {
-        const FRect area = viewportFromBottom();
+        const FRect area = fromBottom(m_viewport);
         glEnable(GL_SCISSOR_TEST);
         glScissor(area.left, area.top, area.width(), area.height());
     }
@@ -238,8 +246,15 @@ void GlDevice::drawMesh(const Mesh& mesh, const MeshState& state)
     if (!m_depthCleared)
         clearDepth();
 
-    const FRect area = viewportFromBottom();
+    m_isBlank = false;
+    const FRect area = fromBottom(m_viewport);
     glViewport(area.left, area.top, area.width(), area.height());
+    if (m_meshClip.isEmpty()) {
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(m_meshClip.left, m_meshClip.top, m_meshClip.width(), m_meshClip.height());
+    }
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     const auto& own = static_cast<const GlMesh&>(mesh);
@@ -249,6 +264,61 @@ void GlDevice::drawMesh(const Mesh& mesh, const MeshState& state)
     opaque ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
     setBlend(state.blend);
     own.draw();
+}
+
+std::uint64_t GlDevice::keepViewport()
+{
+    if (m_viewport.isEmpty())
+        return 0;
+    flushTriangles();
+    if (!m_kept || m_kept->size() != m_target->size())
+        m_kept.emplace(m_target->size(), m_features.samples);
+    glDisable(GL_SCISSOR_TEST);
+    m_target->copyInto(*m_kept, fromBottom(m_viewport));
+    m_target->bind();
+    m_keptViewport = m_viewport;
+    return m_keptNumber = ++m_copiesTaken;
+}
+
+void GlDevice::restoreViewport(std::uint64_t copy, const FRect& spared)
+{
+    if (!isKept(copy))
+        return;
+    flushTriangles();
+    if (!m_depthCleared)
+        clearDepth();
+    glDisable(GL_SCISSOR_TEST);
+    // The bands above and below the spared part, and those to its sides.
+    const FRect& all = m_viewport;
+    const FRect hole = spared.intersected(all);
+    const auto copyBack = [&](const FRect& area) {
+        if (!area.isEmpty())
+            m_kept->copyInto(*m_target, fromBottom(area));
+    };
+    if (hole.isEmpty()) {
+        copyBack(all);
+    } else {
+        copyBack({all.left, all.top, all.right, hole.top});
+        copyBack({all.left, hole.bottom, all.right, all.bottom});
+        copyBack({all.left, hole.top, hole.left, hole.bottom});
+        copyBack({hole.right, hole.top, all.right, hole.bottom});
+    }
+    m_target->bind();
+    m_isBlank = false;
+}
+
+void GlDevice::clearPicture()
+{
+    flushTriangles();
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m_depthCleared = true;
+}
+
+void GlDevice::clipMeshes(const FRect& area)
+{
+    flushTriangles();
+    m_meshClip = fromBottom(area.intersected(FRect::at({}, m_target->size())));
 }
 
 void GlDevice::present()

@@ -37,6 +37,16 @@ public:
     void clearDepth() override;
     void drawMesh(const Mesh& mesh, const MeshState& state) override;
 
+    bool isBlank() const override { return m_isBlank && m_flatPass.isEmpty(); }
+    std::uint64_t keepViewport() override;
+    bool isKept(std::uint64_t copy) const override
+    {
+        return copy != 0 && copy == m_keptNumber && m_viewport == m_keptViewport;
+    }
+    void restoreViewport(std::uint64_t copy, const FRect& spared) override;
+    void clearPicture() override;
+    void clipMeshes(const FRect& area) override;
+
     void present() override;
     Picture readPicture() override;
 
@@ -45,7 +55,8 @@ private:
     void setUp();
     const GlProgram& program(GlProgram::Geometry geometry, bool textured, bool opaque = false) const;
     void flushTriangles();
-    FRect viewportFromBottom() const;
+    /// In the driver's rows, which count from the bottom.
+    FRect fromBottom(const FRect& area) const;
     void drawIntoWindow();
 
     ContextMaker m_makeContext;
@@ -64,6 +75,14 @@ private:
     FlatPass m_flatPass;
     FRect m_viewport;
     bool m_depthCleared = false;
+    bool m_isBlank = false;
+    FRect m_meshClip;
+
+    /// The copy that `keepViewport` took, made when it is first asked for, and where it was taken from.
+    std::optional<GlTarget> m_kept;
+    FRect m_keptViewport;
+    std::uint64_t m_keptNumber = 0; ///< 0 while nothing is kept.
+    std::uint64_t m_copiesTaken = 0;
 };
 
 } // namespace platform

@@ -86,4 +86,12 @@ Picture GlTarget::read() const
     return picture;
 }
 
+void GlTarget::copyInto(const GlTarget& other, const FRect& area) const
+{
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_drawn);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, other.m_drawn);
+    glBlitFramebuffer(area.left, area.top, area.right, area.bottom, area.left, area.top, area.right, area.bottom,
+                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+}
+
 } // namespace platform

@@ -21,6 +21,9 @@ public:
     /// The finished picture as a texture, bottom row first. It is sampled linearly unless a sampler says otherwise.
     GLuint resolve() const;
     Picture read() const;
+    /// Copies colour and depth into the same part of another target of the same size and samples. Rows count from the
+    /// bottom. Leaves the two bound for reading and drawing.
+    void copyInto(const GlTarget& other, const FRect& area) const;
 
 private:
     GLuint makeFramebuffer();
