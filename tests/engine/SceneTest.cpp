@@ -306,4 +306,72 @@ TEST_F(Scene, ACameraFliesOnceAndStaysAtItsEnd)
     EXPECT_EQ(camera->controller().state(), AGController::k_ended);
 }
 
+TEST_F(Scene, WhatStandsStillIsDrawnOnceAndAgainWhenItChanges)
+{
+    // The avatar moves in the middle rows; the blue square above it is drawn only into the copy.
+    const auto scene = stageOf({makeSquare({-7, 0, 0}, 1.5f, k_green), makeSquare({0, 8, 0}, 1, k_blue)});
+    const auto avatar = makeAvatar(*scene);
+    const FHandle<AGModel> above = scene->background()->models()[1];
+    const FRect viewport = scene->camera()->viewport();
+    const auto draw = [&](bool onBlank) {
+        return m_rig.painter.paint([&](FRenderer& renderer) {
+            if (!onBlank)
+                renderer.fillRect(FColor::rgba(0, 0, 0), {790, 590, 800, 600});
+            scene->draw(*renderer.device());
+        });
+    };
+    // Each frame as it would be with every model drawn, and from the copy once that has settled.
+    const auto expectFrames = [&](FPoint blue) {
+        std::uint64_t copy = 0;
+        for (int frame = 0; frame < AGStillPicture::k_settledFrames + 3; ++frame) {
+            scene->update(40);
+            const auto wanted = draw(false), seen = draw(true);
+            EXPECT_EQ(
+                countWrong(seen, {0, 0, 300, 200}, [&](int x, int y) { return FColor::fromArgb(wanted.at(x, y)); }), 0);
+            EXPECT_THAT(seen.at(blue.x, blue.y), hasColor(blue.x < 0 ? k_dark : k_blue));
+            copy = scene->stillPicture().copyInUse();
+        }
+        EXPECT_NE(copy, 0u);
+        return copy;
+    };
+
+    struct Change {
+        std::string_view what;
+        std::function<void()> make;
+        FPoint blue; ///< Where the blue square is now; off the view when it is not shown.
+    };
+    const Change changes[] = {
+        {"nothing", [] {}, {100, 20}},
+        {"a still model moves",
+         [&] {
+             FMatrix4 place;
+             place.setTranslation({5, 8, 0});
+             above->setLocalMatrix(place);
+         },
+         {150, 20}},
+        {"it is hidden", [&] { above->setVisible(false); }, {-1, 0}},
+        {"it is shown again", [&] { above->setVisible(true); }, {150, 20}},
+        {"a model is added",
+         [&] {
+             const auto added = m_rig.make<AGModel>("added.mdl", makeSquare({-5, 8, 0}, 1, k_red));
+             added->setVisible(true);
+             scene->addModel(added);
+         },
+         {150, 20}},
+        {"the view moves",
+         [&] {
+             scene->camera()->setViewport(viewport.movedBy({1, 0}));
+         },
+         {151, 20}},
+    };
+    std::uint64_t copy = 0;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        const std::uint64_t before = copy;
+        copy = expectFrames(change.blue);
+        EXPECT_NE(copy, before);
+    }
+}
+
 } // namespace

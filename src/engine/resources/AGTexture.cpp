@@ -57,6 +57,7 @@ void AGTexture::show(const PictureFile& picture)
     });
     m_compressedLevels = picture.compressed ? compressDxt1Levels(m_pixels) : std::vector<Bytes>();
     m_texture.reset();
+    ++m_revision;
 }
 
 const platform::Texture* AGTexture::bind(platform::DrawingDevice& device)

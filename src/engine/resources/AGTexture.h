@@ -24,6 +24,9 @@ public:
     /// Shows what `openPalettized` readied, if anything.
     void uploadPalettized();
 
+    /// Counts the pictures that it has been given; a new one replaces the device's texture.
+    std::uint32_t revision() const { return m_revision; }
+
     /// It keeps the first keys that a material gives it.
     void offerCoordinates(AGTrackUV coordinates);
     const AGTrackUV& coordinates() const { return m_coordinates; }
@@ -44,4 +47,5 @@ private:
     std::unique_ptr<platform::Texture> m_texture;
     std::optional<PictureFile> m_pending;
     AGTrackUV m_coordinates;
+    std::uint32_t m_revision = 0;
 };

@@ -40,12 +40,17 @@ void AGMesh::updateSkinnedVertices(const AGVertexBuffer& pool)
     m_buffers->rewrite(m_vertices);
 }
 
+AGTexture* AGMesh::texture() const
+{
+    const bool textured = m_blend != ModelFile::k_untextured && m_blend != ModelFile::k_twoCoordinates;
+    return textured ? m_material->texture() : nullptr;
+}
+
 void AGMesh::draw(platform::DrawingDevice& device, platform::MeshState state) const
 {
     if (!m_buffers)
         return;
-    const bool textured = m_blend != ModelFile::k_untextured && m_blend != ModelFile::k_twoCoordinates;
-    if (AGTexture* texture = textured ? m_material->texture() : nullptr)
+    if (AGTexture* texture = this->texture())
         state.texture = texture->bind(device);
     state.textureAlphaOnly = m_blend == ModelFile::k_textureAlpha;
     state.sphereMap = m_blend == ModelFile::k_sphereMap;

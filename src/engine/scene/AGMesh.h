@@ -13,6 +13,8 @@ public:
     void createBuffers(platform::DrawingDevice& device, const AGVertexBuffer& pool);
     bool hasBuffers() const { return m_buffers != nullptr; }
     void updateSkinnedVertices(const AGVertexBuffer& pool);
+    /// The texture that `draw` would use, if any.
+    AGTexture* texture() const;
     /// `state` has the model's matrices and light; the mesh adds the rest.
     void draw(platform::DrawingDevice& device, platform::MeshState state) const;
 

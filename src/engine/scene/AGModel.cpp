@@ -5,6 +5,8 @@
 #include "engine/resources/AGResourceManager.h"
 #include "engine/scene/AGLight.h"
 
+#include <bit>
+
 void AGModel::load(ByteView bytes, AGResourceManager& resources)
 {
     const ModelFile file = ModelFile::read(bytes);
@@ -50,13 +52,19 @@ void AGModel::update(int elapsedMs, const FMatrix4& view)
         mesh.material().update(elapsedMs);
 }
 
-void AGModel::draw(platform::DrawingDevice& device, const FMatrix4& projection)
+void AGModel::prepare(platform::DrawingDevice& device)
 {
     if (!m_hasDeviceObjects)
         createDeviceObjects(device);
+    if (std::ranges::any_of(m_meshes, &AGMesh::hasBuffers))
+        followSkeleton();
+}
+
+void AGModel::draw(platform::DrawingDevice& device, const FMatrix4& projection)
+{
+    prepare(device);
     if (std::ranges::none_of(m_meshes, &AGMesh::hasBuffers))
         return;
-    followSkeleton();
 
     const platform::MeshState state{
         .modelView = m_modelView.m, .projection = projection.m, .light = m_light ? &m_light->light() : nullptr};
@@ -79,4 +87,60 @@ void AGModel::followSkeleton()
     m_pool.skin(*m_skeleton);
     for (AGMesh& mesh : m_meshes)
         mesh.updateSkinnedVertices(m_pool);
+}
+
+std::vector<std::uint32_t> AGModel::look() const
+{
+    std::vector<std::uint32_t> look;
+    const auto add = [&](const void* pointer) {
+        const auto bits = reinterpret_cast<std::uint64_t>(pointer);
+        look.insert(look.end(), {static_cast<std::uint32_t>(bits), static_cast<std::uint32_t>(bits >> 32)});
+    };
+    for (const float value : m_modelView.m)
+        look.push_back(std::bit_cast<std::uint32_t>(value));
+    add(m_light.get());
+    add(m_skeleton.get());
+    const std::uint64_t skinned = m_skinnedRevision.value_or(~std::uint64_t{0});
+    look.insert(look.end(), {static_cast<std::uint32_t>(skinned), static_cast<std::uint32_t>(skinned >> 32)});
+    for (const AGMesh& mesh : m_meshes) {
+        const AGTexture* texture = mesh.texture();
+        add(texture);
+        look.push_back(texture ? texture->revision() : 0);
+    }
+    return look;
+}
+
+FRect AGModel::reach(const FMatrix4& projection, const FRect& viewport) const
+{
+    // Rows are vectors: a point goes through the model's place and then the projection.
+    if (std::ranges::none_of(m_meshes, &AGMesh::hasBuffers))
+        return {};
+    const std::array<float, 16> m = (m_modelView * projection).m;
+    float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (const AGVertexBuffer::Point& point : m_pool.points()) {
+        const FVector3 p = point.position;
+        const float w = p.x * m[3] + p.y * m[7] + p.z * m[11] + m[15];
+        // A corner behind the eye can throw its triangles anywhere.
+        if (!(w > 1e-4f))
+            return viewport;
+        const float x = (p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12]) / w;
+        const float y = (p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13]) / w;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, -y);
+        bottom = std::max(bottom, -y);
+    }
+    if (left > right)
+        return {};
+    // From -1 to 1 across the viewport, with two pixels to spare for the rounding of the driver's rasteriser.
+    constexpr float k_spare = 2;
+    const auto across = [](float from, int start, int length) {
+        return static_cast<float>(start) + (from + 1) / 2 * static_cast<float>(length);
+    };
+    const auto clamped = [](float value) { return static_cast<int>(std::clamp(value, -1e6f, 1e6f)); };
+    const FRect area{clamped(std::floor(across(left, viewport.left, viewport.width()) - k_spare)),
+                     clamped(std::floor(across(top, viewport.top, viewport.height()) - k_spare)),
+                     clamped(std::ceil(across(right, viewport.left, viewport.width()) + k_spare)),
+                     clamped(std::ceil(across(bottom, viewport.top, viewport.height()) + k_spare))};
+    return area.intersected(viewport);
 }

@@ -32,8 +32,16 @@ public:
 
     /// Does nothing while the model is invisible.
     void update(int elapsedMs, const FMatrix4& view);
-    /// Skins the vertices, if the skeleton has moved since the last draw.
+    /// Makes the device's buffers, once, and skins the vertices if the skeleton has moved since. `draw` does it too.
+    void prepare(platform::DrawingDevice& device);
     void draw(platform::DrawingDevice& device, const FMatrix4& projection);
+
+    /// What its pixels depend on besides the camera's projection, the device and the other models: two draws with
+    /// the same look give the same pixels. As of the last `prepare`.
+    std::vector<std::uint32_t> look() const;
+    /// The part of the viewport that its triangles can reach, as of the last `prepare`: all of it when a vertex lies
+    /// behind the eye.
+    FRect reach(const FMatrix4& projection, const FRect& viewport) const;
 
 private:
     void load(ByteView bytes, AGResourceManager& resources) override;

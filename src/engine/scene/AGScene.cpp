@@ -90,7 +90,5 @@ void AGScene::draw(platform::DrawingDevice& device)
     std::erase_if(models,
                   [](const auto& model) { return !model->isVisible() || std::isnan(drawingOrder(model).second); });
     std::ranges::stable_sort(models, {}, drawingOrder);
-    const FMatrix4 projection = m_camera->projection();
-    for (const FHandle<AGModel>& model : models)
-        model->draw(device, projection);
+    m_stillPicture.draw(device, models, m_camera->projection());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/AGStillPicture.h"
 #include "framework/core/FHandle.h"
 
 #include <vector>
@@ -30,11 +31,12 @@ public:
     const FHandle<AGBackground>& background() const { return m_background; }
     const FHandle<AGCamera>& camera() const { return m_camera; }
     const FHandle<const AGLight>& light() const { return m_light; }
+    const AGStillPicture& stillPicture() const { return m_stillPicture; }
 
     /// The stage's clock, the camera, the avatars, and then the models.
     void update(int elapsedMs);
     /// Opaque models nearest first, then transparent ones farthest first. Leaves the device with the camera's
-    /// viewport. Without a camera nothing is drawn.
+    /// viewport. Without a camera nothing is drawn. Models that stand still are drawn from a copy when they can be.
     void draw(platform::DrawingDevice& device);
 
 private:
@@ -43,4 +45,5 @@ private:
     FHandle<const AGLight> m_light;
     std::vector<FWeakHandle<AGAvatar>> m_avatars;
     std::vector<FWeakHandle<AGModel>> m_models;
+    AGStillPicture m_stillPicture;
 };

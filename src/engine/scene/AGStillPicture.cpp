@@ -1,0 +1,144 @@
+#include "engine/scene/AGStillPicture.h"
+
+#include "engine/scene/AGModel.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isSame(const FWeakHandle<AGModel>& entry, const FHandle<AGModel>& model)
+{
+    return !entry.owner_before(model) && !model.owner_before(entry);
+}
+
+FRect unite(const FRect& a, const FRect& b)
+{
+    if (a.isEmpty())
+        return b;
+    if (b.isEmpty())
+        return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+} // namespace
+
+std::vector<AGStillPicture::Entry> AGStillPicture::lookAt(const std::vector<FHandle<AGModel>>& models) const
+{
+    std::vector<Entry> now;
+    now.reserve(models.size());
+    for (const FHandle<AGModel>& model : models) {
+        Entry& entry = now.emplace_back(model, model->look());
+        const auto last =
+            std::ranges::find_if(m_lastFrame, [&](const Entry& earlier) { return isSame(earlier.model, model); });
+        if (last != m_lastFrame.end() && last->look == entry.look)
+            entry.framesStill = last->framesStill + 1;
+    }
+    return now;
+}
+
+std::optional<std::vector<bool>> AGStillPicture::findKept(const std::vector<Entry>& now) const
+{
+    // The copy's models must all be drawn still, in the same order; the rest must not have settled, or they had
+    // better be in the copy too.
+    std::vector<bool> kept(now.size());
+    auto next = m_kept.begin();
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const FHandle<AGModel> model = now[i].model.lock();
+        if (next != m_kept.end() && isSame(next->model, model)) {
+            if (next->look != now[i].look)
+                return std::nullopt;
+            kept[i] = true;
+            ++next;
+        } else if (now[i].framesStill >= k_settledFrames) {
+            return std::nullopt;
+        }
+    }
+    if (next != m_kept.end())
+        return std::nullopt;
+    return kept;
+}
+
+void AGStillPicture::draw(platform::DrawingDevice& device, const std::vector<FHandle<AGModel>>& models,
+                          const FMatrix4& projection)
+{
+    const bool isBlank = device.isBlank();
+    for (const FHandle<AGModel>& model : models)
+        model->prepare(device);
+    std::vector<Entry> now = lookAt(models);
+
+    if (!isBlank) {
+        // The copy may still serve a later frame.
+        for (const FHandle<AGModel>& model : models)
+            model->draw(device, projection);
+        m_lastFrame = std::move(now);
+        return;
+    }
+    std::optional<std::vector<bool>> kept;
+    FRect reach;
+    if (m_copy != 0 && m_keptProjection.m == projection.m && m_keptViewport == device.viewport() &&
+        device.isKept(m_copy))
+        kept = findKept(now);
+    if (kept)
+        reach = reachOfMoving(device, models, *kept, projection);
+    else
+        kept = keepStill(device, models, now, projection, reach);
+    if (!kept) {
+        m_copy = 0;
+        for (const FHandle<AGModel>& model : models)
+            model->draw(device, projection);
+    } else {
+        // Where the moving models reach, all is drawn again in the same order; elsewhere the picture is the copy's,
+        // which is the others drawn in that order. The copy goes in last, over the few samples on the edge that the
+        // driver's clipping may let through.
+        if (!reach.isEmpty()) {
+            device.clipMeshes(reach);
+            for (const FHandle<AGModel>& model : models)
+                model->draw(device, projection);
+            device.clipMeshes({});
+        }
+        device.restoreViewport(m_copy, reach);
+    }
+    m_lastFrame = std::move(now);
+}
+
+std::optional<std::vector<bool>> AGStillPicture::keepStill(platform::DrawingDevice& device,
+                                                           const std::vector<FHandle<AGModel>>& models,
+                                                           const std::vector<Entry>& now, const FMatrix4& projection,
+                                                           FRect& reach)
+{
+    m_copy = 0;
+    m_kept.clear();
+    std::vector<bool> kept(now.size());
+    for (std::size_t i = 0; i < now.size(); ++i)
+        kept[i] = now[i].framesStill >= k_stillFrames;
+    if (std::ranges::find(kept, true) == kept.end())
+        return std::nullopt;
+    // A copy saves little when the moving models reach most of the view; they may stand still by the next frame.
+    reach = reachOfMoving(device, models, kept, projection);
+    const auto area = [](const FRect& rect) { return static_cast<std::int64_t>(rect.width()) * rect.height(); };
+    if (4 * area(reach) > 3 * area(device.viewport()))
+        return std::nullopt;
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (kept[i]) {
+            models[i]->draw(device, projection);
+            m_kept.push_back(now[i]);
+        }
+    m_copy = device.keepViewport();
+    m_keptProjection = projection;
+    m_keptViewport = device.viewport();
+    // Back to the blank picture, to be drawn as on any frame that finds the copy.
+    device.clearPicture();
+    if (m_copy == 0)
+        return std::nullopt;
+    return kept;
+}
+
+FRect AGStillPicture::reachOfMoving(platform::DrawingDevice& device, const std::vector<FHandle<AGModel>>& models,
+                                    const std::vector<bool>& kept, const FMatrix4& projection)
+{
+    FRect reach;
+    for (std::size_t i = 0; i < models.size(); ++i)
+        if (!kept[i])
+            reach = unite(reach, models[i]->reach(projection, device.viewport()));
+    return reach;
+}

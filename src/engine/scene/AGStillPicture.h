@@ -1,0 +1,58 @@
+#pragma once
+
+#include "framework/core/FHandle.h"
+#include "framework/core/FMath.h"
+#include "platform/Geometry.h"
+
+#include <optional>
+#include <vector>
+
+class AGModel;
+namespace platform {
+class DrawingDevice;
+}
+
+/// Draws a scene's models so that those that have stood still for a while are drawn once, into a copy that the device
+/// keeps, and each frame starts from that copy. Only the part of the picture that the others can reach is drawn again,
+/// all of it, in the same order as ever, so the picture comes out as if every model had been drawn.
+///
+/// It needs a picture that is blank until the scene is drawn. The copy is thrown away when any model in it changes
+/// its look, goes or is hidden, when the projection or the viewport changes, and when the device no longer keeps it.
+class AGStillPicture {
+public:
+    /// A model that has looked the same for so many frames on end stands still: one that changes now and then is
+    /// taken into the copy the frame after.
+    static constexpr int k_stillFrames = 1;
+    /// A model that is not in the copy and stands still for so long has the copy made again, with it.
+    static constexpr int k_settledFrames = 8;
+
+    /// The models in the order to draw them, with the device's viewport set to the camera's.
+    void draw(platform::DrawingDevice& device, const std::vector<FHandle<AGModel>>& models, const FMatrix4& projection);
+
+    /// The number of the copy that the last frame on a blank picture started from or took, or 0.
+    std::uint64_t copyInUse() const { return m_copy; }
+
+private:
+    struct Entry {
+        FWeakHandle<AGModel> model;
+        std::vector<std::uint32_t> look;
+        int framesStill = 0;
+    };
+
+    std::vector<Entry> lookAt(const std::vector<FHandle<AGModel>>& models) const;
+    /// Which of `now` are in the copy, or nothing when it cannot serve.
+    std::optional<std::vector<bool>> findKept(const std::vector<Entry>& now) const;
+    /// Draws the models that have stood still, keeps the copy, and leaves the picture blank again, with `reach` as
+    /// the part that is left to draw. Which models the copy holds, or nothing when it is not worth having.
+    std::optional<std::vector<bool>> keepStill(platform::DrawingDevice& device,
+                                               const std::vector<FHandle<AGModel>>& models,
+                                               const std::vector<Entry>& now, const FMatrix4& projection, FRect& reach);
+    static FRect reachOfMoving(platform::DrawingDevice& device, const std::vector<FHandle<AGModel>>& models,
+                               const std::vector<bool>& kept, const FMatrix4& projection);
+
+    std::vector<Entry> m_lastFrame;
+    std::uint64_t m_copy = 0;
+    std::vector<Entry> m_kept; ///< What the copy holds, in the order it was drawn.
+    FMatrix4 m_keptProjection;
+    FRect m_keptViewport;
+};
