@@ -152,7 +152,8 @@ public:
     /// Keeps a copy of the viewport's part of the picture, colour and depth, in place of the one kept before, so that
     /// what stands still in a view need not be drawn again. Returns its number, or 0 when the device keeps none.
     virtual std::uint64_t keepViewport() = 0;
-    /// False when another copy was kept since, the picture was made anew, or the viewport has moved.
+    /// False when another copy was kept since, the picture was made anew, the viewport has moved, or no copy has been
+    /// kept or put back for a while.
     virtual bool isKept(std::uint64_t copy) const = 0;
     /// Puts a copy that is kept back where it was taken, but for the part that is spared.
     virtual void restoreViewport(std::uint64_t copy, const FRect& spared) = 0;

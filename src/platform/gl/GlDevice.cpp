@@ -165,6 +165,12 @@ void GlDevice::beginFrame()
         m_target.emplace(size, m_features.samples);
         m_keptNumber = 0;
     }
+    // A copy that no view has used for a while is only memory taken from the rest of the game.
+    constexpr int k_framesToKeepUnused = 30;
+    if (m_kept && ++m_framesKeptUnused > k_framesToKeepUnused) {
+        m_kept.reset();
+        m_keptNumber = 0;
+    }
     m_viewport = FRect::at({}, size);
     m_meshClip = {};
     m_target->bind();
@@ -277,6 +283,7 @@ std::uint64_t GlDevice::keepViewport()
     m_target->copyInto(*m_kept, fromBottom(m_viewport));
     m_target->bind();
     m_keptViewport = m_viewport;
+    m_framesKeptUnused = 0;
     return m_keptNumber = ++m_copiesTaken;
 }
 
@@ -305,6 +312,7 @@ void GlDevice::restoreViewport(std::uint64_t copy, const FRect& spared)
     }
     m_target->bind();
     m_isBlank = false;
+    m_framesKeptUnused = 0;
 }
 
 void GlDevice::clearPicture()

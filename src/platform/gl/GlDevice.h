@@ -83,6 +83,7 @@ private:
     FRect m_keptViewport;
     std::uint64_t m_keptNumber = 0; ///< 0 while nothing is kept.
     std::uint64_t m_copiesTaken = 0;
+    int m_framesKeptUnused = 0;
 };
 
 } // namespace platform
