@@ -114,9 +114,10 @@ void Robot::watch()
 {
     VLVOOnlineUserInterface& application = m_game.application();
     const bool isLeaving = !m_screenLife.isAlive() || !application.isInputEnabled();
-    // A round that is played alone is over when it makes for the hub.
+    // A round that is played alone is over when it makes for the hub, or for another round: the call-down, say,
+    // leads into a show that goes on from round to round.
     if (service<FProcessModule>().isQuitting() ||
-        (m_options.goal == Goal::k_screen && m_game.model().currentScreen() == k_screenHub))
+        (m_options.goal == Goal::k_screen && m_game.model().currentScreen() != m_options.screen))
         finish();
     // Read before leaving too, so that a payment in the game's last moments is counted.
     if (m_visitedGame && m_screenLife.isAlive())
