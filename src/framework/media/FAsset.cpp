@@ -59,6 +59,12 @@ void FAsset::loadUnlessDeferred()
         ensureLoaded();
 }
 
+FFileHandle FAsset::file() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_file;
+}
+
 std::string FAsset::name() const
 {
     const std::lock_guard lock(m_mutex);

@@ -36,6 +36,8 @@ public:
     void attachFile(FFileHandle file);
     void attachNamedFile(std::string_view name);
 
+    /// Null for an asset that loads from a stream, or from nothing.
+    FFileHandle file() const;
     /// The name of its file or stream; empty for an asset that was made in memory.
     std::string name() const;
     /// In lower case and with its dot.

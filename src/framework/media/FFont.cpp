@@ -2,6 +2,30 @@
 
 #include "framework/media/text/FFontModule.h"
 
+namespace {
+
+thread_local std::vector<FHandle<FPixmap>>* t_gatheredAtlases = nullptr;
+
+} // namespace
+
+FFont::AtlasGathering::AtlasGathering(std::vector<FHandle<FPixmap>>& atlases)
+    : m_outer(std::exchange(t_gatheredAtlases, &atlases))
+{
+}
+
+FFont::AtlasGathering::~AtlasGathering()
+{
+    t_gatheredAtlases = m_outer;
+}
+
+bool FFont::AtlasGathering::take(const FHandle<FPixmap>& atlas)
+{
+    if (!t_gatheredAtlases)
+        return false;
+    t_gatheredAtlases->push_back(atlas);
+    return true;
+}
+
 int FFontMetrics::findKerning(wchar_t first, wchar_t second) const
 {
     const auto found = kerning.find(kerningKey(first, second));

@@ -34,9 +34,27 @@ struct FTextLine {
 
 /// A bitmap font: one picture that holds every glyph, and their metrics. Every operation loads the font.
 /// A backslash in a text starts an escape, and a bad escape is a failure.
+///
+/// Laying out needs only the metrics. Loading decodes the picture too, unless an `AtlasGathering` lasts on the thread
+/// that loads: then the picture, the atlas, is left to be decoded with others, or where it is first drawn.
 class FFont final : public FAsset {
 public:
     static constexpr int k_wholeText = std::numeric_limits<int>::max();
+
+    /// While one lasts, the fonts that load on its thread add their undecoded atlases to `atlases`.
+    class AtlasGathering {
+    public:
+        explicit AtlasGathering(std::vector<FHandle<FPixmap>>& atlases);
+        ~AtlasGathering();
+        AtlasGathering(const AtlasGathering&) = delete;
+        AtlasGathering& operator=(const AtlasGathering&) = delete;
+
+        /// False when none lasts on this thread, and the atlas is to be decoded now.
+        static bool take(const FHandle<FPixmap>& atlas);
+
+    private:
+        std::vector<FHandle<FPixmap>>* m_outer;
+    };
 
     /// Reads the font's part of a screen file's asset record.
     void readDescription(BigEndianReader& reader);

@@ -5,6 +5,7 @@
 #include "framework/core/FThreadPoolModule.h"
 #include "framework/graphics/FGraphModule.h"
 #include "framework/media/FCursor.h"
+#include "framework/media/FFont.h"
 #include "framework/media/FPixmap.h"
 #include "framework/net/FMonitorModule.h"
 #include "framework/ui/FInputModule.h"
@@ -191,30 +192,38 @@ std::optional<int> FApplication::currentScreenId() const
 
 void FApplication::activateScreen(FScreenId id)
 {
-    const FHandle<FScreen> screen = getScreen(id);
-    if (screen == m_current.screen)
-        return;
-
-    screen->onPrime();
-    // A frame that draws nothing loads what the first real one will need.
+    // The fonts that the screen lays out as it is made leave their pictures to be decoded with the others.
+    std::vector<FHandle<FPixmap>> atlases;
+    FHandle<FScreen> screen;
     FRenderer blind;
-    blind.beginFrame(k_screenSize);
-    screen->update(blind, 0);
+    {
+        const FFont::AtlasGathering gathering(atlases);
+        screen = getScreen(id);
+        if (screen == m_current.screen)
+            return;
+
+        screen->onPrime();
+        // A frame that draws nothing loads what the first real one will need.
+        blind.beginFrame(k_screenSize);
+        screen->update(blind, 0);
+    }
     if (findService<FThreadPoolModule>())
-        decodePicturesOf(*screen);
+        decodePicturesOf(*screen, atlases);
     screen->draw(blind);
 
     m_updatesUntilInput = k_updatesWithoutInput;
     replayOnMainThread([&] { swapScreen({id.value, screen}); });
 }
 
-void FApplication::decodePicturesOf(FScreen& screen)
+void FApplication::decodePicturesOf(FScreen& screen, const std::vector<FHandle<FPixmap>>& atlases)
 {
     std::vector<FHandle<FPixmap>> unloaded;
     FRenderer gathering(unloaded);
     gathering.beginFrame(k_screenSize);
     screen.draw(gathering);
-    if (unloaded.size() > 1) {
+    // Last, so that they fill in beside the larger pictures.
+    unloaded.insert(unloaded.end(), atlases.begin(), atlases.end());
+    if (!unloaded.empty()) {
         // The current screen goes on drawing meanwhile: pictures guard their own loading.
         const FSceneLock::Released released(m_callQueue.sceneLock());
         decodeTogether(unloaded);

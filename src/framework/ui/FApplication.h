@@ -10,9 +10,11 @@
 #include "framework/ui/screen/FUiFactory.h"
 
 #include <optional>
+#include <vector>
 
 class FCursor;
 class FInputListener;
+class FPixmap;
 
 /// The base of the game's application object. Its thread runs the game: input arrives there as jobs, and the current
 /// screen is updated there every millisecond. On the main thread it fills the frames with that screen's widgets.
@@ -95,8 +97,9 @@ private:
 
     void createDefaultCursors();
     void activateScreen(FScreenId id);
-    /// Decodes, on several threads, the pictures that the screen's first frame will draw and that are not decoded yet.
-    void decodePicturesOf(FScreen& screen);
+    /// Decodes, on several threads, the pictures that the screen's first frame will draw and that are not decoded yet,
+    /// and the fonts' atlases with them.
+    void decodePicturesOf(FScreen& screen, const std::vector<FHandle<FPixmap>>& atlases);
     void swapScreen(Visit next);
     void updateScreen(FScreen& screen, int elapsedMs);
     /// Has the main thread replay the queue and then run `then` as its owner, and waits for that.

@@ -35,7 +35,19 @@ protected:
     }
 
     static void use(const FHandle<FPixmap>& pixmap) { pixmap->getPixel(1, 1); }
-    static void use(const FHandle<FFont>& font) { font->layoutLines(L"A A AA", {12}); }
+    /// Once with the atlas decoded as the font loads, and once after, as a screen's first frame decodes it.
+    static void use(const FHandle<FFont>& font)
+    {
+        font->layoutLines(L"A A AA", {12});
+        font->unload();
+        std::vector<FHandle<FPixmap>> atlases;
+        {
+            const FFont::AtlasGathering gathering(atlases);
+            font->layoutLines(L"A A AA", {12});
+        }
+        for (const FHandle<FPixmap>& atlas : atlases)
+            atlas->rootPixmap();
+    }
     static void use(const FHandle<FVideoAsset>& video)
     {
         FAssetProxy proxy(video);

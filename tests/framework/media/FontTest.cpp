@@ -1,4 +1,5 @@
 #include "framework/media/MediaTest.h"
+#include "framework/media/text/FFontModule.h"
 #include "framework/media/text/FontWriter.h"
 
 using testing::ElementsAre;
@@ -52,6 +53,39 @@ TEST_F(FontTest, LoadsAsWrittenAndAgainAfterAnUnload)
         m_font->unload();
     }
     EXPECT_THAT([] { makeFont(makeMetrics(0))->ensureLoaded(); }, failsWith("m_atlasScale (0)"));
+}
+
+TEST_F(FontTest, LaysOutWithoutItsAtlasWhileAGatheringTakesIt)
+{
+    std::vector<FHandle<FPixmap>> atlases;
+    {
+        const FFont::AtlasGathering gathering(atlases);
+        EXPECT_EQ(m_font->measureText(L"AVB"), (FSize{27, 20}));
+    }
+    ASSERT_EQ(atlases.size(), 1U);
+    EXPECT_EQ(atlases[0], m_font->atlas());
+    EXPECT_FALSE(atlases[0]->isReady());
+    EXPECT_EQ(pictureOf(*atlases[0]), makeBusyPicture({96, 16}));
+
+    // Elsewhere the atlas is decoded as the font loads, also from a stream that has no file.
+    const FHandle<FFont> streamed = service<FFontModule>().createFromStream(
+        makeMemoryStream(writeFont(makeBusyPicture({8, 8}), makeMetrics()), "b.font"));
+    EXPECT_TRUE(streamed->atlas()->isReady());
+    EXPECT_EQ(pictureOf(*streamed->atlas()), makeBusyPicture({8, 8}));
+
+    // A broken atlas is found where it is decoded, under the font's name.
+    Bytes broken = writeFont(makeBusyPicture({96, 16}), makeMetrics());
+    broken[60] ^= 0xFF;
+    atlases.clear();
+    const FHandle<FFont> font = makeAsset<FFont>("broken.font", broken);
+    {
+        const FFont::AtlasGathering gathering(atlases);
+        font->ensureLoaded();
+    }
+    ASSERT_EQ(atlases.size(), 1U);
+    EXPECT_THAT([&] { atlases[0]->rootPixmap(); }, failsWith("broken.font"));
+    font->unload();
+    EXPECT_THAT([&] { font->ensureLoaded(); }, failsWith("broken.font"));
 }
 
 TEST_F(FontTest, StoresBoxesWithoutTheirBorder)

@@ -52,6 +52,26 @@ TEST_F(ApplicationTest, EachVisitHasAScreenOfItsOwn)
     EXPECT_THAT([&] { m_driver.frame(); }, failsWith("no screen 99"));
 }
 
+TEST_F(ApplicationTest, AScreensFontsLayOutWithoutTheirPicturesWhichAreDecodedBeforeItShows)
+{
+    const FHandle<FFont> font = m_stock->asset<FFont>(k_fontId);
+    font->unload(true);
+    bool decodedAsMade = true;
+    m_context.addScreen(2, [&] {
+        auto screen = makeHandle<FScreen>();
+        const auto label = screen->makeChild<FLabel>();
+        label->setVisible(false);
+        label->setFont(font);
+        label->setText(L"Not drawn");
+        decodedAsMade = font->atlas()->isReady();
+        return screen;
+    });
+    application().showScreen(2);
+    m_driver.waitForScreen(2);
+    EXPECT_FALSE(decodedAsMade);
+    EXPECT_TRUE(font->atlas()->isReady());
+}
+
 TEST_F(ApplicationTest, InputRestsWhileScreensChangeAndTheWindowsStateReachesTheScreen)
 {
     m_context.addScreen(2, [this] { return makeHandle<DiaryScreen>(m_log, "a"); });

@@ -22,6 +22,31 @@ PixelRecord readPng(BigEndianReader& reader)
     return image;
 }
 
+FSize skipPng(BigEndianReader& reader)
+{
+    constexpr std::string_view k_signature = "\x89PNG\r\n\x1A\n";
+    constexpr std::size_t k_checksumSize = 4;
+    FDebug::checkFile(asText(reader.readBytes(k_signature.size())) == k_signature, "PNG signature");
+
+    FSize size;
+    for (bool first = true;; first = false) {
+        const std::size_t length = reader.readUInt();
+        const std::string_view type = asText(reader.readBytes(4));
+        FDebug::checkFile(first == (type == "IHDR"), "The header is the PNG's first chunk");
+        if (first) {
+            FDebug::checkFile(length >= 8, "PNG header length");
+            size = {reader.readInt(), reader.readInt()};
+            checkImageSize(size);
+            reader.skip(length - 8);
+        } else {
+            reader.skip(length);
+        }
+        reader.skip(k_checksumSize);
+        if (type == "IEND")
+            return size;
+    }
+}
+
 PixelRecord readJpeg(BigEndianReader& reader)
 {
     return withTrimRecord(FJpegDecompress(reader).decode(), reader);

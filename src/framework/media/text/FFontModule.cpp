@@ -1,5 +1,6 @@
 #include "framework/media/text/FFontModule.h"
 
+#include "framework/media/image/ImageReaders.h"
 #include "framework/media/image/Png.h"
 
 namespace {
@@ -43,10 +44,26 @@ FFontMetrics readMetrics(BigEndianReader& reader)
 
 } // namespace
 
+void FFontModule::AtlasLoader::decode(FAsset& asset)
+{
+    auto& atlas = dynamic_cast<FPixmap&>(asset);
+    const Bytes file = atlas.data()->readAll();
+    BigEndianReader reader(file);
+    atlas.setPixels(decodePng(reader));
+}
+
 void FFontModule::decodeAsset(FFont& font)
 {
     const Bytes file = font.data()->readAll();
     BigEndianReader reader(file);
-    auto atlas = makeHandle<FPixmap>(decodePng(reader));
-    font.setGlyphs(std::move(atlas), readMetrics(reader));
+    skipPng(reader);
+    FFontMetrics metrics = readMetrics(reader);
+
+    auto atlas = makeHandle<FPixmap>();
+    atlas->setLoader(&m_atlasLoader);
+    FFileHandle atlasFile = font.file();
+    atlas->setFile(atlasFile ? std::move(atlasFile) : makeMemoryFile(font.name(), file));
+    font.setGlyphs(atlas, std::move(metrics));
+    if (!FFont::AtlasGathering::take(atlas))
+        atlas->ensureLoaded();
 }

@@ -3,7 +3,8 @@
 #include "framework/media/FAssetLoader.h"
 #include "framework/media/FFont.h"
 
-/// Loads font files: a PNG atlas, and right after it the description of its glyphs.
+/// Loads font files: a PNG atlas, and right after it the description of its glyphs. A font's metrics are read
+/// without decoding the atlas, which is a picture of its own on the same file.
 class FFontModule final : public FAssetLoaderModule<FFont> {
 public:
     /// The bytes at the start of the description, which mean nothing.
@@ -14,5 +15,13 @@ public:
     FFontModule() { provide(*this); }
 
 private:
+    /// Decodes the PNG at the start of a font file, and leaves what follows it.
+    class AtlasLoader final : public FAssetLoaderInterface {
+    public:
+        void decode(FAsset& asset) override;
+    };
+
     void decodeAsset(FFont& font) override;
+
+    AtlasLoader m_atlasLoader;
 };
