@@ -98,12 +98,18 @@ void FAsset::ensureLoaded()
         load();
 }
 
+FAssetLoaderInterface* FAsset::loader()
+{
+    const std::lock_guard lock(m_mutex);
+    if (!m_loader)
+        m_loader = chooseLoader();
+    return m_loader;
+}
+
 void FAsset::load()
 {
     const FDebug::Subject subject(name());
-    if (!m_loader)
-        m_loader = chooseLoader();
-    if (!m_loader)
+    if (!loader())
         return;
     if (m_file)
         m_data = m_file->open();

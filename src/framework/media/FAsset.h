@@ -74,6 +74,8 @@ protected:
     virtual void releaseData() {}
     /// For an asset that is filled by hand instead of by a loader.
     void markLoaded() { setState(State::k_loaded); }
+    /// The one it was given, or else the one it chooses; null if none.
+    FAssetLoaderInterface* loader();
 
 private:
     void setSource(FFileHandle file, FStreamHandle stream);

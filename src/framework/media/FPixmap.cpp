@@ -81,6 +81,34 @@ void FPixmap::freePixels()
     m_record = {.scale = m_record.scale, .pivot = m_record.pivot};
 }
 
+bool FPixmap::hasPixels()
+{
+    return sizeBeforeDecoding() || pixelData().format != k_pixelNone;
+}
+
+FSize FPixmap::getSize()
+{
+    if (const std::optional<FSize> size = sizeBeforeDecoding())
+        return *size;
+    return pixelData().size;
+}
+
+std::optional<FSize> FPixmap::sizeBeforeDecoding()
+{
+    const std::lock_guard lock(mutex());
+    const FFileHandle source = file();
+    if (isReady() || !source || loader() != &service<FPngModule>())
+        return std::nullopt;
+    if (m_sizedFile != source) {
+        const FDebug::Subject subject(source->name());
+        const Bytes bytes = source->open()->readAll();
+        BigEndianReader reader(bytes);
+        m_sizeBeforeDecoding = readPngSize(reader);
+        m_sizedFile = source;
+    }
+    return m_sizeBeforeDecoding;
+}
+
 FPixmap& FPixmap::rootPixmap()
 {
     ensureLoaded();

@@ -38,8 +38,10 @@ public:
     /// Valid until a pixmap of the chain is given another source.
     FPixmap& rootPixmap();
     const PixelRecord& pixelData() { return rootPixmap().m_record; }
-    bool hasPixels() { return pixelData().format != k_pixelNone; }
-    FSize getSize() { return pixelData().size; }
+    /// These two leave a PNG file that is not decoded yet as it is, and read its header and trim record instead: a
+    /// widget can take its size before its pixels are decoded with others. Damaged pixels fail only when decoded.
+    bool hasPixels();
+    FSize getSize();
     float getScale() { return pixelData().scale; }
     FPointF getPivot() { return pixelData().pivot; }
     /// `y` counts from the bottom row. Transparent outside the stored part.
@@ -73,10 +75,14 @@ private:
     const FPixmap& root() const { return m_sourcePixmap ? m_sourcePixmap->root() : *this; }
     PixelRecord& ownRecord();
     PixelRecord& changePixels();
+    /// Nothing for a pixmap that is decoded, or is not a PNG file.
+    std::optional<FSize> sizeBeforeDecoding();
 
     PixelRecord m_record;
     std::optional<FPointF> m_chosenPivot;
     FHandle<FMaterial> m_material;
     FHandle<FPixmap> m_sourcePixmap;
+    FFileHandle m_sizedFile; ///< The file that `m_sizeBeforeDecoding` was read from.
+    FSize m_sizeBeforeDecoding;
     bool m_pixelHitTest = false;
 };

@@ -34,7 +34,11 @@ protected:
         }
     }
 
-    static void use(const FHandle<FPixmap>& pixmap) { pixmap->getPixel(1, 1); }
+    static void use(const FHandle<FPixmap>& pixmap)
+    {
+        pixmap->getSize();
+        pixmap->getPixel(1, 1);
+    }
     /// Once with the atlas decoded as the font loads, and once after, as a screen's first frame decodes it.
     static void use(const FHandle<FFont>& font)
     {

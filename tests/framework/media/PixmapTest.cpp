@@ -125,6 +125,36 @@ TEST_F(PixmapTest, TheMaterialGoesWithThePixelsAndTheDescriptionStays)
     EXPECT_TRUE(pixmap->isPixelHitTest());
 }
 
+TEST_F(PixmapTest, APngIsMeasuredFromItsFileAndDecodedOnlyWhenItsPixelsAreRead)
+{
+    const Bytes file = writePng(makeBusyPicture({2, 3}), TrimRecord{{15, 1}, {17, 4}});
+    const auto pixmap = makeAsset<FPixmap>("a.png", file);
+    EXPECT_TRUE(pixmap->hasPixels());
+    EXPECT_EQ(pixmap->getSize(), (FSize{17, 4}));
+    EXPECT_FALSE(pixmap->isReady());
+    EXPECT_EQ(pictureOf(*pixmap).size, (FSize{17, 4}));
+    EXPECT_EQ(pixmap->getSize(), (FSize{17, 4}));
+
+    // Another file, named in its place, is measured anew.
+    pixmap->setFile(makeMemoryFile("b.png", writePng(Bitmap({5, 6}))));
+    EXPECT_EQ(pixmap->getSize(), (FSize{5, 6}));
+    EXPECT_FALSE(pixmap->isReady());
+
+    // Only a file's chunks are read, so broken pixels fail where they are decoded.
+    Bytes brokenPixels = file;
+    brokenPixels[file.size() - 40] ^= 0xFF;
+    const auto broken = makeAsset<FPixmap>("broken.png", brokenPixels);
+    EXPECT_EQ(broken->getSize(), (FSize{17, 4}));
+    EXPECT_THAT([&] { broken->getPixel(0, 0); }, failsWith("broken.png"));
+    Bytes brokenHeader = file;
+    brokenHeader[19] = 0;
+    EXPECT_THAT([&] { makeAsset<FPixmap>("header.png", brokenHeader)->getSize(); }, failsWith("header.png"));
+
+    const auto jpeg = makeAsset<FPixmap>("a.jpg", cjpeg(makeBusyPicture({4, 2})));
+    EXPECT_EQ(jpeg->getSize(), (FSize{4, 2}));
+    EXPECT_TRUE(jpeg->isReady());
+}
+
 TEST_F(PixmapTest, AFileOfAnotherKindFailsIfGivenAndStaysEmptyIfOnlyNamed)
 {
     for (const std::string name : {"a.ppm", "a.PNG", "a.gif"}) {

@@ -169,8 +169,12 @@ TEST_F(WidgetTest, APictureIsLoadedOnlyOnceItIsShownAndUntilItsLastUserGoes)
         EXPECT_FALSE(picture->isReady());
         image.setVisible(true);
         image.setImage(picture, ImageFit::k_takePictureSize);
-        EXPECT_TRUE(picture->isReady());
         EXPECT_EQ(image.getRect(), (FRect{0, 0, 4, 2}));
+        EXPECT_FALSE(picture->isReady()); // Its file tells its size.
+        FRenderer blind;
+        blind.beginFrame(k_screenSize);
+        image.draw(blind);
+        EXPECT_TRUE(picture->isReady());
     }
     EXPECT_FALSE(picture->isReady());
 }

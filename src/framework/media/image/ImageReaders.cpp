@@ -47,6 +47,13 @@ FSize skipPng(BigEndianReader& reader)
     }
 }
 
+FSize readPngSize(BigEndianReader& reader)
+{
+    PixelRecord shape{.size = skipPng(reader)};
+    shape.stored = {0, 0, shape.size.width, shape.size.height};
+    return withTrimRecord(std::move(shape), reader).size;
+}
+
 PixelRecord readJpeg(BigEndianReader& reader)
 {
     return withTrimRecord(FJpegDecompress(reader).decode(), reader);

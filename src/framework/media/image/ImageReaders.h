@@ -13,5 +13,8 @@ PixelRecord readJpeg32(BigEndianReader& reader);
 /// Chunks that do not lie one after another within the file are a corrupted-file failure; damaged pixels are not seen.
 FSize skipPng(BigEndianReader& reader);
 
+/// The size of the whole picture that `readPng` would give, from the header and the trim record alone.
+FSize readPngSize(BigEndianReader& reader);
+
 inline constexpr std::size_t k_trimRecordSize = 16;
 inline constexpr std::string_view k_jpeg32Signature = "J321";
