@@ -19,12 +19,13 @@ FAssetLoaderInterface* findLoader(std::string_view fileName)
 
 } // namespace
 
-FPixmap::FPixmap(FFileHandle file)
+FPixmap::FPixmap(FFileHandle file, unsigned flags)
 {
     FAssetLoaderInterface* loader = findLoader(file->name());
     if (!loader)
         FDebug::Failure().raise("Pixmap? {}", file->name());
     setLoader(loader);
+    setFlags(flags);
     attachFile(std::move(file));
 }
 

@@ -20,8 +20,8 @@ struct PixelTarget {
 class FPixmap : public FAsset {
 public:
     FPixmap() = default;
-    /// Loads a ".png", ".jpg" or ".j32" file. Any other is a failure.
-    explicit FPixmap(FFileHandle file);
+    /// Loads a ".png", ".jpg" or ".j32" file, at once unless the flags put that off. Any other is a failure.
+    explicit FPixmap(FFileHandle file, unsigned flags = 0);
     explicit FPixmap(PixelRecord record) { setPixels(std::move(record)); }
 
     /// Reads the pixmap's part of a screen file's asset record.

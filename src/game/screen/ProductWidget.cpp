@@ -16,11 +16,11 @@ constexpr int k_coverFadeMs = 1200;
 constexpr int k_flourishMs = 1500;
 
 /// Null when the product has no such file.
-template <class Asset>
-FHandle<Asset> loadMedia(const Product& product, std::string_view extension)
+template <class Asset, class... Options>
+FHandle<Asset> loadMedia(const Product& product, std::string_view extension, Options... options)
 {
     const FFileHandle file = product.id ? service<FFileModule>().findFile(product.mediaFile(extension)) : nullptr;
-    return file ? makeHandle<Asset>(file) : nullptr;
+    return file ? makeHandle<Asset>(file, options...) : nullptr;
 }
 
 } // namespace
@@ -81,7 +81,8 @@ const FHandle<FPixmap>& ProductWidget::loadImage()
 {
     for (const std::string_view extension : k_productPictureExtensions) {
         if (!m_productPicture)
-            m_productPicture = loadMedia<FPixmap>(*m_product, extension);
+            // Decoded with the other pictures of the first frame that shows it.
+            m_productPicture = loadMedia<FPixmap>(*m_product, extension, FAsset::k_loadOnUse);
         if (m_productPicture)
             return m_productPicture;
     }

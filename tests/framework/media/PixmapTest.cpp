@@ -150,9 +150,14 @@ TEST_F(PixmapTest, APngIsMeasuredFromItsFileAndDecodedOnlyWhenItsPixelsAreRead)
     brokenHeader[19] = 0;
     EXPECT_THAT([&] { makeAsset<FPixmap>("header.png", brokenHeader)->getSize(); }, failsWith("header.png"));
 
-    const auto jpeg = makeAsset<FPixmap>("a.jpg", cjpeg(makeBusyPicture({4, 2})));
-    EXPECT_EQ(jpeg->getSize(), (FSize{4, 2}));
-    EXPECT_TRUE(jpeg->isReady());
+    const Bytes jpeg = cjpeg(makeBusyPicture({4, 2}));
+    const auto measured = makeAsset<FPixmap>("a.jpg", jpeg);
+    EXPECT_EQ(measured->getSize(), (FSize{4, 2}));
+    EXPECT_TRUE(measured->isReady());
+    // Given its file, a picture is decoded at once unless its flags put that off.
+    const auto deferred = makeHandle<FPixmap>(makeMemoryFile("b.jpg", jpeg), FAsset::k_loadOnUse);
+    EXPECT_FALSE(deferred->isReady());
+    EXPECT_EQ(pictureOf(*deferred), pictureOf(*measured));
 }
 
 TEST_F(PixmapTest, AFileOfAnotherKindFailsIfGivenAndStaysEmptyIfOnlyNamed)
