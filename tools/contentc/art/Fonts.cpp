@@ -226,7 +226,7 @@ JobId planFont(JobGraph& jobs, const Node& typeface, double size, const Location
 {
     if (size < 4 || size > 200)
         where.fail("a font's size is from 4 to 200, not {}", size);
-    Job job{.recipe = "font 3", .inputs = {typeface.fingerprint(), std::to_string(size)}, .where = where};
+    Job job{.recipe = "font 5", .inputs = {typeface.fingerprint(), std::to_string(size)}, .where = where};
     job.name = fmt::format("{}-{}-{}.font", nameByContent("fonts", job.inputs), typeface.word(0), size);
     job.run = [style = Style(typeface, size), name = job.name](const auto&) { return AtlasMaker(style).make(name); };
     return jobs.add(std::move(job));

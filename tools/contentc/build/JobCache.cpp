@@ -16,10 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// These are compressed already, and some are read from the middle while they play.
+/// These are compressed already, and some are read from the middle while they play. A font is mostly a PNG: deflated
+/// again, its metrics, which follow the PNG, could be read only by inflating all of it.
 bool isStored(const OutputFile& file)
 {
-    constexpr std::string_view k_endings[] = {".png", ".jpg", ".j32", ".gwvideo", ".theora", ".vorbis", ".speex"};
+    constexpr std::string_view k_endings[] = {".png",     ".jpg",    ".j32",    ".font",
+                                              ".gwvideo", ".theora", ".vorbis", ".speex"};
     return file.archive == Archive::k_none ||
            std::ranges::any_of(k_endings, [&](std::string_view ending) { return file.name.ends_with(ending); });
 }
