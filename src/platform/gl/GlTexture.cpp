@@ -7,6 +7,9 @@ namespace platform {
 namespace {
 
 constexpr int k_pixelBytes = 4;
+/// Unsized, so that the driver may store the pixels in the order that they come in. Asked for 8-bit RGBA, the software
+/// driver swaps the red and blue of every pixel as it copies them, which takes several times as long as the copy.
+constexpr GLint k_internalFormat = GL_RGBA;
 
 /// Where a pixel of a smaller level samples the larger one, along one side: between two pixels, with a weight out of
 /// 256 for the second.
@@ -87,7 +90,7 @@ GlTexture::GlTexture(std::shared_ptr<GlReleaseQueue> queue, const TextureImage& 
 void GlTexture::uploadPixels(const TextureImage& image)
 {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, image.pitch / k_pixelBytes);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.size.width, image.size.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+    glTexImage2D(GL_TEXTURE_2D, 0, k_internalFormat, image.size.width, image.size.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                  image.levels.front().data());
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     m_objects.bytes = std::int64_t{k_pixelBytes} * image.size.width * image.size.height;
@@ -112,7 +115,7 @@ void GlTexture::uploadSmallerLevels(const TextureImage& image)
     for (; size.width > 1 || size.height > 1; ++count) {
         const FSize half{std::max(1, size.width / 2), std::max(1, size.height / 2)};
         level = halve(pixels, size, pitch, half);
-        glTexImage2D(GL_TEXTURE_2D, count, GL_RGBA8, half.width, half.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+        glTexImage2D(GL_TEXTURE_2D, count, k_internalFormat, half.width, half.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                      level.data());
         size = half;
         pitch = size.width * k_pixelBytes;
