@@ -1,28 +1,60 @@
 #include "platform/gl/AlphaMap.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace platform {
+namespace {
+
+constexpr int k_pixelBytes = 4;
+
+/// Whole pixels ANDed or ORed together: their alpha is that of the result.
+std::uint8_t alphaOf(std::uint32_t pixels)
+{
+    std::array<std::uint8_t, k_pixelBytes> bytes{};
+    std::memcpy(bytes.data(), &pixels, k_pixelBytes);
+    return bytes.back();
+}
+
+} // namespace
 
 AlphaMap::AlphaMap(const TextureImage& image)
     : m_size(image.size),
       m_columns(m_size.width / k_cellSize + 1),
       m_cells(m_columns * (m_size.height / k_cellSize + 1))
 {
-    constexpr int k_pixelBytes = 4;
     const int pitch = image.rowBytes();
+    const int wholeCells = m_size.width / k_cellSize;
     for (int y = 0; y < m_size.height; ++y) {
-        const std::uint8_t* alpha = &image.levels.front()[y * pitch + k_pixelBytes - 1];
+        const std::uint8_t* pixels = &image.levels.front()[y * pitch];
         std::uint8_t* cells = &m_cells[y / k_cellSize * m_columns];
-        // A cell's row is clear somewhere when its least alpha is not 255, and opaque somewhere when its greatest is
-        // not 0: a quarter of the time that testing each pixel on its own takes.
-        for (int left = 0; left < m_size.width; left += k_cellSize) {
-            std::uint8_t least = 255, greatest = 0;
-            for (int x = left; x < std::min(left + k_cellSize, m_size.width); ++x) {
-                least = std::min(least, alpha[x * k_pixelBytes]);
-                greatest = std::max(greatest, alpha[x * k_pixelBytes]);
+        // A cell's row is clear somewhere when the alpha of its pixels ANDed together is not 255, and opaque somewhere
+        // when ORed it is not 0. A whole cell is taken two pixels at a time, in one word, which the compiler does with
+        // no loop: half the time that taking the least and greatest alpha of each took.
+        const auto mark = [&](std::uint32_t all, std::uint32_t any) {
+            *cells++ |= (alphaOf(all) != 255 ? k_clear : 0) | (alphaOf(any) != 0 ? k_opaque : 0);
+        };
+        for (int cell = 0; cell < wholeCells; ++cell, pixels += k_cellSize * k_pixelBytes) {
+            std::uint64_t all = ~std::uint64_t{0}, any = 0;
+            for (int x = 0; x < k_cellSize; x += 2) {
+                std::uint64_t two = 0;
+                std::memcpy(&two, pixels + x * k_pixelBytes, sizeof two);
+                all &= two;
+                any |= two;
             }
-            *cells++ |= (least != 255 ? k_clear : 0) | (greatest != 0 ? k_opaque : 0);
+            mark(static_cast<std::uint32_t>(all) & static_cast<std::uint32_t>(all >> 32),
+                 static_cast<std::uint32_t>(any) | static_cast<std::uint32_t>(any >> 32));
+        }
+        if (const int rest = m_size.width - wholeCells * k_cellSize; rest > 0) {
+            std::uint32_t all = ~std::uint32_t{0}, any = 0;
+            for (int x = 0; x < rest; ++x) {
+                std::uint32_t one = 0;
+                std::memcpy(&one, pixels + x * k_pixelBytes, sizeof one);
+                all &= one;
+                any |= one;
+            }
+            mark(all, any);
         }
     }
 }
