@@ -117,7 +117,7 @@ struct Picture {
 };
 
 /// Draws into one picture with a depth buffer, and shows that in the window. Every draw carries its whole state, so
-/// none can disturb the next; only the viewport stays set. Main thread only.
+/// none can disturb the next; only the viewport stays set. Main thread only, but for `createTextureAside`.
 class DrawingDevice {
 public:
     virtual ~DrawingDevice() = default;
@@ -132,6 +132,9 @@ public:
 
     /// Null when the device cannot hold it.
     virtual std::unique_ptr<Texture> createTexture(const TextureImage& image) = 0;
+    /// The same on any thread, beside the drawing on the main one, while the device is open. Null too where the device
+    /// makes textures only on the main thread; the image is then best left for `createTexture`.
+    virtual std::unique_ptr<Texture> createTextureAside(const TextureImage& /*image*/) { return nullptr; }
     /// Three indices make a triangle. Null when the device would not draw it.
     virtual std::unique_ptr<Mesh> createMesh(std::span<const MeshVertex> vertices,
                                              std::span<const std::uint16_t> indices) = 0;

@@ -24,6 +24,10 @@ public:
     {
         return m_device->createTexture(image);
     }
+    std::unique_ptr<platform::Texture> createTextureAside(const platform::TextureImage& image) override
+    {
+        return m_device->createTextureAside(image);
+    }
     std::unique_ptr<platform::Mesh> createMesh(std::span<const platform::MeshVertex> vertices,
                                                std::span<const std::uint16_t> indices) override
     {

@@ -6,7 +6,8 @@ namespace platform {
 
 class Window;
 
-/// An OpenGL 3.3 core context, current on the thread that made it for as long as it lives.
+/// An OpenGL 3.3 core context, current on the thread that made it for as long as it lives; or one that shares the
+/// objects of such a context, current nowhere but between `makeCurrent` and `release`.
 class GlContext {
 public:
     virtual ~GlContext() = default;
@@ -14,6 +15,12 @@ public:
     /// Whether framebuffer 0 is a window.
     virtual bool hasWindow() const = 0;
     virtual void swapBuffers() = 0;
+
+    /// A context that shares this one's objects, for other threads. Null when there is none to be had.
+    virtual std::unique_ptr<GlContext> makeSharing() = 0;
+    /// Of a sharing context, on one thread at a time. False when it cannot be made current.
+    virtual bool makeCurrent() = 0;
+    virtual void release() = 0;
 };
 
 /// These throw std::runtime_error when there is no such context to be had.

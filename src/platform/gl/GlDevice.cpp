@@ -82,6 +82,9 @@ void GlDevice::open(Window& window)
         close();
         throw;
     }
+    m_mainThread = std::this_thread::get_id();
+    const std::lock_guard lock(m_sharingMutex);
+    m_sharing = m_context->makeSharing();
 }
 
 void GlDevice::readFeatures()
@@ -124,6 +127,10 @@ void GlDevice::close()
 {
     if (!m_context)
         return;
+    {
+        const std::lock_guard lock(m_sharingMutex);
+        m_sharing.reset();
+    }
     m_releaseQueue->close();
     m_releaseQueue.reset();
     m_flatPass.clear();
@@ -140,14 +147,38 @@ const GlProgram& GlDevice::program(GlProgram::Geometry geometry, bool textured, 
     return m_programs[2 * (static_cast<std::size_t>(geometry) + opaque) + textured];
 }
 
-std::unique_ptr<Texture> GlDevice::createTexture(const TextureImage& image)
+bool GlDevice::canHold(const TextureImage& image) const
 {
     const bool fits =
         !image.size.isEmpty() && std::max(image.size.width, image.size.height) <= m_features.maxTextureSize;
-    if (!m_context || !fits || (image.format == TextureImage::k_dxt1 && !m_hasDxt1))
+    return fits && (image.format != TextureImage::k_dxt1 || m_hasDxt1);
+}
+
+std::unique_ptr<Texture> GlDevice::createTexture(const TextureImage& image)
+{
+    if (!m_context || !canHold(image))
         return nullptr;
     auto texture = std::make_unique<GlTexture>(m_releaseQueue, image);
     return glGetError() == GL_NO_ERROR ? std::move(texture) : nullptr;
+}
+
+std::unique_ptr<Texture> GlDevice::createTextureAside(const TextureImage& image)
+{
+    // Allocating and filling a large texture, in software, is mostly faulting in the new pages: a few milliseconds
+    // for a full-screen picture, which a thread that has just decoded it can spend rather than the first frame.
+    const std::lock_guard lock(m_sharingMutex);
+    if (!m_sharing || !canHold(image))
+        return nullptr;
+    if (std::this_thread::get_id() == m_mainThread)
+        return createTexture(image);
+    if (!m_sharing->makeCurrent())
+        return nullptr;
+    auto texture = std::make_unique<GlTexture>(m_releaseQueue, image);
+    const bool made = glGetError() == GL_NO_ERROR;
+    // Done before the main thread can draw with it.
+    glFinish();
+    m_sharing->release();
+    return made ? std::move(texture) : nullptr;
 }
 
 std::unique_ptr<Mesh> GlDevice::createMesh(std::span<const MeshVertex> vertices, std::span<const std::uint16_t> indices)

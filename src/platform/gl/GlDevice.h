@@ -7,7 +7,9 @@
 #include "platform/gl/GlTarget.h"
 
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace platform {
 
@@ -27,6 +29,7 @@ public:
     std::int64_t videoMemoryInUse() const override { return m_releaseQueue ? m_releaseQueue->bytesInUse() : 0; }
 
     std::unique_ptr<Texture> createTexture(const TextureImage& image) override;
+    std::unique_ptr<Texture> createTextureAside(const TextureImage& image) override;
     std::unique_ptr<Mesh> createMesh(std::span<const MeshVertex> vertices,
                                      std::span<const std::uint16_t> indices) override;
 
@@ -51,6 +54,7 @@ public:
     Picture readPicture() override;
 
 private:
+    bool canHold(const TextureImage& image) const;
     void readFeatures();
     void setUp();
     const GlProgram& program(GlProgram::Geometry geometry, bool textured, bool opaque = false) const;
@@ -63,6 +67,10 @@ private:
     std::optional<int> m_wantedSamples;
     Window* m_window = nullptr;
     std::unique_ptr<GlContext> m_context;
+    std::thread::id m_mainThread;
+    /// Makes textures on other threads, one at a time.
+    std::unique_ptr<GlContext> m_sharing;
+    std::mutex m_sharingMutex;
     std::shared_ptr<GlReleaseQueue> m_releaseQueue;
     std::optional<GlTarget> m_target;
     std::vector<GlProgram> m_programs;

@@ -36,7 +36,7 @@ public:
 private:
     std::mutex m_mutex;
     std::vector<GlObjects> m_queued;
-    std::int64_t m_bytesInUse = 0;
+    std::atomic<std::int64_t> m_bytesInUse = 0;
     std::atomic<bool> m_closed = false;
 };
 

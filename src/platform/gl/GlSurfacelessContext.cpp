@@ -26,26 +26,43 @@ EGLDisplay surfacelessDisplay()
 
 class GlSurfacelessContext final : public GlContext {
 public:
-    GlSurfacelessContext()
+    /// Current from now on; or, when it shares the objects of another, current nowhere.
+    explicit GlSurfacelessContext(EGLContext shared = EGL_NO_CONTEXT)
     {
         constexpr EGLint k_attributes[] = {
             EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
             EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
         require(eglBindAPI(EGL_OPENGL_API), "No OpenGL");
-        m_context = eglCreateContext(m_display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, k_attributes);
+        m_context = eglCreateContext(m_display, EGL_NO_CONFIG_KHR, shared, k_attributes);
         require(m_context != EGL_NO_CONTEXT, "No OpenGL 3.3 context");
-        require(eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context), "The context cannot be used");
+        require(shared != EGL_NO_CONTEXT || makeCurrent(), "The context cannot be used");
     }
 
     ~GlSurfacelessContext() override
     {
-        eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (eglGetCurrentContext() == m_context)
+            release();
         eglDestroyContext(m_display, m_context);
     }
 
     bool hasWindow() const override { return false; }
     /// Waits for the frame, so that work does not pile up.
     void swapBuffers() override { glFinish(); }
+
+    std::unique_ptr<GlContext> makeSharing() override
+    {
+        try {
+            return std::make_unique<GlSurfacelessContext>(m_context);
+        } catch (const std::runtime_error&) {
+            return nullptr;
+        }
+    }
+    bool makeCurrent() override
+    {
+        // The API is chosen for each thread.
+        return eglBindAPI(EGL_OPENGL_API) && eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context);
+    }
+    void release() override { eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
 
 private:
     EGLDisplay m_display = surfacelessDisplay();

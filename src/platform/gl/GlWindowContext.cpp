@@ -21,10 +21,24 @@ public:
         // Where the driver cannot wait for the display, the main loop's own pace has to do.
         SDL_GL_SetSwapInterval(1);
     }
+    GlWindowContext(SDL_Window* window, SDL_GLContext context) : m_window(window), m_context(context) {}
     ~GlWindowContext() override { SDL_GL_DeleteContext(m_context); }
 
     bool hasWindow() const override { return true; }
     void swapBuffers() override { SDL_GL_SwapWindow(m_window); }
+
+    std::unique_ptr<GlContext> makeSharing() override
+    {
+        // A context is current once it is made, so this one is made current again.
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+        SDL_GLContext sharing = SDL_GL_CreateContext(m_window);
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+        SDL_GL_MakeCurrent(m_window, m_context);
+        return sharing ? std::make_unique<GlWindowContext>(m_window, sharing) : nullptr;
+    }
+    /// A sharing context is made current with the window that the other draws into, though it never draws.
+    bool makeCurrent() override { return SDL_GL_MakeCurrent(m_window, m_context) == 0; }
+    void release() override { SDL_GL_MakeCurrent(m_window, nullptr); }
 
 private:
     SDL_Window* m_window;
