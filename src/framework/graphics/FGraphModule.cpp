@@ -180,6 +180,14 @@ void FGraphModule::createMaterial(const FHandle<FPixmap>& image)
         FMaterial::of(*image);
 }
 
+void FGraphModule::prepareTexture(FPixmap& image)
+{
+    FPixmap& root = image.rootPixmap();
+    const std::lock_guard lock(root.mutex());
+    if (const FHandle<FMaterial> material = FMaterial::of(root))
+        material->prepareTexture(m_device, root.pixelData());
+}
+
 void FGraphModule::setPointerImage(std::size_t pointer, FHandle<FPixmap> image, FPoint hotspot)
 {
     m_pointerImages.at(pointer).image = std::move(image);

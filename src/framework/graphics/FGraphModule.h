@@ -53,6 +53,9 @@ public:
     const FHandle<FRenderer>& getRenderer() const { return m_renderer; }
     /// Readies an image for drawing. Its pixels go to the device when it is first drawn.
     void createMaterial(const FHandle<FPixmap>& image);
+    /// Sends the pixels of a decoded image to the device now, on this thread, where the device can do that beside the
+    /// frames; otherwise they still go when it is first drawn.
+    void prepareTexture(FPixmap& image);
 
     /// Pictures that follow the pointers, for a frame source that draws its own. Main thread only.
     void setPointerImage(std::size_t pointer, FHandle<FPixmap> image, FPoint hotspot);

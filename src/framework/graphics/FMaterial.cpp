@@ -13,10 +13,32 @@ FHandle<FMaterial> FMaterial::of(FPixmap& pixmap)
     return root.material();
 }
 
+namespace {
+
+platform::TextureImage imageOf(const PixelRecord& pixels)
+{
+    return {.size = pixels.stored.size(), .levels = {pixels.pixels}, .pitch = static_cast<int>(pixels.pitch)};
+}
+
+} // namespace
+
 const platform::Texture* FMaterial::texture(platform::DrawingDevice& device, const PixelRecord& pixels)
 {
+    const std::lock_guard lock(m_mutex);
     if (!m_texture)
-        m_texture = device.createTexture(
-            {.size = pixels.stored.size(), .levels = {pixels.pixels}, .pitch = static_cast<int>(pixels.pitch)});
+        m_texture = device.createTexture(imageOf(pixels));
     return m_texture.get();
+}
+
+void FMaterial::prepareTexture(platform::DrawingDevice& device, const PixelRecord& pixels)
+{
+    const std::lock_guard lock(m_mutex);
+    if (!m_texture)
+        m_texture = device.createTextureAside(imageOf(pixels));
+}
+
+bool FMaterial::hasTexture() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_texture != nullptr;
 }

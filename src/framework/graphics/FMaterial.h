@@ -3,11 +3,13 @@
 #include "framework/core/FHandle.h"
 #include "platform/DrawingDevice.h"
 
+#include <mutex>
+
 class FPixmap;
 struct PixelRecord;
 
 /// The texture of one pixmap, which keeps it for as long as its pixels stay the same. Any thread may make or destroy
-/// one; the pixels go to the device when they are first drawn.
+/// one; the pixels go to the device when they are first drawn, unless `prepareTexture` sent them before.
 class FMaterial final {
 public:
     /// The pixmap's material, made now if it has none. Empty when it has no pixels; a failure unless they are BGRA.
@@ -15,8 +17,12 @@ public:
 
     /// Null when the device refuses; the next call tries again. Main thread only.
     const platform::Texture* texture(platform::DrawingDevice& device, const PixelRecord& pixels);
-    bool hasTexture() const { return m_texture != nullptr; }
+    /// Makes the texture now, on any thread, where the device can do that beside the drawing: so that the first frame
+    /// that draws the pixmap need not.
+    void prepareTexture(platform::DrawingDevice& device, const PixelRecord& pixels);
+    bool hasTexture() const;
 
 private:
+    mutable std::mutex m_mutex;
     std::unique_ptr<platform::Texture> m_texture;
 };

@@ -1,6 +1,7 @@
 #include "framework/ui/FApplication.h"
 
 #include "framework/core/FContext.h"
+#include "framework/core/FMemoryManager.h"
 #include "framework/core/FThread.h"
 #include "framework/core/FThreadPoolModule.h"
 #include "framework/graphics/FGraphModule.h"
@@ -21,13 +22,23 @@ constexpr int k_updatePeriodMs = 1;
 /// So that what was pressed while a screen loaded does not land on it.
 constexpr int k_updatesWithoutInput = 2;
 
-/// Decodes the pictures on this thread and on a few borrowed from the pool. A picture that fails is left as it was, so
-/// that its first use fails as it would have without this.
+/// Textures made as the pictures are decoded are held beside those of the screen before, which may stay until the new
+/// screen's first frame begins, and would raise the peak of memory. So they are made then only while the device holds
+/// not much more than every screen shares: the loading screen's picture, the fonts and the cursors.
+constexpr std::int64_t k_sharedVideoMemory = std::int64_t{20} << 20;
+
+/// Decodes the pictures on this thread and on a few borrowed from the pool, and makes their textures beside that
+/// where the device can. A picture that fails is left as it was, so that its first use fails as it would have without
+/// this.
 void decodeTogether(const std::vector<FHandle<FPixmap>>& pictures)
 {
+    FGraphModule* graphics =
+        FMemoryManager::figures().videoMemory <= k_sharedVideoMemory ? findService<FGraphModule>() : nullptr;
     forEachTogether(pictures.size(), [&](std::size_t i) {
         try {
-            pictures[i]->rootPixmap();
+            FPixmap& picture = pictures[i]->rootPixmap();
+            if (graphics)
+                graphics->prepareTexture(picture);
         } catch (const std::exception&) { // NOLINT(bugprone-empty-catch): its first use fails again, in its place
         }
     });

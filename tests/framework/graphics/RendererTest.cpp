@@ -1,5 +1,6 @@
 #include "Pictures.h"
 #include "framework/core/FMemoryManager.h"
+#include "framework/graphics/FMaterial.h"
 #include "framework/media/FFont.h"
 #include "support/Drawing.h"
 #include "support/Failures.h"
@@ -214,6 +215,26 @@ TEST_F(Renderer, ATextureFollowsItsPixelsAndIsFreedByTheNextFrame)
     EXPECT_THAT(picture.at(20, 0), hasColor(k_lit));
     paint([](FRenderer&) {});
     EXPECT_EQ(videoMemory(), 0);
+}
+
+TEST_F(Renderer, ATextureMadeBesideTheFramesIsTheOneDrawn)
+{
+    const auto videoMemory = [start = FMemoryManager::figures().videoMemory] {
+        return FMemoryManager::figures().videoMemory - start;
+    };
+    const auto aside = makeNoise({37, 21}), onTheMainThread = makeNoise({16, 16});
+    std::jthread([&] { service<FGraphModule>().prepareTexture(*aside); }).join();
+    service<FGraphModule>().prepareTexture(*onTheMainThread);
+    EXPECT_TRUE(FMaterial::of(*aside)->hasTexture());
+    EXPECT_TRUE(FMaterial::of(*onTheMainThread)->hasTexture());
+
+    const auto picture = paint([&](FRenderer& r) {
+        r.drawImageAt(aside, {5, 5});
+        r.drawImageAt(onTheMainThread, {60, 5});
+    });
+    EXPECT_EQ(countWrong(picture, {0, 0, 50, 40}, placedAt(aside, {5, 5})), 0);
+    EXPECT_EQ(countWrong(picture, {55, 0, 90, 40}, placedAt(onTheMainThread, {60, 5})), 0);
+    EXPECT_EQ(videoMemory(), (37 * 21 + 16 * 16) * 4);
 }
 
 TEST(MultisampledRenderer, SmoothsSlantedEdgesAndLeavesImagesExact)
