@@ -106,7 +106,7 @@ bool SdlWindow::open(const std::string& title, FSize pictureSize, WindowStyle st
     if (!startVideo())
         throw std::runtime_error(std::string("There is no display to open the window on: ") + SDL_GetError());
     m_pictureSize = pictureSize;
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // The picture is drawn elsewhere and only copied here.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24); // For a picture that is drawn straight into the window.
     const bool covering = style == WindowStyle::k_fullScreen && openCoveringScreen(title);
     if (covering)
         m_windowedSize = pictureSize;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -54,6 +55,18 @@ bool isOpaque(const GlMesh& mesh, const MeshState& state)
     return state.textureAlphaOnly || (mesh.hasOpaqueColors() && (!state.light || state.diffuse[3] >= 1));
 }
 
+/// Whether framebuffer 0, the window, has a depth buffer fit for the 3D views.
+bool windowHasDepth()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint kind = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &kind);
+    GLint bits = 0;
+    if (kind != GL_NONE)
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+    return bits >= 24;
+}
+
 /// 0 for no texture; nothing for one whose context has gone.
 std::optional<GLuint> nameOf(const Texture* texture)
 {
@@ -94,6 +107,7 @@ void GlDevice::readFeatures()
                   .samples = std::max(1, std::min(samples, integerOf(GL_MAX_SAMPLES))),
                   .videoMemory = queryVideoMemory()};
     m_hasDxt1 = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
+    m_windowHasDepth = m_context->hasWindow() && windowHasDepth();
 }
 
 void GlDevice::setUp()
@@ -191,20 +205,31 @@ void GlDevice::beginFrame()
     m_flatPass.clear();
     m_releaseQueue->flush();
 
-    const FSize size = m_window->pictureSize();
-    if (!m_target || m_target->size() != size) {
-        m_target.emplace(size, m_features.samples);
-        m_keptNumber = 0;
-    }
+    m_pictureSize = m_window->pictureSize();
     // A copy that no view has used for a while is only memory taken from the rest of the game.
     constexpr int k_framesToKeepUnused = 30;
     if (m_kept && ++m_framesKeptUnused > k_framesToKeepUnused) {
         m_kept.reset();
         m_keptNumber = 0;
     }
-    m_viewport = FRect::at({}, size);
+    // In software, copying the finished picture into the window costs a fifth of a frame of a pricing game, so where
+    // the window shows it pixel for pixel, at one sample a pixel, the frame is drawn there in the first place. Copies
+    // of a view go between targets of one format, so while they are wanted the frame is drawn into the target.
+    const bool copyWanted = std::exchange(m_copyWanted, false);
+    m_drawsIntoWindow = m_windowHasDepth && m_features.samples == 1 && m_window->clientSize() == m_pictureSize &&
+                        !m_kept && !copyWanted;
+    if (m_drawsIntoWindow) {
+        m_target.reset();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else {
+        if (!m_target || m_target->size() != m_pictureSize) {
+            m_target.emplace(m_pictureSize, m_features.samples);
+            m_keptNumber = 0;
+        }
+        m_target->bind();
+    }
+    m_viewport = FRect::at({}, m_pictureSize);
     m_meshClip = {};
-    m_target->bind();
     glClear(GL_COLOR_BUFFER_BIT);
     m_isBlank = true;
     // Most frames have no mesh, and a 3D view clears its own part.
@@ -223,7 +248,7 @@ void GlDevice::flushTriangles()
 {
     if (m_flatPass.isEmpty())
         return;
-    const FSize size = m_target->size();
+    const FSize size = m_pictureSize;
     m_flatPass.build(size);
     const std::span vertices = m_flatPass.vertices();
     m_isBlank = false;
@@ -256,7 +281,7 @@ void GlDevice::flushTriangles()
 
 FRect GlDevice::fromBottom(const FRect& area) const
 {
-    return FRect::at({area.left, m_target->size().height - area.bottom}, area.size());
+    return FRect::at({area.left, m_pictureSize.height - area.bottom}, area.size());
 }
 
 void GlDevice::clearDepth()
@@ -307,6 +332,10 @@ std::uint64_t GlDevice::keepViewport()
 {
     if (m_viewport.isEmpty())
         return 0;
+    if (m_drawsIntoWindow) {
+        m_copyWanted = true;
+        return 0;
+    }
     flushTriangles();
     if (!m_kept || m_kept->size() != m_target->size())
         m_kept.emplace(m_target->size(), m_features.samples);
@@ -357,13 +386,13 @@ void GlDevice::clearPicture()
 void GlDevice::clipMeshes(const FRect& area)
 {
     flushTriangles();
-    m_meshClip = fromBottom(area.intersected(FRect::at({}, m_target->size())));
+    m_meshClip = fromBottom(area.intersected(FRect::at({}, m_pictureSize)));
 }
 
 void GlDevice::present()
 {
     flushTriangles();
-    if (m_context->hasWindow())
+    if (m_context->hasWindow() && !m_drawsIntoWindow)
         drawIntoWindow();
     if (const GLenum error = glGetError(); error != GL_NO_ERROR)
         throw std::runtime_error(fmt::format("OpenGL error: {:#x}", error));
@@ -403,7 +432,10 @@ void GlDevice::drawIntoWindow()
 Picture GlDevice::readPicture()
 {
     flushTriangles();
-    return m_target->read();
+    if (!m_drawsIntoWindow)
+        return m_target->read();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return readFramebuffer(m_pictureSize);
 }
 
 std::unique_ptr<DrawingDevice> makeWindowDevice()

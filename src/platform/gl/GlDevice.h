@@ -14,7 +14,8 @@
 namespace platform {
 
 /// The drawing device on OpenGL 3.3. 2D triangles are gathered, with neighbours of equal state merged into one draw,
-/// and go to the driver only when a mesh follows or the frame ends.
+/// and go to the driver only when a mesh follows or the frame ends. A frame is drawn into a target of the picture's
+/// size and then scaled into the window, unless the window shows it as it is.
 class GlDevice final : public DrawingDevice {
 public:
     using ContextMaker = std::function<std::unique_ptr<GlContext>(Window&)>;
@@ -76,11 +77,17 @@ private:
     std::vector<GlProgram> m_programs;
     DeviceFeatures m_features;
     bool m_hasDxt1 = false;
+    bool m_windowHasDepth = false;
 
     GLuint m_flatArray = 0;
     GLuint m_flatBuffer = 0;
     GLuint m_exactSampler = 0;
     FlatPass m_flatPass;
+    FSize m_pictureSize;
+    /// Into the window's own buffers, and not into `m_target`.
+    bool m_drawsIntoWindow = false;
+    /// A view asked for a copy while the frame went into the window; the next goes into the target.
+    bool m_copyWanted = false;
     FRect m_viewport;
     bool m_depthCleared = false;
     bool m_isBlank = false;

@@ -75,14 +75,19 @@ GLuint GlTarget::resolve() const
 
 Picture GlTarget::read() const
 {
-    Picture picture{m_size, std::vector<std::uint32_t>(static_cast<std::size_t>(m_size.width * m_size.height))};
     bindForReading();
-    glReadPixels(0, 0, m_size.width, m_size.height, GL_BGRA, GL_UNSIGNED_BYTE, picture.pixels.data());
+    Picture picture = readFramebuffer(m_size);
     bind();
+    return picture;
+}
 
-    const auto row = [&](int y) { return picture.pixels.begin() + y * m_size.width; };
-    for (int y = 0; y < m_size.height / 2; ++y)
-        std::swap_ranges(row(y), row(y + 1), row(m_size.height - 1 - y));
+Picture readFramebuffer(FSize size)
+{
+    Picture picture{size, std::vector<std::uint32_t>(static_cast<std::size_t>(size.width * size.height))};
+    glReadPixels(0, 0, size.width, size.height, GL_BGRA, GL_UNSIGNED_BYTE, picture.pixels.data());
+    const auto row = [&](int y) { return picture.pixels.begin() + y * size.width; };
+    for (int y = 0; y < size.height / 2; ++y)
+        std::swap_ranges(row(y), row(y + 1), row(size.height - 1 - y));
     return picture;
 }
 

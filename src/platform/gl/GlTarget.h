@@ -38,4 +38,7 @@ private:
     std::vector<GLuint> m_renderbuffers;
 };
 
+/// The bottom-left part of that size of the framebuffer bound for reading, top row first.
+Picture readFramebuffer(FSize size);
+
 } // namespace platform

@@ -1,0 +1,116 @@
+#include "platform/SdlWindow.h"
+#include "support/VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace platform;
+
+namespace {
+
+const std::string k_title = "Device under test";
+constexpr Matrix k_identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+/// A square round the middle of the view, at one depth, facing either way so that no culling drops it.
+std::unique_ptr<Mesh> makeSquare(DrawingDevice& device, float half, float depth, std::uint32_t color)
+{
+    const auto corner = [&](float x, float y) { return MeshVertex{.position = {x, y, depth}, .color = color}; };
+    const std::array vertices{corner(-half, -half), corner(half, -half), corner(half, half), corner(-half, half)};
+    const std::array<std::uint16_t, 12> indices{0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
+    return device.createMesh(vertices, indices);
+}
+
+std::uint32_t at(const Picture& picture, FPoint point)
+{
+    return picture.at(point.x, point.y) | 0xFF000000;
+}
+
+} // namespace
+
+// A window that shows the picture pixel for pixel is drawn into directly, and must then have a depth buffer of its own
+// and be what a copy of the picture reads.
+TEST(GlDevice, DrawsStraightIntoAWindowThatShowsThePictureAsItIs)
+{
+    const VirtualDisplay display({1024, 768});
+    SdlWindow window;
+    window.open(k_title, k_screenSize, WindowStyle::k_fixed);
+    const std::unique_ptr<DrawingDevice> device = makeWindowDevice();
+    device->open(window);
+    const auto near = makeSquare(*device, 0.5f, 0.25f, 0xFF00FF00);
+    const auto far = makeSquare(*device, 1, 0.75f, 0xFF0000FF);
+
+    Picture picture;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        while (window.pollEvent()) {
+        }
+        device->beginFrame();
+        const auto point = [](float x, float y) { return FlatVertex{{x, y}, {}, 0xFFFF0000}; };
+        device->drawTriangles(std::array{point(0, 0), point(100, 0), point(100, 100)}, nullptr, BlendMode::k_alpha);
+        device->setViewport({200, 100, 600, 500});
+        device->clearDepth();
+        // The nearer square comes first: only the depth test keeps the farther one from covering it.
+        for (const Mesh* mesh : {near.get(), far.get()})
+            device->drawMesh(*mesh, {.modelView = k_identity, .projection = k_identity});
+        picture = device->readPicture();
+        device->present();
+
+        const auto place = display.findWindow(k_title);
+        if (place && place->size() == k_screenSize) {
+            const Picture screen = display.screenshot();
+            const FPoint inside = place->topLeft() + FPoint{400, 300};
+            if (at(screen, inside) == at(picture, {400, 300}) &&
+                at(screen, place->topLeft() + FPoint{90, 10}) == at(picture, {90, 10}))
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+
+    ASSERT_EQ(picture.size, k_screenSize);
+    EXPECT_EQ(at(picture, {90, 10}), 0xFFFF0000);   // 2D
+    EXPECT_EQ(at(picture, {10, 90}), 0xFF000000);   // nothing
+    EXPECT_EQ(at(picture, {400, 300}), 0xFF00FF00); // the nearer square
+    EXPECT_EQ(at(picture, {250, 150}), 0xFF0000FF); // the farther one, round it
+    EXPECT_EQ(at(picture, {150, 300}), 0xFF000000); // outside the view
+    const auto place = display.findWindow(k_title);
+    ASSERT_TRUE(place);
+    EXPECT_EQ(at(display.screenshot(), place->topLeft() + FPoint{400, 300}), 0xFF00FF00);
+}
+
+// Copies of a view go between targets of one format: a frame that goes into the window keeps none, and the next one
+// is drawn into the target so that it can, and then shows the copy it puts back.
+TEST(GlDevice, KeepsACopyOfAViewFromTheFrameAfterOneThatWentIntoTheWindow)
+{
+    const VirtualDisplay display({1024, 768});
+    SdlWindow window;
+    window.open(k_title, k_screenSize, WindowStyle::k_fixed);
+    const std::unique_ptr<DrawingDevice> device = makeWindowDevice();
+    device->open(window);
+    const auto square = makeSquare(*device, 0.5f, 0.25f, 0xFF00FF00);
+    const auto drawView = [&] {
+        device->setViewport({200, 100, 600, 500});
+        device->clearDepth();
+        device->drawMesh(*square, {.modelView = k_identity, .projection = k_identity});
+    };
+
+    device->beginFrame();
+    drawView();
+    EXPECT_EQ(device->keepViewport(), 0u);
+    device->present();
+
+    device->beginFrame();
+    drawView();
+    const std::uint64_t copy = device->keepViewport();
+    EXPECT_NE(copy, 0u);
+    device->present();
+
+    device->beginFrame();
+    device->setViewport({200, 100, 600, 500});
+    ASSERT_TRUE(device->isKept(copy));
+    device->restoreViewport(copy, {});
+    const Picture picture = device->readPicture();
+    device->present();
+    EXPECT_EQ(at(picture, {400, 300}), 0xFF00FF00);
+    EXPECT_EQ(at(picture, {250, 150}), 0xFF000000);
+}
