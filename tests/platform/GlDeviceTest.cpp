@@ -27,17 +27,27 @@ std::uint32_t at(const Picture& picture, FPoint point)
     return picture.at(point.x, point.y) | 0xFF000000;
 }
 
+/// A device open on a window of the picture's size, on a display of its own.
+struct WindowDevice {
+    WindowDevice()
+    {
+        window.open(k_title, k_screenSize, WindowStyle::k_fixed);
+        device->open(window);
+    }
+
+    const VirtualDisplay display{{1024, 768}};
+    SdlWindow window;
+    const std::unique_ptr<DrawingDevice> device = makeWindowDevice();
+};
+
 } // namespace
 
 // A window that shows the picture pixel for pixel is drawn into directly, and must then have a depth buffer of its own
 // and be what a copy of the picture reads.
 TEST(GlDevice, DrawsStraightIntoAWindowThatShowsThePictureAsItIs)
 {
-    const VirtualDisplay display({1024, 768});
-    SdlWindow window;
-    window.open(k_title, k_screenSize, WindowStyle::k_fixed);
-    const std::unique_ptr<DrawingDevice> device = makeWindowDevice();
-    device->open(window);
+    WindowDevice fixture;
+    auto& [display, window, device] = fixture;
     const auto near = makeSquare(*device, 0.5f, 0.25f, 0xFF00FF00);
     const auto far = makeSquare(*device, 1, 0.75f, 0xFF0000FF);
 
@@ -82,11 +92,8 @@ TEST(GlDevice, DrawsStraightIntoAWindowThatShowsThePictureAsItIs)
 // is drawn into the target so that it can, and then shows the copy it puts back.
 TEST(GlDevice, KeepsACopyOfAViewFromTheFrameAfterOneThatWentIntoTheWindow)
 {
-    const VirtualDisplay display({1024, 768});
-    SdlWindow window;
-    window.open(k_title, k_screenSize, WindowStyle::k_fixed);
-    const std::unique_ptr<DrawingDevice> device = makeWindowDevice();
-    device->open(window);
+    WindowDevice fixture;
+    auto& [display, window, device] = fixture;
     const auto square = makeSquare(*device, 0.5f, 0.25f, 0xFF00FF00);
     const auto drawView = [&] {
         device->setViewport({200, 100, 600, 500});
