@@ -38,7 +38,13 @@ public:
     }
     /// A sharing context is made current with the window that the other draws into, though it never draws.
     bool makeCurrent() override { return SDL_GL_MakeCurrent(m_window, m_context) == 0; }
-    void release() override { SDL_GL_MakeCurrent(m_window, nullptr); }
+    void release() override
+    {
+        SDL_GL_MakeCurrent(m_window, nullptr);
+        // SDL notes what a thread has made current in storage of that thread, which it frees by itself only for threads
+        // that it started; the threads that make textures are the pool's.
+        SDL_TLSCleanup();
+    }
 
 private:
     SDL_Window* m_window;
