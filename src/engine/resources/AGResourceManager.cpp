@@ -31,12 +31,7 @@ bool isShared(AGResourceType type)
 void AGResourceManager::decodeTogether(const std::vector<FHandle<AGResource>>& resources)
 {
     if (resources.size() > 1 && findService<FThreadPoolModule>())
-        forEachTogether(resources.size(), [&](std::size_t i) {
-            try {
-                resources[i]->decode();
-            } catch (const std::exception&) { // NOLINT(bugprone-empty-catch): it fails again below
-            }
-        });
+        forEachTogether(resources.size(), [&](std::size_t i) { resources[i]->decode(); });
     for (const FHandle<AGResource>& resource : resources) {
         const FDebug::Subject subject(resource->path());
         resource->decode();
@@ -82,12 +77,8 @@ void AGResourceManager::readAhead(std::span<const std::string> names)
         }
     }
     std::vector<std::optional<Bytes>> files(paths.size());
-    forEachTogether(paths.size(), [&](std::size_t i) {
-        try {
-            files[i] = openFile(paths[i]);
-        } catch (const std::exception&) { // NOLINT(bugprone-empty-catch): its load reads it again, and fails there
-        }
-    });
+    // A file that cannot be read is read again by its load, which fails there.
+    forEachTogether(paths.size(), [&](std::size_t i) { files[i] = openFile(paths[i]); });
     for (std::size_t i = 0; i < files.size(); ++i)
         if (files[i])
             t_batch->files.emplace(hashes[i], std::move(*files[i]));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <future>
 #include <vector>
 
@@ -53,8 +54,12 @@ void forEachTogether(std::size_t count, const std::function<void(std::size_t)>& 
         return;
     std::atomic<std::size_t> next = 0;
     const auto share = [&] {
-        for (std::size_t i = next++; i < count; i = next++)
-            work(i);
+        for (std::size_t i = next++; i < count; i = next++) {
+            try {
+                work(i);
+            } catch (const std::exception&) { // NOLINT(bugprone-empty-catch): it fails again where it is needed
+            }
+        }
     };
     const unsigned cores = std::max(std::thread::hardware_concurrency(), 1U);
     std::vector<FThread> borrowed(std::min<std::size_t>({count - 1, cores - 1, k_helpers}));

@@ -27,5 +27,7 @@ private:
 };
 
 /// Calls `work` once for each index below `count`, on this thread and on up to seven threads borrowed from the pool, no
-/// more than the machine has cores, and returns when all are done. `work` may not throw.
+/// more than the machine has cores, and returns when all are done. It is for work done ahead of its need: an index
+/// whose work fails is given up and the rest go on, and the failure comes again, in its place, when that work is done
+/// where it is needed.
 void forEachTogether(std::size_t count, const std::function<void(std::size_t)>& work);

@@ -35,12 +35,9 @@ void decodeTogether(const std::vector<FHandle<FPixmap>>& pictures)
     FGraphModule* graphics =
         FMemoryManager::figures().videoMemory <= k_sharedVideoMemory ? findService<FGraphModule>() : nullptr;
     forEachTogether(pictures.size(), [&](std::size_t i) {
-        try {
-            FPixmap& picture = pictures[i]->rootPixmap();
-            if (graphics)
-                graphics->prepareTexture(picture);
-        } catch (const std::exception&) { // NOLINT(bugprone-empty-catch): its first use fails again, in its place
-        }
+        FPixmap& picture = pictures[i]->rootPixmap();
+        if (graphics)
+            graphics->prepareTexture(picture);
     });
 }
 
