@@ -24,6 +24,8 @@ public:
     int paidAtOnce() const { return m_paidAtOnce; }
 
 protected:
+    friend class ProductBrowser;
+
     /// What follows something: a phase of the game, a member function, a closure, or `nothing`.
     /// `{}`, or leaving it out where that is allowed, means the next phase in the queue.
     class Step {
