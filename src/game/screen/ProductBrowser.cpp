@@ -91,14 +91,15 @@ void ProductBrowser::moveTo(std::size_t product, Step arrived)
     m_current = product;
     m_moving = true;
     disableControls();
-    m_game.moveToView(m_layout.firstView + static_cast<int>(product),
-                      [this, move = ++m_move, arrived = std::move(arrived)] {
-                          if (move != m_move)
-                              return;
-                          m_moving = false;
-                          m_game.goTo(arrived);
-                      },
-                      timing);
+    m_game.moveToView(
+        m_layout.firstView + static_cast<int>(product),
+        [this, move = ++m_move, arrived = std::move(arrived)] {
+            if (move != m_move)
+                return;
+            m_moving = false;
+            m_game.goTo(arrived);
+        },
+        timing);
 }
 
 void ProductBrowser::setControls()
