@@ -15,6 +15,7 @@
 #include "robot/players/PloverPlayer.h"
 #include "robot/players/PuffinPlayer.h"
 #include "robot/players/ResultsPlayer.h"
+#include "robot/players/SanderlingPlayer.h"
 #include "robot/players/StarlingPlayer.h"
 #include "robot/players/SummonsPlayer.h"
 #include "robot/players/WrenPlayer.h"
@@ -56,6 +57,7 @@ const std::map<ScreenId, Maker> k_players = {
     {k_screenPuffin, make<PuffinPlayer>},
     {k_screenAvocet, make<AvocetPlayer>},
     {k_screenBittern, make<BitternPlayer>},
+    {k_screenSanderling, make<SanderlingPlayer>},
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "game/pricing/osprey/Game_OspreyScreen.h"
 #include "game/pricing/plover/Game_PloverScreen.h"
 #include "game/pricing/puffin/Game_PuffinScreen.h"
+#include "game/pricing/sanderling/Game_SanderlingScreen.h"
 #include "game/pricing/starling/Game_StarlingScreen.h"
 #include "game/pricing/wren/Game_WrenScreen.h"
 #include "game/rounds/bargain/BargainBarScreen.h"
@@ -55,6 +56,7 @@ void registerScreens(FUiFactory& factory)
     factory.addScreen<Game_PuffinScreen>(k_screenPuffin);
     factory.addScreen<Game_AvocetScreen>(k_screenAvocet);
     factory.addScreen<Game_BitternScreen>(k_screenBittern);
+    factory.addScreen<Game_SanderlingScreen>(k_screenSanderling);
 }
 
 void registerWidgets(FUiFactory& factory)

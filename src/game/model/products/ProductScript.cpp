@@ -60,6 +60,8 @@ constexpr LineRule k_lineRules[] = {
     {k_scriptWren, k_linePrizes, 1, 10000, 99999, k_screenWren},
     {k_scriptPuffin, k_linePrizes, 1, 2300, 9898, k_screenPuffin},
     {k_scriptBittern, k_lineItems, 4, 1, 99999, k_screenBittern, k_categoryAny, formChain},
+    // Below two dollars, half a whole-dollar price rounds back to the price itself.
+    {k_scriptSanderling, k_lineItems, 6, 2, 99.99f, k_screenSanderling},
 };
 
 } // namespace
