@@ -107,6 +107,9 @@ TEST(ScriptRules, TellWhichPricesAGameCanBePlayedWith)
         {k_scriptBittern, k_lineItems, {1.29f, 945, 3410, 21000}, true},
         {k_scriptBittern, k_lineItems, {1.29f, 145, 3410, 21000}, false},
         {k_scriptBittern, k_lineItems, {1.29f, 945, 3410, 21900}, false},
+        {k_scriptSanderling, k_lineItems, {2, 3.99f, 4.49f, 7.99f, 12, 99.99f}, true},
+        {k_scriptSanderling, k_lineItems, {2, 3.99f, 4.49f, 7.99f, 12, 1.99f}, false},
+        {k_scriptSanderling, k_lineItems, {2, 3.99f, 4.49f, 7.99f, 12}, false},
     };
     for (const auto& [script, line, prices, fits] : cases) {
         ProductList products;

@@ -1,0 +1,173 @@
+#include "framework/core/FRandom.h"
+#include "game/pricing/sanderling/Game_SanderlingScreen.h"
+#include "game_harness/GameRun.h"
+
+#include <gtest/gtest.h>
+
+TEST(Sanderling, EachRightAnswerHalvesTheBoardAndThePrizeBoxStaysToTheEnd)
+{
+    for (const std::uint32_t seed : {1U, 2U, 3U, 4U}) {
+        FRandom random(seed);
+        SanderlingBoard board(random);
+        const int prize = board.winningBox();
+        std::vector<int> left{k_sanderlingBoxes};
+        for (std::size_t answer = 0; answer < k_sanderlingPairs; ++answer) {
+            for (const int box : board.removeHalf())
+                EXPECT_NE(box, prize) << seed;
+            left.push_back(board.boxesLeft());
+            EXPECT_FALSE(board.isRemoved(prize)) << seed;
+        }
+        EXPECT_EQ(left, (std::vector{16, 8, 4, 2})) << seed;
+
+        std::vector<int> kept;
+        for (int box = 0; box < k_sanderlingBoxes; ++box)
+            if (!board.isRemoved(box))
+                kept.push_back(box);
+        ASSERT_EQ(kept.size(), 2U) << seed;
+        // Picking the other box sends the prize box away, and nothing else is left to go.
+        const int other = kept[0] == prize ? kept[1] : kept[0];
+        EXPECT_EQ(board.removeAllBut(other), std::vector{prize}) << seed;
+        EXPECT_FALSE(board.isRemoved(other));
+    }
+}
+
+TEST(Sanderling, PickingFromTheFullBoardSendsAllTheOthersAway)
+{
+    FRandom random(7);
+    SanderlingBoard board(random);
+    const int picked = (board.winningBox() + 5) % k_sanderlingBoxes;
+    const std::vector<int> leaving = board.removeAllBut(picked);
+    ASSERT_EQ(leaving.size(), 15U);
+    EXPECT_EQ(leaving.back(), board.winningBox());
+    for (int box = 0; box < k_sanderlingBoxes; ++box)
+        EXPECT_EQ(board.isRemoved(box), box != picked) << box;
+}
+
+TEST(Sanderling, TheHalfPriceIsHalfTheWholeDollarsRoundedUp)
+{
+    struct Case {
+        float price;
+        int shown;
+        int half;
+    };
+    const Case cases[] = {{7.99f, 7, 4},
+                          {8.50f, 8, 4},
+                          {2.00f, 2, 1},
+                          {3.49f, 3, 2},
+                          {99.99f, 99, 50},
+                          // Below two dollars the halved price is the price itself: hence the rule on the products.
+                          {1.99f, 1, 1},
+                          {0.59f, 0, 0}};
+    for (const Case& c : cases) {
+        for (const std::size_t half : {0U, 1U}) {
+            const SanderlingPair pair = offerSanderlingPair({c.price, 5.25f}, half);
+            EXPECT_EQ(pair.halfPriceItem, half);
+            EXPECT_EQ(pair.prices, (std::array{c.shown, 5})) << c.price;
+            EXPECT_EQ(pair.offered, (half == 0 ? std::array{c.half, 5} : std::array{c.shown, 3})) << c.price;
+        }
+    }
+}
+
+TEST(Sanderling, ARightAnswerPaysBothPricesAndTheBonusWithoutTheCentsOfTheSum)
+{
+    EXPECT_EQ(sanderlingPayment({3.99f, 4.49f}), 508);
+    EXPECT_EQ(sanderlingPayment({2.50f, 2.50f}), 505);
+    EXPECT_EQ(sanderlingPayment({99.99f, 99.99f}), 699);
+}
+
+TEST(Sanderling, GlowsAreTheirRectanglesGrownOnEverySide)
+{
+    EXPECT_EQ(glowAround({100, 200, 200, 230}, 0.15f, 0.4f), (FRect{85, 188, 215, 242}));
+    EXPECT_EQ(glowAround({10, 10, 60, 64}, 0.05f, 0.14f), (FRect{7, 2, 62, 71}));
+}
+
+/// Plays the real screen, answers as it is told and picks a box.
+class SanderlingPlayTest : public testing::Test {
+protected:
+    struct Play {
+        std::array<bool, k_sanderlingPairs> right;
+        int boxesLeft;
+        bool pickPrize;
+    };
+
+    void play(const Play& plan)
+    {
+        int paid = 0;
+        for (std::size_t pair = 0; pair < k_sanderlingPairs; ++pair) {
+            ASSERT_TRUE(game.runUntil([&] { return screen().m_choosingItem; }, 120'000)) << pair;
+            const std::size_t first = screen().firstItem();
+            ASSERT_EQ(first, 2 * pair);
+            const std::size_t half = screen().m_offer.halfPriceItem;
+            const std::size_t pick = first + (plan.right[pair] ? half : 1 - half);
+            // A second click, or one on the other cover, does nothing.
+            game.click(glow(pick));
+            game.click(glow(pick));
+            game.click(glow(pick ^ 1U));
+            if (plan.right[pair])
+                paid += sanderlingPayment({items()[first]->price, items()[first + 1]->price});
+        }
+
+        ASSERT_TRUE(game.runUntil([&] { return screen().m_choosingBox; }, 120'000));
+        const SanderlingBoard& board = screen().m_board;
+        EXPECT_EQ(board.boxesLeft(), plan.boxesLeft);
+        EXPECT_FALSE(board.isRemoved(board.winningBox()));
+        EXPECT_EQ(screen().paidAtOnce(), paid);
+        EXPECT_EQ(winnings() - winningsBefore, paid);
+
+        int loser = -1;
+        for (int box = 0; box < k_sanderlingBoxes; ++box) {
+            if (board.isRemoved(box)) {
+                game.click(boxGlow(box));
+                EXPECT_TRUE(screen().m_choosingBox) << box;
+            } else if (box != board.winningBox() && loser < 0) {
+                loser = box;
+            }
+        }
+        const int picked = plan.pickPrize ? board.winningBox() : loser;
+        game.click(boxGlow(picked));
+        game.click(boxGlow(picked));
+        ASSERT_TRUE(game.runUntil([&] { return screen().isFinished(); }, 120'000));
+        EXPECT_EQ(winnings() - winningsBefore, paid);
+        EXPECT_EQ(screen().paidAtOnce(), paid);
+    }
+
+    Game_SanderlingScreen& screen() const { return m_screen; }
+    const ProductList& items() const { return m_screen.m_items; }
+    const FWidget& glow(std::size_t item) const { return m_screen.m_itemGlows.at(item)->button(); }
+    const FWidget& boxGlow(int box) const { return m_screen.m_boxGlows.at(static_cast<std::size_t>(box))->button(); }
+    int winnings() const { return m_screen.activePlayer()->lifetimeWinnings(); }
+
+    GameRun game;
+
+private:
+    Game_SanderlingScreen& m_screen = game.show<Game_SanderlingScreen>(game.model().startMiniGame(k_screenSanderling));
+
+protected:
+    const int winningsBefore = winnings();
+};
+
+TEST_F(SanderlingPlayTest, NoRightAnswerLeavesAllSixteenAndAnEmptyBoxFilesNothing)
+{
+    play({{false, false, false}, 16, false});
+    const GameResult& result = *screen().result();
+    EXPECT_FALSE(result.won);
+    EXPECT_EQ(result.grade, Grade::k_loss);
+    EXPECT_TRUE(result.cash.empty());
+    EXPECT_TRUE(result.prizes.empty());
+}
+
+TEST_F(SanderlingPlayTest, OneRightAnswerLeavesEightAndThePrizeBoxFilesTheCash)
+{
+    play({{false, true, false}, 8, true});
+    const GameResult& result = *screen().result();
+    EXPECT_TRUE(result.won);
+    EXPECT_EQ(result.grade, Grade::k_neutral);
+    EXPECT_EQ(result.cash, std::vector{k_sanderlingPrize});
+    EXPECT_TRUE(result.prizes.empty());
+}
+
+TEST_F(SanderlingPlayTest, ThreeRightAnswersLeaveTwoAndPayEachPairAtOnce)
+{
+    play({{true, true, true}, 2, true});
+    EXPECT_EQ(screen().result()->cash, std::vector{k_sanderlingPrize});
+}
