@@ -71,6 +71,11 @@ void Game_SanderlingScreen::makeGlows()
     BlinkingButton::formGroup(m_boxGlows);
 }
 
+bool Game_SanderlingScreen::isHeld() const
+{
+    return getApplication().isPaused() || getApplication().isSuspended();
+}
+
 void Game_SanderlingScreen::startGame()
 {
     setMood(k_moodClap);
@@ -149,8 +154,8 @@ void Game_SanderlingScreen::offerItems()
 
 void Game_SanderlingScreen::chooseItem(std::size_t item)
 {
-    // Only the two covers of the pair in play can be picked, and only once.
-    if (!m_choosingItem || item / 2 != m_pair)
+    // Only the two covers of the pair in play can be picked, and only once. A click in a pause counts for nothing.
+    if (!m_choosingItem || item / 2 != m_pair || isHeld())
         return;
     m_choosingItem = false;
     m_choice = item % 2;
@@ -232,7 +237,7 @@ void Game_SanderlingScreen::offerBoxes()
 
 void Game_SanderlingScreen::chooseBox(int box)
 {
-    if (!m_choosingBox || m_board.isRemoved(box))
+    if (!m_choosingBox || m_board.isRemoved(box) || isHeld())
         return;
     m_choosingBox = false;
     for (const FHandle<BlinkingButton>& glow : m_boxGlows)
