@@ -3,6 +3,7 @@
 #include "framework/core/FRandom.h"
 #include "game/model/GameLog.h"
 #include "game/model/products/ProductScript.h"
+#include "game/widgets/ContestantPanel.h"
 
 namespace {
 
@@ -254,6 +255,10 @@ void Game_SanderlingScreen::startFlash()
     m_closeUpBox->setImage(m_openBoxes[box]);
     m_closeUpLid->setImage(m_closedBoxes[box]);
     m_closeUpNumber->setImage(m_numberPlates[box]);
+    // The contestant and the host stay in sight through the flash.
+    m_flash->bringToFront();
+    m_contestantPanel->bringToFront();
+    m_dialogueBox->bringToFront();
     playSound(m_flashSound);
     fade(m_flash, 255, k_flashTiming, k_cut);
 }
