@@ -7,6 +7,9 @@
 
 class FRandom;
 
+// The rules of Sanderling: three pairs of items, in each of which one is offered at half its price, and a board of
+// boxes that each right answer thins out.
+
 inline constexpr int k_sanderlingBoxes = 16;
 inline constexpr std::size_t k_sanderlingPairs = 3;
 inline constexpr std::size_t k_sanderlingItems = 2 * k_sanderlingPairs;
