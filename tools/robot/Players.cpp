@@ -5,6 +5,7 @@
 #include "robot/players/BiddersBenchPlayer.h"
 #include "robot/players/BitternPlayer.h"
 #include "robot/players/FinalFaceoffPlayer.h"
+#include "robot/players/FinchPlayer.h"
 #include "robot/players/GamePickerPlayer.h"
 #include "robot/players/GrandDial3DPlayer.h"
 #include "robot/players/HeronPlayer.h"
@@ -58,6 +59,7 @@ const std::map<ScreenId, Maker> k_players = {
     {k_screenAvocet, make<AvocetPlayer>},
     {k_screenBittern, make<BitternPlayer>},
     {k_screenSanderling, make<SanderlingPlayer>},
+    {k_screenFinch, make<FinchPlayer>},
 };
 
 } // namespace

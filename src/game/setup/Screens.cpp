@@ -8,6 +8,7 @@
 #include "game/menus/hub/HubScreen.h"
 #include "game/pricing/avocet/Game_AvocetScreen.h"
 #include "game/pricing/bittern/Game_BitternScreen.h"
+#include "game/pricing/finch/Game_FinchScreen.h"
 #include "game/pricing/heron/Game_HeronScreen.h"
 #include "game/pricing/kestrel/Game_KestrelScreen.h"
 #include "game/pricing/magpie/Game_MagpieScreen.h"
@@ -57,6 +58,7 @@ void registerScreens(FUiFactory& factory)
     factory.addScreen<Game_AvocetScreen>(k_screenAvocet);
     factory.addScreen<Game_BitternScreen>(k_screenBittern);
     factory.addScreen<Game_SanderlingScreen>(k_screenSanderling);
+    factory.addScreen<Game_FinchScreen>(k_screenFinch);
 }
 
 void registerWidgets(FUiFactory& factory)

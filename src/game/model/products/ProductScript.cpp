@@ -48,6 +48,15 @@ bool formChain(const ProductList& products)
     return true;
 }
 
+/// Two items at one price would make one price right for both.
+bool differToTheCent(const ProductList& products)
+{
+    std::set<int> cents;
+    for (const ProductRef& product : products)
+        cents.insert(product->priceInCents());
+    return cents.size() == products.size();
+}
+
 constexpr LineRule k_lineRules[] = {
     {k_scriptBiddersBench, k_linePrizes, 1, 200, 9999, k_screenBiddersBench},
     {k_scriptFinale, k_linePrizes, 6, 1, 99999, k_screenFinalFaceoff, k_categoryAny, arePackages},
@@ -62,6 +71,7 @@ constexpr LineRule k_lineRules[] = {
     {k_scriptBittern, k_lineItems, 4, 1, 99999, k_screenBittern, k_categoryAny, formChain},
     // Below two dollars, half a whole-dollar price rounds back to the price itself.
     {k_scriptSanderling, k_lineItems, 6, 2, 99.99f, k_screenSanderling},
+    {k_scriptFinch, k_lineItems, 4, 0, 25, k_screenFinch, k_categoryGrocery, differToTheCent},
 };
 
 } // namespace

@@ -1,0 +1,149 @@
+#include "framework/core/FRandom.h"
+#include "game/model/products/ProductScript.h"
+#include "game/pricing/finch/Game_FinchScreen.h"
+#include "game_harness/GameRun.h"
+
+#include <gmock/gmock.h>
+
+using namespace testing;
+
+TEST(FinchTest, TheDecoyStandsLastAndIsNoneOfThePrices)
+{
+    // Prices inside the decoy's range, so that it would often meet one of them.
+    const std::array<int, k_finchProducts> cents{50, 51, 52, 53};
+    FRandom random(3);
+    for (int deal = 0; deal < 500; ++deal) {
+        const FinchDeal dealt = dealFinch(cents, random);
+        EXPECT_EQ(dealt.order[k_finchDecoyButton], k_finchDecoyButton);
+        EXPECT_GE(dealt.cents[k_finchDecoyButton], 54);
+        EXPECT_LE(dealt.cents[k_finchDecoyButton], 500);
+        for (std::size_t button = 0; button < k_finchProducts; ++button)
+            EXPECT_EQ(dealt.cents[button], cents[dealt.order[button]]);
+        EXPECT_THAT(std::span(dealt.order).first(k_finchProducts), UnorderedElementsAre(0, 1, 2, 3));
+    }
+}
+
+TEST(FinchTest, ItemsPayTheirWholeDollarsAndMustDifferToTheCent)
+{
+    const std::pair<float, int> payments[] = {{0.99f, 0}, {3.99f, 3}, {4.00f, 4}, {24.5f, 24}};
+    for (const auto& [price, dollars] : payments) {
+        Product item;
+        item.price = price;
+        EXPECT_EQ(finchPayment(item.priceInCents()), dollars) << price;
+    }
+
+    const auto groceries = [](std::initializer_list<float> prices) {
+        ProductList products;
+        for (const float price : prices) {
+            Product item;
+            item.price = price;
+            item.category = k_categoryGrocery;
+            products.push_back(makeHandle<const Product>(item));
+        }
+        return products;
+    };
+    EXPECT_EQ(fitsScriptRule(k_scriptFinch, k_lineItems, groceries({0.99f, 1.99f, 2.99f, 24.99f})), true);
+    EXPECT_EQ(fitsScriptRule(k_scriptFinch, k_lineItems, groceries({0.99f, 1.99f, 2.99f, 0.99f})), false);
+    EXPECT_EQ(fitsScriptRule(k_scriptFinch, k_lineItems, groceries({0.99f, 1.99f, 2.99f, 25.01f})), false);
+}
+
+/// A friend of the screen.
+class FinchPlayTest : public Test {
+protected:
+    /// Puts the right price on the first `right` items and a wrong one on the rest.
+    void priceItems(std::size_t right)
+    {
+        for (std::size_t item = 0; item < k_finchProducts; ++item) {
+            ASSERT_TRUE(game.runUntil([&] { return screen.m_choosing; }, 90'000));
+            const int cents = screen.m_items[item]->priceInCents();
+            std::size_t button = 0;
+            while (screen.m_used[button] || (screen.m_deal.cents[button] == cents) != (item < right))
+                ++button;
+            game.click(*screen.m_priceButtons[button]);
+        }
+    }
+
+    /// Goes on until the offer after `right` right prices, or the end, and says what it was.
+    bool awaitOffer()
+    {
+        EXPECT_TRUE(game.runUntil([&] { return screen.m_offering || screen.isFinished(); }, 60'000));
+        return screen.m_offering;
+    }
+
+    bool isChoosing() const { return screen.m_choosing; }
+    bool isBlinking(std::size_t button) const { return screen.m_priceGlows[button]->isBlinking(); }
+    const std::wstring& caption(std::size_t button) const
+    {
+        return *screen.m_priceButtons[button]->caption().getText();
+    }
+    int price(std::size_t button) const { return screen.m_deal.cents[button]; }
+    void answerOffer(bool goOn) { game.click(goOn ? *screen.m_continueButton : *screen.m_stopButton); }
+
+    int dollarsOfFirst(std::size_t items) const
+    {
+        int dollars = 0;
+        for (std::size_t item = 0; item < items; ++item)
+            dollars += screen.m_items[item]->priceInCents() / 100;
+        return dollars;
+    }
+
+    GameRun game;
+    Game_FinchScreen& screen = game.show<Game_FinchScreen>(game.model().startMiniGame(k_screenFinch));
+};
+
+TEST_F(FinchPlayTest, TheAskLineStaysUpWhileThePricesBlink)
+{
+    ASSERT_TRUE(game.runUntil([&] { return isChoosing(); }, 90'000));
+    game.advance(4000);
+    EXPECT_FALSE(screen.dialogueBox()->typedText().empty());
+    EXPECT_TRUE(isBlinking(k_finchDecoyButton));
+    EXPECT_EQ(caption(k_finchDecoyButton), formatPrice(static_cast<float>(price(k_finchDecoyButton)) / 100));
+}
+
+class FinchStopTest : public FinchPlayTest, public WithParamInterface<std::size_t> {};
+
+TEST_P(FinchStopTest, StoppingFilesTheLadderAndTheItemsAreAlreadyPaid)
+{
+    const std::size_t stopAfter = GetParam();
+    priceItems(stopAfter);
+    for (std::size_t step = 1; step < stopAfter; ++step) {
+        ASSERT_TRUE(awaitOffer());
+        EXPECT_EQ(screen.paidAtOnce(), dollarsOfFirst(step));
+        answerOffer(true);
+    }
+    ASSERT_TRUE(awaitOffer());
+    answerOffer(false);
+    ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }));
+    EXPECT_THAT(screen.result()->cash, ElementsAre(1000 << stopAfter));
+    EXPECT_THAT(screen.result()->figures, ElementsAre(0));
+    EXPECT_TRUE(screen.result()->won);
+    EXPECT_EQ(screen.result()->grade, Grade::k_neutral);
+    EXPECT_EQ(screen.paidAtOnce(), dollarsOfFirst(stopAfter));
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterEachOfTheFirstThree, FinchStopTest, Values(1, 2, 3));
+
+TEST_F(FinchPlayTest, AMissAfterGoingOnFilesNoMoneyButKeepsWhatWasPaid)
+{
+    priceItems(1);
+    ASSERT_TRUE(awaitOffer());
+    answerOffer(true);
+    EXPECT_FALSE(awaitOffer());
+    EXPECT_THAT(screen.result()->cash, ElementsAre(0));
+    EXPECT_FALSE(screen.result()->won);
+    EXPECT_EQ(screen.paidAtOnce(), dollarsOfFirst(1));
+}
+
+TEST_F(FinchPlayTest, TheWholeLadderFilesItsTopAtTheBestGrade)
+{
+    priceItems(4);
+    for (std::size_t step = 1; step < 4; ++step) {
+        ASSERT_TRUE(awaitOffer());
+        answerOffer(true);
+    }
+    EXPECT_FALSE(awaitOffer());
+    EXPECT_THAT(screen.result()->cash, ElementsAre(16000));
+    EXPECT_THAT(screen.result()->figures, ElementsAre(1));
+    EXPECT_EQ(screen.result()->grade, Grade::k_win);
+    EXPECT_EQ(screen.paidAtOnce(), dollarsOfFirst(4));
+}
