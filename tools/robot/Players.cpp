@@ -7,6 +7,7 @@
 #include "robot/players/FinalFaceoffPlayer.h"
 #include "robot/players/FinchPlayer.h"
 #include "robot/players/GamePickerPlayer.h"
+#include "robot/players/GodwitPlayer.h"
 #include "robot/players/GrandDial3DPlayer.h"
 #include "robot/players/HeronPlayer.h"
 #include "robot/players/HubPlayer.h"
@@ -60,6 +61,7 @@ const std::map<ScreenId, Maker> k_players = {
     {k_screenBittern, make<BitternPlayer>},
     {k_screenSanderling, make<SanderlingPlayer>},
     {k_screenFinch, make<FinchPlayer>},
+    {k_screenGodwit, make<GodwitPlayer>},
 };
 
 } // namespace

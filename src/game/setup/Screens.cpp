@@ -9,6 +9,7 @@
 #include "game/pricing/avocet/Game_AvocetScreen.h"
 #include "game/pricing/bittern/Game_BitternScreen.h"
 #include "game/pricing/finch/Game_FinchScreen.h"
+#include "game/pricing/godwit/Game_GodwitScreen.h"
 #include "game/pricing/heron/Game_HeronScreen.h"
 #include "game/pricing/kestrel/Game_KestrelScreen.h"
 #include "game/pricing/magpie/Game_MagpieScreen.h"
@@ -59,6 +60,7 @@ void registerScreens(FUiFactory& factory)
     factory.addScreen<Game_BitternScreen>(k_screenBittern);
     factory.addScreen<Game_SanderlingScreen>(k_screenSanderling);
     factory.addScreen<Game_FinchScreen>(k_screenFinch);
+    factory.addScreen<Game_GodwitScreen>(k_screenGodwit);
 }
 
 void registerWidgets(FUiFactory& factory)

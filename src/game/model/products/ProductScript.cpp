@@ -72,6 +72,7 @@ constexpr LineRule k_lineRules[] = {
     // Below two dollars, half a whole-dollar price rounds back to the price itself.
     {k_scriptSanderling, k_lineItems, 6, 2, 99.99f, k_screenSanderling},
     {k_scriptFinch, k_lineItems, 4, 0, 25, k_screenFinch, k_categoryGrocery, differToTheCent},
+    {k_scriptGodwit, k_linePrizes, 1, 11111, 99999, k_screenGodwit, k_categoryCar},
 };
 
 } // namespace
@@ -99,6 +100,8 @@ bool fitsGameRule(ScreenId gameType, const Product& product)
         return digits.size() == 5 && std::ranges::all_of(digits, [](int digit) { return digit >= 1 && digit <= 6; });
     case k_screenPuffin: // Turning a pair round must change it.
         return digits.size() == 4 && digits[0] != digits[1] && digits[2] != digits[3];
+    case k_screenGodwit: // Each digit after the first is guessed with a key from 1 to 9.
+        return digits.size() == 5 && std::ranges::count(digits.begin() + 1, digits.end(), 0) == 0;
     case k_screenQuail: // The digits of a combination all differ.
         return digits.size() != 3 || std::set(digits.begin(), digits.end()).size() == 3;
     default: return true;

@@ -1,0 +1,103 @@
+#include "game/model/products/ProductScript.h"
+#include "game/pricing/godwit/Game_GodwitScreen.h"
+#include "game_harness/GameRun.h"
+
+#include <gmock/gmock.h>
+
+using namespace testing;
+
+namespace {
+
+using Comment = GodwitBoard::Comment;
+constexpr Comment k_good = Comment::k_good;
+constexpr Comment k_bad = Comment::k_bad;
+
+} // namespace
+
+TEST(GodwitTest, SixOffInAllStillWinsAndSevenLosesAtOnce)
+{
+    struct Case {
+        std::vector<int> guesses;
+        std::vector<Comment> comments;
+        bool won;
+        int tokens;
+    };
+    // The digits after the first are 5, 7, 6 and 8.
+    const Case cases[] = {
+        {{5, 7, 6, 8}, {k_good, k_good, k_good, k_good}, true, 7},
+        {{8, 4, 6, 8}, {k_good, k_bad, k_good, k_good}, true, 1},
+        // The host judges the last guess as if it had cost twice as much: a won car, and a sorry face.
+        {{5, 7, 6, 4}, {k_good, k_good, k_good, k_bad}, true, 3},
+        {{8, 4, 7}, {k_good, k_bad, k_bad}, false, 0},
+        {{1, 1}, {k_bad, k_bad}, false, -3},
+    };
+    for (const Case& test : cases) {
+        GodwitBoard board(35768);
+        std::vector<Comment> comments;
+        for (const int guess : test.guesses) {
+            ASSERT_FALSE(board.isLost());
+            comments.push_back(board.guess(guess));
+        }
+        EXPECT_EQ(comments, test.comments) << PrintToString(test.guesses);
+        EXPECT_EQ(board.isWon(), test.won) << PrintToString(test.guesses);
+        EXPECT_EQ(board.isLost(), !test.won) << PrintToString(test.guesses);
+        EXPECT_EQ(board.tokens(), test.tokens) << PrintToString(test.guesses);
+    }
+}
+
+TEST(GodwitTest, OnlyACarWithNoZeroAfterItsFirstDigitCanBePlayed)
+{
+    const std::tuple<float, ProductCategory, bool> cases[] = {
+        {13465, k_categoryCar, true},     {10465, k_categoryCar, false}, {13460, k_categoryCar, false},
+        {12999.6f, k_categoryCar, false}, {9999, k_categoryCar, false},  {13465, k_categoryGoods, false},
+    };
+    for (const auto& [price, category, fits] : cases) {
+        Product car;
+        car.price = price;
+        car.category = category;
+        EXPECT_EQ(fitsScriptRule(k_scriptGodwit, k_linePrizes, {makeHandle<const Product>(car)}), fits) << price;
+    }
+}
+
+/// A friend of the screen.
+class GodwitPlayTest : public Test {
+protected:
+    bool awaitQuestion()
+    {
+        return game.runUntil([&] { return screen.m_asking || screen.isFinished(); }, 90'000) && screen.m_asking;
+    }
+
+    void keyIn(int digit) { game.click(*screen.m_numberButtons[static_cast<std::size_t>(digit - 1)]); }
+    int nextDigit() const { return screen.m_board.digit(screen.m_board.place()); }
+    const std::wstring& shownCount() const { return *screen.m_tokenCountLabel->getText(); }
+    const ProductRef& car() const { return screen.m_prizeProduct; }
+
+    GameRun game;
+    Game_GodwitScreen& screen = game.show<Game_GodwitScreen>(game.model().startMiniGame(k_screenGodwit));
+};
+
+TEST_F(GodwitPlayTest, FourExactGuessesFileACopyOfTheCarAtItsPricePlusSix)
+{
+    const float price = car()->price;
+    for (int guess = 0; guess < 4; ++guess) {
+        ASSERT_TRUE(awaitQuestion());
+        EXPECT_EQ(shownCount(), L"7");
+        keyIn(nextDigit());
+    }
+    ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 60'000));
+    EXPECT_TRUE(screen.result()->won);
+    ASSERT_THAT(screen.result()->prizes, SizeIs(1));
+    EXPECT_EQ(screen.result()->prizes[0]->id, car()->id);
+    EXPECT_EQ(screen.result()->prizes[0]->price, price + 6);
+    // The show's own car, which the next play offers, keeps its price.
+    EXPECT_EQ(car()->price, price);
+}
+
+TEST_F(GodwitPlayTest, EachMissIsCountedOffTheTokens)
+{
+    ASSERT_TRUE(awaitQuestion());
+    const int digit = nextDigit();
+    keyIn(digit == 9 ? 7 : digit + 2);
+    ASSERT_TRUE(awaitQuestion());
+    EXPECT_EQ(shownCount(), L"5");
+}
