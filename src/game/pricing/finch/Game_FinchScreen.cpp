@@ -195,7 +195,7 @@ void Game_FinchScreen::askForPrice()
     for (std::size_t button = 1; button < k_finchButtons; ++button)
         if (!m_used[button])
             anchor = button;
-    addHint(m_priceHint, anchor >= 3 ? PopupSide::k_leftRising : PopupSide::k_rightRising, *m_priceButtons[anchor]);
+    addHint(m_priceHint, anchor >= 3 ? PopupSide::k_leftRising : PopupSide::k_rightRising, *m_priceHintSpots[anchor]);
     setMood(k_moodThink);
     m_choosing = true;
     setPriceButtonsActive(true);
@@ -280,8 +280,9 @@ void Game_FinchScreen::offerToStop()
     getApplication().setPlaceholder(L"{winAmount}", *ladderText(m_level + 1));
     getApplication().setPlaceholder(L"{nextWinAmount}", *ladderText(m_level + 2));
     remark(m_offerLines[m_level]);
+    // The buttons stand at the right edge: both bubbles open to their left, one above the other.
     addHint(getApplication().expandPlaceholders(m_continueHint), PopupSide::k_leftRising, *m_offerAnchor2);
-    addHint(getApplication().expandPlaceholders(m_stopHint), PopupSide::k_rightRising, *m_offerAnchor1);
+    addHint(getApplication().expandPlaceholders(m_stopHint), PopupSide::k_leftHanging, *m_offerAnchor1);
     m_offering = true;
     m_continueButton->setVisible(true);
     m_stopButton->setVisible(true);
