@@ -110,7 +110,7 @@ void Game_GodwitScreen::liftCover(Step next)
 void Game_GodwitScreen::askForDigit()
 {
     clearPopups();
-    addHint(m_digitHint, PopupSide::k_rightRising, *m_numberButtons[4]);
+    addHint(m_digitHint, PopupSide::k_rightRising, *m_digitHintSpot);
     setMood(k_moodThink);
     m_covers[m_coverIndex++]->setVisible(false);
     m_asking = true;
