@@ -4,6 +4,7 @@
 #include "robot/players/BargainBarPlayer.h"
 #include "robot/players/BiddersBenchPlayer.h"
 #include "robot/players/BitternPlayer.h"
+#include "robot/players/CurlewPlayer.h"
 #include "robot/players/FinalFaceoffPlayer.h"
 #include "robot/players/FinchPlayer.h"
 #include "robot/players/GamePickerPlayer.h"
@@ -59,6 +60,7 @@ const std::map<ScreenId, Maker> k_players = {
     {k_screenPuffin, make<PuffinPlayer>},
     {k_screenAvocet, make<AvocetPlayer>},
     {k_screenBittern, make<BitternPlayer>},
+    {k_screenCurlew, make<CurlewPlayer>},
     {k_screenSanderling, make<SanderlingPlayer>},
     {k_screenFinch, make<FinchPlayer>},
     {k_screenGodwit, make<GodwitPlayer>},

@@ -8,6 +8,7 @@
 #include "game/menus/hub/HubScreen.h"
 #include "game/pricing/avocet/Game_AvocetScreen.h"
 #include "game/pricing/bittern/Game_BitternScreen.h"
+#include "game/pricing/curlew/Game_CurlewScreen.h"
 #include "game/pricing/finch/Game_FinchScreen.h"
 #include "game/pricing/godwit/Game_GodwitScreen.h"
 #include "game/pricing/heron/Game_HeronScreen.h"
@@ -58,6 +59,7 @@ void registerScreens(FUiFactory& factory)
     factory.addScreen<Game_PuffinScreen>(k_screenPuffin);
     factory.addScreen<Game_AvocetScreen>(k_screenAvocet);
     factory.addScreen<Game_BitternScreen>(k_screenBittern);
+    factory.addScreen<Game_CurlewScreen>(k_screenCurlew);
     factory.addScreen<Game_SanderlingScreen>(k_screenSanderling);
     factory.addScreen<Game_FinchScreen>(k_screenFinch);
     factory.addScreen<Game_GodwitScreen>(k_screenGodwit);

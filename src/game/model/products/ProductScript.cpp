@@ -3,6 +3,7 @@
 #include "game/model/Money.h"
 
 #include <algorithm>
+#include <bitset>
 #include <set>
 
 namespace {
@@ -57,6 +58,27 @@ bool differToTheCent(const ProductList& products)
     return cents.size() == products.size();
 }
 
+/// Some of the five, from one to nine of each, come to $20.00 to $21.00.
+bool canReachCurlewTotal(const ProductList& products)
+{
+    constexpr int k_target = 2000;
+    constexpr int k_limit = 2100;
+    constexpr int k_mostOfOne = 9;
+    std::bitset<k_limit + 1> reached;
+    reached.set(0);
+    for (const ProductRef& product : products) {
+        const int cents = product->priceInCents();
+        std::bitset<k_limit + 1> next = reached;
+        for (int quantity = 1; quantity <= k_mostOfOne && cents > 0; ++quantity)
+            next |= reached << static_cast<std::size_t>(cents * quantity);
+        reached = next;
+    }
+    for (int total = k_target; total <= k_limit; ++total)
+        if (reached.test(static_cast<std::size_t>(total)))
+            return true;
+    return false;
+}
+
 constexpr LineRule k_lineRules[] = {
     {k_scriptBiddersBench, k_linePrizes, 1, 200, 9999, k_screenBiddersBench},
     {k_scriptFinale, k_linePrizes, 6, 1, 99999, k_screenFinalFaceoff, k_categoryAny, arePackages},
@@ -69,6 +91,7 @@ constexpr LineRule k_lineRules[] = {
     {k_scriptWren, k_linePrizes, 1, 10000, 99999, k_screenWren},
     {k_scriptPuffin, k_linePrizes, 1, 2300, 9898, k_screenPuffin},
     {k_scriptBittern, k_lineItems, 4, 1, 99999, k_screenBittern, k_categoryAny, formChain},
+    {k_scriptCurlew, k_lineItems, 5, 0, 21, k_screenCurlew, k_categoryGrocery, canReachCurlewTotal},
     // Below two dollars, half a whole-dollar price rounds back to the price itself.
     {k_scriptSanderling, k_lineItems, 6, 2, 99.99f, k_screenSanderling},
     {k_scriptFinch, k_lineItems, 4, 0, 25, k_screenFinch, k_categoryGrocery, differToTheCent},
