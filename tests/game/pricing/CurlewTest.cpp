@@ -1,0 +1,157 @@
+#include "game/model/products/ProductScript.h"
+#include "game/pricing/curlew/Game_CurlewScreen.h"
+#include "game/widgets/ImageButton.h"
+#include "game_harness/GameRun.h"
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using enum CurlewVerdict;
+
+TEST(CurlewTest, TotalsAreJudgedInWholeCents)
+{
+    struct Case {
+        std::array<int, k_curlewProducts> prices;
+        std::vector<CurlewPurchase> purchases;
+        std::vector<CurlewVerdict> verdicts;
+    };
+    const Case cases[] = {
+        {{2000, 100, 100, 100, 100}, {{0, 1}}, {k_won}},
+        {{700, 100, 100, 100, 100}, {{0, 3}}, {k_won}},
+        {{2101, 100, 100, 100, 100}, {{0, 1}}, {k_over}},
+        {{1999, 100, 100, 100, 100}, {{0, 1}}, {k_goOn}},
+        // As floats, 1.40 + 3 x 6.20 falls short of 20.
+        {{140, 620, 100, 100, 100}, {{0, 1}, {1, 3}}, {k_goOn, k_won}},
+        {{300, 1000, 100, 100, 100}, {{0, 1}, {1, 2}}, {k_goOn, k_over}},
+        {{100, 110, 120, 130, 140},
+         {{4, 1}, {0, 9}, {1, 1}, {2, 1}, {3, 1}},
+         {k_goOn, k_goOn, k_goOn, k_goOn, k_allBought}},
+    };
+    for (const Case& test : cases) {
+        CurlewBasket basket(test.prices);
+        for (std::size_t index = 0; index < test.purchases.size(); ++index)
+            EXPECT_EQ(basket.buy(test.purchases[index]), test.verdicts[index]) << test.prices[0] << ' ' << index;
+    }
+
+    CurlewBasket basket({2075, 100, 100, 100, 100});
+    basket.buy({0, 1});
+    EXPECT_THAT(basket.winnings(), ElementsAre(20, 5000));
+    EXPECT_THROW(basket.buy({0, 1}), std::invalid_argument);
+    EXPECT_THROW(basket.buy({1, 10}), std::invalid_argument);
+}
+
+TEST(CurlewTest, AShelfIsPlayedOnlyIfSomeQuantitiesCanWin)
+{
+    const std::pair<std::array<int, k_curlewProducts>, bool> shelves[] = {
+        {{140, 620, 999, 999, 999}, true},       {{229, 1100, 1200, 1300, 1400}, true}, // nine of the first
+        {{1100, 1200, 1300, 1400, 1500}, false}, {{450, 455, 460, 465, 470}, false}, // four come to less, five to more
+        {{2100, 1200, 1300, 1400, 1500}, true},  {{2101, 1200, 1300, 1400, 1500}, false},
+    };
+    for (const auto& [prices, canWin] : shelves) {
+        ProductList products;
+        for (const int cents : prices) {
+            Product product;
+            product.price = static_cast<float>(cents) / 100;
+            product.category = k_categoryGrocery;
+            products.push_back(makeHandle<Product>(product));
+        }
+        EXPECT_EQ(fitsScriptRule(k_scriptCurlew, k_lineItems, products), canWin) << prices[0];
+        const std::optional<std::vector<CurlewPurchase>> way = findCurlewWin(prices, std::array<bool, 5>{});
+        ASSERT_EQ(way.has_value(), canWin) << prices[0];
+        if (!way)
+            continue;
+        CurlewBasket basket(prices);
+        CurlewVerdict verdict = k_goOn;
+        for (const CurlewPurchase& purchase : *way)
+            verdict = basket.buy(purchase);
+        EXPECT_EQ(verdict, k_won) << prices[0];
+    }
+    EXPECT_FALSE(fitsScriptRule(k_scriptCurlew, k_lineItems, {}).value_or(true));
+
+    // From a total already made, and without what has been bought.
+    const auto rest =
+        findCurlewWin(std::array{140, 620, 999, 999, 999}, std::array{true, false, false, false, false}, 140);
+    ASSERT_TRUE(rest);
+    EXPECT_THAT(*rest, ElementsAre(CurlewPurchase{1, 3}));
+}
+
+/// Plays the real screen on a shelf whose prices the test chooses.
+class CurlewPlayTest : public testing::Test {
+protected:
+    void stock(const std::array<int, k_curlewProducts>& prices)
+    {
+        game.run([&] { screen.m_basket = CurlewBasket(prices); });
+    }
+
+    const ProductBrowser& browser() const { return *screen.m_browser; }
+    const CurlewBasket& basket() const { return screen.m_basket; }
+    bool arrowsEnabled() const
+    {
+        return screen.m_previousArrow->button().isEnabled() || screen.m_nextArrow->button().isEnabled();
+    }
+
+    FButton& arrow(int direction) const
+    {
+        return direction < 0 ? screen.m_previousArrow->button() : screen.m_nextArrow->button();
+    }
+
+    /// Waits for the choice, walks the arrows to the product and picks it; the quantity keys are then up.
+    void pick(std::size_t product)
+    {
+        ASSERT_TRUE(game.runUntil([&] { return browser().isOpen() && !browser().isMoving(); }, 90'000));
+        while (browser().current() != product) {
+            game.click(arrow(product < browser().current() ? -1 : 1));
+            ASSERT_TRUE(game.runUntil([&] { return !browser().isMoving(); }, 5000));
+        }
+        ASSERT_TRUE(screen.m_selectButton->isEnabled());
+        game.click(*screen.m_selectButton);
+        ASSERT_TRUE(screen.m_quantityButtons[0]->isVisible());
+    }
+
+    void choose(int quantity) { game.click(*screen.m_quantityButtons.at(static_cast<std::size_t>(quantity - 1))); }
+
+    void awaitEnd()
+    {
+        ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 60'000));
+    }
+
+    GameRun game;
+    Game_CurlewScreen& screen = game.show<Game_CurlewScreen>(game.model().startMiniGame(k_screenCurlew));
+};
+
+TEST_F(CurlewPlayTest, AWinFilesTheTotalsDollarsAndThePrizeAndPaysNothingAtOnce)
+{
+    stock({275, 1800, 999, 999, 999});
+    pick(1);
+    // From the pick to the next choice, nothing can be browsed, even once the camera has come to rest.
+    game.advance(1500);
+    EXPECT_FALSE(arrowsEnabled());
+    game.click(arrow(-1));
+    game.advance(1500);
+    EXPECT_EQ(browser().current(), 1u);
+    choose(1);
+    EXPECT_FALSE(screen.m_quantityButtons[0]->isVisible());
+
+    pick(0);
+    EXPECT_EQ(basket().totalCents(), 1800);
+    choose(1);
+    awaitEnd();
+    EXPECT_EQ(textOf(screen.m_totalLabel->getText()), L"$20.75");
+    EXPECT_TRUE(screen.result()->won);
+    EXPECT_THAT(screen.result()->cash, ElementsAre(20, 5000));
+    EXPECT_THAT(screen.result()->prizes, IsEmpty());
+    EXPECT_EQ(screen.paidAtOnce(), 0);
+}
+
+TEST_F(CurlewPlayTest, GoingOverOnTheFirstPurchaseLosesAtOnce)
+{
+    stock({300, 400, 500, 600, 700});
+    pick(0);
+    choose(8);
+    awaitEnd();
+    EXPECT_EQ(basket().boughtCount(), 1u);
+    EXPECT_FALSE(screen.result()->won);
+    EXPECT_THAT(screen.result()->cash, IsEmpty());
+    EXPECT_TRUE(screen.m_loseImage->isVisible());
+}
