@@ -15,8 +15,6 @@ constexpr int k_winTicks = 8;
 constexpr int k_winTickGapMs = 200;
 constexpr int k_cheerAfterBuyMs = 2750;
 constexpr Crowd::Raise k_lossApplause{.durationMs = 4000, .applauseOnly = true};
-/// The quantity hint points at the middle key.
-constexpr std::size_t k_middleQuantity = 4;
 
 } // namespace
 
@@ -30,10 +28,10 @@ Game_CurlewScreen::Game_CurlewScreen() : m_phaseTimer(makeEffect<Timeline>(*this
                       ProductBrowser::Layout{
                           .count = k_curlewProducts,
                           .firstView = k_firstProductView,
-                          .hints = {{m_browseHint, PopupSide::k_leftRising, m_hintAnchor.get()},
-                                    {m_selectHint, PopupSide::k_leftHanging, m_selectButton.get()}},
-                          .hintsAtEnd = {{m_browseHint, PopupSide::k_rightRising, m_hintAnchorLast.get()},
-                                         {m_selectHint, PopupSide::k_leftHanging, m_selectButton.get()}},
+                          .hints = {{m_browseHint, PopupSide::k_rightRising, m_hintAnchor.get()},
+                                    {m_selectHint, PopupSide::k_rightHanging, m_selectButton.get()}},
+                          .hintsAtEnd = {{m_browseHint, PopupSide::k_leftRising, m_hintAnchorLast.get()},
+                                         {m_selectHint, PopupSide::k_rightHanging, m_selectButton.get()}},
                       });
     m_totalLabel->setText(priceText(0));
 }
@@ -139,7 +137,7 @@ void Game_CurlewScreen::onSelectButtonClicked(FButton&)
     // Nothing is queued: the prompt's end finds the queue empty, unless a quantity comes first.
     say(m_quantityPrompt);
     clearPopups();
-    addHint(m_quantityHint, PopupSide::k_rightHanging, *m_quantityButtons[k_middleQuantity]);
+    addHint(m_quantityHint, PopupSide::k_rightRising, *m_quantityHintAnchor);
     showQuantityButtons(true);
 }
 
@@ -172,7 +170,7 @@ void Game_CurlewScreen::showPrice()
         part->setPosition(m_priceTagStart->getPosition());
         part->setVisible(true);
     }
-    goTo(then());
+    then()(); // queued: it runs once this handler has returned
 }
 
 /// The tag drops into view; the total follows when it has landed and been seen for a while.
