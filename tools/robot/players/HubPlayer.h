@@ -200,6 +200,13 @@ private:
         };
         const auto openEntry = [&] {
             std::vector<Step> steps{press(m_hub.m_gallery, k_gallery)};
+            // The gallery opens at the page it was left at.
+            for (std::size_t page = 1; page < m_hub.m_galleryPages.size(); ++page)
+                steps.push_back({[this] {
+                                     const FButton& back = *m_hub.m_previousPageButton;
+                                     return !back.isEnabled() || m_robot.click(back);
+                                 },
+                                 k_gallery});
             for (std::size_t page = 0; page < entry / MenuButtonList::k_cellCount; ++page)
                 steps.push_back(press(m_hub.m_nextPageButton, k_gallery));
             steps.push_back(press(m_hub.m_entryButtons[entry], k_gallery));
