@@ -13,7 +13,7 @@ constexpr FTiming k_priceTagTiming{1000, EasingCurve::k_linear};
 constexpr int k_priceShownMs = 2000;
 constexpr int k_winTicks = 8;
 constexpr int k_winTickGapMs = 200;
-constexpr int k_cheerAfterBuyMs = 2750;
+constexpr int k_clapWhileShortMs = 2750;
 constexpr Crowd::Raise k_lossApplause{.durationMs = 4000, .applauseOnly = true};
 
 } // namespace
@@ -235,13 +235,13 @@ void Game_CurlewScreen::judge()
         queuePhases({k_gameOver});
         break;
     case CurlewVerdict::k_goOn:
-        setMoodFor(k_moodClap, k_cheerAfterBuyMs, k_moodIdle);
+        setMoodFor(k_moodClap, k_clapWhileShortMs, k_moodIdle);
         say(m_goOnLine);
         m_current = m_browser->firstFree().value_or(0);
         queuePhases({k_choosePrompt});
         break;
     case CurlewVerdict::k_allBought:
-        setMoodFor(k_moodClap, k_cheerAfterBuyMs, k_moodIdle);
+        setMoodFor(k_moodClap, k_clapWhileShortMs, k_moodIdle);
         say(m_allBoughtLine);
         showLoss();
         queuePhases({k_gameOver});
