@@ -67,10 +67,10 @@ bool canReachCurlewTotal(const ProductList& products)
     std::bitset<k_limit + 1> reached;
     reached.set(0);
     for (const ProductRef& product : products) {
-        const int cents = product->priceInCents();
+        const auto cents = static_cast<std::size_t>(std::max(product->priceInCents(), 0));
         std::bitset<k_limit + 1> next = reached;
-        for (int quantity = 1; quantity <= k_mostOfOne && cents > 0; ++quantity)
-            next |= reached << static_cast<std::size_t>(cents * quantity);
+        for (std::size_t quantity = 1; quantity <= k_mostOfOne && cents > 0; ++quantity)
+            next |= reached << (cents * quantity);
         reached = next;
     }
     for (int total = k_target; total <= k_limit; ++total)
