@@ -1,6 +1,7 @@
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/curlew/Game_CurlewScreen.h"
 #include "game/widgets/ImageButton.h"
+#include "game/widgets/Timeline.h"
 #include "game_harness/GameRun.h"
 
 #include <gmock/gmock.h>
@@ -109,6 +110,13 @@ protected:
         ASSERT_TRUE(screen.m_quantityButtons[0]->isVisible());
     }
 
+    bool isPhaseTimerRunning() const { return screen.m_phaseTimer->isWaiting(); }
+    /// A line whose voice is cut off never ends.
+    void keepLineFromEnding()
+    {
+        game.run([&] { screen.m_dialogueBox->stopVoice(); });
+    }
+
     void choose(int quantity) { game.click(*screen.m_quantityButtons.at(static_cast<std::size_t>(quantity - 1))); }
 
     void awaitEnd()
@@ -154,4 +162,18 @@ TEST_F(CurlewPlayTest, GoingOverOnTheFirstPurchaseLosesAtOnce)
     EXPECT_FALSE(screen.result()->won);
     EXPECT_THAT(screen.result()->cash, IsEmpty());
     EXPECT_TRUE(screen.m_loseImage->isVisible());
+}
+
+TEST_F(CurlewPlayTest, TheVerdictsTimerStepsOnWhereItsLineDoesNot)
+{
+    stock({100, 200, 300, 400, 500});
+    pick(0);
+    choose(1);
+    ASSERT_TRUE(game.runUntil([&] { return isPhaseTimerRunning(); }, 30'000)) << "the verdict: still short";
+    keepLineFromEnding();
+    game.advance(4900);
+    EXPECT_FALSE(browser().isMoving());
+    game.advance(200);
+    EXPECT_TRUE(browser().isMoving()) << "the camera goes to the first product not bought";
+    pick(1);
 }
