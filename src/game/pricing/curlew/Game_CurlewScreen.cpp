@@ -190,6 +190,9 @@ void Game_CurlewScreen::addToTotal()
     m_priceTag->setVisible(false);
     moveToView(k_overview);
     m_verdict = m_basket.buy({m_current, m_quantity});
+    m_paidPrices[m_current]->setText(priceText(m_basket.priceCents(m_current)));
+    m_paidPrices[m_current]->setVisible(true);
+    m_paidHolders[m_current]->setVisible(true);
     setCents(L"{value}", m_basket.subtotalCents());
     queuePhases({k_showSubtotal});
     say(m_boughtLines.at(static_cast<std::size_t>(m_quantity - 1)));
