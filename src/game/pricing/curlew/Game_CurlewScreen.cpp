@@ -14,7 +14,6 @@ constexpr int k_priceShownMs = 2000;
 constexpr int k_winTicks = 8;
 constexpr int k_winTickGapMs = 200;
 constexpr int k_clapWhileShortMs = 2750;
-constexpr Crowd::Raise k_lossApplause{.durationMs = 4000, .applauseOnly = true};
 
 } // namespace
 
@@ -190,9 +189,6 @@ void Game_CurlewScreen::addToTotal()
     m_priceTag->setVisible(false);
     moveToView(k_overview);
     m_verdict = m_basket.buy({m_current, m_quantity});
-    m_paidPrices[m_current]->setText(priceText(m_basket.priceCents(m_current)));
-    m_paidPrices[m_current]->setVisible(true);
-    m_paidHolders[m_current]->setVisible(true);
     setCents(L"{value}", m_basket.subtotalCents());
     queuePhases({k_showSubtotal});
     say(m_boughtLines.at(static_cast<std::size_t>(m_quantity - 1)));
@@ -265,7 +261,7 @@ void Game_CurlewScreen::fileResult()
         getApplication().crowd().settleCrowd();
         return win();
     }
-    getApplication().crowd().raiseCrowd(k_lossApplause);
+    playCrowdGroan();
     lose();
 }
 
