@@ -10,6 +10,7 @@
 #include "game/pricing/bittern/Game_BitternScreen.h"
 #include "game/pricing/finch/Game_FinchScreen.h"
 #include "game/pricing/godwit/Game_GodwitScreen.h"
+#include "game/pricing/egret/Game_EgretScreen.h"
 #include "game/pricing/heron/Game_HeronScreen.h"
 #include "game/pricing/kestrel/Game_KestrelScreen.h"
 #include "game/pricing/magpie/Game_MagpieScreen.h"
@@ -61,6 +62,7 @@ void registerScreens(FUiFactory& factory)
     factory.addScreen<Game_SanderlingScreen>(k_screenSanderling);
     factory.addScreen<Game_FinchScreen>(k_screenFinch);
     factory.addScreen<Game_GodwitScreen>(k_screenGodwit);
+    factory.addScreen<Game_EgretScreen>(k_screenEgret);
 }
 
 void registerWidgets(FUiFactory& factory)
