@@ -109,6 +109,7 @@ protected:
         game.advance(15'000);
     }
 
+    void fileOutcome(std::optional<int> holedWithPutt) { screen.fileOutcome(holedWithPutt); }
     int level() const { return screen.m_level; }
     std::size_t picks() const { return screen.m_picks; }
     const auto& order() const { return screen.m_order; }
@@ -161,3 +162,35 @@ TEST_F(EgretPlayTest, ThePickIsDeadWhileTheCameraMovesAndOnAProductAlreadyPlaced
     EXPECT_EQ(browser().current(), 1u);
     EXPECT_TRUE(screen.m_pick->isEnabled());
 }
+
+namespace {
+
+struct Filing {
+    std::optional<int> holedWith;
+    std::vector<int> figures;
+};
+
+class EgretFilingTest : public EgretPlayTest, public testing::WithParamInterface<Filing> {};
+
+} // namespace
+
+TEST_P(EgretFilingTest, OnlyTheGrandPrizeIsFiledWithTheFirstPuttAsOneAndTheSecondAsNought)
+{
+    game.run([&] { fileOutcome(GetParam().holedWith); });
+    ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 30'000));
+    const GameResult& result = *screen.result();
+    EXPECT_EQ(result.won, GetParam().holedWith.has_value());
+    EXPECT_EQ(result.figures, GetParam().figures);
+    EXPECT_TRUE(result.cash.empty());
+    if (GetParam().holedWith) {
+        ASSERT_EQ(result.prizes.size(), 1u);
+        EXPECT_EQ(result.prizes[0]->category, k_categoryCash);
+        EXPECT_THAT(k_egretGrandPrizes, testing::Contains(result.prizes[0]->roundedPrice()));
+    } else {
+        EXPECT_TRUE(result.prizes.empty());
+    }
+    EXPECT_EQ(screen.paidAtOnce(), 0) << "the grand prize goes only through the result";
+}
+
+INSTANTIATE_TEST_SUITE_P(Putts, EgretFilingTest,
+                         testing::Values(Filing{1, {1}}, Filing{2, {0}}, Filing{std::nullopt, {}}));

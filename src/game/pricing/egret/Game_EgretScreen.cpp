@@ -318,4 +318,18 @@ void Game_EgretScreen::startPutt()
     m_putting.start(m_level);
 }
 
-void Game_EgretScreen::fileResult() {}
+void Game_EgretScreen::fileResult()
+{
+    fileOutcome(std::nullopt);
+}
+
+void Game_EgretScreen::fileOutcome(std::optional<int> holedWithPutt)
+{
+    // The products and the bonus are paid already: only the grand prize is filed.
+    if (!holedWithPutt)
+        return lose();
+    m_resultData.push_back(*holedWithPutt == 1 ? 1 : 0);
+    playCorrectGuessSound();
+    getApplication().crowd().settleCrowd();
+    winPrize(*holedWithPutt == 1 ? Grade::k_win : Grade::k_neutral);
+}

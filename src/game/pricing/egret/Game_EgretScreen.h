@@ -68,6 +68,8 @@ private:
 
     /// When the putt's last line has been said.
     void fileResult();
+    /// The grand prize is won with the first or the second putt, or lost.
+    void fileOutcome(std::optional<int> holedWithPutt);
 
     int m_grandPrize;
     /// Where every card rests in the rack.
