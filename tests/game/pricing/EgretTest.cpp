@@ -93,6 +93,7 @@ protected:
                 ASSERT_TRUE(game.runUntil([&] { return !browser().isMoving(); }));
             }
             ASSERT_TRUE(screen.m_pick->isEnabled());
+            EXPECT_EQ(screen.m_slotMarker->getCenter().x, screen.m_orderSlots[pick]->getCenter().x) << pick;
             game.click(*screen.m_pick);
             EXPECT_TRUE(browser().isTaken(wanted));
         }

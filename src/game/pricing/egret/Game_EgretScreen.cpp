@@ -47,6 +47,7 @@ Game_EgretScreen::Game_EgretScreen() : m_grandPrize(drawEgretGrandPrize(service<
 
     lightArcade(m_lightRig);
     m_cardTop = m_cards[0]->getTop();
+    m_markerHome = m_slotMarker->getPosition();
     for (std::size_t product = 0; product < k_egretProducts; ++product)
         m_productWidgets[product] = placeProduct(m_productsOnCards[product], *m_productSpots[product]);
 
@@ -208,10 +209,9 @@ void Game_EgretScreen::onPickClicked(FButton&)
     placeInSlot(product);
     if (m_picks < 3) {
         remark(service<FRandom>().pick(m_pickLines));
-        slide(m_slotMarker,
-              m_slotMarker->getPosition() +
-                  (m_orderSlots[m_picks]->getPosition() - m_orderSlots[m_picks - 1]->getPosition()),
-              k_markerSlide);
+        // From where it started, so that a pick made while it moves still takes it to the right slot.
+        const FPoint pitch = m_orderSlots[m_picks]->getPosition() - m_orderSlots[0]->getPosition();
+        slide(m_slotMarker, m_markerHome + pitch, k_markerSlide);
         liftCard(product, false);
         return m_browser->open(product);
     }

@@ -74,6 +74,7 @@ private:
     int m_grandPrize;
     /// Where every card rests in the rack.
     int m_cardTop = 0;
+    FPoint m_markerHome;
     ProductList m_productsOnCards;
     std::array<FHandle<ProductWidget>, k_egretProducts> m_productWidgets;
     std::array<FHandle<ImageButton>, 2> m_arrows;
