@@ -116,6 +116,7 @@ void EgretPutting::layGreen(int level)
     m_game.m_cupFront->setRect(m_cupFrontRect);
     m_game.m_cupFront->setVisible(true);
     // Over the green, in the order of the bank: lip, aim, ball, club.
+    m_game.m_greenLight->bringToFront();
     m_game.m_cupFront->bringToFront();
     m_game.m_aimMarker->bringToFront();
     m_game.m_aimArrow->bringToFront();
@@ -151,10 +152,9 @@ void EgretPutting::setupAim(int level)
     const FSize ring = sizeOf(m_game.m_aimMarker->getImage());
     m_game.m_aimMarker->setRect(FRect::around(tee, {ring.width * percent / 100, ring.height * percent / 100}));
 
-    const FHandle<FWidgetContainer>& arrow = m_game.m_aimArrow;
-    const FSize arrowSize = arrow->getSize();
-    arrow->setRect(FRect::around(tee, arrowSize));
-    arrow->setPivot({arrowSize.width / 2, arrowSize.height / 2});
+    // It turns about its middle, which is the ball's.
+    const FHandle<FImage>& arrow = m_game.m_aimArrow;
+    arrow->setRect(FRect::around(tee, arrow->getSize()));
     arrow->setRotation(m_putt->rotation());
 
     m_ballHint = m_game.m_greenLayer->makeChild<BlinkingButton>(m_game.m_ballGlow, m_game.m_hoverSound);
@@ -271,8 +271,11 @@ void EgretPutting::showBall()
 void EgretPutting::judge()
 {
     const EgretBall& ball = m_putt->ball();
+    if (ball.isHoled() || ball.hasStopped())
+        m_game.m_aimArrow->setVisible(false);
     if (ball.isHoled()) {
         m_state = State::k_idle;
+        m_game.m_ball->setVisible(false);
         m_holedAt = m_putt->putt();
         m_game.playSound(m_game.m_ballHoled);
         m_game.setMood(k_moodWinBig);
