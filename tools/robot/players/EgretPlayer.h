@@ -2,6 +2,7 @@
 
 #include "game/pricing/egret/Game_EgretScreen.h"
 #include "robot/players/Browse.h"
+#include "robot/players/EgretStroke.h"
 #include "robot/players/GamePlayer.h"
 
 #include <algorithm>
@@ -18,6 +19,8 @@ public:
 private:
     void playGame() override
     {
+        if (strokeEgret(m_robot, m_screen.m_putting, m_robot.wantsToWin()))
+            return;
         const ProductBrowser& browser = *m_screen.m_browser;
         if (browser.isOpen() && m_screen.m_picks < 3) {
             const std::size_t wanted = order().at(m_screen.m_picks);
