@@ -1,6 +1,7 @@
+#include "game/pricing/egret/EgretPutt.h"
+
 #include "game/pricing/egret/EgretBall.h"
 #include "game/pricing/egret/EgretGreen.h"
-#include "game/pricing/egret/EgretPutt.h"
 #include "game/pricing/egret/EgretPutting.h"
 #include "game/pricing/egret/Game_EgretScreen.h"
 #include "game_harness/GameRun.h"
@@ -49,8 +50,8 @@ protected:
     {
         const EgretGreen laid = green(level);
         const FPoint tee = laid.tee();
-        return {level, laid.map().toGround(toFloat(tee)), laid.backLine(),
-                {laid.screenAngle(tee), laid.groundAngle(tee)}};
+        return {
+            level, laid.map().toGround(toFloat(tee)), laid.backLine(), {laid.screenAngle(tee), laid.groundAngle(tee)}};
     }
 
     static inline EgretGreen::Pictures s_pictures;
@@ -67,8 +68,8 @@ TEST(EgretPuttTest, TheStrokeGoesWhereTheArrowPointsAtTheLevelsSpeed)
         FPointF velocity;
     };
     const Case cases[] = {
-        {1, 0, {0, -0.2f}},     {4, 0, {0, -0.025f}},   {2, 0, {0, -0.15f}},
-        {3, 90, {-0.1f, 0}},    {1, -90, {0.2f, 0}},    {7, 10, {0, 0}},
+        {1, 0, {0, -0.2f}},  {4, 0, {0, -0.025f}}, {2, 0, {0, -0.15f}},
+        {3, 90, {-0.1f, 0}}, {1, -90, {0.2f, 0}},  {7, 10, {0, 0}},
     };
     for (const auto& [level, degrees, expected] : cases) {
         const FPointF velocity = EgretBall::strokeVelocity(level, degrees);

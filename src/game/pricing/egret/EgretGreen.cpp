@@ -43,8 +43,7 @@ EgretGreen::EgretGreen(int level, int width, const Pictures& pictures)
         addRow(scale);
         // The tee sits between the edges of the first full-size row.
         if (scale == k_scales - 1)
-            m_tee = {(at(m_edgeLeft).left + at(m_edgeRight).right) / 2,
-                     (at(m_edgeLeft).top + at(m_edgeRight).top) / 2};
+            m_tee = {(at(m_edgeLeft).left + at(m_edgeRight).right) / 2, (at(m_edgeLeft).top + at(m_edgeRight).top) / 2};
     }
     if (first == 0)
         addFrontEdge();
@@ -104,8 +103,10 @@ void EgretGreen::addFarEnd(int scale)
     const auto down = [](const FRect& rect) {
         return static_cast<int>(static_cast<float>(rect.top) + k_rowDown * static_cast<float>(rect.height()));
     };
-    const int rightEnd = static_cast<int>(along(right, k_farRightReach) + k_sideOut * static_cast<float>(sideRight.width));
-    const int leftStart = static_cast<int>(along(left, k_farLeftReach) + k_sideOut * static_cast<float>(sideLeft.width));
+    const int rightEnd =
+        static_cast<int>(along(right, k_farRightReach) + k_sideOut * static_cast<float>(sideRight.width));
+    const int leftStart =
+        static_cast<int>(along(left, k_farLeftReach) + k_sideOut * static_cast<float>(sideLeft.width));
     m_pieces.push_back({Piece::k_sideRight, scale, FRect::at({rightEnd - sideRight.width, down(right)}, sideRight)});
     m_pieces.push_back({Piece::k_sideLeft, scale, FRect::at({leftStart, down(left)}, sideLeft)});
 }
@@ -117,9 +118,11 @@ void EgretGreen::addSides(int scale)
     const FSize sideLeft = scaled(m_pictures.sideLeft, s);
     const FRect& edgeRight = at(m_edgeRight);
     const FRect& edgeLeft = at(m_edgeLeft);
-    const FPoint rightCorner{static_cast<int>(static_cast<float>(edgeRight.right) - k_sideOver * static_cast<float>(sideRight.width)),
-                             edgeRight.bottom - 1};
-    const int leftEnd = static_cast<int>(static_cast<float>(edgeLeft.left) + k_sideOver * static_cast<float>(sideLeft.width));
+    const FPoint rightCorner{
+        static_cast<int>(static_cast<float>(edgeRight.right) - k_sideOver * static_cast<float>(sideRight.width)),
+        edgeRight.bottom - 1};
+    const int leftEnd =
+        static_cast<int>(static_cast<float>(edgeLeft.left) + k_sideOver * static_cast<float>(sideLeft.width));
     const FPoint leftCorner{leftEnd - sideLeft.width, edgeLeft.bottom - 1};
     m_pieces.push_back({Piece::k_sideRight, scale, FRect::at(rightCorner, sideRight)});
     m_pieces.push_back({Piece::k_sideLeft, scale, FRect::at(leftCorner, sideLeft)});

@@ -14,7 +14,11 @@ constexpr int k_longestRoll = 10'000;
 } // namespace
 
 EgretPutt::EgretPutt(int level, FPointF tee, float backLine, Aim aim)
-    : m_level(level), m_tee(tee), m_backLine(backLine), m_aim(aim), m_swingSpeed(swingSpeed(level)),
+    : m_level(level),
+      m_tee(tee),
+      m_backLine(backLine),
+      m_aim(aim),
+      m_swingSpeed(swingSpeed(level)),
       m_ball(tee, backLine)
 {
     if (level == k_shortestPutt) {

@@ -112,7 +112,8 @@ void EgretPutting::layGreen(int level)
     const FSize lip = sizeOf(m_game.m_cupFrontPicture);
     const FSize cupFront{static_cast<int>(static_cast<float>(lip.width) * m_green->zoom()),
                          static_cast<int>(static_cast<float>(lip.height) * m_green->zoom())};
-    m_cupFrontRect = FRect::at({m_green->hole().x - cupFront.width / 2, m_green->holeRow() - cupFront.height}, cupFront);
+    m_cupFrontRect =
+        FRect::at({m_green->hole().x - cupFront.width / 2, m_green->holeRow() - cupFront.height}, cupFront);
     m_game.m_cupFront->setRect(m_cupFrontRect);
     m_game.m_cupFront->setVisible(true);
     // Over the green, in the order of the bank: lip, aim, ball, club.
