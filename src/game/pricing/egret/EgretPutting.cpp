@@ -17,7 +17,6 @@ constexpr int k_msPerFrame = 25;
 // The aim marker round the ball shrinks with the green's scale.
 constexpr std::array k_aimMarkerPercent{100, 71, 54, 41};
 constexpr int k_levelCells = 7;
-constexpr int k_popupTop = 30;
 
 FSize sizeOf(const FHandle<FPixmap>& picture)
 {

@@ -10,7 +10,7 @@
 class BlinkingButton;
 class FFrameAnimation;
 class FImage;
-class FPointerEvent;
+struct FPointerEvent;
 class Game_EgretScreen;
 class Game_EgretScreenBinding;
 
