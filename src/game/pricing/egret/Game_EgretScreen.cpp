@@ -320,6 +320,8 @@ void Game_EgretScreen::startPutt()
 
 void Game_EgretScreen::fileResult()
 {
+    if (m_putting.isHoled())
+        return fileOutcome(m_putting.holedAtPutt());
     fileOutcome(std::nullopt);
 }
 
