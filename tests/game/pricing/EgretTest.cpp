@@ -111,6 +111,20 @@ protected:
     }
 
     void fileOutcome(std::optional<int> holedWithPutt) { screen.fileOutcome(holedWithPutt); }
+    const EgretPutting& putting() const { return screen.m_putting; }
+
+    /// Clicks as the swinging arrow points where the ball goes in, or where it does not, and waits for the ball.
+    void putt(bool toHole)
+    {
+        ASSERT_TRUE(game.runUntil([&] { return putting().aimingPutt() != nullptr; }, 60'000));
+        const FPoint spot = putting().pressPoint();
+        game.movePointer(spot);
+        const std::optional<int> ms = putting().aimingPutt()->msUntilTurn(toHole, 1);
+        ASSERT_TRUE(ms);
+        game.advance((*ms - 1) / ApplicationDriver::k_frameMs * ApplicationDriver::k_frameMs);
+        game.click(spot);
+        ASSERT_TRUE(game.runUntil([&] { return putting().aimingPutt() == nullptr; }));
+    }
     int level() const { return screen.m_level; }
     std::size_t picks() const { return screen.m_picks; }
     const auto& order() const { return screen.m_order; }
@@ -195,3 +209,37 @@ TEST_P(EgretFilingTest, OnlyTheGrandPrizeIsFiledWithTheFirstPuttAsOneAndTheSecon
 
 INSTANTIATE_TEST_SUITE_P(Putts, EgretFilingTest,
                          testing::Values(Filing{1, {1}}, Filing{2, {0}}, Filing{std::nullopt, {}}));
+
+namespace {
+
+struct Putting {
+    std::vector<std::size_t> ranks;
+    int level;
+    float swingMs;
+    std::vector<bool> putts;
+    std::vector<int> figures;
+};
+
+class EgretPuttingTest : public EgretPlayTest, public testing::WithParamInterface<Putting> {};
+
+} // namespace
+
+TEST_P(EgretPuttingTest, TheLevelSetsTheSwingAndAPressTimedByTheArrowHolesTheBall)
+{
+    const Putting& c = GetParam();
+    place(c.ranks);
+    ASSERT_TRUE(game.runUntil([&] { return putting().aimingPutt() != nullptr; }, 120'000));
+    EXPECT_EQ(level(), c.level);
+    EXPECT_NEAR(putting().aimingPutt()->swingPeriodMs(), c.swingMs, 0.1f);
+    for (const bool toHole : c.putts)
+        putt(toHole);
+    ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 60'000));
+    EXPECT_TRUE(screen.result()->won);
+    EXPECT_EQ(screen.result()->figures, c.figures);
+    EXPECT_EQ(screen.result()->prizes.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EgretPuttingTest,
+                         testing::Values(Putting{{1, 0, 2, 3}, 1, 1230.8f, {true}, {1}},
+                                         Putting{{0, 1, 2, 3}, 4, 4000, {true}, {1}},
+                                         Putting{{3, 2, 1, 0}, 1, 1230.8f, {false, true}, {0}}));
