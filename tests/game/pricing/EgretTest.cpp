@@ -195,6 +195,7 @@ TEST_P(EgretFilingTest, OnlyTheGrandPrizeIsFiledWithTheFirstPuttAsOneAndTheSecon
     ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 30'000));
     const GameResult& result = *screen.result();
     EXPECT_EQ(result.won, GetParam().holedWith.has_value());
+    EXPECT_EQ(result.grade, GetParam().holedWith ? Grade::k_neutral : Grade::k_loss);
     EXPECT_EQ(result.figures, GetParam().figures);
     EXPECT_TRUE(result.cash.empty());
     if (GetParam().holedWith) {

@@ -333,5 +333,6 @@ void Game_EgretScreen::fileOutcome(std::optional<int> holedWithPutt)
     m_resultData.push_back(*holedWithPutt == 1 ? 1 : 0);
     playCorrectGuessSound();
     getApplication().crowd().settleCrowd();
-    winPrize(*holedWithPutt == 1 ? Grade::k_win : Grade::k_neutral);
+    // Which putt it took is told by the figures, not by the grade.
+    winPrize(Grade::k_neutral);
 }
