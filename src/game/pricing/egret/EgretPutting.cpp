@@ -39,7 +39,7 @@ FPoint EgretPutting::pressPoint() const
 void EgretPutting::start(int level)
 {
     m_game.clearPopups();
-    const FHandle<FWidget>& strip = m_game.m_levelStrip;
+    const auto& strip = m_game.m_levelStrip;
     strip->setX(-static_cast<int>(static_cast<float>(level * strip->getWidth()) / k_levelCells));
 
     layGreen(level);
