@@ -158,7 +158,9 @@ void EgretPutting::setupAim(int level)
     arrow->setRotation(m_putt->rotation());
 
     m_ballHint = m_game.m_greenLayer->makeChild<BlinkingButton>(m_game.m_ballGlow, m_game.m_hoverSound);
-    m_ballHint->centerBehind(*m_game.m_ball);
+    // The ball has only just been put on the tee: centred on the tee, not on where the ball may still be read to lie.
+    m_ballHint->image().setCenter(tee);
+    m_ballHint->placeBehind(m_game.m_ball);
 }
 
 void EgretPutting::startAiming()
