@@ -5,6 +5,7 @@
 #include "robot/players/BiddersBenchPlayer.h"
 #include "robot/players/BitternPlayer.h"
 #include "robot/players/CurlewPlayer.h"
+#include "robot/players/EgretPlayer.h"
 #include "robot/players/FinalFaceoffPlayer.h"
 #include "robot/players/FinchPlayer.h"
 #include "robot/players/GamePickerPlayer.h"
@@ -64,6 +65,7 @@ const std::map<ScreenId, Maker> k_players = {
     {k_screenSanderling, make<SanderlingPlayer>},
     {k_screenFinch, make<FinchPlayer>},
     {k_screenGodwit, make<GodwitPlayer>},
+    {k_screenEgret, make<EgretPlayer>},
 };
 
 } // namespace

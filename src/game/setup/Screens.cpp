@@ -9,6 +9,7 @@
 #include "game/pricing/avocet/Game_AvocetScreen.h"
 #include "game/pricing/bittern/Game_BitternScreen.h"
 #include "game/pricing/curlew/Game_CurlewScreen.h"
+#include "game/pricing/egret/Game_EgretScreen.h"
 #include "game/pricing/finch/Game_FinchScreen.h"
 #include "game/pricing/godwit/Game_GodwitScreen.h"
 #include "game/pricing/heron/Game_HeronScreen.h"
@@ -63,6 +64,7 @@ void registerScreens(FUiFactory& factory)
     factory.addScreen<Game_SanderlingScreen>(k_screenSanderling);
     factory.addScreen<Game_FinchScreen>(k_screenFinch);
     factory.addScreen<Game_GodwitScreen>(k_screenGodwit);
+    factory.addScreen<Game_EgretScreen>(k_screenEgret);
 }
 
 void registerWidgets(FUiFactory& factory)

@@ -199,16 +199,9 @@ private:
             return Step{[this, button] { return m_robot.click(*button); }, then};
         };
         const auto openEntry = [&] {
-            std::vector<Step> steps{press(m_hub.m_gallery, k_gallery)};
-            // The gallery opens at the page it was left at.
-            for (std::size_t page = 1; page < m_hub.m_galleryPages.size(); ++page)
-                steps.push_back({[this] {
-                                     const FButton& back = *m_hub.m_previousPageButton;
-                                     return !back.isEnabled() || m_robot.click(back);
-                                 },
-                                 k_gallery});
-            for (std::size_t page = 0; page < entry / MenuButtonList::k_cellCount; ++page)
-                steps.push_back(press(m_hub.m_nextPageButton, k_gallery));
+            std::vector<Step> steps{
+                press(m_hub.m_gallery, k_gallery),
+                {[this, entry] { return turnGalleryTo(entry / MenuButtonList::k_cellCount); }, k_gallery}};
             steps.push_back(press(m_hub.m_entryButtons[entry], k_gallery));
             return steps;
         };
@@ -266,6 +259,22 @@ private:
         // Playing it alone leaves the hub, and the run ends when the hub is back.
         steps.push_back(press(m_hub.m_playGameButton, k_gallery));
         return steps;
+    }
+
+    /// The gallery opens again on the page that it was left at.
+    bool turnGalleryTo(std::size_t page)
+    {
+        const auto& captions = m_hub.m_pageCaptions;
+        for (std::size_t turn = 0; turn < captions.size(); ++turn) {
+            const auto shown = static_cast<std::size_t>(std::ranges::find(captions, m_hub.m_pageCaption->getText()) -
+                                                        captions.begin());
+            if (shown == page)
+                return true;
+            if (!m_robot.click(shown < page ? *m_hub.m_nextPageButton : *m_hub.m_previousPageButton))
+                return false;
+            m_robot.wait(k_admiringMs);
+        }
+        return false;
     }
 
     void makeContestant()

@@ -49,7 +49,7 @@ bool formChain(const ProductList& products)
     return true;
 }
 
-/// Two items at one price would make one price right for both.
+/// Two items at one price would make one price right for both, or two orders right.
 bool differToTheCent(const ProductList& products)
 {
     std::set<int> cents;
@@ -96,6 +96,7 @@ constexpr LineRule k_lineRules[] = {
     {k_scriptSanderling, k_lineItems, 6, 2, 99.99f, k_screenSanderling},
     {k_scriptFinch, k_lineItems, 4, 0, 25, k_screenFinch, k_categoryGrocery, differToTheCent},
     {k_scriptGodwit, k_linePrizes, 1, 11111, 99999, k_screenGodwit, k_categoryCar},
+    {k_scriptEgret, k_lineItems, 4, 1, 25, k_screenEgret, k_categoryGrocery, differToTheCent},
 };
 
 } // namespace

@@ -1,0 +1,246 @@
+#include "framework/core/FRandom.h"
+#include "game/model/products/ProductScript.h"
+#include "game/pricing/egret/Game_EgretScreen.h"
+#include "game_harness/GameRun.h"
+
+#include <gmock/gmock.h>
+
+#include <numeric>
+#include <set>
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+TEST(EgretTest, SlotsPayWhileThePricesRiseAndTheFirstThatDoesNotEndsTheReveal)
+{
+    struct Case {
+        std::array<int, k_egretProducts> cents;
+        std::vector<int> paid;
+        int bonus;
+    };
+    const Case cases[] = {
+        {{500, 300, 800, 900}, {5}, 0},
+        {{250, 250, 900, 1000}, {3}, 0}, // Equal is not higher.
+        {{40, 199, 2050, 1999}, {0, 2, 21}, 0},
+        {{149, 250, 1049, 2199}, {1, 3, 10, 22}, 500},
+    };
+    for (const Case& c : cases) {
+        const EgretOrder order(c.cents);
+        EXPECT_EQ(order.paid(), c.paid) << c.cents[0];
+        EXPECT_EQ(order.level(), static_cast<int>(c.paid.size()));
+        EXPECT_EQ(order.bonus(), c.bonus);
+        EXPECT_EQ(order.total(), std::accumulate(c.paid.begin(), c.paid.end(), c.bonus));
+        for (std::size_t slot = 0; slot < k_egretProducts; ++slot) {
+            EXPECT_EQ(order.isPaid(slot), slot < c.paid.size());
+            EXPECT_EQ(order.breaksOrder(slot), slot == c.paid.size());
+        }
+    }
+}
+
+TEST(EgretTest, TheGrandPrizeIsOneOfThreeAmounts)
+{
+    FRandom random(3);
+    std::set<int> drawn;
+    for (int play = 0; play < 60; ++play)
+        drawn.insert(drawEgretGrandPrize(random));
+    EXPECT_THAT(drawn, ElementsAre(20000, 30000, 40000));
+}
+
+TEST(EgretTest, FourProductsWhosePricesDifferToTheCent)
+{
+    const auto products = [](std::initializer_list<float> prices) {
+        ProductList list;
+        for (const float price : prices) {
+            Product product;
+            product.price = price;
+            product.category = k_categoryGrocery;
+            list.push_back(makeHandle<Product>(product));
+        }
+        return list;
+    };
+    EXPECT_EQ(fitsScriptRule(k_scriptEgret, k_lineItems, products({1.49f, 2.5f, 2.51f, 24.99f})), true);
+    EXPECT_EQ(fitsScriptRule(k_scriptEgret, k_lineItems, products({1.49f, 2.5f, 2.5f, 24.99f})), false);
+    EXPECT_EQ(fitsScriptRule(k_scriptEgret, k_lineItems, products({1.49f, 2.5f, 2.51f})), false);
+    EXPECT_EQ(fitsScriptRule(k_scriptEgret, k_lineItems, products({0.99f, 2.5f, 2.51f, 3.0f})), false);
+}
+
+/// Plays the real screen, and puts the products in the slots by their rank of price.
+class EgretPlayTest : public testing::Test {
+protected:
+    /// The products from the cheapest to the dearest.
+    std::vector<std::size_t> byPrice() const
+    {
+        std::vector<std::size_t> products(k_egretProducts);
+        std::iota(products.begin(), products.end(), 0);
+        std::ranges::sort(products, [this](std::size_t a, std::size_t b) {
+            return screen.m_productsOnCards[a]->price < screen.m_productsOnCards[b]->price;
+        });
+        return products;
+    }
+
+    /// Browses to each product of the ranks in turn, and places it.
+    void place(const std::vector<std::size_t>& ranks)
+    {
+        const std::vector<std::size_t> products = byPrice();
+        for (std::size_t pick = 0; pick + 1 < ranks.size(); ++pick) {
+            const std::size_t wanted = products[ranks[pick]];
+            ASSERT_TRUE(game.runUntil([&] { return browser().isOpen() && !browser().isMoving(); }, 90'000)) << pick;
+            while (browser().current() != wanted) {
+                const auto& arrows =
+                    wanted < browser().current() ? browser().controls().previous : browser().controls().next;
+                ASSERT_TRUE(arrows[0]->button().isEnabled());
+                game.click(arrows[0]->button());
+                ASSERT_TRUE(game.runUntil([&] { return !browser().isMoving(); }));
+            }
+            ASSERT_TRUE(screen.m_pick->isEnabled());
+            EXPECT_EQ(screen.m_slotMarker->getCenter().x, screen.m_orderSlots[pick]->getCenter().x) << pick;
+            game.click(*screen.m_pick);
+            EXPECT_TRUE(browser().isTaken(wanted));
+        }
+    }
+
+    const ProductBrowser& browser() const { return *screen.m_browser; }
+    int rounded(std::size_t rank) const { return screen.m_productsOnCards[byPrice()[rank]]->roundedPrice(); }
+    int winnings() const { return screen.activePlayer()->lifetimeWinnings(); }
+
+    /// Runs the reveal out, and long enough after it that anything paid twice would show.
+    void revealAll()
+    {
+        ASSERT_TRUE(game.runUntil([&] { return screen.m_revealed == k_egretProducts; }, 120'000));
+        game.advance(15'000);
+    }
+
+    void fileOutcome(std::optional<int> holedWithPutt) { screen.fileOutcome(holedWithPutt); }
+    const EgretPutting& putting() const { return screen.m_putting; }
+
+    /// Clicks as the swinging arrow points where the ball goes in, or where it does not, and waits for the ball.
+    void putt(bool toHole)
+    {
+        ASSERT_TRUE(game.runUntil([&] { return putting().aimingPutt() != nullptr; }, 60'000));
+        const FPoint spot = putting().pressPoint();
+        game.movePointer(spot);
+        const std::optional<int> ms = putting().aimingPutt()->msUntilTurn(toHole, 1);
+        ASSERT_TRUE(ms);
+        game.advance((*ms - 1) / ApplicationDriver::k_frameMs * ApplicationDriver::k_frameMs);
+        game.click(spot);
+        ASSERT_TRUE(game.runUntil([&] { return putting().aimingPutt() == nullptr; }));
+    }
+    int level() const { return screen.m_level; }
+    std::size_t picks() const { return screen.m_picks; }
+    const auto& order() const { return screen.m_order; }
+
+    GameRun game;
+    Game_EgretScreen& screen = game.show<Game_EgretScreen>(game.model().startMiniGame(k_screenEgret));
+    const int winningsBefore = winnings();
+};
+
+TEST_F(EgretPlayTest, ASecondSlotCheaperThanTheFirstPaysOnlyTheFirstAndLeavesTheRestCovered)
+{
+    place({1, 0, 2, 3});
+    revealAll();
+    EXPECT_EQ(level(), 1);
+    EXPECT_EQ(screen.paidAtOnce(), rounded(1));
+    EXPECT_EQ(winnings() - winningsBefore, rounded(1));
+    EXPECT_THAT(order(), ElementsAreArray(std::vector{byPrice()[1], byPrice()[0], byPrice()[2], byPrice()[3]}));
+    EXPECT_TRUE(screen.m_priceTags[1]->isVisible());
+    EXPECT_FALSE(screen.m_priceTags[2]->isVisible());
+    EXPECT_FALSE(screen.m_priceTags[3]->isVisible());
+    EXPECT_FALSE(screen.result()) << "the grand prize is still to be putted for";
+}
+
+TEST_F(EgretPlayTest, AWholeOrderPaysEveryRoundedPriceAndTheBonus)
+{
+    // The third pick leaves the dearest, which goes into the last slot by itself.
+    place({0, 1, 2, 3});
+    EXPECT_FALSE(screen.m_pick->isVisible());
+    revealAll();
+    EXPECT_EQ(level(), 4);
+    EXPECT_EQ(order()[3], byPrice()[3]);
+    const int expected = rounded(0) + rounded(1) + rounded(2) + rounded(3) + k_egretBonus;
+    EXPECT_EQ(screen.paidAtOnce(), expected);
+    EXPECT_EQ(winnings() - winningsBefore, expected);
+}
+
+TEST_F(EgretPlayTest, ThePickIsDeadWhileTheCameraMovesAndOnAProductAlreadyPlaced)
+{
+    ASSERT_TRUE(game.runUntil([&] { return browser().isOpen() && !browser().isMoving(); }, 90'000));
+    game.click(*screen.m_pick);
+    EXPECT_EQ(picks(), 1u);
+    ASSERT_TRUE(game.runUntil([&] { return !browser().isMoving(); }));
+    EXPECT_FALSE(screen.m_pick->isEnabled()) << "product 1 is placed and still in view";
+    EXPECT_FALSE(browser().controls().previous[0]->button().isEnabled());
+
+    game.click(browser().controls().next[0]->button());
+    game.click(*screen.m_pick);
+    EXPECT_EQ(picks(), 1u);
+    ASSERT_TRUE(game.runUntil([&] { return !browser().isMoving(); }));
+    EXPECT_EQ(browser().current(), 1u);
+    EXPECT_TRUE(screen.m_pick->isEnabled());
+}
+
+namespace {
+
+struct Filing {
+    std::optional<int> holedWith;
+    std::vector<int> figures;
+};
+
+class EgretFilingTest : public EgretPlayTest, public testing::WithParamInterface<Filing> {};
+
+} // namespace
+
+TEST_P(EgretFilingTest, OnlyTheGrandPrizeIsFiledWithTheFirstPuttAsOneAndTheSecondAsNought)
+{
+    game.run([&] { fileOutcome(GetParam().holedWith); });
+    ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 30'000));
+    const GameResult& result = *screen.result();
+    EXPECT_EQ(result.won, GetParam().holedWith.has_value());
+    EXPECT_EQ(result.grade, GetParam().holedWith ? Grade::k_neutral : Grade::k_loss);
+    EXPECT_EQ(result.figures, GetParam().figures);
+    EXPECT_TRUE(result.cash.empty());
+    if (GetParam().holedWith) {
+        ASSERT_EQ(result.prizes.size(), 1u);
+        EXPECT_EQ(result.prizes[0]->category, k_categoryCash);
+        EXPECT_THAT(k_egretGrandPrizes, testing::Contains(result.prizes[0]->roundedPrice()));
+    } else {
+        EXPECT_TRUE(result.prizes.empty());
+    }
+    EXPECT_EQ(screen.paidAtOnce(), 0) << "the grand prize goes only through the result";
+}
+
+INSTANTIATE_TEST_SUITE_P(Putts, EgretFilingTest,
+                         testing::Values(Filing{1, {1}}, Filing{2, {0}}, Filing{std::nullopt, {}}));
+
+namespace {
+
+struct Putting {
+    std::vector<std::size_t> ranks;
+    int level;
+    float swingMs;
+    std::vector<bool> putts;
+    std::vector<int> figures;
+};
+
+class EgretPuttingTest : public EgretPlayTest, public testing::WithParamInterface<Putting> {};
+
+} // namespace
+
+TEST_P(EgretPuttingTest, TheLevelSetsTheSwingAndAPressTimedByTheArrowHolesTheBall)
+{
+    const Putting& c = GetParam();
+    place(c.ranks);
+    ASSERT_TRUE(game.runUntil([&] { return putting().aimingPutt() != nullptr; }, 120'000));
+    EXPECT_EQ(level(), c.level);
+    EXPECT_NEAR(putting().aimingPutt()->swingPeriodMs(), c.swingMs, 0.1f);
+    for (const bool toHole : c.putts)
+        putt(toHole);
+    ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 60'000));
+    EXPECT_TRUE(screen.result()->won);
+    EXPECT_EQ(screen.result()->figures, c.figures);
+    EXPECT_EQ(screen.result()->prizes.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EgretPuttingTest,
+                         testing::Values(Putting{{1, 0, 2, 3}, 1, 1230.8f, {true}, {1}},
+                                         Putting{{0, 1, 2, 3}, 4, 4000, {true}, {1}},
+                                         Putting{{3, 2, 1, 0}, 1, 1230.8f, {false, true}, {0}}));
