@@ -14,6 +14,7 @@
 #include "robot/players/HeronPlayer.h"
 #include "robot/players/HubPlayer.h"
 #include "robot/players/KestrelPlayer.h"
+#include "robot/players/KittiwakePlayer.h"
 #include "robot/players/MagpiePlayer.h"
 #include "robot/players/OspreyPlayer.h"
 #include "robot/players/PloverPlayer.h"
@@ -66,6 +67,7 @@ const std::map<ScreenId, Maker> k_players = {
     {k_screenFinch, make<FinchPlayer>},
     {k_screenGodwit, make<GodwitPlayer>},
     {k_screenEgret, make<EgretPlayer>},
+    {k_screenKittiwake, make<KittiwakePlayer>},
 };
 
 } // namespace

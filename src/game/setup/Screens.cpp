@@ -14,6 +14,7 @@
 #include "game/pricing/godwit/Game_GodwitScreen.h"
 #include "game/pricing/heron/Game_HeronScreen.h"
 #include "game/pricing/kestrel/Game_KestrelScreen.h"
+#include "game/pricing/kittiwake/Game_KittiwakeScreen.h"
 #include "game/pricing/magpie/Game_MagpieScreen.h"
 #include "game/pricing/osprey/Game_OspreyScreen.h"
 #include "game/pricing/plover/Game_PloverScreen.h"
@@ -65,6 +66,7 @@ void registerScreens(FUiFactory& factory)
     factory.addScreen<Game_FinchScreen>(k_screenFinch);
     factory.addScreen<Game_GodwitScreen>(k_screenGodwit);
     factory.addScreen<Game_EgretScreen>(k_screenEgret);
+    factory.addScreen<Game_KittiwakeScreen>(k_screenKittiwake);
 }
 
 void registerWidgets(FUiFactory& factory)

@@ -126,6 +126,8 @@ bool fitsGameRule(ScreenId gameType, const Product& product)
         return digits.size() == 4 && digits[0] != digits[1] && digits[2] != digits[3];
     case k_screenGodwit: // Each digit after the first is guessed with a key from 1 to 9.
         return digits.size() == 5 && std::ranges::count(digits.begin() + 1, digits.end(), 0) == 0;
+    case k_screenKittiwake: // One drum a digit.
+        return digits.size() == 5;
     case k_screenQuail: // The digits of a combination all differ.
         return digits.size() != 3 || std::set(digits.begin(), digits.end()).size() == 3;
     default: return true;

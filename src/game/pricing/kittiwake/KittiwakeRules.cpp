@@ -1,0 +1,48 @@
+#include "game/pricing/kittiwake/KittiwakeRules.h"
+
+#include "game/model/Money.h"
+
+#include <vector>
+
+KittiwakeBoard::KittiwakeBoard(int price, FRandom& random)
+{
+    const std::vector<int> digits = splitDigits(price);
+    for (std::size_t column = 0; column < k_columns; ++column) {
+        const int digit = column < digits.size() ? digits[column] : 0;
+        m_priceDigits[column] = digit;
+        // A shown digit never lies outside 1 to 8, so that neither choice wraps round from 9 to 0.
+        if (digit <= 1)
+            m_shownDigits[column] = digit + 1;
+        else if (digit >= 8)
+            m_shownDigits[column] = digit - 1;
+        else
+            m_shownDigits[column] = random.random(1, 2) == 1 ? digit + 1 : digit - 1;
+    }
+}
+
+int KittiwakeBoard::digitFor(std::size_t column, Choice choice) const
+{
+    switch (choice) {
+    case Choice::k_higher: return shownDigit(column) + 1;
+    case Choice::k_lower: return shownDigit(column) - 1;
+    case Choice::k_none: break;
+    }
+    return shownDigit(column);
+}
+
+int KittiwakeBoard::countRight() const
+{
+    int right = 0;
+    for (std::size_t column = 0; column < k_columns; ++column)
+        right += isRight(column) ? 1 : 0;
+    return right;
+}
+
+std::optional<std::size_t> KittiwakeBoard::firstWrongFromLeft() const
+{
+    for (std::size_t column = k_columns; column-- > 0;) {
+        if (!isRight(column))
+            return column;
+    }
+    return std::nullopt;
+}

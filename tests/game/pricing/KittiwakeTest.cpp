@@ -1,0 +1,210 @@
+#include "game/model/products/ProductScript.h"
+#include "game/pricing/kittiwake/Game_KittiwakeScreen.h"
+#include "game_harness/GameRun.h"
+
+#include <gmock/gmock.h>
+
+#include <set>
+
+using namespace testing;
+
+TEST(KittiwakeTest, EachShownDigitIsOneOffThePriceAndNeverWraps)
+{
+    // Column 0 is the units digit: 40918 has an 8 there and a 4 in column 4.
+    std::array<std::set<int>, KittiwakeBoard::k_columns> shown;
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        FRandom random(seed);
+        const KittiwakeBoard board(40918, random);
+        for (std::size_t column = 0; column < KittiwakeBoard::k_columns; ++column) {
+            shown[column].insert(board.shownDigit(column));
+            EXPECT_EQ(board.digitFor(column, board.isPriceHigher(column) ? KittiwakeBoard::Choice::k_higher
+                                                                         : KittiwakeBoard::Choice::k_lower),
+                      board.priceDigit(column));
+        }
+    }
+    EXPECT_THAT(shown[4], ElementsAre(3, 5));
+    EXPECT_THAT(shown[3], ElementsAre(1));
+    EXPECT_THAT(shown[2], ElementsAre(8));
+    EXPECT_THAT(shown[1], ElementsAre(2));
+    EXPECT_THAT(shown[0], ElementsAre(7));
+}
+
+TEST(KittiwakeTest, TheRevealStopsAtTheFirstWrongDigitFromTheLeft)
+{
+    using enum KittiwakeBoard::Choice;
+    FRandom random(3);
+    KittiwakeBoard board(40918, random);
+    const auto rightChoice = [&](std::size_t column) { return board.isPriceHigher(column) ? k_higher : k_lower; };
+    const auto wrongChoice = [&](std::size_t column) { return board.isPriceHigher(column) ? k_lower : k_higher; };
+    for (std::size_t column = 0; column < KittiwakeBoard::k_columns; ++column)
+        board.choose(column, rightChoice(column));
+    EXPECT_EQ(board.countRight(), 5);
+    EXPECT_EQ(board.firstWrongFromLeft(), std::nullopt);
+
+    board.choose(1, wrongChoice(1));
+    board.choose(3, wrongChoice(3));
+    EXPECT_EQ(board.countRight(), 3);
+    EXPECT_EQ(board.firstWrongFromLeft(), 3U);
+}
+
+TEST(KittiwakeTest, OnlyAPrizeOfFiveDigitsCanBePlayed)
+{
+    const std::pair<float, bool> cases[] = {{40918, true},    {10000, true},    {9999.5f, true},
+                                            {9999.4f, false}, {99999.4f, true}, {99999.5f, false}};
+    for (const auto& [price, fits] : cases) {
+        Product prize;
+        prize.price = price;
+        EXPECT_EQ(fitsGameRule(k_screenKittiwake, prize), fits) << price;
+    }
+}
+
+/// A friend of the screen.
+class KittiwakePlayTest : public Test {
+protected:
+    using Choice = KittiwakeBoard::Choice;
+
+    /// Game time until the condition holds, in whole frames.
+    int msUntil(const std::function<bool()>& condition, int timeoutMs = 30'000)
+    {
+        int elapsed = 0;
+        for (; !condition(); elapsed += GameRun::k_frameMs) {
+            if (elapsed > timeoutMs)
+                throw std::runtime_error("Timed out");
+            game.frame();
+        }
+        return elapsed;
+    }
+
+    FButton& button(std::size_t column, bool higher)
+    {
+        const std::size_t place = Game_KittiwakeScreen::placeOf(column);
+        return higher ? *screen.m_upButtons[place] : *screen.m_downButtons[place];
+    }
+    bool isPriceHigher(std::size_t column) const { return screen.m_board.isPriceHigher(column); }
+    bool rolling() const { return screen.m_rolling; }
+    bool switching() const { return screen.m_switching; }
+    int hornsLeft() const { return screen.m_hornsLeft; }
+    const KittiwakeBoard& board() const { return screen.m_board; }
+    FButton& submit() const { return *screen.m_submitButton; }
+    const ProductRef& prize() const { return screen.m_prizeProduct; }
+    FPoint coverAt() const { return screen.m_cover->getPosition(); }
+    int coverStep() const { return screen.m_priceImages[0]->getRect().width() + 6; }
+
+    /// Answers the first pass from the left, wrong in the columns given; returns how long each roll took.
+    std::vector<int> answerFirstPass(const std::set<std::size_t>& wrong = {})
+    {
+        std::vector<int> rolls;
+        for (std::size_t column = KittiwakeBoard::k_columns; column-- > 0;) {
+            msUntil([&] { return screen.m_choosing; });
+            EXPECT_EQ(screen.m_column, column);
+            game.click(button(column, isPriceHigher(column) != wrong.contains(column)));
+            rolls.push_back(msUntil([&] { return !rolling(); }));
+        }
+        return rolls;
+    }
+
+    void awaitSwitching()
+    {
+        msUntil([&] { return (screen.m_switching && !rolling()) || screen.isFinished(); });
+    }
+
+    GameRun game;
+    Game_KittiwakeScreen& screen = game.show<Game_KittiwakeScreen>(game.model().startMiniGame(k_screenKittiwake));
+};
+
+TEST_F(KittiwakePlayTest, FiveRightInTheFirstPassWinAtOnceWithFiveHorns)
+{
+    const FPoint cover = coverAt();
+    for (const int roll : answerFirstPass())
+        EXPECT_NEAR(roll, 600, 2 * GameRun::k_frameMs);
+
+    std::vector<int> horns;
+    msUntil([&] { return hornsLeft() > 0; }, 60'000);
+    int last = hornsLeft();
+    int since = 0;
+    while (last > 0) {
+        game.frame();
+        since += GameRun::k_frameMs;
+        if (hornsLeft() != last) {
+            horns.push_back(since);
+            last = hornsLeft();
+            since = 0;
+        }
+    }
+    // The first horn has sounded; the other four follow, half a second apart.
+    ASSERT_THAT(horns, SizeIs(4));
+    for (const int gap : horns)
+        EXPECT_NEAR(gap, 500, 2 * GameRun::k_frameMs);
+
+    msUntil([&] { return screen.isFinished(); }, 60'000);
+    EXPECT_FALSE(switching());
+    EXPECT_TRUE(screen.result()->won);
+    EXPECT_EQ(screen.result()->grade, Grade::k_neutral);
+    EXPECT_THAT(screen.result()->prizes, ElementsAre(prize()));
+    EXPECT_EQ(coverAt(), (FPoint{cover.x + 5 * coverStep(), cover.y}));
+}
+
+TEST_F(KittiwakePlayTest, NoRightDigitSoundsNoHornAndSwitchingTwiceGoesBack)
+{
+    answerFirstPass({0, 1, 2, 3, 4});
+    int mostHorns = 0;
+    msUntil([&] {
+        mostHorns = std::max(mostHorns, hornsLeft());
+        return switching() && !rolling();
+    });
+    EXPECT_EQ(mostHorns, 0);
+    ASSERT_TRUE(switching());
+    EXPECT_EQ(board().countRight(), 0);
+
+    // Each column offers only its other choice; the reveal waits for its button.
+    for (std::size_t column = 0; column < KittiwakeBoard::k_columns; ++column) {
+        EXPECT_TRUE(button(column, isPriceHigher(column)).isEnabled());
+        EXPECT_FALSE(button(column, !isPriceHigher(column)).isVisible());
+    }
+    game.click(button(2, isPriceHigher(2)));
+    EXPECT_FALSE(submit().isEnabled());
+    EXPECT_NEAR(msUntil([&] { return !rolling(); }), 1200, 2 * GameRun::k_frameMs);
+    EXPECT_TRUE(board().isRight(2));
+    game.click(button(2, !isPriceHigher(2)));
+    msUntil([&] { return !rolling(); });
+    EXPECT_FALSE(board().isRight(2));
+    // A switch never moves the game on.
+    game.advance(5000);
+    EXPECT_TRUE(switching());
+    EXPECT_FALSE(screen.isFinished());
+}
+
+TEST_F(KittiwakePlayTest, TheRevealStopsAtTheFirstWrongDigitAndLoses)
+{
+    const FPoint cover = coverAt();
+    answerFirstPass({0, 1, 2, 3, 4});
+    awaitSwitching();
+    for (const std::size_t column : {4, 3}) {
+        game.click(button(column, isPriceHigher(column)));
+        msUntil([&] { return !rolling(); });
+    }
+    game.click(submit());
+    msUntil([&] { return screen.isFinished(); }, 60'000);
+    EXPECT_FALSE(screen.result()->won);
+    EXPECT_EQ(screen.result()->grade, Grade::k_loss);
+    EXPECT_THAT(screen.result()->prizes, IsEmpty());
+    // Three digits are uncovered, the wrong one among them; the last two stay under the cover.
+    EXPECT_EQ(coverAt(), (FPoint{cover.x + 3 * coverStep(), cover.y}));
+}
+
+TEST_F(KittiwakePlayTest, ASecondPassWinAfterSwitchingTwoColumnsFilesThePrize)
+{
+    answerFirstPass({1, 3});
+    awaitSwitching();
+    ASSERT_TRUE(switching());
+    for (const std::size_t column : {1, 3}) {
+        game.click(button(column, isPriceHigher(column)));
+        msUntil([&] { return !rolling(); });
+    }
+    game.click(submit());
+    EXPECT_FALSE(submit().isVisible());
+    msUntil([&] { return screen.isFinished(); }, 60'000);
+    EXPECT_TRUE(screen.result()->won);
+    EXPECT_THAT(screen.result()->prizes, ElementsAre(prize()));
+    EXPECT_EQ(screen.result()->total(), prize()->roundedPrice());
+}
