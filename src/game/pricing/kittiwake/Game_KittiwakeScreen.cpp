@@ -162,7 +162,8 @@ void Game_KittiwakeScreen::countHorns()
 void Game_KittiwakeScreen::offerSwitches()
 {
     clearPopups();
-    addHint(m_choiceHint, PopupSide::k_rightRising, *m_digitAnchors[placeOf(2)]);
+    // Beside the board, where it covers no button and leaves the reveal's hint room above
+    addHint(m_choiceHint, PopupSide::k_leftHanging, *m_switchAnchor);
     addHint(m_submitHint, PopupSide::k_leftRising, *m_submitAnchor);
     setMood(k_moodThink);
     m_switching = true;
