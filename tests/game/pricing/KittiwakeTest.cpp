@@ -80,6 +80,19 @@ protected:
         const std::size_t place = Game_KittiwakeScreen::placeOf(column);
         return higher ? *screen.m_upButtons[place] : *screen.m_downButtons[place];
     }
+    /// Whether the chosen digit rests in the drum's window with the other two stowed beyond it, on its far side.
+    void expectDrumAt(std::size_t column, bool higher) const
+    {
+        const std::size_t place = Game_KittiwakeScreen::placeOf(column);
+        const FRect& upFar = screen.m_upFarMarks[place]->getRect();
+        const FRect& downFar = screen.m_downFarMarks[place]->getRect();
+        const FRect& window = screen.m_choiceMarks[place]->getRect();
+        const std::array drum{screen.m_upImages[place]->getRect(), screen.m_shownImages[place]->getRect(),
+                              screen.m_downImages[place]->getRect()};
+        const std::array expected = higher ? std::array{window, downFar, downFar} : std::array{upFar, upFar, window};
+        EXPECT_EQ(drum, expected) << "column " << column;
+        EXPECT_EQ(screen.m_upRims[place]->getRect(), expected[0]) << "column " << column;
+    }
     bool isPriceHigher(std::size_t column) const { return screen.m_board.isPriceHigher(column); }
     bool rolling() const { return screen.m_rolling; }
     bool switching() const { return screen.m_switching; }
@@ -117,6 +130,8 @@ TEST_F(KittiwakePlayTest, FiveRightInTheFirstPassWinAtOnceWithFiveHorns)
     const FPoint cover = coverAt();
     for (const int roll : answerFirstPass())
         EXPECT_NEAR(roll, 600, 2 * GameRun::k_frameMs);
+    for (std::size_t column = 0; column < KittiwakeBoard::k_columns; ++column)
+        expectDrumAt(column, isPriceHigher(column));
 
     std::vector<int> horns;
     msUntil([&] { return hornsLeft() > 0; }, 60'000);
@@ -165,9 +180,11 @@ TEST_F(KittiwakePlayTest, NoRightDigitSoundsNoHornAndSwitchingTwiceGoesBack)
     EXPECT_FALSE(submit().isEnabled());
     EXPECT_NEAR(msUntil([&] { return !rolling(); }), 1200, 2 * GameRun::k_frameMs);
     EXPECT_TRUE(board().isRight(2));
+    expectDrumAt(2, isPriceHigher(2));
     game.click(button(2, !isPriceHigher(2)));
     msUntil([&] { return !rolling(); });
     EXPECT_FALSE(board().isRight(2));
+    expectDrumAt(2, !isPriceHigher(2));
     // A switch never moves the game on.
     game.advance(5000);
     EXPECT_TRUE(switching());

@@ -96,7 +96,8 @@ void Game_KittiwakeScreen::askForDigit()
 void Game_KittiwakeScreen::choose(std::size_t column, Choice choice)
 {
     const bool firstPass = m_choosing && column == m_column;
-    if (m_rolling || !(firstPass || m_switching))
+    const bool switching = m_switching && m_board.choice(column) != choice;
+    if (m_rolling || !(firstPass || switching))
         return;
     const bool up = choice == Choice::k_higher;
     m_board.choose(column, choice);
@@ -114,20 +115,10 @@ void Game_KittiwakeScreen::choose(std::size_t column, Choice choice)
         // A switch changes nothing but the digit: the player goes on switching until the reveal is asked for.
         remark(up ? m_changedHigherLine : m_changedLowerLine);
     }
-    static constexpr RollStep k_u1{Place::k_upNear, Place::k_downNear, Place::k_downFar};
-    static constexpr RollStep k_u2{Place::k_choice, Place::k_downFar, Place::k_downFar};
-    static constexpr RollStep k_d1{Place::k_upFar, Place::k_upNear, Place::k_downNear};
-    static constexpr RollStep k_d2{Place::k_upFar, Place::k_upFar, Place::k_choice};
-    static constexpr RollStep k_home{Place::k_upFar, Place::k_choice, Place::k_downFar};
-    // A switch rolls back through the shown digit, and on to the other choice.
-    static constexpr std::array k_firstUp{k_u1, k_u2};
-    static constexpr std::array k_firstDown{k_d1, k_d2};
-    static constexpr std::array k_switchUp{k_d1, k_home, k_u1, k_u2};
-    static constexpr std::array k_switchDown{k_u1, k_home, k_d1, k_d2};
-    if (m_secondPass)
-        roll(column, up ? std::span<const RollStep>(k_switchUp) : std::span<const RollStep>(k_switchDown));
+    if (up)
+        rollUp(column);
     else
-        roll(column, up ? std::span<const RollStep>(k_firstUp) : std::span<const RollStep>(k_firstDown));
+        rollDown(column);
 }
 
 void Game_KittiwakeScreen::onPartDone()

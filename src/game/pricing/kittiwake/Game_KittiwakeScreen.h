@@ -52,6 +52,11 @@ private:
         Place shown;
         Place down;
     };
+    static constexpr RollStep k_rollUpNear{Place::k_upNear, Place::k_downNear, Place::k_downFar};
+    static constexpr RollStep k_rollUpIn{Place::k_choice, Place::k_downFar, Place::k_downFar};
+    static constexpr RollStep k_rollDownNear{Place::k_upFar, Place::k_upNear, Place::k_downNear};
+    static constexpr RollStep k_rollDownIn{Place::k_upFar, Place::k_upFar, Place::k_choice};
+    static constexpr RollStep k_rollHome{Place::k_upFar, Place::k_choice, Place::k_downFar};
 
     void startGame() override;
     void runPhase(KittiwakePhase phase) override;
@@ -81,6 +86,9 @@ private:
     void updateButtons();
 
     // The drums, the cover and the flash
+    /// To the up or the down digit: in two steps from the shown digit, or in four from the other choice.
+    void rollUp(std::size_t column);
+    void rollDown(std::size_t column);
     void roll(std::size_t column, std::span<const RollStep> steps);
     void runRollStep();
     void onRollDone();

@@ -9,6 +9,21 @@ constexpr int k_coverGap = 6;
 
 } // namespace
 
+void Game_KittiwakeScreen::rollUp(std::size_t column)
+{
+    static constexpr std::array k_first{k_rollUpNear, k_rollUpIn};
+    // A switch rolls back through the shown digit, and on to the other choice.
+    static constexpr std::array k_switch{k_rollDownNear, k_rollHome, k_rollUpNear, k_rollUpIn};
+    roll(column, m_secondPass ? std::span<const RollStep>(k_switch) : std::span<const RollStep>(k_first));
+}
+
+void Game_KittiwakeScreen::rollDown(std::size_t column)
+{
+    static constexpr std::array k_first{k_rollDownNear, k_rollDownIn};
+    static constexpr std::array k_switch{k_rollUpNear, k_rollHome, k_rollDownNear, k_rollDownIn};
+    roll(column, m_secondPass ? std::span<const RollStep>(k_switch) : std::span<const RollStep>(k_first));
+}
+
 /// Each step moves the column's three digits and their rims from marker to marker; the buttons wait for the end.
 void Game_KittiwakeScreen::roll(std::size_t column, std::span<const RollStep> steps)
 {
