@@ -7,6 +7,8 @@ namespace {
 
 constexpr int k_hornGapMs = 500;
 constexpr int k_consolationMs = 2500;
+constexpr int k_winTicks = 8;
+constexpr int k_winTickGapMs = 200;
 
 } // namespace
 
@@ -143,7 +145,7 @@ void Game_KittiwakeScreen::countHorns()
     const int right = m_board.countRight();
     if (right < static_cast<int>(KittiwakeBoard::k_columns))
         return say(m_countLines[static_cast<std::size_t>(right)], k_playPhase2Text);
-    playWinTicks();
+    getApplication().sound().playRepeatedEffect(k_winTicks, k_winTickGapMs);
     setMood(k_moodWinBig);
     m_wonInFirstPass = true;
     say(m_countLines[static_cast<std::size_t>(right)], k_winning);
@@ -180,7 +182,7 @@ void Game_KittiwakeScreen::checkDigit()
     }
     if (m_column == 0) {
         setMood(k_moodWinBig);
-        playWinTicks();
+        getApplication().sound().playRepeatedEffect(k_winTicks, k_winTickGapMs);
         return say(m_rightLine, k_winning);
     }
     --m_column;
