@@ -96,6 +96,10 @@ protected:
     bool isPriceHigher(std::size_t column) const { return screen.m_board.isPriceHigher(column); }
     bool rolling() const { return screen.m_rolling; }
     bool switching() const { return screen.m_switching; }
+    bool choosing() const { return screen.m_choosing; }
+    bool flashShown() const { return screen.m_flashImages[0]->isVisible() || screen.m_flashImages[1]->isVisible(); }
+    int flashAlpha() const { return screen.m_flashImages[0]->getAlpha(); }
+    void startFlashing() { screen.startFlashing(); }
     int hornsLeft() const { return screen.m_hornsLeft; }
     const KittiwakeBoard& board() const { return screen.m_board; }
     FButton& submit() const { return *screen.m_submitButton; }
@@ -224,4 +228,20 @@ TEST_F(KittiwakePlayTest, ASecondPassWinAfterSwitchingTwoColumnsFilesThePrize)
     EXPECT_TRUE(screen.result()->won);
     EXPECT_THAT(screen.result()->prizes, ElementsAre(prize()));
     EXPECT_EQ(screen.result()->total(), prize()->roundedPrice());
+}
+
+TEST_F(KittiwakePlayTest, TheFlashEndsAtTheFirstPromptAndStopsWhenTheScreenIsLeft)
+{
+    EXPECT_TRUE(flashShown());
+    msUntil([&] { return choosing(); }, 60'000);
+    EXPECT_FALSE(flashShown());
+
+    game.run([&] {
+        startFlashing();
+        screen.resetInputState();
+    });
+    const int alpha = flashAlpha();
+    game.advance(1500);
+    EXPECT_EQ(flashAlpha(), alpha);
+    EXPECT_TRUE(flashShown());
 }
