@@ -120,6 +120,28 @@ protected:
         return rolls;
     }
 
+    /// After the first pass: one horn for each right digit, half a second apart. For two or more, since the first
+    /// horn sounds as the count is taken.
+    void expectHorns(int count)
+    {
+        msUntil([&] { return screen.m_hornsLeft > 0; }, 60'000);
+        std::vector<int> gaps;
+        int left = screen.m_hornsLeft;
+        // The first horn has sounded.
+        for (int since = 0; left > 0;) {
+            game.frame();
+            since += GameRun::k_frameMs;
+            if (screen.m_hornsLeft != left) {
+                gaps.push_back(since);
+                left = screen.m_hornsLeft;
+                since = 0;
+            }
+        }
+        EXPECT_EQ(gaps.size() + 1, static_cast<std::size_t>(count));
+        for (const int gap : gaps)
+            EXPECT_NEAR(gap, 500, 2 * GameRun::k_frameMs);
+    }
+
     void awaitSwitching()
     {
         msUntil([&] { return (screen.m_switching && !rolling()) || screen.isFinished(); });
@@ -137,23 +159,7 @@ TEST_F(KittiwakePlayTest, FiveRightInTheFirstPassWinAtOnceWithFiveHorns)
     for (std::size_t column = 0; column < KittiwakeBoard::k_columns; ++column)
         expectDrumAt(column, isPriceHigher(column));
 
-    std::vector<int> horns;
-    msUntil([&] { return hornsLeft() > 0; }, 60'000);
-    int last = hornsLeft();
-    int since = 0;
-    while (last > 0) {
-        game.frame();
-        since += GameRun::k_frameMs;
-        if (hornsLeft() != last) {
-            horns.push_back(since);
-            last = hornsLeft();
-            since = 0;
-        }
-    }
-    // The first horn has sounded; the other four follow, half a second apart.
-    ASSERT_THAT(horns, SizeIs(4));
-    for (const int gap : horns)
-        EXPECT_NEAR(gap, 500, 2 * GameRun::k_frameMs);
+    expectHorns(5);
 
     msUntil([&] { return screen.isFinished(); }, 60'000);
     EXPECT_FALSE(switching());
@@ -216,6 +222,7 @@ TEST_F(KittiwakePlayTest, TheRevealStopsAtTheFirstWrongDigitAndLoses)
 TEST_F(KittiwakePlayTest, ASecondPassWinAfterSwitchingTwoColumnsFilesThePrize)
 {
     answerFirstPass({1, 3});
+    expectHorns(3);
     awaitSwitching();
     ASSERT_TRUE(switching());
     for (const std::size_t column : {1, 3}) {
