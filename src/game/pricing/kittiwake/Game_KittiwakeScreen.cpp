@@ -6,7 +6,6 @@
 namespace {
 
 constexpr int k_hornGapMs = 500;
-constexpr int k_consolationMs = 2500;
 constexpr int k_winTicks = 8;
 constexpr int k_winTickGapMs = 200;
 
@@ -177,7 +176,6 @@ void Game_KittiwakeScreen::checkDigit()
 {
     if (!m_board.isRight(m_column)) {
         setMood(k_moodLoseBig);
-        playCrowdGroan();
         return say(m_wrongLine, k_losing);
     }
     if (m_column == 0) {
@@ -200,7 +198,7 @@ void Game_KittiwakeScreen::winGame()
 
 void Game_KittiwakeScreen::loseGame()
 {
-    getApplication().crowd().raiseCrowd({.durationMs = k_consolationMs, .applauseOnly = true});
+    playCrowdGroan();
     lose(Grade::k_loss);
 }
 
