@@ -13,6 +13,7 @@
 #include "robot/players/GrandDial3DPlayer.h"
 #include "robot/players/HeronPlayer.h"
 #include "robot/players/HubPlayer.h"
+#include "robot/players/JacanaPlayer.h"
 #include "robot/players/KestrelPlayer.h"
 #include "robot/players/KittiwakePlayer.h"
 #include "robot/players/MagpiePlayer.h"
@@ -67,6 +68,7 @@ const std::map<ScreenId, Maker> k_players = {
     {k_screenFinch, make<FinchPlayer>},
     {k_screenGodwit, make<GodwitPlayer>},
     {k_screenEgret, make<EgretPlayer>},
+    {k_screenJacana, make<JacanaPlayer>},
     {k_screenKittiwake, make<KittiwakePlayer>},
 };
 

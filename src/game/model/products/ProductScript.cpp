@@ -97,6 +97,7 @@ constexpr LineRule k_lineRules[] = {
     {k_scriptFinch, k_lineItems, 4, 0, 25, k_screenFinch, k_categoryGrocery, differToTheCent},
     {k_scriptGodwit, k_linePrizes, 1, 11111, 99999, k_screenGodwit, k_categoryCar},
     {k_scriptEgret, k_lineItems, 4, 1, 25, k_screenEgret, k_categoryGrocery, differToTheCent},
+    {k_scriptJacana, k_lineItems, 3, 500, 3000, k_screenJacana},
 };
 
 } // namespace

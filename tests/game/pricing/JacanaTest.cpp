@@ -1,0 +1,198 @@
+#include "game/model/products/ProductScript.h"
+#include "game/pricing/jacana/Game_JacanaScreen.h"
+#include "game/widgets/BlinkingButton.h"
+#include "game/widgets/ImageButton.h"
+#include "game_harness/GameRun.h"
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::IsEmpty;
+
+namespace {
+
+ProductList productsAt(std::initializer_list<float> prices)
+{
+    ProductList products;
+    for (const float price : prices) {
+        Product product;
+        product.price = price;
+        products.push_back(makeHandle<Product>(product));
+    }
+    return products;
+}
+
+} // namespace
+
+TEST(JacanaTest, TheChosenProductsPriceIsToldLast)
+{
+    using Order = std::array<std::size_t, k_jacanaProducts>;
+    EXPECT_EQ(jacanaRevealOrder(0), (Order{1, 2, 0}));
+    EXPECT_EQ(jacanaRevealOrder(1), (Order{0, 2, 1}));
+    EXPECT_EQ(jacanaRevealOrder(2), (Order{0, 1, 2}));
+    EXPECT_THROW(jacanaRevealOrder(3), std::invalid_argument);
+}
+
+TEST(JacanaTest, TheDearestInWholeDollarsWinsAndATieWinsToo)
+{
+    struct Case {
+        std::initializer_list<float> prices;
+        std::size_t highest;
+        std::array<bool, k_jacanaProducts> wins;
+    };
+    const Case cases[] = {
+        {{1200, 2999, 800}, 1, {false, true, false}},
+        {{2999.99f, 2999.01f, 800}, 0, {true, true, false}}, // the cents are dropped
+        {{2999.99f, 3000, 800}, 1, {false, true, false}},
+        {{1500, 1500, 1500}, 0, {true, true, true}},
+        {{500, 700, 2500}, 2, {false, false, true}},
+    };
+    for (const Case& test : cases) {
+        const JacanaGallery gallery = JacanaGallery::of(productsAt(test.prices));
+        EXPECT_EQ(gallery.highestPrice(), test.highest) << *test.prices.begin();
+        for (std::size_t product = 0; product < k_jacanaProducts; ++product)
+            EXPECT_EQ(gallery.wins(product), test.wins[product]) << *test.prices.begin() << ' ' << product;
+    }
+    EXPECT_EQ(JacanaGallery::of(productsAt({2999.99f, 600, 700})).dollars(0), 2999);
+    EXPECT_THROW(JacanaGallery::of(productsAt({1000, 2000})), std::invalid_argument);
+}
+
+TEST(JacanaTest, APlayTakesThreeProductsFromFiveHundredToThreeThousandDollars)
+{
+    EXPECT_EQ(fitsScriptRule(k_scriptJacana, k_lineItems, productsAt({500, 1750, 3000})), true);
+    EXPECT_EQ(fitsScriptRule(k_scriptJacana, k_lineItems, productsAt({499.99f, 1750, 3000})), false);
+    EXPECT_EQ(fitsScriptRule(k_scriptJacana, k_lineItems, productsAt({500, 1750, 3000.01f})), false);
+    EXPECT_EQ(fitsScriptRule(k_scriptJacana, k_lineItems, productsAt({500, 1750})), false);
+}
+
+/// Plays the real screen with prices that the test chooses.
+class JacanaPlayTest : public testing::Test {
+protected:
+    /// A new play, for a test that plays several.
+    void start()
+    {
+        screen = nullptr;
+        game.reset();
+        game = std::make_unique<GameRun>();
+        screen = &game->show<Game_JacanaScreen>(game->model().startMiniGame(k_screenJacana));
+    }
+
+    void price(const std::array<int, k_jacanaProducts>& dollars)
+    {
+        game->run([&] { screen->m_gallery = JacanaGallery(dollars); });
+    }
+
+    const ProductBrowser& browser() const { return *screen->m_browser; }
+    FButton& arrow(std::size_t index) const { return screen->m_arrows.at(index)->button(); }
+    FButton& panel(std::size_t product) const { return screen->m_glows.at(product)->button(); }
+    const ProductList& items() const { return screen->m_items; }
+    std::size_t selected() const { return screen->m_selected; }
+    std::wstring priceShown(std::size_t product) const
+    {
+        return std::wstring(textOf(screen->m_priceLabels.at(product)->getText()));
+    }
+
+    void awaitChoice()
+    {
+        ASSERT_TRUE(game->runUntil([&] { return browser().isOpen() && !browser().isMoving(); }, 120'000));
+    }
+
+    void awaitRest()
+    {
+        ASSERT_TRUE(game->runUntil([&] { return !browser().isMoving(); }, 5000));
+    }
+
+    /// Walks the arrows of the product in view to the product, and clicks it.
+    void choose(std::size_t product)
+    {
+        awaitChoice();
+        while (browser().current() != product) {
+            const std::size_t at = browser().current();
+            game->click(arrow(2 * at + (product < at ? 0 : 1)));
+            awaitRest();
+        }
+        game->click(panel(product));
+    }
+
+    /// The products in the order in which their prices come up, until the game ends.
+    std::vector<std::size_t> watchReveal()
+    {
+        std::vector<std::size_t> order;
+        const bool ended = game->runUntil(
+            [&] {
+                for (std::size_t product = 0; product < k_jacanaProducts; ++product)
+                    if (!priceShown(product).empty() && std::ranges::count(order, product) == 0)
+                        order.push_back(product);
+                return screen->isFinished();
+            },
+            60'000);
+        EXPECT_TRUE(ended);
+        return order;
+    }
+
+    std::unique_ptr<GameRun> game = std::make_unique<GameRun>();
+    Game_JacanaScreen* screen = &game->show<Game_JacanaScreen>(game->model().startMiniGame(k_screenJacana));
+};
+
+TEST_F(JacanaPlayTest, TheDearestWinsAllThreeProductsAndTheOthersLoseAll)
+{
+    struct Case {
+        std::size_t chosen;
+        std::vector<std::size_t> order;
+        bool won;
+    };
+    const Case cases[] = {{1, {0, 2, 1}, true}, {0, {1, 2, 0}, false}, {2, {0, 1, 2}, false}};
+    for (const Case& test : cases) {
+        start();
+        price({1200, 2999, 800});
+        choose(test.chosen);
+        EXPECT_EQ(watchReveal(), test.order) << test.chosen;
+        const std::optional<GameResult>& result = screen->result();
+        ASSERT_TRUE(result) << test.chosen;
+        EXPECT_EQ(result->won, test.won) << test.chosen;
+        EXPECT_EQ(result->grade, test.won ? Grade::k_neutral : Grade::k_loss) << test.chosen;
+        EXPECT_THAT(result->cash, IsEmpty());
+        if (test.won)
+            EXPECT_THAT(result->prizes, ElementsAreArray(items()));
+        else
+            EXPECT_THAT(result->prizes, IsEmpty());
+        EXPECT_EQ(screen->paidAtOnce(), 0);
+        EXPECT_EQ(priceShown(1), L"$2,999");
+    }
+}
+
+TEST_F(JacanaPlayTest, OnlyTheProductInViewCanBeChosenOnceTheCameraRests)
+{
+    price({1200, 2999, 800});
+    awaitChoice();
+    // The first arrow leads nowhere, nor does the last.
+    EXPECT_FALSE(arrow(0).isEnabled());
+    EXPECT_TRUE(arrow(1).isEnabled());
+    // The next frame stands at the edge of the view.
+    game->click(panel(1));
+    game->advance(500);
+    EXPECT_TRUE(browser().isOpen()) << "a product out of view was chosen";
+
+    game->click(arrow(1));
+    ASSERT_TRUE(browser().isMoving());
+    game->click(panel(1));
+    game->advance(100);
+    EXPECT_TRUE(browser().isOpen()) << "a product was chosen while the camera moved";
+
+    awaitRest();
+    game->click(arrow(3));
+    awaitRest();
+    EXPECT_EQ(browser().current(), 2u);
+    EXPECT_FALSE(arrow(5).isEnabled());
+    EXPECT_TRUE(arrow(4).isEnabled());
+
+    game->click(panel(2));
+    EXPECT_FALSE(browser().isOpen());
+    EXPECT_EQ(selected(), 2u);
+    // A second click does not choose again.
+    game->click(panel(2));
+    EXPECT_FALSE(screen->m_arrowLayer->isVisible());
+    EXPECT_THAT(watchReveal(), ElementsAre(0, 1, 2));
+    EXPECT_FALSE(screen->result()->won);
+}
