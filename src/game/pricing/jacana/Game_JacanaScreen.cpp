@@ -191,6 +191,7 @@ void Game_JacanaScreen::revealNextPrice()
     ++m_revealLine;
 }
 
+/// The result is filed at once, while the host says the verdict; the line's end then finds nothing left to do.
 void Game_JacanaScreen::winOrLose()
 {
     gameLog.write("k_JAWinOrLose");
