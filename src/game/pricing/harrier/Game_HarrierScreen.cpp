@@ -37,6 +37,8 @@ constexpr int k_holdPercent = 40;
 /// The key icons of the contestant panel, in its coordinates.
 constexpr FPoint k_firstKeyIcon{28, 12};
 constexpr int k_keyIconPitch = 48;
+/// Small enough for the sum to stay on the screen over the last locker.
+constexpr float k_cashCounterScale = .7f;
 
 constexpr Crowd::Raise k_cheer{.durationMs = 4000, .level = 48};
 constexpr Crowd::Raise k_smallCheer{.durationMs = 2000, .level = 48};
@@ -458,7 +460,7 @@ void Game_HarrierScreen::presentBigPrize()
     fade(m_bigPrizeDoor, 0, {k_doorFadeMs});
     m_cashPrize->setVisible(true);
     m_cashAmount->setVisible(true);
-    showAmountCounter(cashAmount(), m_cashPrize->mapToScreen(m_cashPrize->getCenter()));
+    showAmountCounter(cashAmount(), m_cashPrize->mapToScreen(m_cashPrize->getCenter()), k_cashCounterScale);
     getApplication().crowd().raiseCrowd(k_cashCheer);
     say(m_cashLines.at(cashIndex()), [this] { wait(k_afterPrizeMs, k_HarrierPhasePrizesShown); });
 }
