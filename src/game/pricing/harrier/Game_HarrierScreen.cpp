@@ -25,6 +25,7 @@ constexpr float k_keyTurnDegrees = 225;
 constexpr int k_wonPanelMs = 750;
 constexpr int k_beforeLocksMs = 1000;
 constexpr int k_afterPrizeMs = 500;
+constexpr int k_beforeEndMs = 500;
 constexpr int k_afterPrizesMs = 1000;
 constexpr int k_betweenKeysMs = 250;
 constexpr int k_musicFadeMs = 4000;
@@ -287,7 +288,11 @@ void Game_HarrierScreen::runPhase(HarrierPhase phase)
         return tryLock();
     case k_HarrierPhaseKeyDone: return keyDone();
     case k_HarrierPhaseDudKey: return dudKey();
-    case k_HarrierPhaseOnlyDud: return say(m_onlyDudLine, k_HarrierPhaseEnd);
+    case k_HarrierPhaseOnlyDud:
+        // The line and a short wait both step on: the first ends the game, and the later finds nothing left to run.
+        queuePhases({k_HarrierPhaseEnd});
+        say(m_onlyDudLine);
+        return wait(k_beforeEndMs);
     case k_HarrierPhaseEnd: return endPlay();
     }
 }
