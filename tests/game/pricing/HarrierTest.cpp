@@ -261,6 +261,14 @@ TEST_F(HarrierPlayTest, TheDudAloneFilesTheMiddleGradeOnceAndThePaymentStands)
     EXPECT_EQ(result.figures, std::vector{0});
     EXPECT_EQ(screen().paidAtOnce(), paid);
     EXPECT_EQ(winnings() - winningsBefore, paid);
+
+    // The last line and the wait both step on: the result is filed once all the same.
+    const FHandle<Profile> player = screen().activePlayer();
+    const GameStatistics& figures = player->statistics(k_screenHarrier);
+    EXPECT_TRUE(game.runUntil([&] { return figures.playCount() > 0; }, 60'000));
+    game.runUntil([] { return false; }, 3000);
+    EXPECT_EQ(figures.neutralCount, 1);
+    EXPECT_EQ(figures.playCount(), 1);
 }
 
 TEST_F(HarrierPlayTest, TheHarrierKeyAfterTheDudWinsAllThreeWithAOneInTheFigures)

@@ -158,9 +158,7 @@ void Game_HarrierScreen::makeKeyButtons()
     }
     const FHandle<BlinkingButton>& rack = m_keyButtons[k_harrierKeys] =
         m_rackGlowLayer->makeChild<BlinkingButton>(m_rackGlow);
-    const FPoint first = m_keys.front()->getCenter();
-    const FPoint last = m_keys.back()->getCenter();
-    rack->image().setCenter({(first.x + last.x) / 2, (first.y + last.y) / 2});
+    rack->image().setCenter(m_rackSpot->getCenter());
     BlinkingButton::formGroup(m_keyButtons);
 }
 
