@@ -119,7 +119,6 @@ private:
     std::size_t m_round = 0;
     int m_lock = 0;
     int m_winnings = 0;
-    int m_waitDelay = 0;
     std::size_t m_revealRound = 0;
     bool m_introRunning = false;
     bool m_choosingPrice = false;

@@ -28,7 +28,7 @@ std::array<KeyRole, k_harrierKeys> shuffleHarrierKeys(FRandom& random)
     for (std::size_t key = 0; key < k_harrierKeys; ++key)
         roles[key] = static_cast<KeyRole>(key);
     for (std::size_t key = 0; key < k_harrierKeys; ++key)
-        std::swap(roles[key], roles[static_cast<std::size_t>(random.random(0, k_harrierKeys - 1))]);
+        std::swap(roles[key], roles[static_cast<std::size_t>(random.random(0, static_cast<int>(k_harrierKeys) - 1))]);
     return roles;
 }
 
