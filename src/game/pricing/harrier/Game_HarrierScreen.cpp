@@ -527,7 +527,9 @@ void Game_HarrierScreen::onPointerUp(const FPointerEvent& event)
     if (!m_dragging || !event.isPrimary())
         return;
     const FButton& lock = *m_lockButtons[static_cast<std::size_t>(m_lock)];
-    if (FRect::at(lock.mapToScreen(lock.getPosition()), lock.getSize()).contains(event.position))
+    const FRect area = lock.getRect();
+    if (FRect::between(lock.mapToScreen(area.topLeft()), lock.mapToScreen({area.right, area.bottom}))
+            .contains(event.position))
         tryKeyInLock();
 }
 
