@@ -299,7 +299,7 @@ TEST_F(HarrierPlayTest, TheSmallPrizeKeyFailsOnTheBigLockAndTheNextKeyStartsAtLo
     // The carried key keeps one offset from the pointer wherever it goes.
     for (const FPoint pointer : {FPoint{300, 200}, FPoint{520, 410}}) {
         game.movePointer(pointer);
-        EXPECT_EQ(carriedKey().getPosition(), pointer - (FPoint{48, 48}));
+        EXPECT_EQ(pointer - carriedKey().getPosition(), (FPoint{64, 64})); // 40 % of its 160 by 160
     }
     const ProductRef small = prizes()[0];
     EXPECT_EQ(carryKeys(), (std::vector{0, 2, 1, 2}));

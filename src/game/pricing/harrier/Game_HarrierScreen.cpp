@@ -337,8 +337,8 @@ void Game_HarrierScreen::askPrice()
 {
     remark(m_priceQuestion);
     clearPopups();
-    addHint(m_priceHints[0], PopupSide::k_rightHanging, *m_priceAnchors[2 * m_round]);
-    addHint(m_priceHints[1], PopupSide::k_leftHanging, *m_priceAnchors[2 * m_round + 1]);
+    // One bubble for both pairs: two would not fit side by side under a strip of three digits.
+    addHint(m_priceHint, PopupSide::k_rightHanging, *m_priceAnchor);
     for (const FHandle<BlinkingButton>& button : m_priceButtons)
         button->setBlinking(true);
     m_choosingPrice = true;
