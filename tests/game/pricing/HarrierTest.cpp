@@ -1,4 +1,5 @@
 #include "framework/core/FRandom.h"
+#include "game/model/products/ProductScript.h"
 #include "game/pricing/harrier/Game_HarrierScreen.h"
 #include "game_harness/GameRun.h"
 
@@ -71,6 +72,31 @@ TEST(Harrier, TheKeysAreTheFiveRolesInADrawnOrder)
         orders.insert(roles);
     }
     EXPECT_GT(orders.size(), 10U);
+}
+
+TEST(Harrier, ItsLinesHoldTwoItemsOfTwoDigitsToTheDollarAndTwoPrizesAtTwoPrices)
+{
+    const std::tuple<ScriptLine, std::vector<float>, bool> cases[] = {
+        {k_lineItems, {9.50f, 99.49f}, true},
+        // 99.60 would read as "00", and 9.49 has a single digit.
+        {k_lineItems, {12, 99.60f}, false},
+        {k_lineItems, {9.49f, 40}, false},
+        {k_lineItems, {12}, false},
+        {k_linePrizes, {450, 3200}, true},
+        {k_linePrizes, {450, 450}, false},
+        // A row of one would leave a lock without a prize, and one of three would hide a product behind the cash's.
+        {k_linePrizes, {450}, false},
+        {k_linePrizes, {450, 900, 3200}, false},
+    };
+    for (const auto& [line, prices, fits] : cases) {
+        ProductList products;
+        for (const float price : prices) {
+            Product product;
+            product.price = price;
+            products.push_back(makeHandle<Product>(product));
+        }
+        EXPECT_EQ(fitsScriptRule(k_scriptHarrier, line, products), fits) << testing::PrintToString(prices);
+    }
 }
 
 namespace {
