@@ -11,6 +11,7 @@
 #include "robot/players/GamePickerPlayer.h"
 #include "robot/players/GodwitPlayer.h"
 #include "robot/players/GrandDial3DPlayer.h"
+#include "robot/players/HarrierPlayer.h"
 #include "robot/players/HeronPlayer.h"
 #include "robot/players/HubPlayer.h"
 #include "robot/players/JacanaPlayer.h"
@@ -68,6 +69,7 @@ const std::map<ScreenId, Maker> k_players = {
     {k_screenFinch, make<FinchPlayer>},
     {k_screenGodwit, make<GodwitPlayer>},
     {k_screenEgret, make<EgretPlayer>},
+    {k_screenHarrier, make<HarrierPlayer>},
     {k_screenJacana, make<JacanaPlayer>},
     {k_screenKittiwake, make<KittiwakePlayer>},
 };

@@ -12,6 +12,7 @@
 #include "game/pricing/egret/Game_EgretScreen.h"
 #include "game/pricing/finch/Game_FinchScreen.h"
 #include "game/pricing/godwit/Game_GodwitScreen.h"
+#include "game/pricing/harrier/Game_HarrierScreen.h"
 #include "game/pricing/heron/Game_HeronScreen.h"
 #include "game/pricing/jacana/Game_JacanaScreen.h"
 #include "game/pricing/kestrel/Game_KestrelScreen.h"
@@ -67,6 +68,7 @@ void registerScreens(FUiFactory& factory)
     factory.addScreen<Game_FinchScreen>(k_screenFinch);
     factory.addScreen<Game_GodwitScreen>(k_screenGodwit);
     factory.addScreen<Game_EgretScreen>(k_screenEgret);
+    factory.addScreen<Game_HarrierScreen>(k_screenHarrier);
     factory.addScreen<Game_JacanaScreen>(k_screenJacana);
     factory.addScreen<Game_KittiwakeScreen>(k_screenKittiwake);
 }

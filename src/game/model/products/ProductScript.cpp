@@ -97,6 +97,9 @@ constexpr LineRule k_lineRules[] = {
     {k_scriptFinch, k_lineItems, 4, 0, 25, k_screenFinch, k_categoryGrocery, differToTheCent},
     {k_scriptGodwit, k_linePrizes, 1, 11111, 99999, k_screenGodwit, k_categoryCar},
     {k_scriptEgret, k_lineItems, 4, 1, 25, k_screenEgret, k_categoryGrocery, differToTheCent},
+    // Two digits to the dollar, and two prizes that are not cash.
+    {k_scriptHarrier, k_lineItems, 2, 9.5f, 99.49f, k_screenHarrier},
+    {k_scriptHarrier, k_linePrizes, 2, 200, 9999, k_screenHarrier, k_categoryAny, differToTheCent},
     {k_scriptJacana, k_lineItems, 3, 500, 3000, k_screenJacana},
 };
 

@@ -1,0 +1,362 @@
+#include "framework/core/FRandom.h"
+#include "game/model/products/ProductScript.h"
+#include "game/pricing/harrier/Game_HarrierScreen.h"
+#include "game_harness/GameRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+TEST(Harrier, APriceOfWholeTensStandsOnTheRightBehindANewFirstDigit)
+{
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        FRandom random(seed);
+        const HarrierPrice price = dealHarrierPrice(40.00f, random);
+        EXPECT_TRUE(price.realOnRight) << seed;
+        EXPECT_EQ(price.digits[1], 4);
+        EXPECT_EQ(price.digits[2], 0);
+        EXPECT_GE(price.digits[0], 1);
+        EXPECT_NE(price.digits[0], 4);
+        EXPECT_EQ(price.pair(true), 40);
+        EXPECT_EQ(price.pair(false), price.fakePrice);
+    }
+}
+
+TEST(Harrier, TheFakePairNeverEqualsTheRealOneAndTheRealPairIsTheRoundedPrice)
+{
+    struct Case {
+        float price;
+        int real;
+    };
+    const Case cases[] = {{33.00f, 33}, {19.60f, 20}, {57.25f, 57}, {10.49f, 10}, {99.49f, 99}, {68.50f, 69}};
+    for (const Case& c : cases) {
+        std::array<int, 2> sides{};
+        for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+            FRandom random(seed);
+            const HarrierPrice price = dealHarrierPrice(c.price, random);
+            ++sides[price.realOnRight ? 1 : 0];
+            EXPECT_EQ(price.realPrice, c.real) << c.price;
+            EXPECT_EQ(price.pair(price.realOnRight), c.real) << c.price;
+            EXPECT_EQ(price.pair(!price.realOnRight), price.fakePrice) << c.price;
+            EXPECT_NE(price.fakePrice, c.real) << c.price;
+            const int added = price.digits[price.realOnRight ? 0 : 2];
+            EXPECT_NE(added, c.real / 10) << c.price;
+            EXPECT_NE(added, c.real % 10) << c.price;
+            if (price.realOnRight) {
+                EXPECT_NE(added, 0) << c.price;
+            }
+        }
+        // Only whole tens are bound to a side. 19.60 takes its side from 19, though its digits come from 20.
+        if (static_cast<int>(c.price) % 10 != 0) {
+            EXPECT_GT(sides[0], 0) << c.price;
+            EXPECT_GT(sides[1], 0) << c.price;
+        }
+    }
+    EXPECT_EQ(harrierPriceFor(19.60f, false, 7).digits, (std::array{2, 0, 7}));
+    EXPECT_EQ(harrierPriceFor(19.60f, false, 7).fakePrice, 7);
+    EXPECT_EQ(harrierPriceFor(33.00f, false, 5).digits, (std::array{3, 3, 5}));
+    EXPECT_EQ(harrierPriceFor(33.00f, true, 5).fakePrice, 53);
+    EXPECT_EQ(harrierPriceFor(40.00f, false, 7).digits, (std::array{7, 4, 0}));
+}
+
+TEST(Harrier, TheKeysAreTheFiveRolesInADrawnOrder)
+{
+    std::set<std::array<KeyRole, k_harrierKeys>> orders;
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        FRandom random(seed);
+        const auto roles = shuffleHarrierKeys(random);
+        auto sorted = roles;
+        std::ranges::sort(sorted);
+        EXPECT_EQ(sorted, (std::array{KeyRole::k_smallPrize, KeyRole::k_middlePrize, KeyRole::k_bigPrize,
+                                      KeyRole::k_harrier, KeyRole::k_dud}));
+        orders.insert(roles);
+    }
+    EXPECT_GT(orders.size(), 10U);
+}
+
+TEST(Harrier, ItsLinesHoldTwoItemsOfTwoDigitsToTheDollarAndTwoPrizesAtTwoPrices)
+{
+    const std::tuple<ScriptLine, std::vector<float>, bool> cases[] = {
+        {k_lineItems, {9.50f, 99.49f}, true},
+        // 99.60 would read as "00", and 9.49 has a single digit.
+        {k_lineItems, {12, 99.60f}, false},
+        {k_lineItems, {9.49f, 40}, false},
+        {k_lineItems, {12}, false},
+        {k_linePrizes, {450, 3200}, true},
+        {k_linePrizes, {450, 450}, false},
+        // A row of one would leave a lock without a prize, and one of three would hide a product behind the cash's.
+        {k_linePrizes, {450}, false},
+        {k_linePrizes, {450, 900, 3200}, false},
+    };
+    for (const auto& [line, prices, fits] : cases) {
+        ProductList products;
+        for (const float price : prices) {
+            Product product;
+            product.price = price;
+            products.push_back(makeHandle<Product>(product));
+        }
+        EXPECT_EQ(fitsScriptRule(k_scriptHarrier, line, products), fits) << testing::PrintToString(prices);
+    }
+}
+
+namespace {
+
+using Turn = HarrierVault::Turn;
+
+struct Try {
+    int lock;
+    Turn turn;
+    friend bool operator==(const Try&, const Try&) = default;
+};
+
+/// Every try of the keys, in order, as the screen makes them.
+std::vector<Try> tryAll(HarrierVault& vault)
+{
+    std::vector<Try> tries;
+    while (tries.size() < 20) {
+        const int lock = vault.lock();
+        const Turn turn = vault.turn();
+        tries.push_back({lock, turn});
+        if (turn == Turn::k_allThree)
+            break;
+        if (turn == Turn::k_openedFirstTry) {
+            vault.startExtraTry();
+        } else if (turn == Turn::k_notIt) {
+            vault.nextLock();
+        } else if (vault.isLastKey()) {
+            break;
+        } else {
+            vault.nextKey();
+        }
+    }
+    return tries;
+}
+
+} // namespace
+
+TEST(Harrier, EachKeyIsTriedFromTheSmallestClosedLockUp)
+{
+    using enum KeyRole;
+    struct Case {
+        std::vector<KeyRole> keys;
+        std::vector<Try> tries;
+        std::vector<int> won;
+    };
+    const Case cases[] = {
+        // The harrier key opens the first lock and then the big one: all three, and the other key is never tried.
+        {{k_harrier, k_smallPrize}, {{0, Turn::k_openedFirstTry}, {2, Turn::k_allThree}}, {0, 1, 2}},
+        // The small prize key fails on the big lock, and the next key starts at lock 1.
+        {{k_smallPrize, k_bigPrize},
+         {{0, Turn::k_openedFirstTry}, {2, Turn::k_extraTryFailed}, {1, Turn::k_notIt}, {2, Turn::k_opened}},
+         {0, 2}},
+        {{k_smallPrize, k_middlePrize},
+         {{0, Turn::k_openedFirstTry},
+          {2, Turn::k_extraTryFailed},
+          {1, Turn::k_openedFirstTry},
+          {2, Turn::k_extraTryFailed}},
+         {0, 1}},
+        // With the big lock open, the extra try is the next closed lock above.
+        {{k_bigPrize, k_smallPrize},
+         {{0, Turn::k_notIt},
+          {1, Turn::k_notIt},
+          {2, Turn::k_opened},
+          {0, Turn::k_openedFirstTry},
+          {1, Turn::k_extraTryFailed}},
+         {2, 0}},
+        {{k_bigPrize, k_harrier},
+         {{0, Turn::k_notIt},
+          {1, Turn::k_notIt},
+          {2, Turn::k_opened},
+          {0, Turn::k_openedFirstTry},
+          {1, Turn::k_allThree}},
+         {0, 1, 2}},
+        {{k_dud}, {{0, Turn::k_notIt}, {1, Turn::k_notIt}, {2, Turn::k_dudDone}}, {}},
+        // The dud goes first, taken second or not; a prize won after a miss ends the key.
+        {{k_middlePrize, k_dud},
+         {{0, Turn::k_notIt}, {1, Turn::k_notIt}, {2, Turn::k_dudDone}, {0, Turn::k_notIt}, {1, Turn::k_opened}},
+         {1}},
+    };
+    for (const Case& c : cases) {
+        HarrierVault vault(c.keys);
+        EXPECT_EQ(tryAll(vault), c.tries) << keyRoleName(c.keys[0]);
+        EXPECT_EQ(vault.prizesWon(), c.won) << keyRoleName(c.keys[0]);
+        EXPECT_EQ(vault.wonAllThree(), c.won.size() == 3 && c.keys[0] != k_dud) << keyRoleName(c.keys[0]);
+    }
+}
+
+/// Plays the real screen: answers each price as told, takes the keys of the roles asked for, and carries each key to
+/// its lock with the mouse.
+class HarrierPlayTest : public testing::Test {
+protected:
+    Game_HarrierScreen& screen() const { return m_screen; }
+
+    void answer(bool right)
+    {
+        ASSERT_TRUE(game.runUntil([&] { return screen().m_choosingPrice; }, 120'000));
+        const std::size_t item = screen().m_round;
+        const bool realOnRight = screen().m_prices[item].realOnRight;
+        if (right)
+            paid += static_cast<int>(screen().m_products[item]->price);
+        game.click(priceButton(realOnRight == right));
+        // A second click counts for nothing.
+        game.click(priceButton(realOnRight == right));
+    }
+
+    void takeKey(KeyRole role)
+    {
+        ASSERT_TRUE(game.runUntil([&] { return screen().m_keysClickable; }, 120'000));
+        for (std::size_t key = 0; key < k_harrierKeys; ++key) {
+            // A key already taken has changed size, and cannot be taken again.
+            if (screen().isKeyTaken(key)) {
+                game.click(screen().m_keyButtons[key]->button());
+                ASSERT_TRUE(screen().m_keysClickable);
+            }
+        }
+        for (std::size_t key = 0; key < k_harrierKeys; ++key)
+            if (screen().m_keyRoles[key] == role)
+                return game.click(screen().m_keyButtons[key]->button());
+    }
+
+    /// The lock of each try, until the game is over.
+    std::vector<int> carryKeys()
+    {
+        std::vector<int> locks;
+        while (game.runUntil([&] { return screen().m_dragging || screen().isFinished(); }, 120'000) &&
+               !screen().isFinished()) {
+            const int lock = screen().m_lock;
+            locks.push_back(lock);
+            EXPECT_TRUE(lockButton(lock).isEnabled());
+            for (int other = 0; other < static_cast<int>(k_harrierLocks); ++other)
+                EXPECT_EQ(lockButton(other).isEnabled(), other == lock);
+            const FImage& key = *screen().m_dragKey;
+            game.drag(key.getCenter(), lockButton(lock).mapToScreen(lockButton(lock).getCenter()));
+            EXPECT_FALSE(screen().m_dragging);
+        }
+        EXPECT_TRUE(screen().isFinished());
+        return locks;
+    }
+
+    bool hasShownTheLocks() const { return screen().m_vault.has_value(); }
+    const ProductList& prizes() const { return screen().m_prizes; }
+    bool isCarrying() const { return screen().m_dragging; }
+    const FImage& carriedKey() const { return *screen().m_dragKey; }
+    const HarrierPrice& price(std::size_t item) const { return screen().m_prices.at(item); }
+    bool isChoosingPrice() const { return screen().m_choosingPrice; }
+    bool keysClickable() const { return screen().m_keysClickable; }
+    std::size_t round() const { return screen().m_round; }
+    const FWidget& priceStrip() const { return *screen().m_priceStrips[0]; }
+
+    const FWidget& priceButton(bool right) const { return screen().m_priceButtons[right ? 1 : 0]->button(); }
+    const FButton& lockButton(int lock) const { return *screen().m_lockButtons.at(static_cast<std::size_t>(lock)); }
+    int winnings() const { return screen().activePlayer()->lifetimeWinnings(); }
+
+    GameRun game;
+    int paid = 0;
+
+private:
+    Game_HarrierScreen& m_screen = game.show<Game_HarrierScreen>(game.model().startMiniGame(k_screenHarrier));
+
+protected:
+    const int winningsBefore = winnings();
+};
+
+TEST_F(HarrierPlayTest, NoRightAnswerLosesWithoutShowingTheLocks)
+{
+    answer(false);
+    answer(false);
+    ASSERT_TRUE(game.runUntil([&] { return screen().isFinished(); }, 120'000));
+    const GameResult& result = *screen().result();
+    EXPECT_FALSE(result.won);
+    EXPECT_EQ(result.grade, Grade::k_loss);
+    EXPECT_TRUE(result.prizes.empty());
+    EXPECT_EQ(result.figures, std::vector{0});
+    EXPECT_FALSE(hasShownTheLocks());
+    EXPECT_EQ(screen().paidAtOnce(), 0);
+}
+
+TEST_F(HarrierPlayTest, TheDudAloneFilesTheMiddleGradeOnceAndThePaymentStands)
+{
+    answer(true);
+    takeKey(KeyRole::k_dud);
+    answer(false);
+    EXPECT_EQ(carryKeys(), (std::vector{0, 1, 2}));
+    const GameResult& result = *screen().result();
+    EXPECT_FALSE(result.won);
+    EXPECT_EQ(result.grade, Grade::k_neutral);
+    EXPECT_TRUE(result.prizes.empty());
+    EXPECT_EQ(result.figures, std::vector{0});
+    EXPECT_EQ(screen().paidAtOnce(), paid);
+    EXPECT_EQ(winnings() - winningsBefore, paid);
+
+    // The last line and the wait both step on: the result is filed once all the same.
+    const FHandle<Profile> player = screen().activePlayer();
+    const GameStatistics& figures = player->statistics(k_screenHarrier);
+    EXPECT_TRUE(game.runUntil([&] { return figures.playCount() > 0; }, 60'000));
+    game.runUntil([] { return false; }, 3000);
+    EXPECT_EQ(figures.neutralCount, 1);
+    EXPECT_EQ(figures.playCount(), 1);
+}
+
+TEST_F(HarrierPlayTest, TheHarrierKeyAfterTheDudWinsAllThreeWithAOneInTheFigures)
+{
+    answer(true);
+    takeKey(KeyRole::k_harrier);
+    answer(true);
+    takeKey(KeyRole::k_dud);
+    // The dud is tried first, in every lock; the harrier key opens lock 0 and then the big one.
+    EXPECT_EQ(carryKeys(), (std::vector{0, 1, 2, 0, 2}));
+    const GameResult& result = *screen().result();
+    EXPECT_TRUE(result.won);
+    EXPECT_EQ(result.grade, Grade::k_win);
+    EXPECT_EQ(result.prizes, prizes());
+    EXPECT_EQ(result.prizes.back()->category, k_categoryCash);
+    EXPECT_EQ(result.figures, std::vector{1});
+    EXPECT_EQ(screen().paidAtOnce(), paid);
+}
+
+TEST_F(HarrierPlayTest, TheSmallPrizeKeyFailsOnTheBigLockAndTheNextKeyStartsAtLockOne)
+{
+    answer(true);
+    takeKey(KeyRole::k_smallPrize);
+    answer(true);
+    takeKey(KeyRole::k_bigPrize);
+
+    ASSERT_TRUE(game.runUntil([&] { return isCarrying(); }, 120'000));
+    // The carried key keeps one offset from the pointer wherever it goes.
+    for (const FPoint pointer : {FPoint{300, 200}, FPoint{520, 410}}) {
+        game.movePointer(pointer);
+        EXPECT_EQ(pointer - carriedKey().getPosition(), (FPoint{64, 64})); // 40 % of its 160 by 160
+    }
+    const ProductRef small = prizes()[0];
+    EXPECT_EQ(carryKeys(), (std::vector{0, 2, 1, 2}));
+    const GameResult& result = *screen().result();
+    EXPECT_TRUE(result.won);
+    EXPECT_EQ(result.prizes, (ProductList{small, prizes()[2]}));
+    EXPECT_EQ(result.figures, std::vector{0});
+    EXPECT_EQ(carriedKey().getRotation(), 225);
+    // The last opening named the cash.
+    EXPECT_EQ(textOf(game.application().expandPlaceholders(makeText(L"{itemPrice}"))),
+              formatAmount(static_cast<int>(prizes()[2]->price)));
+}
+
+TEST_F(HarrierPlayTest, AnOuterDigitTakesThePointerAndLightsItsPairTheMiddleOneAloneNothing)
+{
+    ASSERT_TRUE(game.runUntil([&] { return isChoosingPrice(); }, 120'000));
+    const FRect strip = priceStrip().getRect();
+    const FWidget& set = *priceStrip().getParent();
+    const auto onScreen = [&](FPoint point) { return set.mapToScreen(point); };
+    const int third = strip.width() / 3;
+    const FPoint middle{strip.left + third + third / 2, strip.top + strip.height() / 2};
+    const FWidget* hit = game.widgetAt(onScreen(middle));
+    EXPECT_NE(hit, &priceButton(false));
+    EXPECT_NE(hit, &priceButton(true));
+
+    game.movePointer(onScreen({strip.left + third / 2, middle.y}));
+    EXPECT_EQ(priceButton(false).getRect(), (FRect{strip.left, strip.top, strip.left + 2 * third, strip.bottom}));
+    // The pair now covers the middle digit, and a click there takes the left pair.
+    const bool leftIsReal = !price(0).realOnRight;
+    game.click(onScreen(middle));
+    EXPECT_FALSE(isChoosingPrice());
+    ASSERT_TRUE(game.runUntil([&] { return keysClickable() || round() == 1; }, 120'000));
+    EXPECT_EQ(keysClickable(), leftIsReal);
+}
