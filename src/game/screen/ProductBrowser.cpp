@@ -34,6 +34,8 @@ void ProductBrowser::close()
     ++m_move;
     m_moving = false;
     disableControls();
+    if (m_layout.changed)
+        m_layout.changed();
 }
 
 void ProductBrowser::take(std::size_t product)
@@ -91,6 +93,8 @@ void ProductBrowser::moveTo(std::size_t product, Step arrived)
     m_current = product;
     m_moving = true;
     disableControls();
+    if (m_layout.changed)
+        m_layout.changed();
     m_game.moveToView(
         m_layout.firstView + static_cast<int>(product),
         [this, move = ++m_move, arrived = std::move(arrived)] {
@@ -114,6 +118,8 @@ void ProductBrowser::setControls()
     setArrows(m_controls.next, 1);
     if (m_controls.pick)
         m_controls.pick->setEnabled(m_open && !m_taken.at(m_current));
+    if (m_layout.changed)
+        m_layout.changed();
 }
 
 void ProductBrowser::disableControls()

@@ -2,6 +2,7 @@
 
 #include "game/screen/PricingGameScreen.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
         /// the second when it does not (an empty second set is the first).
         std::vector<Hint> hints;
         std::vector<Hint> hintsAtEnd;
+        /// Runs whenever the controls change: as the camera sets off or comes to rest, as the product in view is taken
+        /// and as the browser closes. For what marks the product in view.
+        std::function<void()> changed;
     };
 
     struct Controls {
@@ -62,6 +66,10 @@ public:
     bool isTaken(std::size_t product) const { return m_taken.at(product); }
     std::size_t takenCount() const;
     std::optional<std::size_t> firstFree() const;
+    /// What the controls allow now, from the browser's own state: a widget read back in the same job may not have
+    /// caught up with what was just set.
+    bool canPick() const { return m_open && !m_moving && !m_taken.at(m_current); }
+    bool leads(int direction) const { return m_open && !m_moving && nearestFree(m_current, direction).has_value(); }
     /// The nearest product not taken beyond `from`, by -1 or +1.
     std::optional<std::size_t> nearestFree(std::size_t from, int direction) const;
 

@@ -30,10 +30,12 @@ protected:
             pick = screen->makeChild<FButton>();
             const ProductBrowser::Hint browse{makeText(L"Browse"), PopupSide::k_leftRising, pick.get()};
             const ProductBrowser::Hint choose{makeText(L"Choose"), PopupSide::k_rightRising, pick.get()};
-            browser.emplace(
-                *screen, ProductBrowser::Controls{{arrow(100)}, {arrow(600)}, pick.get()},
-                ProductBrowser::Layout{
-                    .count = 4, .moveTimeByDistance = true, .hints = {browse, choose}, .hintsAtEnd = {choose}});
+            browser.emplace(*screen, ProductBrowser::Controls{{arrow(100)}, {arrow(600)}, pick.get()},
+                            ProductBrowser::Layout{.count = 4,
+                                                   .moveTimeByDistance = true,
+                                                   .hints = {browse, choose},
+                                                   .hintsAtEnd = {choose},
+                                                   .changed = [this] { changes += allowed(); }});
         });
     }
 
@@ -52,12 +54,20 @@ protected:
         }));
     }
 
+    /// The same, as the browser tells it.
+    std::string allowed() const
+    {
+        return {browser->leads(-1) ? '<' : '-', browser->canPick() ? 'o' : '-', browser->leads(1) ? '>' : '-'};
+    }
+
     void settle() { game.advance(4000); }
 
     GameRun game;
     BrowsingGame* screen = nullptr;
     FHandle<FButton> pick;
     std::optional<ProductBrowser> browser;
+    /// The controls each time the browser said they changed.
+    std::string changes;
 };
 
 } // namespace
@@ -86,8 +96,10 @@ TEST_F(ProductBrowserTest, ArrowsLeadOnlyToProductsNotTakenAndWakeWhenTheCameraR
     EXPECT_EQ(controls(), "<o-");
     EXPECT_EQ(hints(), 1u) << "the hints for the end of the row";
 
+    changes.clear();
     game.run([&] { browser->take(3); });
     EXPECT_EQ(controls(), "<--");
+    EXPECT_EQ(changes, "<--");
     game.run([&] { browser->previous(); });
     settle();
     EXPECT_EQ(browser->current(), 1u);
@@ -111,6 +123,7 @@ TEST_F(ProductBrowserTest, AMoveThatClosingOvertakesArrivesToNothing)
     EXPECT_EQ(browser->current(), 1u);
     EXPECT_EQ(controls(), "---");
     EXPECT_EQ(hints(), 0u);
+    EXPECT_EQ(changes.substr(changes.size() - 3), "---") << "a closed browser says so, and nothing after";
 
     // Looking on with the controls closed, and opening again where the first free product is.
     std::string steps;

@@ -7,15 +7,12 @@
 /// Clicks the browser's arrow towards a product. True when that product is in view and may be picked.
 inline bool browseTowards(Robot& robot, const ProductBrowser& browser, std::size_t product)
 {
-    const ProductBrowser::Controls& controls = browser.controls();
-    if (!browser.isOpen() || browser.isMoving())
-        return false;
     const std::size_t current = browser.current();
     if (current == product)
-        return controls.pick == nullptr || controls.pick->isEnabled();
-    const std::vector<ImageButton*>& arrows = product < current ? controls.previous : controls.next;
-    const ImageButton& arrow = *arrows.at(arrows.size() == 1 ? 0 : current);
-    if (arrow.button().isEnabled())
-        robot.click(arrow.button());
+        return browser.canPick();
+    const int direction = product < current ? -1 : 1;
+    const std::vector<ImageButton*>& arrows = direction < 0 ? browser.controls().previous : browser.controls().next;
+    if (browser.leads(direction))
+        robot.click(arrows.at(arrows.size() == 1 ? 0 : current)->button());
     return false;
 }

@@ -74,6 +74,7 @@ Game_EgretScreen::Game_EgretScreen() : m_grandPrize(drawEgretGrandPrize(service<
                                     {m_pickHint, PopupSide::k_rightRising, m_pick.get()}},
                           .hintsAtEnd = {{m_browseHint, PopupSide::k_rightRising, m_arrows[0].get()},
                                          {m_pickHint, PopupSide::k_rightRising, m_pick.get()}},
+                          .changed = [this] { followBrowser(); },
                       });
 }
 
@@ -115,19 +116,21 @@ void Game_EgretScreen::runPhase(EgretPhase phase)
 void Game_EgretScreen::onUpdate(int elapsedMs)
 {
     Game_EgretScreenBinding::onUpdate(elapsedMs);
-    // The arrows glow while they lead somewhere.
+    m_putting.update(elapsedMs);
+}
+
+void Game_EgretScreen::followBrowser()
+{
+    // The arrows glow while they lead somewhere, and a ring marks the card that can be picked.
     for (std::size_t side = 0; side < m_arrows.size(); ++side) {
-        const bool live = m_arrows[side]->isVisible() && m_arrows[side]->button().isEnabled();
+        const bool live = m_browser->leads(side == 0 ? -1 : 1);
         if (m_arrowGlows[side]->isBlinking() != live)
             m_arrowGlows[side]->setBlinking(live);
     }
-    const bool looking = m_browser->isOpen() && !m_browser->isMoving() && !m_browser->isTaken(m_browser->current());
+    const bool looking = m_browser->canPick();
     m_cardFocus->setVisible(looking);
-    if (looking) {
-        const FWidgetContainer& card = *m_cards[m_browser->current()];
-        m_cardFocus->setCenter(card.getCenter());
-    }
-    m_putting.update(elapsedMs);
+    if (looking)
+        m_cardFocus->setCenter(m_cards[m_browser->current()]->getCenter());
 }
 
 void Game_EgretScreen::onPointerDown(const FPointerEvent& event)

@@ -52,6 +52,7 @@ private:
     void bringOnProduct();
     void nextProduct();
     void startOrdering();
+    void followBrowser();
     void placeInSlot(std::size_t product);
     void moveToLastProduct(std::size_t product);
     void placeLastProduct();

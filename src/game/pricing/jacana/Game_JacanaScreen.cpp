@@ -36,6 +36,7 @@ Game_JacanaScreen::Game_JacanaScreen()
                                     {m_selectHint, PopupSide::k_rightHanging, m_selectHintAnchor.get()}},
                           .hintsAtEnd = {{m_browseHint, PopupSide::k_leftRising, m_hintAnchorLast.get()},
                                          {m_selectHint, PopupSide::k_rightHanging, m_selectHintAnchor.get()}},
+                          .changed = [this] { followBrowser(); },
                       });
     m_arrowLayer->setVisible(false);
 }
@@ -130,12 +131,6 @@ void Game_JacanaScreen::chooseProduct()
     say(m_choicePrompt, nothing);
 }
 
-void Game_JacanaScreen::onUpdate(int elapsedMs)
-{
-    PhasedGame::onUpdate(elapsedMs);
-    followBrowser();
-}
-
 void Game_JacanaScreen::followBrowser()
 {
     const std::optional<std::size_t> inView =
@@ -159,7 +154,6 @@ void Game_JacanaScreen::selectProduct(std::size_t product)
     if (!m_browser->isOpen() || m_browser->isMoving() || m_browser->current() != product)
         return;
     m_browser->close();
-    followBrowser();
     clearPopups();
     setMood(k_moodIdle);
     m_selected = product;

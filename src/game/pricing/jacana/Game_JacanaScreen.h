@@ -29,8 +29,6 @@ class Game_JacanaScreen final : public PhasedGame<Game_JacanaScreenBinding, Jaca
 public:
     Game_JacanaScreen();
 
-    void onUpdate(int elapsedMs) override;
-
 private:
     friend class JacanaPlayer;
     friend class JacanaPlayTest;
