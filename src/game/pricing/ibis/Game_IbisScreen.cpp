@@ -30,16 +30,22 @@ Game_IbisScreen::Game_IbisScreen()
     placeProduct(m_prizeProduct, *m_prize)->showProduct();
     saveHomePositions();
     for (std::size_t panel = 0; panel < k_ibisPanels; ++panel) {
-        const int value = m_board.value(panel);
-        m_panelNumbers[panel]->setText(twoDigits(value));
-        const IbisPick kind = m_board.kindOf(panel);
-        m_panelBacks[panel]->setImage(kind == IbisPick::k_decoy ? m_backDecoy : m_backs[kind == IbisPick::k_lastPair]);
         m_panelButtons[panel] = m_panelContainer->makeChild<BlinkingButton>(m_panelGlow, m_hoverSound);
         m_panelButtons[panel]->centerBehind(*m_panels[panel]);
         m_panelButtons[panel]->setHitRect(m_panels[panel]->getRect());
         m_panelButtons[panel]->button().setClickListener(then([this, panel] { onPanelClicked(panel); }));
     }
     BlinkingButton::formGroup(m_panelButtons);
+    showBoard();
+}
+
+void Game_IbisScreen::showBoard()
+{
+    for (std::size_t panel = 0; panel < k_ibisPanels; ++panel) {
+        m_panelNumbers[panel]->setText(twoDigits(m_board.value(panel)));
+        const IbisPick kind = m_board.kindOf(panel);
+        m_panelBacks[panel]->setImage(kind == IbisPick::k_decoy ? m_backDecoy : m_backs[kind == IbisPick::k_lastPair]);
+    }
     m_priceLabels[0]->setText(twoDigits(m_board.firstPair()));
     m_priceLabels[1]->setText(twoDigits(m_board.lastPair()));
     m_priceLabels[2]->setText(std::to_wstring(m_board.middleDigit()));

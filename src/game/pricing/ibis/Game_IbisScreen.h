@@ -39,6 +39,8 @@ private:
 
     IbisBoard setupBoard();
     void saveHomePositions();
+    /// The numbers on the panels, what lies behind each, and the price that they drop into.
+    void showBoard();
     void liftCover();
     void offerPick();
     void onPanelClicked(std::size_t panel);
