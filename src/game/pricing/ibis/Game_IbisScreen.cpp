@@ -28,7 +28,10 @@ Game_IbisScreen::Game_IbisScreen()
 {
     lightArcade(m_lightRig);
     placeProduct(m_prizeProduct, *m_prize)->showProduct();
-    saveHomePositions();
+    for (std::size_t pair = 0; pair < m_pairCards.size(); ++pair)
+        hideAbove(m_pairCards[pair], m_priceLabels[pair]);
+    for (std::size_t slot = 0; slot < m_strikeCards.size(); ++slot)
+        hideAbove(m_strikeCards[slot], m_strikeNumbers[slot]);
     for (std::size_t panel = 0; panel < k_ibisPanels; ++panel) {
         m_panelButtons[panel] = m_panelContainer->makeChild<BlinkingButton>(m_panelGlow, m_hoverSound);
         m_panelButtons[panel]->centerBehind(*m_panels[panel]);
@@ -58,23 +61,13 @@ IbisBoard Game_IbisScreen::setupBoard()
     return IbisBoard::deal(m_prizeProduct->roundedPrice(), service<FRandom>());
 }
 
-/// The cards of the price and of the strikes wait, unseen, one height above the places that they drop to.
-void Game_IbisScreen::saveHomePositions()
+/// The cards of the price and of the strikes wait, unseen, one card's height above the places that they drop to.
+void Game_IbisScreen::hideAbove(const FHandle<FWidget>& card, const FHandle<FWidget>& label)
 {
-    for (std::size_t panel = 0; panel < k_ibisPanels; ++panel)
-        m_panelHomes[panel] = m_panels[panel]->getPosition();
-    const auto hideAbove = [](const FHandle<FWidget>& card, const FHandle<FWidget>& label) {
-        const FPoint home = card->getPosition();
-        card->setPosition(raised(home, *card));
-        label->setPosition(raised(label->getPosition(), *card));
-        card->setAlpha(0);
-        label->setAlpha(0);
-        return home;
-    };
-    for (std::size_t pair = 0; pair < m_pairHomes.size(); ++pair)
-        m_pairHomes[pair] = hideAbove(m_pairCards[pair], m_priceLabels[pair]);
-    for (std::size_t slot = 0; slot < m_strikeHomes.size(); ++slot)
-        m_strikeHomes[slot] = hideAbove(m_strikeCards[slot], m_strikeNumbers[slot]);
+    card->setPosition(raised(card->getPosition(), *card));
+    label->setPosition(raised(label->getPosition(), *card));
+    card->setAlpha(0);
+    label->setAlpha(0);
 }
 
 void Game_IbisScreen::startGame()

@@ -38,7 +38,7 @@ private:
     void resetInputState() override;
 
     IbisBoard setupBoard();
-    void saveHomePositions();
+    static void hideAbove(const FHandle<FWidget>& card, const FHandle<FWidget>& label);
     /// The numbers on the panels, what lies behind each, and the price that they drop into.
     void showBoard();
     void liftCover();
@@ -53,15 +53,11 @@ private:
     void showPickPopup();
     void setPanelsClickable(bool clickable);
     void winGame();
-    /// A card and its label drop from above their places and fade in.
+    /// A card and its label drop by the card's height and fade in.
     void dropIn(const FHandle<FWidget>& card, const FHandle<FWidget>& label, Step next);
 
     IbisBoard m_board = setupBoard();
     std::array<FHandle<BlinkingButton>, k_ibisPanels> m_panelButtons;
-    /// Where each panel front stands, and where each card drops to.
-    std::array<FPoint, k_ibisPanels> m_panelHomes{};
-    std::array<FPoint, 2> m_pairHomes{};
-    std::array<FPoint, k_ibisStrikes> m_strikeHomes{};
     bool m_inputEnabled = false;
     std::size_t m_selectedPanel = 0;
     IbisPick m_revealed = IbisPick::k_decoy;
