@@ -14,6 +14,7 @@
 #include "robot/players/HarrierPlayer.h"
 #include "robot/players/HeronPlayer.h"
 #include "robot/players/HubPlayer.h"
+#include "robot/players/IbisPlayer.h"
 #include "robot/players/JacanaPlayer.h"
 #include "robot/players/KestrelPlayer.h"
 #include "robot/players/KittiwakePlayer.h"
@@ -70,6 +71,7 @@ const std::map<ScreenId, Maker> k_players = {
     {k_screenGodwit, make<GodwitPlayer>},
     {k_screenEgret, make<EgretPlayer>},
     {k_screenHarrier, make<HarrierPlayer>},
+    {k_screenIbis, make<IbisPlayer>},
     {k_screenJacana, make<JacanaPlayer>},
     {k_screenKittiwake, make<KittiwakePlayer>},
 };

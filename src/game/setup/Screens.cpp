@@ -14,6 +14,7 @@
 #include "game/pricing/godwit/Game_GodwitScreen.h"
 #include "game/pricing/harrier/Game_HarrierScreen.h"
 #include "game/pricing/heron/Game_HeronScreen.h"
+#include "game/pricing/ibis/Game_IbisScreen.h"
 #include "game/pricing/jacana/Game_JacanaScreen.h"
 #include "game/pricing/kestrel/Game_KestrelScreen.h"
 #include "game/pricing/kittiwake/Game_KittiwakeScreen.h"
@@ -69,6 +70,7 @@ void registerScreens(FUiFactory& factory)
     factory.addScreen<Game_GodwitScreen>(k_screenGodwit);
     factory.addScreen<Game_EgretScreen>(k_screenEgret);
     factory.addScreen<Game_HarrierScreen>(k_screenHarrier);
+    factory.addScreen<Game_IbisScreen>(k_screenIbis);
     factory.addScreen<Game_JacanaScreen>(k_screenJacana);
     factory.addScreen<Game_KittiwakeScreen>(k_screenKittiwake);
 }

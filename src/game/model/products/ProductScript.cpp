@@ -100,6 +100,7 @@ constexpr LineRule k_lineRules[] = {
     // Two digits to the dollar, and two prizes that are not cash.
     {k_scriptHarrier, k_lineItems, 2, 9.5f, 99.49f, k_screenHarrier},
     {k_scriptHarrier, k_linePrizes, 2, 200, 9999, k_screenHarrier, k_categoryAny, differToTheCent},
+    {k_scriptIbis, k_linePrizes, 1, 10000, 99999, k_screenIbis},
     {k_scriptJacana, k_lineItems, 3, 500, 3000, k_screenJacana},
 };
 
@@ -130,6 +131,8 @@ bool fitsGameRule(ScreenId gameType, const Product& product)
         return digits.size() == 4 && digits[0] != digits[1] && digits[2] != digits[3];
     case k_screenGodwit: // Each digit after the first is guessed with a key from 1 to 9.
         return digits.size() == 5 && std::ranges::count(digits.begin() + 1, digits.end(), 0) == 0;
+    case k_screenIbis: // Each pair of the price stands on a panel of its own.
+        return digits.size() == 5 && digits[0] * 10 + digits[1] != digits[3] * 10 + digits[4];
     case k_screenKittiwake: // One drum a digit.
         return digits.size() == 5;
     case k_screenQuail: // The digits of a combination all differ.

@@ -1,0 +1,201 @@
+#include "framework/core/FRandom.h"
+#include "game/model/products/ProductScript.h"
+#include "game/pricing/ibis/Game_IbisScreen.h"
+#include "game_harness/GameRun.h"
+
+#include <gmock/gmock.h>
+
+#include <numeric>
+
+using namespace testing;
+
+namespace {
+
+constexpr IbisPick k_first = IbisPick::k_firstPair;
+constexpr IbisPick k_last = IbisPick::k_lastPair;
+constexpr IbisPick k_decoy = IbisPick::k_decoy;
+
+/// 10305 with the decoys 37, 14, 62, 18, 91, 55 and 23.
+IbisBoard boardOf10305()
+{
+    return {10305, {37, 14, 5, 62, 18, 10, 91, 55, 23}};
+}
+
+} // namespace
+
+TEST(IbisTest, APriceSplitsIntoItsFirstPairMiddleDigitAndLastPair)
+{
+    const std::tuple<int, int, int, int> cases[] = {
+        {10305, 10, 3, 5}, {12345, 12, 3, 45}, {50090, 50, 0, 90}, {99998, 99, 9, 98}};
+    FRandom random(7);
+    for (const auto& [price, first, middle, last] : cases) {
+        const IbisBoard board = IbisBoard::deal(price, random);
+        EXPECT_EQ(board.firstPair(), first) << price;
+        EXPECT_EQ(board.middleDigit(), middle) << price;
+        EXPECT_EQ(board.lastPair(), last) << price;
+        EXPECT_EQ(board.value(board.firstPairPanel()), first) << price;
+        EXPECT_EQ(board.value(board.lastPairPanel()), last) << price;
+    }
+}
+
+TEST(IbisTest, TheSevenDecoysDifferFromEachOtherAndThePairsAndHaveNoZero)
+{
+    FRandom random(11);
+    for (const int price : {10305, 11111 + 1, 90990, 45678}) {
+        for (int deal = 0; deal < 200; ++deal) {
+            const IbisBoard board = IbisBoard::deal(price, random);
+            std::set<int> decoys;
+            for (std::size_t panel = 0; panel < k_ibisPanels; ++panel) {
+                if (board.kindOf(panel) != k_decoy)
+                    continue;
+                const int number = board.value(panel);
+                decoys.insert(number);
+                EXPECT_GE(number, 11) << price;
+                EXPECT_NE(number % 10, 0) << price;
+                EXPECT_NE(number, board.firstPair()) << price;
+                EXPECT_NE(number, board.lastPair()) << price;
+            }
+            EXPECT_THAT(decoys, SizeIs(7)) << price;
+        }
+    }
+}
+
+TEST(IbisTest, OnlyFiveDigitsWhosePairsDifferCanBePlayed)
+{
+    const std::pair<float, bool> cases[] = {{10305, true}, {21522, true},     {21521, false},
+                                            {9999, false}, {99999.6f, false}, {10000.4f, true}};
+    for (const auto& [price, fits] : cases) {
+        Product prize;
+        prize.price = price;
+        EXPECT_EQ(fitsScriptRule(k_scriptIbis, k_linePrizes, {makeHandle<const Product>(prize)}), fits) << price;
+    }
+}
+
+TEST(IbisTest, EqualPairsStillStandOnTwoPanels)
+{
+    const IbisBoard board(21521, {21, 34, 21, 56, 78, 12, 13, 14, 15});
+    EXPECT_EQ(board.firstPairPanel(), 0);
+    EXPECT_EQ(board.lastPairPanel(), 2);
+}
+
+TEST(IbisTest, DecoysPayTheirNumberOnceAndTheFourthLoses)
+{
+    IbisBoard board = boardOf10305();
+    EXPECT_EQ(board.lift(0), k_decoy);
+    EXPECT_EQ(board.cash(), 37);
+    EXPECT_EQ(board.lift(0), k_decoy);
+    EXPECT_EQ(board.cash(), 37);
+    EXPECT_EQ(board.strikes(), 1);
+    EXPECT_EQ(board.lift(5), k_first);
+    EXPECT_FALSE(board.isWon());
+    for (const std::size_t panel : {1, 3})
+        board.lift(panel);
+    EXPECT_FALSE(board.isLost());
+    board.lift(4);
+    EXPECT_TRUE(board.isLost());
+    EXPECT_EQ(board.cash(), 37 + 14 + 62 + 18);
+}
+
+/// A friend of the screen.
+class IbisPlayTest : public Test {
+protected:
+    /// In place of the board dealt, before the first pick.
+    void deal10305()
+    {
+        screen.m_board = boardOf10305();
+        screen.showBoard();
+        game.advance(1);
+    }
+    const IbisBoard& board() const { return screen.m_board; }
+    const ProductRef& prize() const { return screen.m_prizeProduct; }
+    const FLabel& priceLabel(std::size_t index) const { return *screen.m_priceLabels[index]; }
+    const FLabel& panelNumber(std::size_t panel) const { return *screen.m_panelNumbers[panel]; }
+    const FLabel& strikeNumber(std::size_t slot) const { return *screen.m_strikeNumbers[slot]; }
+    bool isPanelShown(std::size_t panel) const { return screen.m_panels[panel]->isVisible(); }
+
+    bool awaitPick()
+    {
+        return game.runUntil([&] { return screen.m_inputEnabled || screen.isFinished(); }, 90'000) &&
+               screen.m_inputEnabled;
+    }
+    void pick(std::size_t panel) { game.click(screen.m_panelButtons[panel]->button()); }
+    void pickAll(std::initializer_list<std::size_t> panels)
+    {
+        for (const std::size_t panel : panels) {
+            ASSERT_TRUE(awaitPick());
+            pick(panel);
+        }
+    }
+    bool awaitEnd()
+    {
+        return game.runUntil([&] { return screen.isFinished(); }, 90'000);
+    }
+
+    GameRun game;
+    Game_IbisScreen& screen = game.show<Game_IbisScreen>(game.model().startMiniGame(k_screenIbis));
+};
+
+TEST_F(IbisPlayTest, ThePanelsAndThePriceReadInTwoDigitsAndADecoyOf37Pays37)
+{
+    deal10305();
+    EXPECT_EQ(*priceLabel(0).getText(), L"10");
+    EXPECT_EQ(*priceLabel(1).getText(), L"05");
+    EXPECT_EQ(*priceLabel(2).getText(), L"3");
+    EXPECT_EQ(*panelNumber(2).getText(), L"05");
+
+    const int before = screen.activePlayer()->showWinnings();
+    pickAll({0});
+    ASSERT_TRUE(awaitPick());
+    EXPECT_EQ(screen.paidAtOnce(), 37);
+    EXPECT_EQ(screen.activePlayer()->showWinnings(), before + 37);
+    EXPECT_EQ(*strikeNumber(0).getText(), L"37");
+    EXPECT_FALSE(isPanelShown(0));
+}
+
+class IbisWinTest : public IbisPlayTest, public WithParamInterface<std::pair<int, Grade>> {};
+
+TEST_P(IbisWinTest, BothPairsWinThePrizeAtTheBestGradeOnlyWithoutADecoy)
+{
+    const auto [decoys, grade] = GetParam();
+    deal10305();
+    if (decoys > 0)
+        pickAll({7});
+    pickAll({2, 5});
+    ASSERT_TRUE(awaitEnd());
+    EXPECT_TRUE(screen.result()->won);
+    EXPECT_EQ(screen.result()->grade, grade);
+    EXPECT_THAT(screen.result()->prizes, ElementsAre(prize()));
+    EXPECT_THAT(screen.result()->cash, IsEmpty());
+    EXPECT_EQ(screen.paidAtOnce(), decoys > 0 ? 55 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutADecoy, IbisWinTest,
+                         Values(std::pair{0, Grade::k_win}, std::pair{1, Grade::k_neutral}));
+
+TEST_F(IbisPlayTest, TheFourthDecoyLosesWithAllFourPaidAndTheirSumSaid)
+{
+    deal10305();
+    pickAll({0, 5, 1, 3, 4});
+    EXPECT_FALSE(awaitPick());
+    ASSERT_TRUE(screen.isFinished());
+    EXPECT_FALSE(screen.result()->won);
+    EXPECT_EQ(screen.result()->grade, Grade::k_loss);
+    EXPECT_THAT(screen.result()->prizes, IsEmpty());
+    const int sum = 37 + 14 + 62 + 18;
+    EXPECT_EQ(screen.paidAtOnce(), sum);
+    EXPECT_THAT(std::wstring(screen.dialogueBox()->typedText()), HasSubstr(formatAmount(sum)));
+}
+
+TEST_F(IbisPlayTest, ClicksWhileAPanelIsRevealedChangeNothing)
+{
+    deal10305();
+    pickAll({0});
+    for (const int ms : {0, 100, 1000}) {
+        game.advance(ms);
+        pick(8);
+    }
+    ASSERT_TRUE(awaitPick());
+    EXPECT_FALSE(board().isLifted(8));
+    EXPECT_EQ(board().strikes(), 1);
+    EXPECT_EQ(screen.paidAtOnce(), 37);
+}
