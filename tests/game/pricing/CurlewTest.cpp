@@ -92,6 +92,8 @@ protected:
         return screen.m_previousArrow->button().isEnabled() || screen.m_nextArrow->button().isEnabled();
     }
 
+    void browseBack() { screen.m_browser->previous(); }
+
     FButton& arrow(int direction) const
     {
         return direction < 0 ? screen.m_previousArrow->button() : screen.m_nextArrow->button();
@@ -132,10 +134,12 @@ TEST_F(CurlewPlayTest, AWinFilesTheTotalsDollarsAndThePrizeAndPaysNothingAtOnce)
 {
     stock({275, 1800, 999, 999, 999});
     pick(1);
-    // From the pick to the next choice, nothing can be browsed, even once the camera has come to rest.
+    // From the pick to the next choice, nothing can be browsed, even once the camera has come to rest: the arrows give
+    // way to the quantity keys, and a press that reached one would go nowhere.
     game.advance(1500);
+    EXPECT_FALSE(screen.m_arrowLayer->isVisible());
     EXPECT_FALSE(arrowsEnabled());
-    game.click(arrow(-1));
+    game.run([&] { browseBack(); });
     game.advance(1500);
     EXPECT_EQ(browser().current(), 1u);
     choose(1);
@@ -150,6 +154,28 @@ TEST_F(CurlewPlayTest, AWinFilesTheTotalsDollarsAndThePrizeAndPaysNothingAtOnce)
     EXPECT_THAT(screen.result()->cash, ElementsAre(20, 5000));
     EXPECT_THAT(screen.result()->prizes, IsEmpty());
     EXPECT_EQ(screen.paidAtOnce(), 0);
+}
+
+TEST_F(CurlewPlayTest, TheProductInViewIsRingedOnlyWhileItCanBeBought)
+{
+    stock({300, 400, 500, 600, 700});
+    const auto ringedAt = [&](std::size_t product) {
+        return screen.m_productFocus->isVisible() &&
+               screen.m_productFocus->getCenter() == screen.m_productSlots[product]->getCenter();
+    };
+    EXPECT_FALSE(screen.m_productFocus->isVisible());
+    ASSERT_TRUE(game.runUntil([&] { return browser().isOpen() && !browser().isMoving(); }, 90'000));
+    game.advance(100);
+    EXPECT_TRUE(ringedAt(0));
+    game.click(arrow(1));
+    game.advance(100);
+    EXPECT_FALSE(screen.m_productFocus->isVisible()) << "ringed while the camera moves";
+    ASSERT_TRUE(game.runUntil([&] { return !browser().isMoving(); }, 5000));
+    game.advance(100);
+    EXPECT_TRUE(ringedAt(1));
+    game.click(*screen.m_selectButton);
+    game.advance(100);
+    EXPECT_FALSE(screen.m_productFocus->isVisible()) << "ringed once bought";
 }
 
 TEST_F(CurlewPlayTest, GoingOverOnTheFirstPurchaseLosesAtOnce)

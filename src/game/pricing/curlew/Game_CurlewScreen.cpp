@@ -96,6 +96,16 @@ void Game_CurlewScreen::runPhase(CurlewPhase phase)
     }
 }
 
+void Game_CurlewScreen::onUpdate(int elapsedMs)
+{
+    Game_CurlewScreenBinding::onUpdate(elapsedMs);
+    // The product that the pick would buy is ringed while the camera rests on it.
+    const bool looking = m_browser->isOpen() && !m_browser->isMoving() && !m_browser->isTaken(m_browser->current());
+    m_productFocus->setVisible(looking);
+    if (looking)
+        m_productFocus->setCenter(m_productSlots[m_browser->current()]->getCenter());
+}
+
 void Game_CurlewScreen::nextProduct()
 {
     if (m_current < k_curlewProducts)
@@ -132,6 +142,8 @@ void Game_CurlewScreen::onSelectButtonClicked(FButton&)
     m_browser->close();
     m_current = m_browser->current();
     m_selectButton->setVisible(false);
+    // The keys take the arrows' place on the counter's edge.
+    m_arrowLayer->setVisible(false);
     m_browser->take(m_current);
     // Nothing is queued: the prompt's end finds the queue empty, unless a quantity comes first.
     say(m_quantityPrompt);

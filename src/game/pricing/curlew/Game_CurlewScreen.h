@@ -41,6 +41,7 @@ private:
 
     void startGame() override;
     void runPhase(CurlewPhase phase) override;
+    void onUpdate(int elapsedMs) override;
     void onSelectButtonClicked(FButton&) override;
     void onQuantityButtonsClicked(int index) override;
 
