@@ -31,6 +31,7 @@ Game_CurlewScreen::Game_CurlewScreen() : m_phaseTimer(makeEffect<Timeline>(*this
                                     {m_selectHint, PopupSide::k_rightHanging, m_selectButton.get()}},
                           .hintsAtEnd = {{m_browseHint, PopupSide::k_leftRising, m_hintAnchorLast.get()},
                                          {m_selectHint, PopupSide::k_rightHanging, m_selectButton.get()}},
+                          .changed = [this] { followBrowser(); },
                       });
     m_totalLabel->setText(priceText(0));
 }
@@ -96,11 +97,10 @@ void Game_CurlewScreen::runPhase(CurlewPhase phase)
     }
 }
 
-void Game_CurlewScreen::onUpdate(int elapsedMs)
+void Game_CurlewScreen::followBrowser()
 {
-    Game_CurlewScreenBinding::onUpdate(elapsedMs);
     // The product that the pick would buy is ringed while the camera rests on it.
-    const bool looking = m_browser->isOpen() && !m_browser->isMoving() && !m_browser->isTaken(m_browser->current());
+    const bool looking = m_browser->canPick();
     m_productFocus->setVisible(looking);
     if (looking)
         m_productFocus->setCenter(m_productSlots[m_browser->current()]->getCenter());

@@ -41,7 +41,7 @@ private:
 
     void startGame() override;
     void runPhase(CurlewPhase phase) override;
-    void onUpdate(int elapsedMs) override;
+    void followBrowser();
     void onSelectButtonClicked(FButton&) override;
     void onQuantityButtonsClicked(int index) override;
 
