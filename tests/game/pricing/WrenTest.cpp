@@ -162,6 +162,16 @@ protected:
         ++m_wrongCalls;
     }
 
+    /// The texts of the bubbles that are up.
+    std::vector<std::wstring> shownBubbles() const
+    {
+        std::vector<std::wstring> texts;
+        for (const FHandle<FWidget>& child : screen.children())
+            if (const auto* bubble = dynamic_cast<const MessagePopup*>(child.get()); bubble && bubble->isVisible())
+                texts.push_back(*childOf<FLabel>(*bubble).getText());
+        return texts;
+    }
+
     FPoint home(std::size_t die) const { return screen.m_homes[die]; }
     std::size_t place() const { return screen.m_place; }
     bool isAwaitingThrow() const { return screen.m_awaitingThrow; }
@@ -173,19 +183,41 @@ protected:
     int m_wrongCalls = 0;
 };
 
-TEST_F(WrenPlayTest, ADieThatIsNotFlungGoesHome)
+TEST_F(WrenPlayTest, ADieThatIsNotFlungGoesHomeAndABubbleSaysWhy)
 {
-    const FPoint start = home(1);
-    game.click(centreOf(1));
-    game.advance(400);
-    EXPECT_EQ(screen.m_dice[1]->getPosition(), start);
-
-    // Let go past the line, where no throw starts.
-    game.drag(centreOf(1), screen.m_landingZone->mapToScreen(screen.m_landingZone->getCenter()), 8);
-    game.advance(400);
-    EXPECT_EQ(screen.m_dice[1]->getPosition(), start);
-    EXPECT_TRUE(isAwaitingThrow());
+    const FRect felt = screen.m_landingZone->getRect();
+    const auto onSet = [&](FPoint point) { return screen.m_landingZone->mapToScreen(point); };
+    const struct {
+        const char* how;
+        std::optional<FPoint> to;
+        const FText& reason;
+    } k_refusals[] = {
+        {"clicked", std::nullopt, screen.m_stillHint},
+        {"let go far past the line", onSet(felt.center()), screen.m_pastLineHint},
+        {"let go beside the table", onSet({felt.right + 60, felt.bottom + 30}), screen.m_offTableHint},
+    };
+    for (const auto& [how, to, reason] : k_refusals) {
+        if (to)
+            game.drag(centreOf(1), *to, 8);
+        else
+            game.click(centreOf(1));
+        game.advance(400);
+        EXPECT_EQ(screen.m_dice[1]->getPosition(), home(1)) << how;
+        EXPECT_TRUE(isAwaitingThrow()) << how;
+        EXPECT_EQ(shownBubbles(), std::vector{*reason}) << how;
+    }
     EXPECT_EQ(face(0), 0);
+}
+
+TEST_F(WrenPlayTest, ADieLetGoAsItCrossesTheLineIsThrown)
+{
+    // Half of it is past the line when the pointer lets go.
+    const int lineY = screen.m_landingZone->getRect().bottom;
+    const FRect die = FRect::at(home(3), screen.m_dice[3]->getSize());
+    game.drag(centreOf(3), screen.m_landingZone->mapToScreen({die.center().x, lineY}), 8);
+    game.advance(50);
+    EXPECT_TRUE(shownBubbles().empty());
+    EXPECT_FALSE(isAwaitingThrow());
 }
 
 TEST_F(WrenPlayTest, AThrowThatStopsBeforeTheLineIsToldSoAndTheDieGoesHome)

@@ -170,17 +170,19 @@ void Game_WrenScreen::onPointerUp(const FPointerEvent& event)
         return;
     m_thrown = *std::exchange(m_held, std::nullopt);
     getApplication().restoreDefaultCursor();
-    if (DiceFelt::isInside(dieRect(m_thrown), m_throwZone->getRect()))
+    const FRect die = dieRect(m_thrown);
+    const FRect zone = m_throwZone->getRect();
+    if (DiceFelt::isInside(die, zone))
         throwDie();
     else
-        returnDie();
+        refuseThrow(die.bottom <= zone.top ? m_pastLineHint : m_offTableHint);
 }
 
 void Game_WrenScreen::throwDie()
 {
     m_throw = DieThrow::fromDrag(felt(), m_trail);
     if (!m_throw)
-        return returnDie();
+        return refuseThrow(m_stillHint);
     clearPopups();
     runLeg(m_throw->firstLeg());
 }
@@ -225,6 +227,17 @@ void Game_WrenScreen::returnDie()
     m_dieMove->moveTo(m_homes[m_thrown], k_homeward);
     m_corners[m_thrown] = m_homes[m_thrown];
     m_awaitingThrow = true;
+}
+
+/// A throw that does not start is no silent failure: a bubble by the table says why, until the next click.
+void Game_WrenScreen::refuseThrow(const FText& reason)
+{
+    returnDie();
+    clearPopups();
+    // Beside the die's home, where it is picked up again, rather than over the contestant
+    const FHandle<FImage>& die = m_dice[m_thrown];
+    addPopup(reason, PopupSide::k_rightRising, MessagePopup::Anchor(die->mapToScreen(dieRect(m_thrown).center())));
+    replayPopups();
 }
 
 void Game_WrenScreen::placeDie()

@@ -62,6 +62,7 @@ private:
     void onLegDone();
     void onThrowFinished();
     void returnDie();
+    void refuseThrow(const FText& reason);
     void placeDie();
 
     // The calls
