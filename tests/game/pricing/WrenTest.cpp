@@ -135,13 +135,13 @@ protected:
             FRect::at(screen.m_corners[die], screen.m_dice[die]->getSize()).center());
     }
 
-    /// Up the throwing zone, with the pointer moving in every update, until the die counts.
+    /// Up to the line, with the pointer moving in every update, until the die counts.
     void throwUntilPlaced(std::size_t die)
     {
         const std::size_t place = screen.m_place;
         while (screen.m_board.face(place) == 0) {
             const FPoint from = centreOf(die);
-            const int top = screen.m_throwZone->getTop() + screen.m_dice[die]->getHeight() / 2 + 2;
+            const int top = screen.m_landingZone->getRect().bottom - screen.m_dice[die]->getHeight() / 2 + 2;
             game.drag(from, screen.m_dice[die]->mapToScreen({screen.m_corners[die].x + 21, top}), 8);
             ASSERT_TRUE(
                 game.runUntil([&] { return screen.m_awaitingThrow || screen.m_board.face(place) != 0; }, 30'000));
@@ -193,7 +193,7 @@ TEST_F(WrenPlayTest, ADieThatIsNotFlungGoesHomeAndABubbleSaysWhy)
         const FText& reason;
     } k_refusals[] = {
         {"clicked", std::nullopt, screen.m_stillHint},
-        {"let go far past the line", onSet(felt.center()), screen.m_pastLineHint},
+        {"let go over the far rim", onSet({felt.center().x, felt.top - 20}), screen.m_farEndHint},
         {"let go beside the table", onSet({felt.right + 60, felt.bottom + 30}), screen.m_offTableHint},
     };
     for (const auto& [how, to, reason] : k_refusals) {

@@ -4,7 +4,7 @@
 #include "game/pricing/wren/Game_WrenScreen.h"
 #include "robot/players/GamePlayer.h"
 
-/// It flings a die that is still at home up the table, from the bottom of the throwing zone to its top, and throws
+/// It flings a die that is still at home up the table, from the bottom of the table to the white line, and throws
 /// again until one stops past the line. To lose, it makes the wrong call whenever it has one to make.
 class WrenPlayer final : public GamePlayer {
 public:
@@ -47,9 +47,9 @@ private:
     void fling(std::size_t die)
     {
         const FImage& image = *m_screen.m_dice[die];
-        const FRect zone = m_screen.m_throwZone->getRect();
+        const int lineY = m_screen.m_landingZone->getRect().bottom;
         const FPoint from = image.getCenter();
-        const FPoint to{from.x + m_robot.random().random(-24, 24), zone.top + image.getHeight() / 2 + 2};
+        const FPoint to{from.x + m_robot.random().random(-24, 24), lineY - image.getHeight() / 2 + 2};
         m_robot.drag(image.mapToScreen(from), image.mapToScreen(to));
     }
 

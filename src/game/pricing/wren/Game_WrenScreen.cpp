@@ -175,7 +175,7 @@ void Game_WrenScreen::onPointerUp(const FPointerEvent& event)
     if (DiceFelt::isInside(die, zone))
         throwDie();
     else
-        refuseThrow(die.bottom <= zone.top ? m_pastLineHint : m_offTableHint);
+        refuseThrow(die.top < zone.top ? m_farEndHint : m_offTableHint);
 }
 
 void Game_WrenScreen::throwDie()
