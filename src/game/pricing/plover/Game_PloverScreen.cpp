@@ -7,7 +7,6 @@ namespace {
 constexpr int k_closeView = 1;
 constexpr FTiming k_approachTiming{800, EasingCurve::k_easeOut};
 constexpr int k_cheerMs = 4000;
-constexpr wchar_t k_bidCaption[] = L"Bid";
 
 } // namespace
 
@@ -61,7 +60,7 @@ void Game_PloverScreen::startBidding()
     addHint(m_dialHint, PopupSide::k_leftRising, m_dial->slot(0));
     addHint(m_bidHint, PopupSide::k_leftRising, *m_bid);
     remark(m_biddingText);
-    m_bid->setCaption(makeText(k_bidCaption));
+    m_bid->setCaption(m_bidCaption);
     m_dial->setEnabled(true);
     m_running = true;
 }
