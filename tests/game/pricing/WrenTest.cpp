@@ -224,7 +224,7 @@ TEST_F(WrenPlayTest, AThrowThatStopsBeforeTheLineIsToldSoAndTheDieGoesHome)
 {
     // Flung sideways, the die never reaches the landing zone.
     game.drag(centreOf(2), centreOf(2) + FPoint{40, 0}, 8);
-    EXPECT_TRUE(game.runUntil([&] { return screen.dialogueBox()->typedText() == Game_WrenScreen::k_tooShortLine; }));
+    EXPECT_TRUE(game.runUntil([&] { return screen.dialogueBox()->typedText() == *screen.m_tooShortText; }));
     awaitThrow();
     EXPECT_EQ(screen.m_dice[2]->getPosition(), home(2));
     EXPECT_EQ(face(0), 0);

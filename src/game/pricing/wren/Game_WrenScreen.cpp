@@ -64,7 +64,7 @@ void Game_WrenScreen::runPhase(WrenPhase phase)
         moveToView(k_tableView, nothing, k_toTable);
         return awaitThrow();
     case k_placeDie: return placeDie();
-    case k_tooShort: return say(makeText(std::wstring(k_tooShortLine)), k_throwAgain);
+    case k_tooShort: return say(m_tooShortText, k_throwAgain);
     case k_throwAgain: returnDie(); return awaitThrow();
     case k_equalFace:
         playCorrectGuessSound();

@@ -29,9 +29,6 @@ class Game_WrenScreen final : public PhasedGame<Game_WrenScreenBinding, WrenPhas
 public:
     Game_WrenScreen();
 
-    /// Said when a die stops short of the line. It is one fixed text, the same in both languages.
-    static constexpr std::wstring_view k_tooShortLine = L"The dice must cross the white line!! A changer";
-
 private:
     friend class WrenPlayer;
     friend class WrenPlayTest;
