@@ -147,6 +147,7 @@ TEST(GalleryTest, AWonGameIsNewUntilSeenHasItsVideoAndCanBePlayedAlone)
 
     game.use(hub.m_entryButtons[entryOf(k_screenHeron)]);
     EXPECT_FALSE(hub.m_playGameButton->isEnabled());
+    EXPECT_EQ(shownText(hub.m_lockedNote), *hub.m_notWonText);
     EXPECT_FALSE(game.canReach(*hub.m_bonusVideoButton));
     EXPECT_TRUE(game.player().hasNewAwards);
     // Another locked entry turns the view back to its padlock.
@@ -157,7 +158,7 @@ TEST(GalleryTest, AWonGameIsNewUntilSeenHasItsVideoAndCanBePlayedAlone)
     EXPECT_EQ(flipCaption(), L"Peek at the prize");
 
     game.use(hub.m_entryButtons[8]);
-    EXPECT_EQ(shownText(hub.m_bestWinnings), L"1500");
+    EXPECT_EQ(shownText(hub.m_bestWinnings), L"$1,500");
     EXPECT_FALSE(game.player().hasNewAwards);
     EXPECT_FALSE(hub.m_newAwardBadge->isVisible());
 
@@ -170,6 +171,20 @@ TEST(GalleryTest, AWonGameIsNewUntilSeenHasItsVideoAndCanBePlayedAlone)
     game.click(*hub.m_playGameButton);
     game.waitForScreen(k_screenStarling);
     EXPECT_TRUE(game.model().show().isSingleGame);
+}
+
+TEST(GalleryTest, AGameThatTheShowCannotDealYetDoesNotAskToBeWon)
+{
+    HubRun game;
+    HubScreen& hub = game.hub;
+    game.use(hub.m_gallery);
+    game.use(hub.m_nextPageButton);
+    const std::size_t firstUnbuilt = entryOf(static_cast<ScreenId>(k_screenKittiwake + 1));
+    ASSERT_LT(firstUnbuilt, 24);
+    game.use(hub.m_entryButtons[firstUnbuilt]);
+    EXPECT_EQ(shownText(hub.m_lockedNote), *hub.m_notBuiltText);
+    game.use(hub.m_entryButtons[entryOf(k_screenKittiwake)]);
+    EXPECT_EQ(shownText(hub.m_lockedNote), *hub.m_notWonText);
 }
 
 TEST(GalleryTest, AnotherContestantCannotPlayWhatTheFirstHadSelected)

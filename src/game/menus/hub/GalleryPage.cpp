@@ -46,7 +46,12 @@ GalleryPage::GalleryPage(HubScreen& hub)
 
 bool GalleryPage::isWon(ScreenId game) const
 {
-    return player().statistics(game).unlockedAchievement && service<FScreenModule>().factory().hasScreen(game);
+    return player().statistics(game).unlockedAchievement && isOnTheShow(game);
+}
+
+bool GalleryPage::isOnTheShow(ScreenId game)
+{
+    return service<FScreenModule>().factory().hasScreen(game);
 }
 
 FHandle<FPixmap> GalleryPage::pictureOf(ScreenId game) const
@@ -110,7 +115,8 @@ void GalleryPage::selectGalleryEntry(std::optional<std::size_t> entry)
     if (entry) {
         const ScreenId game = k_galleryEntries[*entry];
         m_hub.m_largePicture->setImage(pictureOf(game));
-        m_hub.m_bestWinnings->setText(std::to_wstring(player().statistics(game).bestWinnings));
+        m_hub.m_bestWinnings->setText(formatAmount(player().statistics(game).bestWinnings));
+        m_hub.m_lockedNote->setText(isOnTheShow(game) ? m_hub.m_notWonText : m_hub.m_notBuiltText);
         (won ? m_hub.m_wonPrize : m_hub.m_lockedPrize)->setImage(prizeOf(game));
         if (won)
             player().markAchievementSeen(game);

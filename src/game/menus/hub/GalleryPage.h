@@ -16,6 +16,8 @@ public:
 
 private:
     bool isWon(ScreenId game) const;
+    /// The show can deal it: its screen is in this build.
+    static bool isOnTheShow(ScreenId game);
     FHandle<FPixmap> pictureOf(ScreenId game) const;
     FHandle<FPixmap> prizeOf(ScreenId game) const;
     void showBadges();
