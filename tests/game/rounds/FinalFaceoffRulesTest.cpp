@@ -78,3 +78,22 @@ TEST(FinalFaceoffRulesTest, WithoutAScriptEachPackageHasOnePrizeOfEachRange)
         EXPECT_NE(products[index], products[(index + 3) % 6]);
     }
 }
+
+TEST(FinalFaceoffRulesTest, AStandWritesItsSignWhereTheLanguageDoes)
+{
+    struct Case {
+        Language language;
+        std::optional<int> value;
+        char padding;
+        std::string shown;
+    };
+    for (const auto& [language, value, padding, shown] : {
+             Case{Language::k_english, 45177, '0', "$45177"},
+             Case{Language::k_french, 45177, '0', "45177$"},
+             Case{Language::k_english, 250, '0', "$00250"},
+             Case{Language::k_french, 0, '_', "____0$"},
+             Case{Language::k_french, std::nullopt, '0', "_____$"},
+             Case{Language::k_english, 123456, '0', "$99999"},
+         })
+        EXPECT_EQ(standText(language, value, padding), shown) << shown;
+}

@@ -89,3 +89,11 @@ FinalVerdict computeResult(const std::array<FinalBid, 2>& bids)
     }
     return verdict;
 }
+
+std::string standText(Language language, std::optional<int> value, char padding)
+{
+    constexpr std::size_t k_places = 5;
+    std::string digits = value ? std::to_string(std::clamp(*value, 0, k_greatestFinalBid)) : std::string();
+    digits.insert(0, k_places - digits.size(), value ? padding : '_');
+    return language == Language::k_french ? digits + '$' : '$' + digits;
+}

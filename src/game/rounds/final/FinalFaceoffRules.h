@@ -1,8 +1,10 @@
 #pragma once
 
+#include "framework/core/FMessageTable.h"
 #include "game/model/products/Product.h"
 
 #include <optional>
+#include <string>
 
 class FRandom;
 class ProductDatabase;
@@ -38,3 +40,7 @@ int guessAI(int value, const std::optional<FinalBid>& rival, FRandom& random);
 
 /// The closer bid that is not over wins, and takes both packages when it is no more than $250 under.
 FinalVerdict computeResult(const std::array<FinalBid, 2>& bids);
+
+/// What the six places of a stand show: five for the number, padded on the left ('0' or '_'), and the dollar sign
+/// before them in English or after them in French. Without a value the five are blank.
+std::string standText(Language language, std::optional<int> value, char padding);

@@ -2,10 +2,9 @@
 
 #include "engine/EngineCalls.h"
 #include "engine/scene/AGBackground.h"
+#include "game/rounds/final/FinalFaceoffRules.h"
 
 namespace {
-
-constexpr std::size_t k_digitCount = 5;
 
 struct Stand {
     std::string_view numbers;
@@ -41,13 +40,12 @@ void FinaleStageWidget::placeAtStand(std::size_t stand)
 
 void FinaleStageWidget::setStandNumber(int value, std::size_t stand, Padding padding)
 {
-    // The display drops what is too much, from the left.
-    showText(stand, std::string(k_digitCount, static_cast<char>(padding)) + std::to_string(value));
+    showText(stand, standText(FMessageTable::language(), value, static_cast<char>(padding)));
 }
 
 void FinaleStageWidget::clearStand(std::size_t stand)
 {
-    showText(stand, std::string(k_digitCount, static_cast<char>(Padding::k_blanks)));
+    showText(stand, standText(FMessageTable::language(), std::nullopt, static_cast<char>(Padding::k_blanks)));
 }
 
 void FinaleStageWidget::showText(std::size_t stand, std::string text)
