@@ -106,6 +106,12 @@ void PricingGameScreen::setCents(std::wstring placeholder, int cents)
     getApplication().setPlaceholder(std::move(placeholder), formatCents(cents));
 }
 
+std::wstring PricingGameScreen::formatShownCents(int cents)
+{
+    const bool french = getApplication().numberFormat() == Language::k_french;
+    return formatCents(cents) + (french ? L"$" : L"");
+}
+
 void PricingGameScreen::addHint(const FText& text, PopupSide side, const FWidget& anchor)
 {
     OverlayScreen::addPopup(text, side, anchor);

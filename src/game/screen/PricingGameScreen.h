@@ -97,6 +97,8 @@ protected:
     static void setAmount(std::wstring placeholder, int dollars);
     static void setCents(std::wstring placeholder, int cents);
     static std::wstring formatCents(int cents) { return formatPrice(static_cast<float>(cents) / 100); }
+    /// A price on a label, where no line around it says dollars: "$3.49" or "3,49$".
+    static std::wstring formatShownCents(int cents);
     /// A bubble for the "?" button. `clearPopups` drops them all.
     void addHint(const FText& text, PopupSide side, const FWidget& anchor);
 

@@ -24,7 +24,7 @@ Game_AvocetScreen::Game_AvocetScreen()
 {
     lightArcade(m_lightRig);
     placeProduct(m_prizeProduct, *m_prize)->showProduct();
-    m_truePrice->setText(std::to_wstring(m_prizeProduct->roundedPrice()));
+    m_truePrice->setText(formatAmount(m_prizeProduct->roundedPrice()));
     for (std::size_t index = 0; index < m_numbers.size(); ++index)
         m_numbers[index]->setText(twoDigits(m_wheel.number(index)));
     showAngle(0);

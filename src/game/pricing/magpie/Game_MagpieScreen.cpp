@@ -142,7 +142,7 @@ void Game_MagpieScreen::nextItem()
     if (++m_current < m_items.size())
         return goTo(k_approach);
     m_current = 0;
-    m_guessTotal->setText(formatCents(m_guessedCents));
+    m_guessTotal->setText(formatShownCents(m_guessedCents));
     moveToView(k_shopView, k_suspense);
 }
 
@@ -159,7 +159,7 @@ void Game_MagpieScreen::addPrice()
     setMood(k_moodIdle);
     playCorrectGuessSound();
     m_trueCents += cents;
-    m_priceTotal->setText(formatCents(m_trueCents));
+    m_priceTotal->setText(formatShownCents(m_trueCents));
     setCents(L"{itemPrice}", cents);
     remark(m_priceText);
     wait(k_priceShownMs, k_nextPrice);
@@ -179,7 +179,7 @@ void Game_MagpieScreen::giveVerdict()
     m_verdict = judgeMagpie(m_guessedCents, m_trueCents);
     m_resultData.push_back(m_verdict.differenceInCents);
     m_priceCaption->setText(m_differenceCaption);
-    m_priceTotal->setText(formatCents(m_verdict.differenceInCents));
+    m_priceTotal->setText(formatShownCents(m_verdict.differenceInCents));
     setCents(L"{difference}", m_verdict.differenceInCents);
     if (!m_verdict.won()) {
         commiserate();
