@@ -11,6 +11,6 @@ struct Inspection {
 
     /// Differs whenever a text or the set of live buttons does.
     std::string signature;
-    /// Texts that still hold a placeholder or do not fit their label.
+    /// Texts that still hold a placeholder, write an amount as the language does not, or do not fit their label.
     std::vector<std::string> faults;
 };

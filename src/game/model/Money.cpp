@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 
 int addMoney(int total, int amount)
 {
@@ -25,6 +26,27 @@ std::wstring formatPrice(Language format, float price)
     const std::int64_t cents = std::llround(price * 100.0);
     return formatAmount(format, static_cast<int>(cents / 100), french ? Currency::k_omitted : Currency::k_shown) +
            FString::fromUtf8(fmt::format("{}{:02}", french ? ',' : '.', cents % 100));
+}
+
+std::optional<std::wstring> misspeltAmount(Language format, std::wstring_view text)
+{
+    // A number beside a sign, with whatever marks a writer may have put between its digits and before the sign.
+    static const std::wregex signFirst(LR"(\$[ \u00a0]?\d+(?:[ ,.]\d+)*)");
+    static const std::wregex signLast(LR"(\d+(?:[ ,.]\d+)*[ \u00a0\u202f]?\$)");
+    static const std::wregex english(LR"(\$\d{1,3}(?:,\d{3})*(?:\.\d\d)?)");
+    static const std::wregex french(LR"(\d{1,3}(?: \d{3})*(?:,\d\d)?\$)");
+
+    const bool isFrench = format == Language::k_french;
+    const std::wstring shown(text);
+    if (std::wsmatch found; std::regex_search(shown, found, isFrench ? signFirst : signLast))
+        return found.str();
+    const std::wregex& written = isFrench ? french : english;
+    for (std::wsregex_iterator amount(shown.begin(), shown.end(), isFrench ? signLast : signFirst), end;
+         amount != end; ++amount) {
+        if (!std::regex_match(amount->str(), written))
+            return amount->str();
+    }
+    return std::nullopt;
 }
 
 std::vector<int> splitDigits(int value, DigitOrder order)

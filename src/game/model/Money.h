@@ -2,7 +2,9 @@
 
 #include "framework/core/FMessageTable.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// Amounts are whole dollars; only the prices of products have cents.
@@ -19,6 +21,10 @@ enum class Currency { k_shown, k_omitted };
 std::wstring formatAmount(Language format, int amount, Currency currency = Currency::k_shown);
 /// "$1,234.50" in English, "1 234,50" in French.
 std::wstring formatPrice(Language format, float price);
+
+/// The first amount in a shown text that is not written as the language writes money (the sign on the wrong side, a
+/// space after it, digits not grouped by three), or nothing.
+std::optional<std::wstring> misspeltAmount(Language format, std::wstring_view text);
 
 enum class DigitOrder { k_unitsFirst, k_asWritten };
 

@@ -129,6 +129,35 @@ TEST(Money, IsWrittenAsEachLanguageWritesItAndNeverWraps)
     EXPECT_EQ(addMoney(k_greatestAmount, std::numeric_limits<int>::max()), k_greatestAmount);
 }
 
+TEST(Money, AShownAmountThatIsNotWrittenTheLanguagesWayIsFound)
+{
+    struct Case {
+        Language language;
+        std::wstring_view text;
+        std::optional<std::wstring> found;
+    };
+    constexpr Language en = Language::k_english;
+    constexpr Language fr = Language::k_french;
+    const Case cases[] = {
+        {en, L"Safely under, with a gap of $1,250.", std::nullopt},
+        {en, L"$16.66 and $0 and $999", std::nullopt},
+        {en, L"Spin 5 or 15 for $10,000!", std::nullopt},
+        {en, L"$45177", L"$45177"},
+        {en, L"$ 2398", L"$ 2398"},
+        {en, L"16.66$", L"16.66$"},
+        {en, L"$1,23", L"$1,23"},
+        {fr, L"Le 5 et le 15 valent 10 000$, et 20,00 et 21,00$.", std::nullopt},
+        {fr, L"Record : 0$", std::nullopt},
+        {fr, L"$45177", L"$45177"},
+        {fr, L"45177$", L"45177$"},
+        {fr, L"1,234.50$", L"1,234.50$"},
+        {fr, L"Votre total : 16,66", std::nullopt},
+        {fr, L"Un prix de 2 398 $", L"2 398 $"},
+    };
+    for (const auto& [language, text, found] : cases)
+        EXPECT_EQ(misspeltAmount(language, text), found) << PrintToString(std::wstring(text));
+}
+
 TEST(Placeholders, TakeTheirLatestValueAndAreExpandedOnce)
 {
     Placeholders placeholders;
