@@ -139,7 +139,7 @@ TEST(Money, AShownAmountThatIsNotWrittenTheLanguagesWayIsFound)
     constexpr Language en = Language::k_english;
     constexpr Language fr = Language::k_french;
     const Case cases[] = {
-        {en, L"Safely under, with a gap of $1,250.", std::nullopt},
+        {en, L"Not over the price! The gap is $1,250.", std::nullopt},
         {en, L"$16.66 and $0 and $999", std::nullopt},
         {en, L"Spin 5 or 15 for $10,000!", std::nullopt},
         {en, L"$45177", L"$45177"},
