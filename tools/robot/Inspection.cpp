@@ -19,8 +19,8 @@ void read(const FLabel& label, Inspection& found)
     if (text.find('}', text.find('{')) != text.npos)
         found.faults.push_back(fmt::format("\"{}\" still holds a placeholder", text));
     else if (const auto amount = misspeltAmount(FMessageTable::language(), textOf(label.getText())))
-        found.faults.push_back(fmt::format("\"{}\" writes the amount \"{}\" as the language does not", text,
-                                           FString::toUtf8(*amount)));
+        found.faults.push_back(
+            fmt::format("\"{}\" writes the amount \"{}\" as the language does not", text, FString::toUtf8(*amount)));
     else if (extent.width > label.getWidth() || (label.getLineCount() > 1 && extent.height > label.getHeight()))
         found.faults.push_back(fmt::format("\"{}\" takes {} x {} in a label of {} x {}", text, extent.width,
                                            extent.height, label.getWidth(), label.getHeight()));

@@ -41,8 +41,8 @@ std::optional<std::wstring> misspeltAmount(Language format, std::wstring_view te
     if (std::wsmatch found; std::regex_search(shown, found, isFrench ? signFirst : signLast))
         return found.str();
     const std::wregex& written = isFrench ? french : english;
-    for (std::wsregex_iterator amount(shown.begin(), shown.end(), isFrench ? signLast : signFirst), end;
-         amount != end; ++amount) {
+    for (std::wsregex_iterator amount(shown.begin(), shown.end(), isFrench ? signLast : signFirst), end; amount != end;
+         ++amount) {
         if (!std::regex_match(amount->str(), written))
             return amount->str();
     }
