@@ -14,6 +14,7 @@ namespace {
 /// A game without a prize or a script, whose tools lie open.
 struct OpenGame : PrizeRevealGameScreen {
     using PricingGameScreen::afterAll;
+    using PricingGameScreen::formatShownCents;
     using PricingGameScreen::nextPhase;
     using PricingGameScreen::queuePhases;
     using PricingGameScreen::say;
@@ -199,5 +200,15 @@ TEST_F(PricingFrameTest, ACounterCanBeStartedAgainAndShowsNoNegativeAmount)
         EXPECT_EQ(steps, "a");
         EXPECT_EQ(counter->children().size(), glyphs);
         EXPECT_EQ(counter->isVisible(), amount >= 0);
+    }
+}
+
+TEST(PricingLabels, ShowPricesAndAmountsWithTheSignWhereTheLanguageWritesIt)
+{
+    for (const auto& [language, cents, amount] :
+         {std::tuple{Language::k_english, L"$16.66", L"$2,398"}, {Language::k_french, L"16,66$", L"2 398$"}}) {
+        const GameRun game({.language = language});
+        EXPECT_EQ(OpenGame::formatShownCents(1666), cents);
+        EXPECT_EQ(formatAmount(2398), amount);
     }
 }
