@@ -28,14 +28,24 @@ HubScreen::HubScreen()
     m_webLinkButton->setVisible(!webSite().empty());
     layoutCredits();
 
-    // The animation is in English only.
-    const bool hasAnimation = getApplication().numberFormat() != Language::k_french;
-    m_animationPerch->setVisible(hasAnimation);
-    if (hasAnimation) {
+    if (m_hasAnimation) {
         m_idleAnimation->attachTo(*m_idleBird, m_idleBirdFrames);
         m_idleAnimation->setCompletionListener(queued(&HubScreen::armIdleAnimation));
         armIdleAnimation();
     }
+}
+
+bool HubScreen::settleAnimationPerch()
+{
+    // The animation is in English only. Without its button the menu would end in a gap over the bottom row, so the
+    // buttons come down by half of the room it leaves and stand in the middle of the stage's free height.
+    const bool hasAnimation = getApplication().numberFormat() != Language::k_french;
+    m_animationPerch->setVisible(hasAnimation);
+    if (!hasAnimation) {
+        const int room = m_animation->getBottom() - m_about->getBottom();
+        m_mainMenuPanel->setPosition(m_mainMenuPanel->getPosition() + FPoint{0, room / 2});
+    }
+    return hasAnimation;
 }
 
 void HubScreen::onPrime()

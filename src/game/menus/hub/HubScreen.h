@@ -60,7 +60,10 @@ private:
     void layoutCredits();
     void onAnimationDone();
     void armIdleAnimation();
+    bool settleAnimationPerch();
 
+    /// Settled before the panels take their places, since the main menu's place depends on it.
+    bool m_hasAnimation = settleAnimationPerch();
     HubPanels m_panels{*this};
     HubContestant m_contestant{*this};
     NewContestantPage m_newContestantPage{*this};
