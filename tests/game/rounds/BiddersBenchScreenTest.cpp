@@ -112,3 +112,19 @@ TEST_F(BiddersBench, AStrayConfirmDoesNotBidForAComputer)
         EXPECT_NE(std::stoi(shown), price);
     }
 }
+
+TEST_F(BiddersBench, APressOnADigitWhileTheHintsReplayBothEndsThemAndTurnsTheDigit)
+{
+    startWithFriends();
+    ASSERT_TRUE(game.runUntil([&] { return screen->m_bidPanel->isVisible(); }, 60'000));
+    game.click(*screen->m_replayPopups);
+    game.advance(500);
+    ASSERT_TRUE(game.application().isPaused());
+
+    const auto& display = childOf<DigitDisplay>(*screen->m_bidPanel);
+    const FWidget& slot = display.slot(0);
+    game.click(slot.mapToScreen(slot.getCenter() - FPoint{0, slot.getHeight() / 4}));
+    EXPECT_EQ(display.digit(0), 1);
+    EXPECT_FALSE(game.application().isPaused());
+    EXPECT_FALSE(game.application().flags().popupsReplaying);
+}
