@@ -38,6 +38,16 @@ int rainRate(int total)
     return total < 200 ? 10 : total < 2000 ? 50 : 100;
 }
 
+/// The bubble points at the player's own head, and rises from there over the crowd: lower down, beside the name plate,
+/// it would cover the bidders' faces and seem to speak of one of them. The figure's view leaves room over the head for
+/// its jumps, so the head is a little above the middle.
+MessagePopup::Anchor strikeHelpAnchor(const FWidget& contestant)
+{
+    const FPoint topLeft = contestant.mapToScreen(contestant.getPosition());
+    return MessagePopup::Anchor({topLeft.x + contestant.getWidth() / 2, topLeft.y + contestant.getHeight() * 9 / 20},
+                                contestant.getWidth() / 2);
+}
+
 } // namespace
 
 EndSequence::EndSequence(GameScreen& screen) : m_screen(screen)
@@ -305,7 +315,7 @@ void EndSequence::showStrikeHelp()
 {
     player().hasSeenStrikeHelp = true;
     m_strikeHelpPopup = m_screen.makeChild<MessagePopup>(m_screen, m_screen.m_strikeHelpText, PopupSide::k_rightRising,
-                                                         m_screen.m_contestantPanel->namePlate());
+                                                         strikeHelpAnchor(m_screen.m_contestantPanel->contestant()));
     m_strikeHelpPopup->show();
     getApplication().setPaused(true);
 }
