@@ -134,6 +134,32 @@ TEST(HubEditorTest, ProfilesAreChosenAndDeletedDownToTheLastAndStopAtTwelve)
     EXPECT_THAT(namesOf(game.model().roster().profiles()), ElementsAre(L"L"));
 }
 
+TEST(HubEditorTest, EachContestantsPortraitCarriesTheirNameAndTheGuestsCarryNone)
+{
+    HubRun game({}, [](HubRun& run) {
+        run.addProfile(L"BEA", 1);
+        run.addProfile(L"CY", 2);
+    });
+    const auto captions = [&] {
+        std::vector<std::wstring> shown;
+        for (const auto& item : game.hub.m_grid->shownItems())
+            if (item->caption().isVisible())
+                shown.emplace_back(textOf(item->caption().getText()));
+        return shown;
+    };
+    game.use(game.hub.m_profilesButton);
+    game.use(game.cell(1));
+    game.use(game.hub.m_deletePlayerButton);
+    game.use(game.hub.m_confirmYesButton);
+    EXPECT_THAT(captions(), ElementsAre(L"NOOR", L"CY"));
+
+    game.use(game.hub.m_profilesDoneButton);
+    game.use(game.hub.m_friends);
+    game.use(game.hub.m_playerCount[0]);
+    game.use(game.hub.m_sourceTabs[1]);
+    EXPECT_THAT(captions(), testing::IsEmpty());
+}
+
 TEST(HubEditorTest, TheChosenContestantAndADeletionOutliveQuitting)
 {
     const TemporaryFolder home;

@@ -53,10 +53,13 @@ void HubScreenBase::showPresetLooks(FDelegate<std::size_t> onChosen)
 
 void HubScreenBase::showProfiles(FDelegate<std::size_t> onChosen)
 {
+    const auto& profiles = getApplication().model().roster().profiles();
     MenuButtonList::Pictures portraits;
-    for (const auto& profile : getApplication().model().roster().profiles())
+    for (const auto& profile : profiles)
         portraits.push_back(portraitImage(profile->look));
     m_grid->showItems(portraits, m_plainPlate, std::move(onChosen));
+    for (std::size_t cell = 0; const auto& item : m_grid->shownItems())
+        item->setCaption(*m_portraitNameModel, toUpperAscii(profiles.at(cell++)->getName()));
 }
 
 FHandle<FPixmap> HubScreenBase::portraitImage(const AvatarRecord& look) const

@@ -14,9 +14,15 @@ MenuButtonItem::MenuButtonItem(const Bank066Binding& looks, const FRect& rect)
     : ZoomingButton(looks.m_cellSkin, rect, k_hoverZoom),
       m_plate(addImage(0)),
       m_icon(addImage(k_frameWidth)),
+      m_captionBand(addImage(0)),
       m_takenMark(addImage(0))
 {
+    m_captionBand->setImage(looks.m_nameBand);
     m_takenMark->setImage(looks.m_takenMark);
+    const FRect face = button().getRect();
+    m_caption->setRect({face.left + 6, face.bottom - face.height() / 4, face.right - 6, face.bottom - 4});
+    m_caption->setIgnoreInput(true);
+    addChild(m_caption);
     button().bringToFront();
     m_appearZoom->setFactors(1, k_appearPeak);
     m_appearTimer->setCompletionListener(makeDelegate(*this, &MenuButtonItem::appear));
@@ -37,6 +43,8 @@ void MenuButtonItem::show(FHandle<FPixmap> picture, FHandle<FPixmap> plate, int 
     hide();
     m_icon->setImage(std::move(picture));
     m_plate->setImage(std::move(plate));
+    m_captionBand->setVisible(false);
+    m_caption->setVisible(false);
     setState(k_free);
     m_appearTimer->setPeriod(delayMs);
 }
@@ -54,6 +62,18 @@ void MenuButtonItem::setState(State state)
     button().setEnabled(state == k_free);
     button().setVisible(state != k_taken);
     m_takenMark->setVisible(state == k_taken);
+}
+
+void MenuButtonItem::setCaption(const FLabel& model, std::wstring text)
+{
+    m_caption->setFont(model.getFont());
+    m_caption->setColor(model.getTextColor());
+    m_caption->centerText();
+    m_caption->setText(std::move(text));
+    m_caption->setVisible(true);
+    m_captionBand->setVisible(true);
+    m_takenMark->bringToFront();
+    button().bringToFront();
 }
 
 void MenuButtonItem::appear()

@@ -19,6 +19,9 @@ public:
     void show(FHandle<FPixmap> picture, FHandle<FPixmap> plate, int delayMs);
     void hide();
     void setState(State state);
+    /// A name across the foot of the picture, in the letters of `model`, until the next `show`.
+    void setCaption(const FLabel& model, std::wstring text);
+    const FLabel& caption() const { return *m_caption; }
 
 private:
     FHandle<FImage> addImage(int inset);
@@ -26,6 +29,8 @@ private:
 
     FHandle<FImage> m_plate;
     FHandle<FImage> m_icon;
+    FHandle<FImage> m_captionBand;
+    FHandle<FLabel> m_caption = makeHandle<FLabel>();
     FHandle<FImage> m_takenMark;
     FHandle<FZoomSequenceEffect> m_appearZoom = makeEffect<FZoomSequenceEffect>(*this);
     FHandle<FTimer> m_appearTimer = makeEffect<FTimer>();
