@@ -106,12 +106,16 @@ TEST_F(CompiledSound, TuneLoopsOnTheBarWithoutAClick)
 TEST_F(CompiledSound, LineIsSpokenInBothLanguagesAtOneLevel)
 {
     const SoundFile file = planSpeech(project, {{"--help, it’s $1,250!", "--version : « 1 250 $ » !"}, "host"});
+    std::vector<double> levels;
     for (const Archive archive : {Archive::k_english, Archive::k_french}) {
         const Wave wave = waveOf(*load(file, archive));
         EXPECT_THAT(wave.frames() / static_cast<double>(wave.rate), testing::DoubleNear(2.7, 1.2));
-        EXPECT_NEAR(decibels(wave.loudness()), -17, 2);
+        levels.push_back(decibels(wave.loudness()));
+        EXPECT_NEAR(levels.back(), -16, 1);
         EXPECT_LT(wave.peak(), 0.95);
     }
+    // The host stands as far over the music in one language as in the other.
+    EXPECT_NEAR(levels[0], levels[1], 0.75);
     EXPECT_THROW(planSpeech(project, {{"Hello {player}", "Bonjour"}, "host"}), SourceError);
     EXPECT_THROW(planSpeech(project, {{"Hello", "Bonjour"}, "parrot"}), SourceError);
     EXPECT_THROW(planSound(project, lineOf("sound missing")), SourceError);

@@ -14,6 +14,9 @@ constexpr FSize k_nominalSize{180, 150};
 constexpr int k_stillMs = 5000;
 constexpr int k_coverFadeMs = 1200;
 constexpr int k_flourishMs = 1500;
+/// The band under the merchandise, in the pictures' own 288 by 240: left, top, right and bottom.
+constexpr int k_captionBand[] = {6, 169, 282, 240};
+constexpr FSize k_pictureSize{288, 240};
 
 /// Null when the product has no such file.
 template <class Asset, class... Options>
@@ -25,19 +28,36 @@ FHandle<Asset> loadMedia(const Product& product, std::string_view extension, Opt
 
 } // namespace
 
+std::vector<std::wstring> ProductWidget::captionTexts(const std::wstring& description)
+{
+    std::vector<std::wstring> texts{description};
+    // On a small card, what comes after the product's name: what sets its price.
+    const std::size_t colon = description.find(L':');
+    const std::size_t start = description.find_first_not_of(L" \u00a0\u202f", colon + 1);
+    if (colon != std::wstring::npos && start != std::wstring::npos)
+        texts.push_back(description.substr(start));
+    return texts;
+}
+
 ProductWidget::ProductWidget(const Bank011Binding& bank, FHandle<DialogueBox> dialogueBox, FHandle<FPixmap> cover)
     : m_dialogueBox(std::move(dialogueBox)),
       m_stillTimer(makeEffect<Timeline>(*this)),
       m_flourishFrames(bank.m_flourishFrames),
-      m_flourishSound(bank.m_flourishSound)
+      m_flourishSound(bank.m_flourishSound),
+      m_captionFonts(bank.m_captionFonts.begin(), bank.m_captionFonts.end())
 {
     if (!cover)
         cover = bank.m_productCover;
     m_cover->setImage(std::move(cover));
     m_flourish->setVisible(false);
+    m_caption->setVisible(false);
+    m_caption->setHorizontalAlignment(HorizontalAlignment::k_center);
+    m_caption->setVerticalAlignment(VerticalAlignment::k_middle);
+    m_caption->enableWordWrap();
     m_flourishAnimation->setCompletionListener([this] { m_flourish->setVisible(false); });
     for (const FHandle<FImage>& image : {m_picture, m_cover, m_flourish})
         image->setIgnoreInput(true);
+    m_caption->setIgnoreInput(true);
     setCatchAllInput(true);
     setSize(k_nominalSize);
 }
@@ -46,6 +66,35 @@ void ProductWidget::onResized()
 {
     for (const FHandle<FImage>& image : {m_picture, m_cover, m_flourish})
         image->doSetRect(FRect::at({}, getSize()));
+    const FSize size = getSize();
+    const auto across = [&](int x) { return x * size.width / k_pictureSize.width; };
+    const auto down = [&](int y) { return y * size.height / k_pictureSize.height; };
+    const auto [left, top, right, bottom] = k_captionBand;
+    m_caption->doSetRect({across(left), down(top), across(right), down(bottom)});
+    fitCaption();
+}
+
+void ProductWidget::fitCaption()
+{
+    // Where the label was last shown, sized and given its text: a label lays its text out only while it is shown.
+    callOnOwnerThread([this, description = m_captionText] {
+        if (m_captionFonts.empty() || description.empty() || !m_caption->isVisible())
+            return;
+        const auto fits = [this] {
+            const FSize extent = m_caption->getTextExtent();
+            return extent.width <= m_caption->getWidth() && extent.height <= m_caption->getHeight();
+        };
+        for (const std::wstring& text : captionTexts(description)) {
+            m_caption->setText(text);
+            for (const FHandle<FFont>& font : m_captionFonts) {
+                m_caption->setFont(font);
+                if (fits())
+                    return;
+            }
+        }
+        // A card too small to be read from says nothing rather than spill over its picture.
+        m_caption->setText(nullptr);
+    });
 }
 
 void ProductWidget::setProduct(ProductRef product)
@@ -56,6 +105,9 @@ void ProductWidget::setProduct(ProductRef product)
     m_video = loadMedia<FVideoAsset>(*m_product, ".theora");
     m_sound = loadMedia<FSample>(*m_product, ".vorbis");
     m_uncovered = false;
+    m_caption->setVisible(false);
+    m_captionText = m_product->id ? m_product->description(getApplication().onlineParams().language) : L"";
+    m_caption->setText(nullptr);
     setPointerCursor(nullptr);
     m_coverFade->stop();
     m_cover->setAlpha(255);
@@ -92,6 +144,8 @@ const FHandle<FPixmap>& ProductWidget::loadImage()
 void ProductWidget::uncover()
 {
     m_uncovered = true;
+    m_caption->setVisible(m_product->id != 0);
+    fitCaption();
     if (isClickable())
         setPointerCursor(getApplication().cursor(CursorType::k_hand));
 }

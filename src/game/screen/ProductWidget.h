@@ -8,8 +8,9 @@ class Bank011Binding;
 class DialogueBox;
 class Timeline;
 
-/// Shows one product: a cover at first, and then its picture or its film. It is 180 by 150 until it is given another
-/// size; the pictures are all of that shape.
+/// Shows one product: a cover at first, and then its picture or its film, with its description written in the band at
+/// the foot of the picture, so that it can be read while the player prices it. It is 180 by 150 until it is given
+/// another size; the pictures are all of that shape.
 class ProductWidget final : public FWidgetContainer {
 public:
     /// Descriptions are given in that dialogue box. Without a cover of its own it has the show's.
@@ -49,6 +50,10 @@ private:
     };
 
     void onResized() override;
+    /// The description, in the largest font that fits the band.
+    void fitCaption();
+    /// What the band may say, the first that fits: the whole description, then the part of it after the product's name.
+    static std::vector<std::wstring> captionTexts(const std::wstring& description);
 
     bool isClickable() const;
     const FHandle<FPixmap>& loadImage();
@@ -63,6 +68,7 @@ private:
 
     FHandle<DialogueBox> m_dialogueBox;
     FHandle<FImage> m_picture = makeChild<FImage>();
+    FHandle<FLabel> m_caption = makeChild<FLabel>();
     FHandle<FImage> m_cover = makeChild<FImage>();
     FHandle<FImage> m_flourish = makeChild<FImage>();
     FHandle<FFadeEffect> m_coverFade = makeEffect<FFadeEffect>(m_cover);
@@ -71,8 +77,10 @@ private:
     FHandle<Timeline> m_stillTimer;
     FHandle<FVideoAsset> m_flourishFrames;
     FHandle<FSample> m_flourishSound;
+    std::vector<FHandle<FFont>> m_captionFonts;
 
     ProductRef m_product;
+    std::wstring m_captionText;
     FHandle<FPixmap> m_productPicture;
     FHandle<FVideoAsset> m_video;
     FHandle<FSample> m_sound;

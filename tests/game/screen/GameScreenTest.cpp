@@ -1,5 +1,7 @@
 #include "game/screen/GameScreen.h"
 
+#include "framework/core/FString.h"
+#include "game/model/products/ProductDatabase.h"
 #include "game/screen/Information.h"
 #include "game/screen/ProductWidget.h"
 #include "game/widgets/ContestantNamePlate.h"
@@ -24,10 +26,12 @@ public:
         const auto widget = makeProductWidget(std::move(product));
         addChild(widget);
         showProduct(widget);
+        lastProduct = widget;
     }
     void onProductShown() override { ++productsShown; }
 
     int productsShown = 0;
+    FHandle<ProductWidget> lastProduct;
 };
 
 class GameScreenTest : public testing::Test {
@@ -175,6 +179,60 @@ TEST_F(GameScreenTest, TellsOnceThatAProductHasBeenShown)
     EXPECT_EQ(screen->productsShown, 0);
     game.advance(30'000);
     EXPECT_EQ(screen->productsShown, 1);
+}
+
+TEST(ProductCaption, TheDescriptionStaysUnderThePictureInThePlayersLanguage)
+{
+    for (const Language language : {Language::k_english, Language::k_french}) {
+        SCOPED_TRACE(language == Language::k_english ? "English" : "French");
+        GameRun game({.language = language});
+        game.model().show().opening = OpeningKind::k_none;
+        auto& screen = game.show<BareGame>(game.model().startMiniGame(k_screenStarling));
+        game.advance(600);
+
+        const ProductDatabase& products = game.model().products();
+        const ProductList all = products.findProducts({.count = products.productCount()});
+        ASSERT_GT(all.size(), 100U);
+        game.run([&] { screen.presentProduct(all.front()); });
+        const auto& caption = childOf<FLabel>(*screen.lastProduct);
+        game.advance(30'000);
+        ASSERT_EQ(screen.productsShown, 1);
+        EXPECT_TRUE(caption.isVisible()) << "gone once the host has read it";
+
+        // Every description fits the band of a card of the usual size, in a font that can still be read.
+        for (const ProductRef& product : all) {
+            game.run([&] {
+                screen.lastProduct->setProduct(product);
+                screen.lastProduct->showProduct();
+            });
+            game.frame();
+            EXPECT_EQ(textOf(caption.getText()), product->description(language));
+            const FSize extent = caption.getTextExtent();
+            EXPECT_TRUE(extent.width <= caption.getWidth() && extent.height <= caption.getHeight())
+                << FString::toUtf8(product->description(language)) << " takes " << extent.width << " x "
+                << extent.height;
+            EXPECT_GE(caption.lineHeight(), 13) << FString::toUtf8(product->description(language));
+        }
+
+        // A smaller card keeps what sets the price; a thumbnail says nothing rather than spill over its picture.
+        for (const auto& [size, shows] : {std::pair{FSize{107, 90}, true}, {FSize{60, 50}, false}}) {
+            game.run([&] {
+                screen.lastProduct->setSize(size);
+                screen.lastProduct->setProduct(all.front());
+                screen.lastProduct->showProduct();
+            });
+            game.frame();
+            const std::wstring_view shown = textOf(caption.getText());
+            EXPECT_EQ(!shown.empty(), shows) << size.width;
+            EXPECT_TRUE(all.front()->description(language).ends_with(shown));
+            EXPECT_LE(caption.getTextExtent().height, caption.getHeight());
+        }
+
+        // Covered, a product says nothing of itself.
+        game.run([&] { screen.lastProduct->setProduct(all.back()); });
+        game.frame();
+        EXPECT_FALSE(caption.isVisible());
+    }
 }
 
 struct Ending {

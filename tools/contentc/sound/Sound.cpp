@@ -66,7 +66,7 @@ SoundFile planSpeech(Project& project, const Speech& speech)
         if (words.find_first_of("{}") != std::string::npos)
             speech.where.fail("a placeholder cannot be spoken: \"{}\"", words);
         project.jobs().add({.name = name,
-                            .recipe = language == Language::k_french ? "French speech 2" : "English speech 2",
+                            .recipe = language == Language::k_french ? "French speech 3" : "English speech 3",
                             .inputs = {speech.speaker, words},
                             .where = speech.where,
                             .run = [=, &speaker, where = speech.where](auto&) {

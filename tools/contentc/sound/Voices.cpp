@@ -5,6 +5,8 @@
 #include "framework/files/ByteReader.h"
 #include "platform/Process.h"
 
+#include <cmath>
+
 namespace contentc {
 namespace {
 
@@ -120,8 +122,17 @@ Wave speak(std::string_view text, const Speaker& speaker, Language language, con
     keepBand(wave, 70, wave.rate);
     wave.trimStart(-46);
     wave.trimEnd(-46);
-    wave.setLoudness(k_speechLevel);
-    wave.limit(k_speechCeiling);
+    // The limiter takes more off a voice with sharp peaks, and the French one has more of them: a few rounds bring
+    // every line back to the one level, so that the host sounds as loud over the music in both languages.
+    double aim = k_speechLevel;
+    for (int round = 0; round < 6; ++round) {
+        wave.setLoudness(aim);
+        wave.limit(k_speechCeiling);
+        const double shortfall = k_speechLevel - 20 * std::log10(wave.loudness());
+        if (std::abs(shortfall) < 0.2)
+            break;
+        aim += shortfall;
+    }
     return wave;
 }
 
