@@ -200,3 +200,30 @@ TEST(CheckedFile, WhatCannotBeUsedIsSetAsideNotOverwritten)
     EXPECT_EQ(readAfresh(folder), "fresh");
     EXPECT_EQ(folder.run("cat save.damaged*.xml"), "scribble<root><text>old</text></root>");
 }
+
+TEST(CheckedFile, NothingLeftInThePathStopsTheNextSave)
+{
+    // Each leaves a good older pair and something in the way of a pair that is not a plain file.
+    const std::map<std::string, std::string> obstacles = {
+        {"folder as the previous copy", "rm save.previous.xml && mkdir -p save.previous.xml/inside"},
+        {"folder as the previous checksum", "rm save.previous.crc && mkdir save.previous.crc"},
+        {"link to itself as the newest copy", "rm save.xml && ln -s save.xml save.xml"},
+        {"pipe as the newest copy", "rm save.xml && mkfifo save.xml"},
+        {"newest copy far too long", "truncate -s 6M save.xml"},
+    };
+    for (const auto& [obstacle, command] : obstacles) {
+        const TemporaryFolder folder;
+        CheckedFile first(folder.path("save"));
+        write(first, "old");
+        write(first, "new");
+        folder.run(command);
+
+        CheckedFile file(folder.path("save"));
+        const std::string before = file.read<Note>().value_or(Note{"nothing"}).text;
+        EXPECT_THAT(before, AnyOf("old", "new")) << obstacle;
+        for (const char* text : {"fresh", "fresher"}) {
+            EXPECT_NO_THROW(write(file, text)) << obstacle;
+            EXPECT_EQ(readAfresh(folder), text) << obstacle;
+        }
+    }
+}

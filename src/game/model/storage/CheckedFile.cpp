@@ -18,8 +18,36 @@ FDigest::Value checksumOf(std::string_view text)
     return FDigest().add(k_checksumPrefix).add(text).add(k_checksumSuffix).final();
 }
 
+/// Far more than a full roster or the settings take; anything longer is damaged, and is never read whole.
+constexpr std::uintmax_t k_largestFile = 4 << 20;
+
+/// Whether something that is not a plain file stands at `path`: a folder, a pipe, or a link that leads nowhere.
+bool isObstacle(const std::string& path)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (std::filesystem::is_regular_file(status))
+        return false;
+    return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
+}
+
+bool isThere(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
+}
+
 std::optional<std::string> readIfThere(const std::string& path)
 {
+    // Only a plain file is opened: a pipe would wait for a writer for ever.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return {};
+    if (const std::uintmax_t size = std::filesystem::file_size(path, error); error || size > k_largestFile) {
+        if (!error)
+            gameLog.write("{} is too long to be one of ours ({} bytes)", path, size);
+        return {};
+    }
     try {
         return std::string(asText(readDiskFile(path)));
     } catch (const FDebug::LoomcraftException&) {
@@ -89,7 +117,19 @@ void CheckedFile::writeText(const std::string& text)
         return;
     try {
         if (m_newestIsGood) {
-            writePair(m_previousStem, *m_lastGood);
+            // A folder or a dead link where the previous pair goes would stop every save from now on.
+            // When it cannot even be moved, the newest pair is written without a copy rather than not at all.
+            bool blocked = false;
+            if (isObstacle(m_previousStem + ".xml") || isObstacle(m_previousStem + ".crc")) {
+                try {
+                    setAside(m_previousStem);
+                } catch (const std::system_error& error) {
+                    gameLog.write("{} is in the way and stays there: {}", m_previousStem, error.what());
+                    blocked = true;
+                }
+            }
+            if (!blocked)
+                writePair(m_previousStem, *m_lastGood);
         } else {
             // The last good content, if there is any, is in the previous pair already.
             setAside(m_stem);
@@ -113,13 +153,16 @@ void CheckedFile::writePair(const std::string& stem, const std::string& text) co
 
 void CheckedFile::setAside(const std::string& stem) const
 {
-    if (!std::filesystem::exists(stem + ".xml") || (m_lastGood && readIfThere(stem + ".xml") == m_lastGood))
+    if (!isThere(stem + ".xml") && !isThere(stem + ".crc"))
+        return;
+    if (m_lastGood && !isObstacle(stem + ".crc") && readIfThere(stem + ".xml") == m_lastGood)
         return;
     std::string aside;
-    for (int number = 1; aside.empty() || std::filesystem::exists(aside + ".xml"); ++number)
+    for (int number = 1; aside.empty() || isThere(aside + ".xml") || isThere(aside + ".crc"); ++number)
         aside = fmt::format("{}.damaged{}", m_stem, number);
     gameLog.write("{}.xml is set aside as {}.xml", stem, aside);
-    renameDiskFile(stem + ".xml", aside + ".xml");
-    if (std::filesystem::exists(stem + ".crc"))
+    if (isThere(stem + ".xml"))
+        renameDiskFile(stem + ".xml", aside + ".xml");
+    if (isThere(stem + ".crc"))
         renameDiskFile(stem + ".crc", aside + ".crc");
 }
