@@ -227,3 +227,22 @@ TEST(CheckedFile, NothingLeftInThePathStopsTheNextSave)
         }
     }
 }
+
+TEST(CheckedFile, ANumberOutOfRangeMakesTheRecordDamaged)
+{
+    struct Narrow {
+        void serialize(FXmlSerializer& xml) { xml.serialize("amount", amount); }
+        std::int32_t amount = 0;
+    };
+    struct Wide {
+        void serialize(FXmlSerializer& xml) { xml.serialize("amount", amount); }
+        std::int64_t amount = 0;
+    };
+    const TemporaryFolder folder;
+    CheckedFile file(folder.path("save"));
+    Narrow narrow{5};
+    file.write(narrow);
+    Wide wide{std::int64_t(1) << 32};
+    file.write(wide);
+    EXPECT_EQ(CheckedFile(folder.path("save")).read<Narrow>().value_or(Narrow{-1}).amount, 5);
+}

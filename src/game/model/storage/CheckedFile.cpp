@@ -100,6 +100,7 @@ bool CheckedFile::readWith(const std::function<void(FXmlSerializer&)>& parse)
         try {
             FXmlSerializer xml(*text, stem + ".xml");
             parse(xml);
+            FDebug::checkFile(xml.isGood(), "A value cannot be read");
         } catch (const FDebug::LoomcraftException& failure) {
             gameLog.write("{}.xml cannot be read: {}", stem, failure.cause());
             continue;
