@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <system_error>
 #include <vector>
@@ -11,6 +12,10 @@ namespace platform {
 
 Preferences::Preferences(std::string path) : m_path(std::move(path))
 {
+    // Only a plain file is read: a pipe would hold the start until something writes to it.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(m_path, error))
+        return;
     std::ifstream file(m_path);
     for (std::string line; std::getline(file, line);) {
         std::erase(line, '\r');

@@ -42,6 +42,19 @@ TEST(Preferences, SurviveARestartAndCannotBeMadeToHoldExtraLines)
     EXPECT_EQ(again.read("LANGUAGE"), std::nullopt);
 }
 
+TEST(Preferences, AreNotReadFromAPipe)
+{
+    const TemporaryFolder folder;
+    folder.run("mkfifo preferences");
+    auto reading =
+        std::async(std::launch::async, [&folder] { return Preferences(folder.path("preferences")).read("a"); });
+    if (reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "the start waits on the pipe";
+        folder.run("true > preferences"); // lets the reader go
+    }
+    EXPECT_EQ(reading.get(), std::nullopt);
+}
+
 TEST(Files, AFailedReplacementIsToldAndLeavesNothingBehind)
 {
     const TemporaryFolder folder;
