@@ -1,6 +1,7 @@
 #include "platform/SdlWindow.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <csignal>
@@ -12,9 +13,14 @@ namespace platform {
 namespace {
 
 std::atomic<bool> terminationRequested = false;
+std::atomic<bool> eventsArePolled = false;
 
-void onTerminationSignal(int)
+/// A request to end is taken at the next look at the events, so that the game closes as it does for the window's
+/// close button. Before the first look, or when the last request was never taken, nothing would ever act on it.
+void onTerminationSignal(int signal)
 {
+    if (!eventsArePolled || terminationRequested)
+        _exit(128 + signal);
     terminationRequested = true;
 }
 
@@ -147,6 +153,7 @@ void SdlWindow::close()
 
 std::optional<WindowEvent> SdlWindow::pollEvent()
 {
+    eventsArePolled = true;
     if (terminationRequested.exchange(false))
         return WindowEvent{WindowEvent::k_closeRequested};
     for (SDL_Event event; m_window && SDL_PollEvent(&event);)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <thread>
@@ -53,4 +54,18 @@ TEST(SdlWindow, FillsTheScreenAndComesBackWithOrWithoutAWindowManager)
             return place.size() == k_screenSize && std::abs(shift.x) <= 32 && std::abs(shift.y) <= 32;
         }));
     }
+}
+
+TEST(SdlWindow, EndsOnATerminationSignalBeforeTheFirstLookAtItsEvents)
+{
+    // As while the start waits on a file: nothing looks at the events, so the signal must end the program itself.
+    for (const int signal : {SIGTERM, SIGINT})
+        EXPECT_EXIT(
+            {
+                const SdlWindow window;
+                std::raise(signal);
+                std::this_thread::sleep_for(std::chrono::seconds(10));
+                std::exit(0);
+            },
+            testing::ExitedWithCode(128 + signal), "");
 }
