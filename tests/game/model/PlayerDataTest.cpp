@@ -228,6 +228,15 @@ TEST(CheckedFile, NothingLeftInThePathStopsTheNextSave)
     }
 }
 
+TEST(CheckedFile, AFileOfSeveralMegabytesIsDamagedEvenWhenItsChecksumHolds)
+{
+    const TemporaryFolder folder;
+    CheckedFile file(folder.path("save"));
+    write(file, "old");
+    write(file, std::string(5 << 20, 'x'));
+    EXPECT_EQ(readAfresh(folder), "old");
+}
+
 TEST(CheckedFile, ANumberOutOfRangeMakesTheRecordDamaged)
 {
     struct Narrow {
