@@ -93,6 +93,7 @@ bool CheckedFile::readWith(const std::function<void(FXmlSerializer&)>& parse)
 {
     m_lastGood.reset();
     m_newestIsGood = false;
+    m_foundOnlyDamaged = false;
     removeLeftovers();
     for (const std::string& stem : {m_stem, m_previousStem}) {
         auto text = readVerified(stem);
@@ -109,7 +110,18 @@ bool CheckedFile::readWith(const std::function<void(FXmlSerializer&)>& parse)
         m_newestIsGood = stem == m_stem;
         return true;
     }
+    std::error_code error;
+    m_foundOnlyDamaged =
+        std::filesystem::exists(m_stem + ".xml", error) || std::filesystem::exists(m_previousStem + ".xml", error);
     return false;
+}
+
+void CheckedFile::setAsideBoth()
+{
+    m_lastGood.reset();
+    m_newestIsGood = false;
+    setAside(m_stem);
+    setAside(m_previousStem);
 }
 
 void CheckedFile::writeText(const std::string& text)

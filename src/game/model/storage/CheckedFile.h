@@ -43,6 +43,12 @@ public:
     /// Whether a checksum holds for either pair.
     bool verify() const;
 
+    /// Whether the last read found files but could use neither pair.
+    bool foundOnlyDamaged() const { return m_foundOnlyDamaged; }
+    /// Renames both pairs as damaged copies, so that they are kept whatever is written next. Throws
+    /// std::system_error.
+    void setAsideBoth();
+
     static void replaceOnDisk(const std::string& path, ByteView content);
 
 private:
@@ -58,4 +64,5 @@ private:
     Replace m_replace;
     std::optional<std::string> m_lastGood;
     bool m_newestIsGood = false;
+    bool m_foundOnlyDamaged = false;
 };
