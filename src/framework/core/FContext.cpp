@@ -93,7 +93,7 @@ int FContext::run()
     if (!hasFailed())
         return 0;
     window().close();
-    desktop().showError(m_product.displayName, failureText());
+    desktop().showError(m_product.displayName, shownFailureText());
     return 1;
 }
 
@@ -154,12 +154,27 @@ void FContext::reportFailure(const std::exception_ptr& failure)
     m_failureText = describe(failure);
     m_failed = true;
     fmt::print(stderr, "{}: {}\n", m_product.displayName, m_failureText);
+    // A failure of the framework says what failed and what to do; any other, such as memory running out, means
+    // nothing to a player, who is given the system error's text while the detail stays in the log.
+    try {
+        std::rethrow_exception(failure);
+    } catch (const FDebug::LoomcraftException&) {
+        m_shownText = m_failureText;
+    } catch (...) {
+        m_shownText = FMessageTable::text(FMessage::k_systemError);
+    }
 }
 
 std::string FContext::failureText() const
 {
     const std::lock_guard lock(m_failureMutex);
     return m_failureText;
+}
+
+std::string FContext::shownFailureText() const
+{
+    const std::lock_guard lock(m_failureMutex);
+    return m_shownText;
 }
 
 FContext* findContext()

@@ -68,6 +68,8 @@ public:
     bool hasFailed() const { return m_failed; }
     /// The text of the first failure.
     std::string failureText() const;
+    /// What the player is shown of it.
+    std::string shownFailureText() const;
 
     /// Whether the graphics module draws the memory figures over the picture.
     std::atomic<bool> showStatistics = false;
@@ -94,6 +96,7 @@ private:
     mutable std::mutex m_failureMutex;
     std::atomic<bool> m_failed = false;
     std::string m_failureText;
+    std::string m_shownText;
 };
 
 FContext& context();

@@ -1,5 +1,6 @@
 #include "framework/core/FDebug.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace FDebug {
@@ -17,9 +18,9 @@ LoomcraftException::LoomcraftException(const std::string& report, std::string ca
 void Failure::raiseText(std::string cause) const
 {
     std::string report = m_heading.empty() ? cause : fmt::format("{}\n\n{}", m_heading, cause);
-    std::string_view previous;
-    for (auto subject = subjects.rbegin(); subject != subjects.rend(); previous = *subject++)
-        if (!subject->empty() && *subject != previous)
+    // An entry and the archive that holds it may each name the other; each is said once, innermost first.
+    for (auto subject = subjects.rbegin(); subject != subjects.rend(); ++subject)
+        if (!subject->empty() && std::find(subjects.rbegin(), subject, *subject) == subject)
             report += fmt::format("\n  in {}", *subject);
 
     std::string_view file = m_where.file;

@@ -12,7 +12,28 @@ PlayerFiles::PlayerFiles()
 
 Roster PlayerFiles::readRoster()
 {
-    return m_save.read<Roster>().value_or(Roster());
+    auto roster = m_save.read<Roster>();
+    if (!roster && m_save.foundOnlyDamaged()) {
+        // The player would otherwise meet the new-contestant page with no idea where everyone went.
+        try {
+            m_save.setAsideBoth();
+        } catch (const std::system_error& error) {
+            gameLog.write("The damaged save files cannot be set aside: {}", error.what());
+        }
+        const std::string folder = context().desktop().applicationDataFolder();
+        const std::string text =
+            FMessageTable::language() == Language::k_french
+                ? fmt::format("Les candidats n'ont pas pu être lus : leurs fichiers sont endommagés. Ils sont "
+                              "conservés dans ce dossier :\n{}\n\nLe jeu repart avec de nouveaux candidats.",
+                              folder)
+                : fmt::format("The contestants could not be read: their files are damaged. They were kept in this "
+                              "folder:\n{}\n\nThe game starts again with new contestants.",
+                              folder);
+        gameLog.writeLine(text);
+        service<FProcessModule>().postJob(
+            [text] { context().desktop().showError(context().product().displayName, text); });
+    }
+    return roster.value_or(Roster());
 }
 
 GameSettings PlayerFiles::readSettings()

@@ -109,6 +109,24 @@ TEST(Context, TheFirstFailureOnAnyThreadIsReportedOnceAndEndsTheRun)
     }
 }
 
+TEST(Context, AFailureNamesEachSubjectOnceAndAnyOtherExceptionShowsNoInternals)
+{
+    {
+        TestContext context;
+        context.addModule<Worker>([] {
+            const FDebug::Subject entry("009/Screen"), archive("data.zip"), again("009/Screen");
+            FDebug::Failure(FMessage::k_fileCorrupted).raise("bad");
+        });
+        EXPECT_EQ(context.run(), 1);
+        EXPECT_THAT(context.failureText(), HasSubstr("bad\n  in 009/Screen\n  in data.zip\n\ntests/"));
+    }
+    TestContext context;
+    context.addModule<Worker>([] { throw std::bad_alloc(); });
+    EXPECT_EQ(context.run(), 1);
+    EXPECT_THAT(context.failureText(), HasSubstr("bad_alloc"));
+    EXPECT_THAT(context.headlessDesktop().errors, ElementsAre(FMessageTable::text(FMessage::k_systemError)));
+}
+
 TEST(Jobs, RunInOrderUnlessReplacedOrCancelled)
 {
     TestContext context;

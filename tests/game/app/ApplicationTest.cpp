@@ -114,3 +114,22 @@ TEST(Application, TimersStandStillUntilEveryPauseHasEnded)
     game.advance(200);
     EXPECT_FALSE(timer.isRunning());
 }
+
+TEST(Application, WhenNeitherSaveCanBeReadThePlayerIsToldWhereTheFilesWereKept)
+{
+    const TemporaryFolder home;
+    {
+        GameRun game({.home = home.path()});
+        game.model().humanPlayer()->addWinnings(1000);
+        game.send({WindowEvent::k_closeRequested});
+    }
+    home.write("VLVOOnlineSave.xml", "<scribble");
+    home.write("VLVOOnlineSave.previous.xml", "<scrawl");
+    GameRun game({.home = home.path()});
+    game.frame();
+    EXPECT_THAT(dynamic_cast<platform::HeadlessDesktop&>(context().desktop()).errors,
+                testing::ElementsAre(testing::AllOf(testing::HasSubstr("contestants could not be read"),
+                                                    testing::HasSubstr("kept"), testing::HasSubstr(home.path()))));
+    EXPECT_EQ(home.run("cat VLVOOnlineSave.damaged*.xml"), "<scribble<scrawl");
+    EXPECT_EQ(home.run("ls VLVOOnlineSave.xml VLVOOnlineSave.previous.xml 2>/dev/null || true"), "");
+}

@@ -7,7 +7,14 @@
 #include "support/Failures.h"
 #include "support/TemporaryFolder.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <random>
 #include <system_error>
+#include <thread>
 
 using namespace testing;
 
@@ -254,4 +261,48 @@ TEST(CheckedFile, ANumberOutOfRangeMakesTheRecordDamaged)
     Wide wide{std::int64_t(1) << 32};
     file.write(wide);
     EXPECT_EQ(CheckedFile(folder.path("save")).read<Narrow>().value_or(Narrow{-1}).amount, 5);
+}
+
+TEST(CheckedFile, SavesKilledAtRandomLeaveNoDraftAndOnlyTheNewestDamagedCopies)
+{
+    const TemporaryFolder folder;
+    std::mt19937 random(24);
+    for (int run = 0; run < 40; ++run) {
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            // A player who saves without pause, each run from what the run before left.
+            CheckedFile file(folder.path("save"));
+            std::string text = file.read<Note>().value_or(Note{""}).text;
+            for (;;) {
+                text = text.size() > 200 ? "" : text + 'x';
+                try {
+                    write(file, text);
+                } catch (...) { // NOLINT(bugprone-empty-catch)
+                }
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution(0, 20'000)(random)));
+        ::kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    CheckedFile file(folder.path("save"));
+    const std::string text = file.read<Note>().value_or(Note{""}).text;
+    write(file, text + 'y');
+    EXPECT_EQ(readAfresh(folder), text + 'y');
+    EXPECT_EQ(folder.run("ls | grep -c '[.]tmp$' || true"), "0\n");
+    EXPECT_LE(std::stoi(folder.run("ls | grep -c '[.]damaged[0-9]*[.]xml$' || true")), 3);
+}
+
+TEST(CheckedFile, OnlyTheNewestDamagedCopiesAreKept)
+{
+    const TemporaryFolder folder;
+    for (const char* scribble : {"one", "two", "three", "four", "five"}) {
+        CheckedFile file(folder.path("save"));
+        folder.write("save.xml", scribble);
+        folder.write("save.previous.xml", scribble);
+        EXPECT_FALSE(file.read<Note>());
+        write(file, "fresh");
+    }
+    EXPECT_EQ(folder.run("ls save.damaged*.xml | sort -V | xargs cat"), "fourfivefive");
 }

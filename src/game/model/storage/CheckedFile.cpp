@@ -4,7 +4,9 @@
 #include "game/model/GameLog.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -72,6 +74,32 @@ std::optional<std::string> readVerified(const std::string& stem)
     return {};
 }
 
+/// How many files that could not be used are kept for a look, the newest ones.
+constexpr std::size_t k_damagedKept = 3;
+
+/// The number n of each "<stem>.damaged<n>.xml" or ".crc" beside the stem, with the files that carry it.
+std::map<int, std::vector<std::filesystem::path>> damagedCopies(const std::string& stem)
+{
+    namespace fs = std::filesystem;
+    const fs::path stemPath(stem);
+    const std::string prefix = stemPath.filename().string() + ".damaged";
+    std::map<int, std::vector<fs::path>> copies;
+    std::error_code error;
+    for (fs::directory_iterator entry(stemPath.parent_path(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (!name.starts_with(prefix))
+            continue;
+        const std::string_view rest = std::string_view(name).substr(prefix.size());
+        int number = 0;
+        const auto [next, failure] = std::from_chars(rest.data(), rest.data() + rest.size(), number);
+        const std::string_view extension(next, rest.data() + rest.size());
+        if (failure == std::errc() && next != rest.data() && (extension == ".xml" || extension == ".crc"))
+            copies[number].push_back(entry->path());
+    }
+    return copies;
+}
+
 } // namespace
 
 CheckedFile::CheckedFile(std::string stem, Replace replace)
@@ -93,6 +121,8 @@ bool CheckedFile::readWith(const std::function<void(FXmlSerializer&)>& parse)
 {
     m_lastGood.reset();
     m_newestIsGood = false;
+    m_foundOnlyDamaged = false;
+    removeLeftovers();
     for (const std::string& stem : {m_stem, m_previousStem}) {
         auto text = readVerified(stem);
         if (!text)
@@ -109,7 +139,18 @@ bool CheckedFile::readWith(const std::function<void(FXmlSerializer&)>& parse)
         m_newestIsGood = stem == m_stem;
         return true;
     }
+    std::error_code error;
+    m_foundOnlyDamaged =
+        std::filesystem::exists(m_stem + ".xml", error) || std::filesystem::exists(m_previousStem + ".xml", error);
     return false;
+}
+
+void CheckedFile::setAsideBoth()
+{
+    m_lastGood.reset();
+    m_newestIsGood = false;
+    setAside(m_stem);
+    setAside(m_previousStem);
 }
 
 void CheckedFile::writeText(const std::string& text)
@@ -158,12 +199,45 @@ void CheckedFile::setAside(const std::string& stem) const
         return;
     if (m_lastGood && !isObstacle(stem + ".crc") && readIfThere(stem + ".xml") == m_lastGood)
         return;
-    std::string aside;
-    for (int number = 1; aside.empty() || isThere(aside + ".xml") || isThere(aside + ".crc"); ++number)
-        aside = fmt::format("{}.damaged{}", m_stem, number);
+    // Numbers only grow, so that the highest is always the newest copy.
+    const auto copies = damagedCopies(m_stem);
+    const std::string aside = fmt::format("{}.damaged{}", m_stem, copies.empty() ? 1 : copies.rbegin()->first + 1);
     gameLog.write("{}.xml is set aside as {}.xml", stem, aside);
     if (isThere(stem + ".xml"))
         renameDiskFile(stem + ".xml", aside + ".xml");
     if (isThere(stem + ".crc"))
         renameDiskFile(stem + ".crc", aside + ".crc");
+    removeOldDamagedCopies();
+}
+
+void CheckedFile::removeOldDamagedCopies() const
+{
+    auto copies = damagedCopies(m_stem);
+    while (copies.size() > k_damagedKept) {
+        for (const auto& path : copies.begin()->second) {
+            std::error_code error;
+            if (std::filesystem::remove(path, error); !error)
+                gameLog.write("{} is removed: newer damaged copies are kept", path.string());
+        }
+        copies.erase(copies.begin());
+    }
+}
+
+void CheckedFile::removeLeftovers() const
+{
+    // A write goes through a "<file>.<process>-<serial>.tmp" draft, which only a write cut off leaves behind. The
+    // files are read before this program writes them, so any draft found now is from an earlier run.
+    namespace fs = std::filesystem;
+    const fs::path stemPath(m_stem);
+    const std::string prefix = stemPath.filename().string() + '.';
+    std::error_code error;
+    for (fs::directory_iterator entry(stemPath.parent_path(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (!name.starts_with(prefix) || !name.ends_with(".tmp"))
+            continue;
+        std::error_code ignored;
+        if (fs::remove(entry->path(), ignored); !ignored)
+            gameLog.write("{} is removed: it is what a save cut off left", entry->path().string());
+    }
 }

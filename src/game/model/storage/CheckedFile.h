@@ -11,7 +11,8 @@
 /// Two files cannot be replaced in one step, so a write first copies the last good content to a second pair,
 /// "<stem>.previous", and a read falls back on that pair when the first does not verify. Wherever a write is cut
 /// off, one of the pairs is whole. A file that could not be used is never overwritten but renamed
-/// "<stem>.damaged<n>.xml".
+/// "<stem>.damaged<n>.xml"; only the
+/// newest few of those are kept. Reading removes the drafts of writes that were cut off.
 class CheckedFile {
 public:
     /// Replaces one file in one step, or throws std::system_error.
@@ -42,6 +43,12 @@ public:
     /// Whether a checksum holds for either pair.
     bool verify() const;
 
+    /// Whether the last read found files but could use neither pair.
+    bool foundOnlyDamaged() const { return m_foundOnlyDamaged; }
+    /// Renames both pairs as damaged copies, so that they are kept whatever is written next. Throws
+    /// std::system_error.
+    void setAsideBoth();
+
     static void replaceOnDisk(const std::string& path, ByteView content);
 
 private:
@@ -49,10 +56,13 @@ private:
     void writeText(const std::string& text);
     void writePair(const std::string& stem, const std::string& text) const;
     void setAside(const std::string& stem) const;
+    void removeOldDamagedCopies() const;
+    void removeLeftovers() const;
 
     std::string m_stem;
     std::string m_previousStem;
     Replace m_replace;
     std::optional<std::string> m_lastGood;
     bool m_newestIsGood = false;
+    bool m_foundOnlyDamaged = false;
 };
