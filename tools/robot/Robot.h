@@ -18,6 +18,8 @@ public:
     void play();
     /// One line of JSON.
     std::string report() const;
+    /// The line of a run in which the game could not even start, its archives failing, say.
+    static std::string reportOfNoRun();
     /// For the report of a failure.
     std::string whereabouts() const;
 
