@@ -12,7 +12,7 @@ platform::Platform makePlatform(const GameRun::Options& options, const std::stri
 {
     platform::Platform made = platform::makeHeadlessPlatform(options.home.empty() ? freshHome : options.home);
     auto& desktop = dynamic_cast<platform::HeadlessDesktop&>(*made.desktop);
-    desktop.archives = {VALUVIO_BINARY_FOLDER};
+    desktop.archives = {options.archives.empty() ? VALUVIO_BINARY_FOLDER : options.archives};
     desktop.language = options.language == Language::k_french ? "fr" : "en";
     if (options.makeDevice)
         made.drawingDevice = options.makeDevice();

@@ -26,6 +26,8 @@ public:
         std::uint32_t seed = 1;
         /// Where saves are kept; by default a fresh folder.
         std::string home;
+        /// Where the archives are; by default those that the build made.
+        std::string archives;
         /// Needed for `screenshot`.
         bool pictures = false;
         /// In place of the device that `pictures` chooses.

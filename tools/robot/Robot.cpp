@@ -48,6 +48,12 @@ void checkPayment(ScreenId screen, const ProfileList& players, std::span<const i
     }
 }
 
+/// As the game does, the robot takes the archives that lie beside it.
+std::string ownFolder()
+{
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+}
+
 } // namespace
 
 Robot::Robot(RobotOptions options, GameRun::MakeDevice makeDevice)
@@ -56,6 +62,7 @@ Robot::Robot(RobotOptions options, GameRun::MakeDevice makeDevice)
               .language = m_options.language,
               .seed = m_options.seed,
               .home = m_options.home,
+              .archives = ownFolder(),
               .pictures = !m_options.shots.empty(),
               .makeDevice = std::move(makeDevice),
               .quiet = !m_options.log,
@@ -238,6 +245,11 @@ void Robot::shoot()
 int Robot::visitsTo(ScreenId screen) const
 {
     return static_cast<int>(std::ranges::count(m_screens, screen));
+}
+
+std::string Robot::reportOfNoRun()
+{
+    return R"({"finished":false,"screens":[],"results":[],"winnings":0,"strikes":0,"takings":[]})";
 }
 
 std::string Robot::report() const

@@ -18,6 +18,8 @@ public:
     void play();
     /// One line of JSON.
     std::string report() const;
+    /// The line of a run in which the game could not even start, its archives failing, say.
+    static std::string reportOfNoRun();
     /// For the report of a failure.
     std::string whereabouts() const;
 
@@ -48,6 +50,8 @@ public:
     void shoot();
     void noteResult(const GameResult& result) { m_results.push_back(result); }
     const std::vector<GameResult>& results() const { return m_results; }
+    /// The games that the contestant had won before the run began: their prizes are not new when won again.
+    std::set<ScreenId>& wonBefore() { return m_wonBefore; }
     /// The goal is reached.
     void finish() { m_finished = true; }
 
@@ -67,6 +71,7 @@ private:
     bool m_succeeded = false;
     std::vector<ScreenId> m_screens;
     std::vector<GameResult> m_results;
+    std::set<ScreenId> m_wonBefore;
     int m_shots = 0;
 
     /// Of the current visit.

@@ -16,7 +16,7 @@ int main(int argc, char** argv)
         fmt::print(stderr, "{}\n", robot->whereabouts());
         robot->shoot();
     }
-    if (robot)
-        fmt::print("{}\n", robot->report());
+    // Every run ends with its line, even one that could not start.
+    fmt::print("{}\n", robot ? robot->report() : Robot::reportOfNoRun());
     return exitCode;
 }

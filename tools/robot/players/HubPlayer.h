@@ -12,7 +12,14 @@ class HubPlayer final : public OverlayPlayer {
 public:
     using Screen = HubScreen;
 
-    HubPlayer(Robot& robot, Screen& hub) : OverlayPlayer(robot, hub), m_hub(hub), m_tour(chooseTour()) {}
+    HubPlayer(Robot& robot, Screen& hub) : OverlayPlayer(robot, hub), m_hub(hub), m_tour(chooseTour())
+    {
+        // The home may be one on which shows were played already.
+        if (const auto& player = getApplication().model().humanPlayer(); player && m_robot.visitsTo(k_screenHub) == 1)
+            for (const ScreenId game : k_galleryEntries)
+                if (player->statistics(game).unlockedAchievement)
+                    m_robot.wonBefore().insert(game);
+    }
 
     void play() override
     {
@@ -92,6 +99,16 @@ private:
         return {};
     }
 
+    /// The first entry of the gallery's first page that is not won, or the first entry when all of them are.
+    std::size_t firstLockedEntry() const
+    {
+        const auto& player = getApplication().model().humanPlayer();
+        for (std::size_t entry = 0; entry < MenuButtonList::k_cellCount && entry < k_galleryEntries.size(); ++entry)
+            if (!player || !player->statistics(k_galleryEntries[entry]).unlockedAchievement)
+                return entry;
+        return 0;
+    }
+
     /// A pricing game if there is one.
     std::optional<ScreenId> firstWonEntry() const
     {
@@ -142,8 +159,9 @@ private:
             press(m_hub.m_cancelButton, k_playerCount),
             press(m_hub.m_playerCountBackButton, k_mainMenu),
             press(m_hub.m_gallery, k_gallery),
-            press(m_hub.m_entryButtons[0], k_gallery),
-            press(m_hub.m_flipButton, k_gallery),
+            // Only an entry that is not won yet has a locked prize to peek at.
+            press(m_hub.m_entryButtons[firstLockedEntry()], k_gallery),
+            {[this] { return !m_hub.m_lockedInfo->isVisible() || m_robot.click(*m_hub.m_flipButton); }, k_gallery},
             press(m_hub.m_nextPageButton, k_gallery),
             press(m_hub.m_entryButtons[20], k_gallery),
             press(m_hub.m_nextPageButton, k_gallery),
@@ -206,14 +224,18 @@ private:
             return steps;
         };
 
-        std::vector<Step> steps{{[this] {
-                                     FDebug::check(m_hub.m_newAwardBadge->isVisible(), "No new prize is shown");
+        // A prize that was won before the run is not new again.
+        const bool isNew = !m_robot.wonBefore().contains(game);
+        std::vector<Step> steps{{[this, isNew] {
+                                     FDebug::check(!isNew || m_hub.m_newAwardBadge->isVisible(),
+                                                   "No new prize is shown");
                                      return true;
                                  },
                                  k_mainMenu}};
         std::ranges::copy(openEntry(), std::back_inserter(steps));
-        steps.back().act = [this, entry, act = steps.back().act] {
-            FDebug::check(m_hub.m_entryBadges[entry]->getImage() == m_hub.m_newBadge, "The prize is not shown as new");
+        steps.back().act = [this, entry, isNew, act = steps.back().act] {
+            FDebug::check(m_hub.m_entryBadges[entry]->getImage() == (isNew ? m_hub.m_newBadge : m_hub.m_wonBadge),
+                          isNew ? "The prize is not shown as new" : "A prize won before is shown as new");
             return act() && m_hub.m_playGameButton->isEnabled();
         };
         steps.push_back({[this, entry] {
@@ -242,9 +264,12 @@ private:
                                  return !button.isEnabled() || m_robot.click(button);
                              },
                              k_outfit});
-            steps.push_back({[this, cell] {
+            // A prize that was won before may be worn already, and a worn item's cell cannot be pressed.
+            steps.push_back({[this, cell, prize] {
                                  const auto cells = m_hub.m_grid->shownItems();
-                                 return cell < cells.size() && m_robot.click(cells[cell]->button());
+                                 const bool isWorn =
+                                     getApplication().model().humanPlayer()->look.item(prize.category) == prize.item;
+                                 return cell < cells.size() && (isWorn || m_robot.click(cells[cell]->button()));
                              },
                              k_outfit});
             steps.push_back({[this, prize] {
