@@ -3,6 +3,7 @@
 #include "bindings/Bank011Binding.h"
 #include "framework/core/FDebug.h"
 #include "framework/files/FFileModule.h"
+#include "framework/media/PixelRecord.h"
 #include "game/app/VLVOOnlineUserInterface.h"
 #include "game/model/GameLog.h"
 #include "game/screen/DialogueBox.h"
@@ -18,12 +19,33 @@ constexpr int k_flourishMs = 1500;
 constexpr int k_captionBand[] = {6, 169, 282, 240};
 constexpr FSize k_pictureSize{288, 240};
 
-/// Null when the product has no such file.
+/// Null when the product has no such file, or when the decoders refuse it: a patch may bring a product file that
+/// cannot be decoded, and the show goes on without it.
 template <class Asset, class... Options>
 FHandle<Asset> loadMedia(const Product& product, std::string_view extension, Options... options)
 {
     const FFileHandle file = product.id ? service<FFileModule>().findFile(product.mediaFile(extension)) : nullptr;
-    return file ? makeHandle<Asset>(file, options...) : nullptr;
+    if (!file)
+        return nullptr;
+    try {
+        FHandle<Asset> asset = makeHandle<Asset>(file, options...);
+        asset->ensureLoaded();
+        return asset;
+    } catch (const FDebug::LoomcraftException& failure) {
+        gameLog.write("Left out {}, which cannot be decoded: {}", file->name(), failure.cause());
+        return nullptr;
+    }
+}
+
+/// Stands in for a picture that cannot be decoded; the caption still names the product.
+FHandle<FPixmap> makePlainCard()
+{
+    PixelRecord card = PixelRecord::allocate(k_pictureSize);
+    for (std::size_t at = 0; at + 4 <= card.pixels.size(); at += 4) {
+        const std::uint8_t bgra[] = {0xE6, 0xEE, 0xF3, 0xFF};
+        std::copy(std::begin(bgra), std::end(bgra), card.pixels.begin() + at);
+    }
+    return makeHandle<FPixmap>(std::move(card));
 }
 
 } // namespace
@@ -131,12 +153,15 @@ bool ProductWidget::hasAdvertisement() const
 
 const FHandle<FPixmap>& ProductWidget::loadImage()
 {
+    if (m_productPicture)
+        return m_productPicture;
     for (const std::string_view extension : k_productPictureExtensions) {
+        if (!service<FFileModule>().findFile(m_product->mediaFile(extension)))
+            continue;
+        m_productPicture = loadMedia<FPixmap>(*m_product, extension, FAsset::k_loadOnUse);
         if (!m_productPicture)
-            // Decoded with the other pictures of the first frame that shows it.
-            m_productPicture = loadMedia<FPixmap>(*m_product, extension, FAsset::k_loadOnUse);
-        if (m_productPicture)
-            return m_productPicture;
+            m_productPicture = makePlainCard();
+        return m_productPicture;
     }
     FDebug::Failure().raise("Missing image file for product id: {}", m_product->id);
 }

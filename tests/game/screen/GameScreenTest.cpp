@@ -1,12 +1,15 @@
 #include "game/screen/GameScreen.h"
 
 #include "framework/core/FString.h"
+#include "framework/files/FFileModule.h"
+#include "framework/files/FZipArchive.h"
 #include "game/model/products/ProductDatabase.h"
 #include "game/screen/Information.h"
 #include "game/screen/ProductWidget.h"
 #include "game/widgets/ContestantNamePlate.h"
 #include "game/widgets/ContestantPanel.h"
 #include "game_harness/GameRun.h"
+#include "support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
 
@@ -179,6 +182,42 @@ TEST_F(GameScreenTest, TellsOnceThatAProductHasBeenShown)
     EXPECT_EQ(screen->productsShown, 0);
     game.advance(30'000);
     EXPECT_EQ(screen->productsShown, 1);
+}
+
+TEST(ProductMedia, AProductFileThatCannotBeDecodedLeavesTheShowGoingOn)
+{
+    // A progressive frame header, which the decoder refuses.
+    const Bytes progressive{0xFF, 0xD8, 0xFF, 0xC2, 0x00, 0x11, 0x08, 0x00, 0xF0, 0x01, 0x20, 0x03,
+                            0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xFF, 0xD9};
+    // A file with its loop's start and no length, which is refused.
+    for (const bool refused : {true}) {
+        SCOPED_TRACE(refused ? "refused sound" : "looped sound");
+        GameRun game;
+        game.model().show().opening = OpeningKind::k_none;
+        auto& screen = game.show<BareGame>(game.model().startMiniGame(k_screenStarling));
+        game.advance(600);
+        const ProductRef product = game.model().products().pickRandomProduct(0);
+
+        Bytes sound = service<FFileModule>().findFiles("Sounds/cheerLoop-*.vorbis").at(0)->open()->readAll();
+        const std::string_view length = "looplength=";
+        const auto at = std::search(sound.begin(), sound.end(), length.begin(), length.end());
+        ASSERT_NE(at, sound.end());
+        if (refused)
+            *at = 'x';
+        const TemporaryFolder folder;
+        const FZipMember members[] = {FZipMember::pack(product->mediaFile(".jpg"), progressive),
+                                      FZipMember::pack(product->mediaFile(".vorbis"), sound)};
+        folder.write("update01.u01", writeZipArchive(members));
+        service<FFileModule>().mountArchive(folder.path("update01.u01"));
+
+        game.run([&] { screen.presentProduct(product); });
+        game.advance(60'000);
+        EXPECT_EQ(screen.productsShown, 1);
+        const auto& picture = childOf<FImage>(*screen.lastProduct);
+        ASSERT_TRUE(picture.getImage());
+        EXPECT_EQ(picture.getImage()->getSize(), (FSize{288, 240})) << "a plain card in place of the picture";
+        EXPECT_TRUE(childOf<FLabel>(*screen.lastProduct).isVisible()) << "the card still names the product";
+    }
 }
 
 TEST(ProductCaption, TheDescriptionStaysUnderThePictureInThePlayersLanguage)
