@@ -99,19 +99,22 @@ void FSample::attach(FMixContext& context)
     context.voice.reset();
     const std::lock_guard lock(mutex());
     ensureLoaded();
+    FSampleFormat format = m_format;
+    if (m_playsOnce)
+        format.loop.reset();
     if (!m_openDecoder) {
-        context.voice = makeHandle<FVoice>(*this, m_format, m_whole);
+        context.voice = makeHandle<FVoice>(*this, format, m_whole);
         return;
     }
     if (m_streamReserved.exchange(true))
         FDebug::Failure().raise("Audio Stream already reserved for asset ID {}", id());
-    FAudioStream::Source source{name(), m_format.loop, m_openDecoder};
+    FAudioStream::Source source{name(), format.loop, m_openDecoder};
     if (m_lengthMs > 0 && onlyLengthMatters()) {
         source.openDecoder = [rate = m_format.sampleRate, length = lengthMs()] {
             return std::make_unique<SilenceDecoder>(rate, length);
         };
     }
-    context.voice = makeHandle<FVoice>(*this, m_format, std::make_unique<FAudioStream>(source, m_streamReserved));
+    context.voice = makeHandle<FVoice>(*this, format, std::make_unique<FAudioStream>(source, m_streamReserved));
 }
 
 void FSample::mix(FMixContext& context)

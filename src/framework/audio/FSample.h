@@ -20,6 +20,8 @@ public:
     void setLengthMs(int milliseconds) { m_lengthMs = milliseconds; }
     /// Reads the part of a screen file's record that only samples have.
     void readRecordData(BigEndianReader& reader) { m_lengthMs = reader.readInt(); }
+    /// Plays from start to end and stops there, whatever loop its file gives.
+    void setPlaysOnce(bool once) { m_playsOnce = once; }
 
     /// These answer for a sample that is loaded. A streamed one has no buffer.
     FSampleFormat format() const;
@@ -42,4 +44,5 @@ private:
     FHandle<const FAudioBuffer> m_whole;
     FSampleDecoder::Factory m_openDecoder;
     std::atomic<bool> m_streamReserved = false;
+    std::atomic<bool> m_playsOnce = false;
 };

@@ -1,6 +1,7 @@
 #include "game/screen/ProductWidget.h"
 
 #include "bindings/Bank011Binding.h"
+#include "framework/audio/FSample.h"
 #include "framework/core/FDebug.h"
 #include "framework/files/FFileModule.h"
 #include "framework/media/PixelRecord.h"
@@ -35,6 +36,15 @@ FHandle<Asset> loadMedia(const Product& product, std::string_view extension, Opt
         gameLog.write("Left out {}, which cannot be decoded: {}", file->name(), failure.cause());
         return nullptr;
     }
+}
+
+/// A product's sound is heard once: a loop in its file would keep the presentation waiting for an end.
+FHandle<FSample> loadSound(const Product& product)
+{
+    FHandle<FSample> sound = loadMedia<FSample>(product, ".vorbis");
+    if (sound)
+        sound->setPlaysOnce(true);
+    return sound;
 }
 
 /// Stands in for a picture that cannot be decoded; the caption still names the product.
@@ -125,7 +135,7 @@ void ProductWidget::setProduct(ProductRef product)
     m_product = std::move(product);
     m_productPicture = nullptr;
     m_video = loadMedia<FVideoAsset>(*m_product, ".theora");
-    m_sound = loadMedia<FSample>(*m_product, ".vorbis");
+    m_sound = loadSound(*m_product);
     m_uncovered = false;
     m_caption->setVisible(false);
     m_captionText = m_product->id ? m_product->description(getApplication().onlineParams().language) : L"";

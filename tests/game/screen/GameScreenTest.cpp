@@ -184,13 +184,13 @@ TEST_F(GameScreenTest, TellsOnceThatAProductHasBeenShown)
     EXPECT_EQ(screen->productsShown, 1);
 }
 
-TEST(ProductMedia, AProductFileThatCannotBeDecodedLeavesTheShowGoingOn)
+TEST(ProductMedia, AProductFileThatCannotBeDecodedOrThatLoopsLeavesTheShowGoingOn)
 {
     // A progressive frame header, which the decoder refuses.
     const Bytes progressive{0xFF, 0xD8, 0xFF, 0xC2, 0x00, 0x11, 0x08, 0x00, 0xF0, 0x01, 0x20, 0x03,
                             0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xFF, 0xD9};
-    // A file with its loop's start and no length, which is refused.
-    for (const bool refused : {true}) {
+    // A loop of some eight seconds, and the same file with its loop's start and no length, which is refused.
+    for (const bool refused : {false, true}) {
         SCOPED_TRACE(refused ? "refused sound" : "looped sound");
         GameRun game;
         game.model().show().opening = OpeningKind::k_none;
