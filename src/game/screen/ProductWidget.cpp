@@ -51,10 +51,10 @@ FHandle<FSample> loadSound(const Product& product)
 FHandle<FPixmap> makePlainCard()
 {
     PixelRecord card = PixelRecord::allocate(k_pictureSize);
-    for (std::size_t at = 0; at + 4 <= card.pixels.size(); at += 4) {
-        const std::uint8_t bgra[] = {0xE6, 0xEE, 0xF3, 0xFF};
+    // The deep blue of the show's panels, on which the white caption reads.
+    const std::uint8_t bgra[] = {0x52, 0x3A, 0x1F, 0xFF};
+    for (std::size_t at = 0; at + 4 <= card.pixels.size(); at += 4)
         std::copy(std::begin(bgra), std::end(bgra), card.pixels.begin() + at);
-    }
     return makeHandle<FPixmap>(std::move(card));
 }
 
@@ -109,14 +109,18 @@ void ProductWidget::onResized()
 void ProductWidget::fitCaption()
 {
     // Where the label was last shown, sized and given its text: a label lays its text out only while it is shown.
-    callOnOwnerThread([this, description = m_captionText] {
+    callOnOwnerThread([this, description = m_captionText, plainCard = m_plainCard] {
         if (m_captionFonts.empty() || description.empty() || !m_caption->isVisible())
             return;
         const auto fits = [this] {
             const FSize extent = m_caption->getTextExtent();
             return extent.width <= m_caption->getWidth() && extent.height <= m_caption->getHeight();
         };
-        for (const std::wstring& text : captionTexts(description)) {
+        std::vector<std::wstring> texts = captionTexts(description);
+        // A plain card has only its caption to say what it stands for: what it keeps is the product's name.
+        if (plainCard && texts.size() > 1)
+            texts.back() = m_product->name;
+        for (const std::wstring& text : texts) {
             m_caption->setText(text);
             for (const FHandle<FFont>& font : m_captionFonts) {
                 m_caption->setFont(font);
@@ -134,6 +138,7 @@ void ProductWidget::setProduct(ProductRef product)
     stopMedia();
     m_product = std::move(product);
     m_productPicture = nullptr;
+    m_plainCard = false;
     m_video = loadMedia<FVideoAsset>(*m_product, ".theora");
     m_sound = loadSound(*m_product);
     m_uncovered = false;
@@ -169,8 +174,10 @@ const FHandle<FPixmap>& ProductWidget::loadImage()
         if (!service<FFileModule>().findFile(m_product->mediaFile(extension)))
             continue;
         m_productPicture = loadMedia<FPixmap>(*m_product, extension, FAsset::k_loadOnUse);
-        if (!m_productPicture)
+        if (!m_productPicture) {
             m_productPicture = makePlainCard();
+            m_plainCard = true;
+        }
         return m_productPicture;
     }
     FDebug::Failure().raise("Missing image file for product id: {}", m_product->id);
@@ -190,9 +197,10 @@ void ProductWidget::showProduct()
     if (m_product->id == 0)
         return;
     gameLog.write("Showing product: {}", m_product->id);
+    const FHandle<FPixmap> picture = loadImage(); // Before the caption, which is not the same on a plain card.
     uncover();
     m_videoPlayer->clear();
-    m_picture->setImage(loadImage());
+    m_picture->setImage(picture);
     m_cover->setVisible(false);
 }
 

@@ -89,6 +89,8 @@ private:
     FCallback m_onDone;
     int m_presentation = 0;
     bool m_uncovered = false;
+    /// Its picture could not be decoded, and a plain card stands in for it.
+    bool m_plainCard = false;
     bool m_ducking = false;
     bool m_skippable = true;
     bool m_adClicked = false;

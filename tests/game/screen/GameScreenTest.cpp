@@ -216,7 +216,12 @@ TEST(ProductMedia, AProductFileThatCannotBeDecodedOrThatLoopsLeavesTheShowGoingO
         const auto& picture = childOf<FImage>(*screen.lastProduct);
         ASSERT_TRUE(picture.getImage());
         EXPECT_EQ(picture.getImage()->getSize(), (FSize{288, 240})) << "a plain card in place of the picture";
-        EXPECT_TRUE(childOf<FLabel>(*screen.lastProduct).isVisible()) << "the card still names the product";
+        const auto& caption = childOf<FLabel>(*screen.lastProduct);
+        EXPECT_TRUE(caption.isVisible());
+        EXPECT_EQ(textOf(caption.getText()), product->description(Language::k_english));
+        game.run([&] { screen.lastProduct->setSize({107, 90}); });
+        game.frame();
+        EXPECT_EQ(textOf(caption.getText()), product->name) << "a small card keeps the product's name";
     }
 }
 
