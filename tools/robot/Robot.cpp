@@ -48,10 +48,12 @@ void checkPayment(ScreenId screen, const ProfileList& players, std::span<const i
     }
 }
 
-/// As the game does, the robot takes the archives that lie beside it.
-std::string ownFolder()
+/// As the game does, the robot takes the archives that lie beside it. A program that has none beside it, as the
+/// benchmark in its own folder, takes those of the build.
+std::string archiveFolder()
 {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+    const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    return std::filesystem::exists(folder / "VLVOOnline.zip") ? folder.string() : std::string();
 }
 
 } // namespace
@@ -62,7 +64,7 @@ Robot::Robot(RobotOptions options, GameRun::MakeDevice makeDevice)
               .language = m_options.language,
               .seed = m_options.seed,
               .home = m_options.home,
-              .archives = ownFolder(),
+              .archives = archiveFolder(),
               .pictures = !m_options.shots.empty(),
               .makeDevice = std::move(makeDevice),
               .quiet = !m_options.log,
