@@ -103,8 +103,7 @@ void Game_BitternScreen::runPhase(BitternPhase phase)
 void Game_BitternScreen::showFirstPrice()
 {
     const int cents = m_road.cents(0);
-    const bool french = getApplication().numberFormat() == Language::k_french;
-    m_firstPrice->setText(formatCents(cents) + (french ? L"$" : L""));
+    m_firstPrice->setText(formatShownCents(cents));
     m_firstPrice->setVisible(true);
     playCorrectGuessSound();
     say(m_rulesLine, k_mistIn);

@@ -33,7 +33,7 @@ Game_CurlewScreen::Game_CurlewScreen() : m_phaseTimer(makeEffect<Timeline>(*this
                                          {m_selectHint, PopupSide::k_rightHanging, m_selectButton.get()}},
                           .changed = [this] { followBrowser(); },
                       });
-    m_totalLabel->setText(priceText(0));
+    m_totalLabel->setText(formatShownCents(0));
 }
 
 CurlewBasket Game_CurlewScreen::stockShelf()
@@ -176,7 +176,7 @@ void Game_CurlewScreen::showQuantityButtons(bool shown)
 void Game_CurlewScreen::showPrice()
 {
     queuePhases({k_movePrice});
-    m_priceLabel->setText(priceText(m_basket.priceCents(m_current)));
+    m_priceLabel->setText(formatShownCents(m_basket.priceCents(m_current)));
     for (FWidget* part : {static_cast<FWidget*>(m_priceTag.get()), static_cast<FWidget*>(m_priceLabel.get())}) {
         part->setPosition(m_priceTagStart->getPosition());
         part->setVisible(true);
@@ -284,11 +284,5 @@ void Game_CurlewScreen::startPhaseTimer()
 
 void Game_CurlewScreen::showTotal(int cents)
 {
-    m_totalLabel->setText(priceText(cents));
-}
-
-std::wstring Game_CurlewScreen::priceText(int cents)
-{
-    const bool french = getApplication().numberFormat() == Language::k_french;
-    return formatCents(cents) + (french ? L"$" : L"");
+    m_totalLabel->setText(formatShownCents(cents));
 }

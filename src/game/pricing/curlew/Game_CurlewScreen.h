@@ -62,7 +62,6 @@ private:
     /// Arms the timer that steps the queue along with the line.
     void startPhaseTimer();
     void showTotal(int cents);
-    static std::wstring priceText(int cents);
 
     std::array<FHandle<ProductWidget>, k_curlewProducts> m_productWidgets;
     CurlewBasket m_basket = stockShelf();

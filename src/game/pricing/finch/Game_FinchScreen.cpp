@@ -38,7 +38,7 @@ Game_FinchScreen::Game_FinchScreen()
     for (std::size_t item = 0; item < k_finchProducts; ++item) {
         cents[item] = m_items[item]->priceInCents();
         m_itemWidgets[item] = placeProduct(m_items[item], *m_productSlots[item]);
-        m_priceLabels[item]->setText(priceText(cents[item]));
+        m_priceLabels[item]->setText(formatShownCents(cents[item]));
         m_guessLabels[item]->setText(L"");
         m_tagHomes[item] = m_movers[item]->getPosition();
         m_guessHomes[item] = m_guessLabels[item]->getPosition();
@@ -46,7 +46,7 @@ Game_FinchScreen::Game_FinchScreen()
     FRandom& random = service<FRandom>();
     m_deal = dealFinch(cents, random);
     for (std::size_t button = 0; button < k_finchButtons; ++button) {
-        m_priceButtons[button]->setCaption(makeText(priceText(m_deal.cents[button])));
+        m_priceButtons[button]->setCaption(makeText(formatShownCents(m_deal.cents[button])));
         m_priceGlows[button] = m_priceRow->makeChild<BlinkingButton>(m_priceGlow, m_hoverSound);
         m_priceGlows[button]->followHoverOf(*m_priceButtons[button]);
         // Each glow is a sheet over the whole row, so all of them lie behind the first button.
@@ -60,12 +60,6 @@ Game_FinchScreen::Game_FinchScreen()
     m_lineAlternator = random.index(2);
     m_askLines.assign(m_middleItemLines.begin(), m_middleItemLines.end());
     lightArcade(m_lightRig);
-}
-
-std::wstring Game_FinchScreen::priceText(int cents) const
-{
-    const bool french = getApplication().numberFormat() == Language::k_french;
-    return formatCents(cents) + (french ? L"$" : L"");
 }
 
 void Game_FinchScreen::startGame()
@@ -218,7 +212,7 @@ void Game_FinchScreen::choosePrice(std::size_t button)
     m_used[button] = true;
     m_priceButtons[button]->setCaption(makeText(L""));
     clearPopups();
-    m_guessLabels[m_level]->setText(priceText(m_deal.cents[button]));
+    m_guessLabels[m_level]->setText(formatShownCents(m_deal.cents[button]));
     m_answers[m_level] = m_deal.cents[button];
     setPriceButtonsActive(false);
     setMood(k_moodIdle);

@@ -51,7 +51,6 @@ private:
     void onStopClicked(FButton&) override;
     void onContinueClicked(FButton&) override;
 
-    std::wstring priceText(int cents) const;
     /// What the ladder says for a number of right prices, which the lines quote.
     const FText& ladderText(std::size_t rightPrices) const { return m_ladderLabels[rightPrices - 1]->getText(); }
 
