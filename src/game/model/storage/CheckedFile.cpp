@@ -77,26 +77,33 @@ std::optional<std::string> readVerified(const std::string& stem)
 /// How many files that could not be used are kept for a look, the newest ones.
 constexpr std::size_t k_damagedKept = 3;
 
-/// The number n of each "<stem>.damaged<n>.xml" or ".crc" beside the stem, with the files that carry it.
-std::map<int, std::vector<std::filesystem::path>> damagedCopies(const std::string& stem)
+/// Calls `visit` with each file beside the stem whose name is the stem's followed by `infix`, and the rest of its name.
+template <class Visit>
+void forEachBeside(const std::string& stem, std::string_view infix, Visit visit)
 {
     namespace fs = std::filesystem;
     const fs::path stemPath(stem);
-    const std::string prefix = stemPath.filename().string() + ".damaged";
-    std::map<int, std::vector<fs::path>> copies;
+    const std::string prefix = stemPath.filename().string() + std::string(infix);
     std::error_code error;
     for (fs::directory_iterator entry(stemPath.parent_path(), error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string name = entry->path().filename().string();
-        if (!name.starts_with(prefix))
-            continue;
-        const std::string_view rest = std::string_view(name).substr(prefix.size());
+        if (name.starts_with(prefix))
+            visit(entry->path(), std::string_view(name).substr(prefix.size()));
+    }
+}
+
+/// The number n of each "<stem>.damaged<n>.xml" or ".crc" beside the stem, with the files that carry it.
+std::map<int, std::vector<std::filesystem::path>> damagedCopies(const std::string& stem)
+{
+    std::map<int, std::vector<std::filesystem::path>> copies;
+    forEachBeside(stem, ".damaged", [&copies](const std::filesystem::path& path, std::string_view rest) {
         int number = 0;
         const auto [next, failure] = std::from_chars(rest.data(), rest.data() + rest.size(), number);
         const std::string_view extension(next, rest.data() + rest.size());
         if (failure == std::errc() && next != rest.data() && (extension == ".xml" || extension == ".crc"))
-            copies[number].push_back(entry->path());
-    }
+            copies[number].push_back(path);
+    });
     return copies;
 }
 
@@ -227,17 +234,11 @@ void CheckedFile::removeLeftovers() const
 {
     // A write goes through a "<file>.<process>-<serial>.tmp" draft, which only a write cut off leaves behind. The
     // files are read before this program writes them, so any draft found now is from an earlier run.
-    namespace fs = std::filesystem;
-    const fs::path stemPath(m_stem);
-    const std::string prefix = stemPath.filename().string() + '.';
-    std::error_code error;
-    for (fs::directory_iterator entry(stemPath.parent_path(), error), end; !error && entry != end;
-         entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
-        if (!name.starts_with(prefix) || !name.ends_with(".tmp"))
-            continue;
+    forEachBeside(m_stem, ".", [](const std::filesystem::path& path, std::string_view rest) {
+        if (!rest.ends_with(".tmp"))
+            return;
         std::error_code ignored;
-        if (fs::remove(entry->path(), ignored); !ignored)
-            gameLog.write("{} is removed: it is what a save cut off left", entry->path().string());
-    }
+        if (std::filesystem::remove(path, ignored); !ignored)
+            gameLog.write("{} is removed: it is what a save cut off left", path.string());
+    });
 }
