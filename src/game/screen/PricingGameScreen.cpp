@@ -12,10 +12,14 @@ namespace {
 constexpr Crowd::Raise k_welcome{.durationMs = 4000, .level = 52};
 constexpr int k_winTicks = 5;
 constexpr int k_winTickGapMs = 200;
+constexpr Crowd::Raise k_topAmountCheer{.durationMs = 4000, .level = 48};
 
 } // namespace
 
-PricingGameScreen::PricingGameScreen() : m_wait(makeEffect<Timeline>(*this)) {}
+PricingGameScreen::PricingGameScreen()
+    : m_wait(makeEffect<Timeline>(*this)), m_openingTimer(makeEffect<Timeline>(*this))
+{
+}
 
 void PricingGameScreen::onPrime()
 {
@@ -68,7 +72,6 @@ void PricingGameScreen::cancelWait()
 {
     m_wait->clear();
 }
-
 void PricingGameScreen::say(const Speech& speech, Step next, const LineOptions& options)
 {
     m_dialogueBox->setDoneHandler(makeCallbackDelegate(*this, [this, next = std::move(next)] {
@@ -77,6 +80,20 @@ void PricingGameScreen::say(const Speech& speech, Step next, const LineOptions& 
         goTo(next);
     }));
     speak(speech, options);
+}
+
+void PricingGameScreen::sayOpening(const Speech& speech, const TopAmount& top, Step next)
+{
+    say(speech, [this, next = std::move(next)] {
+        m_openingTimer->clear();
+        hideAmountCounter();
+        goTo(next);
+    });
+    m_openingTimer->after(top.afterMs, [this, top] {
+        setMood(k_moodClap);
+        getApplication().crowd().raiseCrowd(k_topAmountCheer);
+        showAmountCounter(top.amount, top.centre);
+    });
 }
 
 void PricingGameScreen::sayUnwritten(const FHandle<FSample>& voice, Step next)
@@ -104,6 +121,11 @@ void PricingGameScreen::setAmount(std::wstring placeholder, int dollars)
 void PricingGameScreen::setCents(std::wstring placeholder, int cents)
 {
     getApplication().setPlaceholder(std::move(placeholder), formatCents(cents));
+}
+
+void PricingGameScreen::setCount(std::wstring placeholder, int count)
+{
+    getApplication().setPlaceholder(std::move(placeholder), std::to_wstring(count));
 }
 
 std::wstring PricingGameScreen::formatShownCents(int cents)

@@ -91,11 +91,22 @@ protected:
     void say(const Speech& speech, Step next = {}, const LineOptions& options = {});
     /// A line that nothing waits for. It stays up until the next.
     void remark(const Speech& speech) { speak(speech, k_noWait); }
+    /// What a game can win at most, popped up while a long opening is still being said.
+    struct TopAmount {
+        int amount = 0;
+        int afterMs = 0;
+        FPoint centre;
+    };
+    /// The opening line. When it still runs `afterMs` into it, the contestant claps, the crowd cheers and the top
+    /// amount pops up; the amount goes when the line ends, before the step.
+    void sayOpening(const Speech& speech, const TopAmount& top, Step next = {});
     /// A voice alone, while the box keeps its text.
     void sayUnwritten(const FHandle<FSample>& voice, Step next = {});
     /// Values for the placeholders of the lines: "$1,250" and "$3.49".
     static void setAmount(std::wstring placeholder, int dollars);
     static void setCents(std::wstring placeholder, int cents);
+    /// A count, as of chips or tries: "3".
+    static void setCount(std::wstring placeholder, int count);
     static std::wstring formatCents(int cents) { return formatPrice(static_cast<float>(cents) / 100); }
     /// A price on a label, where no line around it says dollars: "$3.49" or "3,49$".
     static std::wstring formatShownCents(int cents);
@@ -151,6 +162,7 @@ private:
 
     std::deque<Step> m_phases;
     FHandle<Timeline> m_wait;
+    FHandle<Timeline> m_openingTimer;
     FHandle<FViewEffect> m_viewEffect = makeEffect<FViewEffect>(this);
     std::map<const FWidget*, FHandle<FMoveEffect>> m_slides;
     std::map<const FWidget*, FHandle<FFadeEffect>> m_fades;

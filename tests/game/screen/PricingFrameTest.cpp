@@ -13,11 +13,13 @@ namespace {
 
 /// A game without a prize or a script, whose tools lie open.
 struct OpenGame : PrizeRevealGameScreen {
+    using GameScreen::m_amountCounter;
     using PricingGameScreen::afterAll;
     using PricingGameScreen::formatShownCents;
     using PricingGameScreen::nextPhase;
     using PricingGameScreen::queuePhases;
     using PricingGameScreen::say;
+    using PricingGameScreen::sayOpening;
     using PricingGameScreen::wait;
     using PrizeRevealGameScreen::m_prizeReveal;
 
@@ -183,6 +185,25 @@ TEST_F(PricingFrameTest, ADialWrapsAndIsReadBeforeItIsDrawn)
     game.click(FPoint{320, 239});
     game.click(FPoint{360, 240});
     EXPECT_EQ(dial->getValue(), 9);
+}
+
+TEST_F(PricingFrameTest, TheTopAmountShowsOnlyWhileALongOpeningRuns)
+{
+    const FText shortLine = makeText(L"Hello!");
+    const FText longLine = makeText(std::wstring(40, L'a') + L" and then a good deal more to say about the game, the "
+                                                             L"prize, the rules and the contestant's chances today.");
+    for (const auto& [line, shows] : {std::pair{&shortLine, false}, {&longLine, true}}) {
+        bool seen = false;
+        steps.clear();
+        game.run([&, line = line] { screen.sayOpening(*line, {.amount = 50'000, .afterMs = 2000}, note('x')); });
+        for (int ms = 0; steps.empty() && ms < 30'000; ms += GameRun::k_frameMs) {
+            game.frame();
+            seen = seen || screen.m_amountCounter != nullptr;
+        }
+        EXPECT_EQ(steps, "x");
+        EXPECT_EQ(seen, shows);
+        EXPECT_EQ(screen.m_amountCounter, nullptr) << "gone when the line ends";
+    }
 }
 
 TEST_F(PricingFrameTest, ACounterCanBeStartedAgainAndShowsNoNegativeAmount)

@@ -13,7 +13,6 @@ constexpr int k_firstCardView = 5;
 constexpr int k_boardView = 9;
 
 constexpr int k_prizeDelayMs = 2000;
-constexpr Crowd::Raise k_prizeCheer{.durationMs = 4000, .level = 48};
 constexpr FTiming k_toBoard{3500, EasingCurve::k_easeOut};
 constexpr FTiming k_toFirstCard{1500, EasingCurve::k_easeOut};
 constexpr FTiming k_toCard{1000, EasingCurve::k_easeOut};
@@ -83,8 +82,8 @@ void Game_EgretScreen::startGame()
     setMood(k_moodIdle);
     setAmount(L"{grandPrize}", m_grandPrize);
     const auto prize = std::ranges::find(k_egretGrandPrizes, m_grandPrize) - k_egretGrandPrizes.begin();
-    say(m_prizeLines[static_cast<std::size_t>(prize)], k_rules);
-    wait(k_prizeDelayMs, &Game_EgretScreen::showGrandPrize);
+    sayOpening(m_prizeLines[static_cast<std::size_t>(prize)],
+               {m_grandPrize, k_prizeDelayMs, m_prizeAmount->getCenter()}, k_rules);
 }
 
 void Game_EgretScreen::runPhase(EgretPhase phase)
@@ -139,19 +138,10 @@ void Game_EgretScreen::onPointerDown(const FPointerEvent& event)
     Game_EgretScreenBinding::onPointerDown(event);
 }
 
-// The grand prize, and the four products
-
-void Game_EgretScreen::showGrandPrize()
-{
-    getApplication().crowd().raiseCrowd(k_prizeCheer);
-    setMood(k_moodClap);
-    showAmountCounter(m_grandPrize, m_prizeAmount->getCenter());
-}
+// The four products
 
 void Game_EgretScreen::explainRules()
 {
-    cancelWait();
-    hideAmountCounter();
     setMood(k_moodIdle);
     m_current = 0;
     const Step both = afterAll(2, k_approach);

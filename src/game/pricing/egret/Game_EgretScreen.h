@@ -47,7 +47,6 @@ private:
     void onPointerDown(const FPointerEvent& event) override;
     void onPickClicked(FButton&) override;
 
-    void showGrandPrize();
     void explainRules();
     void bringOnProduct();
     void nextProduct();

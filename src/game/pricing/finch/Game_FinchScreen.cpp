@@ -10,7 +10,6 @@ constexpr int k_firstItemView = 1;
 constexpr FTiming k_tagTiming{1000};
 constexpr FTiming k_dropTiming{333};
 constexpr int k_topPrizeDelayMs = 2000;
-constexpr Crowd::Raise k_topPrizeCheer{.durationMs = 4000, .level = 48};
 constexpr int k_productLineMs = 750;
 constexpr int k_lampMs = 100;
 constexpr int k_beforePricingMs = 500;
@@ -66,8 +65,8 @@ void Game_FinchScreen::startGame()
 {
     setMood(k_moodIdle);
     getApplication().setPlaceholder(L"{topAmount}", *ladderText(k_finchProducts));
-    say(m_openingLine, k_rules);
-    wait(k_topPrizeDelayMs, &Game_FinchScreen::showTopPrize);
+    sayOpening(m_openingLine, {finchLadder(k_finchProducts), k_topPrizeDelayMs, m_topPrizeAmount->getCenter()},
+               k_rules);
 }
 
 void Game_FinchScreen::runPhase(FinchPhase phase)
@@ -128,18 +127,8 @@ void Game_FinchScreen::runPhase(FinchPhase phase)
     }
 }
 
-/// Shown only while the opening line is still being said.
-void Game_FinchScreen::showTopPrize()
-{
-    setMood(k_moodClap);
-    getApplication().crowd().raiseCrowd(k_topPrizeCheer);
-    showAmountCounter(finchLadder(k_finchProducts), m_topPrizeAmount->getCenter());
-}
-
 void Game_FinchScreen::explainRules()
 {
-    cancelWait();
-    hideAmountCounter();
     setMood(k_moodIdle);
     say(m_rulesLine, k_firstView);
 }

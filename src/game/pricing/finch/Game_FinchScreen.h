@@ -54,7 +54,6 @@ private:
     /// What the ladder says for a number of right prices, which the lines quote.
     const FText& ladderText(std::size_t rightPrices) const { return m_ladderLabels[rightPrices - 1]->getText(); }
 
-    void showTopPrize();
     void explainRules();
     /// The run of steps that shows the current item, or that brings its tag out to be priced.
     void queuePresentation();

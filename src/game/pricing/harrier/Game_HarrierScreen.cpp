@@ -200,31 +200,15 @@ bool Game_HarrierScreen::isHeld() const
 void Game_HarrierScreen::startGame()
 {
     setAmount(L"{grandPrize}", cashAmount());
-    say(m_openingLines.at(cashIndex()), k_HarrierPhaseIntroDone);
-    m_introRunning = true;
-    m_introTimer->after(k_introTimerMs, [this] { onIntroTimer(); });
     setMood(k_moodIdle);
-}
-
-/// A long opening shows the cash while it lasts.
-void Game_HarrierScreen::onIntroTimer()
-{
-    if (!m_introRunning)
-        return;
-    setMood(k_moodClap);
-    getApplication().crowd().raiseCrowd(k_cheer);
-    showAmountCounter(cashAmount(), m_amountSpot->getCenter());
+    sayOpening(m_openingLines.at(cashIndex()), {cashAmount(), k_introTimerMs, m_amountSpot->getCenter()},
+               k_HarrierPhaseIntroDone);
 }
 
 void Game_HarrierScreen::runPhase(HarrierPhase phase)
 {
     switch (phase) {
-    case k_HarrierPhaseIntroDone:
-        setMood(k_moodIdle);
-        hideAmountCounter();
-        m_introRunning = false;
-        m_introTimer->clear();
-        return say(m_rulesLine, k_HarrierPhaseLetsPlay);
+    case k_HarrierPhaseIntroDone: setMood(k_moodIdle); return say(m_rulesLine, k_HarrierPhaseLetsPlay);
     case k_HarrierPhaseLetsPlay: return say(m_firstProductLines, k_HarrierPhaseShowProduct);
 
     case k_HarrierPhaseShowProduct: return showSmallProduct();
@@ -656,7 +640,6 @@ void Game_HarrierScreen::endPlay()
 
 void Game_HarrierScreen::stopAnimations()
 {
-    m_introTimer->clear();
     m_revealTimer->clear();
     m_keyResize->stop();
     m_keyFade->stop();

@@ -71,7 +71,6 @@ private:
     bool isHeld() const;
 
     // The prices
-    void onIntroTimer();
     void showSmallProduct();
     void setUpPriceButtons(std::size_t item);
     void askPrice();
@@ -120,7 +119,6 @@ private:
     int m_lock = 0;
     int m_winnings = 0;
     std::size_t m_revealRound = 0;
-    bool m_introRunning = false;
     bool m_choosingPrice = false;
     bool m_keysClickable = false;
     bool m_dragging = false;
@@ -140,7 +138,6 @@ private:
     std::array<FPoint, k_harrierItems> m_leftDigitHomes{};
     std::array<FPoint, k_harrierItems> m_rightDigitHomes{};
 
-    FHandle<Timeline> m_introTimer = makeEffect<Timeline>(*this);
     FHandle<Timeline> m_revealTimer = makeEffect<Timeline>(*this);
     FHandle<FRectEffect> m_keyResize = makeEffect<FRectEffect>();
     FHandle<FFadeEffect> m_keyFade = makeEffect<FFadeEffect>();
