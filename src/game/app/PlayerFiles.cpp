@@ -4,6 +4,9 @@
 #include "framework/core/FProcessModule.h"
 #include "game/model/GameLog.h"
 
+#include <algorithm>
+#include <cerrno>
+
 PlayerFiles::PlayerFiles()
     : m_save(context().desktop().applicationDataFolder() + "/VLVOOnlineSave"),
       m_settings(context().desktop().applicationDataFolder() + "/VLVOOnlineParams")
@@ -47,25 +50,56 @@ void PlayerFiles::write(Roster& roster)
     if (roster.profiles().empty())
         return;
     gameLog.write("Saving Profile");
-    tryWrite(m_save, roster);
+    tryWrite(m_save, Saved::k_contestants, roster);
 }
 
 void PlayerFiles::write(GameSettings& settings)
 {
     if (m_settingsLoaded)
-        tryWrite(m_settings, settings);
+        tryWrite(m_settings, Saved::k_settings, settings);
 }
 
 template <class Record>
-void PlayerFiles::tryWrite(CheckedFile& file, Record& record)
+void PlayerFiles::tryWrite(CheckedFile& file, Saved saved, Record& record)
 {
     try {
         file.write(record);
     } catch (const FDebug::LoomcraftException& failure) {
-        const std::string text = fmt::format("{}\n\n{}", FMessageTable::text(FMessage::k_writeFailed), failure.cause());
-        gameLog.writeLine(text);
+        gameLog.write("{} cannot be saved: {}", file.path(), failure.cause());
+        const std::string text = writeFailureText(saved, file.path(), file.writeError(), FMessageTable::language());
         if (!std::exchange(m_failureWasShown, true))
             service<FProcessModule>().postJob(
                 [text] { context().desktop().showError(context().product().displayName, text); });
     }
+}
+
+std::string PlayerFiles::writeFailureText(Saved saved, const std::string& path, std::error_code cause,
+                                          Language language)
+{
+    const bool french = language == Language::k_french;
+    const std::error_condition condition = cause.default_error_condition();
+    const auto is = [&condition](std::initializer_list<std::errc> kinds) {
+        return std::ranges::any_of(kinds, [&condition](std::errc kind) { return condition == kind; });
+    };
+    std::string_view why;
+    if (is({std::errc::no_space_on_device, std::errc::file_too_large}) || condition.value() == EDQUOT)
+        why = french ? "Le disque est plein. Libérez de la place." : "The disk is full. Make some room on it.";
+    else if (is({std::errc::permission_denied, std::errc::operation_not_permitted, std::errc::read_only_file_system}))
+        why = french ? "Le jeu n'a pas le droit d'écrire dans ce dossier. Vérifiez qu'il vous appartient et n'est pas "
+                       "en lecture seule."
+                     : "The game may not write in this folder. Make sure that it is yours and not read-only.";
+    else if (is({std::errc::not_a_directory, std::errc::is_a_directory, std::errc::too_many_symbolic_link_levels,
+                 std::errc::no_such_file_or_directory, std::errc::filename_too_long, std::errc::file_exists}))
+        why = french ? "Quelque chose occupe la place du fichier : un fichier là où il faut un dossier, ou un dossier "
+                       "ou un lien là où il faut le fichier. Déplacez-le ou supprimez-le."
+                     : "Something stands where the file goes: a file where a folder should be, or a folder or a link "
+                       "where the file should be. Move it or remove it.";
+    else
+        why = french ? "Le système a refusé de l'écrire." : "The system refused to write it.";
+    if (french)
+        return fmt::format("{} n'ont pas pu être enregistrés dans\n{}\n\n{}\n\nVous pouvez continuer à jouer : le "
+                           "jeu réessaiera au prochain enregistrement.",
+                           saved == Saved::k_contestants ? "Vos candidats" : "Vos réglages", path, why);
+    return fmt::format("{} could not be saved in\n{}\n\n{}\n\nYou can play on: the game tries again at the next save.",
+                       saved == Saved::k_contestants ? "Your contestants" : "Your settings", path, why);
 }

@@ -19,9 +19,13 @@ public:
     void write(Roster& roster);
     void write(GameSettings& settings);
 
+    enum class Saved { k_contestants, k_settings };
+    /// What a player is told when a file of theirs cannot be written: what, where, why and what to do.
+    static std::string writeFailureText(Saved saved, const std::string& path, std::error_code cause, Language language);
+
 private:
     template <class Record>
-    void tryWrite(CheckedFile& file, Record& record);
+    void tryWrite(CheckedFile& file, Saved saved, Record& record);
 
     CheckedFile m_save;
     CheckedFile m_settings;

@@ -2,6 +2,7 @@
 #include "framework/ui/Effects.h"
 #include "framework/ui/screen/FScreen.h"
 #include "framework/ui/screen/FScreenModule.h"
+#include "game/app/PlayerFiles.h"
 #include "game_harness/GameRun.h"
 #include "platform/HeadlessWindow.h"
 
@@ -92,7 +93,36 @@ TEST(Application, AFolderThatCannotBeWrittenIsReportedOnceAndPlayGoesOn)
     game.application().saveParams();
     game.frame();
     EXPECT_THAT(dynamic_cast<platform::HeadlessDesktop&>(context().desktop()).errors,
-                testing::ElementsAre(testing::HasSubstr("could not be saved")));
+                testing::ElementsAre(testing::AllOf(testing::HasSubstr("could not be saved"),
+                                                    testing::HasSubstr(home.path("file/below")),
+                                                    testing::HasSubstr("Something stands where the file goes"),
+                                                    testing::Not(testing::HasSubstr("full")))));
+}
+
+TEST(Application, AFailedSaveIsToldByItsCauseInThePlayersLanguage)
+{
+    struct Case {
+        std::errc cause;
+        std::string_view english;
+        std::string_view french;
+    };
+    for (const Case& c : {Case{std::errc::no_space_on_device, "The disk is full", "Le disque est plein"},
+                          Case{std::errc::read_only_file_system, "may not write", "n'a pas le droit"},
+                          Case{std::errc::permission_denied, "may not write", "n'a pas le droit"},
+                          Case{std::errc::too_many_symbolic_link_levels, "Something stands", "Quelque chose occupe"},
+                          Case{std::errc::is_a_directory, "Something stands", "Quelque chose occupe"},
+                          Case{std::errc::io_error, "The system refused", "Le système a refusé"}}) {
+        const std::error_code code = std::make_error_code(c.cause);
+        const std::string english = PlayerFiles::writeFailureText(PlayerFiles::Saved::k_contestants, "/home/a/Save.xml",
+                                                                  code, Language::k_english);
+        EXPECT_THAT(english,
+                    testing::AllOf(testing::StartsWith("Your contestants could not be saved in\n/home/a/Save.xml"),
+                                   testing::HasSubstr(c.english)));
+        const std::string french = PlayerFiles::writeFailureText(PlayerFiles::Saved::k_settings, "/home/a/Params.xml",
+                                                                 code, Language::k_french);
+        EXPECT_THAT(french,
+                    testing::AllOf(testing::StartsWith("Vos réglages n'ont pas pu"), testing::HasSubstr(c.french)));
+    }
 }
 
 TEST(Application, TimersStandStillUntilEveryPauseHasEnded)

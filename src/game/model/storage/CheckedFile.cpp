@@ -188,8 +188,10 @@ void CheckedFile::writeText(const std::string& text)
         m_newestIsGood = false;
         writePair(m_stem, text);
     } catch (const std::system_error& error) {
+        m_writeError = error.code();
         FDebug::Failure(FMessage::k_writeFailed).raiseText(error.what());
     }
+    m_writeError.clear();
     m_lastGood = text;
     m_newestIsGood = true;
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <system_error>
 
 /// One of the user's XML files, with the ".crc" file that vouches for it.
 ///
@@ -40,6 +41,11 @@ public:
         writeText(xml.toString());
     }
 
+    /// Why the last write failed: none when it succeeded.
+    std::error_code writeError() const { return m_writeError; }
+    /// The newest file, as the player would look for it.
+    std::string path() const { return m_stem + ".xml"; }
+
     /// Whether a checksum holds for either pair.
     bool verify() const;
 
@@ -65,4 +71,5 @@ private:
     std::optional<std::string> m_lastGood;
     bool m_newestIsGood = false;
     bool m_foundOnlyDamaged = false;
+    std::error_code m_writeError;
 };
