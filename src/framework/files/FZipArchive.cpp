@@ -12,6 +12,12 @@ namespace {
 constexpr std::uint32_t k_localSignature = 0x04034B50;
 constexpr std::uint32_t k_directorySignature = 0x02014B50;
 constexpr std::uint32_t k_endSignature = 0x06054B50;
+constexpr std::uint32_t k_zip64LocatorSignature = 0x07064B50;
+constexpr std::size_t k_zip64LocatorSize = 20;
+/// In a zip64 archive the 32-bit fields that do not hold their value say so with all ones.
+constexpr std::uint32_t k_zip64Marker = 0xFFFFFFFF;
+constexpr std::uint16_t k_zip64CountMarker = 0xFFFF;
+constexpr const char* k_zip64Refused = "The archive is in the zip64 form, which is not supported";
 constexpr std::size_t k_localHeaderSize = 30;
 constexpr std::size_t k_endRecordSize = 22;
 constexpr std::size_t k_longestComment = 0xFFFF;
@@ -50,11 +56,19 @@ Bytes readDirectory(const FStreamHandle& archive)
         LittleEndianReader record(ByteView(tail).last(length));
         if (record.readUInt() != k_endSignature)
             continue;
-        record.skip(8); // Disk numbers and entry counts.
+        record.skip(6); // Disk numbers and the entries on this disk.
+        const std::uint16_t count = record.readUShort();
         const std::uint32_t size = record.readUInt();
         const std::uint32_t offset = record.readUInt();
-        if (const std::size_t commentLength = record.readUShort(); commentLength == record.remaining())
-            return readRange(archive, offset, size);
+        if (const std::size_t commentLength = record.readUShort(); commentLength != record.remaining())
+            continue;
+        const std::size_t start = tail.size() - length;
+        const bool locator = start >= k_zip64LocatorSize &&
+                             LittleEndianReader(ByteView(tail).subspan(start - k_zip64LocatorSize)).readUInt() ==
+                                 k_zip64LocatorSignature;
+        FDebug::checkFile(!locator && count != k_zip64CountMarker && size != k_zip64Marker && offset != k_zip64Marker,
+                          k_zip64Refused);
+        return readRange(archive, offset, size);
     }
     FDebug::Failure(FMessage::k_fileCorrupted).raise("Not a zip archive, or cut short");
 }
@@ -77,6 +91,9 @@ DirectoryEntry readDirectoryEntry(LittleEndianReader& reader)
     entry.headerOffset = reader.readUInt();
     entry.name = asText(reader.readBytes(nameLength));
     reader.skip(extraLength + commentLength);
+    FDebug::checkFile(entry.packedSize != k_zip64Marker && entry.size != k_zip64Marker &&
+                          entry.headerOffset != k_zip64Marker,
+                      k_zip64Refused);
     return entry;
 }
 

@@ -90,6 +90,20 @@ TEST(Archives, Deflate64IsRefusedByName)
     EXPECT_THAT([&] { readOnlyEntry(writeZipArchive({&member, 1})); }, failsWith("deflate64"));
 }
 
+TEST(Archives, Zip64IsRefusedByName)
+{
+    const TemporaryFolder folder;
+    folder.write("prize.txt", "x");
+    folder.run("zip -q -fz forced.zip prize.txt && printf x | zip -q -fz - - >piped.zip");
+    for (const char* archive : {"forced.zip", "piped.zip"}) {
+        SCOPED_TRACE(archive);
+        FFileModule files;
+        EXPECT_THAT([&] { files.mountArchive(folder.path(archive)); },
+                    ThrowsMessage<FDebug::LoomcraftException>(
+                        AllOf(HasSubstr("zip64"), HasSubstr(archive), Not(HasSubstr("No more bytes")))));
+    }
+}
+
 TEST(FileModule, PatchesLieOverTheLanguageWhichLiesOverTheRest)
 {
     TestContext context;
