@@ -267,7 +267,7 @@ TEST(CheckedFile, SavesKilledAtRandomLeaveNoDraftAndOnlyTheNewestDamagedCopies)
 {
     const TemporaryFolder folder;
     std::mt19937 random(24);
-    for (int run = 0; run < 40; ++run) {
+    for (int run = 0; run < 200; ++run) {
         const pid_t child = fork();
         ASSERT_NE(child, -1);
         if (child == 0) {
