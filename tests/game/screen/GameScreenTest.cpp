@@ -225,6 +225,67 @@ TEST(ProductMedia, AProductFileThatCannotBeDecodedOrThatLoopsLeavesTheShowGoingO
     }
 }
 
+TEST(ProductMedia, EachKindOfPictureOrFilmThatTheDecodersRefuseLeavesTheShowGoingOn)
+{
+    GameRun game;
+    game.model().show().opening = OpeningKind::k_none;
+    auto& screen = game.show<BareGame>(game.model().startMiniGame(k_screenStarling));
+    game.advance(600);
+
+    const TemporaryFolder folder;
+    std::string picture = "P6\n96 64\n255\n";
+    for (int at = 0; at < 96 * 64 * 3; ++at)
+        picture += static_cast<char>(at * 7 % 251);
+    folder.write("picture.ppm", picture);
+    folder.run("for kind in progressive grayscale 'restart 1' 'sample 2x1' arithmetic; do"
+               "  cjpeg -$kind picture.ppm >\"$kind.jpg\"; done &&"
+               " ffmpeg -loglevel error -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -pix_fmt yuv444p -c:v libtheora"
+               " -f ogg film.ogv");
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"progressive.jpg", ".jpg"}, {"grayscale.jpg", ".jpg"},  {"restart 1.jpg", ".jpg"},
+        {"sample 2x1.jpg", ".jpg"},  {"arithmetic.jpg", ".jpg"}, {"film.ogv", ".theora"}};
+    const ProductList products = game.model().products().findProducts({.count = refused.size()});
+    ASSERT_EQ(products.size(), refused.size());
+    std::vector<FZipMember> members;
+    for (std::size_t k = 0; k < refused.size(); ++k)
+        members.push_back(FZipMember::pack(products[k]->mediaFile(refused[k].second), folder.read(refused[k].first)));
+    folder.write("update01.u01", writeZipArchive(members));
+    service<FFileModule>().mountArchive(folder.path("update01.u01"));
+
+    for (std::size_t k = 0; k < refused.size(); ++k) {
+        SCOPED_TRACE(refused[k].first);
+        game.run([&] { screen.presentProduct(products[k]); });
+        game.advance(30'000);
+        EXPECT_EQ(screen.productsShown, static_cast<int>(k) + 1);
+    }
+}
+
+TEST(ProductMedia, AFilmThatBreaksOffMidwayEndsThereAndTheShowGoesOn)
+{
+    GameRun game;
+    game.model().show().opening = OpeningKind::k_none;
+    auto& screen = game.show<BareGame>(game.model().startMiniGame(k_screenStarling));
+    game.advance(600);
+    ProductList products = game.model().products().findProducts({.count = 1000});
+    const auto filmed = std::ranges::find_if(products, [](const ProductRef& product) {
+        return service<FFileModule>().findFile(product->mediaFile(".theora")) != nullptr;
+    });
+    ASSERT_NE(filmed, products.end());
+    const ProductRef product = *filmed;
+
+    // Its headers and first pages whole, and garbage from the middle on.
+    Bytes film = service<FFileModule>().findFile(product->mediaFile(".theora"))->open()->readAll();
+    for (std::size_t at = film.size() / 2; at < film.size(); at += 7)
+        film[at] ^= 0x5A;
+    const TemporaryFolder folder;
+    folder.write("update01.u01", writeZipArchive(std::array{FZipMember::pack(product->mediaFile(".theora"), film)}));
+    service<FFileModule>().mountArchive(folder.path("update01.u01"));
+
+    game.run([&] { screen.presentProduct(product); });
+    game.advance(60'000);
+    EXPECT_EQ(screen.productsShown, 1);
+}
+
 TEST(ProductCaption, TheDescriptionStaysUnderThePictureInThePlayersLanguage)
 {
     for (const Language language : {Language::k_english, Language::k_french}) {
