@@ -31,7 +31,9 @@ const AGDirectory* AGDirectory::installed()
 ByteView AGDirectory::openEntry(std::string_view name) const
 {
     const std::optional<ByteView> entry = m_file.find(nameHash(name));
-    if (!entry)
+    if (!entry) {
+        const FDebug::Subject entryName{std::string(name)}, directory(m_path);
         FDebug::Failure(FMessage::k_fileMissing).raise("{} is not in {}", name, m_path);
+    }
     return *entry;
 }

@@ -158,8 +158,8 @@ void FContext::reportFailure(const std::exception_ptr& failure)
     // nothing to a player, who is given the system error's text while the detail stays in the log.
     try {
         std::rethrow_exception(failure);
-    } catch (const FDebug::LoomcraftException&) {
-        m_shownText = m_failureText;
+    } catch (const FDebug::LoomcraftException& framework) {
+        m_shownText = framework.forPlayer();
     } catch (...) {
         m_shownText = FMessageTable::text(FMessage::k_systemError);
     }

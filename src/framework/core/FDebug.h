@@ -17,12 +17,15 @@ namespace FDebug {
 /// `what()` is the whole report, in UTF-8: heading, cause, what was being worked on, and where it was raised.
 class LoomcraftException : public std::runtime_error {
 public:
-    LoomcraftException(const std::string& report, std::string cause);
+    LoomcraftException(const std::string& report, std::string cause, std::string forPlayer = {});
     /// The cause alone.
     const std::string& cause() const { return m_cause; }
+    /// What failed, in which file, and what to do, without the detail that `what` keeps for the log.
+    const std::string& forPlayer() const { return m_forPlayer; }
 
 private:
     std::string m_cause;
+    std::string m_forPlayer;
 };
 
 struct SourceLocation {

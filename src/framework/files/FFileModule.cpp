@@ -63,7 +63,8 @@ bool isPatchArchive(std::string_view name)
 
 [[noreturn]] void failMissing(const std::string& name)
 {
-    FDebug::Failure(FMessage::k_fileMissing).raiseText(name);
+    const FDebug::Subject missing(name);
+    FDebug::Failure(FMessage::k_fileMissing).raise("{} cannot be found", name);
 }
 
 } // namespace

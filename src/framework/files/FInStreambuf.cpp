@@ -119,6 +119,7 @@ FStreamHandle makeFileStream(const std::string& path)
         return FStreamHandle(makeHandle<FFileStreambuf>(platform::ReadableFile(path), path));
     } catch (const std::system_error& error) {
         const bool missing = error.code() == std::errc::no_such_file_or_directory;
+        const FDebug::Subject file(path);
         FDebug::Failure(missing ? FMessage::k_fileMissing : FMessage::k_systemError).raiseText(error.what());
     }
 }

@@ -105,7 +105,8 @@ TEST(Context, TheFirstFailureOnAnyThreadIsReportedOnceAndEndsTheRun)
         TestContext context(k_threads);
         arrange(context);
         EXPECT_EQ(context.run(), 1);
-        EXPECT_THAT(context.headlessDesktop().errors, ElementsAre(HasSubstr("application.\n\nfirst 1\n\ntests/")));
+        EXPECT_THAT(context.headlessDesktop().errors, ElementsAre(testing::EndsWith("application.")));
+        EXPECT_THAT(context.failureText(), HasSubstr("application.\n\nfirst 1\n\ntests/"));
     }
 }
 
@@ -119,6 +120,8 @@ TEST(Context, AFailureNamesEachSubjectOnceAndAnyOtherExceptionShowsNoInternals)
         });
         EXPECT_EQ(context.run(), 1);
         EXPECT_THAT(context.failureText(), HasSubstr("bad\n  in 009/Screen\n  in data.zip\n\ntests/"));
+        EXPECT_THAT(context.headlessDesktop().errors,
+                    ElementsAre(testing::EndsWith("the application.\n\n009/Screen\nin data.zip")));
     }
     TestContext context;
     context.addModule<Worker>([] { throw std::bad_alloc(); });
