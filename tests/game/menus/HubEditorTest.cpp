@@ -242,6 +242,33 @@ TEST(HubEditorTest, EveryLookAndItemHasAPictureAndWhatIsUnknownHasTheStandIn)
     }
 }
 
+TEST(HubEditorTest, APortraitWearsTheLooksEyewear)
+{
+    const HubRun game;
+    AvatarRecord look = game.model().presetLook(0);
+    look.item(k_itemEyewear) = 0;
+    const FHandle<FPixmap> bare = game.hub.portraitImage(look);
+    const FSize size = bare->getSize();
+    const auto changedPixels = [&](const FHandle<FPixmap>& other) {
+        int changed = 0;
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x)
+                changed += other->getPixel(x, y) != bare->getPixel(x, y);
+        return changed;
+    };
+    for (const int eyewear : {1, 5, k_itemsPerCategory - 1}) {
+        look.item(k_itemEyewear) = eyewear;
+        const FHandle<FPixmap> wearing = game.hub.portraitImage(look);
+        ASSERT_EQ(wearing->getSize(), size);
+        EXPECT_GT(changedPixels(wearing), 40) << eyewear;
+        EXPECT_LT(changedPixels(wearing), size.width * size.height / 3) << "the rest is the portrait's own";
+    }
+    for (const int none : {0, k_itemsPerCategory}) {
+        look.item(k_itemEyewear) = none;
+        EXPECT_EQ(game.hub.portraitImage(look), bare);
+    }
+}
+
 TEST(HubEditorTest, PlayersAreSetUpInTurnAndCannotShareALook)
 {
     HubRun game;

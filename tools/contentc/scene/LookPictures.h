@@ -14,9 +14,11 @@ struct LookPicture {
     AvatarRecord look;
     /// The `shot` line that frames it: "portrait" or a category.
     std::string shot;
+    /// The look's eyewear alone, as it lies over the face of its portrait, on a clear ground.
+    bool eyewearOnly = false;
 };
 
-/// Every base avatar with every hairstyle.
+/// Every base avatar with every hairstyle, and with every eyewear but none.
 std::vector<LookPicture> listPortraits(const Wardrobe& wardrobe);
 std::vector<LookPicture> listItemPreviews(const Wardrobe& wardrobe);
 

@@ -12,6 +12,41 @@ FHandle<FPixmap> findImage(const Map& images, const std::string& name, const FHa
     return found == images.end() ? missing : found->second;
 }
 
+std::uint8_t blend(int over, int overAlpha, int under, int underWeight, int alpha)
+{
+    return static_cast<std::uint8_t>((over * overAlpha * 255 + under * underWeight + alpha * 255 / 2) / (alpha * 255));
+}
+
+/// The portrait with the eyewear over it; both are drawn by the same camera.
+FHandle<FPixmap> wearing(const FHandle<FPixmap>& portrait, const FHandle<FPixmap>& eyewear)
+{
+    const FSize size = portrait->getSize();
+    PixelRecord record = PixelRecord::allocate(size);
+    record.scale = portrait->getScale();
+    record.pivot = portrait->getPivot();
+    for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            const FColor under = portrait->getPixel(x, y);
+            const FColor over = eyewear->getPixel(x, y);
+            // Straight alpha: what shows of the portrait is what the eyewear leaves of it.
+            const int underWeight = under.a * (255 - over.a);
+            const int alpha = over.a + underWeight / 255;
+            FColor out = under;
+            if (over.a > 0 && alpha > 0)
+                out = {blend(over.b, over.a, under.b, underWeight, alpha),
+                       blend(over.g, over.a, under.g, underWeight, alpha),
+                       blend(over.r, over.a, under.r, underWeight, alpha), static_cast<std::uint8_t>(alpha)};
+            std::uint8_t* pixel =
+                &record.pixels[static_cast<std::size_t>(y) * record.pitch + static_cast<std::size_t>(x) * 4];
+            pixel[0] = out.b;
+            pixel[1] = out.g;
+            pixel[2] = out.r;
+            pixel[3] = out.a;
+        }
+    }
+    return makeHandle<FPixmap>(std::move(record));
+}
+
 } // namespace
 
 HubScreenBase::HubScreenBase()
@@ -57,15 +92,20 @@ void HubScreenBase::showProfiles(FDelegate<std::size_t> onChosen)
     MenuButtonList::Pictures portraits;
     for (const auto& profile : profiles)
         portraits.push_back(portraitImage(profile->look));
-    m_grid->showItems(portraits, m_plainPlate, std::move(onChosen));
+    m_grid->showItems(portraits, m_plainPlate, std::move(onChosen), m_emptySeat);
     for (std::size_t cell = 0; const auto& item : m_grid->shownItems())
         item->setCaption(*m_portraitNameModel, toUpperAscii(profiles.at(cell++)->getName()));
 }
 
 FHandle<FPixmap> HubScreenBase::portraitImage(const AvatarRecord& look) const
 {
-    const std::string hairstyle = BaseAvatar::of(look).option(k_itemHairstyle, look.item(k_itemHairstyle));
-    return findImage(m_portraitImages, portraitName(look, hairstyle), m_missingImage);
+    const BaseAvatar& base = BaseAvatar::of(look);
+    const std::string hairstyle = base.option(k_itemHairstyle, look.item(k_itemHairstyle));
+    const FHandle<FPixmap> portrait = findImage(m_portraitImages, portraitName(look, hairstyle), m_missingImage);
+    const auto eyewearName = portraitEyewearName(look, base.option(k_itemEyewear, look.item(k_itemEyewear)));
+    const auto eyewear = eyewearName ? m_portraitImages.find(*eyewearName) : m_portraitImages.end();
+    return eyewear == m_portraitImages.end() || portrait == m_missingImage ? portrait
+                                                                           : wearing(portrait, eyewear->second);
 }
 
 FHandle<FPixmap> HubScreenBase::itemPreviewImage(const BaseAvatar& base, ItemCategory category, int item) const

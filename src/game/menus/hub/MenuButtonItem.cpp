@@ -49,6 +49,19 @@ void MenuButtonItem::show(FHandle<FPixmap> picture, FHandle<FPixmap> plate, int 
     m_appearTimer->setPeriod(delayMs);
 }
 
+void MenuButtonItem::showEmpty(FHandle<FPixmap> seat, int delayMs)
+{
+    hide();
+    m_icon->setImage(nullptr);
+    m_plate->setImage(std::move(seat));
+    m_captionBand->setVisible(false);
+    m_caption->setVisible(false);
+    m_takenMark->setVisible(false);
+    button().setEnabled(false);
+    button().setVisible(false);
+    m_appearTimer->setPeriod(delayMs);
+}
+
 void MenuButtonItem::hide()
 {
     m_appearTimer->stop();

@@ -17,6 +17,8 @@ public:
 
     /// Free, and hidden until the delay has passed.
     void show(FHandle<FPixmap> picture, FHandle<FPixmap> plate, int delayMs);
+    /// A place with nothing in it, which is no button.
+    void showEmpty(FHandle<FPixmap> seat, int delayMs);
     void hide();
     void setState(State state);
     /// A name across the foot of the picture, in the letters of `model`, until the next `show`.

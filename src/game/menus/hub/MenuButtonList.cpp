@@ -21,13 +21,17 @@ void MenuButtonList::buildItems(const Bank066Binding& looks)
     }
 }
 
-void MenuButtonList::showItems(const Pictures& pictures, const FHandle<FPixmap>& plate, FDelegate<std::size_t> onClick)
+void MenuButtonList::showItems(const Pictures& pictures, const FHandle<FPixmap>& plate, FDelegate<std::size_t> onClick,
+                               const FHandle<FPixmap>& emptySeat)
 {
     hideItems();
     m_onClick = std::move(onClick);
     m_shownCount = std::min(pictures.size(), m_items.size());
     for (std::size_t cell = 0; cell < m_shownCount; ++cell)
         m_items[cell]->show(pictures[cell], plate, static_cast<int>(cell) * k_appearIntervalMs);
+    if (emptySeat)
+        for (std::size_t cell = m_shownCount; cell < m_items.size(); ++cell)
+            m_items[cell]->showEmpty(emptySeat, static_cast<int>(cell) * k_appearIntervalMs);
 }
 
 void MenuButtonList::hideItems()

@@ -15,8 +15,10 @@ public:
     /// The cells share the list's rectangle among them.
     void buildItems(const Bank066Binding& looks);
 
-    /// Pictures beyond the twelfth are left out. All cells are free at first.
-    void showItems(const Pictures& pictures, const FHandle<FPixmap>& plate, FDelegate<std::size_t> onClick);
+    /// Pictures beyond the twelfth are left out. All cells are free at first. With a seat, the cells beyond the
+    /// pictures show it, as places still to take.
+    void showItems(const Pictures& pictures, const FHandle<FPixmap>& plate, FDelegate<std::size_t> onClick,
+                   const FHandle<FPixmap>& emptySeat = {});
     void hideItems();
     /// Asks for the state of each cell that is shown.
     void setStates(const std::function<MenuButtonItem::State(std::size_t cell)>& stateOf);

@@ -36,3 +36,12 @@ std::string portraitName(const AvatarRecord& look, std::string_view hairstyleFil
         hairstyle = withoutLast(hairstyle, std::string_view("_mat0001").size());
     return fmt::format("{}_head000{}_{}", look.isMale() ? "chm" : "chf", look.getBaseAvatarNumber(), hairstyle);
 }
+
+std::optional<std::string> portraitEyewearName(const AvatarRecord& look, std::string_view eyewearFile)
+{
+    std::string_view eyewear = stemOf(eyewearFile);
+    if (eyewear.find("noeyewear") != eyewear.npos)
+        return std::nullopt;
+    eyewear.remove_prefix(std::min(eyewear.size(), std::string_view("chf_").size()));
+    return fmt::format("{}_head000{}_{}", look.isMale() ? "chm" : "chf", look.getBaseAvatarNumber(), eyewear);
+}
