@@ -40,6 +40,8 @@ public:
     void replaySoundEffect(const FHandle<FSample>& sound);
     /// Plays the tick so many times, starting now.
     void playRepeatedEffect(int count, int intervalMs);
+    /// Ticks of `playRepeatedEffect` are still to come.
+    bool isTicking() const { return m_tickTimer.isActive(); }
     void setTickEffect(FHandle<FSample> tick) { m_tick = std::move(tick); }
 
     /// Stops the line before. With an empty clip that is all, though an armed handler still follows.

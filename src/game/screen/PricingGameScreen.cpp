@@ -72,6 +72,12 @@ void PricingGameScreen::cancelWait()
 {
     m_wait->clear();
 }
+
+bool PricingGameScreen::isWaiting() const
+{
+    return m_wait->isWaiting();
+}
+
 void PricingGameScreen::say(const Speech& speech, Step next, const LineOptions& options)
 {
     m_dialogueBox->setDoneHandler(makeCallbackDelegate(*this, [this, next = std::move(next)] {

@@ -85,6 +85,7 @@ protected:
     /// There is one wait at a time: another, or `cancelWait`, drops it.
     void wait(int ms, Step next = {});
     void cancelWait();
+    bool isWaiting() const;
 
     // The host. A line that is replaced by another never reaches its step.
 

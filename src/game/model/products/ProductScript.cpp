@@ -102,6 +102,8 @@ constexpr LineRule k_lineRules[] = {
     {k_scriptHarrier, k_linePrizes, 2, 200, 9999, k_screenHarrier, k_categoryAny, differToTheCent},
     {k_scriptIbis, k_linePrizes, 1, 10000, 99999, k_screenIbis},
     {k_scriptJacana, k_lineItems, 3, 500, 3000, k_screenJacana},
+    // Whole dollars from 10 to 111, each of which has a false price in the same range.
+    {k_scriptMerlin, k_lineItems, 4, 9.5f, 111.49f, k_screenMerlin},
 };
 
 } // namespace

@@ -1,0 +1,319 @@
+#include "framework/core/FRandom.h"
+#include "game/model/products/ProductScript.h"
+#include "game/pricing/merlin/Game_MerlinScreen.h"
+#include "game_harness/GameRun.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+TEST(Merlin, AFalsePriceIsTenToFiftyPercentOffAndStaysWithinTenToOneHundredAndEleven)
+{
+    struct Case {
+        int price;
+        int lowest;
+        int highest;
+    };
+    // At the ends, the bounds leave only one side: $10 can only be called lower, $111 only higher.
+    const Case cases[] = {{10, 11, 15}, {111, 56, 99}, {25, 13, 37}, {50, 25, 75}, {80, 40, 111}};
+    for (const Case& c : cases) {
+        std::set<int> seen;
+        for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+            FRandom random(seed);
+            const int falsePrice = merlinFalsePrice(c.price, random);
+            EXPECT_TRUE(isFairFalsePrice(falsePrice, c.price, k_merlinPriceBounds)) << c.price << " " << falsePrice;
+            EXPECT_GE(falsePrice, c.lowest) << c.price;
+            EXPECT_LE(falsePrice, c.highest) << c.price;
+            seen.insert(falsePrice);
+        }
+        EXPECT_GT(seen.size(), 1U) << c.price;
+    }
+}
+
+TEST(Merlin, TheCallIsJudgedOnWholeDollars)
+{
+    EXPECT_TRUE(isRightCall(MerlinCall::k_higher, 25, 22));
+    EXPECT_FALSE(isRightCall(MerlinCall::k_lower, 25, 22));
+    EXPECT_TRUE(isRightCall(MerlinCall::k_lower, 25, 30));
+    EXPECT_FALSE(isRightCall(MerlinCall::k_higher, 25, 30));
+}
+
+TEST(Merlin, ItsLineHoldsFourItemsThatRoundToTenToOneHundredAndEleven)
+{
+    const std::pair<std::vector<float>, bool> cases[] = {
+        {{9.50f, 24.50f, 60, 111.49f}, true},
+        {{9.49f, 24.50f, 60, 100}, false},
+        {{12, 24.50f, 60, 111.50f}, false},
+        {{12, 24.50f, 60}, false},
+    };
+    for (const auto& [prices, fits] : cases) {
+        ProductList products;
+        for (const float price : prices) {
+            Product product;
+            product.price = price;
+            products.push_back(makeHandle<Product>(product));
+        }
+        EXPECT_EQ(fitsScriptRule(k_scriptMerlin, k_lineItems, products), fits) << testing::PrintToString(prices);
+    }
+}
+
+TEST(Merlin, TheFiftyTicketsTotal49000WithOneSecondChanceAmongEachRunOfTen)
+{
+    const std::map<int, int> counts{{10000, 2}, {5000, 3}, {1000, 5}, {500, 10}, {250, 10}, {100, 10}, {50, 10}};
+    std::set<std::vector<int>> layouts;
+    for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+        FRandom random(seed);
+        const MerlinBoard board = dealMerlinBoard(random);
+        int total = 0;
+        std::map<int, int> dealt;
+        std::map<int, int> marked;
+        std::vector<int> values;
+        for (const MerlinTicket& ticket : board) {
+            total += ticket.value;
+            ++dealt[ticket.value];
+            marked[ticket.value] += ticket.secondChance ? 1 : 0;
+            values.push_back(ticket.value);
+        }
+        EXPECT_EQ(total, 49000);
+        EXPECT_EQ(dealt, counts);
+        EXPECT_EQ(marked,
+                  (std::map<int, int>{{50, 1}, {100, 1}, {250, 1}, {500, 1}, {1000, 0}, {5000, 0}, {10000, 0}}));
+        layouts.insert(values);
+    }
+    EXPECT_EQ(layouts.size(), 30U);
+}
+
+TEST(Merlin, APointOnABorderOfTwoCellsHitsTheLowerNumbered)
+{
+    const FSize cell{34, 30};
+    const std::pair<FPoint, std::optional<std::size_t>> cases[] = {
+        {{0, 0}, 0},
+        {{34, 0}, 0},
+        {{35, 0}, 1},
+        {{34, 30}, 0},
+        {{35, 31}, 11},
+        {{340, 150}, 49},
+        {{339, 149}, 49},
+        {{0, 31}, 10},
+        {{341, 10}, std::nullopt},
+        {{-1, 10}, std::nullopt},
+        {{10, 151}, std::nullopt},
+    };
+    for (const auto& [point, hole] : cases)
+        EXPECT_EQ(merlinHoleAt(point, cell), hole) << point.x << "," << point.y;
+}
+
+TEST(Merlin, ASecondChanceCostsNoChipAndTheNextTicketAddsToIt)
+{
+    MerlinPunches punches(1);
+    EXPECT_EQ(punches.punch({50, true}).next, MerlinPunches::Next::k_secondChance);
+    EXPECT_EQ(punches.chips(), 1);
+    EXPECT_TRUE(punches.isAdding());
+    const MerlinPunches::Punch last = punches.punch({10000, false});
+    EXPECT_EQ(last.next, MerlinPunches::Next::k_lastTicket);
+    EXPECT_FALSE(last.letDown);
+    EXPECT_EQ(punches.total(), 10050);
+    EXPECT_EQ(punches.secondChances(), 1);
+    EXPECT_EQ(punches.chips(), 0);
+}
+
+TEST(Merlin, TryingAgainDropsTheTicketAndALesserOneIsALetDown)
+{
+    MerlinPunches punches(3);
+    EXPECT_EQ(punches.punch({250, true}).next, MerlinPunches::Next::k_secondChance);
+    EXPECT_EQ(punches.punch({5000, false}).next, MerlinPunches::Next::k_choice);
+    EXPECT_EQ(punches.total(), 5250);
+    punches.tryAgain();
+    EXPECT_EQ(punches.secondChances(), 0);
+    const MerlinPunches::Punch lesser = punches.punch({100, false});
+    EXPECT_TRUE(lesser.letDown);
+    EXPECT_EQ(lesser.next, MerlinPunches::Next::k_choice);
+    EXPECT_EQ(punches.total(), 100);
+    punches.tryAgain();
+    // A second $50 is no better than the first; a second $100 after a better best is no worse than that best.
+    MerlinPunches fifties(2);
+    EXPECT_FALSE(fifties.punch({50, false}).letDown);
+    fifties.tryAgain();
+    EXPECT_TRUE(fifties.punch({50, false}).letDown);
+    EXPECT_EQ(punches.punch({1000, false}).next, MerlinPunches::Next::k_lastTicket);
+    EXPECT_EQ(punches.total(), 1000);
+}
+
+TEST(Merlin, TheTotalGradesTheGame)
+{
+    const std::tuple<int, bool, Grade, bool> cases[] = {
+        {0, false, Grade::k_loss, false}, {50, true, Grade::k_neutral, false}, {4999, true, Grade::k_neutral, false},
+        {5000, true, Grade::k_win, true}, {10050, true, Grade::k_win, true},
+    };
+    for (const auto& [total, won, grade, big] : cases) {
+        const MerlinOutcome outcome = merlinOutcome(total);
+        EXPECT_EQ(outcome.won, won) << total;
+        EXPECT_EQ(outcome.grade, grade) << total;
+        EXPECT_EQ(outcome.bigWin, big) << total;
+    }
+}
+
+/// Plays the real screen: calls each item as told, and punches the holes asked for with the mouse.
+class MerlinPlayTest : public testing::Test {
+protected:
+    Game_MerlinScreen& screen() const { return m_screen; }
+
+    void call(bool right)
+    {
+        ASSERT_TRUE(game.runUntil([&] { return screen().m_answering; }, 120'000));
+        const std::size_t item = screen().m_item;
+        if (right)
+            paid += static_cast<int>(screen().m_items[item]->price);
+        const bool higher = screen().m_prices[item] > screen().m_falsePrices[item];
+        const FButton& button = higher == right ? *screen().m_higherButton : *screen().m_lowerButton;
+        const std::optional<FPoint> point = game.findPointOn(button);
+        ASSERT_TRUE(point);
+        game.click(*point);
+        // A second click, where the button was, counts for nothing.
+        game.click(*point);
+    }
+
+    void waitForPunch()
+    {
+        ASSERT_TRUE(game.runUntil([&] { return isWaitingForPunch(); }, 120'000));
+    }
+    bool isWaitingForPunch() const
+    {
+        return screen().m_boardState == Game_MerlinScreen::Board::k_waiting && !screen().isWaiting();
+    }
+    FPoint onScreen(FPoint inBoard) const { return screen().m_gridArea->mapToScreen(inBoard); }
+    FPoint centreOf(std::size_t hole) const { return onScreen(screen().cellOf(hole).center()); }
+
+    /// The first hole not yet punched with such a ticket.
+    std::size_t holeWith(int value, bool secondChance) const
+    {
+        for (std::size_t hole = 0; hole < k_merlinHoles; ++hole) {
+            const MerlinTicket& ticket = screen().m_tickets[hole];
+            if (ticket.value == value && ticket.secondChance == secondChance && !screen().m_punched[hole])
+                return hole;
+        }
+        ADD_FAILURE() << "No such ticket: " << value;
+        return 0;
+    }
+
+    void punch(std::size_t hole)
+    {
+        waitForPunch();
+        game.click(centreOf(hole));
+        EXPECT_TRUE(screen().m_punched[hole]);
+    }
+
+    void choose(const FButton& button)
+    {
+        ASSERT_TRUE(
+            game.runUntil([&] { return screen().m_boardState == Game_MerlinScreen::Board::k_choosing; }, 60'000));
+        game.click(button);
+    }
+
+    std::size_t marksUsed() const { return screen().m_marksUsed; }
+    bool isPunched(std::size_t hole) const { return screen().m_punched[hole]; }
+    FRect cellOf(std::size_t hole) const { return screen().cellOf(hole); }
+    const MerlinTicket& ticketIn(std::size_t hole) const { return screen().m_tickets[hole]; }
+    bool isBoardBlinking() const { return screen().m_boardBlinker->isBlinking(); }
+    int chipsLeft() const { return screen().m_punches.chips(); }
+    const FText& punchedText() const { return screen().m_punchedText; }
+    const FButton& tryAgainButton() const { return *screen().m_tryAgainButton; }
+    const FButton& keepButton() const { return *screen().m_keepButton; }
+    std::wstring_view boxText() const { return screen().dialogueBox()->typedText(); }
+    bool isTyping() const { return screen().dialogueBox()->isTyping(); }
+
+    const GameResult& result()
+    {
+        EXPECT_TRUE(game.runUntil([&] { return screen().result().has_value(); }, 120'000));
+        return *screen().result();
+    }
+
+    GameRun game;
+    int paid = 0;
+
+private:
+    Game_MerlinScreen& m_screen = game.show<Game_MerlinScreen>(game.model().startMiniGame(k_screenMerlin));
+};
+
+TEST_F(MerlinPlayTest, NoRightAnswerEndsWithoutTheBoard)
+{
+    for (std::size_t item = 0; item < k_merlinItems; ++item)
+        call(false);
+    const GameResult& filed = result();
+    EXPECT_FALSE(filed.won);
+    EXPECT_EQ(filed.grade, Grade::k_loss);
+    EXPECT_EQ(filed.cash, std::vector{0});
+    EXPECT_EQ(filed.figures, (std::vector{0, 0}));
+    EXPECT_EQ(screen().paidAtOnce(), 0);
+    EXPECT_FALSE(isBoardBlinking());
+    EXPECT_EQ(marksUsed(), 0U);
+}
+
+TEST_F(MerlinPlayTest, OneChipAMarkedFiftyAndThenTenThousandFileTheSumWithoutTicks)
+{
+    call(true);
+    call(false);
+    call(false);
+    call(false);
+    const std::size_t marked = holeWith(50, true);
+    punch(marked);
+    // The marked ticket cost no chip: the board waits again, however long the contestant takes.
+    waitForPunch();
+    game.advance(20'000);
+    ASSERT_TRUE(isWaitingForPunch());
+    // A punched hole only says so.
+    game.click(centreOf(marked));
+    EXPECT_EQ(marksUsed(), 1U);
+    ASSERT_TRUE(game.runUntil([&] { return !isTyping(); }));
+    EXPECT_EQ(boxText(), textOf(punchedText()));
+    punch(holeWith(10000, false));
+    const GameResult& filed = result();
+    EXPECT_FALSE(game.application().sound().isTicking());
+    EXPECT_TRUE(filed.won);
+    EXPECT_EQ(filed.grade, Grade::k_win);
+    EXPECT_EQ(filed.cash, std::vector{10050});
+    EXPECT_EQ(filed.figures, (std::vector{1, 1}));
+    EXPECT_EQ(screen().paidAtOnce(), paid);
+}
+
+TEST_F(MerlinPlayTest, TryingAgainDropsTheValueAndTheLastChipsTicketStands)
+{
+    call(true);
+    call(true);
+    call(false);
+    call(false);
+    // The shared border of holes 0 and 1 punches hole 0.
+    waitForPunch();
+    const FRect first = cellOf(0);
+    game.click(onScreen({first.right, first.top + first.height() / 2}));
+    EXPECT_TRUE(isPunched(0));
+    EXPECT_FALSE(isPunched(1));
+    const MerlinTicket& ticket = ticketIn(0);
+    if (ticket.secondChance)
+        punch(holeWith(5000, false));
+    choose(tryAgainButton());
+    punch(holeWith(10000, false));
+    const GameResult& filed = result();
+    // Exactly $10,000 ticks.
+    EXPECT_TRUE(game.application().sound().isTicking());
+    EXPECT_EQ(filed.cash, std::vector{10000});
+    EXPECT_EQ(filed.figures, (std::vector{0, 1}));
+    EXPECT_EQ(screen().paidAtOnce(), paid);
+}
+
+TEST_F(MerlinPlayTest, KeepingEndsTheGameWithTheTicketInHand)
+{
+    call(true);
+    call(true);
+    call(true);
+    call(false);
+    punch(holeWith(250, false));
+    choose(keepButton());
+    const GameResult& filed = result();
+    EXPECT_EQ(filed.grade, Grade::k_neutral);
+    EXPECT_EQ(filed.cash, std::vector{250});
+    EXPECT_EQ(filed.figures, (std::vector{0, 0}));
+    // Two chips were never spent.
+    EXPECT_EQ(chipsLeft(), 2);
+}
