@@ -139,7 +139,10 @@ void Game_MerlinScreen::runPhase(MerlinPhase phase)
     case k_secondChance: return say(m_secondChanceLine, &Game_MerlinScreen::keepSecondChance);
     case k_offerChoice: return say(m_keepOrTryLines, &Game_MerlinScreen::offerChoice);
     case k_lastTicket: return say(m_lastTicketLine, k_gameOver);
-    case k_gameOver: m_boardState = Board::k_over; return wait(k_beforeResultMs, k_fileResult);
+    case k_gameOver:
+        gameLog.write("game over");
+        m_boardState = Board::k_over;
+        return wait(k_beforeResultMs, k_fileResult);
     case k_fileResult: return fileResult();
     }
 }
