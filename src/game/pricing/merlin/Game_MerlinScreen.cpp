@@ -89,7 +89,8 @@ void Game_MerlinScreen::dealBoard()
         gameLog.write("{}: {}{}", hole, m_tickets[hole].value, m_tickets[hole].secondChance ? "; SECOND CHANCE" : "");
 }
 
-/// The glow round the grid blinks while a punch is awaited; the screen itself takes the presses.
+/// The glow round the grid blinks while a punch is awaited. Its button only gives the grid its cursor once the board
+/// opens; the screen itself takes the presses.
 void Game_MerlinScreen::makeBoardBlinker()
 {
     m_boardBlinker = m_punchBoard->makeChild<BlinkingButton>();
@@ -290,6 +291,7 @@ void Game_MerlinScreen::openBoard()
     startPulse();
     addHint(m_boardHint, PopupSide::k_rightHanging, *m_boardPopupAnchor);
     viewBoard();
+    m_boardBlinker->button().setIgnoreInput(false);
     m_boardBlinker->setBlinking(true);
     say(m_boardLine, k_punchPrompt);
 }
