@@ -283,8 +283,12 @@ TEST_F(MerlinPlayTest, TryingAgainDropsTheValueAndTheLastChipsTicketStands)
     call(true);
     call(false);
     call(false);
-    // The shared border of holes 0 and 1 punches hole 0.
+    // Nothing is punched during a pause; then the shared border of holes 0 and 1 punches hole 0.
     waitForPunch();
+    game.run([&] { game.application().setPaused(true); });
+    game.click(centreOf(0));
+    EXPECT_FALSE(isPunched(0));
+    game.run([&] { game.application().setPaused(false); });
     const FRect first = cellOf(0);
     game.click(onScreen({first.right, first.top + first.height() / 2}));
     EXPECT_TRUE(isPunched(0));
