@@ -38,7 +38,7 @@ constexpr Crowd::Raise k_sympathy{.durationMs = 3000, .level = 48, .applauseOnly
 
 Mood moodFor(int total)
 {
-    if (total >= 5000)
+    if (total >= k_merlinBigWin)
         return k_moodWinBig;
     if (total >= 1000)
         return k_moodWinMedium;

@@ -23,8 +23,6 @@ constexpr std::array<TicketRun, 7> k_ticketRuns{{
     {50, 10, true},
 }};
 
-constexpr int k_bigWin = 5000;
-
 } // namespace
 
 int merlinFalsePrice(int price, FRandom& random)
@@ -96,7 +94,7 @@ void MerlinPunches::tryAgain()
 
 MerlinOutcome merlinOutcome(int total)
 {
-    if (total >= k_bigWin)
+    if (total >= k_merlinBigWin)
         return {.won = true, .grade = Grade::k_win, .bigWin = true};
     if (total > 0)
         return {.won = true, .grade = Grade::k_neutral};

@@ -19,6 +19,8 @@ inline constexpr int k_merlinRows = 5;
 inline constexpr std::size_t k_merlinHoles = 50;
 /// The most a ticket is worth, and the most that the opening promises.
 inline constexpr int k_merlinTopTicket = 10000;
+/// A total from which the game counts as a big win.
+inline constexpr int k_merlinBigWin = 5000;
 /// The values of the tickets, from the least.
 inline constexpr std::array k_merlinTicketValues{50, 100, 250, 500, 1000, 5000, 10000};
 /// Every price, false or real, stands between these whole dollars.
