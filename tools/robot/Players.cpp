@@ -20,6 +20,7 @@
 #include "robot/players/KittiwakePlayer.h"
 #include "robot/players/MagpiePlayer.h"
 #include "robot/players/MerlinPlayer.h"
+#include "robot/players/NightjarPlayer.h"
 #include "robot/players/OspreyPlayer.h"
 #include "robot/players/PloverPlayer.h"
 #include "robot/players/PuffinPlayer.h"
@@ -76,6 +77,7 @@ const std::map<ScreenId, Maker> k_players = {
     {k_screenJacana, make<JacanaPlayer>},
     {k_screenKittiwake, make<KittiwakePlayer>},
     {k_screenMerlin, make<MerlinPlayer>},
+    {k_screenNightjar, make<NightjarPlayer>},
 };
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "game/pricing/kittiwake/Game_KittiwakeScreen.h"
 #include "game/pricing/magpie/Game_MagpieScreen.h"
 #include "game/pricing/merlin/Game_MerlinScreen.h"
+#include "game/pricing/nightjar/Game_NightjarScreen.h"
 #include "game/pricing/osprey/Game_OspreyScreen.h"
 #include "game/pricing/plover/Game_PloverScreen.h"
 #include "game/pricing/puffin/Game_PuffinScreen.h"
@@ -75,6 +76,7 @@ void registerScreens(FUiFactory& factory)
     factory.addScreen<Game_JacanaScreen>(k_screenJacana);
     factory.addScreen<Game_KittiwakeScreen>(k_screenKittiwake);
     factory.addScreen<Game_MerlinScreen>(k_screenMerlin);
+    factory.addScreen<Game_NightjarScreen>(k_screenNightjar);
 }
 
 void registerWidgets(FUiFactory& factory)

@@ -137,6 +137,8 @@ bool fitsGameRule(ScreenId gameType, const Product& product)
         return digits.size() == 5 && digits[0] * 10 + digits[1] != digits[3] * 10 + digits[4];
     case k_screenKittiwake: // One drum a digit.
         return digits.size() == 5;
+    case k_screenNightjar: // Four blocks of the row.
+        return digits.size() == 4;
     case k_screenQuail: // The digits of a combination all differ.
         return digits.size() != 3 || std::set(digits.begin(), digits.end()).size() == 3;
     default: return true;

@@ -1,0 +1,178 @@
+#include "game/model/products/ProductScript.h"
+#include "game/pricing/nightjar/Game_NightjarScreen.h"
+#include "game_harness/GameRun.h"
+
+#include <gmock/gmock.h>
+
+#include <set>
+
+using namespace testing;
+
+TEST(NightjarTest, ThePriceStandsInFourNeighboursAndTheFirstBlockIsNeverZero)
+{
+    std::set<int> places;
+    for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+        FRandom random(seed);
+        const NightjarRow row = dealNightjarRow(1070, random);
+        places.insert(row.priceAt);
+        EXPECT_NE(row.digits[0], 0) << seed;
+        EXPECT_EQ(row.numberLeft(row.pushesToPrice()), 1070) << seed;
+        EXPECT_THAT(row.digits, Each(AllOf(Ge(0), Le(9)))) << seed;
+    }
+    EXPECT_THAT(places, ElementsAre(0, 1, 2, 3, 4, 5));
+}
+
+TEST(NightjarTest, EachStopReadsTheLastFourBlocksOnTheCounter)
+{
+    // The price 2398 stands at block 4, and again, by chance, at block 0: both stops win.
+    const NightjarRow row{.priceAt = 4, .digits = {2, 3, 9, 8, 2, 3, 9, 8, 5}};
+    const std::pair<int, int> cases[] = {{4, 3985}, {5, 2398}, {6, 8239}, {7, 9823}, {8, 3982}, {9, 2398}};
+    for (const auto& [pushes, number] : cases)
+        EXPECT_EQ(row.numberLeft(pushes), number) << pushes;
+    EXPECT_EQ(row.pushesToPrice(), 5);
+}
+
+TEST(NightjarTest, OnlyAPrizeOfFourDigitsCanBePlayed)
+{
+    const std::pair<float, bool> cases[] = {{999.4f, false}, {999.5f, true}, {9999.4f, true}, {9999.5f, false}};
+    for (const auto& [price, fits] : cases) {
+        Product prize;
+        prize.price = price;
+        EXPECT_EQ(fitsGameRule(k_screenNightjar, prize), fits) << price;
+    }
+}
+
+TEST(NightjarTest, AFallEndsInTheSamePlaceWhateverTheFrames)
+{
+    // The set's geometry: faces of 36 by 44, the counter's edge half a face right of the last slot.
+    const NightjarFall::Ground ground{.tableRight = 716, .floorTop = 361};
+    const auto fall = [&] { return NightjarFall({698, 296}, {72, 88}, 36 * 1.5f / 750, ground); };
+    NightjarFall steady = fall();
+    int frames = 0;
+    while (!steady.advance(16, false))
+        ASSERT_LT(++frames, 200);
+    EXPECT_EQ(steady.center().y, ground.floorTop + 1 + 44);
+    EXPECT_GT(steady.center().x, ground.tableRight);
+    EXPECT_THAT(steady.rotation(), AllOf(Lt(0), Ge(-45)));
+
+    for (const int frameMs : {600, 2000}) {
+        NightjarFall quick = fall();
+        EXPECT_TRUE(quick.advance(frameMs, false)) << frameMs;
+        EXPECT_EQ(quick.center(), steady.center()) << frameMs;
+        EXPECT_EQ(quick.rotation(), steady.rotation()) << frameMs;
+    }
+
+    NightjarFall paused = fall();
+    EXPECT_FALSE(paused.advance(5000, true));
+    EXPECT_EQ(paused.center(), FPoint(698, 296));
+    EXPECT_TRUE(paused.advance(600, false));
+}
+
+/// A friend of the screen.
+class NightjarPlayTest : public Test {
+protected:
+    explicit NightjarPlayTest(std::uint32_t seed = 1) : game(GameRun::Options{.seed = seed}) {}
+
+    bool awaitPush()
+    {
+        return game.runUntil([&] { return isOffered() || screen.isFinished(); }, 90'000) && isOffered();
+    }
+    bool isOffered() const { return screen.m_pushButton->isVisible() && screen.m_pushButton->isEnabled(); }
+    void push(int count)
+    {
+        for (int pushes = 0; pushes < count; ++pushes) {
+            ASSERT_TRUE(awaitPush());
+            game.click(*screen.m_pushButton);
+        }
+    }
+
+    /// The lines from now to the result, by name.
+    std::vector<std::string> linesToTheEnd()
+    {
+        const std::pair<const SpokenLine*, const char*> names[] = {{&screen.m_stopLine, "stop"},
+                                                                   {&screen.m_preRevealLine, "pre-reveal"},
+                                                                   {&screen.m_wonLine, "won"},
+                                                                   {&screen.m_lostLine, "lost"}};
+        std::vector<std::string> said;
+        const bool finished = game.runUntil(
+            [&] {
+                for (const auto& [line, name] : names)
+                    if (screen.dialogueBox()->typedText() == *line->text && (said.empty() || said.back() != name))
+                        said.emplace_back(name);
+                return screen.isFinished();
+            },
+            90'000);
+        EXPECT_TRUE(finished);
+        return said;
+    }
+    const ProductRef& prize() const { return screen.m_prizeProduct; }
+    int price() const { return prize()->roundedPrice(); }
+    int pushCount() const { return screen.m_pushCount; }
+    const NightjarRow& row() const { return screen.m_row; }
+    bool isFalling() const { return screen.m_fall.has_value(); }
+    void frameOf(int ms) { game.run([&] { screen.onUpdate(ms); }); }
+
+    GameRun game;
+    Game_NightjarScreen& screen = game.show<Game_NightjarScreen>(game.model().startMiniGame(k_screenNightjar));
+};
+
+TEST_F(NightjarPlayTest, TheStopWaitsForTheEndOfTheFourthPush)
+{
+    for (int pushes = 0; pushes < 4; ++pushes) {
+        push(1);
+        EXPECT_FALSE(screen.m_stopButton->isEnabled()) << pushes;
+        game.click(*screen.m_stopButton);
+        EXPECT_EQ(pushCount(), pushes + 1);
+    }
+    ASSERT_TRUE(awaitPush());
+    EXPECT_TRUE(screen.m_stopButton->isEnabled());
+    // Nothing has fallen yet: all nine stand on the counter, the last in the template's slot.
+    EXPECT_EQ(screen.m_blocks[8]->getCenter(), screen.m_blockTemplate->getCenter());
+    EXPECT_THAT(screen.m_blocks, Each(Pointee(Property(&FWidget::isVisible, true))));
+}
+
+TEST_F(NightjarPlayTest, TheNinthPushStopsByItselfOnTheFirstFourBlocks)
+{
+    push(9);
+    EXPECT_THAT(linesToTheEnd(), ElementsAre("pre-reveal", row().numberLeft(9) == price() ? "won" : "lost"));
+    const auto& digits = row().digits;
+    EXPECT_EQ(row().numberLeft(9), digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3]);
+    for (std::size_t block = 0; block < NightjarRow::k_blocks; ++block)
+        EXPECT_EQ(screen.m_blocks[block]->isVisible(), block < 4) << block;
+    EXPECT_EQ(*screen.m_priceLabel->getText(), std::to_wstring(price()));
+}
+
+TEST_F(NightjarPlayTest, ABlockLandsAfterASingleLongFrame)
+{
+    push(5);
+    ASSERT_TRUE(isFalling());
+    frameOf(600);
+    EXPECT_FALSE(isFalling());
+    ASSERT_TRUE(awaitPush());
+    EXPECT_EQ(pushCount(), 5);
+    EXPECT_EQ(screen.m_blocks[8]->getTop(), screen.m_floor->getTop() + 1);
+}
+
+class NightjarStopTest : public NightjarPlayTest, public WithParamInterface<std::uint32_t> {
+protected:
+    NightjarStopTest() : NightjarPlayTest(GetParam()) {}
+};
+
+TEST_P(NightjarStopTest, StoppingWhereThePriceEndsTheRowWinsIt)
+{
+    const int pushes = row().pushesToPrice();
+    push(pushes);
+    if (pushes < NightjarRow::k_lastPush) {
+        ASSERT_TRUE(awaitPush());
+        game.click(*screen.m_stopButton);
+        EXPECT_THAT(linesToTheEnd(), ElementsAre("stop", "pre-reveal", "won"));
+    } else {
+        EXPECT_THAT(linesToTheEnd(), ElementsAre("pre-reveal", "won"));
+    }
+    ASSERT_TRUE(screen.result());
+    EXPECT_TRUE(screen.result()->won);
+    EXPECT_EQ(screen.result()->grade, Grade::k_neutral);
+    EXPECT_THAT(screen.result()->prizes, ElementsAre(prize()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, NightjarStopTest, Values(1, 2, 3));
