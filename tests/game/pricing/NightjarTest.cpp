@@ -53,7 +53,7 @@ TEST(NightjarTest, AFallEndsInTheSamePlaceWhateverTheFrames)
         ASSERT_LT(++frames, 200);
     EXPECT_EQ(steady.center().y, ground.floorTop + 1 + 44);
     EXPECT_GT(steady.center().x, ground.tableRight);
-    EXPECT_THAT(steady.rotation(), AllOf(Lt(0), Ge(-45)));
+    EXPECT_THAT(steady.rotation(), AllOf(Gt(0), Le(45)));
 
     for (const int frameMs : {600, 2000}) {
         NightjarFall quick = fall();

@@ -55,7 +55,7 @@ void Game_NightjarScreen::placeControls()
 void Game_NightjarScreen::showHints()
 {
     clearPopups();
-    addHint(m_pushHint, PopupSide::k_rightRising, *m_pushHintSpot);
+    addHint(m_pushHint, PopupSide::k_rightHanging, *m_pushHintSpot);
     addHint(m_stopHint, PopupSide::k_rightHanging, *m_stopHintSpot);
 }
 
