@@ -190,10 +190,10 @@ void Game_NightjarScreen::revealPrice()
     m_priceLabel->setText(std::to_wstring(price));
     slide(m_priceCover, m_coverOpenSpot->getPosition(), k_coverTiming);
     playSound(m_flipSound);
-    m_won = m_row.numberLeft(m_pushCount) == price;
+    const bool won = m_row.numberLeft(m_pushCount) == price;
     gameLog.write("Stopped after {} pushes on {}: {}", m_pushCount, m_row.numberLeft(m_pushCount),
-                  m_won ? "won" : "lost");
-    if (m_won) {
+                  won ? "won" : "lost");
+    if (won) {
         celebrate();
         say(m_wonLine, [this] { winPrize(); });
     } else {

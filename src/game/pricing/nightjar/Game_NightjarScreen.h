@@ -42,8 +42,8 @@ private:
 
     NightjarRow m_row = dealRow();
     int m_pushCount = 0;
+    /// From a press of the ram or the stop button to the end of what it began.
     bool m_pushing = false;
-    bool m_won = false;
 
     std::optional<NightjarFall> m_fall;
     int m_fallingBlock = 0;
