@@ -110,7 +110,10 @@ protected:
     int pushCount() const { return screen.m_pushCount; }
     const NightjarRow& row() const { return screen.m_row; }
     bool isFalling() const { return screen.m_fall.has_value(); }
-    void frameOf(int ms) { game.run([&] { screen.onUpdate(ms); }); }
+    void frameOf(int ms)
+    {
+        game.run([&] { screen.onUpdate(ms); });
+    }
 
     GameRun game;
     Game_NightjarScreen& screen = game.show<Game_NightjarScreen>(game.model().startMiniGame(k_screenNightjar));

@@ -15,7 +15,10 @@ struct NightjarRow {
     static constexpr int k_lastPush = 9;
 
     /// Blocks left on the table after so many pushes.
-    static constexpr int blocksLeft(int pushes) { return pushes <= k_firstStop ? k_blocks : k_lastPush + k_priceDigits - pushes; }
+    static constexpr int blocksLeft(int pushes)
+    {
+        return pushes <= k_firstStop ? k_blocks : k_lastPush + k_priceDigits - pushes;
+    }
     /// What the last four blocks on the table read after `pushes`, 4 to 9.
     int numberLeft(int pushes) const;
     /// The pushes after which the price stands at the end of the table.
