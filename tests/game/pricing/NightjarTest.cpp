@@ -178,4 +178,5 @@ TEST_P(NightjarStopTest, StoppingWhereThePriceEndsTheRowWinsIt)
     EXPECT_THAT(screen.result()->prizes, ElementsAre(prize()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, NightjarStopTest, Values(1, 2, 3));
+// Seeds that put the price at each of its six places: 4 to 9 pushes bring it to the end.
+INSTANTIATE_TEST_SUITE_P(Seeds, NightjarStopTest, Values(3, 8, 2, 1, 9, 6));
