@@ -122,9 +122,12 @@ protected:
 TEST_F(NightjarPlayTest, TheStopWaitsForTheEndOfTheFourthPush)
 {
     for (int pushes = 0; pushes < 4; ++pushes) {
-        push(1);
+        ASSERT_TRUE(awaitPush());
         EXPECT_FALSE(screen.m_stopButton->isEnabled()) << pushes;
         game.click(*screen.m_stopButton);
+        EXPECT_TRUE(isOffered()) << pushes;
+        game.click(*screen.m_pushButton);
+        EXPECT_FALSE(screen.m_stopButton->isEnabled()) << pushes;
         EXPECT_EQ(pushCount(), pushes + 1);
     }
     ASSERT_TRUE(awaitPush());
