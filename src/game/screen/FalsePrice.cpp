@@ -1,5 +1,6 @@
 #include "game/screen/FalsePrice.h"
 
+#include "framework/core/FMath.h"
 #include "framework/core/FRandom.h"
 
 namespace {
@@ -26,4 +27,14 @@ std::optional<int> drawFalsePrice(int price, FRandom& random, const FalsePriceBo
             return candidate;
     }
     return std::nullopt;
+}
+
+PricePair dealPricePair(float price, FRandom& random)
+{
+    PricePair pair{.realSide = random.index(2)};
+    const int percentOff = random.random(10, 20);
+    const int percent = random.index(2) == 0 ? 100 + percentOff : 100 - percentOff;
+    pair.prices[pair.realSide] = static_cast<int>(price);
+    pair.prices[1 - pair.realSide] = roundToInt(price * static_cast<float>(percent) / 100);
+    return pair;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <limits>
 #include <optional>
 
@@ -18,3 +20,16 @@ std::optional<int> drawFalsePrice(int price, FRandom& random, const FalsePriceBo
 
 /// Whether `candidate` may stand for `price`, reckoned in whole numbers, so that 110 percent of $50 is $55.
 bool isFairFalsePrice(int candidate, int price, const FalsePriceBounds& bounds = {});
+
+/// Two prices to choose between: the real one, and a false one 10 to 20 percent above or below it, to the nearest
+/// dollar. From $10 up the two always differ.
+struct PricePair {
+    std::size_t realSide = 0;
+    std::array<int, 2> prices{};
+
+    int realPrice() const { return prices[realSide]; }
+    int falsePrice() const { return prices[1 - realSide]; }
+};
+
+/// The real price shows in whole dollars, cents dropped; the false one is reckoned from `price` as it is given.
+PricePair dealPricePair(float price, FRandom& random);

@@ -15,7 +15,7 @@ Game_StarlingScreen::Game_StarlingScreen()
 {
     FRandom& random = service<FRandom>();
     fetchPrize(k_scriptPrize4, {.lowest = 2000, .highest = 9999, .gameType = k_screenStarling});
-    m_deal = dealStarling(m_prizeProduct->price, random);
+    m_deal = dealPricePair(m_prizeProduct->price, random);
 
     lightArcade(m_lightRig);
     placeProduct(m_prizeProduct, *m_prize)->showProduct();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bindings/Game_StarlingScreenBinding.h"
-#include "game/pricing/starling/StarlingRules.h"
+#include "game/screen/FalsePrice.h"
 #include "game/widgets/BlinkingButton.h"
 
 enum class StarlingPhase { k_rules, k_invitation, k_choice, k_suspense, k_reveal, k_verdict, k_end };
@@ -22,7 +22,7 @@ private:
     void chooseSide(std::size_t side);
     void revealPrice();
 
-    StarlingDeal m_deal;
+    PricePair m_deal;
     std::array<FHandle<BlinkingButton>, 2> m_highlights;
     bool m_choosing = false;
     bool m_won = false;
