@@ -24,6 +24,7 @@
 #include "robot/players/OspreyPlayer.h"
 #include "robot/players/PloverPlayer.h"
 #include "robot/players/PuffinPlayer.h"
+#include "robot/players/RedstartPlayer.h"
 #include "robot/players/ResultsPlayer.h"
 #include "robot/players/SanderlingPlayer.h"
 #include "robot/players/StarlingPlayer.h"
@@ -78,6 +79,7 @@ const std::map<ScreenId, Maker> k_players = {
     {k_screenKittiwake, make<KittiwakePlayer>},
     {k_screenMerlin, make<MerlinPlayer>},
     {k_screenNightjar, make<NightjarPlayer>},
+    {k_screenRedstart, make<RedstartPlayer>},
 };
 
 } // namespace

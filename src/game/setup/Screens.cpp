@@ -24,6 +24,7 @@
 #include "game/pricing/osprey/Game_OspreyScreen.h"
 #include "game/pricing/plover/Game_PloverScreen.h"
 #include "game/pricing/puffin/Game_PuffinScreen.h"
+#include "game/pricing/redstart/Game_RedstartScreen.h"
 #include "game/pricing/sanderling/Game_SanderlingScreen.h"
 #include "game/pricing/starling/Game_StarlingScreen.h"
 #include "game/pricing/wren/Game_WrenScreen.h"
@@ -77,6 +78,7 @@ void registerScreens(FUiFactory& factory)
     factory.addScreen<Game_KittiwakeScreen>(k_screenKittiwake);
     factory.addScreen<Game_MerlinScreen>(k_screenMerlin);
     factory.addScreen<Game_NightjarScreen>(k_screenNightjar);
+    factory.addScreen<Game_RedstartScreen>(k_screenRedstart);
 }
 
 void registerWidgets(FUiFactory& factory)

@@ -1,0 +1,196 @@
+#include "framework/core/FRandom.h"
+#include "game/model/products/ProductScript.h"
+#include "game/pricing/redstart/Game_RedstartScreen.h"
+#include "game/widgets/BlinkingButton.h"
+#include "game_harness/GameRun.h"
+
+#include <gmock/gmock.h>
+
+#include <set>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+RedstartBoard boardWith(std::size_t hiddenRow, std::initializer_list<std::size_t> marks)
+{
+    RedstartBoard board(hiddenRow);
+    for (const std::size_t cell : marks)
+        board.mark(cell);
+    return board;
+}
+
+ProductList productsAt(std::initializer_list<float> prices)
+{
+    ProductList products;
+    for (const float price : prices) {
+        Product product;
+        product.price = price;
+        products.push_back(makeHandle<Product>(product));
+    }
+    return products;
+}
+
+} // namespace
+
+TEST(RedstartTest, OnlyALineThroughTheHiddenMarkWins)
+{
+    struct Case {
+        std::size_t hiddenRow;
+        std::initializer_list<std::size_t> marks;
+        bool wins;
+    };
+    const Case cases[] = {
+        {1, {0, 8}, true},     {1, {2, 6}, true},     {1, {3, 5}, true},  {1, {0, 6}, false},
+        {1, {0, 3, 6}, false}, // a column of the contestant's own is no line through the hidden mark
+        {1, {2, 5, 8}, false}, {1, {0, 2, 5}, false}, {0, {0, 2}, true},  {0, {0, 5, 8}, false},
+        {2, {6, 8}, true},     {2, {0, 8}, false},    {2, {3, 5}, false}, {0, {0}, false},
+    };
+    for (const Case& test : cases) {
+        const RedstartBoard board = boardWith(test.hiddenRow, test.marks);
+        EXPECT_EQ(board.wins(), test.wins) << "row " << test.hiddenRow << ", first mark " << *test.marks.begin()
+                                           << ", " << test.marks.size() << " marks";
+        EXPECT_EQ(board.marksPlaced(), static_cast<int>(test.marks.size()));
+    }
+}
+
+TEST(RedstartTest, MarksGoOnlyOnEmptyCellsOfTheOuterColumns)
+{
+    RedstartBoard board(2);
+    EXPECT_TRUE(board.isMarked(7));
+    for (const std::size_t middle : {1, 4, 7})
+        EXPECT_FALSE(board.canMark(middle)) << middle;
+    board.mark(6);
+    EXPECT_FALSE(board.canMark(6));
+    EXPECT_THROW(board.mark(6), std::invalid_argument);
+    EXPECT_THROW(board.mark(4), std::invalid_argument);
+    EXPECT_THROW(board.mark(9), std::invalid_argument);
+    EXPECT_EQ(board.marksPlaced(), 1);
+    EXPECT_THROW(RedstartBoard(3), std::invalid_argument);
+
+    FRandom random(5);
+    std::set<std::size_t> rows;
+    for (int deal = 0; deal < 60; ++deal)
+        rows.insert(RedstartBoard::deal(random).hiddenRow());
+    EXPECT_THAT(rows, ElementsAre(0, 1, 2));
+}
+
+TEST(RedstartTest, APlayTakesTwoItemsFromTenToThreeHundredDollars)
+{
+    EXPECT_EQ(fitsScriptRule(k_scriptRedstart, k_lineItems, productsAt({10, 300})), true);
+    EXPECT_EQ(fitsScriptRule(k_scriptRedstart, k_lineItems, productsAt({9.99f, 120})), false);
+    EXPECT_EQ(fitsScriptRule(k_scriptRedstart, k_lineItems, productsAt({45, 300.01f})), false);
+    EXPECT_EQ(fitsScriptRule(k_scriptRedstart, k_lineItems, productsAt({45})), false);
+}
+
+/// Plays the real screen with a hidden mark that the test chooses, clicking the cells and tags that it is told.
+class RedstartPlayTest : public testing::Test {
+protected:
+    /// A new play, with the hidden mark in that row.
+    void start(std::size_t hiddenRow)
+    {
+        screen = nullptr;
+        game.reset();
+        game = std::make_unique<GameRun>();
+        screen = &game->show<Game_RedstartScreen>(game->model().startMiniGame(k_screenRedstart));
+        game->run([&] { screen->m_board = RedstartBoard(hiddenRow); });
+        paid = 0;
+    }
+
+    void mark(std::size_t cell)
+    {
+        ASSERT_TRUE(game->runUntil([&] { return screen->m_waiting == Game_RedstartScreen::Waiting::k_mark; }, 120'000));
+        game->click(screen->m_cellGlows[cell]->button());
+        ASSERT_TRUE(screen->m_board.isMarked(cell));
+        EXPECT_TRUE(screen->m_marks[cell]->isVisible());
+    }
+
+    void answer(bool right)
+    {
+        ASSERT_TRUE(game->runUntil([&] { return screen->m_waiting == Game_RedstartScreen::Waiting::k_price; }, 120'000));
+        const std::size_t item = screen->m_item;
+        const PricePair& pair = screen->m_pairs[item];
+        EXPECT_NE(pair.realPrice(), pair.falsePrice());
+        EXPECT_EQ(pair.realPrice(), static_cast<int>(screen->m_items[item]->price));
+        // The other item's tags are not in play.
+        game->run([&] { screen->choosePrice(2 * (1 - item) + pair.realSide); });
+        ASSERT_EQ(screen->m_waiting, Game_RedstartScreen::Waiting::k_price);
+        if (right)
+            paid += pair.realPrice();
+        game->click(screen->m_tagGlows[screen->tagOf(right ? pair.realSide : 1 - pair.realSide)]->button());
+        EXPECT_EQ(screen->m_waiting, Game_RedstartScreen::Waiting::k_nothing);
+    }
+
+    const GameResult& result()
+    {
+        EXPECT_TRUE(game->runUntil([&] { return screen->result().has_value(); }, 120'000));
+        return *screen->result();
+    }
+
+    const RedstartBoard& board() const { return screen->m_board; }
+    FButton& cellButton(std::size_t cell) const { return screen->m_cellGlows.at(cell)->button(); }
+    bool hasCellButton(std::size_t cell) const { return screen->m_cellGlows.at(cell) != nullptr; }
+    ProductRef prize() const { return screen->m_prizeProduct; }
+    std::wstring_view textOfLine(const SpokenLine Game_RedstartScreen::*line) const { return textOf((screen->*line).text); }
+    std::wstring_view boxText() const { return screen->dialogueBox()->typedText(); }
+    bool isHiddenMarkShown() const { return screen->m_marks[screen->m_board.hiddenCell()]->isVisible(); }
+
+    std::unique_ptr<GameRun> game;
+    Game_RedstartScreen* screen = nullptr;
+    int paid = 0;
+};
+
+TEST_F(RedstartPlayTest, WithTheHiddenMarkInTheMiddleRowCornersAcrossWinAndCornersDownDoNot)
+{
+    for (const auto& [second, won] : {std::pair{8U, true}, std::pair{6U, false}}) {
+        start(1);
+        mark(0);
+        answer(true);
+        mark(second);
+        answer(false);
+        const GameResult& filed = result();
+        EXPECT_EQ(filed.won, won) << second;
+        EXPECT_EQ(filed.grade, won ? Grade::k_neutral : Grade::k_loss) << second;
+        if (won)
+            EXPECT_THAT(filed.prizes, ElementsAre(prize()));
+        else
+            EXPECT_THAT(filed.prizes, IsEmpty());
+        EXPECT_TRUE(isHiddenMarkShown()) << second;
+        EXPECT_EQ(boxText(), textOfLine(won ? &Game_RedstartScreen::m_winLine : &Game_RedstartScreen::m_noLineLine)) << second;
+        // The first item is paid at once, in whole dollars, and only once.
+        EXPECT_EQ(screen->paidAtOnce(), paid) << second;
+        EXPECT_THAT(filed.cash, IsEmpty());
+    }
+}
+
+TEST_F(RedstartPlayTest, TwoRightAnswersGiveThreeMarksAndPayBothItems)
+{
+    start(2);
+    mark(6);
+    answer(true);
+    // A marked cell takes no second mark, and the middle column has no button at all.
+    game->click(cellButton(6));
+    EXPECT_EQ(board().marksPlaced(), 1);
+    EXPECT_FALSE(hasCellButton(7));
+    mark(0);
+    answer(true);
+    mark(8);
+    EXPECT_TRUE(result().won);
+    EXPECT_EQ(board().marksPlaced(), 3);
+    EXPECT_EQ(screen->paidAtOnce(), paid);
+}
+
+TEST_F(RedstartPlayTest, TwoWrongAnswersGoStraightToTheVerdictWithoutTheReveal)
+{
+    start(0);
+    mark(3);
+    answer(false);
+    answer(false);
+    const GameResult& filed = result();
+    EXPECT_FALSE(filed.won);
+    EXPECT_EQ(filed.grade, Grade::k_loss);
+    EXPECT_FALSE(isHiddenMarkShown());
+    EXPECT_EQ(boxText(), textOfLine(&Game_RedstartScreen::m_fewMarksLine));
+    EXPECT_EQ(screen->paidAtOnce(), 0);
+}
