@@ -3,6 +3,7 @@
 #include "game/pricing/redstart/Game_RedstartScreen.h"
 #include "game/widgets/BlinkingButton.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/PricedProducts.h"
 
 #include <gmock/gmock.h>
 
@@ -19,17 +20,6 @@ RedstartBoard boardWith(std::size_t hiddenRow, std::initializer_list<std::size_t
     for (const std::size_t cell : marks)
         board.mark(cell);
     return board;
-}
-
-ProductList productsAt(std::initializer_list<float> prices)
-{
-    ProductList products;
-    for (const float price : prices) {
-        Product product;
-        product.price = price;
-        products.push_back(makeHandle<Product>(product));
-    }
-    return products;
 }
 
 } // namespace
