@@ -22,6 +22,7 @@
 #include "robot/players/MerlinPlayer.h"
 #include "robot/players/NightjarPlayer.h"
 #include "robot/players/OspreyPlayer.h"
+#include "robot/players/PipitPlayer.h"
 #include "robot/players/PloverPlayer.h"
 #include "robot/players/PuffinPlayer.h"
 #include "robot/players/RedstartPlayer.h"
@@ -79,6 +80,7 @@ const std::map<ScreenId, Maker> k_players = {
     {k_screenKittiwake, make<KittiwakePlayer>},
     {k_screenMerlin, make<MerlinPlayer>},
     {k_screenNightjar, make<NightjarPlayer>},
+    {k_screenPipit, make<PipitPlayer>},
     {k_screenRedstart, make<RedstartPlayer>},
 };
 

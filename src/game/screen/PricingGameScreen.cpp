@@ -151,6 +151,12 @@ void PricingGameScreen::moveToView(int view, Step next, const FTiming& timing)
     m_viewEffect->moveToView(view, timing);
 }
 
+void PricingGameScreen::holdView()
+{
+    m_viewEffect->clearCompletionListeners();
+    m_viewEffect->stop();
+}
+
 template <class Effect>
 Effect& PricingGameScreen::effectOn(std::map<const FWidget*, FHandle<Effect>>& effects, const FHandle<FWidget>& widget,
                                     Step next)

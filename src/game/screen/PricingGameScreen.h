@@ -117,6 +117,8 @@ protected:
     // The set. A new slide or fade of a widget takes the place of its last, whose step is dropped.
 
     void moveToView(int view, Step next = nothing, const FTiming& timing = k_viewTiming);
+    /// The camera stops where it stands, and the step of its move is dropped.
+    void holdView();
     void slide(const FHandle<FWidget>& widget, FPoint to, const FTiming& timing, Step next = nothing);
     void fade(const FHandle<FWidget>& widget, int alpha, const FTiming& timing, Step next = nothing);
     /// Lights the arcade of the kit's `gameStage`.

@@ -22,6 +22,7 @@
 #include "game/pricing/merlin/Game_MerlinScreen.h"
 #include "game/pricing/nightjar/Game_NightjarScreen.h"
 #include "game/pricing/osprey/Game_OspreyScreen.h"
+#include "game/pricing/pipit/Game_PipitScreen.h"
 #include "game/pricing/plover/Game_PloverScreen.h"
 #include "game/pricing/puffin/Game_PuffinScreen.h"
 #include "game/pricing/redstart/Game_RedstartScreen.h"
@@ -78,6 +79,7 @@ void registerScreens(FUiFactory& factory)
     factory.addScreen<Game_KittiwakeScreen>(k_screenKittiwake);
     factory.addScreen<Game_MerlinScreen>(k_screenMerlin);
     factory.addScreen<Game_NightjarScreen>(k_screenNightjar);
+    factory.addScreen<Game_PipitScreen>(k_screenPipit);
     factory.addScreen<Game_RedstartScreen>(k_screenRedstart);
 }
 

@@ -1,0 +1,135 @@
+#include "framework/core/FRandom.h"
+#include "game/pricing/pipit/Game_PipitScreen.h"
+#include "game_harness/GameRun.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+TEST(PipitTest, TheLowestMarkIsAWholeHundredOneToSixHundredBelowThePrice)
+{
+    struct Case {
+        int price;
+        int below;
+        int lowest;
+    };
+    for (const Case& test : {Case{3000, 100, 2900}, Case{3000, 500, 2500}, Case{3099, 100, 2900}, Case{3050, 500, 2500},
+                             Case{3001, 101, 2900}}) {
+        const PipitScale scale = pipitScaleBelow(test.price, test.below);
+        EXPECT_EQ(scale.lowest, test.lowest) << test.price << ' ' << test.below;
+        EXPECT_EQ(scale.highest(), test.lowest + 600);
+    }
+
+    FRandom random(5);
+    for (const int price : {3050, 7654}) {
+        std::set<int> lowest;
+        for (int deal = 0; deal < 500; ++deal) {
+            const PipitScale scale = dealPipitScale(price, random);
+            ASSERT_EQ(scale.lowest % 100, 0);
+            ASSERT_GE(price - scale.lowest, 100);
+            ASSERT_LT(price - scale.lowest, 600);
+            lowest.insert(scale.lowest);
+        }
+        EXPECT_EQ(lowest.size(), 5u) << price;
+    }
+}
+
+TEST(PipitTest, APriceStandsOnePointZeroEightPixelsADollarAboveTheLowestMarkRoundedUp)
+{
+    const PipitScale scale{.lowest = 2900};
+    for (const auto& [dollars, pixels] : {std::pair{2900, 0}, {2901, 2}, {2950, 54}, {3000, 108}, {3499, 647}})
+        EXPECT_EQ(scale.pixelsAbove(dollars), pixels) << dollars;
+    EXPECT_EQ(scale.mark(6), 3500);
+}
+
+TEST(PipitTest, TheBandStartsAFewPercentDownTheWindowAndBothItsEdgesCatch)
+{
+    const PipitBand band = PipitBand::ofWindow(100, 224);
+    EXPECT_EQ(band.top, 115);
+    EXPECT_EQ(band.height, 191);
+    for (const auto& [y, caught] : {std::pair{114, false}, {115, true}, {200, true}, {306, true}, {307, false}})
+        EXPECT_EQ(band.catches(y), caught) << y;
+    EXPECT_EQ(PipitBand::ofWindow(-40, 100).top, -34);
+    EXPECT_EQ(PipitBand::ofWindow(-40, 100).height, 85);
+}
+
+/// Plays the real screen with a price and a scale that the test chooses.
+class PipitPlayTest : public testing::Test {
+protected:
+    void start(int price, int below)
+    {
+        screen = nullptr;
+        game.reset();
+        game = std::make_unique<GameRun>();
+        screen = &game->show<Game_PipitScreen>(game->model().startMiniGame(k_screenPipit));
+        game->run([&] {
+            Product product = *screen->m_prizeProduct;
+            product.price = static_cast<float>(price);
+            screen->m_prizeProduct = makeHandle<Product>(product);
+            screen->showScale(pipitScaleBelow(price, below));
+        });
+        ASSERT_TRUE(game->runUntil([&] { return screen->m_startOffered; }, 60'000));
+        game->click(*screen->m_start);
+        ASSERT_TRUE(game->runUntil([&] { return screen->m_climbing; }, 30'000));
+    }
+
+    FWidget& window() const { return *screen->m_window; }
+    int markTop(int mark) const { return screen->m_marks.at(mark)->getTop(); }
+    int elapsed() const { return screen->elapsedMs(); }
+    int arrowY() const { return screen->arrowY(); }
+    bool climbing() const { return screen->m_climbing; }
+
+    bool playedOut()
+    {
+        EXPECT_TRUE(game->runUntil([&] { return screen->isFinished(); }, 90'000));
+        return screen->result() && screen->result()->won;
+    }
+
+    std::unique_ptr<GameRun> game;
+    Game_PipitScreen* screen = nullptr;
+};
+
+TEST_F(PipitPlayTest, TheMarksRunFromAHundredBelowAndTheArrowStandsAHundredAndEightPixelsUp)
+{
+    start(3000, 100);
+    for (int mark = 0; mark < PipitScale::k_marks; ++mark)
+        EXPECT_EQ(textOf(screen->m_marks.at(mark)->getText()), formatAmount(2900 + 100 * mark, Currency::k_omitted));
+    EXPECT_EQ(arrowY(), screen->m_marks[0]->getCenter().y - 108);
+    EXPECT_FALSE(screen->m_priceArrow->isVisible());
+}
+
+TEST_F(PipitPlayTest, TheWindowReachesTheThirdMarkInFourSecondsAndTheTopFortyLaterWhereItIsJudged)
+{
+    // The highest price that a scale can have: only a window that has climbed all the way catches it.
+    start(3499, 500);
+    const int climbStart = elapsed();
+    ASSERT_TRUE(game->runUntil([&] { return window().getTop() <= markTop(2); }));
+    EXPECT_NEAR(elapsed() - climbStart, 4000, 40);
+    ASSERT_TRUE(game->runUntil([&] { return window().getTop() <= markTop(PipitScale::k_marks - 1); }, 60'000));
+    EXPECT_NEAR(elapsed() - climbStart, 44'000, 40);
+    EXPECT_TRUE(playedOut());
+    EXPECT_EQ(window().getTop(), markTop(PipitScale::k_marks - 1));
+    EXPECT_EQ(screen->result()->grade, Grade::k_neutral);
+    EXPECT_EQ(screen->result()->prizes.size(), 1u);
+}
+
+TEST_F(PipitPlayTest, AStopWithTheArrowOnEitherEdgeOfTheBandWinsAndAPixelBeyondLoses)
+{
+    struct Case {
+        /// How far below the band's top the arrow is.
+        int depth;
+        bool won;
+    };
+    const int bandHeight = PipitBand::ofWindow(0, 224).height;
+    for (const Case& test : {Case{0, true}, Case{bandHeight, true}, Case{-1, false}, Case{bandHeight + 1, false}}) {
+        start(3200, 300);
+        game->click(*screen->m_stop);
+        ASSERT_FALSE(climbing());
+        game->run([&] {
+            const int inset = PipitBand::ofWindow(0, window().getHeight()).top;
+            window().setPosition({window().getLeft(), arrowY() - test.depth - inset});
+        });
+        EXPECT_EQ(playedOut(), test.won) << test.depth;
+        EXPECT_EQ(screen->result()->grade, test.won ? Grade::k_neutral : Grade::k_loss);
+    }
+}
