@@ -4,13 +4,15 @@
 
 #include <initializer_list>
 
-/// Products that have nothing but a price, for the rules that judge prices.
-inline ProductList productsAt(std::initializer_list<float> prices)
+/// Products that have nothing but a price, and a category for the rules that ask for one, for the rules that judge
+/// prices.
+inline ProductList productsAt(std::initializer_list<float> prices, ProductCategory category = k_categoryGoods)
 {
     ProductList products;
     for (const float price : prices) {
         Product product;
         product.price = price;
+        product.category = category;
         products.push_back(makeHandle<Product>(product));
     }
     return products;

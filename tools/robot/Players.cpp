@@ -25,6 +25,7 @@
 #include "robot/players/PipitPlayer.h"
 #include "robot/players/PloverPlayer.h"
 #include "robot/players/PuffinPlayer.h"
+#include "robot/players/QuailPlayer.h"
 #include "robot/players/RedstartPlayer.h"
 #include "robot/players/ResultsPlayer.h"
 #include "robot/players/SanderlingPlayer.h"
@@ -81,6 +82,7 @@ const std::map<ScreenId, Maker> k_players = {
     {k_screenMerlin, make<MerlinPlayer>},
     {k_screenNightjar, make<NightjarPlayer>},
     {k_screenPipit, make<PipitPlayer>},
+    {k_screenQuail, make<QuailPlayer>},
     {k_screenRedstart, make<RedstartPlayer>},
 };
 

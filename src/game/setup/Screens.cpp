@@ -25,6 +25,7 @@
 #include "game/pricing/pipit/Game_PipitScreen.h"
 #include "game/pricing/plover/Game_PloverScreen.h"
 #include "game/pricing/puffin/Game_PuffinScreen.h"
+#include "game/pricing/quail/Game_QuailScreen.h"
 #include "game/pricing/redstart/Game_RedstartScreen.h"
 #include "game/pricing/sanderling/Game_SanderlingScreen.h"
 #include "game/pricing/starling/Game_StarlingScreen.h"
@@ -80,6 +81,7 @@ void registerScreens(FUiFactory& factory)
     factory.addScreen<Game_MerlinScreen>(k_screenMerlin);
     factory.addScreen<Game_NightjarScreen>(k_screenNightjar);
     factory.addScreen<Game_PipitScreen>(k_screenPipit);
+    factory.addScreen<Game_QuailScreen>(k_screenQuail);
     factory.addScreen<Game_RedstartScreen>(k_screenRedstart);
 }
 

@@ -2,6 +2,7 @@
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/egret/Game_EgretScreen.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/PricedProducts.h"
 
 #include <gmock/gmock.h>
 
@@ -48,16 +49,7 @@ TEST(EgretTest, TheGrandPrizeIsOneOfThreeAmounts)
 
 TEST(EgretTest, FourProductsWhosePricesDifferToTheCent)
 {
-    const auto products = [](std::initializer_list<float> prices) {
-        ProductList list;
-        for (const float price : prices) {
-            Product product;
-            product.price = price;
-            product.category = k_categoryGrocery;
-            list.push_back(makeHandle<Product>(product));
-        }
-        return list;
-    };
+    const auto products = [](std::initializer_list<float> prices) { return productsAt(prices, k_categoryGrocery); };
     EXPECT_EQ(fitsScriptRule(k_scriptEgret, k_lineItems, products({1.49f, 2.5f, 2.51f, 24.99f})), true);
     EXPECT_EQ(fitsScriptRule(k_scriptEgret, k_lineItems, products({1.49f, 2.5f, 2.5f, 24.99f})), false);
     EXPECT_EQ(fitsScriptRule(k_scriptEgret, k_lineItems, products({1.49f, 2.5f, 2.51f})), false);

@@ -104,6 +104,8 @@ constexpr LineRule k_lineRules[] = {
     {k_scriptJacana, k_lineItems, 3, 500, 3000, k_screenJacana},
     // Whole dollars from 10 to 111, each of which has a false price in the same range.
     {k_scriptMerlin, k_lineItems, 4, 9.5f, 111.49f, k_screenMerlin},
+    // A combination of three different digits.
+    {k_scriptQuail, k_lineItems, 1, 102, 987, k_screenQuail},
     // From ten dollars up, a false price 10 to 20 percent off cannot round back onto the real one.
     {k_scriptRedstart, k_lineItems, 2, 10, 300, k_screenRedstart},
 };

@@ -1,0 +1,139 @@
+#include "game/model/products/ProductScript.h"
+#include "game/pricing/quail/Game_QuailScreen.h"
+#include "game/widgets/BlinkingButton.h"
+#include "game_harness/GameRun.h"
+#include "game_harness/PricedProducts.h"
+
+#include <gtest/gtest.h>
+
+TEST(QuailTest, EachDialMustShowItsDigitOfThePriceAndTurnsRoundToTheSmallest)
+{
+    struct Case {
+        int price;
+        std::array<int, QuailLock::k_dials> rightPositions;
+    };
+    for (const Case& test : {Case{512, {2, 0, 1}}, Case{102, {1, 0, 2}}, Case{987, {2, 1, 0}}, Case{345, {0, 1, 2}}}) {
+        QuailLock lock(test.price);
+        for (std::size_t dial = 0; dial < QuailLock::k_dials; ++dial) {
+            EXPECT_EQ(lock.rightPosition(dial), test.rightPositions[dial]) << test.price << ' ' << dial;
+            for (int turn = 0; turn < test.rightPositions[dial]; ++turn)
+                lock.turn(dial);
+        }
+        EXPECT_TRUE(lock.isOpen()) << test.price;
+        EXPECT_FALSE(lock.showsADigitTwice());
+    }
+
+    QuailLock lock(512);
+    EXPECT_EQ(lock.digitAt(0), 1);
+    EXPECT_EQ(lock.digitAt(2), 5);
+    EXPECT_TRUE(lock.showsADigitTwice());
+    for (int turn = 0; turn < 3; ++turn)
+        lock.turn(1);
+    EXPECT_EQ(lock.position(1), 0);
+    for (const int price : {511, 99, 1234, 0})
+        EXPECT_THROW(QuailLock{price}, std::invalid_argument) << price;
+}
+
+TEST(QuailTest, ACombinationIsOneProductOfThreeDifferentDigits)
+{
+    const auto fits = [](std::initializer_list<float> prices) {
+        return fitsScriptRule(k_scriptQuail, k_lineItems, productsAt(prices));
+    };
+    EXPECT_EQ(fits({102}), true);
+    EXPECT_EQ(fits({987}), true);
+    EXPECT_EQ(fits({512.4f}), true);
+    EXPECT_EQ(fits({511}), false);
+    EXPECT_EQ(fits({101.9f}), false);
+    EXPECT_EQ(fits({987.5f}), false);
+    EXPECT_EQ(fits({1023}), false);
+    EXPECT_EQ(fits({512, 634}), false);
+}
+
+/// Plays the real screen with the combination 512.
+class QuailPlayTest : public testing::Test {
+protected:
+    QuailPlayTest()
+    {
+        game.run([&] { screen.m_lock = QuailLock(512); });
+        EXPECT_TRUE(game.runUntil([&] { return game.findPointOn(*screen.m_open).has_value(); }, 120'000));
+    }
+
+    void click(std::size_t dial) { game.click(screen.m_dialGlows.at(dial)->button()); }
+    void awaitRest(std::size_t dial)
+    {
+        ASSERT_TRUE(game.runUntil([&] { return !screen.m_turning.at(dial); }, 2000));
+    }
+    void turn(std::size_t dial, int times)
+    {
+        for (int turn = 0; turn < times; ++turn) {
+            click(dial);
+            awaitRest(dial);
+        }
+    }
+    void tryTheHandle() { game.click(*screen.m_open); }
+
+    int position(std::size_t dial) const { return screen.m_lock.position(dial); }
+    float angle(std::size_t dial) const { return screen.m_dials.at(dial)->getRotation(); }
+    bool dialsEnabled() const { return screen.m_dialsEnabled; }
+    const FWidget& wheel() const { return *screen.m_wheels[0]; }
+    int elapsed() const { return screen.elapsedMs(); }
+    bool signShown(bool open) const { return (open ? screen.m_openSign : screen.m_shutSign)->isVisible(); }
+
+    GameRun game;
+    Game_QuailScreen& screen = game.show<Game_QuailScreen>(game.model().startMiniGame(k_screenQuail));
+};
+
+TEST_F(QuailPlayTest, TwoThenNoneThenOneTurnOpenTheSafeForFiveHundredAndTwelveAfterTheWheelsHaveSpun)
+{
+    turn(0, 2);
+    turn(2, 1);
+    EXPECT_EQ(angle(0), -240);
+    tryTheHandle();
+    ASSERT_TRUE(game.runUntil([&] { return wheel().getRotation() > 0; }, 20'000));
+    const int spinStart = elapsed();
+    ASSERT_TRUE(game.runUntil([&] { return signShown(true); }, 10'000));
+    EXPECT_NEAR(elapsed() - spinStart, 5000, 40);
+    ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 20'000));
+    ASSERT_TRUE(screen.result()->won);
+    EXPECT_EQ(screen.result()->grade, Grade::k_neutral);
+    EXPECT_EQ(screen.result()->prizes.size(), 2u);
+}
+
+TEST_F(QuailPlayTest, TwoDialsAtOneDigitAreRefusedAndPlayGoesOn)
+{
+    turn(0, 1);
+    tryTheHandle();
+    game.advance(8000);
+    EXPECT_TRUE(dialsEnabled());
+    EXPECT_FALSE(screen.result());
+    EXPECT_EQ(position(0), 1);
+    EXPECT_EQ(position(1), 0);
+    EXPECT_EQ(wheel().getRotation(), 0);
+}
+
+TEST_F(QuailPlayTest, AClickWhileADialTurnsIsLostAndAThirdTurnBringsItRoundWithoutWinding)
+{
+    click(1);
+    click(1);
+    click(2);
+    EXPECT_EQ(position(1), 1);
+    EXPECT_EQ(position(2), 1);
+    awaitRest(1);
+    turn(1, 2);
+    EXPECT_EQ(angle(1), -360);
+    turn(1, 1);
+    EXPECT_EQ(position(1), 1);
+    EXPECT_EQ(angle(1), -120);
+}
+
+TEST_F(QuailPlayTest, AWrongCombinationLosesAndWinsNothing)
+{
+    turn(0, 1);
+    turn(1, 2);
+    tryTheHandle();
+    ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 40'000));
+    EXPECT_FALSE(screen.result()->won);
+    EXPECT_EQ(screen.result()->grade, Grade::k_loss);
+    EXPECT_TRUE(screen.result()->prizes.empty());
+    EXPECT_TRUE(signShown(false));
+}
