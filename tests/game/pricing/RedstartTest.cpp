@@ -39,8 +39,8 @@ TEST(RedstartTest, OnlyALineThroughTheHiddenMarkWins)
     };
     for (const Case& test : cases) {
         const RedstartBoard board = boardWith(test.hiddenRow, test.marks);
-        EXPECT_EQ(board.wins(), test.wins) << "row " << test.hiddenRow << ", first mark " << *test.marks.begin()
-                                           << ", " << test.marks.size() << " marks";
+        EXPECT_EQ(board.wins(), test.wins) << "row " << test.hiddenRow << ", first mark " << *test.marks.begin() << ", "
+                                           << test.marks.size() << " marks";
         EXPECT_EQ(board.marksPlaced(), static_cast<int>(test.marks.size()));
     }
 }
@@ -98,7 +98,8 @@ protected:
 
     void answer(bool right)
     {
-        ASSERT_TRUE(game->runUntil([&] { return screen->m_waiting == Game_RedstartScreen::Waiting::k_price; }, 120'000));
+        ASSERT_TRUE(
+            game->runUntil([&] { return screen->m_waiting == Game_RedstartScreen::Waiting::k_price; }, 120'000));
         const std::size_t item = screen->m_item;
         const PricePair& pair = screen->m_pairs[item];
         EXPECT_NE(pair.realPrice(), pair.falsePrice());
@@ -122,7 +123,10 @@ protected:
     FButton& cellButton(std::size_t cell) const { return screen->m_cellGlows.at(cell)->button(); }
     bool hasCellButton(std::size_t cell) const { return screen->m_cellGlows.at(cell) != nullptr; }
     ProductRef prize() const { return screen->m_prizeProduct; }
-    std::wstring_view textOfLine(const SpokenLine Game_RedstartScreen::*line) const { return textOf((screen->*line).text); }
+    std::wstring_view textOfLine(const SpokenLine Game_RedstartScreen::*line) const
+    {
+        return textOf((screen->*line).text);
+    }
     std::wstring_view boxText() const { return screen->dialogueBox()->typedText(); }
     bool isHiddenMarkShown() const { return screen->m_marks[screen->m_board.hiddenCell()]->isVisible(); }
 
@@ -147,7 +151,8 @@ TEST_F(RedstartPlayTest, WithTheHiddenMarkInTheMiddleRowCornersAcrossWinAndCorne
         else
             EXPECT_THAT(filed.prizes, IsEmpty());
         EXPECT_TRUE(isHiddenMarkShown()) << second;
-        EXPECT_EQ(boxText(), textOfLine(won ? &Game_RedstartScreen::m_winLine : &Game_RedstartScreen::m_noLineLine)) << second;
+        EXPECT_EQ(boxText(), textOfLine(won ? &Game_RedstartScreen::m_winLine : &Game_RedstartScreen::m_noLineLine))
+            << second;
         // The first item is paid at once, in whole dollars, and only once.
         EXPECT_EQ(screen->paidAtOnce(), paid) << second;
         EXPECT_THAT(filed.cash, IsEmpty());

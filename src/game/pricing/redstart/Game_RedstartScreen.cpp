@@ -63,7 +63,8 @@ void Game_RedstartScreen::makeGlows()
         glow->button().setClickListener(then([this, cell] { placeMark(cell); }));
     }
     for (std::size_t tag = 0; tag < m_tagGlows.size(); ++tag) {
-        const FHandle<BlinkingButton>& glow = m_tagGlows[tag] = m_set->makeChild<BlinkingButton>(m_tagGlow, m_hoverSound);
+        const FHandle<BlinkingButton>& glow = m_tagGlows[tag] =
+            m_set->makeChild<BlinkingButton>(m_tagGlow, m_hoverSound);
         glow->centerBehind(*m_tags[tag]);
         glow->setHitRect(m_tagSpots[tag]->getRect());
         glow->button().setClickListener(then([this, tag] { choosePrice(tag); }));
@@ -89,8 +90,7 @@ void Game_RedstartScreen::runPhase(RedstartPhase phase)
 
     case k_placeMark: return offerCells();
     case k_markPlaced: setMood(k_moodIdle); return say(m_markPlacedLine, k_toItem);
-    case k_toItem:
-        return moveToView(k_firstItemView + static_cast<int>(m_item), &Game_RedstartScreen::showItem);
+    case k_toItem: return moveToView(k_firstItemView + static_cast<int>(m_item), &Game_RedstartScreen::showItem);
     case k_choosePrice: return offerTags();
     case k_choiceMade: setMood(k_moodAnticipation); return say(m_choiceMadeLine, &Game_RedstartScreen::revealPrice);
     case k_answer: return answer();
@@ -103,9 +103,7 @@ void Game_RedstartScreen::runPhase(RedstartPhase phase)
     }
     case k_openMiddle: return openMiddle();
     case k_judge: return judge();
-    case k_leave:
-        moveToView(k_homeView);
-        return m_won ? winPrize() : lose();
+    case k_leave: moveToView(k_homeView); return m_won ? winPrize() : lose();
     }
 }
 

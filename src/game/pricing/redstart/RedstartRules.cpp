@@ -9,9 +9,14 @@ namespace {
 
 using Line = std::array<std::size_t, 3>;
 constexpr std::array<Line, 8> k_lines{{
-    {0, 1, 2}, {3, 4, 5}, {6, 7, 8}, // rows
-    {0, 3, 6}, {1, 4, 7}, {2, 5, 8}, // columns
-    {0, 4, 8}, {2, 4, 6},            // diagonals
+    {0, 1, 2},
+    {3, 4, 5},
+    {6, 7, 8}, // rows
+    {0, 3, 6},
+    {1, 4, 7},
+    {2, 5, 8}, // columns
+    {0, 4, 8},
+    {2, 4, 6}, // diagonals
 }};
 
 } // namespace

@@ -11,7 +11,8 @@ class FRandom;
 inline constexpr std::size_t k_redstartItems = 2;
 inline constexpr std::size_t k_redstartCells = 9;
 inline constexpr std::size_t k_redstartRows = 3;
-/// The cells of the left and right columns, in which the contestant places marks. Cells go row by row from the top left.
+/// The cells of the left and right columns, in which the contestant places marks. Cells go row by row from the top
+/// left.
 inline constexpr std::array<std::size_t, 6> k_redstartOuterCells{0, 2, 3, 5, 6, 8};
 /// The items' prices: from $10, a false price 10 to 20 percent off always differs from the real one.
 inline constexpr float k_redstartLowest = 10;
