@@ -130,6 +130,8 @@ bool CheckedFile::readWith(const std::function<void(FXmlSerializer&)>& parse)
     m_newestIsGood = false;
     m_foundOnlyDamaged = false;
     removeLeftovers();
+    // A save cut off between setting a copy aside and pruning the old ones leaves one too many.
+    removeOldDamagedCopies();
     for (const std::string& stem : {m_stem, m_previousStem}) {
         auto text = readVerified(stem);
         if (!text)

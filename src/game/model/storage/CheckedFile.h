@@ -13,7 +13,7 @@
 /// "<stem>.previous", and a read falls back on that pair when the first does not verify. Wherever a write is cut
 /// off, one of the pairs is whole. A file that could not be used is never overwritten but renamed
 /// "<stem>.damaged<n>.xml"; only the
-/// newest few of those are kept. Reading removes the drafts of writes that were cut off.
+/// newest few of those are kept. Reading removes the drafts of writes that were cut off, and any older copies.
 class CheckedFile {
 public:
     /// Replaces one file in one step, or throws std::system_error.
