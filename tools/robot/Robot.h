@@ -50,8 +50,9 @@ public:
     void shoot();
     void noteResult(const GameResult& result) { m_results.push_back(result); }
     const std::vector<GameResult>& results() const { return m_results; }
-    /// The games that the contestant had won before the run began: their prizes are not new when won again.
-    std::set<ScreenId>& wonBefore() { return m_wonBefore; }
+    /// The games whose prizes the contestant had won and looked at before the run began: they are not new when won
+    /// again. A prize won before but never looked at is still new.
+    std::set<ScreenId>& seenBefore() { return m_seenBefore; }
     /// The goal is reached.
     void finish() { m_finished = true; }
 
@@ -71,7 +72,7 @@ private:
     bool m_succeeded = false;
     std::vector<ScreenId> m_screens;
     std::vector<GameResult> m_results;
-    std::set<ScreenId> m_wonBefore;
+    std::set<ScreenId> m_seenBefore;
     int m_shots = 0;
 
     /// Of the current visit.

@@ -17,8 +17,8 @@ public:
         // The home may be one on which shows were played already.
         if (const auto& player = getApplication().model().humanPlayer(); player && m_robot.visitsTo(k_screenHub) == 1)
             for (const ScreenId game : k_galleryEntries)
-                if (player->statistics(game).unlockedAchievement)
-                    m_robot.wonBefore().insert(game);
+                if (player->statistics(game).unlockedAchievement && !player->statistics(game).isNewUnlockedAchievement)
+                    m_robot.seenBefore().insert(game);
     }
 
     void play() override
@@ -224,8 +224,8 @@ private:
             return steps;
         };
 
-        // A prize that was won before the run is not new again.
-        const bool isNew = !m_robot.wonBefore().contains(game);
+        // A prize that was won and looked at before the run is not new again.
+        const bool isNew = !m_robot.seenBefore().contains(game);
         std::vector<Step> steps{{[this, isNew] {
                                      FDebug::check(!isNew || m_hub.m_newAwardBadge->isVisible(),
                                                    "No new prize is shown");
