@@ -20,13 +20,15 @@ constexpr FTiming k_flashTiming{500};
 /// The card's edge, seen while it lies flat.
 constexpr int k_edgeHalfHeight = 3;
 constexpr Crowd::Raise k_nearCheer{.durationMs = 3000, .level = Crowd::k_cheeringLevel};
+constexpr int k_winTicks = 8;
+constexpr int k_winTickGapMs = 200;
 
 /// The glow stands out from its card by a twentieth of the card's width at each side, and a tenth of its height above
 /// and below.
 FRect glowAround(const FRect& card)
 {
-    const float width = static_cast<float>(card.right - card.left);
-    const float height = static_cast<float>(card.bottom - card.top);
+    const auto width = static_cast<float>(card.width());
+    const auto height = static_cast<float>(card.height());
     return {static_cast<int>(static_cast<float>(card.left) - 0.05f * width),
             static_cast<int>(static_cast<float>(card.top) - 0.1f * height),
             static_cast<int>(static_cast<float>(card.right) + 0.05f * width),
@@ -122,11 +124,12 @@ void Game_TurnstoneScreen::runPhase(TurnstonePhase phase)
     case k_choice: setMood(k_moodThinkHard); return offerChoice(true);
     case k_turned: return collectCard();
     case k_oneOfEach:
-        // The cues go off at once; the prize is filed when the line has been heard out.
+        // The cheer goes up at once, and the prize is filed when the line has been heard out.
         setMood(k_moodWinBig);
         startFlashing();
         m_won = true;
-        return say(m_oneOfEachLine, k_end);
+        cheer();
+        return say(m_oneOfEachLine, [this] { winPrize(); });
     case k_end: return finish();
     }
 }
@@ -333,8 +336,8 @@ void Game_TurnstoneScreen::turnCard()
 {
     const FHandle<FImage>& card = cardToTurn();
     const FRect home = card->getRect();
-    const int middle = home.top + (home.bottom - home.top) / 2;
-    m_turnStrip->setRect(home);
+    const int middle = home.top + home.height() / 2;
+    m_turnStrip->setRect(FRect::at(home.topLeft(), {home.width(), 2 * k_edgeHalfHeight}));
     m_turnStrip->setVisible(true);
     card->bringToFront();
     m_turnStrip->bringToFront();
@@ -389,9 +392,14 @@ void Game_TurnstoneScreen::finish()
         commiserate();
         return lose();
     }
-    playWinTicks();
-    getApplication().crowd().settleCrowd();
+    cheer();
     if (m_cashWon.empty())
         return winPrize();
     win();
+}
+
+void Game_TurnstoneScreen::cheer()
+{
+    getApplication().sound().playRepeatedEffect(k_winTicks, k_winTickGapMs);
+    getApplication().crowd().settleCrowd();
 }

@@ -69,6 +69,7 @@ private:
     void showFace();
     void collectCard();
     void finish();
+    void cheer();
 
     const FHandle<FImage>& cardToTurn() const { return m_cards[m_drawn[m_nextToTurn]]; }
     const Product& currentItem() const { return *m_items[m_current]; }
