@@ -30,8 +30,8 @@ TEST(TurnstoneTest, TheDistanceIsCutToWholeDollarsAfterItIsTaken)
         float price;
         int distance;
     };
-    const Case cases[] = {{35, 24.99f, 10}, {35, 25, 10}, {35, 24, 11}, {14, 24.99f, 10}, {13, 24.99f, 11}, {7, 7, 0},
-                          {99, 88.01f, 10}, {1, 12.5f, 11}};
+    const Case cases[] = {{35, 24.99f, 10}, {35, 25, 10}, {35, 24, 11},     {14, 24.99f, 10},
+                          {13, 24.99f, 11}, {7, 7, 0},    {99, 88.01f, 10}, {1, 12.5f, 11}};
     for (const auto& [guess, price, distance] : cases) {
         EXPECT_EQ(turnstoneDistance(guess, price), distance) << guess << " against " << price;
         EXPECT_EQ(isWithinReach(turnstoneDistance(guess, price)), distance <= 10) << guess << " against " << price;
@@ -84,7 +84,10 @@ protected:
         return item;
     }
 
-    void awaitBoard() { ASSERT_TRUE(game.runUntil([&] { return screen.m_boardOpen; }, 60'000)); }
+    void awaitBoard()
+    {
+        ASSERT_TRUE(game.runUntil([&] { return screen.m_boardOpen; }, 60'000));
+    }
     bool isOnRack(std::size_t card) const { return screen.m_onRack[card]; }
     std::size_t drawn(std::size_t slot) const { return screen.m_drawn[slot]; }
     std::size_t drawCount() const { return screen.m_drawCount; }
@@ -105,7 +108,10 @@ protected:
         game.click(*screen.m_confirm);
         EXPECT_FALSE(screen.m_dial->isEnabled());
     }
-    void awaitChoice() { ASSERT_TRUE(game.runUntil([&] { return screen.m_choosing; }, 60'000)); }
+    void awaitChoice()
+    {
+        ASSERT_TRUE(game.runUntil([&] { return screen.m_choosing; }, 60'000));
+    }
     /// Draws cards 0 and 1, and plays the three items with these guesses.
     void playItems(std::initializer_list<int> guesses)
     {

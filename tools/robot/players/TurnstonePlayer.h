@@ -43,7 +43,8 @@ private:
         };
         std::size_t best = k_turnstoneCards;
         for (std::size_t card = 0; card < k_turnstoneCards; ++card)
-            if (m_screen.m_onRack[card] && (best == k_turnstoneCards || worth(m_screen.m_deal[card]) > worth(m_screen.m_deal[best])))
+            if (m_screen.m_onRack[card] &&
+                (best == k_turnstoneCards || worth(m_screen.m_deal[card]) > worth(m_screen.m_deal[best])))
                 best = card;
         return best;
     }

@@ -378,10 +378,10 @@ void Game_TurnstoneScreen::collectCard()
         return say(m_kindLines[kind], k_end);
     }
     const Step both = afterAll(2, turn == TurnstoneHand::Turn::k_oneOfEach ? Step(k_oneOfEach) : Step([this] {
-        --m_cardsLeft;
-        ++m_nextToTurn;
-        goTo(k_cardsLeft);
-    }));
+                                   --m_cardsLeft;
+                                   ++m_nextToTurn;
+                                   goTo(k_cardsLeft);
+                               }));
     say(m_kindLines[kind], both);
     slide(cardToTurn(), m_collectSpots[kind]->getPosition(), k_collectTiming, both);
 }
