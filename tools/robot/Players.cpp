@@ -31,6 +31,7 @@
 #include "robot/players/SanderlingPlayer.h"
 #include "robot/players/StarlingPlayer.h"
 #include "robot/players/SummonsPlayer.h"
+#include "robot/players/WarblerPlayer.h"
 #include "robot/players/WrenPlayer.h"
 
 #include <map>
@@ -84,6 +85,7 @@ const std::map<ScreenId, Maker> k_players = {
     {k_screenPipit, make<PipitPlayer>},
     {k_screenQuail, make<QuailPlayer>},
     {k_screenRedstart, make<RedstartPlayer>},
+    {k_screenWarbler, make<WarblerPlayer>},
 };
 
 } // namespace
