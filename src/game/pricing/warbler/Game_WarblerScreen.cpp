@@ -5,8 +5,6 @@
 #include "game/model/GameLog.h"
 #include "game/widgets/BlinkingButton.h"
 
-#include <cmath>
-
 namespace {
 
 constexpr int k_closeView = 1;
@@ -33,9 +31,9 @@ WarblerSong Game_WarblerScreen::singSong()
 {
     // Four whole dollars, however many cents go with them.
     fetchPrize(k_scriptPrize4, {.lowest = 1000, .highest = 9999, .gameType = k_screenWarbler});
-    const auto price = static_cast<int>(std::trunc(m_prizeProduct->price));
-    gameLog.write("prize at {}", price);
-    return singWarbler(price, service<FRandom>());
+    WarblerSong song = singWarbler(m_prizeProduct->price, service<FRandom>());
+    gameLog.write("prize at {}", song.price());
+    return song;
 }
 
 void Game_WarblerScreen::showSong()
@@ -47,7 +45,7 @@ void Game_WarblerScreen::showSong()
         m_tileHomes[place] = m_tiles[place]->getPosition();
     }
     gameLog.write("sung with {} at place {}", m_song.extraDigit, m_song.extraPlace);
-    m_truePrice->setText(formatAmount(m_song.priceWithout(m_song.extraPlace)));
+    m_truePrice->setText(formatAmount(m_song.price()));
 
     // French writes the sign after the figures, where the closing up leaves it standing.
     const bool signAfter = FMessageTable::language() == Language::k_french;

@@ -2,6 +2,7 @@
 
 #include "framework/core/FRandom.h"
 
+#include <cmath>
 #include <stdexcept>
 
 std::array<int, WarblerSong::k_places> WarblerSong::shownDigits() const
@@ -22,8 +23,9 @@ int WarblerSong::priceWithout(int place) const
     return price;
 }
 
-WarblerSong singWarbler(int price, FRandom& random)
+WarblerSong singWarbler(float productPrice, FRandom& random)
 {
+    const auto price = static_cast<int>(std::trunc(productPrice));
     if (price < 1000 || price > 9999)
         throw std::invalid_argument("a price of four digits is needed");
     WarblerSong song;

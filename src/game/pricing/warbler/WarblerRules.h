@@ -20,6 +20,8 @@ struct WarblerSong {
 
     /// The five digits as they are shown, from the left.
     std::array<int, k_places> shownDigits() const;
+    /// In whole dollars.
+    int price() const { return priceWithout(extraPlace); }
     /// What is left when the digit at that place is taken out.
     int priceWithout(int place) const;
     bool isExtra(int place) const { return place == extraPlace; }
@@ -27,4 +29,5 @@ struct WarblerSong {
 
 /// The extra digit never repeats a neighbour, so that only taking it out gives the price back. With the hundreds equal
 /// to the tens it goes between them, where either neighbour would otherwise look just as extra.
-WarblerSong singWarbler(int price, FRandom& random);
+/// The price is taken in whole dollars, cents dropped, and must have four digits.
+WarblerSong singWarbler(float price, FRandom& random);
