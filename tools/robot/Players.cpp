@@ -32,6 +32,7 @@
 #include "robot/players/StarlingPlayer.h"
 #include "robot/players/SummonsPlayer.h"
 #include "robot/players/TurnstonePlayer.h"
+#include "robot/players/WarblerPlayer.h"
 #include "robot/players/WrenPlayer.h"
 
 #include <map>
@@ -86,6 +87,7 @@ const std::map<ScreenId, Maker> k_players = {
     {k_screenQuail, make<QuailPlayer>},
     {k_screenRedstart, make<RedstartPlayer>},
     {k_screenTurnstone, make<TurnstonePlayer>},
+    {k_screenWarbler, make<WarblerPlayer>},
 };
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "game/pricing/sanderling/Game_SanderlingScreen.h"
 #include "game/pricing/starling/Game_StarlingScreen.h"
 #include "game/pricing/turnstone/Game_TurnstoneScreen.h"
+#include "game/pricing/warbler/Game_WarblerScreen.h"
 #include "game/pricing/wren/Game_WrenScreen.h"
 #include "game/rounds/bargain/BargainBarScreen.h"
 #include "game/rounds/bidding/BiddersBenchScreen.h"
@@ -85,6 +86,7 @@ void registerScreens(FUiFactory& factory)
     factory.addScreen<Game_QuailScreen>(k_screenQuail);
     factory.addScreen<Game_RedstartScreen>(k_screenRedstart);
     factory.addScreen<Game_TurnstoneScreen>(k_screenTurnstone);
+    factory.addScreen<Game_WarblerScreen>(k_screenWarbler);
 }
 
 void registerWidgets(FUiFactory& factory)

@@ -1,0 +1,148 @@
+#include "framework/core/FRandom.h"
+#include "game/pricing/warbler/Game_WarblerScreen.h"
+#include "game/widgets/BlinkingButton.h"
+#include "game_harness/GameRun.h"
+
+#include <gmock/gmock.h>
+
+#include <set>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+using Digits = std::array<int, WarblerSong::k_places>;
+
+/// Every song that a few hundred draws sing for that price.
+std::vector<WarblerSong> songsFor(float price)
+{
+    std::vector<WarblerSong> songs;
+    for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+        FRandom random(seed);
+        songs.push_back(singWarbler(price, random));
+    }
+    return songs;
+}
+
+} // namespace
+
+TEST(WarblerTest, OnlyTakingOutTheExtraDigitLeavesThePrice)
+{
+    for (const float price : {1234.f, 4551.f, 9000.f, 7777.f, 1010.f, 2499.99f}) {
+        const int dollars = static_cast<int>(price);
+        std::set<int> places;
+        for (const WarblerSong& song : songsFor(price)) {
+            places.insert(song.extraPlace);
+            EXPECT_EQ(song.price(), dollars);
+            for (int place = WarblerSong::k_firstChoice; place <= WarblerSong::k_lastChoice; ++place)
+                EXPECT_EQ(song.priceWithout(place) == dollars, song.isExtra(place)) << price << " at " << place;
+        }
+        // With the hundreds equal to the tens, the extra digit always goes between them.
+        const std::set<int> expected = dollars / 100 % 10 == dollars / 10 % 10 ? std::set<int>{2} : std::set<int>{1, 2, 3};
+        EXPECT_EQ(places, expected) << price;
+    }
+}
+
+TEST(WarblerTest, TheExtraDigitStandsBetweenTheRealOnes)
+{
+    std::set<int> extras;
+    for (const WarblerSong& song : songsFor(4551)) {
+        const Digits shown = song.shownDigits();
+        EXPECT_EQ(shown, (Digits{4, 5, song.extraDigit, 5, 1}));
+        EXPECT_NE(song.extraDigit, 5);
+        extras.insert(song.extraDigit);
+    }
+    EXPECT_EQ(extras.size(), 9U);
+
+    // 1234 is never sung as 12234 nor as 12334.
+    for (const WarblerSong& song : songsFor(1234)) {
+        const Digits shown = song.shownDigits();
+        EXPECT_NE(shown, (Digits{1, 2, 2, 3, 4}));
+        EXPECT_NE(shown, (Digits{1, 2, 3, 3, 4}));
+    }
+}
+
+TEST(WarblerTest, OnlyAPriceOfFourWholeDigitsCanBeSung)
+{
+    FRandom random(1);
+    EXPECT_THROW(singWarbler(999.99f, random), std::invalid_argument);
+    EXPECT_THROW(singWarbler(10000, random), std::invalid_argument);
+    EXPECT_EQ(singWarbler(9999.99f, random).price(), 9999);
+}
+
+/// Plays the real screen with a song that the test chooses.
+class WarblerPlayTest : public testing::Test {
+protected:
+    void start(const WarblerSong& song)
+    {
+        screen = nullptr;
+        game.reset();
+        game = std::make_unique<GameRun>();
+        screen = &game->show<Game_WarblerScreen>(game->model().startMiniGame(k_screenWarbler));
+        game->run([&] {
+            screen->m_song = song;
+            screen->showSong();
+        });
+        ASSERT_TRUE(game->runUntil([&] { return screen->m_choosing; }, 120'000));
+    }
+
+    void takeOut(int place) const { game->click(screen->m_digitGlows[place - 1]->button()); }
+
+    const GameResult& result() const
+    {
+        EXPECT_TRUE(game->runUntil([&] { return screen->result().has_value(); }, 120'000));
+        return *screen->result();
+    }
+
+    std::optional<int> taken() const { return screen->m_taken; }
+    ProductRef prize() const { return screen->m_prizeProduct; }
+    FPoint digitAt(int place) const { return screen->m_digits[place]->getPosition(); }
+    bool isDigitShown(int place) const { return screen->m_digits[place]->isVisible(); }
+    FPoint home(int place) const { return screen->m_digitHomes[place]; }
+    FPoint sign() const { return screen->m_sign->getPosition(); }
+    const FText& truePrice() const { return screen->m_truePrice->getText(); }
+
+    std::unique_ptr<GameRun> game;
+    Game_WarblerScreen* screen = nullptr;
+};
+
+TEST_F(WarblerPlayTest, TheDigitsBeforeTheOneTakenOutCloseUpAndTheSignFollows)
+{
+    // 3,482 sung as 34872 or 34827.
+    const struct {
+        int extraPlace;
+        int taken;
+        bool won;
+    } k_plays[] = {{3, 3, true}, {3, 1, false}, {1, 1, true}, {2, 3, false}};
+    for (const auto& play : k_plays) {
+        WarblerSong song{.priceDigits = {3, 4, 8, 2}, .extraPlace = play.extraPlace, .extraDigit = 7};
+        start(song);
+        const FPoint signHome = sign();
+        takeOut(play.taken);
+        // A second choice changes nothing.
+        takeOut(play.taken == 1 ? 2 : 1);
+        EXPECT_EQ(taken(), play.taken);
+
+        const GameResult& filed = result();
+        EXPECT_EQ(filed.won, play.won) << play.taken;
+        EXPECT_EQ(filed.grade, play.won ? Grade::k_neutral : Grade::k_loss);
+        if (play.won)
+            EXPECT_THAT(filed.prizes, ElementsAre(prize()));
+        else
+            EXPECT_THAT(filed.prizes, IsEmpty());
+        EXPECT_THAT(filed.cash, IsEmpty());
+        EXPECT_EQ(filed.player, screen->activePlayer());
+
+        EXPECT_FALSE(isDigitShown(play.taken));
+        for (int place = 0; place < WarblerSong::k_places; ++place) {
+            if (place != play.taken) {
+                EXPECT_EQ(digitAt(place), home(place < play.taken ? place + 1 : place)) << place;
+            }
+        }
+        // One place right, where the first digit stood.
+        EXPECT_EQ(sign(), home(0));
+        EXPECT_EQ(sign().x - signHome.x, home(1).x - home(0).x);
+        EXPECT_EQ(textOf(truePrice()), formatAmount(3482));
+    }
+}
