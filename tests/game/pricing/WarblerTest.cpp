@@ -39,7 +39,8 @@ TEST(WarblerTest, OnlyTakingOutTheExtraDigitLeavesThePrice)
                 EXPECT_EQ(song.priceWithout(place) == dollars, song.isExtra(place)) << price << " at " << place;
         }
         // With the hundreds equal to the tens, the extra digit always goes between them.
-        const std::set<int> expected = dollars / 100 % 10 == dollars / 10 % 10 ? std::set<int>{2} : std::set<int>{1, 2, 3};
+        const std::set<int> expected =
+            dollars / 100 % 10 == dollars / 10 % 10 ? std::set<int>{2} : std::set<int>{1, 2, 3};
         EXPECT_EQ(places, expected) << price;
     }
 }
