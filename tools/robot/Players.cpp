@@ -33,6 +33,7 @@
 #include "robot/players/SummonsPlayer.h"
 #include "robot/players/TurnstonePlayer.h"
 #include "robot/players/WarblerPlayer.h"
+#include "robot/players/WhimbrelPlayer.h"
 #include "robot/players/WrenPlayer.h"
 
 #include <map>
@@ -88,6 +89,7 @@ const std::map<ScreenId, Maker> k_players = {
     {k_screenRedstart, make<RedstartPlayer>},
     {k_screenTurnstone, make<TurnstonePlayer>},
     {k_screenWarbler, make<WarblerPlayer>},
+    {k_screenWhimbrel, make<WhimbrelPlayer>},
 };
 
 } // namespace

@@ -31,6 +31,7 @@
 #include "game/pricing/starling/Game_StarlingScreen.h"
 #include "game/pricing/turnstone/Game_TurnstoneScreen.h"
 #include "game/pricing/warbler/Game_WarblerScreen.h"
+#include "game/pricing/whimbrel/Game_WhimbrelScreen.h"
 #include "game/pricing/wren/Game_WrenScreen.h"
 #include "game/rounds/bargain/BargainBarScreen.h"
 #include "game/rounds/bidding/BiddersBenchScreen.h"
@@ -87,6 +88,7 @@ void registerScreens(FUiFactory& factory)
     factory.addScreen<Game_RedstartScreen>(k_screenRedstart);
     factory.addScreen<Game_TurnstoneScreen>(k_screenTurnstone);
     factory.addScreen<Game_WarblerScreen>(k_screenWarbler);
+    factory.addScreen<Game_WhimbrelScreen>(k_screenWhimbrel);
 }
 
 void registerWidgets(FUiFactory& factory)

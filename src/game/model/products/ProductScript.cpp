@@ -110,6 +110,8 @@ constexpr LineRule k_lineRules[] = {
     {k_scriptRedstart, k_lineItems, 2, 10, 300, k_screenRedstart},
     // A guess has two digits, and is never 0.
     {k_scriptTurnstone, k_lineItems, 3, 1, 99.99f, k_screenTurnstone},
+    // Five different digits, one a tile.
+    {k_scriptWhimbrel, k_linePrizes, 1, 10000, 99999, k_screenWhimbrel},
 };
 
 } // namespace
@@ -147,6 +149,8 @@ bool fitsGameRule(ScreenId gameType, const Product& product)
         return digits.size() == 4;
     case k_screenQuail: // The digits of a combination all differ.
         return digits.size() != 3 || std::set(digits.begin(), digits.end()).size() == 3;
+    case k_screenWhimbrel: // Each square takes the one tile of its digit.
+        return digits.size() == 5 && std::set(digits.begin(), digits.end()).size() == 5;
     default: return true;
     }
 }

@@ -1,0 +1,285 @@
+#include "game/pricing/whimbrel/Game_WhimbrelScreen.h"
+
+#include "framework/core/FRandom.h"
+#include "game/model/GameLog.h"
+#include "game/model/products/ProductScript.h"
+#include "game/widgets/BlinkingButton.h"
+
+namespace {
+
+enum View { k_boardView, k_bagView };
+
+constexpr FTiming k_intoBag{500};
+constexpr int k_betweenTilesMs = 100;
+constexpr FTiming k_outOfBag{1500};
+constexpr FTiming k_toSquare{1000};
+constexpr FTiming k_intoSquare{500};
+constexpr int k_afterStrikeMs = 1000;
+constexpr int k_afterLastStrikeMs = 1500;
+constexpr FFrameRange k_bagWaiting{.first = 0, .ms = 250, .loop = true};
+constexpr int k_bagAtRest = 0;
+constexpr int k_bagGulping = 3;
+constexpr Crowd::Raise k_rightCheer{.durationMs = 4000, .level = 32};
+/// How far under its square a placed tile stops before it slides in.
+constexpr int k_underSquare = 96;
+
+} // namespace
+
+Game_WhimbrelScreen::Game_WhimbrelScreen()
+{
+    lightArcade(m_lightRig);
+    placeProduct(m_prizeProduct, *m_prize)->showProduct();
+    m_bagSway->attachTo(*m_bagImage, m_bagFrames);
+    for (std::size_t index = 0; index < k_whimbrelTiles - 1; ++index)
+        m_tileDigits[index]->setText(std::to_wstring(m_bag.tileValue(index)));
+    makeSquares();
+    makeDrawPrompt();
+}
+
+WhimbrelBag Game_WhimbrelScreen::fetchPrice()
+{
+    fetchPrize(k_scriptWhimbrel, {.lowest = 10000, .highest = 99999, .gameType = k_screenWhimbrel});
+    gameLog.write("Whimbrel price: {}", m_prizeProduct->roundedPrice());
+    return WhimbrelBag(m_prizeProduct->roundedPrice(), service<FRandom>());
+}
+
+void Game_WhimbrelScreen::makeSquares()
+{
+    for (std::size_t square = 0; square < k_whimbrelSquares; ++square) {
+        const FHandle<BlinkingButton>& glow = m_squareGlows[square] =
+            m_set->makeChild<BlinkingButton>(m_squareGlow, m_hoverSound);
+        glow->centerBehind(*m_squares[square]);
+        glow->setHitRect(m_squares[square]->getRect());
+        glow->button().setClickListener(then([this, square] { onSquareClicked(square); }));
+        glow->setBlinking(false);
+    }
+    BlinkingButton::formGroup(m_squareGlows);
+}
+
+void Game_WhimbrelScreen::makeDrawPrompt()
+{
+    m_drawPrompt = m_set->makeChild<BlinkingButton>(m_bagGlow, m_hoverSound);
+    m_drawPrompt->centerBehind(*m_bagImage);
+    m_drawPrompt->setHitRect(m_bagImage->getRect());
+    m_drawPrompt->button().setClickListener(then(&Game_WhimbrelScreen::onBagClicked));
+    m_drawPrompt->setBlinking(false);
+}
+
+FHandle<FWidget> Game_WhimbrelScreen::tile(std::size_t tile) const
+{
+    return WhimbrelBag::isStrike(tile) ? FHandle<FWidget>(m_strikeTile) : FHandle<FWidget>(m_tiles.at(tile));
+}
+
+void Game_WhimbrelScreen::showDigit(std::size_t square)
+{
+    m_squareDigits[square]->setText(std::to_wstring(m_bag.digit(square)));
+    m_squareFaces[square]->setVisible(true);
+}
+
+void Game_WhimbrelScreen::startGame()
+{
+    getApplication().setPlaceholder(L"{player}", activePlayer()->getName());
+    setMood(k_moodIdle);
+    say(m_welcomeLine, k_rules);
+}
+
+void Game_WhimbrelScreen::runPhase(WhimbrelPhase phase)
+{
+    switch (phase) {
+    case k_rules: return say(m_rulesLine, k_firstDigit);
+    case k_firstDigit: showDigit(0); return prepareDraw();
+    case k_toBag: return moveToView(k_bagView, k_fillBag);
+    case k_fillBag:
+        if (!std::exchange(m_bagLineSaid, true))
+            remark(m_bagLine);
+        return fillBag();
+    case k_toBoard: return moveToView(k_boardView, k_tileShown);
+    case k_tileShown: return onTileShown();
+    case k_settleTile:
+        playSound(m_placedSound);
+        return slide(tile(m_tile), inSquare(m_square), k_intoSquare, k_tilePlaced);
+    case k_tilePlaced:
+        tile(m_tile)->setVisible(false);
+        showDigit(m_square);
+        return prepareDraw();
+    case k_end:
+        celebrate();
+        return say(m_wonLine, [this] {
+            m_resultData = {m_bag.strikes() == 0 ? 1 : 0};
+            winPrize(m_bag.strikes() == 0 ? Grade::k_win : Grade::k_neutral);
+        });
+    case k_lose: m_resultData = {0}; return lose();
+    }
+}
+
+/// The tile that is out of the bag waits on the tray, in view, while the camera goes to the bag.
+void Game_WhimbrelScreen::prepareDraw()
+{
+    m_wrongMark->setVisible(false);
+    for (const std::size_t index : m_bag.tilesInPlay())
+        tile(index)->setVisible(!m_inBag[index]);
+    goTo(k_toBag);
+}
+
+/// The tiles fly into the bag one at a time, and the bag gulps each.
+void Game_WhimbrelScreen::fillBag()
+{
+    m_bagSway->gotoFrame(k_bagAtRest);
+    for (const std::size_t index : m_bag.tilesInPlay()) {
+        if (m_inBag[index])
+            continue;
+        m_inBag[index] = true;
+        playSound(m_fillSound);
+        tile(index)->bringToFront();
+        return slide(tile(index), m_bagMouth->getPosition(), k_intoBag, [this, index] { onTileInBag(index); });
+    }
+    offerDraw();
+}
+
+void Game_WhimbrelScreen::onTileInBag(std::size_t index)
+{
+    tile(index)->setVisible(false);
+    m_bagSway->gotoFrame(k_bagGulping);
+    wait(k_betweenTilesMs, &Game_WhimbrelScreen::fillBag);
+}
+
+void Game_WhimbrelScreen::offerDraw()
+{
+    setMood(k_moodIdle);
+    const auto rest = [this] { m_bagSway->gotoFrame(k_bagAtRest); };
+    if (m_bag.openSquares() == 1)
+        say(m_lastSquareLine, rest);
+    else
+        say(service<FRandom>().pick(m_drawLines), rest);
+    m_drawEnabled = true;
+    m_drawPrompt->setBlinking(true);
+    m_drawPrompt->startBlinking();
+    addHint(m_drawHint, PopupSide::k_rightRising, *m_drawHintAnchor);
+    m_bagSway->play(k_bagWaiting);
+}
+
+void Game_WhimbrelScreen::onBagClicked()
+{
+    if (!m_drawEnabled)
+        return;
+    m_drawEnabled = false;
+    m_drawPrompt->setBlinking(false);
+    clearPopups();
+    playSound(m_bagClickSound);
+    drawTile();
+}
+
+/// The tile comes out of the bag's mouth onto the tray.
+void Game_WhimbrelScreen::drawTile()
+{
+    m_bagSway->gotoFrame(k_bagAtRest);
+    m_tile = m_bag.draw(service<FRandom>());
+    m_inBag[m_tile] = false;
+    gameLog.write("Whimbrel drew tile {}", m_tile);
+    const FHandle<FWidget> drawn = tile(m_tile);
+    drawn->setPosition(m_bagMouth->getPosition());
+    drawn->setVisible(true);
+    drawn->bringToFront();
+    if (m_bag.fillsByItself())
+        return fillLastSquare();
+    slide(drawn, m_drawSpot->getPosition(), k_outOfBag, k_toBoard);
+    if (WhimbrelBag::isStrike(m_tile))
+        return drawStrike();
+    remark(m_digitLines.at(static_cast<std::size_t>(m_bag.tileValue(m_tile))));
+}
+
+void Game_WhimbrelScreen::drawStrike()
+{
+    playSound(m_strikeDrawnSound);
+    playSound(m_strikeSound);
+    closeSquares();
+    const bool last = m_bag.isLost();
+    setMood(last ? k_moodLoseBig : k_moodLoseSmall);
+    if (last)
+        playCrowdGroan();
+    remark(m_strikeLines.at(static_cast<std::size_t>(m_bag.strikes() - 1)));
+}
+
+/// The last digit flies straight into the last square while the camera goes back to the board.
+void Game_WhimbrelScreen::fillLastSquare()
+{
+    m_square = m_bag.placeLast();
+    slide(tile(m_tile), inSquare(m_square), k_outOfBag, [this] {
+        tile(m_tile)->setVisible(false);
+        showDigit(m_square);
+    });
+    moveToView(k_boardView, k_end);
+}
+
+void Game_WhimbrelScreen::onTileShown()
+{
+    if (!WhimbrelBag::isStrike(m_tile))
+        return offerSquares();
+    m_strikeMarks.at(static_cast<std::size_t>(m_bag.strikes() - 1))->setVisible(true);
+    if (m_bag.isLost())
+        return wait(k_afterLastStrikeMs, k_lose);
+    wait(k_afterStrikeMs, &Game_WhimbrelScreen::prepareDraw);
+}
+
+/// The open squares blink; the bubble points at the first of them that is not the last.
+void Game_WhimbrelScreen::offerSquares()
+{
+    setMood(k_moodThink);
+    gameLog.write("Squares enabled");
+    std::size_t pointed = k_whimbrelSquares - 1;
+    for (std::size_t square = 1; square < k_whimbrelSquares - 1; ++square) {
+        if (m_bag.isOpen(square)) {
+            pointed = square;
+            break;
+        }
+    }
+    addHint(m_squareHint, PopupSide::k_rightHanging, *m_squares[pointed]);
+    for (std::size_t square = 0; square < k_whimbrelSquares; ++square) {
+        m_squareGlows[square]->setBlinking(m_bag.isOpen(square));
+        m_squareGlows[square]->startBlinking();
+    }
+    m_squaresEnabled = true;
+    remark(service<FRandom>().pick(m_whereLines));
+}
+
+/// Nothing blinks, and nothing can be chosen.
+void Game_WhimbrelScreen::closeSquares()
+{
+    m_squaresEnabled = false;
+    for (const FHandle<BlinkingButton>& glow : m_squareGlows)
+        glow->setBlinking(false);
+}
+
+void Game_WhimbrelScreen::onSquareClicked(std::size_t square)
+{
+    if (!m_squaresEnabled || !m_bag.isOpen(square))
+        return;
+    clearPopups();
+    closeSquares();
+    if (!m_bag.place(square)) {
+        playWrongGuessSound();
+        setMood(k_moodLoseSmall);
+        m_wrongMark->setVisible(true);
+        m_wrongMark->bringToFront();
+        return say(service<FRandom>().pick(m_wrongLines), &Game_WhimbrelScreen::prepareDraw);
+    }
+    m_square = square;
+    ++m_rightSquares;
+    playCorrectGuessSound();
+    getApplication().crowd().raiseCrowd(k_rightCheer);
+    setMood(m_rightSquares == 1 ? k_moodClap : m_rightSquares == 2 ? k_moodWinSmall : k_moodWinMedium);
+    say(service<FRandom>().pick(m_rightLines), &Game_WhimbrelScreen::placeTile);
+}
+
+void Game_WhimbrelScreen::placeTile()
+{
+    slide(tile(m_tile), inSquare(m_square) + FPoint{0, k_underSquare}, k_toSquare, k_settleTile);
+}
+
+/// Where a tile stands in the middle of a square.
+FPoint Game_WhimbrelScreen::inSquare(std::size_t square) const
+{
+    const FWidget& mark = *m_squares.at(square);
+    return mark.getPosition() +
+           FPoint{(mark.getWidth() - m_tiles[0]->getWidth()) / 2, (mark.getHeight() - m_tiles[0]->getHeight()) / 2};
+}
