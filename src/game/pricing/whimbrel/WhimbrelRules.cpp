@@ -34,8 +34,8 @@ std::vector<std::size_t> WhimbrelBag::tilesInPlay() const
 
 std::size_t WhimbrelBag::draw(FRandom& random)
 {
-    if (isWon() || isLost())
-        throw std::logic_error("A game that is over draws no tile");
+    if (isWon())
+        throw std::logic_error("A full board draws no tile");
     const std::vector<std::size_t> tiles = tilesInPlay();
     m_drawn = random.pick(tiles);
     if (isStrike(*m_drawn))

@@ -1,0 +1,267 @@
+#include "framework/core/FRandom.h"
+#include "game/model/products/ProductScript.h"
+#include "game/pricing/whimbrel/Game_WhimbrelScreen.h"
+#include "game/widgets/BlinkingButton.h"
+#include "game_harness/GameRun.h"
+#include "game_harness/PricedProducts.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+/// Draws until the tile drawn is a digit, and returns it.
+std::size_t drawDigit(WhimbrelBag& bag, FRandom& random)
+{
+    while (WhimbrelBag::isStrike(bag.draw(random))) {
+    }
+    return *bag.drawn();
+}
+
+std::size_t squareOf(const WhimbrelBag& bag, std::size_t tile)
+{
+    for (std::size_t square = 1; square < k_whimbrelSquares; ++square)
+        if (bag.isOpen(square) && bag.digit(square) == bag.tileValue(tile))
+            return square;
+    throw std::logic_error("No open square takes that tile");
+}
+
+} // namespace
+
+TEST(WhimbrelTest, TheFirstDigitIsShownAndTheOtherFourAreShuffledOntoTheTiles)
+{
+    struct Case {
+        int price;
+        std::array<int, k_whimbrelSquares> digits;
+    };
+    std::set<std::array<int, 4>> orders;
+    for (const Case& test : {Case{12345, {1, 2, 3, 4, 5}}, Case{8750, {0, 8, 7, 5, 0}}, Case{123456, {2, 3, 4, 5, 6}}}) {
+        for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+            FRandom random(seed);
+            const WhimbrelBag bag(test.price, random);
+            std::array<int, 4> tiles{};
+            for (std::size_t tile = 0; tile < tiles.size(); ++tile)
+                tiles[tile] = bag.tileValue(tile);
+            if (test.price == 12345)
+                orders.insert(tiles);
+            std::ranges::sort(tiles);
+            std::array<int, 4> rest{};
+            std::copy(test.digits.begin() + 1, test.digits.end(), rest.begin());
+            std::ranges::sort(rest);
+            EXPECT_EQ(tiles, rest) << test.price;
+            for (std::size_t square = 0; square < k_whimbrelSquares; ++square) {
+                EXPECT_EQ(bag.digit(square), test.digits[square]) << test.price;
+                EXPECT_EQ(bag.isOpen(square), square != 0);
+            }
+            EXPECT_EQ(bag.tilesInPlay().size(), k_whimbrelTiles);
+        }
+    }
+    EXPECT_GT(orders.size(), 4u);
+}
+
+TEST(WhimbrelTest, WithKDigitTilesLeftADrawIsTheStrikeOnceInKPlusOne)
+{
+    constexpr int k_draws = 40'000;
+    FRandom random(7);
+    for (int left = 4; left >= 1; --left) {
+        int strikes = 0;
+        for (int draw = 0; draw < k_draws; ++draw) {
+            WhimbrelBag bag(12345, random);
+            for (int placed = 0; placed < 4 - left; ++placed)
+                ASSERT_TRUE(bag.place(squareOf(bag, drawDigit(bag, random))));
+            strikes += WhimbrelBag::isStrike(bag.draw(random)) ? 1 : 0;
+        }
+        EXPECT_NEAR(static_cast<double>(strikes) / k_draws, 1.0 / (left + 1), 0.01) << left << " left";
+    }
+}
+
+TEST(WhimbrelTest, AWrongSquareCostsNothingAndTheLastDigitFillsTheLastSquareByItself)
+{
+    FRandom random(3);
+    WhimbrelBag bag(12345, random);
+    const std::size_t tile = drawDigit(bag, random);
+    const std::size_t right = squareOf(bag, tile);
+    const int strikes = bag.strikes();
+    EXPECT_FALSE(bag.place(right == 1 ? 2 : 1));
+    EXPECT_EQ(bag.strikes(), strikes);
+    EXPECT_TRUE(bag.isInPlay(tile));
+    EXPECT_EQ(bag.openSquares(), 4);
+    EXPECT_TRUE(bag.place(right));
+    EXPECT_FALSE(bag.isInPlay(tile));
+    EXPECT_FALSE(bag.isOpen(right));
+
+    while (bag.openSquares() > 1)
+        bag.place(squareOf(bag, drawDigit(bag, random)));
+    const std::size_t last = drawDigit(bag, random);
+    ASSERT_TRUE(bag.fillsByItself());
+    EXPECT_EQ(bag.placeLast(), static_cast<std::size_t>(bag.tileValue(last) - 1));
+    EXPECT_TRUE(bag.isWon());
+    EXPECT_THROW(bag.draw(random), std::logic_error);
+}
+
+TEST(WhimbrelTest, TheLastTileFillsTheOpenSquareEvenWhenAnEarlierSquareHoldsItsDigit)
+{
+    FRandom random(5);
+    WhimbrelBag bag(12131, random);
+    // The two, the three and the first one drawn go into squares 1, 3 and 2; square 4 waits for the other one.
+    while (bag.openSquares() > 1) {
+        const int digit = bag.tileValue(drawDigit(bag, random));
+        if (digit != 1 || bag.isOpen(2)) {
+            ASSERT_TRUE(bag.place(digit == 2 ? 1 : digit == 3 ? 3 : 2));
+        }
+    }
+    drawDigit(bag, random);
+    EXPECT_EQ(bag.placeLast(), 4u);
+    EXPECT_TRUE(bag.isWon());
+}
+
+TEST(WhimbrelTest, AStrikeWithOneSquareLeftStillCountsAndTheThirdLoses)
+{
+    FRandom random(11);
+    WhimbrelBag bag(98765, random);
+    while (bag.openSquares() > 1)
+        bag.place(squareOf(bag, drawDigit(bag, random)));
+    const int before = bag.strikes();
+    while (!bag.isLost()) {
+        if (WhimbrelBag::isStrike(bag.draw(random))) {
+            EXPECT_FALSE(bag.fillsByItself());
+        }
+    }
+    EXPECT_EQ(bag.strikes(), k_whimbrelStrikes);
+    EXPECT_LT(before, k_whimbrelStrikes);
+    EXPECT_EQ(bag.openSquares(), 1);
+}
+
+TEST(WhimbrelTest, APrizeHasFiveDifferentDigits)
+{
+    const auto fits = [](std::initializer_list<float> prices) {
+        return fitsScriptRule(k_scriptWhimbrel, k_linePrizes, productsAt(prices));
+    };
+    EXPECT_EQ(fits({12345}), true);
+    EXPECT_EQ(fits({98765.4f}), true);
+    EXPECT_EQ(fits({10234}), true);
+    EXPECT_EQ(fits({12344}), false);
+    EXPECT_EQ(fits({11111}), false);
+    EXPECT_EQ(fits({9876}), false);
+    EXPECT_EQ(fits({102345}), false);
+    EXPECT_EQ(fits({12345, 67890}), false);
+}
+
+/// Plays the real screen, with whatever prize the show deals.
+class WhimbrelPlayTest : public testing::Test {
+protected:
+    WhimbrelPlayTest() { EXPECT_TRUE(game.runUntil([&] { return drawEnabled(); }, 120'000)); }
+
+    const WhimbrelBag& bag() const { return screen.m_bag; }
+    bool drawEnabled() const { return screen.m_drawEnabled; }
+    bool squaresEnabled() const { return screen.m_squaresEnabled; }
+    std::size_t tile() const { return screen.m_tile; }
+    int elapsed() const { return screen.elapsedMs(); }
+    std::wstring digitShown(std::size_t square) const { return *screen.m_squareDigits.at(square)->getText(); }
+    const ProductRef& prize() const { return screen.m_prizeProduct; }
+    const FButton& bagButton() const { return screen.m_drawPrompt->button(); }
+    const FButton& squareButton(std::size_t square) const { return screen.m_squareGlows.at(square)->button(); }
+    bool isOver() const { return screen.result().has_value(); }
+    /// Draws, and waits until a square is to be chosen, the bag is offered again, or the game is over or about to be.
+    void draw()
+    {
+        game.click(bagButton());
+        ASSERT_FALSE(drawEnabled());
+        ASSERT_TRUE(game.runUntil(
+            [&] { return squaresEnabled() || drawEnabled() || isOver() || marksShown() == k_whimbrelStrikes; }, 60'000));
+    }
+    std::size_t square(bool right) const
+    {
+        const int digit = bag().tileValue(tile());
+        for (std::size_t square = 1; square < k_whimbrelSquares; ++square)
+            if (bag().isOpen(square) && (bag().digit(square) == digit) == right)
+                return square;
+        throw std::logic_error("No such square");
+    }
+    void choose(std::size_t square)
+    {
+        game.click(squareButton(square));
+        ASSERT_TRUE(game.runUntil([&] { return drawEnabled() || isOver(); }, 60'000));
+    }
+    int marksShown() const
+    {
+        return static_cast<int>(std::ranges::count_if(screen.m_strikeMarks, [](const auto& mark) {
+            return mark->isVisible();
+        }));
+    }
+
+    GameRun game;
+    Game_WhimbrelScreen& screen = game.show<Game_WhimbrelScreen>(game.model().startMiniGame(k_screenWhimbrel));
+};
+
+TEST_F(WhimbrelPlayTest, ThreeRightSquaresAndTheLastDigitByItselfWinThePrize)
+{
+    EXPECT_EQ(digitShown(0), std::to_wstring(bag().digit(0)));
+    int choices = 0;
+    while (!isOver()) {
+        if (drawEnabled())
+            draw();
+        if (squaresEnabled()) {
+            ++choices;
+            choose(square(true));
+        }
+        EXPECT_EQ(marksShown(), bag().strikes());
+    }
+    ASSERT_TRUE(screen.result()->won);
+    EXPECT_EQ(choices, 3);
+    for (std::size_t square = 0; square < k_whimbrelSquares; ++square)
+        EXPECT_EQ(digitShown(square), std::to_wstring(bag().digit(square)));
+    EXPECT_EQ(screen.result()->grade, bag().strikes() == 0 ? Grade::k_win : Grade::k_neutral);
+    EXPECT_EQ(screen.result()->figures, std::vector<int>{bag().strikes() == 0 ? 1 : 0});
+    EXPECT_EQ(screen.result()->prizes, ProductList{prize()});
+}
+
+TEST_F(WhimbrelPlayTest, AWrongSquareCostsNoStrikeAndTheThirdStrikeLosesAfterItsMark)
+{
+    while (!isOver()) {
+        if (drawEnabled()) {
+            const int strikes = bag().strikes();
+            draw();
+            EXPECT_EQ(bag().strikes(), strikes + (WhimbrelBag::isStrike(tile()) ? 1 : 0));
+        }
+        if (squaresEnabled()) {
+            const std::size_t drawn = tile();
+            game.click(squareButton(square(false)));
+            EXPECT_FALSE(squaresEnabled());
+            EXPECT_TRUE(screen.m_wrongMark->isVisible());
+            ASSERT_TRUE(game.runUntil([&] { return drawEnabled(); }, 60'000));
+            EXPECT_TRUE(bag().isInPlay(drawn));
+            EXPECT_EQ(bag().openSquares(), 4);
+        }
+        if (bag().isLost()) {
+            ASSERT_EQ(marksShown(), k_whimbrelStrikes);
+            const int markedAt = elapsed();
+            ASSERT_TRUE(game.runUntil([&] { return isOver(); }, 10'000));
+            EXPECT_NEAR(elapsed() - markedAt, 1500, 40);
+        }
+    }
+    EXPECT_FALSE(screen.result()->won);
+    EXPECT_EQ(screen.result()->grade, Grade::k_loss);
+    EXPECT_EQ(screen.result()->figures, std::vector<int>{0});
+    EXPECT_TRUE(screen.result()->prizes.empty());
+}
+
+TEST_F(WhimbrelPlayTest, TheBagAndTheSquaresTakeNoClickOutOfTurn)
+{
+    game.click(squareButton(1));
+    EXPECT_FALSE(bag().drawn());
+    EXPECT_TRUE(drawEnabled());
+    while (!squaresEnabled())
+        draw();
+    const std::size_t drawn = tile();
+    const int strikes = bag().strikes();
+    game.click(bagButton());
+    game.click(squareButton(0));
+    game.advance(1000);
+    EXPECT_TRUE(squaresEnabled());
+    EXPECT_EQ(tile(), drawn);
+    EXPECT_EQ(bag().strikes(), strikes);
+    EXPECT_EQ(bag().openSquares(), 4);
+}
