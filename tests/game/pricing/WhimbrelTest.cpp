@@ -37,7 +37,8 @@ TEST(WhimbrelTest, TheFirstDigitIsShownAndTheOtherFourAreShuffledOntoTheTiles)
         std::array<int, k_whimbrelSquares> digits;
     };
     std::set<std::array<int, 4>> orders;
-    for (const Case& test : {Case{12345, {1, 2, 3, 4, 5}}, Case{8750, {0, 8, 7, 5, 0}}, Case{123456, {2, 3, 4, 5, 6}}}) {
+    for (const Case& test :
+         {Case{12345, {1, 2, 3, 4, 5}}, Case{8750, {0, 8, 7, 5, 0}}, Case{123456, {2, 3, 4, 5, 6}}}) {
         for (std::uint32_t seed = 1; seed <= 12; ++seed) {
             FRandom random(seed);
             const WhimbrelBag bag(test.price, random);
@@ -152,7 +153,10 @@ TEST(WhimbrelTest, APrizeHasFiveDifferentDigits)
 /// Plays the real screen, with whatever prize the show deals.
 class WhimbrelPlayTest : public testing::Test {
 protected:
-    WhimbrelPlayTest() { EXPECT_TRUE(game.runUntil([&] { return drawEnabled(); }, 120'000)); }
+    WhimbrelPlayTest()
+    {
+        EXPECT_TRUE(game.runUntil([&] { return drawEnabled(); }, 120'000));
+    }
 
     const WhimbrelBag& bag() const { return screen.m_bag; }
     bool drawEnabled() const { return screen.m_drawEnabled; }
@@ -170,7 +174,8 @@ protected:
         game.click(bagButton());
         ASSERT_FALSE(drawEnabled());
         ASSERT_TRUE(game.runUntil(
-            [&] { return squaresEnabled() || drawEnabled() || isOver() || marksShown() == k_whimbrelStrikes; }, 60'000));
+            [&] { return squaresEnabled() || drawEnabled() || isOver() || marksShown() == k_whimbrelStrikes; },
+            60'000));
     }
     std::size_t square(bool right) const
     {
@@ -187,9 +192,8 @@ protected:
     }
     int marksShown() const
     {
-        return static_cast<int>(std::ranges::count_if(screen.m_strikeMarks, [](const auto& mark) {
-            return mark->isVisible();
-        }));
+        return static_cast<int>(
+            std::ranges::count_if(screen.m_strikeMarks, [](const auto& mark) { return mark->isVisible(); }));
     }
 
     GameRun game;
