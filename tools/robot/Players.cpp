@@ -18,6 +18,7 @@
 #include "robot/players/JacanaPlayer.h"
 #include "robot/players/KestrelPlayer.h"
 #include "robot/players/KittiwakePlayer.h"
+#include "robot/players/LapwingPlayer.h"
 #include "robot/players/MagpiePlayer.h"
 #include "robot/players/OspreyPlayer.h"
 #include "robot/players/PloverPlayer.h"
@@ -74,6 +75,7 @@ const std::map<ScreenId, Maker> k_players = {
     {k_screenIbis, make<IbisPlayer>},
     {k_screenJacana, make<JacanaPlayer>},
     {k_screenKittiwake, make<KittiwakePlayer>},
+    {k_screenLapwing, make<LapwingPlayer>},
 };
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "game/pricing/jacana/Game_JacanaScreen.h"
 #include "game/pricing/kestrel/Game_KestrelScreen.h"
 #include "game/pricing/kittiwake/Game_KittiwakeScreen.h"
+#include "game/pricing/lapwing/Game_LapwingScreen.h"
 #include "game/pricing/magpie/Game_MagpieScreen.h"
 #include "game/pricing/osprey/Game_OspreyScreen.h"
 #include "game/pricing/plover/Game_PloverScreen.h"
@@ -73,6 +74,7 @@ void registerScreens(FUiFactory& factory)
     factory.addScreen<Game_IbisScreen>(k_screenIbis);
     factory.addScreen<Game_JacanaScreen>(k_screenJacana);
     factory.addScreen<Game_KittiwakeScreen>(k_screenKittiwake);
+    factory.addScreen<Game_LapwingScreen>(k_screenLapwing);
 }
 
 void registerWidgets(FUiFactory& factory)

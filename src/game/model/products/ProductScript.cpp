@@ -102,6 +102,8 @@ constexpr LineRule k_lineRules[] = {
     {k_scriptHarrier, k_linePrizes, 2, 200, 9999, k_screenHarrier, k_categoryAny, differToTheCent},
     {k_scriptIbis, k_linePrizes, 1, 10000, 99999, k_screenIbis},
     {k_scriptJacana, k_lineItems, 3, 500, 3000, k_screenJacana},
+    // Two digits to the dollar, one button each.
+    {k_scriptLapwing, k_lineItems, 4, 9.5f, 99.49f, k_screenLapwing},
 };
 
 } // namespace
