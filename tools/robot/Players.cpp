@@ -18,6 +18,7 @@
 #include "robot/players/JacanaPlayer.h"
 #include "robot/players/KestrelPlayer.h"
 #include "robot/players/KittiwakePlayer.h"
+#include "robot/players/LapwingPlayer.h"
 #include "robot/players/MagpiePlayer.h"
 #include "robot/players/MerlinPlayer.h"
 #include "robot/players/NightjarPlayer.h"
@@ -90,6 +91,7 @@ const std::map<ScreenId, Maker> k_players = {
     {k_screenTurnstone, make<TurnstonePlayer>},
     {k_screenWarbler, make<WarblerPlayer>},
     {k_screenWhimbrel, make<WhimbrelPlayer>},
+    {k_screenLapwing, make<LapwingPlayer>},
 };
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "game/pricing/jacana/Game_JacanaScreen.h"
 #include "game/pricing/kestrel/Game_KestrelScreen.h"
 #include "game/pricing/kittiwake/Game_KittiwakeScreen.h"
+#include "game/pricing/lapwing/Game_LapwingScreen.h"
 #include "game/pricing/magpie/Game_MagpieScreen.h"
 #include "game/pricing/merlin/Game_MerlinScreen.h"
 #include "game/pricing/nightjar/Game_NightjarScreen.h"
@@ -89,6 +90,7 @@ void registerScreens(FUiFactory& factory)
     factory.addScreen<Game_TurnstoneScreen>(k_screenTurnstone);
     factory.addScreen<Game_WarblerScreen>(k_screenWarbler);
     factory.addScreen<Game_WhimbrelScreen>(k_screenWhimbrel);
+    factory.addScreen<Game_LapwingScreen>(k_screenLapwing);
 }
 
 void registerWidgets(FUiFactory& factory)

@@ -179,11 +179,11 @@ TEST(GalleryTest, AGameThatTheShowCannotDealYetDoesNotAskToBeWon)
     HubScreen& hub = game.hub;
     game.use(hub.m_gallery);
     game.use(hub.m_nextPageButton);
-    const std::size_t firstUnbuilt = entryOf(static_cast<ScreenId>(k_screenKittiwake + 1));
+    const std::size_t firstUnbuilt = entryOf(static_cast<ScreenId>(k_screenLapwing + 1));
     ASSERT_LT(firstUnbuilt, 24);
     game.use(hub.m_entryButtons[firstUnbuilt]);
     EXPECT_EQ(shownText(hub.m_lockedNote), *hub.m_notBuiltText);
-    game.use(hub.m_entryButtons[entryOf(k_screenKittiwake)]);
+    game.use(hub.m_entryButtons[entryOf(k_screenLapwing)]);
     EXPECT_EQ(shownText(hub.m_lockedNote), *hub.m_notWonText);
 }
 

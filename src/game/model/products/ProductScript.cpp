@@ -112,6 +112,8 @@ constexpr LineRule k_lineRules[] = {
     {k_scriptTurnstone, k_lineItems, 3, 1, 99.99f, k_screenTurnstone},
     // Five different digits, one a tile.
     {k_scriptWhimbrel, k_linePrizes, 1, 10000, 99999, k_screenWhimbrel},
+    // Two digits to the dollar, one button each.
+    {k_scriptLapwing, k_lineItems, 4, 9.5f, 99.49f, k_screenLapwing},
 };
 
 } // namespace

@@ -1,0 +1,314 @@
+#include "framework/core/FRandom.h"
+#include "game/model/players/Profile.h"
+#include "game/pricing/lapwing/Game_LapwingScreen.h"
+#include "game_harness/GameRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+TEST(LapwingTest, ExactlyOneDigitIsWrongAndAWrongTensDigitIsNearTheRealOneAndNeverNought)
+{
+    FRandom random(5);
+    std::array<int, 2> wrongSides{};
+    int farTens = 0;
+    for (int price = 10; price <= 99; ++price) {
+        for (int draw = 0; draw < 40; ++draw) {
+            const LapwingPriceChoice choice = makeLapwingPriceChoice(price, random);
+            ++wrongSides[choice.tensWrong ? 1 : 0];
+            ASSERT_EQ(choice.realPrice, price);
+            ASSERT_GE(choice.shownPrice, 10) << price;
+            ASSERT_LE(choice.shownPrice, 99) << price;
+            EXPECT_EQ(choice.shownTens() != price / 10, choice.tensWrong) << price;
+            EXPECT_EQ(choice.shownOnes() != price % 10, !choice.tensWrong) << price;
+            if (choice.tensWrong && std::abs(choice.shownTens() - price / 10) > 2)
+                ++farTens;
+        }
+    }
+    EXPECT_GT(wrongSides[0], 1500);
+    EXPECT_GT(wrongSides[1], 1500);
+    // A normal spread of one: beyond two digits away is rare.
+    EXPECT_LT(farTens, wrongSides[1] / 20);
+}
+
+TEST(LapwingTest, ADropTotalIsFiledByHowItComparesWithOneTopSlot)
+{
+    struct Case {
+        int total;
+        bool won;
+        Grade grade;
+        int allInTheTop;
+    };
+    const Case cases[] = {
+        {0, false, Grade::k_loss, 0},       {100, true, Grade::k_neutral, 0},  {10000, true, Grade::k_neutral, 0},
+        {10100, true, Grade::k_win, 0},     {40500, true, Grade::k_win, 0},    {50000, true, Grade::k_win, 1},
+    };
+    for (const Case& c : cases) {
+        const LapwingOutcome outcome = judgeLapwing(c.total);
+        EXPECT_EQ(outcome.won, c.won) << c.total;
+        EXPECT_EQ(outcome.grade, c.grade) << c.total;
+        EXPECT_EQ(outcome.allInTheTop, c.allInTheTop) << c.total;
+    }
+}
+
+TEST(LapwingBoardTest, ThePegsLieWhereTheBoardsPictureHasThem)
+{
+    const LapwingBoard board({0, 0});
+    const auto near = [](FPoint point, FPoint expected) {
+        return std::abs(point.x - expected.x) <= 1 && std::abs(point.y - expected.y) <= 1;
+    };
+    EXPECT_TRUE(near(board.toPixel(LapwingBoard::pegAt(0, 0)), {146, 66}));
+    EXPECT_TRUE(near(board.toPixel(LapwingBoard::pegAt(18, 0)), {402, 66}));
+    EXPECT_TRUE(near(board.toPixel(LapwingBoard::pegAt(0, 12)), {124, 349}));
+    EXPECT_TRUE(near(board.toPixel(LapwingBoard::pegAt(18, 12)), {423, 349}));
+    // Nearer the front, a chip is drawn larger.
+    EXPECT_GT(board.chipSizeAt(LapwingBoard::pegAt(9, 12)), board.chipSizeAt(LapwingBoard::pegAt(9, 0)));
+}
+
+TEST(LapwingBoardTest, AChipIsLetGoAboveThePegsWithinTheWindowAndLiftedWhenJustOverTheTopRow)
+{
+    const FPoint corner{222, 10};
+    const LapwingBoard board(corner);
+    // The picture's top left corner for a chip centred at a board point.
+    const auto cornerFor = [&](float x, float y) {
+        const FPoint centre = board.toPixel({x, y});
+        const int size = board.chipSizeAt({x, y});
+        return FPoint{centre.x - size / 2, centre.y - size / 2};
+    };
+    const FPoint high = cornerFor(9, -2.5f);
+    EXPECT_EQ(board.acceptRelease(high), high);
+
+    const FPoint justOver = cornerFor(6, -0.4f);
+    const std::optional<FPoint> lifted = board.acceptRelease(justOver);
+    ASSERT_TRUE(lifted);
+    EXPECT_LT(lifted->y, justOver.y - 20);
+    EXPECT_NEAR(board.toBoard(*lifted).y, -3.25 - LapwingBoard::k_chipRadius, 0.3);
+
+    struct Refused {
+        const char* where;
+        FPoint corner;
+    };
+    const Refused refused[] = {
+        {"among the pegs", cornerFor(9, 6)},
+        {"far down the board", cornerFor(9, 18)},
+        {"left of the window", {corner.x + LapwingBoard::k_windowLeft - 30, high.y}},
+        {"right of the window", {corner.x + LapwingBoard::k_windowRight + 10, high.y}},
+        {"above the board's top", {high.x, corner.y}},
+        {"outside the funnel", cornerFor(-1.5f, -1.2f)},
+    };
+    for (const Refused& r : refused)
+        EXPECT_FALSE(board.acceptRelease(r.corner)) << r.where;
+}
+
+TEST(LapwingBoardTest, UnderTheLastRowAChipTakesTheChannelOfTheNearestOddColumn)
+{
+    struct Case {
+        float x;
+        float column;
+        int slot;
+    };
+    const Case cases[] = {{7.9f, 7, 3}, {8.1f, 9, 4}, {8.0f, 9, 4}, {16.5f, 17, 8}, {17.9f, 17, 8}, {0.2f, 1, 0}};
+    FRandom random(1);
+    for (const Case& c : cases) {
+        LapwingBoard board({0, 0});
+        board.start({c.x, 12.7f * LapwingBoard::k_rowHeight}, {0.05f, 0.1f});
+        EXPECT_EQ(board.slot(), c.slot) << c.x;
+        EXPECT_TRUE(board.step(random));
+        EXPECT_EQ(board.lastContact(), LapwingBoard::Contact::k_channel) << c.x;
+        EXPECT_FLOAT_EQ(board.chip().x, c.column) << c.x;
+        EXPECT_FLOAT_EQ(board.velocity().x, 0) << c.x;
+        EXPECT_GE(board.velocity().y, 0.15f) << c.x;
+    }
+}
+
+TEST(LapwingBoardTest, AChipStraightOverAPegIsThrownToOneSideOrTheOther)
+{
+    std::set<bool> sides;
+    for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+        FRandom random(seed);
+        LapwingBoard board({0, 0});
+        const FPointF peg = LapwingBoard::pegAt(8, 4);
+        board.start({peg.x, peg.y - 0.7f}, {0, 0.2f});
+        ASSERT_TRUE(board.step(random));
+        EXPECT_EQ(board.lastContact(), LapwingBoard::Contact::k_peg);
+        EXPECT_GE(std::abs(board.velocity().x), 0.1 - 1e-6) << seed;
+        sides.insert(board.velocity().x > 0);
+    }
+    EXPECT_EQ(sides.size(), 2u);
+}
+
+TEST(LapwingBoardTest, EveryFallEndsOnTheLandingLineInASlotAndTheSlotsAllGetChips)
+{
+    std::set<int> slots;
+    for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+        FRandom random(seed);
+        LapwingBoard board({222, 10});
+        // Let go anywhere along the window, well above the pegs.
+        board.start({2.0f + static_cast<float>(seed % 15), -2.5f});
+        int steps = 0;
+        while (!board.hasLanded() && steps < 5000) {
+            board.step(random);
+            ++steps;
+        }
+        ASSERT_TRUE(board.hasLanded()) << seed;
+        EXPECT_GT(board.chip().y, LapwingBoard::k_lastRow * LapwingBoard::k_rowHeight) << "landed among the pegs";
+        EXPECT_EQ(board.chipRect().bottom, LapwingBoard::k_landingLine);
+        slots.insert(board.slot());
+    }
+    EXPECT_EQ(slots.size(), k_lapwingSlots);
+}
+
+/// Plays the real screen: it picks digits with the mouse and carries chips to the board.
+class LapwingPlayTest : public testing::Test {
+protected:
+    void pickDigits(bool right)
+    {
+        for (std::size_t item = 0; item < k_lapwingItems; ++item) {
+            ASSERT_TRUE(game.runUntil([&] { return screen.m_choiceOpen; }, 120'000)) << item;
+            const bool tensWrong = screen.m_choices[item].tensWrong;
+            game.click(right != tensWrong ? *screen.m_tensButton : *screen.m_onesButton);
+            EXPECT_FALSE(screen.m_choiceOpen);
+        }
+    }
+
+    void awaitDrop()
+    {
+        ASSERT_TRUE(game.runUntil([&] { return screen.m_dragEnabled && !screen.m_carried.isCarrying(); }, 120'000));
+    }
+
+    FPoint topChipCentre() const
+    {
+        const FImage& chip = *screen.topChip();
+        return chip.mapToScreen(chip.getCenter());
+    }
+    FPoint dropZoneCentre() const { return screen.m_dropZone->mapToScreen(screen.m_dropZone->getCenter()); }
+
+    /// A fair drop, after which the chip is set over a slot's channel, under the pegs.
+    void dropInto(int slot)
+    {
+        awaitDrop();
+        game.drag(topChipCentre(), dropZoneCentre(), 6);
+        ASSERT_TRUE(screen.m_falling);
+        game.run([&] {
+            screen.m_board.start({2.0f * static_cast<float>(slot) + 1, 12.4f * LapwingBoard::k_rowHeight});
+        });
+    }
+
+    void playOut() { ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 120'000)); }
+
+    ProductList& items() { return screen.m_items; }
+    std::array<LapwingPriceChoice, k_lapwingItems>& choices() { return screen.m_choices; }
+    int chipsLeft() const { return screen.m_chipsLeft; }
+    bool isCarrying() const { return screen.m_carried.isCarrying(); }
+    bool isFalling() const { return screen.m_falling; }
+    bool dragEnabled() const { return screen.m_dragEnabled; }
+    const LapwingBoard& board() const { return screen.m_board; }
+
+    int winnings() const { return screen.activePlayer()->lifetimeWinnings(); }
+
+    GameRun game;
+    Game_LapwingScreen& screen = game.show<Game_LapwingScreen>(game.model().startMiniGame(k_screenLapwing));
+    const int winningsBefore = winnings();
+};
+
+TEST_F(LapwingPlayTest, FourRightPicksGiveFiveChipsAndPayEachItemToTheDollarAtOnce)
+{
+    // A price of $24.50 shows 2 and 5, and pays $24.
+    game.run([&] {
+        Product item = *items()[0];
+        item.price = 24.5f;
+        items()[0] = makeHandle<Product>(item);
+        choices()[0] = makeLapwingPriceChoice(item.roundedPrice(), service<FRandom>());
+    });
+    EXPECT_EQ(choices()[0].realPrice, 25);
+    pickDigits(true);
+    int expected = 0;
+    for (const ProductRef& item : items())
+        expected += static_cast<int>(item->price);
+    awaitDrop();
+    EXPECT_EQ(chipsLeft(), 5);
+    EXPECT_EQ(winnings() - winningsBefore, expected);
+    EXPECT_EQ(screen.paidAtOnce(), expected);
+    for (std::size_t item = 0; item < k_lapwingItems; ++item) {
+        EXPECT_TRUE(screen.m_rightMarks[item]->isVisible());
+        EXPECT_FALSE(screen.m_wrongMarks[item]->isVisible());
+    }
+}
+
+TEST_F(LapwingPlayTest, FiveChipsInTheTopSlotFileFiftyThousandAsTheBestResultWithItsFlag)
+{
+    pickDigits(true);
+    for (int chip = 0; chip < k_lapwingMostChips; ++chip)
+        dropInto(k_lapwingTopSlot);
+    playOut();
+    const GameResult& result = *screen.result();
+    EXPECT_TRUE(result.won);
+    EXPECT_EQ(result.grade, Grade::k_win);
+    EXPECT_EQ(result.cash, std::vector<int>{50000});
+    EXPECT_EQ(result.figures, std::vector<int>{1});
+    EXPECT_EQ(textOf(screen.m_totalLabel->getText()), formatAmount(50000));
+}
+
+TEST_F(LapwingPlayTest, OneChipAndNoRightPickLeaveExactlyTheTopSlotAsTheMiddleResult)
+{
+    pickDigits(false);
+    EXPECT_EQ(winnings(), winningsBefore);
+    dropInto(k_lapwingTopSlot);
+    playOut();
+    const GameResult& result = *screen.result();
+    EXPECT_TRUE(result.won);
+    EXPECT_EQ(result.grade, Grade::k_neutral);
+    EXPECT_EQ(result.cash, std::vector<int>{10000});
+    EXPECT_EQ(result.figures, std::vector<int>{0});
+}
+
+TEST_F(LapwingPlayTest, AnEmptySlotForTheLastChipEndsTheGameOnTheNothingWonText)
+{
+    pickDigits(false);
+    dropInto(3);
+    playOut();
+    EXPECT_FALSE(screen.result()->won);
+    EXPECT_EQ(screen.result()->grade, Grade::k_loss);
+    EXPECT_EQ(screen.result()->cash, std::vector<int>{0});
+}
+
+TEST_F(LapwingPlayTest, AChipLetGoAmongThePegsGoesBackToTheTrayAndAFairDropThenFalls)
+{
+    pickDigits(false);
+    awaitDrop();
+    const FPoint home = topChipCentre();
+    const FPoint amongThePegs = screen.m_boardArea->mapToScreen(
+        board().toPixel(LapwingBoard::pegAt(9, 6)) + FPoint{0, 8});
+    game.press(home);
+    EXPECT_TRUE(isCarrying());
+    EXPECT_EQ(game.application().cursorType(), CursorType::k_grab);
+    game.drag(home, amongThePegs, 6);
+    EXPECT_FALSE(isCarrying());
+    EXPECT_FALSE(isFalling());
+    EXPECT_TRUE(dragEnabled());
+    EXPECT_EQ(chipsLeft(), 1);
+    EXPECT_EQ(topChipCentre(), home);
+    EXPECT_EQ(game.application().cursorType(), CursorType::k_pointer);
+
+    game.drag(home, dropZoneCentre(), 6);
+    EXPECT_TRUE(isFalling());
+    EXPECT_EQ(chipsLeft(), 0);
+}
+
+TEST_F(LapwingPlayTest, APauseFreezesAFallThatThenGoesOnToLand)
+{
+    pickDigits(false);
+    awaitDrop();
+    game.drag(topChipCentre(), dropZoneCentre(), 6);
+    game.advance(300);
+    ASSERT_TRUE(isFalling());
+    game.run([&] { game.application().setPaused(true); });
+    const FPointF frozen = board().chip();
+    game.advance(3000);
+    EXPECT_EQ(board().chip(), frozen);
+    game.run([&] { game.application().setPaused(false); });
+    game.advance(100);
+    EXPECT_NE(board().chip(), frozen);
+    EXPECT_TRUE(game.runUntil([&] { return !isFalling(); }, 60'000));
+}
