@@ -41,8 +41,8 @@ TEST(LapwingTest, ADropTotalIsFiledByHowItComparesWithOneTopSlot)
         int allInTheTop;
     };
     const Case cases[] = {
-        {0, false, Grade::k_loss, 0},       {100, true, Grade::k_neutral, 0},  {10000, true, Grade::k_neutral, 0},
-        {10100, true, Grade::k_win, 0},     {40500, true, Grade::k_win, 0},    {50000, true, Grade::k_win, 1},
+        {0, false, Grade::k_loss, 0},   {100, true, Grade::k_neutral, 0}, {10000, true, Grade::k_neutral, 0},
+        {10100, true, Grade::k_win, 0}, {40500, true, Grade::k_win, 0},   {50000, true, Grade::k_win, 1},
     };
     for (const Case& c : cases) {
         const LapwingOutcome outcome = judgeLapwing(c.total);
@@ -195,7 +195,10 @@ protected:
         });
     }
 
-    void playOut() { ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 120'000)); }
+    void playOut()
+    {
+        ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 120'000));
+    }
 
     ProductList& items() { return screen.m_items; }
     std::array<LapwingPriceChoice, k_lapwingItems>& choices() { return screen.m_choices; }
@@ -278,8 +281,8 @@ TEST_F(LapwingPlayTest, AChipLetGoAmongThePegsGoesBackToTheTrayAndAFairDropThenF
     pickDigits(false);
     awaitDrop();
     const FPoint home = topChipCentre();
-    const FPoint amongThePegs = screen.m_boardArea->mapToScreen(
-        board().toPixel(LapwingBoard::pegAt(9, 6)) + FPoint{0, 8});
+    const FPoint amongThePegs =
+        screen.m_boardArea->mapToScreen(board().toPixel(LapwingBoard::pegAt(9, 6)) + FPoint{0, 8});
     game.press(home);
     EXPECT_TRUE(isCarrying());
     EXPECT_EQ(game.application().cursorType(), CursorType::k_grab);

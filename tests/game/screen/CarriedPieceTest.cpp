@@ -1,4 +1,5 @@
 #include "game/screen/CarriedPiece.h"
+
 #include "game/screen/PrizeRevealGameScreen.h"
 #include "game_harness/GameRun.h"
 #include "platform/HeadlessWindow.h"

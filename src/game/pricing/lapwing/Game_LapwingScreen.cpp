@@ -63,7 +63,8 @@ Game_LapwingScreen::Game_LapwingScreen()
                                                  m_rightPrice, m_wrongPrice, m_rightStamp})
         m_choiceHomes.emplace_back(widget, widget->getPosition());
     m_cardHome = m_priceCards[0]->getPosition();
-    for (const auto& [button, highlight] : {std::pair{m_tensButton, m_tensHover}, std::pair{m_onesButton, m_onesHover}}) {
+    for (const auto& [button, highlight] :
+         {std::pair{m_tensButton, m_tensHover}, std::pair{m_onesButton, m_onesHover}}) {
         button->setPointerEnterListener(
             [this, highlight](FWidget&, const FPointerEvent&) { setDigitsHovered(*highlight, true); });
         button->setPointerLeaveListener(
@@ -269,7 +270,8 @@ void Game_LapwingScreen::nextItemOrDrops()
     m_rightPrice->setVisible(false);
     m_wrongPrice->setVisible(false);
     if (m_itemsLeft > 0)
-        return moveToView(k_firstItemView + static_cast<int>(currentItem()), &Game_LapwingScreen::presentItem, k_toItem);
+        return moveToView(k_firstItemView + static_cast<int>(currentItem()), &Game_LapwingScreen::presentItem,
+                          k_toItem);
     wait(1000, &Game_LapwingScreen::announceDrops);
 }
 
@@ -494,8 +496,9 @@ void Game_LapwingScreen::fileResult()
 {
     m_cashWon.push_back(m_total);
     m_resultData.push_back(judgeLapwing(m_total).allInTheTop);
-    setMood(m_total == 0 ? k_moodLoseBig : m_total < k_lapwingSlotValues[k_lapwingTopSlot] ? k_moodWinSmall
-                                                                                            : k_moodWinBig);
+    setMood(m_total == 0                                      ? k_moodLoseBig
+            : m_total < k_lapwingSlotValues[k_lapwingTopSlot] ? k_moodWinSmall
+                                                              : k_moodWinBig);
 }
 
 void Game_LapwingScreen::joinLanding()

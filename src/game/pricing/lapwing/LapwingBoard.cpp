@@ -296,8 +296,7 @@ std::optional<bool> LapwingBoard::detectPeg(int i0, int i1, int j0, int j1)
             const double dy = m_y - peg.y;
             if (dx * dx + dy * dy > k_radius * k_radius)
                 continue;
-            const bool samePeg = m_contact == Contact::k_peg &&
-                                 roundToInt(m_contactPoint.x / k_columnWidth) == i &&
+            const bool samePeg = m_contact == Contact::k_peg && roundToInt(m_contactPoint.x / k_columnWidth) == i &&
                                  roundToInt(m_contactPoint.y / LapwingBoard::k_rowHeight) == j;
             if (samePeg) {
                 // A chip resting on a peg gets two more bounces, and then falls past it.
@@ -315,8 +314,7 @@ std::optional<bool> LapwingBoard::detectPeg(int i0, int i1, int j0, int j1)
 FRect LapwingBoard::chipRect() const
 {
     const int size = chipSizeAt(chip());
-    FPoint corner =
-        toPixel({static_cast<float>(m_x - k_radius), static_cast<float>(m_y - k_radius)});
+    FPoint corner = toPixel({static_cast<float>(m_x - k_radius), static_cast<float>(m_y - k_radius)});
     corner.y = std::min(corner.y, k_landingLine - size);
     return FRect::at(corner, {size, size});
 }

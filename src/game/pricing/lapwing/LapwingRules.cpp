@@ -42,6 +42,8 @@ LapwingOutcome judgeLapwing(int total)
 {
     const int top = k_lapwingSlotValues[k_lapwingTopSlot];
     return {.won = total > 0,
-            .grade = total > top ? Grade::k_win : total > 0 ? Grade::k_neutral : Grade::k_loss,
+            .grade = total > top ? Grade::k_win
+                     : total > 0 ? Grade::k_neutral
+                                 : Grade::k_loss,
             .allInTheTop = total == k_lapwingTopAmount ? 1 : 0};
 }
