@@ -178,13 +178,19 @@ TEST(GalleryTest, AGameThatTheShowCannotDealYetDoesNotAskToBeWon)
     HubRun game;
     HubScreen& hub = game.hub;
     game.use(hub.m_gallery);
-    game.use(hub.m_nextPageButton);
-    const std::size_t firstUnbuilt = entryOf(static_cast<ScreenId>(k_screenLapwing + 1));
-    ASSERT_LT(firstUnbuilt, 24);
-    game.use(hub.m_entryButtons[firstUnbuilt]);
-    EXPECT_EQ(shownText(hub.m_lockedNote), *hub.m_notBuiltText);
-    game.use(hub.m_entryButtons[entryOf(k_screenLapwing)]);
+    std::size_t page = 0;
+    const auto open = [&](std::size_t entry) {
+        for (; page < entry / MenuButtonList::k_cellCount; ++page)
+            game.use(hub.m_nextPageButton);
+        game.use(hub.m_entryButtons[entry]);
+    };
+    const std::size_t built = entryOf(k_screenLapwing);
+    const std::size_t firstUnbuilt = entryOf(k_screenOriole);
+    ASSERT_LT(built, firstUnbuilt);
+    open(built);
     EXPECT_EQ(shownText(hub.m_lockedNote), *hub.m_notWonText);
+    open(firstUnbuilt);
+    EXPECT_EQ(shownText(hub.m_lockedNote), *hub.m_notBuiltText);
 }
 
 TEST(GalleryTest, AnotherContestantCannotPlayWhatTheFirstHadSelected)
