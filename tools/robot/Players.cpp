@@ -19,6 +19,7 @@
 #include "robot/players/KestrelPlayer.h"
 #include "robot/players/KittiwakePlayer.h"
 #include "robot/players/MagpiePlayer.h"
+#include "robot/players/OriolePlayer.h"
 #include "robot/players/OspreyPlayer.h"
 #include "robot/players/PloverPlayer.h"
 #include "robot/players/PuffinPlayer.h"
@@ -74,6 +75,7 @@ const std::map<ScreenId, Maker> k_players = {
     {k_screenIbis, make<IbisPlayer>},
     {k_screenJacana, make<JacanaPlayer>},
     {k_screenKittiwake, make<KittiwakePlayer>},
+    {k_screenOriole, make<OriolePlayer>},
 };
 
 } // namespace

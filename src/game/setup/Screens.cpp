@@ -19,6 +19,7 @@
 #include "game/pricing/kestrel/Game_KestrelScreen.h"
 #include "game/pricing/kittiwake/Game_KittiwakeScreen.h"
 #include "game/pricing/magpie/Game_MagpieScreen.h"
+#include "game/pricing/oriole/Game_OrioleScreen.h"
 #include "game/pricing/osprey/Game_OspreyScreen.h"
 #include "game/pricing/plover/Game_PloverScreen.h"
 #include "game/pricing/puffin/Game_PuffinScreen.h"
@@ -73,6 +74,7 @@ void registerScreens(FUiFactory& factory)
     factory.addScreen<Game_IbisScreen>(k_screenIbis);
     factory.addScreen<Game_JacanaScreen>(k_screenJacana);
     factory.addScreen<Game_KittiwakeScreen>(k_screenKittiwake);
+    factory.addScreen<Game_OrioleScreen>(k_screenOriole);
 }
 
 void registerWidgets(FUiFactory& factory)

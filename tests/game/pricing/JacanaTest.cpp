@@ -3,27 +3,13 @@
 #include "game/widgets/BlinkingButton.h"
 #include "game/widgets/ImageButton.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/ProductsAt.h"
 
 #include <gmock/gmock.h>
 
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::IsEmpty;
-
-namespace {
-
-ProductList productsAt(std::initializer_list<float> prices)
-{
-    ProductList products;
-    for (const float price : prices) {
-        Product product;
-        product.price = price;
-        products.push_back(makeHandle<Product>(product));
-    }
-    return products;
-}
-
-} // namespace
 
 TEST(JacanaTest, TheChosenProductsPriceIsToldLast)
 {

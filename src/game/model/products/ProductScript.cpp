@@ -58,6 +58,15 @@ bool differToTheCent(const ProductList& products)
     return cents.size() == products.size();
 }
 
+/// Tags that show alike would look right on either product, yet only one is.
+bool differInWholeDollars(const ProductList& products)
+{
+    std::set<int> dollars;
+    for (const ProductRef& product : products)
+        dollars.insert(product->priceInCents() / 100);
+    return dollars.size() == products.size();
+}
+
 /// Some of the five, from one to nine of each, come to $20.00 to $21.00.
 bool canReachCurlewTotal(const ProductList& products)
 {
@@ -102,6 +111,7 @@ constexpr LineRule k_lineRules[] = {
     {k_scriptHarrier, k_linePrizes, 2, 200, 9999, k_screenHarrier, k_categoryAny, differToTheCent},
     {k_scriptIbis, k_linePrizes, 1, 10000, 99999, k_screenIbis},
     {k_scriptJacana, k_lineItems, 3, 500, 3000, k_screenJacana},
+    {k_scriptOriole, k_lineItems, 4, 500, 9999, k_screenOriole, k_categoryAny, differInWholeDollars},
 };
 
 } // namespace
