@@ -22,6 +22,7 @@
 #include "robot/players/MagpiePlayer.h"
 #include "robot/players/MerlinPlayer.h"
 #include "robot/players/NightjarPlayer.h"
+#include "robot/players/OriolePlayer.h"
 #include "robot/players/OspreyPlayer.h"
 #include "robot/players/PipitPlayer.h"
 #include "robot/players/PloverPlayer.h"
@@ -92,6 +93,7 @@ const std::map<ScreenId, Maker> k_players = {
     {k_screenWarbler, make<WarblerPlayer>},
     {k_screenWhimbrel, make<WhimbrelPlayer>},
     {k_screenLapwing, make<LapwingPlayer>},
+    {k_screenOriole, make<OriolePlayer>},
 };
 
 } // namespace

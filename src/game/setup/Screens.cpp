@@ -22,6 +22,7 @@
 #include "game/pricing/magpie/Game_MagpieScreen.h"
 #include "game/pricing/merlin/Game_MerlinScreen.h"
 #include "game/pricing/nightjar/Game_NightjarScreen.h"
+#include "game/pricing/oriole/Game_OrioleScreen.h"
 #include "game/pricing/osprey/Game_OspreyScreen.h"
 #include "game/pricing/pipit/Game_PipitScreen.h"
 #include "game/pricing/plover/Game_PloverScreen.h"
@@ -91,6 +92,7 @@ void registerScreens(FUiFactory& factory)
     factory.addScreen<Game_WarblerScreen>(k_screenWarbler);
     factory.addScreen<Game_WhimbrelScreen>(k_screenWhimbrel);
     factory.addScreen<Game_LapwingScreen>(k_screenLapwing);
+    factory.addScreen<Game_OrioleScreen>(k_screenOriole);
 }
 
 void registerWidgets(FUiFactory& factory)

@@ -58,6 +58,15 @@ bool differToTheCent(const ProductList& products)
     return cents.size() == products.size();
 }
 
+/// Tags that show alike would look right on either product, yet only one is.
+bool differInWholeDollars(const ProductList& products)
+{
+    std::set<int> dollars;
+    for (const ProductRef& product : products)
+        dollars.insert(product->priceInCents() / 100);
+    return dollars.size() == products.size();
+}
+
 /// Some of the five, from one to nine of each, come to $20.00 to $21.00.
 bool canReachCurlewTotal(const ProductList& products)
 {
@@ -114,6 +123,7 @@ constexpr LineRule k_lineRules[] = {
     {k_scriptWhimbrel, k_linePrizes, 1, 10000, 99999, k_screenWhimbrel},
     // Two digits to the dollar, one button each.
     {k_scriptLapwing, k_lineItems, 4, 9.5f, 99.49f, k_screenLapwing},
+    {k_scriptOriole, k_lineItems, 4, 500, 9999, k_screenOriole, k_categoryAny, differInWholeDollars},
 };
 
 } // namespace

@@ -59,12 +59,10 @@ CurlewBasket Game_CurlewScreen::stockShelf()
 
 void Game_CurlewScreen::makeArrows()
 {
-    const auto arrow = [this](const FHandle<FButton>& button, const FHandle<FImage>& image, const auto& looks) {
-        return m_arrowLayer->makeChild<ImageButton>(button, image,
-                                                    ImageButton::Pictures{looks[0], looks[1], looks[2], looks[3]});
-    };
-    m_previousArrow = arrow(m_previousButton, m_previousArrowImage, m_previousArrowLooks);
-    m_nextArrow = arrow(m_nextButton, m_nextArrowImage, m_nextArrowLooks);
+    m_previousArrow = m_arrowLayer->makeChild<ImageButton>(m_previousButton, m_previousArrowImage,
+                                                           ImageButton::Pictures::of(m_previousArrowLooks));
+    m_nextArrow = m_arrowLayer->makeChild<ImageButton>(m_nextButton, m_nextArrowImage,
+                                                       ImageButton::Pictures::of(m_nextArrowLooks));
 }
 
 void Game_CurlewScreen::startGame()

@@ -50,12 +50,8 @@ Game_EgretScreen::Game_EgretScreen() : m_grandPrize(drawEgretGrandPrize(service<
     for (std::size_t product = 0; product < k_egretProducts; ++product)
         m_productWidgets[product] = placeProduct(m_productsOnCards[product], *m_productSpots[product]);
 
-    const auto arrow = [this](const FHandle<FButton>& button, const FHandle<FImage>& image,
-                              const std::array<FHandle<FPixmap>, 4>& looks) {
-        return makeChild<ImageButton>(button, image, ImageButton::Pictures{looks[0], looks[1], looks[2], looks[3]});
-    };
-    m_arrows = {arrow(m_leftArrow, m_leftArrowImage, m_leftArrowLooks),
-                arrow(m_rightArrow, m_rightArrowImage, m_rightArrowLooks)};
+    m_arrows = {makeChild<ImageButton>(m_leftArrow, m_leftArrowImage, ImageButton::Pictures::of(m_previousArrowLooks)),
+                makeChild<ImageButton>(m_rightArrow, m_rightArrowImage, ImageButton::Pictures::of(m_nextArrowLooks))};
     for (std::size_t side = 0; side < m_arrows.size(); ++side) {
         m_arrowGlows[side] = makeChild<BlinkingButton>(m_arrowGlow, m_hoverSound);
         m_arrowGlows[side]->centerBehind(*m_arrows[side]);

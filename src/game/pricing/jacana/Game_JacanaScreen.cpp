@@ -60,8 +60,8 @@ void Game_JacanaScreen::makeArrows()
 {
     for (std::size_t arrow = 0; arrow < m_arrows.size(); ++arrow) {
         const auto& looks = arrow % 2 == 0 ? m_previousArrowLooks : m_nextArrowLooks;
-        m_arrows[arrow] = m_arrowLayer->makeChild<ImageButton>(
-            m_arrowButtons[arrow], m_arrowImages[arrow], ImageButton::Pictures{looks[0], looks[1], looks[2], looks[3]});
+        m_arrows[arrow] = m_arrowLayer->makeChild<ImageButton>(m_arrowButtons[arrow], m_arrowImages[arrow],
+                                                               ImageButton::Pictures::of(looks));
     }
 }
 

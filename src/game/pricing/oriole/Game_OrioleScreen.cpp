@@ -1,0 +1,406 @@
+#include "game/pricing/oriole/Game_OrioleScreen.h"
+
+#include "game/model/products/ProductScript.h"
+#include "game/widgets/BlinkingButton.h"
+#include "game/widgets/ContestantPanel.h"
+#include "game/widgets/ImageButton.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int k_moveMs = 250;
+constexpr int k_stoppedMoveMs = 1250;
+constexpr int k_afterPresentationMs = 1000;
+constexpr int k_beforeResultMs = 1000;
+constexpr int k_evaluationMs = 3000;
+constexpr int k_musicFadeMs = 3000;
+constexpr float k_leverDownDegrees = -20;
+constexpr FTiming k_leverDown{500, EasingCurve::k_easeOut};
+constexpr FTiming k_leverUp{250, EasingCurve::k_easeIn};
+constexpr int k_lastProduct = static_cast<int>(k_orioleProducts) - 1;
+
+void glowIf(BlinkingButton& glow, bool on)
+{
+    glow.setBlinking(on);
+    if (on)
+        glow.startBlinking();
+}
+
+} // namespace
+
+Game_OrioleScreen::Game_OrioleScreen()
+{
+    lightArcade(m_lightRig);
+    for (std::size_t product = 0; product < k_orioleProducts; ++product) {
+        m_productWidgets[product] = placeProduct(m_items[product], *m_productSlots[product]);
+        m_answerLabels[product]->setText(formatAmount(m_items[product]->priceInCents() / 100));
+    }
+    for (std::size_t tag = 0; tag < k_orioleProducts; ++tag)
+        m_rackLabels[tag]->setText(tagPrice(tag));
+    makeArrows();
+    makeGlows();
+    m_lever->setPivot(m_leverPivot->getPosition());
+    m_leverTurn->setTarget(m_lever);
+    m_countDigit->setImage(m_countDigits[0]);
+    showClock();
+}
+
+ProductList Game_OrioleScreen::fetchOrioleProducts()
+{
+    const ProductQuery query{
+        .lowest = k_orioleLowest, .highest = k_orioleHighest, .gameType = k_screenOriole, .count = k_orioleProducts};
+    // The tags are judged by product, so two prices that show alike could look right and lose.
+    const auto fits = [](const ProductList& products) {
+        return fitsScriptRule(k_scriptOriole, k_lineItems, products).value_or(false);
+    };
+    return fetchProducts(k_scriptOriole, k_lineItems, {query}, fits);
+}
+
+std::wstring Game_OrioleScreen::tagPrice(std::size_t tag) const
+{
+    return formatAmount(m_items.at(m_board.priceOn(tag))->priceInCents() / 100);
+}
+
+void Game_OrioleScreen::makeArrows()
+{
+    m_previous =
+        makeChild<ImageButton>(m_previousButton, m_previousArrowImage, ImageButton::Pictures::of(m_previousArrowLooks));
+    m_next = makeChild<ImageButton>(m_nextButton, m_nextArrowImage, ImageButton::Pictures::of(m_nextArrowLooks));
+    m_previous->button().setClickListener(then(&Game_OrioleScreen::onPrevious));
+    m_next->button().setClickListener(then(&Game_OrioleScreen::onNext));
+    m_previous->setVisible(false);
+    m_next->setVisible(false);
+}
+
+void Game_OrioleScreen::makeGlows()
+{
+    const auto glowOver = [this](FWidgetContainer& layer, const FImage& tag) {
+        const FHandle<BlinkingButton> glow = layer.makeChild<BlinkingButton>(m_tagGlow, m_hoverSound);
+        const FRect rect = tag.getRect();
+        glow->image().setRect({rect.left - 12, rect.top - 6, rect.right + 12, rect.bottom + 12});
+        glow->setHitRect(rect);
+        glow->setBlinking(false);
+        return glow;
+    };
+    for (std::size_t tag = 0; tag < k_orioleProducts; ++tag) {
+        m_rackGlows[tag] = glowOver(*m_rackGlowLayer, *m_rackTags[tag]);
+        m_rackGlows[tag]->button().setClickListener(then([this, tag] { onRackTagClicked(tag); }));
+        m_slotGlows[tag] = glowOver(*m_slotGlowLayer, *m_slotTags[tag]);
+        m_slotGlows[tag]->button().setClickListener(then([this, tag] { onSlotTagClicked(tag); }));
+    }
+    BlinkingButton::formGroup(m_rackGlows);
+}
+
+void Game_OrioleScreen::startGame()
+{
+    setMood(k_moodIdle);
+    m_contestantPanel->addWidget(m_panelClock);
+    say(m_welcomeLine, k_ORPhaseGreeting);
+}
+
+void Game_OrioleScreen::runPhase(OriolePhase phase)
+{
+    switch (phase) {
+    case k_ORPhaseGreeting:
+        m_current = -1;
+        for (int product = 0; product < static_cast<int>(k_orioleProducts); ++product)
+            queuePhases({moveTo(k_firstShowView + product), k_ORPhasePresentProduct});
+        queuePhases(
+            {k_ORPhaseWait, k_ORPhaseOverview, k_ORPhaseLine1, k_ORPhaseLine2, k_ORPhaseLine3, k_ORPhaseStartClock});
+        return say(m_presentLine);
+    case k_ORPhasePresentProduct:
+        setMood(k_moodClap);
+        return presentProduct(m_productWidgets.at(static_cast<std::size_t>(++m_current)), [this] {
+            setMood(k_moodIdle);
+            nextPhase();
+        });
+    case k_ORPhaseWait: return wait(m_mode == Mode::k_intro ? k_afterPresentationMs : k_beforeResultMs);
+    case k_ORPhaseOverview:
+        m_current = -1;
+        moveToView(0, nothing, {0});
+        return nextPhase();
+    case k_ORPhaseLine1: return say(m_rulesLines[0]);
+    case k_ORPhaseLine2: return say(m_rulesLines[1]);
+    case k_ORPhaseLine3: return say(m_rulesLines[2]);
+    case k_ORPhaseStartClock: return startClock();
+    case k_ORPhasePlay: return offerTags();
+    case k_ORPhaseLever: return pullLever();
+    case k_ORPhaseEvaluate: evaluate(); return wait(k_evaluationMs);
+    case k_ORPhaseResult: return showResult();
+    case k_ORPhaseCheck: return check();
+    case k_ORPhaseTimeUp:
+        queuePhases({k_ORPhaseOverview, k_ORPhaseLever, k_ORPhaseEvaluate, k_ORPhaseLever, k_ORPhaseResult,
+                     moveTo(k_firstShowView + k_lastProduct), k_ORPhaseFinish});
+        return nextPhase();
+    case k_ORPhaseFinish: return finish();
+    case k_ORPhaseResume: m_mode = Mode::k_play; return nextPhase();
+    }
+}
+
+PricingGameScreen::Step Game_OrioleScreen::moveTo(int view)
+{
+    return [this, view] {
+        int ms = m_mode == Mode::k_stopped ? k_stoppedMoveMs : k_moveMs;
+        if (std::exchange(m_halveNextMove, false))
+            ms /= 2;
+        moveToView(view, {}, {ms, EasingCurve::k_easeOut});
+    };
+}
+
+void Game_OrioleScreen::startClock()
+{
+    playMusic(m_playMusic);
+    playSound(m_startSound);
+    m_mode = Mode::k_play;
+    m_rack->setVisible(true);
+    m_current = 0;
+    queuePhases({moveTo(k_firstPlayView), k_ORPhasePlay});
+    nextPhase();
+}
+
+void Game_OrioleScreen::onUpdate(int elapsedMs)
+{
+    PhasedGame::onUpdate(elapsedMs);
+    if (m_mode != Mode::k_play || getApplication().isPaused())
+        return;
+    m_clock.advance(elapsedMs);
+    showClock();
+    if (m_clock.isUp())
+        runOutOfTime();
+}
+
+void Game_OrioleScreen::showClock()
+{
+    const int shown = m_clock.countdown(k_orioleCountFrom);
+    for (const auto& [tens, units] : {std::pair(m_stageTens, m_stageUnits), std::pair(m_panelTens, m_panelUnits)}) {
+        tens->setImage(m_clockDigits.at(static_cast<std::size_t>(shown / 10)));
+        units->setImage(m_clockDigits.at(static_cast<std::size_t>(shown % 10)));
+    }
+}
+
+// Play
+
+void Game_OrioleScreen::offerTags()
+{
+    setMood(k_moodThink);
+    m_awaiting = true;
+    refreshControls();
+    addHints();
+}
+
+void Game_OrioleScreen::refreshControls()
+{
+    const bool browsing = m_mode == Mode::k_play && m_current >= 0;
+    m_previous->setVisible(browsing && m_current > 0);
+    m_next->setVisible(browsing && m_current < k_lastProduct);
+    m_done->setVisible(browsing && m_board.allPlaced());
+    m_previous->setEnabled(m_awaiting);
+    m_next->setEnabled(m_awaiting);
+    m_done->setEnabled(m_awaiting);
+    for (std::size_t tag = 0; tag < k_orioleProducts; ++tag) {
+        const bool onRack = m_mode == Mode::k_play && !m_board.isHung(tag);
+        m_rackTags[tag]->setVisible(onRack);
+        m_rackLabels[tag]->setVisible(onRack);
+        glowIf(*m_rackGlows[tag], onRack && browsing && m_awaiting);
+    }
+    for (std::size_t product = 0; product < k_orioleProducts; ++product) {
+        const std::optional<std::size_t> tag = m_board.tagOn(product);
+        m_slotTags[product]->setVisible(tag.has_value());
+        m_slotLabels[product]->setVisible(tag.has_value());
+        if (tag)
+            m_slotLabels[product]->setText(tagPrice(*tag));
+        glowIf(*m_slotGlows[product], tag && browsing && m_awaiting && product == static_cast<std::size_t>(m_current));
+    }
+}
+
+void Game_OrioleScreen::addHints()
+{
+    if (m_mode != Mode::k_play || m_current < 0)
+        return;
+    const bool tagged = m_board.tagOn(static_cast<std::size_t>(m_current)).has_value();
+    const bool anyOnRack = !m_board.allPlaced();
+    if (tagged)
+        addHint(m_takeBackHint, PopupSide::k_rightHanging, *m_slotHintAnchor);
+    if (anyOnRack)
+        addHint(tagged ? m_swapHint : m_hangHint, PopupSide::k_rightRising, *m_rackHintAnchor);
+    if (m_board.allPlaced())
+        addHint(m_doneHint, PopupSide::k_rightHanging, *m_doneHintAnchor);
+    if (m_current > 0)
+        addHint(m_previousHint, PopupSide::k_leftHanging, *m_previousHintAnchor);
+    if (m_current < k_lastProduct)
+        addHint(m_nextHint, PopupSide::k_rightRising, *m_nextHintAnchor);
+}
+
+void Game_OrioleScreen::onPrevious()
+{
+    if (m_awaiting && m_current > 0)
+        browseTo(m_current - 1);
+}
+
+void Game_OrioleScreen::onNext()
+{
+    if (m_awaiting && m_current >= 0 && m_current < k_lastProduct)
+        browseTo(m_current + 1);
+}
+
+void Game_OrioleScreen::browseTo(int product)
+{
+    m_awaiting = false;
+    m_current = product;
+    clearPopups();
+    refreshControls();
+    queuePhases({moveTo(k_firstPlayView + product), k_ORPhasePlay});
+    nextPhase();
+}
+
+/// The tag goes onto the product in view; one that hung there goes back to the rack first.
+void Game_OrioleScreen::onRackTagClicked(std::size_t tag)
+{
+    if (!m_awaiting || m_current < 0 || m_board.isHung(tag))
+        return;
+    if (m_board.hang(tag, static_cast<std::size_t>(m_current)))
+        playSound(m_pickUpSound);
+    playSound(m_dropSound);
+    checkAllPlaced();
+}
+
+void Game_OrioleScreen::onSlotTagClicked(std::size_t product)
+{
+    if (!m_awaiting || product != static_cast<std::size_t>(m_current) || !m_board.takeBack(product))
+        return;
+    playSound(m_pickUpSound);
+    checkAllPlaced();
+}
+
+/// The line for a full window waits for nothing, so that pressing Done while it is said runs the check in full.
+void Game_OrioleScreen::checkAllPlaced()
+{
+    clearPopups();
+    refreshControls();
+    addHints();
+    if (m_board.allPlaced())
+        remark(m_allPlacedLine);
+}
+
+void Game_OrioleScreen::onDoneClicked(FButton&)
+{
+    if (!m_awaiting || !m_board.allPlaced())
+        return;
+    m_awaiting = false;
+    clearPopups();
+    m_current = -1;
+    refreshControls();
+    m_halveNextMove = true;
+    queuePhases({moveTo(0), k_ORPhaseLever, k_ORPhaseEvaluate, k_ORPhaseLever, k_ORPhaseCheck});
+    nextPhase();
+}
+
+// The lever and the outcome
+
+/// Down, the clock stands; up again, the game goes on.
+void Game_OrioleScreen::pullLever()
+{
+    m_leverTurn->setCompletionListener(then());
+    if (!m_leverDown) {
+        m_mode = Mode::k_stopped;
+        playSound(m_leverSound);
+        m_leverTurn->rotateTo(k_leverDownDegrees, k_leverDown);
+    } else {
+        m_leverTurn->rotateTo(0, k_leverUp);
+    }
+    m_leverDown = !m_leverDown;
+}
+
+/// Only the tags that hang on their own product count, and only those products are won.
+void Game_OrioleScreen::evaluate()
+{
+    const std::vector<std::size_t> right = m_board.rightProducts();
+    m_rightCount = right.size();
+    m_prizesWon.clear();
+    m_winnings = 0;
+    for (const std::size_t product : right) {
+        m_prizesWon.push_back(m_items[product]);
+        m_winnings += m_items[product]->priceInCents() / 100;
+    }
+    m_countDigit->setImage(m_countDigits.at(m_rightCount));
+    setAmount(L"{winnings}", m_winnings);
+    if (m_clock.isUp())
+        return remark(m_lateLines.at(m_rightCount));
+    // With all four tags hung, three right leaves the fourth on its own product too.
+    remark(m_checkLines.at(m_rightCount == k_orioleProducts ? 3 : std::min<std::size_t>(m_rightCount, 2)));
+    if (m_rightCount < k_orioleProducts) {
+        setMood(k_moodLoseSmall);
+        playWrongGuessSound();
+    }
+}
+
+void Game_OrioleScreen::showResult()
+{
+    for (std::size_t product = 0; product < k_orioleProducts; ++product) {
+        m_answerTags[product]->setVisible(true);
+        m_answerLabels[product]->setVisible(true);
+    }
+    if (m_rightCount == k_orioleProducts) {
+        celebrate();
+    } else if (m_rightCount > 0) {
+        setMood(k_moodWinSmall);
+        getApplication().crowd().raiseCrowdForDuration(static_cast<int>(m_rightCount) * 2000);
+    } else {
+        setMood(k_moodLoseBig);
+        getApplication().crowd().raiseCrowd({.durationMs = 3000, .applauseOnly = true});
+    }
+    nextPhase();
+}
+
+/// All four right ends the game; otherwise play goes on at the first product, with the clock where it stood.
+void Game_OrioleScreen::check()
+{
+    if (m_rightCount == k_orioleProducts) {
+        m_resultData.push_back((k_orioleTimeMs - m_clock.remainingMs()) / 1000);
+        stopGame();
+        setMood(k_moodWinBig);
+        getApplication().sound().fadeOutMusic(k_musicFadeMs);
+        queuePhases({k_ORPhaseWait, k_ORPhaseResult, k_ORPhaseFinish});
+        return nextPhase();
+    }
+    m_current = 0;
+    queuePhases({k_ORPhaseResume, moveTo(k_firstPlayView), k_ORPhasePlay});
+    nextPhase();
+}
+
+/// The time-out takes the sequence from whatever was under way: a move of the camera or a wait ends to nothing.
+void Game_OrioleScreen::runOutOfTime()
+{
+    playSound(m_timeUpSound);
+    stopGame();
+    getApplication().sound().fadeOutMusic(k_musicFadeMs);
+    say(m_timeUpLine, k_ORPhaseTimeUp);
+}
+
+void Game_OrioleScreen::stopGame()
+{
+    setMood(k_moodIdle);
+    clearPopups();
+    clearPhases();
+    cancelWait();
+    moveToView(0, nothing, {0});
+    m_current = -1;
+    m_halveNextMove = false;
+    m_mode = Mode::k_stopped;
+    m_awaiting = false;
+    refreshControls();
+    m_rack->setVisible(false);
+    for (std::size_t product = 0; product < k_orioleProducts; ++product) {
+        m_answerTags[product]->setVisible(false);
+        m_answerLabels[product]->setVisible(false);
+    }
+}
+
+void Game_OrioleScreen::finish()
+{
+    const Grade grade = orioleGrade(m_rightCount);
+    if (grade == Grade::k_loss)
+        return lose();
+    win(grade);
+}

@@ -1,0 +1,252 @@
+#include "game/model/products/ProductScript.h"
+#include "game/pricing/oriole/Game_OrioleScreen.h"
+#include "game/widgets/BlinkingButton.h"
+#include "game/widgets/ImageButton.h"
+#include "game_harness/GameRun.h"
+#include "game_harness/PricedProducts.h"
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::IsEmpty;
+
+TEST(OrioleTest, TheRackIsAShuffleThatMayLeaveTagsOnTheirOwnPrice)
+{
+    bool someStayed = false;
+    bool noneStayed = false;
+    for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+        FRandom random(seed);
+        std::array<std::size_t, k_orioleProducts> rack = shuffleOrioleRack(random);
+        std::size_t stayed = 0;
+        for (std::size_t tag = 0; tag < k_orioleProducts; ++tag)
+            stayed += rack[tag] == tag ? 1 : 0;
+        (stayed > 0 ? someStayed : noneStayed) = true;
+        std::ranges::sort(rack);
+        ASSERT_THAT(rack, ElementsAre(0, 1, 2, 3)) << seed;
+    }
+    EXPECT_TRUE(someStayed);
+    EXPECT_TRUE(noneStayed);
+}
+
+TEST(OrioleTest, AProductCarriesOneTagAndOnlyItsOwnPriceCounts)
+{
+    // Tag 0 shows product 2's price, tag 1 product 0's, tag 2 product 1's, tag 3 product 3's.
+    OrioleBoard board({2, 0, 1, 3});
+    EXPECT_EQ(board.hang(0, 1), std::nullopt);
+    EXPECT_EQ(board.hang(2, 1), std::optional<std::size_t>(0)) << "the tag that hung there goes back";
+    EXPECT_FALSE(board.isHung(0));
+    EXPECT_TRUE(board.isHung(2));
+    EXPECT_THROW(board.hang(2, 0), std::invalid_argument) << "a hung tag is not on the rack";
+    EXPECT_THAT(board.rightProducts(), ElementsAre(1));
+
+    board.hang(3, 3);
+    board.hang(0, 0);
+    EXPECT_FALSE(board.allPlaced());
+    board.hang(1, 2);
+    EXPECT_TRUE(board.allPlaced());
+    EXPECT_THAT(board.rightProducts(), ElementsAre(1, 3));
+
+    EXPECT_EQ(board.takeBack(2), std::optional<std::size_t>(1));
+    EXPECT_EQ(board.takeBack(2), std::nullopt);
+    EXPECT_FALSE(board.allPlaced());
+
+    const Grade grades[] = {Grade::k_loss, Grade::k_neutral, Grade::k_neutral, Grade::k_neutral, Grade::k_win};
+    for (std::size_t right = 0; right <= k_orioleProducts; ++right)
+        EXPECT_EQ(orioleGrade(right), grades[right]) << right;
+}
+
+TEST(OrioleTest, APlayTakesFourProductsWhoseWholeDollarsAllDiffer)
+{
+    EXPECT_EQ(fitsScriptRule(k_scriptOriole, k_lineItems, productsAt({500, 1200, 4999.99f, 9999})), true);
+    EXPECT_EQ(fitsScriptRule(k_scriptOriole, k_lineItems, productsAt({500, 1200.1f, 1200.9f, 9999})), false)
+        << "two tags would read $1,200";
+    EXPECT_EQ(fitsScriptRule(k_scriptOriole, k_lineItems, productsAt({499.99f, 1200, 4999, 9999})), false);
+    EXPECT_EQ(fitsScriptRule(k_scriptOriole, k_lineItems, productsAt({500, 1200, 4999, 9999.5f})), false);
+    EXPECT_EQ(fitsScriptRule(k_scriptOriole, k_lineItems, productsAt({500, 1200, 4999})), false);
+}
+
+/// Plays the real screen. The rack is the seed's; the tests find the tags by the prices they show.
+class OriolePlayTest : public testing::Test {
+protected:
+    using Mode = Game_OrioleScreen::Mode;
+
+    void awaitPlay()
+    {
+        ASSERT_TRUE(game.runUntil([&] { return screen.m_awaiting; }, 120'000));
+    }
+
+    /// The tag that shows the product's own price.
+    std::size_t tagOf(std::size_t product) const
+    {
+        for (std::size_t tag = 0; tag < k_orioleProducts; ++tag)
+            if (screen.m_board.priceOn(tag) == product)
+                return tag;
+        throw std::logic_error("No such tag");
+    }
+
+    void goTo(std::size_t product)
+    {
+        while (screen.m_current != static_cast<int>(product)) {
+            awaitPlay();
+            const bool back = static_cast<int>(product) < screen.m_current;
+            game.click((back ? screen.m_previous : screen.m_next)->button());
+        }
+        awaitPlay();
+    }
+
+    void hang(std::size_t tag, std::size_t product)
+    {
+        goTo(product);
+        game.click(screen.m_rackGlows.at(tag)->button());
+        ASSERT_EQ(screen.m_board.tagOn(product), tag);
+    }
+
+    /// What both clocks show, which must agree.
+    int clockShown() const
+    {
+        const auto figure = [&](const FHandle<FImage>& tens, const FHandle<FImage>& units) {
+            const auto digit = [&](const FImage& image) {
+                return static_cast<int>(std::ranges::find(screen.m_clockDigits, image.getImage()) -
+                                        screen.m_clockDigits.begin());
+            };
+            return digit(*tens) * 10 + digit(*units);
+        };
+        const int stage = figure(screen.m_stageTens, screen.m_stageUnits);
+        EXPECT_EQ(stage, figure(screen.m_panelTens, screen.m_panelUnits));
+        return stage;
+    }
+
+    /// Time passes on the screen alone, in one frame of exactly that length.
+    void frameOf(int ms)
+    {
+        game.run([&] { screen.onUpdate(ms); });
+    }
+
+    const GameResult& awaitResult()
+    {
+        EXPECT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 60'000));
+        return *screen.result();
+    }
+
+    int current() const { return screen.m_current; }
+    int remainingMs() const { return screen.m_clock.remainingMs(); }
+    bool leverDown() const { return screen.m_leverDown; }
+    bool awaiting() const { return screen.m_awaiting; }
+    Mode mode() const { return screen.m_mode; }
+    const OrioleBoard& board() const { return screen.m_board; }
+    const ProductList& items() const { return screen.m_items; }
+    int winnings() const { return screen.m_winnings; }
+    FButton& done() const { return *screen.m_done; }
+    ImageButton& next() const { return *screen.m_next; }
+    FButton& slotGlow(std::size_t product) const { return screen.m_slotGlows.at(product)->button(); }
+    bool rackShown() const { return screen.m_rack->isVisible(); }
+    bool inOverview() const { return screen.getCurrentView() == screen.getView(0); }
+
+    GameRun game;
+    Game_OrioleScreen& screen = game.show<Game_OrioleScreen>(game.model().startMiniGame(k_screenOriole));
+};
+
+TEST_F(OriolePlayTest, TheClocksCountFortyFiveDownAndStandWhileTheLeverIsDown)
+{
+    EXPECT_EQ(clockShown(), 45);
+    awaitPlay();
+    EXPECT_EQ(current(), 0);
+    const int used = k_orioleTimeMs - remainingMs();
+    frameOf(667 - used);
+    EXPECT_EQ(clockShown(), 44) << "after 667 ms";
+
+    // Each product gets the next one's tag, so none is right.
+    for (std::size_t product = 0; product < k_orioleProducts; ++product)
+        hang(tagOf((product + 1) % k_orioleProducts), product);
+    ASSERT_TRUE(done().isVisible());
+    game.click(done());
+    ASSERT_TRUE(game.runUntil([&] { return leverDown(); }));
+    const int leftAtCheck = remainingMs();
+    game.advance(2500);
+    EXPECT_EQ(remainingMs(), leftAtCheck) << "the clock ran with the lever down";
+
+    // The check fails, and play goes on at the first product, with every tag where it hung.
+    awaitPlay();
+    EXPECT_EQ(current(), 0);
+    EXPECT_FALSE(leverDown());
+    EXPECT_TRUE(board().allPlaced());
+    EXPECT_LE(remainingMs(), leftAtCheck);
+    EXPECT_GT(remainingMs(), leftAtCheck - 1000);
+
+    // A long last frame ends the time at 0, not below.
+    frameOf(remainingMs() + 5000);
+    EXPECT_EQ(clockShown(), 0);
+    EXPECT_EQ(mode(), Mode::k_stopped);
+    const GameResult& result = awaitResult();
+    EXPECT_FALSE(result.won);
+    EXPECT_EQ(result.grade, Grade::k_loss);
+    EXPECT_THAT(result.prizes, IsEmpty());
+}
+
+TEST_F(OriolePlayTest, AtTimeOutOnlyTheProductsThatCarryTheirOwnPriceAreWon)
+{
+    awaitPlay();
+    hang(tagOf(0), 0);
+    hang(tagOf(1), 2); // wrong
+    hang(tagOf(2), 3); // wrong: then taken back, so only hanging tags count
+    game.click(slotGlow(3));
+    ASSERT_EQ(board().tagOn(3), std::nullopt);
+    hang(tagOf(3), 3);
+    frameOf(k_orioleTimeMs);
+
+    const GameResult& result = awaitResult();
+    EXPECT_TRUE(result.won);
+    EXPECT_EQ(result.grade, Grade::k_neutral);
+    EXPECT_THAT(result.prizes, ElementsAre(items()[0], items()[3]));
+    EXPECT_THAT(result.cash, IsEmpty());
+    EXPECT_THAT(result.figures, IsEmpty());
+    EXPECT_EQ(winnings(), items()[0]->priceInCents() / 100 + items()[3]->priceInCents() / 100);
+    EXPECT_EQ(screen.paidAtOnce(), 0);
+}
+
+TEST_F(OriolePlayTest, DonePressedWhileTheFullWindowIsAnnouncedWinsAllFour)
+{
+    awaitPlay();
+    for (std::size_t product = 0; product < k_orioleProducts; ++product)
+        hang(tagOf(product), product);
+    // At once, while the host says that every product has a tag. That line must not step the check: the lever stays
+    // down for the whole evaluation.
+    game.click(done());
+    ASSERT_TRUE(game.runUntil([&] { return leverDown(); }));
+    const int used = k_orioleTimeMs - remainingMs();
+    int downMs = 0;
+    while (leverDown() && downMs < 10'000) {
+        game.frame();
+        downMs += ApplicationDriver::k_frameMs;
+    }
+    EXPECT_GE(downMs, 3000);
+
+    const GameResult& result = awaitResult();
+    EXPECT_TRUE(result.won);
+    EXPECT_EQ(result.grade, Grade::k_win);
+    EXPECT_THAT(result.prizes, ElementsAreArray(items()));
+    EXPECT_THAT(result.figures, ElementsAre(used / 1000)) << "the whole seconds used";
+    EXPECT_THAT(result.cash, IsEmpty());
+}
+
+TEST_F(OriolePlayTest, ACameraMoveUnderWayAtTimeOutStepsNothing)
+{
+    awaitPlay();
+    hang(tagOf(0), 0);
+    game.click(next().button());
+    ASSERT_FALSE(awaiting());
+    frameOf(k_orioleTimeMs);
+    // Long past the end of the move, the time-up line still has the sequence: the lever waits for it, and the camera
+    // stands over the whole window.
+    game.advance(600);
+    EXPECT_TRUE(inOverview());
+    EXPECT_FALSE(leverDown());
+    EXPECT_FALSE(awaiting());
+    EXPECT_FALSE(rackShown());
+    EXPECT_FALSE(next().isVisible());
+
+    const GameResult& result = awaitResult();
+    EXPECT_THAT(result.prizes, ElementsAre(items()[0]));
+    EXPECT_EQ(result.grade, Grade::k_neutral);
+}
