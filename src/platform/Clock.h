@@ -13,25 +13,36 @@ public:
 
     /// Milliseconds since the clock was made. Any thread may ask.
     virtual std::int64_t now() const = 0;
+    /// The time of day, in seconds since the start of 1970 (UTC). It may jump when the user sets the system's clock.
+    virtual std::int64_t secondsSince1970() const = 0;
 };
 
 class SystemClock final : public Clock {
 public:
     std::int64_t now() const override { return (std::chrono::steady_clock::now() - m_start) / k_millisecond; }
+    std::int64_t secondsSince1970() const override
+    {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    }
 
 private:
     static constexpr std::chrono::milliseconds k_millisecond{1};
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };
 
-/// Stands still until it is advanced.
+/// Stands still until it is advanced. Its day starts where it is set, and moves on with it.
 class ManualClock final : public Clock {
 public:
     std::int64_t now() const override { return m_now; }
+    std::int64_t secondsSince1970() const override { return m_day + m_now / 1000; }
     void advance(std::int64_t milliseconds) { m_now += milliseconds; }
+    /// What `secondsSince1970` says now.
+    void setSecondsSince1970(std::int64_t seconds) { m_day = seconds - m_now / 1000; }
 
 private:
     std::atomic<std::int64_t> m_now = 0;
+    std::atomic<std::int64_t> m_day = 0;
 };
 
 } // namespace platform

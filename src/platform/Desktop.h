@@ -21,6 +21,10 @@ public:
 
     /// Shows a box and waits for it to be dismissed; does nothing without a display. Main thread only.
     virtual void showError(const std::string& title, const std::string& text) = 0;
+    /// Shows a box with one button an answer, first to last, and waits for one to be chosen: its index. Nothing
+    /// when the box is closed otherwise, or cannot be shown. Main thread only.
+    virtual std::optional<std::size_t> ask(const std::string& title, const std::string& text,
+                                           const std::vector<std::string>& answers) = 0;
 
     /// Opens a web page in the user's browser. False when the address is not an http or https one.
     bool openUrl(std::string_view address);
@@ -38,10 +42,21 @@ public:
     std::string applicationDataFolder() const override { return m_home; }
     std::string localeLanguage() const override { return language; }
     void showError(const std::string&, const std::string& text) override { errors.push_back(text); }
+    /// Takes note of the question and gives the answer that a test has set.
+    std::optional<std::size_t> ask(const std::string&, const std::string& text,
+                                   const std::vector<std::string>& answers) override
+    {
+        questions.push_back(text);
+        offeredAnswers = answers;
+        return answer;
+    }
 
     std::vector<std::string> archives;
     std::string language = "en";
     std::vector<std::string> errors;
+    std::vector<std::string> questions;
+    std::vector<std::string> offeredAnswers;
+    std::optional<std::size_t> answer;
     std::vector<std::string> openedUrls;
 
 private:

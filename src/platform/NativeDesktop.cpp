@@ -73,6 +73,31 @@ void NativeDesktop::showError(const std::string& title, const std::string& text)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+std::optional<std::size_t> NativeDesktop::ask(const std::string& title, const std::string& text,
+                                              const std::vector<std::string>& answers)
+{
+    if (!startVideo())
+        return {};
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    for (const std::string& answer : answers)
+        buttons.push_back({0, static_cast<int>(buttons.size()), answer.c_str()});
+    if (!buttons.empty())
+        buttons.front().flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+                                 nullptr,
+                                 title.c_str(),
+                                 text.c_str(),
+                                 static_cast<int>(buttons.size()),
+                                 buttons.data(),
+                                 nullptr};
+    int chosen = -1;
+    const bool shown = SDL_ShowMessageBox(&box, &chosen) == 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!shown || chosen < 0 || static_cast<std::size_t>(chosen) >= answers.size())
+        return {};
+    return static_cast<std::size_t>(chosen);
+}
+
 bool NativeDesktop::launchBrowser(const std::string& url)
 {
     return SDL_OpenURL(url.c_str()) == 0; // Hands the address to xdg-open as one argument.

@@ -15,6 +15,8 @@ public:
     std::string applicationDataFolder() const override;
     std::string localeLanguage() const override;
     void showError(const std::string& title, const std::string& text) override;
+    std::optional<std::size_t> ask(const std::string& title, const std::string& text,
+                                   const std::vector<std::string>& answers) override;
 
 private:
     bool launchBrowser(const std::string& url) override;

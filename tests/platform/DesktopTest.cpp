@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 #include "platform/HeadlessWindow.h"
+#include "platform/NativeDesktop.h"
 #include "platform/Platform.h"
 #include "platform/SingleInstance.h"
 #include "support/TemporaryFolder.h"
@@ -96,4 +97,15 @@ TEST(SingleInstance, ASecondStartHandsOverUntilTheFirstIsGone)
     EXPECT_EQ(SingleInstance().claim(folder.path(), ""), SingleInstance::k_noAnswer);
     first.reset();
     EXPECT_EQ(SingleInstance().claim(folder.path(), ""), SingleInstance::k_first);
+}
+
+TEST(Desktop, AnswersNothingWithoutADisplay)
+{
+    const char* display = std::getenv("DISPLAY");
+    const std::string previous = display ? display : "";
+    unsetenv("DISPLAY");
+    NativeDesktop desktop("Maker", "Product");
+    EXPECT_EQ(desktop.ask("Question", "Check?", {"Yes", "No"}), std::nullopt);
+    if (display)
+        setenv("DISPLAY", previous.c_str(), 1);
 }

@@ -5,11 +5,14 @@
 #include "framework/core/FIdleModule.h"
 #include "framework/core/FNullServiceModule.h"
 #include "framework/core/FRandomModule.h"
+#include "framework/core/FString.h"
 #include "framework/core/FThreadPoolModule.h"
 #include "framework/files/FFileModule.h"
 #include "framework/graphics/FGraphModule.h"
 #include "framework/media/MediaModules.h"
 #include "framework/net/FMonitorModule.h"
+#include "framework/net/FNetworkModule.h"
+#include "framework/net/FUpdateCheckModule.h"
 #include "framework/ui/FInputModule.h"
 #include "framework/ui/screen/FScreenModule.h"
 #include "game/app/VLVOOnlineUserInterface.h"
@@ -27,6 +30,8 @@ void createModules(FContext& context, const SetupOptions& options)
     if (options.monitorHost)
         context.addModule<FMonitorModule>(*options.monitorHost);
     context.addModule<FFileModule>(FMessageTable::language());
+    context.addModule<FNetworkModule>();
+    context.addModule<FUpdateCheckModule>(FString::toUtf8(getVersion()));
     addMediaModules(context);
     addSoundModules(context);
     context.addModule<FGraphModule>(std::make_unique<AGEngine>());

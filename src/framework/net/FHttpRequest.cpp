@@ -1,0 +1,259 @@
+#include "framework/net/FHttpRequest.h"
+
+#include "framework/core/FRandom.h"
+#include "framework/core/FString.h"
+#include "framework/net/FNetworkModule.h"
+#include "platform/Clock.h"
+#include "platform/TcpConnection.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr std::uint16_t k_standardPort = 80;
+constexpr std::size_t k_bodyPieceSize = 1024;
+constexpr std::size_t k_delimiterCharacters = 32;
+constexpr std::string_view k_lineEnd = "\r\n";
+constexpr std::string_view k_headerEnd = "\r\n\r\n";
+constexpr std::string_view k_noReason = "No error description given by server.";
+
+/// What goes on the wire: characters above 127 become '-'.
+std::string wire(const std::string& text)
+{
+    return FString::toAscii(FString::fromUtf8(text));
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+/// The status code and its reason, from the first line of the header; nothing when the line has no code.
+std::optional<std::pair<int, std::string>> parseStatusLine(std::string_view header)
+{
+    const std::string_view line = header.substr(0, header.find('\n'));
+    std::size_t at = line.find(' ');
+    if (at == line.npos)
+        return {};
+    at = line.find_first_not_of(' ', at);
+    if (at == line.npos || !isDigit(line[at]))
+        return {};
+    int code = 0;
+    for (int digits = 0; at < line.size() && isDigit(line[at]) && digits < 9; ++at, ++digits)
+        code = code * 10 + (line[at] - '0');
+    const std::size_t space = line.find(' ', at);
+    const std::size_t reason = space == line.npos ? line.npos : line.find_first_not_of(' ', space);
+    return std::pair(code, reason == line.npos ? std::string(k_noReason) : std::string(line.substr(reason)));
+}
+
+/// The length that the header announces, if it announces one of at most `most` bytes.
+std::optional<std::size_t> parseContentLength(std::string_view header, std::size_t most)
+{
+    std::size_t at = header.find("Content-Length:");
+    if (at == header.npos)
+        at = header.find("Content-length:");
+    if (at == header.npos)
+        return {};
+    at = header.find_first_not_of(' ', at + std::string_view("Content-Length:").size());
+    if (at == header.npos || !isDigit(header[at]))
+        return {};
+    std::size_t length = 0;
+    for (; at < header.size() && isDigit(header[at]); ++at) {
+        length = length * 10 + static_cast<std::size_t>(header[at] - '0');
+        if (length > most)
+            return {};
+    }
+    return length;
+}
+
+} // namespace
+
+/// The time that an exchange has left.
+class FHttpRequest::Deadline {
+public:
+    explicit Deadline(int milliseconds) : m_end(milliseconds) {}
+
+    /// Never below 0, which asks the socket only for what has already arrived.
+    int remainingMs() const { return static_cast<int>(std::max<std::int64_t>(0, m_end - m_clock.now())); }
+    bool isPast() const { return m_clock.now() >= m_end; }
+
+private:
+    platform::SystemClock m_clock;
+    std::int64_t m_end;
+};
+
+FHttpRequest::FHttpRequest(Version version, std::uint16_t port, FNetworkListener& listener)
+    : m_listener(listener), m_version(version), m_port(port)
+{
+}
+
+FHttpRequest::~FHttpRequest() = default;
+
+void FHttpRequest::close()
+{
+    m_connection.reset();
+}
+
+void FHttpRequest::get(const std::string& host, const std::string& path)
+{
+    service<FNetworkModule>().postGet(shared_from_this(), host, path);
+}
+
+void FHttpRequest::get(std::string_view url)
+{
+    const auto [host, path] = splitUrl(url);
+    get(host, path);
+}
+
+bool FHttpRequest::post(const std::string& host, const std::string& path, std::string_view data,
+                        std::string_view contentType)
+{
+    const std::string text = postHeader(wire(path), contentType, data.size()) + std::string(data);
+    if (!connectTo(host, m_timeoutMs) || !sendAll(text, m_timeoutMs))
+        return fail(FNetworkListener::k_notSent);
+    m_listener.onPostSent(*this);
+    return true;
+}
+
+bool FHttpRequest::post(std::string_view url, std::string_view data, std::string_view contentType)
+{
+    const auto [host, path] = splitUrl(url);
+    return post(host, path, data, contentType);
+}
+
+bool FHttpRequest::postMultipart(const std::string& host, const std::string& path, std::string_view data,
+                                 std::string_view contentType, const std::string& trailer)
+{
+    FRandom& random = service<FRandom>();
+    std::string delimiter = "--";
+    for (std::size_t count = 0; count < k_delimiterCharacters; ++count)
+        delimiter += static_cast<char>(random.range(33, 122));
+    delimiter += "--";
+    delimiter += k_headerEnd;
+    const std::string closing = std::string(k_lineEnd) + delimiter + wire(trailer);
+    return post(host, path, delimiter + std::string(data) + closing, contentType);
+}
+
+bool FHttpRequest::postMultipart(std::string_view url, std::string_view data, std::string_view contentType,
+                                 const std::string& trailer)
+{
+    const auto [host, path] = splitUrl(url);
+    return postMultipart(host, path, data, contentType, trailer);
+}
+
+bool FHttpRequest::readResponse(int timeoutMs)
+{
+    return read(Deadline(timeoutMs));
+}
+
+void FHttpRequest::exchange(const std::string& host, const std::string& path)
+{
+    const Deadline deadline(m_timeoutMs);
+    if (!connectTo(host, deadline.remainingMs()) ||
+        !sendAll(getText(m_version, m_port, wire(host), wire(path)), deadline.remainingMs())) {
+        fail(FNetworkListener::k_notSent);
+        return;
+    }
+    m_listener.onRequestSent(*this);
+    const bool delivered = read(deadline);
+    close();
+    if (delivered)
+        m_listener.onCompleted(*this);
+}
+
+std::pair<std::string, std::string> FHttpRequest::splitUrl(std::string_view url)
+{
+    if (url.starts_with("http://"))
+        url.remove_prefix(7);
+    const std::size_t slash = std::min(url.find('/'), url.size());
+    return {std::string(url.substr(0, slash)), std::string(url.substr(slash))};
+}
+
+std::string FHttpRequest::getText(Version version, std::uint16_t port, const std::string& host, const std::string& path)
+{
+    std::string text = "GET " + path;
+    if (version == Version::k_http10)
+        text += " HTTP/1.0";
+    else if (version == Version::k_http11)
+        text += " HTTP/1.1";
+    text += std::string(k_lineEnd) + "Host: " + host;
+    if (port != k_standardPort)
+        text += ":" + std::to_string(port);
+    return text + std::string(k_headerEnd);
+}
+
+std::string FHttpRequest::postHeader(const std::string& path, std::string_view contentType, std::size_t length)
+{
+    const std::string end(k_lineEnd);
+    return "POST " + path + " HTTP/1.0" + end + "Content-Type: " + std::string(contentType) + end +
+           "Content-Length: " + std::to_string(length) + std::string(k_headerEnd);
+}
+
+bool FHttpRequest::connectTo(const std::string& host, int timeoutMs)
+{
+    if (!m_failed && !m_connection)
+        m_connection = platform::TcpConnection::connect(host, m_port, timeoutMs);
+    m_failed = !m_connection;
+    return !m_failed;
+}
+
+bool FHttpRequest::sendAll(std::string_view bytes, int timeoutMs)
+{
+    if (!m_failed && !m_connection->send(bytes, timeoutMs)) {
+        m_failed = true;
+        close();
+    }
+    return !m_failed;
+}
+
+bool FHttpRequest::read(const Deadline& deadline)
+{
+    if (!m_connection)
+        return fail(FNetworkListener::k_noResponse);
+    std::string header(k_headerSize, '\0');
+    std::size_t arrived = 0;
+    std::size_t end;
+    while ((end = std::string_view(header.data(), arrived).find(k_headerEnd)) == std::string_view::npos) {
+        if (arrived == header.size() || deadline.isPast())
+            return fail(FNetworkListener::k_noResponse);
+        const std::ptrdiff_t count = m_connection->receive(std::span(header).subspan(arrived), deadline.remainingMs());
+        if (count <= 0)
+            return fail(FNetworkListener::k_noResponse);
+        arrived += static_cast<std::size_t>(count);
+    }
+
+    const std::string_view text(header.data(), end);
+    const auto status = parseStatusLine(text);
+    if (!status)
+        return fail(FNetworkListener::k_noResponse);
+    std::tie(m_status, m_reason) = *status;
+    if (m_status != 100 && m_status != 200)
+        return fail(m_status);
+    const auto length = parseContentLength(text, m_maxContentLength);
+    if (!length)
+        return fail(FNetworkListener::k_noResponse);
+
+    std::string body(*length, '\0');
+    const std::size_t bodyStart = end + k_headerEnd.size();
+    std::size_t received = std::min(arrived - bodyStart, body.size());
+    std::copy_n(header.begin() + static_cast<std::ptrdiff_t>(bodyStart), received, body.begin());
+    while (received < body.size()) {
+        if (deadline.isPast())
+            return fail(FNetworkListener::k_noResponse);
+        const std::size_t piece = std::min(body.size() - received, k_bodyPieceSize);
+        const std::ptrdiff_t count =
+            m_connection->receive(std::span(body).subspan(received, piece), deadline.remainingMs());
+        if (count <= 0)
+            return fail(FNetworkListener::k_noResponse);
+        received += static_cast<std::size_t>(count);
+    }
+    m_listener.onResponseData(*this, body);
+    return true;
+}
+
+bool FHttpRequest::fail(int code)
+{
+    m_listener.onError(*this, code);
+    return false;
+}

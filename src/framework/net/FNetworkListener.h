@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string_view>
+
+class FHttpRequest;
+
+/// Hears how an exchange of a request goes. A GET's events come on the network thread, a POST's on the caller's.
+class FNetworkListener {
+public:
+    /// The connection could not be made, or the request not sent.
+    static constexpr int k_notSent = 1000;
+    /// No complete and well-formed response came in time.
+    static constexpr int k_noResponse = 1002;
+
+    virtual ~FNetworkListener() = default;
+
+    /// One of the codes above, or the status of a response that is neither 100 nor 200.
+    virtual void onError(FHttpRequest& /*request*/, int /*code*/) {}
+    virtual void onRequestSent(FHttpRequest& /*request*/) {}
+    /// The body, valid for the call only.
+    virtual void onResponseData(FHttpRequest& /*request*/, std::string_view /*body*/) {}
+    virtual void onPostSent(FHttpRequest& /*request*/) {}
+    /// A GET ended with its response delivered and its connection closed.
+    virtual void onCompleted(FHttpRequest& /*request*/) {}
+};

@@ -1,0 +1,161 @@
+#include "framework/net/FUpdateCheckModule.h"
+
+#include "framework/core/FContext.h"
+#include "framework/core/FLog.h"
+#include "framework/core/FMessageTable.h"
+#include "framework/core/FProcessModule.h"
+#include "framework/core/FString.h"
+#include "framework/files/FDigest.h"
+#include "framework/files/FXmlSerializer.h"
+#include "framework/net/FNetworkModule.h"
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/Preferences.h"
+
+#include <atomic>
+#include <cstdlib>
+
+namespace {
+
+constexpr int k_timeoutMs = 10000;
+constexpr std::string_view k_noNewerVersion = "-1";
+
+struct UpdateInfo {
+    std::string version;
+    std::string link;
+
+    void serialize(FXmlSerializer& xml)
+    {
+        xml.serialize("version", version);
+        xml.serialize("link", link);
+    }
+};
+
+/// Hears the one exchange, on the network thread; the check reads it once `done` is set.
+class UpdateReply final : public FNetworkListener {
+public:
+    void onError(FHttpRequest&, int) override
+    {
+        failed = true;
+        done.store(true, std::memory_order_release);
+    }
+    void onResponseData(FHttpRequest&, std::string_view body) override
+    {
+        try {
+            FXmlSerializer xml(body, "update reply");
+            info.serialize(xml);
+            read = true;
+        } catch (const std::exception&) {
+            failed = true; // A page that is not ours, such as a portal's.
+        }
+    }
+    void onCompleted(FHttpRequest&) override { done.store(true, std::memory_order_release); }
+
+    bool read = false;
+    bool failed = false;
+    UpdateInfo info;
+    std::atomic<bool> done = false;
+};
+
+enum class Answer { k_yes, k_no, k_alwaysYes, k_alwaysNo };
+
+std::string ascii(const std::string& text)
+{
+    return FString::toAscii(FString::fromUtf8(text));
+}
+
+} // namespace
+
+FUpdateCheckModule::FUpdateCheckModule(std::string ownVersion, std::uint16_t port)
+    : FModule(ModuleLevel::k_updateCheck), m_ownVersion(std::move(ownVersion)), m_port(port)
+{
+}
+
+void FUpdateCheckModule::startStepTwo()
+{
+    checkForUpdate();
+    startHook();
+}
+
+bool FUpdateCheckModule::isNewer(std::string_view offered, std::string_view own)
+{
+    const auto minorNumbers = [](std::string_view version) -> std::optional<std::pair<int, int>> {
+        const auto parts = FString::split(version, '.');
+        if (parts.size() < 3)
+            return {};
+        const auto second = FString::parse<int>(parts[1]);
+        const auto third = FString::parse<int>(parts[2]);
+        if (!second || !third)
+            return {};
+        return std::pair(*second, *third);
+    };
+    const auto newer = minorNumbers(offered);
+    const auto current = minorNumbers(own);
+    return newer && current && *newer > *current;
+}
+
+std::string FUpdateCheckModule::requestCode(std::string_view start, std::string_view game, std::string_view target,
+                                            std::string_view end)
+{
+    const FDigest::Value digest = FDigest().add(start).add(game).add(target).add(end).final();
+    return toHex(digest);
+}
+
+void FUpdateCheckModule::checkForUpdate()
+{
+    platform::Preferences& preferences = context().preferences();
+    const auto target = preferences.read(k_target);
+    const auto server = preferences.read(k_server);
+    const auto codeStart = preferences.read(k_codeStart);
+    const auto codeEnd = preferences.read(k_codeEnd);
+    if (!target || !server || !codeStart || !codeEnd)
+        return;
+    const auto choice = preferences.read(k_choice);
+    if (choice == "Never")
+        return;
+
+    const std::int64_t now = context().platform().clock->secondsSince1970();
+    if (const auto last = preferences.read(k_lastCheck); last && !last->empty()) {
+        if (now - std::atol(last->c_str()) <= k_weekSeconds)
+            return;
+    }
+
+    if (choice != "Always") {
+        const std::string yes(FMessageTable::text(FMessage::k_yes));
+        const std::string no(FMessageTable::text(FMessage::k_no));
+        const std::string remember(FMessageTable::text(FMessage::k_rememberDecision));
+        const auto chosen = context().desktop().ask(context().product().displayName,
+                                                    std::string(FMessageTable::text(FMessage::k_askForUpdateCheck)),
+                                                    {yes, no, yes + ", " + remember, no + ", " + remember});
+        const auto answer = chosen ? static_cast<Answer>(*chosen) : Answer::k_no;
+        if (answer == Answer::k_alwaysYes || answer == Answer::k_alwaysNo)
+            preferences.write(k_choice, answer == Answer::k_alwaysYes ? "Always" : "Never");
+        if (answer != Answer::k_yes && answer != Answer::k_alwaysYes)
+            return;
+    }
+
+    preferences.write(k_lastCheck, std::to_string(static_cast<std::int32_t>(now)));
+    const std::string& game = context().product().internalName;
+    const std::string code = requestCode(ascii(*codeStart), game, ascii(*target), ascii(*codeEnd));
+    const std::string address = "http://" + *server + "/cgi-bin/checkversion.cgi?&game_name=" + game +
+                                "&target_name=" + *target + "&code=" + code;
+
+    UpdateReply reply;
+    FNetworkModule& network = service<FNetworkModule>();
+    auto request = network.createHttpRequest(FHttpRequest::Version::k_http11, m_port, reply);
+    request->setResponseTimeout(k_timeoutMs);
+    request->setMaxContentLength(k_maxReplySize);
+    request->get(address);
+    // The jobs run in order and the exchange keeps its own deadline, so once this one has run the reply is in.
+    network.postJobAndWait([] {});
+    network.release(request);
+    if (!reply.done.load(std::memory_order_acquire) || reply.failed || !reply.read ||
+        reply.info.version == k_noNewerVersion || !isNewer(reply.info.version, m_ownVersion))
+        return;
+
+    const std::string installer =
+        reply.info.link + *target + "/" + game + "-update-" + m_ownVersion + "-" + reply.info.version + ".exe";
+    frameworkLog.write("Version {} is out", reply.info.version);
+    if (context().desktop().openUrl(installer))
+        service<FProcessModule>().quit();
+}

@@ -1,0 +1,203 @@
+#include "LoopbackServer.h"
+#include "framework/core/FProcessModule.h"
+#include "framework/files/FXmlSerializer.h"
+#include "framework/net/FNetworkModule.h"
+#include "framework/net/FUpdateCheckModule.h"
+#include "platform/Preferences.h"
+#include "support/TestContext.h"
+
+#include <gmock/gmock.h>
+
+using namespace testing;
+
+namespace {
+
+using Settings = std::map<std::string, std::string>;
+
+constexpr std::int64_t k_now = 1'800'000'000;
+constexpr std::int64_t k_day = 24 * 60 * 60;
+const std::string k_notFound = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n";
+
+Settings configured(Settings more = {})
+{
+    Settings values = {{"UpdateTarget", "t"},
+                       {"UpdateServer", "127.0.0.1"},
+                       {"UpdateCodeStart", "Abcdefgh"},
+                       {"UpdateCodeEnd", "Ijklmnopq"}};
+    values.merge(more);
+    return values;
+}
+
+std::string replyOf(std::string version, std::string link)
+{
+    FXmlSerializer xml;
+    xml.serialize("version", version);
+    xml.serialize("link", link);
+    const std::string body = xml.toString();
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+/// One start of the game with the update check, at `k_now`, against a server on `port`.
+struct Start {
+    Start(const Settings& values, std::uint16_t port, std::optional<std::size_t> answer = {})
+    {
+        auto& clock = dynamic_cast<platform::ManualClock&>(*context.platform().clock);
+        clock.setSecondsSince1970(k_now);
+        for (const auto& [name, value] : values)
+            context.preferences().write(name, value);
+        context.headlessDesktop().answer = answer;
+        context.addModule<FNetworkModule>();
+        context.addModule<FUpdateCheckModule>("1.0.4", port);
+        context.startModules();
+    }
+
+    std::optional<std::string> value(const std::string& name) const { return context.preferences().read(name); }
+    const std::vector<std::string>& questions() const { return context.headlessDesktop().questions; }
+    const std::vector<std::string>& opened() const { return context.headlessDesktop().openedUrls; }
+    bool quitting() const { return service<FProcessModule>().isQuitting(); }
+
+    TestContext context;
+};
+
+enum Answer { k_yes, k_no, k_alwaysYes, k_alwaysNo };
+
+} // namespace
+
+TEST(UpdateCheck, ChecksOnlyWhenSetUpChosenAndDue)
+{
+    const std::string weekAndASecond = std::to_string(k_now - 7 * k_day - 1);
+    const struct {
+        std::string name;
+        Settings values;
+        std::optional<std::size_t> answer;
+        bool asked;
+        bool connects;
+        std::optional<std::string> choice;
+    } cases[] = {
+        {"no target",
+         [] {
+             auto v = configured({{"CheckForUpdate", "Always"}});
+             v.erase("UpdateTarget");
+             return v;
+         }(),
+         k_yes, false, false, "Always"},
+        {"no server",
+         [] {
+             auto v = configured({{"CheckForUpdate", "Always"}});
+             v.erase("UpdateServer");
+             return v;
+         }(),
+         k_yes, false, false, "Always"},
+        {"never", configured({{"CheckForUpdate", "Never"}}), k_yes, false, false, "Never"},
+        {"always in lower case, no answer", configured({{"CheckForUpdate", "always"}}), {}, true, false, "always"},
+        {"always, 3 days",
+         configured({{"CheckForUpdate", "Always"}, {"LastCheckForUpdate", std::to_string(k_now - 3 * k_day)}}),
+         {},
+         false,
+         false,
+         "Always"},
+        {"always, 8 days",
+         configured({{"CheckForUpdate", "Always"}, {"LastCheckForUpdate", std::to_string(k_now - 8 * k_day)}}),
+         {},
+         false,
+         true,
+         "Always"},
+        {"a week",
+         configured({{"CheckForUpdate", "Always"}, {"LastCheckForUpdate", std::to_string(k_now - 7 * k_day)}}),
+         {},
+         false,
+         false,
+         "Always"},
+        {"a week and a second",
+         configured({{"CheckForUpdate", "Always"}, {"LastCheckForUpdate", weekAndASecond}}),
+         {},
+         false,
+         true,
+         "Always"},
+        {"in the future",
+         configured({{"CheckForUpdate", "Always"}, {"LastCheckForUpdate", std::to_string(k_now + k_day)}}),
+         {},
+         false,
+         false,
+         "Always"},
+        {"no", configured(), k_no, true, false, {}},
+        {"no, remembered", configured(), k_alwaysNo, true, false, "Never"},
+        {"yes", configured(), k_yes, true, true, {}},
+        {"yes, remembered", configured(), k_alwaysYes, true, true, "Always"},
+    };
+    for (const auto& [name, values, answer, asked, connects, choice] : cases) {
+        SCOPED_TRACE(name);
+        std::optional<LoopbackServer> server;
+        std::unique_ptr<platform::TcpListener> listener;
+        if (connects)
+            server.emplace(k_notFound);
+        else
+            listener = platform::TcpListener::listen("127.0.0.1", 0, 1);
+        const Start start(values, server ? server->port() : listener->port(), answer);
+
+        EXPECT_EQ(start.questions().size(), asked ? 1 : 0);
+        if (server)
+            EXPECT_THAT(server->request(), StartsWith("GET /cgi-bin/checkversion.cgi?&game_name=VLVOOnline&"));
+        else
+            EXPECT_EQ(listener->accept(0), nullptr);
+        EXPECT_EQ(start.value("CheckForUpdate"), choice);
+        const auto last =
+            values.contains("LastCheckForUpdate") ? values.at("LastCheckForUpdate") : std::optional<std::string>();
+        EXPECT_EQ(start.value("LastCheckForUpdate"), connects ? std::to_string(k_now) : last);
+        EXPECT_TRUE(start.opened().empty());
+    }
+}
+
+TEST(UpdateCheck, AsksInTheGamesLanguageWithFourAnswers)
+{
+    const auto listener = platform::TcpListener::listen("127.0.0.1", 0, 1);
+    const Start start(configured(), listener->port(), k_no);
+    EXPECT_THAT(start.questions(), ElementsAre("Do you want to check if an update is available?"));
+    EXPECT_THAT(start.context.headlessDesktop().offeredAnswers,
+                ElementsAre("Yes", "No", "Yes, Remember my decision", "No, Remember my decision"));
+}
+
+TEST(UpdateCheck, SendsItsCodeAndOpensTheInstallerOfANewerVersion)
+{
+    LoopbackServer server(replyOf("1.0.5", "http://updates.test/"));
+    const Start start(configured({{"CheckForUpdate", "Always"}}), server.port());
+    EXPECT_EQ(server.request(), "GET /cgi-bin/checkversion.cgi?&game_name=VLVOOnline&target_name=t"
+                                "&code=68bdc0c1c707fb52926b63e3de85bef862c713e3 HTTP/1.1\r\nHost: 127.0.0.1:" +
+                                    std::to_string(server.port()) + "\r\n\r\n");
+    EXPECT_THAT(start.opened(), ElementsAre("http://updates.test/t/VLVOOnline-update-1.0.4-1.0.5.exe"));
+    EXPECT_TRUE(start.quitting());
+}
+
+TEST(UpdateCheck, PlaysOnWhenTheReplyOffersNothingUsable)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"version -1", replyOf("-1", "http://updates.test/")},
+        {"same version", replyOf("1.0.4", "http://updates.test/")},
+        {"a file link", replyOf("1.0.5", "file:///x")},
+        {"a page", "HTTP/1.1 200 OK\r\nContent-Length: 13\r\n\r\n<html></html>"},
+        {"not found", k_notFound},
+    };
+    for (const auto& [name, reply] : cases) {
+        SCOPED_TRACE(name);
+        LoopbackServer server(reply);
+        const Start start(configured({{"CheckForUpdate", "Always"}}), server.port());
+        EXPECT_TRUE(start.opened().empty());
+        EXPECT_FALSE(start.quitting());
+        EXPECT_EQ(start.value("LastCheckForUpdate"), std::to_string(k_now));
+    }
+}
+
+TEST(UpdateCheck, OnlyTheSecondAndThirdNumbersCount)
+{
+    for (const auto& [offered, newer] : {std::pair<std::string, bool>{"1.0.5", true},
+                                         {"1.1.0", true},
+                                         {"0.0.5", true},
+                                         {"1.0.4", false},
+                                         {"2.0.3", false},
+                                         {"1.0", false},
+                                         {"x", false},
+                                         {"1.x.9", false},
+                                         {"-1", false}})
+        EXPECT_EQ(FUpdateCheckModule::isNewer(offered, "1.0.4"), newer) << offered;
+    EXPECT_FALSE(FUpdateCheckModule::isNewer("1.0.5", "1.0"));
+}
