@@ -184,8 +184,8 @@ TEST(GalleryTest, AGameThatTheShowCannotDealYetDoesNotAskToBeWon)
             game.use(hub.m_nextPageButton);
         game.use(hub.m_entryButtons[entry]);
     };
-    const std::size_t built = entryOf(k_screenLapwing);
-    const std::size_t firstUnbuilt = entryOf(k_screenOriole);
+    const std::size_t built = entryOf(k_screenOriole);
+    const std::size_t firstUnbuilt = entryOf(k_screenSiskin);
     ASSERT_LT(built, firstUnbuilt);
     open(built);
     EXPECT_EQ(shownText(hub.m_lockedNote), *hub.m_notWonText);
