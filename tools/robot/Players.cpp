@@ -31,6 +31,7 @@
 #include "robot/players/RedstartPlayer.h"
 #include "robot/players/ResultsPlayer.h"
 #include "robot/players/SanderlingPlayer.h"
+#include "robot/players/SiskinPlayer.h"
 #include "robot/players/StarlingPlayer.h"
 #include "robot/players/SummonsPlayer.h"
 #include "robot/players/TurnstonePlayer.h"
@@ -89,6 +90,7 @@ const std::map<ScreenId, Maker> k_players = {
     {k_screenPipit, make<PipitPlayer>},
     {k_screenQuail, make<QuailPlayer>},
     {k_screenRedstart, make<RedstartPlayer>},
+    {k_screenSiskin, make<SiskinPlayer>},
     {k_screenTurnstone, make<TurnstonePlayer>},
     {k_screenWarbler, make<WarblerPlayer>},
     {k_screenWhimbrel, make<WhimbrelPlayer>},

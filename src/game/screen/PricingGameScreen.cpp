@@ -1,5 +1,6 @@
 #include "game/screen/PricingGameScreen.h"
 
+#include "framework/core/FRandom.h"
 #include "game/model/GameLog.h"
 #include "game/model/players/Profile.h"
 #include "game/widgets/BackgroundLights.h"
@@ -193,6 +194,17 @@ ProductList PricingGameScreen::fetchProducts(ProductScript script, ScriptLine li
 void PricingGameScreen::fetchPrize(ProductScript script, const ProductQuery& fallback)
 {
     m_prizeProduct = fetchProducts(script, k_linePrizes, {fallback}).front();
+}
+
+void PricingGameScreen::fetchPrize(ProductScript script, std::span<const int> cashPrizes)
+{
+    const ProductList prizes = getApplication().model().products().productScript(script, k_linePrizes);
+    if (!prizes.empty() && fitsScriptRule(script, k_linePrizes, prizes).value_or(true)) {
+        m_prizeProduct = prizes.front();
+        return;
+    }
+    const int cash = cashPrizes[service<FRandom>().index(cashPrizes.size())];
+    m_prizeProduct = makeHandle<Product>(cash, getApplication().numberFormat());
 }
 
 FHandle<ProductWidget> PricingGameScreen::placeProduct(ProductRef product, FWidget& mark, FHandle<FPixmap> cover)

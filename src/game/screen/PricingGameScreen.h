@@ -5,6 +5,7 @@
 #include "game/screen/ProductWidget.h"
 
 #include <deque>
+#include <span>
 
 /// The frame of the pricing games, with the words that their scripts are written in. docs/adding-a-game.md is the
 /// guide.
@@ -131,6 +132,8 @@ protected:
                                      const ProductRule& fits = {});
     /// The first product of the script's line of prizes becomes `m_prizeProduct`.
     void fetchPrize(ProductScript script, const ProductQuery& fallback);
+    /// The same, or else one of these sums in cash, drawn at random.
+    void fetchPrize(ProductScript script, std::span<const int> cashPrizes);
     /// A covered product in the place of a mark, and at its depth among its siblings.
     FHandle<ProductWidget> placeProduct(ProductRef product, FWidget& mark, FHandle<FPixmap> cover = {});
     /// `showProduct`, and then the step.

@@ -30,6 +30,7 @@
 #include "game/pricing/quail/Game_QuailScreen.h"
 #include "game/pricing/redstart/Game_RedstartScreen.h"
 #include "game/pricing/sanderling/Game_SanderlingScreen.h"
+#include "game/pricing/siskin/Game_SiskinScreen.h"
 #include "game/pricing/starling/Game_StarlingScreen.h"
 #include "game/pricing/turnstone/Game_TurnstoneScreen.h"
 #include "game/pricing/warbler/Game_WarblerScreen.h"
@@ -88,6 +89,7 @@ void registerScreens(FUiFactory& factory)
     factory.addScreen<Game_PipitScreen>(k_screenPipit);
     factory.addScreen<Game_QuailScreen>(k_screenQuail);
     factory.addScreen<Game_RedstartScreen>(k_screenRedstart);
+    factory.addScreen<Game_SiskinScreen>(k_screenSiskin);
     factory.addScreen<Game_TurnstoneScreen>(k_screenTurnstone);
     factory.addScreen<Game_WarblerScreen>(k_screenWarbler);
     factory.addScreen<Game_WhimbrelScreen>(k_screenWhimbrel);

@@ -117,6 +117,8 @@ constexpr LineRule k_lineRules[] = {
     {k_scriptQuail, k_lineItems, 1, 102, 987, k_screenQuail},
     // From ten dollars up, a false price 10 to 20 percent off cannot round back onto the real one.
     {k_scriptRedstart, k_lineItems, 2, 10, 300, k_screenRedstart},
+    // Whole dollars from 10 to 999, each of which has a false price 10 to 50 percent off.
+    {k_scriptSiskin, k_lineItems, 4, 9.5f, 999.49f, k_screenSiskin},
     // A guess has two digits, and is never 0.
     {k_scriptTurnstone, k_lineItems, 3, 1, 99.99f, k_screenTurnstone},
     // Five different digits, one a tile.

@@ -1,0 +1,541 @@
+#include "game/pricing/siskin/Game_SiskinScreen.h"
+
+#include "framework/core/FRandom.h"
+#include "game/model/GameLog.h"
+#include "game/model/products/ProductScript.h"
+#include "game/widgets/ContestantPanel.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr int k_homeView = 0;
+constexpr int k_tableView = 1;
+
+constexpr int k_shuffleMs = 4000;
+constexpr int k_swapGapMs = 1200;
+constexpr FTiming k_swapMove{1000};
+constexpr FTiming k_panelSlide{2000};
+constexpr FTiming k_chipMove{250, EasingCurve::k_easeOut};
+constexpr FTiming k_cupLift{250};
+constexpr FTiming k_liftFade{1000};
+constexpr FTiming k_hold{2000};
+constexpr FTiming k_lower{500};
+constexpr FTiming k_ballReveal{2000};
+constexpr int k_beforeChipMs = 200;
+constexpr int k_beforeOfferMs = 500;
+constexpr int k_afterChipMs = 2000;
+constexpr int k_afterWrongMs = 1000;
+constexpr int k_lastItemMs = 1000;
+constexpr int k_beforeResultMs = 1000;
+constexpr int k_musicFadeMs = 4000;
+/// The free cups pulse with this period while a chip is carried or the bonus cup is picked.
+constexpr double k_glowPeriodMs = 900;
+
+constexpr Crowd::Raise k_welcome{.durationMs = 4000, .level = 48};
+
+} // namespace
+
+Game_SiskinScreen::Game_SiskinScreen()
+{
+    lightArcade(m_lightRig);
+    FRandom& random = service<FRandom>();
+    fetchPrize(k_scriptSiskin, k_siskinCashPrizes);
+    fetchItems();
+    m_ballPosition = static_cast<std::size_t>(random.random(0, static_cast<int>(k_siskinShells) - 1));
+    gameLog.write("Prize {}, ball under {}", static_cast<int>(m_prizeProduct->price), m_ballPosition);
+    setUpTable();
+}
+
+void Game_SiskinScreen::fetchItems()
+{
+    const ProductQuery items{.lowest = k_siskinLowestPrice - .5f,
+                             .highest = k_siskinHighestPrice + .49f,
+                             .gameType = k_screenSiskin,
+                             .count = k_siskinItems};
+    m_items = fetchProducts(k_scriptSiskin, k_lineItems, {items});
+    FRandom& random = service<FRandom>();
+    for (std::size_t item = 0; item < k_siskinItems; ++item) {
+        m_itemWidgets[item] = placeProduct(m_items[item], *m_productPlaceholder);
+        m_itemWidgets[item]->setIgnoreInput(true);
+        m_itemWidgets[item]->setVisible(false);
+        m_prices[item] = m_items[item]->roundedPrice();
+        m_falsePrices[item] = siskinFalsePrice(m_prices[item], random);
+        gameLog.write("{}, t: {}", m_falsePrices[item], m_prices[item]);
+    }
+}
+
+void Game_SiskinScreen::setUpTable()
+{
+    for (std::size_t position = 0; position < k_siskinShells; ++position) {
+        m_shells[position]->setRect(m_shellSpots[position]->getRect());
+        m_shells[position]->setAlpha(255);
+    }
+    m_ball->setRect(m_ballSpots[m_ballPosition]->getRect());
+    m_ball->setVisible(false);
+    hideGlows();
+}
+
+bool Game_SiskinScreen::isHeld() const
+{
+    return getApplication().isPaused() || getApplication().isSuspended();
+}
+
+void Game_SiskinScreen::startGame()
+{
+    getApplication().setPlaceholder(L"{player}", activePlayer()->getName());
+    setMood(k_moodClap);
+    getApplication().crowd().raiseCrowd(k_welcome);
+    const int prize = static_cast<int>(m_prizeProduct->price);
+    showAmountCounter(prize, m_prizeSpot->getCenter());
+    setAmount(L"{grandPrize}", prize);
+    const SpokenLine& line = prize == 2500 ? m_prize2500Line : prize == 5000 ? m_prize5000Line : m_prizeLine;
+    say(line, [this] {
+        hideAmountCounter();
+        goTo(k_rules);
+    });
+}
+
+void Game_SiskinScreen::runPhase(SiskinPhase phase)
+{
+    switch (phase) {
+    case k_rules: setMood(k_moodIdle); return say(m_rulesLine, k_shuffle);
+    case k_shuffle:
+        remark(m_shuffleLine);
+        moveToView(k_tableView);
+        return wait(k_shuffleMs, k_swap);
+    case k_swap:
+        if (m_swaps == k_siskinSwaps)
+            return goTo(k_shuffled);
+        ++m_swaps;
+        swapShells(pickSiskinSwap(service<FRandom>(), m_lastSwap));
+        return wait(k_swapGapMs, k_swap);
+    case k_shuffled:
+        m_ball->placeBehind(m_shells[m_shellAtPosition[m_ballPosition]]);
+        m_ball->setVisible(true);
+        return say(m_firstProductLines, k_present);
+
+    case k_leadIn: return sayLeadIn();
+    case k_present: return presentItem();
+    case k_ask: return askQuestion();
+    case k_chip: return afterAnswer();
+    case k_offerChip: return offerChip();
+
+    case k_bonus: return openBonus();
+    case k_revealStart: hidePricePanel(); return say(m_revealStartLine, k_revealNext);
+    case k_revealNext: return revealNext();
+    case k_lift: return liftNext();
+    case k_gameEnd: return endGame();
+    case k_fileResult: return fileResult();
+    }
+}
+
+// The shuffle
+
+/// The two cups trade places in a second, one passing in front of the other.
+void Game_SiskinScreen::swapShells(SiskinSwap swap)
+{
+    const auto [p, q] = swap;
+    FRandom& random = service<FRandom>();
+    playSound(random.pick(m_swapSounds));
+    const FHandle<FImage>& first = m_shells[m_shellAtPosition[p]];
+    const FHandle<FImage>& second = m_shells[m_shellAtPosition[q]];
+    if (random.random(0, 1) == 0) {
+        first->bringToFront();
+        second->sendToBack();
+    } else {
+        second->bringToFront();
+        first->sendToBack();
+    }
+    const FPoint toFirst = first->getPosition();
+    const FPoint toSecond = second->getPosition();
+    slide(first, toSecond, k_swapMove);
+    slide(second, toFirst, k_swapMove);
+    std::swap(m_shellAtPosition[p], m_shellAtPosition[q]);
+    m_lastSwap = swap;
+    gameLog.write("Swap {} and {}", p, q);
+}
+
+FPoint Game_SiskinScreen::raised(std::size_t position) const
+{
+    return m_shellSpots[position]->getPosition() - FPoint{0, m_liftHeight->getHeight()};
+}
+
+// The items
+
+void Game_SiskinScreen::sayLeadIn()
+{
+    if (m_item + 1 == k_siskinItems)
+        return say(m_lastProductLines, k_present);
+    say(m_nextProductLines, k_present);
+}
+
+/// The item comes on in the card, and its tag slides in beside it while it is described.
+void Game_SiskinScreen::presentItem()
+{
+    for (std::size_t item = 0; item < k_siskinItems; ++item)
+        m_itemWidgets[item]->setVisible(item == m_item);
+    m_itemWidgets[m_item]->showProduct();
+    m_falsePriceLabel->setText(formatAmount(m_falsePrices[m_item]));
+    m_falsePriceLabel->setVisible(true);
+    m_answerLabel->setVisible(false);
+    m_realPriceLabel->setVisible(false);
+    m_pricePanel->setPosition(m_panelStart->getPosition());
+    m_pricePanel->setVisible(true);
+    slide(m_pricePanel, m_panelShown->getPosition(), k_panelSlide);
+    presentProduct(m_itemWidgets[m_item], k_ask);
+}
+
+void Game_SiskinScreen::askQuestion()
+{
+    setMood(k_moodThink);
+    setAmount(L"{falsePrice}", m_falsePrices[m_item]);
+    addHint(getApplication().expandPlaceholders(m_higherHint), PopupSide::k_leftRising, *m_higherAnchor);
+    addHint(m_lowerHint, PopupSide::k_leftHanging, *m_lowerAnchor);
+    for (const FHandle<FButton>& button : {m_higherButton, m_lowerButton}) {
+        button->setVisible(true);
+        button->bringToFront();
+    }
+    m_answering = true;
+    remark(m_falsePriceLines);
+}
+
+void Game_SiskinScreen::answer(SiskinCall call)
+{
+    if (!m_answering || isHeld())
+        return;
+    m_answering = false;
+    getApplication().sound().pauseProductSound();
+    clearPopups();
+    m_itemWidgets[m_item]->stopMedia();
+    const int price = m_prices[m_item];
+    m_answerLabel->setText(price > m_falsePrices[m_item] ? m_higherText : m_lowerText);
+    m_realPriceLabel->setText(formatAmount(price));
+    m_answerLabel->setVisible(true);
+    m_realPriceLabel->setVisible(true);
+    m_higherButton->setVisible(false);
+    m_lowerButton->setVisible(false);
+
+    m_lastRight = isRightSiskinCall(call, price, m_falsePrices[m_item]);
+    const Step toChip = [this] { wait(k_beforeChipMs, k_chip); };
+    if (m_lastRight) {
+        paySmallItem(*m_items[m_item]);
+        playCorrectGuessSound();
+        moveToView(k_homeView);
+        say(m_rightLines, toChip);
+        setMood(k_moodWinSmall);
+    } else {
+        playWrongGuessSound();
+        say(m_wrongLines, toChip);
+        setMood(k_moodLoseSmall);
+    }
+    if (!m_itemWidgets[m_item]->hasSound())
+        getApplication().sound().fadeOutMusic(k_musicFadeMs);
+    ++m_item;
+}
+
+/// A right answer lays a chip, by the player's hand or, for the fourth, by itself; a wrong one takes the next chip
+/// off the tray.
+void Game_SiskinScreen::afterAnswer()
+{
+    if (m_lastRight) {
+        if (countPlacedChips() == k_siskinShells - 1)
+            return placeLastChip();
+        return wait(k_beforeOfferMs, k_offerChip);
+    }
+    const std::size_t chip = firstAvailableChip();
+    m_chips[chip]->setVisible(false);
+    m_chipAvailable[chip] = false;
+    toNextItem(k_afterWrongMs);
+}
+
+void Game_SiskinScreen::offerChip()
+{
+    const auto covered = std::ranges::find(m_chipPlaced, true);
+    const FWidget& anchor = covered == m_chipPlaced.end()
+                                ? static_cast<const FWidget&>(*m_chipHintAnchor)
+                                : *m_chipAnchors[static_cast<std::size_t>(covered - m_chipPlaced.begin())];
+    addHint(m_chipHint, PopupSide::k_rightRising, anchor);
+    playSound(m_popupSound);
+    m_placing = true;
+    m_glowMs = 0;
+    getApplication().changeCursor(CursorType::k_grab);
+    setMood(k_moodThink);
+    remark(m_placeChipLines);
+}
+
+void Game_SiskinScreen::dropChip(std::size_t position)
+{
+    m_placing = false;
+    clearPopups();
+    getApplication().restoreDefaultCursor();
+    playSound(m_dropSound);
+    m_chipCursor->setVisible(false);
+    const std::size_t chip = firstAvailableChip();
+    m_chips[chip]->setVisible(true);
+    m_chips[chip]->bringToFront();
+    m_chipPlaced[position] = true;
+    m_chipAvailable[chip] = false;
+    slide(m_chips[chip], m_chipAnchors[position]->getPosition(), k_chipMove);
+    gameLog.write("Chip {} on {}", chip, position);
+    hideGlows();
+    setMood(k_moodIdle);
+    toNextItem(k_afterChipMs);
+}
+
+/// Three cups carry a chip already: the last chip goes to the one left.
+void Game_SiskinScreen::placeLastChip()
+{
+    setMood(k_moodWinMedium);
+    const std::size_t chip = firstAvailableChip();
+    for (std::size_t position = 0; position < k_siskinShells; ++position) {
+        if (m_chipPlaced[position])
+            continue;
+        m_chipPlaced[position] = true;
+        slide(m_chips[chip], m_chipAnchors[position]->getPosition(), k_chipMove);
+    }
+    m_chipAvailable[chip] = false;
+    playSound(m_dropSound);
+    toNextItem(k_afterChipMs);
+}
+
+void Game_SiskinScreen::toNextItem(int afterMs)
+{
+    if (m_item == k_siskinItems)
+        return wait(k_lastItemMs, &Game_SiskinScreen::finishItems);
+    hidePricePanel();
+    moveToView(k_tableView);
+    wait(afterMs, k_leadIn);
+}
+
+void Game_SiskinScreen::hidePricePanel()
+{
+    m_pricePanel->setVisible(false);
+    m_pricePanel->setPosition(m_panelStart->getPosition());
+}
+
+void Game_SiskinScreen::finishItems()
+{
+    hidePricePanel();
+    setMood(k_moodIdle);
+    const std::size_t placed = countPlacedChips();
+    if (placed == k_siskinShells)
+        return say(m_coveredLine, k_bonus);
+    if (placed == 0)
+        return say(m_noChipLine, k_gameEnd);
+    m_reveal.emplace(m_chipPlaced, m_ballPosition);
+    moveToView(k_tableView);
+    goTo(k_revealStart);
+}
+
+// The chips and the cups
+
+std::size_t Game_SiskinScreen::firstAvailableChip() const
+{
+    return static_cast<std::size_t>(std::ranges::find(m_chipAvailable, true) - m_chipAvailable.begin());
+}
+
+std::size_t Game_SiskinScreen::countPlacedChips() const
+{
+    return static_cast<std::size_t>(std::ranges::count(m_chipPlaced, true));
+}
+
+std::size_t Game_SiskinScreen::positionAt(FPoint point) const
+{
+    for (std::size_t position = 0; position < k_siskinShells; ++position) {
+        const FWidget& area = *m_hitAreas[position];
+        const FPoint local = area.mapFromScreen(point);
+        const FRect rect = area.getRect();
+        if (local.x >= rect.left && local.x <= rect.right && local.y >= rect.top && local.y <= rect.bottom)
+            return position;
+    }
+    return k_siskinNoShell;
+}
+
+/// The cups that can be chosen pulse, and the one under the pointer is lit; each change of target ticks once.
+void Game_SiskinScreen::drawGlows(std::size_t target)
+{
+    if (target != m_lastGlowTarget) {
+        m_lastGlowTarget = target;
+        playSound(m_hoverSound);
+    }
+    const double wave = std::abs(std::sin(m_glowMs * std::numbers::pi / k_glowPeriodMs));
+    for (std::size_t position = 0; position < k_siskinShells; ++position) {
+        const bool choosable = !m_chipPlaced[position] || m_bonusPlayed;
+        m_glows[position]->setVisible(choosable);
+        if (!choosable)
+            continue;
+        m_glows[position]->setAlpha(target == position ? 255
+                                    : target == k_siskinNoShell ? static_cast<int>(wave * 255)
+                                                                : 0);
+    }
+}
+
+void Game_SiskinScreen::hideGlows()
+{
+    for (const FHandle<FImage>& glow : m_glows)
+        glow->setVisible(false);
+    m_lastGlowTarget = k_siskinNoShell;
+}
+
+void Game_SiskinScreen::onUpdate(int elapsedMs)
+{
+    PricingGameScreen::onUpdate(elapsedMs);
+    if (isHeld()) {
+        m_chipCursor->setVisible(false);
+        return;
+    }
+    if (!m_placing && !m_bonusPicking)
+        return;
+    m_glowMs += elapsedMs;
+    drawGlows(positionAt(m_pointer));
+    if (m_placing) {
+        m_chips[firstAvailableChip()]->setVisible(false);
+        m_chipCursor->setCenter(m_chipCursor->mapFromScreen(m_pointer));
+        m_chipCursor->setVisible(true);
+        m_chipCursor->bringToFront();
+    }
+}
+
+void Game_SiskinScreen::onPointerMove(const FPointerEvent& event)
+{
+    PricingGameScreen::onPointerMove(event);
+    if (event.isPrimary())
+        m_pointer = event.position;
+}
+
+/// While a chip is carried, a press on a free cup lays it there; while the bonus is open, a press on a cup picks it.
+void Game_SiskinScreen::onPointerDown(const FPointerEvent& event)
+{
+    PricingGameScreen::onPointerDown(event);
+    if (!event.isPrimary())
+        return;
+    m_pointer = event.position;
+    if (isHeld())
+        return;
+    if (m_placing) {
+        for (std::size_t position = 0; position < k_siskinShells; ++position) {
+            const FWidget& area = *m_hitAreas[position];
+            const FPoint local = area.mapFromScreen(event.position);
+            const FRect rect = area.getRect();
+            const bool inside =
+                local.x >= rect.left && local.x <= rect.right && local.y >= rect.top && local.y <= rect.bottom;
+            if (inside && !m_chipPlaced[position])
+                return dropChip(position);
+        }
+        return;
+    }
+    if (m_bonusPicking)
+        pickShell(positionAt(event.position));
+}
+
+// The end
+
+void Game_SiskinScreen::openBonus()
+{
+    addHint(m_bonusHint, PopupSide::k_rightRising, *m_chipAnchors[0]);
+    m_bonusPlayed = true;
+    m_bonusPicking = true;
+    m_glowMs = 0;
+    setMood(k_moodThink);
+}
+
+void Game_SiskinScreen::pickShell(std::size_t position)
+{
+    if (position == k_siskinNoShell)
+        return;
+    m_bonusPicking = false;
+    clearPopups();
+    hideGlows();
+    liftShell(position, k_cupLift, k_liftFade);
+    gameLog.write("Bonus pick {}", position);
+    if (position == m_ballPosition) {
+        m_bonusWon = true;
+        playWinTicks();
+        getApplication().crowd().settleCrowd();
+        setMood(k_moodWinSmall);
+        showAmountCounter(k_siskinBonus, m_bonusSpot->getCenter());
+        return say(m_bonusRightLine, k_gameEnd);
+    }
+    playWrongGuessSound();
+    setMood(k_moodLoseSmall);
+    say(m_bonusWrongLine, k_gameEnd);
+}
+
+void Game_SiskinScreen::revealNext()
+{
+    if (m_reveal->isOver()) {
+        moveToView(k_homeView);
+        return goTo(k_gameEnd);
+    }
+    setMood(k_moodAnticipation);
+    say(m_anticipationLines, k_lift);
+}
+
+/// One cup a line: the ball's cup is never lifted before the one that decides.
+void Game_SiskinScreen::liftNext()
+{
+    m_lifted = *m_reveal->next();
+    m_decided = m_reveal->lift(m_lifted);
+    gameLog.write("Lift {}{}", m_lifted, m_decided ? ", deciding" : "");
+    playSound(m_liftSound);
+    liftShell(m_lifted, k_cupLift, k_liftFade, &Game_SiskinScreen::onLifted);
+}
+
+void Game_SiskinScreen::onLifted()
+{
+    if (m_decided) {
+        if (m_lifted == m_ballPosition) {
+            celebrate();
+            return say(m_revealWinLine, k_gameEnd);
+        }
+        commiserate();
+        return say(m_emptyShellLines, k_gameEnd);
+    }
+    // The cup hangs a moment where it rose, and comes down where it stood.
+    const std::size_t position = m_lifted;
+    slide(m_shells[m_shellAtPosition[position]], raised(position), k_hold,
+          [this, position] { slide(m_shells[m_shellAtPosition[position]], m_shellSpots[position]->getPosition(), k_lower); });
+    setMood(k_moodLoseSmall);
+    playWrongGuessSound();
+    say(m_emptyShellLines, k_revealNext);
+}
+
+/// The cup rises off its place and fades away.
+void Game_SiskinScreen::liftShell(std::size_t position, const FTiming& rise, const FTiming& vanish, Step next)
+{
+    const FHandle<FImage>& shell = m_shells[m_shellAtPosition[position]];
+    slide(shell, raised(position), rise, std::move(next));
+    fade(shell, 0, vanish);
+}
+
+void Game_SiskinScreen::endGame()
+{
+    const SiskinOutcome outcome = siskinOutcome(m_chipPlaced, m_ballPosition);
+    if (outcome.won) {
+        setMood(k_moodWinBig);
+        if (m_bonusPlayed && !m_bonusWon)
+            liftShell(m_ballPosition, k_ballReveal, k_ballReveal);
+    } else {
+        setMood(k_moodLoseBig);
+        liftShell(m_ballPosition, k_ballReveal, k_ballReveal);
+    }
+    wait(k_beforeResultMs, k_fileResult);
+}
+
+void Game_SiskinScreen::fileResult()
+{
+    const SiskinOutcome outcome = siskinOutcome(m_chipPlaced, m_ballPosition);
+    if (m_bonusWon)
+        m_cashWon.push_back(k_siskinBonus);
+    m_resultData = {m_bonusWon ? 1 : 0};
+    outcome.won ? winPrize(outcome.grade) : lose(outcome.grade);
+}
+
+void Game_SiskinScreen::resetInputState()
+{
+    getApplication().restoreDefaultCursor();
+    m_chipCursor->setVisible(false);
+    PricingGameScreen::resetInputState();
+}
