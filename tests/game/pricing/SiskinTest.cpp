@@ -1,0 +1,309 @@
+#include "framework/core/FRandom.h"
+#include "game/model/products/ProductScript.h"
+#include "game/pricing/siskin/Game_SiskinScreen.h"
+#include "game_harness/GameRun.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+TEST(Siskin, AFalsePriceIsTenToFiftyPercentOffWithBothEndsAllowed)
+{
+    struct Case {
+        int price;
+        int belowFrom, belowTo, aboveFrom, aboveTo;
+    };
+    const Case cases[] = {{100, 50, 90, 110, 150}, {10, 5, 9, 11, 15}, {999, 499, 899, 1098, 1498}, {37, 18, 33, 40, 55}};
+    for (const Case& c : cases) {
+        bool below = false;
+        bool above = false;
+        for (std::uint32_t seed = 1; seed <= 400; ++seed) {
+            FRandom random(seed);
+            const int falsePrice = siskinFalsePrice(c.price, random);
+            const bool isBelow = falsePrice >= c.belowFrom && falsePrice <= c.belowTo;
+            const bool isAbove = falsePrice >= c.aboveFrom && falsePrice <= c.aboveTo;
+            EXPECT_TRUE(isBelow || isAbove) << c.price << " " << falsePrice;
+            below |= isBelow;
+            above |= isAbove;
+        }
+        EXPECT_TRUE(below && above) << c.price;
+    }
+}
+
+namespace {
+
+std::pair<std::size_t, std::size_t> unordered(SiskinSwap swap)
+{
+    return {std::min(swap.first, swap.second), std::max(swap.first, swap.second)};
+}
+
+} // namespace
+
+TEST(Siskin, ASwapNeverJoinsTheOuterCupsNorRepeatsTheLastPair)
+{
+    std::set<std::pair<std::size_t, std::size_t>> seen;
+    for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+        FRandom random(seed);
+        SiskinSwap last{0, 0};
+        for (int swap = 0; swap < k_siskinSwaps; ++swap) {
+            const SiskinSwap next = pickSiskinSwap(random, last);
+            const auto pair = unordered(next);
+            EXPECT_NE(next.first, next.second);
+            EXPECT_LT(pair.second, k_siskinShells);
+            EXPECT_NE(pair, unordered({0, 3}));
+            EXPECT_NE(pair, unordered(last));
+            seen.insert(pair);
+            last = next;
+        }
+    }
+    // Every other pair comes up.
+    EXPECT_EQ(seen.size(), 5U);
+}
+
+TEST(Siskin, TheRevealSparesTheBallUntilOneCoveredAndOneEmptyCupAreLeft)
+{
+    struct Case {
+        std::array<bool, k_siskinShells> covered;
+        std::size_t ball;
+        std::vector<std::size_t> lifts; ///< The last decides.
+        bool won;
+    };
+    const Case cases[] = {
+        {{true, true, true, false}, 3, {0, 1, 2}, false},
+        {{false, true, false, false}, 1, {0, 2, 1}, true},
+        {{true, false, false, true}, 2, {1, 0, 3}, false},
+        {{true, true, false, false}, 0, {2, 1, 0}, true},
+        {{false, false, true, true}, 3, {0, 2, 3}, true},
+    };
+    for (const Case& c : cases) {
+        SiskinReveal reveal(c.covered, c.ball);
+        std::vector<std::size_t> lifts;
+        bool decided = false;
+        while (const std::optional<std::size_t> next = reveal.next()) {
+            ASSERT_FALSE(decided) << "A lift after the one that decides";
+            lifts.push_back(*next);
+            decided = reveal.lift(*next);
+        }
+        EXPECT_TRUE(decided);
+        EXPECT_EQ(lifts, c.lifts) << c.ball;
+        EXPECT_EQ(siskinOutcome(c.covered, c.ball).won, c.won) << c.ball;
+    }
+}
+
+TEST(Siskin, EveryCupCoveredWinsOutrightAndTheRevealWinsLess)
+{
+    EXPECT_EQ(siskinOutcome({true, true, true, true}, 2).grade, Grade::k_win);
+    EXPECT_EQ(siskinOutcome({false, false, true, false}, 2).grade, Grade::k_neutral);
+    const SiskinOutcome lost = siskinOutcome({false, false, false, false}, 2);
+    EXPECT_FALSE(lost.won);
+    EXPECT_EQ(lost.grade, Grade::k_loss);
+}
+
+TEST(Siskin, ItsLineHoldsFourItemsThatRoundToTenToNineHundredAndNinetyNine)
+{
+    const std::pair<std::vector<float>, bool> cases[] = {
+        {{9.50f, 24.50f, 600, 999.49f}, true},
+        {{9.49f, 24.50f, 60, 100}, false},
+        {{12, 24.50f, 60, 999.50f}, false},
+        {{12, 24.50f, 60}, false},
+    };
+    for (const auto& [prices, fits] : cases) {
+        ProductList products;
+        for (const float price : prices) {
+            Product product;
+            product.price = price;
+            products.push_back(makeHandle<Product>(product));
+        }
+        EXPECT_EQ(fitsScriptRule(k_scriptSiskin, k_lineItems, products), fits) << testing::PrintToString(prices);
+    }
+}
+
+/// Plays the real screen: calls each item as told, and lays the chips with the mouse.
+class SiskinPlayTest : public testing::Test {
+protected:
+    Game_SiskinScreen& screen() const { return m_screen; }
+    std::size_t ball() const { return screen().m_ballPosition; }
+
+    void call(bool right)
+    {
+        ASSERT_TRUE(game.runUntil([&] { return screen().m_answering; }, 120'000));
+        const std::size_t item = screen().m_item;
+        if (right)
+            paid += static_cast<int>(screen().m_items[item]->price);
+        const bool higher = screen().m_prices[item] > screen().m_falsePrices[item];
+        const FButton& button = higher == right ? *screen().m_higherButton : *screen().m_lowerButton;
+        const std::optional<FPoint> point = game.findPointOn(button);
+        ASSERT_TRUE(point);
+        game.click(*point);
+        // A second click, where the button was, counts for nothing.
+        game.click(*point);
+    }
+
+    FPoint cupOnScreen(std::size_t position) const
+    {
+        const FWidget& area = *screen().m_hitAreas[position];
+        return area.mapToScreen(area.getCenter());
+    }
+
+    void waitForChip() { ASSERT_TRUE(game.runUntil([&] { return screen().m_placing; }, 60'000)); }
+
+    void drop(std::size_t position)
+    {
+        waitForChip();
+        game.movePointer(cupOnScreen(position));
+        game.click(cupOnScreen(position));
+        EXPECT_FALSE(screen().m_placing);
+        EXPECT_TRUE(screen().m_chipPlaced[position]);
+    }
+
+    /// The other positions than the ball's, from the left.
+    std::vector<std::size_t> emptyOfBall() const
+    {
+        std::vector<std::size_t> others;
+        for (std::size_t position = 0; position < k_siskinShells; ++position)
+            if (position != ball())
+                others.push_back(position);
+        return others;
+    }
+
+    ProductRef prize() const { return screen().m_prizeProduct; }
+    bool isAnswering() const { return screen().m_answering; }
+    int swaps() const { return screen().m_swaps; }
+    const std::array<std::size_t, k_siskinShells>& shellOrder() const { return screen().m_shellAtPosition; }
+    /// The cup that stands at a place now.
+    const FImage& cupAt(std::size_t position) const { return *screen().m_shells[screen().m_shellAtPosition[position]]; }
+    FPoint placeOf(std::size_t position) const { return screen().m_shellSpots[position]->getPosition(); }
+    bool isPlacing() const { return screen().m_placing; }
+    bool isPickingBonus() const { return screen().m_bonusPicking; }
+    std::size_t chipsPlaced() const { return screen().countPlacedChips(); }
+    std::size_t firstChipLeft() const { return screen().firstAvailableChip(); }
+    FPoint besideTheCups() const
+    {
+        const FWidget& card = *screen().m_productPlaceholder;
+        return card.mapToScreen(card.getCenter());
+    }
+    std::size_t lifted() const { return screen().m_lifted; }
+    bool isDecided() const { return screen().m_decided; }
+    bool hasRevealed() const { return screen().m_reveal.has_value(); }
+
+    const GameResult& result()
+    {
+        EXPECT_TRUE(game.runUntil([&] { return screen().result().has_value(); }, 180'000));
+        return *screen().result();
+    }
+
+    GameRun game;
+    int paid = 0;
+
+private:
+    Game_SiskinScreen& m_screen = game.show<Game_SiskinScreen>(game.model().startMiniGame(k_screenSiskin));
+};
+
+TEST_F(SiskinPlayTest, WithoutAPrizeInTheScriptTheBallIsWorthCashAndTheShuffleLeavesEachCupOnAPlace)
+{
+    const ProductRef ball = prize();
+    EXPECT_EQ(ball->category, k_categoryCash);
+    EXPECT_EQ(std::ranges::count(k_siskinCashPrizes, static_cast<int>(ball->price)), 1) << ball->price;
+
+    ASSERT_TRUE(game.runUntil([&] { return isAnswering(); }, 120'000));
+    EXPECT_EQ(swaps(), k_siskinSwaps);
+    std::set<std::size_t> shells(shellOrder().begin(), shellOrder().end());
+    EXPECT_EQ(shells.size(), k_siskinShells);
+    for (std::size_t position = 0; position < k_siskinShells; ++position)
+        EXPECT_EQ(cupAt(position).getPosition(),
+                  placeOf(position))
+            << position;
+}
+
+TEST_F(SiskinPlayTest, FourRightAnswersLayTheLastChipByItselfAndARightBonusPickPaysFiveHundredOnce)
+{
+    const std::vector<std::size_t> others = emptyOfBall();
+    for (std::size_t item = 0; item < k_siskinItems; ++item) {
+        call(true);
+        if (item < 3) {
+            // A press on a cup that has a chip already keeps the chip on the cursor.
+            if (item > 0) {
+                waitForChip();
+                game.click(cupOnScreen(others[0]));
+                EXPECT_TRUE(isPlacing());
+            }
+            drop(others[item]);
+        }
+    }
+    ASSERT_TRUE(game.runUntil([&] { return isPickingBonus(); }, 60'000));
+    EXPECT_EQ(chipsPlaced(), k_siskinShells);
+    EXPECT_EQ(firstChipLeft(), k_siskinItems);
+    // A press beside the cups leaves the pick open.
+    game.click(besideTheCups());
+    EXPECT_TRUE(isPickingBonus());
+    game.click(cupOnScreen(ball()));
+    EXPECT_FALSE(isPickingBonus());
+    game.click(cupOnScreen(others[0]));
+
+    const GameResult& filed = result();
+    EXPECT_TRUE(filed.won);
+    EXPECT_EQ(filed.grade, Grade::k_win);
+    EXPECT_EQ(filed.cash, std::vector{k_siskinBonus});
+    EXPECT_EQ(filed.figures, std::vector{1});
+    ASSERT_EQ(filed.prizes.size(), 1U);
+    EXPECT_EQ(filed.prizes[0], prize());
+    EXPECT_EQ(screen().paidAtOnce(), paid);
+}
+
+TEST_F(SiskinPlayTest, WithTheBallUnderTheOneEmptyCupTheCoveredCupsAreLiftedFromTheLeftAndTheThirdLoses)
+{
+    const std::vector<std::size_t> others = emptyOfBall();
+    for (std::size_t item = 0; item < k_siskinItems; ++item) {
+        call(item < 3);
+        if (item < 3)
+            drop(others[item]);
+    }
+    std::vector<std::size_t> lifts;
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            if (lifted() != k_siskinNoShell && (lifts.empty() || lifts.back() != lifted()))
+                lifts.push_back(lifted());
+            return screen().result().has_value();
+        },
+        180'000));
+    EXPECT_EQ(lifts, others);
+    EXPECT_TRUE(isDecided());
+    const GameResult& filed = *screen().result();
+    EXPECT_FALSE(filed.won);
+    EXPECT_EQ(filed.grade, Grade::k_loss);
+    EXPECT_TRUE(filed.cash.empty());
+    EXPECT_EQ(filed.figures, std::vector{0});
+    EXPECT_EQ(screen().paidAtOnce(), paid);
+    // The cups lifted before the last came down where they stand.
+    for (std::size_t lift = 0; lift + 1 < lifts.size(); ++lift)
+        EXPECT_EQ(cupAt(lifts[lift]).getPosition(),
+                  placeOf(lifts[lift]));
+}
+
+TEST_F(SiskinPlayTest, OneChipOnTheBallWinsThroughTheRevealAndLeavesTheLastEmptyCupDown)
+{
+    call(true);
+    drop(ball());
+    for (int item = 1; item < static_cast<int>(k_siskinItems); ++item)
+        call(false);
+    const GameResult& filed = result();
+    EXPECT_TRUE(filed.won);
+    EXPECT_EQ(filed.grade, Grade::k_neutral);
+    EXPECT_TRUE(filed.cash.empty());
+    EXPECT_EQ(filed.figures, std::vector{0});
+    EXPECT_EQ(filed.prizes.size(), 1U);
+    EXPECT_EQ(cupAt(emptyOfBall().back()).getAlpha(), 255);
+}
+
+TEST_F(SiskinPlayTest, NoRightAnswerLosesWithoutAReveal)
+{
+    for (std::size_t item = 0; item < k_siskinItems; ++item)
+        call(false);
+    const GameResult& filed = result();
+    EXPECT_FALSE(filed.won);
+    EXPECT_EQ(filed.figures, std::vector{0});
+    EXPECT_FALSE(hasRevealed());
+    EXPECT_EQ(screen().paidAtOnce(), 0);
+    // The ball's cup is lifted at the end.
+    EXPECT_LT(cupAt(ball()).getAlpha(), 255);
+}
