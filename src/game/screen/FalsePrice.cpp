@@ -18,6 +18,11 @@ bool isFairFalsePrice(int candidate, int price, const FalsePriceBounds& bounds)
     return candidate != price && !tooClose && !tooFar && candidate >= bounds.low && candidate <= bounds.high;
 }
 
+bool isRightCall(PriceCall call, int price, int falsePrice)
+{
+    return call == PriceCall::k_higher ? price > falsePrice : price < falsePrice;
+}
+
 std::optional<int> drawFalsePrice(int price, FRandom& random, const FalsePriceBounds& bounds)
 {
     const auto mean = static_cast<float>(price);

@@ -21,6 +21,11 @@ std::optional<int> drawFalsePrice(int price, FRandom& random, const FalsePriceBo
 /// Whether `candidate` may stand for `price`, reckoned in whole numbers, so that 110 percent of $50 is $55.
 bool isFairFalsePrice(int candidate, int price, const FalsePriceBounds& bounds = {});
 
+/// Which way from the false price the real one is called to lie.
+enum class PriceCall { k_higher, k_lower };
+/// Whether the real price lies that way.
+bool isRightCall(PriceCall call, int price, int falsePrice);
+
 /// Two prices to choose between: the real one, and a false one 10 to 20 percent above or below it, to the nearest
 /// dollar. From $10 up the two always differ.
 struct PricePair {

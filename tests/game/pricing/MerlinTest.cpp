@@ -33,10 +33,10 @@ TEST(Merlin, AFalsePriceIsTenToFiftyPercentOffAndStaysWithinTenToOneHundredAndEl
 
 TEST(Merlin, TheCallIsJudgedOnWholeDollars)
 {
-    EXPECT_TRUE(isRightCall(MerlinCall::k_higher, 25, 22));
-    EXPECT_FALSE(isRightCall(MerlinCall::k_lower, 25, 22));
-    EXPECT_TRUE(isRightCall(MerlinCall::k_lower, 25, 30));
-    EXPECT_FALSE(isRightCall(MerlinCall::k_higher, 25, 30));
+    EXPECT_TRUE(isRightCall(PriceCall::k_higher, 25, 22));
+    EXPECT_FALSE(isRightCall(PriceCall::k_lower, 25, 22));
+    EXPECT_TRUE(isRightCall(PriceCall::k_lower, 25, 30));
+    EXPECT_FALSE(isRightCall(PriceCall::k_higher, 25, 30));
 }
 
 TEST(Merlin, ItsLineHoldsFourItemsThatRoundToTenToOneHundredAndEleven)

@@ -13,7 +13,8 @@ TEST(Siskin, AFalsePriceIsTenToFiftyPercentOffWithBothEndsAllowed)
         int price;
         int belowFrom, belowTo, aboveFrom, aboveTo;
     };
-    const Case cases[] = {{100, 50, 90, 110, 150}, {10, 5, 9, 11, 15}, {999, 499, 899, 1098, 1498}, {37, 18, 33, 40, 55}};
+    const Case cases[] = {
+        {100, 50, 90, 110, 150}, {10, 5, 9, 11, 15}, {999, 499, 899, 1098, 1498}, {37, 18, 33, 40, 55}};
     for (const Case& c : cases) {
         bool below = false;
         bool above = false;
@@ -69,10 +70,8 @@ TEST(Siskin, TheRevealSparesTheBallUntilOneCoveredAndOneEmptyCupAreLeft)
         bool won;
     };
     const Case cases[] = {
-        {{true, true, true, false}, 3, {0, 1, 2}, false},
-        {{false, true, false, false}, 1, {0, 2, 1}, true},
-        {{true, false, false, true}, 2, {1, 0, 3}, false},
-        {{true, true, false, false}, 0, {2, 1, 0}, true},
+        {{true, true, true, false}, 3, {0, 1, 2}, false},  {{false, true, false, false}, 1, {0, 2, 1}, true},
+        {{true, false, false, true}, 2, {1, 0, 3}, false}, {{true, true, false, false}, 0, {2, 1, 0}, true},
         {{false, false, true, true}, 3, {0, 2, 3}, true},
     };
     for (const Case& c : cases) {
@@ -145,7 +144,10 @@ protected:
         return area.mapToScreen(area.getCenter());
     }
 
-    void waitForChip() { ASSERT_TRUE(game.runUntil([&] { return screen().m_placing; }, 60'000)); }
+    void waitForChip()
+    {
+        ASSERT_TRUE(game.runUntil([&] { return screen().m_placing; }, 60'000));
+    }
 
     void drop(std::size_t position)
     {
@@ -210,9 +212,7 @@ TEST_F(SiskinPlayTest, WithoutAPrizeInTheScriptTheBallIsWorthCashAndTheShuffleLe
     std::set<std::size_t> shells(shellOrder().begin(), shellOrder().end());
     EXPECT_EQ(shells.size(), k_siskinShells);
     for (std::size_t position = 0; position < k_siskinShells; ++position)
-        EXPECT_EQ(cupAt(position).getPosition(),
-                  placeOf(position))
-            << position;
+        EXPECT_EQ(cupAt(position).getPosition(), placeOf(position)) << position;
 }
 
 TEST_F(SiskinPlayTest, FourRightAnswersLayTheLastChipByItselfAndARightBonusPickPaysFiveHundredOnce)
@@ -276,8 +276,7 @@ TEST_F(SiskinPlayTest, WithTheBallUnderTheOneEmptyCupTheCoveredCupsAreLiftedFrom
     EXPECT_EQ(screen().paidAtOnce(), paid);
     // The cups lifted before the last came down where they stand.
     for (std::size_t lift = 0; lift + 1 < lifts.size(); ++lift)
-        EXPECT_EQ(cupAt(lifts[lift]).getPosition(),
-                  placeOf(lifts[lift]));
+        EXPECT_EQ(cupAt(lifts[lift]).getPosition(), placeOf(lifts[lift]));
 }
 
 TEST_F(SiskinPlayTest, OneChipOnTheBallWinsThroughTheRevealAndLeavesTheLastEmptyCupDown)

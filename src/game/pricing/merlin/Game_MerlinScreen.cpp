@@ -189,7 +189,7 @@ void Game_MerlinScreen::askQuestion()
     });
 }
 
-void Game_MerlinScreen::answer(MerlinCall call)
+void Game_MerlinScreen::answer(PriceCall call)
 {
     if (!m_answering || isHeld())
         return;

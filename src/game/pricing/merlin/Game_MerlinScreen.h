@@ -67,9 +67,9 @@ private:
     void uncoverItem();
     void sayItemLine();
     void askQuestion();
-    void onHigherClicked(FButton&) override { answer(MerlinCall::k_higher); }
-    void onLowerClicked(FButton&) override { answer(MerlinCall::k_lower); }
-    void answer(MerlinCall call);
+    void onHigherClicked(FButton&) override { answer(PriceCall::k_higher); }
+    void onLowerClicked(FButton&) override { answer(PriceCall::k_lower); }
+    void answer(PriceCall call);
     void liftPriceTag();
     void onLifted();
     void awardChip();

@@ -32,11 +32,6 @@ int merlinFalsePrice(int price, FRandom& random)
     return std::clamp(price / 2, k_merlinPriceBounds.low, k_merlinPriceBounds.high);
 }
 
-bool isRightCall(MerlinCall call, int price, int falsePrice)
-{
-    return call == MerlinCall::k_higher ? price > falsePrice : price < falsePrice;
-}
-
 MerlinBoard dealMerlinBoard(FRandom& random)
 {
     // The tickets in the order they are dealt, and which of them are marked: one drawn in each run of ten.

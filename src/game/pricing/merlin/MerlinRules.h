@@ -26,12 +26,9 @@ inline constexpr std::array k_merlinTicketValues{50, 100, 250, 500, 1000, 5000, 
 /// Every price, false or real, stands between these whole dollars.
 inline constexpr FalsePriceBounds k_merlinPriceBounds{.low = 10, .high = 111};
 
-enum class MerlinCall { k_higher, k_lower };
-
 /// A false price for an item whose price rounds to `price`, 10 to 50 percent off it and within the game's bounds. A
 /// price that has none (the fetch keeps such prices out) is shown 50 percent off, or as $10 or $111.
 int merlinFalsePrice(int price, FRandom& random);
-bool isRightCall(MerlinCall call, int price, int falsePrice);
 
 struct MerlinTicket {
     int value = 0;

@@ -201,7 +201,7 @@ void Game_SiskinScreen::askQuestion()
     remark(m_falsePriceLines);
 }
 
-void Game_SiskinScreen::answer(SiskinCall call)
+void Game_SiskinScreen::answer(PriceCall call)
 {
     if (!m_answering || isHeld())
         return;
@@ -217,7 +217,7 @@ void Game_SiskinScreen::answer(SiskinCall call)
     m_higherButton->setVisible(false);
     m_lowerButton->setVisible(false);
 
-    m_lastRight = isRightSiskinCall(call, price, m_falsePrices[m_item]);
+    m_lastRight = isRightCall(call, price, m_falsePrices[m_item]);
     const Step toChip = [this] { wait(k_beforeChipMs, k_chip); };
     if (m_lastRight) {
         paySmallItem(*m_items[m_item]);
@@ -366,7 +366,7 @@ void Game_SiskinScreen::drawGlows(std::size_t target)
         m_glows[position]->setVisible(choosable);
         if (!choosable)
             continue;
-        m_glows[position]->setAlpha(target == position ? 255
+        m_glows[position]->setAlpha(target == position          ? 255
                                     : target == k_siskinNoShell ? static_cast<int>(wave * 255)
                                                                 : 0);
     }
@@ -495,8 +495,9 @@ void Game_SiskinScreen::onLifted()
     }
     // The cup hangs a moment where it rose, and comes down where it stood.
     const std::size_t position = m_lifted;
-    slide(m_shells[m_shellAtPosition[position]], raised(position), k_hold,
-          [this, position] { slide(m_shells[m_shellAtPosition[position]], m_shellSpots[position]->getPosition(), k_lower); });
+    slide(m_shells[m_shellAtPosition[position]], raised(position), k_hold, [this, position] {
+        slide(m_shells[m_shellAtPosition[position]], m_shellSpots[position]->getPosition(), k_lower);
+    });
     setMood(k_moodLoseSmall);
     playWrongGuessSound();
     say(m_emptyShellLines, k_revealNext);

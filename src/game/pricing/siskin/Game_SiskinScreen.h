@@ -58,9 +58,9 @@ private:
     void sayLeadIn();
     void presentItem();
     void askQuestion();
-    void onHigherClicked(FButton&) override { answer(SiskinCall::k_higher); }
-    void onLowerClicked(FButton&) override { answer(SiskinCall::k_lower); }
-    void answer(SiskinCall call);
+    void onHigherClicked(FButton&) override { answer(PriceCall::k_higher); }
+    void onLowerClicked(FButton&) override { answer(PriceCall::k_lower); }
+    void answer(PriceCall call);
     void afterAnswer();
     void offerChip();
     void dropChip(std::size_t position);

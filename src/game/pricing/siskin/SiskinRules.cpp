@@ -11,11 +11,6 @@ int siskinFalsePrice(int price, FRandom& random)
     return price / 2;
 }
 
-bool isRightSiskinCall(SiskinCall call, int price, int falsePrice)
-{
-    return call == SiskinCall::k_higher ? price > falsePrice : price < falsePrice;
-}
-
 SiskinSwap pickSiskinSwap(FRandom& random, SiskinSwap last)
 {
     const auto draw = [&] { return static_cast<std::size_t>(random.random(0, static_cast<int>(k_siskinShells) - 1)); };

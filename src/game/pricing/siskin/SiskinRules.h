@@ -27,12 +27,9 @@ inline constexpr int k_siskinHighestPrice = 999;
 /// No position at all: the pointer is over no shell.
 inline constexpr std::size_t k_siskinNoShell = k_siskinShells;
 
-enum class SiskinCall { k_higher, k_lower };
-
 /// A false price for an item whose price rounds to `price`, 10 to 50 percent off it. A price that has none (the fetch
 /// keeps such prices out) is shown half off.
 int siskinFalsePrice(int price, FRandom& random);
-bool isRightSiskinCall(SiskinCall call, int price, int falsePrice);
 
 /// Two positions to swap: never the two outer ones with each other, and never the pair swapped last.
 using SiskinSwap = std::pair<std::size_t, std::size_t>;
