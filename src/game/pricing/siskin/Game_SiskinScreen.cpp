@@ -391,6 +391,9 @@ void Game_SiskinScreen::onUpdate(int elapsedMs)
     m_glowMs += elapsedMs;
     drawGlows(positionAt(m_pointer));
     if (m_placing) {
+        // A pause puts the pointer back; the chip is still in hand.
+        if (getApplication().cursorType() != CursorType::k_grab)
+            getApplication().changeCursor(CursorType::k_grab);
         m_chips[firstAvailableChip()]->setVisible(false);
         m_chipCursor->setCenter(m_chipCursor->mapFromScreen(m_pointer));
         m_chipCursor->setVisible(true);
