@@ -260,7 +260,7 @@ void Game_SiskinScreen::offerChip()
     playSound(m_popupSound);
     m_placing = true;
     m_glowMs = 0;
-    getApplication().changeCursor(CursorType::k_grab);
+    m_carried.pickUp(m_chips[firstAvailableChip()], m_pointer);
     setMood(k_moodThink);
     remark(m_placeChipLines);
 }
@@ -269,11 +269,13 @@ void Game_SiskinScreen::dropChip(std::size_t position)
 {
     m_placing = false;
     clearPopups();
-    getApplication().restoreDefaultCursor();
     playSound(m_dropSound);
-    m_chipCursor->setVisible(false);
     const std::size_t chip = firstAvailableChip();
-    m_chips[chip]->setVisible(true);
+    // The chip falls from the pointer onto its cup.
+    const FPoint corner = m_chipLayer->mapFromAncestor(m_carried.screenPosition());
+    m_carried.letGo();
+    m_chips[chip]->reparent(m_chipLayer);
+    m_chips[chip]->setPosition(corner);
     m_chips[chip]->bringToFront();
     m_chipPlaced[position] = true;
     m_chipAvailable[chip] = false;
@@ -382,30 +384,22 @@ void Game_SiskinScreen::hideGlows()
 void Game_SiskinScreen::onUpdate(int elapsedMs)
 {
     PricingGameScreen::onUpdate(elapsedMs);
-    if (isHeld()) {
-        m_chipCursor->setVisible(false);
-        return;
-    }
-    if (!m_placing && !m_bonusPicking)
+    if (isHeld() || (!m_placing && !m_bonusPicking))
         return;
     m_glowMs += elapsedMs;
     drawGlows(positionAt(m_pointer));
-    if (m_placing) {
-        // A pause puts the pointer back; the chip is still in hand.
-        if (getApplication().cursorType() != CursorType::k_grab)
-            getApplication().changeCursor(CursorType::k_grab);
-        m_chips[firstAvailableChip()]->setVisible(false);
-        m_chipCursor->setCenter(m_chipCursor->mapFromScreen(m_pointer));
-        m_chipCursor->setVisible(true);
-        m_chipCursor->bringToFront();
-    }
+    // A pause puts the chip back on the tray; it comes to hand again after.
+    if (m_placing && !m_carried.isCarrying())
+        m_carried.pickUp(m_chips[firstAvailableChip()], m_pointer);
 }
 
 void Game_SiskinScreen::onPointerMove(const FPointerEvent& event)
 {
     PricingGameScreen::onPointerMove(event);
-    if (event.isPrimary())
-        m_pointer = event.position;
+    if (!event.isPrimary())
+        return;
+    m_pointer = event.position;
+    m_carried.follow(event.position);
 }
 
 /// While a chip is carried, a press on a free cup lays it there; while the bonus is open, a press on a cup picks it.
@@ -539,7 +533,6 @@ void Game_SiskinScreen::fileResult()
 
 void Game_SiskinScreen::resetInputState()
 {
-    getApplication().restoreDefaultCursor();
-    m_chipCursor->setVisible(false);
+    m_carried.putBack();
     PricingGameScreen::resetInputState();
 }

@@ -2,6 +2,7 @@
 
 #include "bindings/Game_SiskinScreenBinding.h"
 #include "game/pricing/siskin/SiskinRules.h"
+#include "game/screen/CarriedPiece.h"
 
 enum class SiskinPhase {
     // The opening and the shuffle
@@ -111,4 +112,6 @@ private:
     FPoint m_pointer;
     int m_glowMs = 0;
     std::size_t m_lastGlowTarget = k_siskinNoShell;
+    /// The chip in hand, from the answer that won it until it is laid on a cup.
+    CarriedPiece m_carried{*this};
 };
