@@ -175,7 +175,8 @@ TEST(GalleryTest, AWonGameIsNewUntilSeenHasItsVideoAndCanBePlayedAlone)
 
 TEST(GalleryTest, AGameThatTheShowCannotDealYetDoesNotAskToBeWon)
 {
-    HubRun game;
+    // Every game is built: one is taken off the show for the test.
+    HubRun game({}, [](HubRun&) { service<FScreenModule>().factory().removeScreen(k_screenSiskin); });
     HubScreen& hub = game.hub;
     game.use(hub.m_gallery);
     std::size_t page = 0;

@@ -40,6 +40,7 @@ public:
     }
 
     bool hasScreen(FScreenId id) const { return m_screens.contains(id.value); }
+    void removeScreen(FScreenId id) { m_screens.erase(id.value); }
     /// An id or a hash that has not been added is a failure.
     FHandle<FScreen> createScreen(FScreenId id) const;
     FHandle<FWidget> createWidget(std::uint32_t type) const;
