@@ -2,6 +2,7 @@
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/merlin/Game_MerlinScreen.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/PricedProducts.h"
 
 #include <gtest/gtest.h>
 
@@ -41,21 +42,15 @@ TEST(Merlin, TheCallIsJudgedOnWholeDollars)
 
 TEST(Merlin, ItsLineHoldsFourItemsThatRoundToTenToOneHundredAndEleven)
 {
-    const std::pair<std::vector<float>, bool> cases[] = {
+    const std::pair<std::initializer_list<float>, bool> cases[] = {
         {{9.50f, 24.50f, 60, 111.49f}, true},
         {{9.49f, 24.50f, 60, 100}, false},
         {{12, 24.50f, 60, 111.50f}, false},
         {{12, 24.50f, 60}, false},
     };
-    for (const auto& [prices, fits] : cases) {
-        ProductList products;
-        for (const float price : prices) {
-            Product product;
-            product.price = price;
-            products.push_back(makeHandle<Product>(product));
-        }
-        EXPECT_EQ(fitsScriptRule(k_scriptMerlin, k_lineItems, products), fits) << testing::PrintToString(prices);
-    }
+    for (const auto& [prices, fits] : cases)
+        EXPECT_EQ(fitsScriptRule(k_scriptMerlin, k_lineItems, productsAt(prices)), fits)
+            << testing::PrintToString(prices);
 }
 
 TEST(Merlin, TheFiftyTicketsTotal49000WithOneSecondChanceAmongEachRunOfTen)

@@ -2,6 +2,7 @@
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/siskin/Game_SiskinScreen.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/PricedProducts.h"
 
 #include <gtest/gtest.h>
 
@@ -100,21 +101,15 @@ TEST(Siskin, EveryCupCoveredWinsOutrightAndTheRevealWinsLess)
 
 TEST(Siskin, ItsLineHoldsFourItemsThatRoundToTenToNineHundredAndNinetyNine)
 {
-    const std::pair<std::vector<float>, bool> cases[] = {
+    const std::pair<std::initializer_list<float>, bool> cases[] = {
         {{9.50f, 24.50f, 600, 999.49f}, true},
         {{9.49f, 24.50f, 60, 100}, false},
         {{12, 24.50f, 60, 999.50f}, false},
         {{12, 24.50f, 60}, false},
     };
-    for (const auto& [prices, fits] : cases) {
-        ProductList products;
-        for (const float price : prices) {
-            Product product;
-            product.price = price;
-            products.push_back(makeHandle<Product>(product));
-        }
-        EXPECT_EQ(fitsScriptRule(k_scriptSiskin, k_lineItems, products), fits) << testing::PrintToString(prices);
-    }
+    for (const auto& [prices, fits] : cases)
+        EXPECT_EQ(fitsScriptRule(k_scriptSiskin, k_lineItems, productsAt(prices)), fits)
+            << testing::PrintToString(prices);
 }
 
 /// Plays the real screen: calls each item as told, and lays the chips with the mouse.
