@@ -66,6 +66,15 @@ private:
     std::unique_lock<FSceneLock> m_sceneLock;
 };
 
+/// Runs until the game on `screen` has filed its result, and gives it; a game that files none in time fails the test.
+template <class Screen>
+const GameResult& resultOf(GameRun& game, const Screen& screen, int timeoutMs = 120'000)
+{
+    if (!game.runUntil([&screen] { return screen.result().has_value(); }, timeoutMs))
+        throw std::runtime_error("The game filed no result in time");
+    return *screen.result();
+}
+
 /// The first child of `parent` that is a `Widget`, for widgets that a screen makes without a name.
 template <class Widget>
 Widget& childOf(const FWidgetContainer& parent)

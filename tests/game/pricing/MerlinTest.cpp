@@ -218,11 +218,7 @@ protected:
     std::wstring_view boxText() const { return screen().dialogueBox()->typedText(); }
     bool isTyping() const { return screen().dialogueBox()->isTyping(); }
 
-    const GameResult& result()
-    {
-        EXPECT_TRUE(game.runUntil([&] { return screen().result().has_value(); }, 120'000));
-        return *screen().result();
-    }
+    const GameResult& result() { return resultOf(game, screen()); }
 
     GameRun game;
     int paid = 0;

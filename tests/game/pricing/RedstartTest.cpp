@@ -113,11 +113,7 @@ protected:
         EXPECT_EQ(screen->m_waiting, Game_RedstartScreen::Waiting::k_nothing);
     }
 
-    const GameResult& result()
-    {
-        EXPECT_TRUE(game->runUntil([&] { return screen->result().has_value(); }, 120'000));
-        return *screen->result();
-    }
+    const GameResult& result() { return resultOf(*game, *screen); }
 
     const RedstartBoard& board() const { return screen->m_board; }
     FButton& cellButton(std::size_t cell) const { return screen->m_cellGlows.at(cell)->button(); }

@@ -183,11 +183,7 @@ protected:
     bool isDecided() const { return screen().m_decided; }
     bool hasRevealed() const { return screen().m_reveal.has_value(); }
 
-    const GameResult& result()
-    {
-        EXPECT_TRUE(game.runUntil([&] { return screen().result().has_value(); }, 180'000));
-        return *screen().result();
-    }
+    const GameResult& result() { return resultOf(game, screen(), 180'000); }
 
     GameRun game;
     int paid = 0;

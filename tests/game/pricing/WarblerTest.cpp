@@ -90,11 +90,7 @@ protected:
 
     void takeOut(int place) const { game->click(screen->m_digitGlows[place - 1]->button()); }
 
-    const GameResult& result() const
-    {
-        EXPECT_TRUE(game->runUntil([&] { return screen->result().has_value(); }, 120'000));
-        return *screen->result();
-    }
+    const GameResult& result() const { return resultOf(*game, *screen); }
 
     std::optional<int> taken() const { return screen->m_taken; }
     ProductRef prize() const { return screen->m_prizeProduct; }
