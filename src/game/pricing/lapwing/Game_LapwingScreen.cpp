@@ -62,7 +62,6 @@ Game_LapwingScreen::Game_LapwingScreen()
          std::initializer_list<FHandle<FWidget>>{m_buttonFrame, m_tensHover, m_onesHover, m_tensButton, m_onesButton,
                                                  m_rightPrice, m_wrongPrice, m_rightStamp})
         m_choiceHomes.emplace_back(widget, widget->getPosition());
-    m_cardHome = m_priceCards[0]->getPosition();
     for (const auto& [button, highlight] :
          {std::pair{m_tensButton, m_tensHover}, std::pair{m_onesButton, m_onesHover}}) {
         button->setPointerEnterListener(

@@ -84,9 +84,8 @@ private:
     /// The landing sounds still to play in this landing.
     int m_landingSounds = 0;
 
-    /// Where the digits and the marks of the first column stand; the others are offsets from it.
+    /// Where the digits and what shows the price stand in the first column; the others are offsets from it.
     std::vector<std::pair<FHandle<FWidget>, FPoint>> m_choiceHomes;
-    FPoint m_cardHome;
 
     LapwingBoard m_board{m_boardArea->getPosition()};
     FixedStepClock m_clock{LapwingBoard::k_stepMs};
