@@ -11,8 +11,8 @@ namespace {
 
 constexpr int k_moveMs = 250;
 constexpr int k_stoppedMoveMs = 1250;
-constexpr int k_afterPresentationMs = 1000;
-constexpr int k_beforeResultMs = 1000;
+/// After the presentation, and before the result of a full check.
+constexpr int k_pauseMs = 1000;
 constexpr int k_evaluationMs = 3000;
 constexpr int k_musicFadeMs = 3000;
 constexpr float k_leverDownDegrees = -20;
@@ -115,7 +115,7 @@ void Game_OrioleScreen::runPhase(OriolePhase phase)
             setMood(k_moodIdle);
             nextPhase();
         });
-    case k_ORPhaseWait: return wait(m_mode == Mode::k_intro ? k_afterPresentationMs : k_beforeResultMs);
+    case k_ORPhaseWait: return wait(k_pauseMs);
     case k_ORPhaseOverview:
         m_current = -1;
         moveToView(0, nothing, {0});
