@@ -1,14 +1,14 @@
 #include "Fuzz.h"
-#include "engine/formats/AnimationFile.h"
-#include "engine/formats/CameraFile.h"
 #include "engine/formats/DirectoryFile.h"
 #include "engine/formats/LightFile.h"
 #include "engine/formats/MaterialFile.h"
-#include "engine/formats/ModelFile.h"
 #include "engine/formats/PictureFile.h"
-#include "engine/formats/SkeletonFile.h"
 #include "engine/formats/StageFile.h"
-#include "engine/formats/TextureAnimFile.h"
+#include "framework/scene/formats/AnimationFile.h"
+#include "framework/scene/formats/CameraFile.h"
+#include "framework/scene/formats/ModelFile.h"
+#include "framework/scene/formats/SkeletonFile.h"
+#include "framework/scene/formats/TextureAnimFile.h"
 
 namespace {
 

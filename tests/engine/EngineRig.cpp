@@ -2,11 +2,11 @@
 
 #include "engine/formats/LightFile.h"
 #include "engine/formats/MaterialFile.h"
-#include "engine/formats/SkeletonFile.h"
 #include "engine/scene/AGBackground.h"
 #include "engine/scene/AGCamera.h"
 #include "engine/scene/AGScene.h"
 #include "framework/core/Hash.h"
+#include "framework/scene/formats/SkeletonFile.h"
 
 EngineRig::EngineRig(const Options& options) : TestContext(options)
 {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/AGEngine.h"
-#include "engine/formats/AnimationFile.h"
-#include "engine/formats/ModelFile.h"
 #include "engine/formats/StageFile.h"
+#include "framework/scene/formats/AnimationFile.h"
+#include "framework/scene/formats/ModelFile.h"
 #include "support/Drawing.h"
 
 class AGScene;

@@ -1,16 +1,16 @@
-#include "engine/formats/AnimationFile.h"
-#include "engine/formats/CameraFile.h"
 #include "engine/formats/DirectoryFile.h"
 #include "engine/formats/LightFile.h"
 #include "engine/formats/MaterialFile.h"
-#include "engine/formats/ModelFile.h"
 #include "engine/formats/PictureFile.h"
-#include "engine/formats/SkeletonFile.h"
 #include "engine/formats/StageFile.h"
-#include "engine/formats/TextureAnimFile.h"
 #include "engine/resources/Dxt1.h"
 #include "framework/core/Hash.h"
 #include "framework/files/ByteWriter.h"
+#include "framework/scene/formats/AnimationFile.h"
+#include "framework/scene/formats/CameraFile.h"
+#include "framework/scene/formats/ModelFile.h"
+#include "framework/scene/formats/SkeletonFile.h"
+#include "framework/scene/formats/TextureAnimFile.h"
 #include "support/Failures.h"
 
 namespace {
@@ -40,11 +40,11 @@ Bytes spell(const Fields&... fields)
 }
 
 const Bytes k_identity = spell(1., 0., 0., 0., 0., 1., 0., 0., 0., 0., 1., 0., 0., 0., 0., 1.);
-const AGTrackPosition k_path{{0, 9}, {{1, 2, 3}, {4, 5, 6}}};
+const FVec3Track k_path{{0, 9}, {{1, 2, 3}, {4, 5, 6}}};
 const Bytes k_pathBytes = spell(2, 0., 9., 1., 2., 3., 4., 5., 6.);
-const AGTrackRotation k_turn{{3}, {{0, 1, 0, 0}}};
+const FQuatTrack k_turn{{3}, {{0, 1, 0, 0}}};
 const Bytes k_turnBytes = spell(1, 3., 0., 1., 0., 0.);
-const AGTrackEvent k_events{{{AGTrackEvent::k_crossfadeFrames, 9}, {AGTrackEvent::k_loopStart, 12}}};
+const FTrackEvents k_events{{{FTrackEvents::k_crossfadeFrames, 9}, {FTrackEvents::k_loopStart, 12}}};
 const Bytes k_eventBytes = spell(2, Words{2, 4, 9, 12});
 
 /// The file is written as exactly these bytes and read back from them. Cut short anywhere it is refused, and with
@@ -146,7 +146,7 @@ TEST(EngineFormats, StagesAndLights)
 
 TEST(EngineFormats, MaterialsAndPictures)
 {
-    const AGTrackUV keys{{0}, {{1, 2, 3, 4, 5}}};
+    const FUVTrack keys{{0}, {{1, 2, 3, 4, 5}}};
     const MaterialFile material{
         {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, 10, {{0}, {1}}, {{"t.png", 3, keys}}, {{"s", {{}, keys}, 4}}};
     const Bytes keyBytes = spell(1, 0., 1., 2., 3., 4., 5.);

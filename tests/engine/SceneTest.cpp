@@ -3,7 +3,6 @@
 #include "engine/animation/AGSkinAnimation.h"
 #include "engine/formats/LightFile.h"
 #include "engine/formats/MaterialFile.h"
-#include "engine/formats/TextureAnimFile.h"
 #include "engine/scene/AGAvatar.h"
 #include "engine/scene/AGBackground.h"
 #include "engine/scene/AGCamera.h"
@@ -13,6 +12,7 @@
 #include "framework/core/Hash.h"
 #include "framework/graphics/Pictures.h"
 #include "framework/media/image/ImageWriters.h"
+#include "framework/scene/formats/TextureAnimFile.h"
 
 namespace {
 
@@ -246,7 +246,7 @@ TEST_F(Scene, ADigitDisplayShowsTheEndOfItsText)
         digits.names.add(static_cast<float>(digits.names.frames.size()), digits.textures.back());
     }
     m_rig.add("digits.tan", digits);
-    m_rig.add("digit.mat", MaterialFile{.animations = {{"digits.tan", std::vector<AGTrackUV>(12)}}});
+    m_rig.add("digit.mat", MaterialFile{.animations = {{"digits.tan", std::vector<FUVTrack>(12)}}});
     ModelFile display = makeSquare({}, 1);
     display.meshes[0].material = "digit.mat";
     display.meshes.resize(5, ModelFile::Mesh(display.meshes[0]));
@@ -287,7 +287,7 @@ TEST_F(Scene, StageModelsFollowTheClockABoneOrEachOther)
     EXPECT_EQ(place(1), place(0));
     EXPECT_NEAR(place(2).x, 7, 0.001);
 
-    m_rig.add("stage.tev", StageEventsFile{{{{AGTrackEvent::k_loopStart, 10}}}, 30});
+    m_rig.add("stage.tev", StageEventsFile{{{{FTrackEvents::k_loopStart, 10}}}, 30});
     stage.loadEvents("stage.scn");
     scene->update(1000 + 100);
     EXPECT_NEAR(place(0).y, 1.3, 0.001);

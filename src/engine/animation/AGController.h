@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/formats/AGTrackEvent.h"
+#include "framework/scene/formats/FTrackEvents.h"
 
 class AGSkinAnimation;
 
@@ -42,7 +42,7 @@ public:
     void setFrameRate(float framesPerSecond);
     void setFrameCount(float count) { m_lastFrame = count - 1; }
     /// Rewinds. Events with a loop start make it loop; others leave the play mode as it is.
-    void configure(const AGTrackEvent& events);
+    void configure(const FTrackEvents& events);
     /// Takes the events and the length of an animation, at normal speed.
     void bind(const AGSkinAnimation& animation);
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/formats/AnimationFile.h"
 #include "engine/resources/AGResource.h"
+#include "framework/scene/formats/AnimationFile.h"
 
 /// A rotation, then a move.
 inline FMatrix4 makePlacement(const FQuaternion& rotation, FVector3 position)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/animation/AGController.h"
-#include "engine/formats/SkeletonFile.h"
 #include "engine/resources/AGResource.h"
+#include "framework/scene/formats/SkeletonFile.h"
 
 /// Relative to the bone's parent.
 struct AGBonePose {

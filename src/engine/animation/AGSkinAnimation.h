@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/formats/AnimationFile.h"
 #include "engine/resources/AGResource.h"
+#include "framework/scene/formats/AnimationFile.h"
 
 class AGSkin;
 
@@ -12,7 +12,7 @@ public:
 
     float frameCount() const { return m_file.frameCount; }
     float framesPerSecond() const { return m_file.framesPerSecond; }
-    const AGTrackEvent& events() const { return m_file.events; }
+    const FTrackEvents& events() const { return m_file.events; }
 
     /// A failure that names both files when the clip moves a bone that the skeleton lacks. Posing checks this too.
     void checkFits(const AGSkin& skeleton) const;

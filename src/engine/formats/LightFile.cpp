@@ -1,6 +1,6 @@
 #include "engine/formats/LightFile.h"
 
-#include "engine/formats/Encoding.h"
+#include "framework/scene/formats/Encoding.h"
 
 template <class Coder>
 static void code(Coder& coder, LightFile& file)

@@ -1,7 +1,7 @@
 #include "engine/formats/PictureFile.h"
 
-#include "engine/formats/Encoding.h"
 #include "framework/media/PixelRecord.h"
+#include "framework/scene/formats/Encoding.h"
 
 template <class Coder>
 static void code(Coder& coder, PictureFile& file)

@@ -103,7 +103,7 @@ void AGTexture::uploadPalettized()
     m_pending.reset();
 }
 
-void AGTexture::offerCoordinates(AGTrackUV coordinates)
+void AGTexture::offerCoordinates(FUVTrack coordinates)
 {
     if (m_coordinates.isEmpty())
         m_coordinates = std::move(coordinates);

@@ -1,8 +1,8 @@
 #include "engine/resources/AGTextureAnim.h"
 
-#include "engine/formats/TextureAnimFile.h"
 #include "engine/resources/AGResourceManager.h"
 #include "framework/core/Hash.h"
+#include "framework/scene/formats/TextureAnimFile.h"
 
 void AGTextureAnim::load(ByteView bytes, AGResourceManager& resources)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/animation/AGController.h"
-#include "engine/formats/CameraFile.h"
 #include "engine/resources/AGResource.h"
+#include "framework/scene/formats/CameraFile.h"
 #include "platform/DrawingDevice.h"
 
 /// Flies along its tracks, once, and says where on the screen a scene is drawn.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/formats/ModelFile.h"
+#include "framework/scene/formats/ModelFile.h"
 
 class AGSkin;
 

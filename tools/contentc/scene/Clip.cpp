@@ -73,7 +73,7 @@ bool isClose(const FQuaternion& a, const FQuaternion& b)
 }
 
 template <class Value>
-void keepOneKeyIfStill(AGTrack<Value>& track)
+void keepOneKeyIfStill(FTrack<Value>& track)
 {
     if (std::ranges::all_of(track.values, [&](const Value& value) { return isClose(value, track.values[0]); })) {
         track.frames.resize(1);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "contentc/scene/Rig.h"
-#include "engine/formats/AnimationFile.h"
+#include "framework/scene/formats/AnimationFile.h"
 
 namespace contentc {
 

@@ -2,8 +2,8 @@
 
 #include "contentc/scene/Mesh.h"
 #include "contentc/source/Node.h"
-#include "engine/formats/ModelFile.h"
-#include "engine/formats/SkeletonFile.h"
+#include "framework/scene/formats/ModelFile.h"
+#include "framework/scene/formats/SkeletonFile.h"
 
 namespace contentc {
 

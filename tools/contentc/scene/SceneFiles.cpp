@@ -3,9 +3,9 @@
 #include "contentc/Project.h"
 #include "contentc/scene/Space.h"
 #include "engine/formats/MaterialFile.h"
-#include "engine/formats/TextureAnimFile.h"
 #include "framework/core/Hash.h"
 #include "framework/media/image/Png.h"
+#include "framework/scene/formats/TextureAnimFile.h"
 
 #include <bit>
 
@@ -236,7 +236,7 @@ std::string SceneFiles::addMaterial(const std::string& picture, std::size_t fram
     MaterialFile material;
     material.opacity.add(0, 1);
     if (frames > 0)
-        material.animations.push_back({.name = picture, .coordinates = std::vector<AGTrackUV>(frames)});
+        material.animations.push_back({.name = picture, .coordinates = std::vector<FUVTrack>(frames)});
     else
         material.textures.push_back({.name = picture});
     return add(picture.substr(0, picture.rfind('.')) + ".mat", material.write());

@@ -14,9 +14,9 @@ constexpr int k_stillCameraFrames = 2;
 
 /// The `on FRAME` lines under a line, sampled at every frame. A key keeps what it does not give from the one before,
 /// and the first from the line itself. The motion eases in and out of a key unless that is marked `steady`.
-AGTrackPosition trackOf(const Node& line, std::string_view option, FVector3 fallback, int frameCount)
+FVec3Track trackOf(const Node& line, std::string_view option, FVector3 fallback, int frameCount)
 {
-    AGTrackPosition track;
+    FVec3Track track;
     FVector3 value = vectorOption(line, option, fallback);
     bool wasSteady = false;
     for (const Node& key : line.children) {
@@ -168,7 +168,7 @@ private:
             return;
         const int frames = roundToInt(m_scene.clock.frameCount);
         ModelAnimationFile animation{.position = trackOf(line, "at", {}, frames)};
-        const AGTrackPosition turns = trackOf(line, "turn", {}, frames);
+        const FVec3Track turns = trackOf(line, "turn", {}, frames);
         for (std::size_t i = 0; i < turns.frames.size(); ++i)
             animation.rotation.add(turns.frames[i], rotationOf(makeTurn(turns.values[i])));
         m_scene.animatedModels.push_back({name, m_files.add(m_stage.pathOf(line.word(0), "anm"), animation.write())});
@@ -282,7 +282,7 @@ CameraFile makeCamera(const Node& line)
                       trackOf(line, "eye", {0, 0, -1}, frames),
                       trackOf(line, "target", {}, frames),
                       {}};
-    const AGTrackPosition angles = trackOf(line, "fov", {30, 30, 30}, frames);
+    const FVec3Track angles = trackOf(line, "fov", {30, 30, 30}, frames);
     for (std::size_t i = 0; i < angles.frames.size(); ++i)
         camera.fieldOfView.add(angles.frames[i], angles.values[i].x);
     return camera;

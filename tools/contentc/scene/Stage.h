@@ -1,8 +1,8 @@
 #pragma once
 
 #include "contentc/scene/Wardrobe.h"
-#include "engine/formats/CameraFile.h"
 #include "engine/formats/LightFile.h"
+#include "framework/scene/formats/CameraFile.h"
 
 namespace contentc {
 

@@ -2,8 +2,8 @@
 
 #include "contentc/scene/Space.h"
 #include "engine/formats/MaterialFile.h"
-#include "engine/formats/TextureAnimFile.h"
 #include "framework/media/image/Png.h"
+#include "framework/scene/formats/TextureAnimFile.h"
 
 namespace contentc {
 namespace {
@@ -100,7 +100,7 @@ std::vector<FMatrix4> skinningOf(const SkeletonFile& skeleton, const SkinAnimati
     return skinningOf(skeleton, std::move(bones));
 }
 
-FMatrix4 placeAt(const AGTrackPosition& position, const AGTrackRotation& rotation, float frame)
+FMatrix4 placeAt(const FVec3Track& position, const FQuatTrack& rotation, float frame)
 {
     FMatrix4 matrix = quaternionToMatrix(rotation.sample(frame));
     matrix.setTranslation(position.sample(frame));

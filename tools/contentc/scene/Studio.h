@@ -29,6 +29,6 @@ std::vector<FMatrix4> skinningOf(const SkeletonFile& skeleton, std::vector<FMatr
 std::vector<FMatrix4> skinningOf(const SkeletonFile& skeleton, const SkinAnimationFile& clip, float frame);
 
 /// The matrix of a bone or a model at a frame.
-FMatrix4 placeAt(const AGTrackPosition& position, const AGTrackRotation& rotation, float frame);
+FMatrix4 placeAt(const FVec3Track& position, const FQuatTrack& rotation, float frame);
 
 } // namespace contentc

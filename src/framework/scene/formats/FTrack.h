@@ -7,11 +7,11 @@
 #include <vector>
 
 /// Kept with a texture, but not used for drawing.
-using AGTextureKey = std::array<float, 5>;
+using FUVKey = std::array<float, 5>;
 
 /// Values at key frames. It has no state of its own, so any number of players can share it.
 template <class Value>
-struct AGTrack {
+struct FTrack {
     std::vector<float> frames; ///< Ascending.
     std::vector<Value> values; ///< One for each frame.
 
@@ -35,7 +35,7 @@ struct AGTrack {
         return blend(values[next - 1], values[next], (frame - frames[next - 1]) / (frames[next] - frames[next - 1]));
     }
 
-    friend bool operator==(const AGTrack&, const AGTrack&) = default;
+    friend bool operator==(const FTrack&, const FTrack&) = default;
 
 private:
     static float blend(float a, float b, float t) { return a + t * (b - a); }
@@ -44,9 +44,9 @@ private:
     static std::string blend(const std::string& a, const std::string&, float) { return a; }
 };
 
-using AGTrackFloat = AGTrack<float>;
-using AGTrackPosition = AGTrack<FVector3>;
-using AGTrackRotation = AGTrack<FQuaternion>;
-using AGTrackUV = AGTrack<AGTextureKey>;
+using FFloatTrack = FTrack<float>;
+using FVec3Track = FTrack<FVector3>;
+using FQuatTrack = FTrack<FQuaternion>;
+using FUVTrack = FTrack<FUVKey>;
 /// Names of textures; each holds until the next.
-using AGTrackCrc = AGTrack<std::string>;
+using FNameTrack = FTrack<std::string>;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/formats/AGTrack.h"
 #include "framework/files/Bytes.h"
+#include "framework/scene/formats/FTrack.h"
 
 #include <cstdint>
 
@@ -10,7 +10,7 @@
 struct TextureAnimFile {
     std::int32_t slot = 0; ///< Not used.
     std::vector<std::string> textures;
-    AGTrackCrc names; ///< Which of `textures` shows from each frame on, spelt the same.
+    FNameTrack names; ///< Which of `textures` shows from each frame on, spelt the same.
     std::uint32_t frameCount = 0;
     float speed = 1;
     float framesPerSecond = 30;

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/formats/AGTrack.h"
 #include "framework/files/Bytes.h"
+#include "framework/scene/formats/FTrack.h"
 
 /// A ".cam" file: a flight at 30 frames a second, with +y up. A moving track needs a key at the frame count.
 struct CameraFile {
     std::uint32_t frameCount = 0;
-    AGTrackPosition eye;
-    AGTrackPosition target;
-    AGTrackFloat fieldOfView; ///< Vertical, in degrees. At least one key.
+    FVec3Track eye;
+    FVec3Track target;
+    FFloatTrack fieldOfView; ///< Vertical, in degrees. At least one key.
 
     static CameraFile read(ByteView bytes);
     Bytes write() const;

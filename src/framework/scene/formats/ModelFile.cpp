@@ -1,6 +1,6 @@
-#include "engine/formats/ModelFile.h"
+#include "framework/scene/formats/ModelFile.h"
 
-#include "engine/formats/Encoding.h"
+#include "framework/scene/formats/Encoding.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "engine/formats/SkeletonFile.h"
+#include "framework/scene/formats/SkeletonFile.h"
 
-#include "engine/formats/Encoding.h"
+#include "framework/scene/formats/Encoding.h"
 
 template <class Coder>
 static void code(Coder& coder, SkeletonFile::Bone& bone)

@@ -5,7 +5,7 @@
 #include <vector>
 
 /// The settings that come with an animation or a stage and tune whoever plays it.
-struct AGTrackEvent {
+struct FTrackEvents {
     enum Kind : std::uint16_t {
         k_crossfadeFrames = 2, ///< How long an avatar takes to change to this animation.
         k_loopStart = 4,       ///< Makes the animation loop, from this frame.
@@ -28,5 +28,5 @@ struct AGTrackEvent {
         return has(kind) ? std::ranges::find(events, kind, &Event::kind)->value : k_absent;
     }
 
-    friend bool operator==(const AGTrackEvent&, const AGTrackEvent&) = default;
+    friend bool operator==(const FTrackEvents&, const FTrackEvents&) = default;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/formats/AGTrack.h"
-#include "engine/formats/AGTrackEvent.h"
 #include "framework/files/Bytes.h"
+#include "framework/scene/formats/FTrack.h"
+#include "framework/scene/formats/FTrackEvents.h"
 
 /// The two kinds of ".anm" file. Nothing in the bytes tells them apart.
 
@@ -12,8 +12,8 @@ struct SkinAnimationFile {
     /// Relative to the bone's parent. Both are needed: a skeleton has no pose of its own.
     struct BoneTrack {
         std::uint16_t bone = 0;
-        AGTrackPosition position;
-        AGTrackRotation rotation;
+        FVec3Track position;
+        FQuatTrack rotation;
 
         friend bool operator==(const BoneTrack&, const BoneTrack&) = default;
     };
@@ -21,7 +21,7 @@ struct SkinAnimationFile {
     float frameCount = 0;
     float framesPerSecond = 30;
     std::vector<BoneTrack> tracks;
-    AGTrackEvent events;
+    FTrackEvents events;
 
     static SkinAnimationFile read(ByteView bytes);
     Bytes write() const;
@@ -31,8 +31,8 @@ struct SkinAnimationFile {
 /// Moves a whole model of a stage, by the stage's clock.
 struct ModelAnimationFile {
     std::array<float, 2> header{}; ///< Not used.
-    AGTrackPosition position;
-    AGTrackRotation rotation;
+    FVec3Track position;
+    FQuatTrack rotation;
 
     static ModelAnimationFile read(ByteView bytes);
     Bytes write() const;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/formats/AGTrack.h"
-#include "engine/formats/AGTrackEvent.h"
 #include "framework/files/ByteReader.h"
 #include "framework/files/ByteWriter.h"
+#include "framework/scene/formats/FTrack.h"
+#include "framework/scene/formats/FTrackEvents.h"
 #include "platform/Geometry.h"
 
 /// For walking a list that is either there to be written, or grows as it is read. Growing by single elements keeps
@@ -96,19 +96,19 @@ private:
     }
 
     template <class Value>
-    void field(AGTrack<Value>& track)
+    void field(FTrack<Value>& track)
     {
         field(track.frames);
         elements(track.values, track.frames.size());
         FDebug::checkFile(std::ranges::is_sorted(track.frames), "key frames are out of order");
     }
 
-    void field(AGTrackEvent& list)
+    void field(FTrackEvents& list)
     {
         const std::size_t size = count(list.events);
         for (std::size_t i = 0; i < size; ++i)
             field(elementAt(list.events, i).kind);
-        for (AGTrackEvent::Event& event : list.events)
+        for (FTrackEvents::Event& event : list.events)
             field(event.value);
     }
 };
