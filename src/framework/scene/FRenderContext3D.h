@@ -1,0 +1,32 @@
+#pragma once
+
+#include "framework/core/FMath.h"
+#include "framework/scene/formats/FTrack.h"
+
+#include <cstdint>
+
+class FCamera;
+class FLight;
+class FMaterialDescriptor;
+class FParticleManager;
+class FPlayController;
+class FSoftwareSkin;
+
+/// What the scene's objects share while one view draws: the model being updated, the frame's time, the camera and
+/// light in use, and what the next texture is to be drawn with.
+struct FRenderContext3D {
+    FParticleManager* m_particleManager = nullptr;
+    /// The skin and world matrix of the model being updated or prepared.
+    const FSoftwareSkin* m_currentSkin = nullptr;
+    const FMatrix4* m_currentWorld = nullptr;
+    /// Since the scene's previous render; 0 at its first.
+    std::int32_t m_elapsedMs = 0;
+    FMaterialDescriptor* m_defaultMaterial = nullptr;
+    /// The camera applied last in this render; none before the first.
+    FCamera* m_camera = nullptr;
+    /// That of the model being drawn, or none.
+    FLight* m_light = nullptr;
+    /// The texture-coordinate track, and its clock, of the texture about to be applied.
+    const FUVTrack* m_uvTrack = nullptr;
+    FPlayController* m_uvController = nullptr;
+};
