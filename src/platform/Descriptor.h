@@ -17,6 +17,8 @@ public:
     ~Descriptor();
 
     int get() const { return m_value; }
+    /// Hands the descriptor to the caller, who closes it.
+    int release() { return std::exchange(m_value, -1); }
     explicit operator bool() const { return m_value >= 0; }
 
     /// True as soon as a read, or a write, would not block.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,28 +54,61 @@ public:
     /// connection has failed, at once and on every later call; `k_nothingYet` when nothing came for that long.
     std::ptrdiff_t receive(std::span<char> buffer, int timeoutMs);
 
+    /// False when the system reported a failure; the connection is gone either way.
+    bool close();
+
 private:
     Descriptor m_socket;
     bool m_ended = false;
 };
 
-/// A socket that waits for connections on one address of this machine.
-class TcpListener {
+/// An IPv4 address and port, both in host order.
+struct Ipv4Endpoint {
+    std::uint32_t address = 0;
+    std::uint16_t port = 0;
+
+    friend bool operator==(const Ipv4Endpoint&, const Ipv4Endpoint&) = default;
+};
+
+/// The address of a host: a dotted address as it stands, else the first that the name looks up to. None for a name
+/// that nothing answers to; `error` then says why.
+std::optional<std::uint32_t> resolveIpv4(const std::string& host, SocketError& error);
+
+/// A plain IPv4 TCP socket, one call for each thing that it does: it may be bound, connected, set to listen and
+/// accept. Its calls block, apart from the waits that are given a time; none raises a signal.
+class TcpSocket {
 public:
-    /// Port 0 takes any free port. Null when the address cannot be had; `error`, if given, then says why.
-    static std::unique_ptr<TcpListener> listen(const std::string& host, std::uint16_t port, int backlog,
-                                               SocketError* error = nullptr);
+    /// Null when the system has no socket to give; `error` then says why.
+    static std::unique_ptr<TcpSocket> create(SocketError& error);
 
-    TcpListener(Descriptor socket, std::uint16_t port) : m_socket(std::move(socket)), m_port(port) {}
+    explicit TcpSocket(Descriptor socket) : m_socket(std::move(socket)) {}
 
-    std::uint16_t port() const { return m_port; }
+    /// Each records the address that the system gives it, or says why it failed.
+    std::optional<Ipv4Endpoint> bind(Ipv4Endpoint local, SocketError& error);
+    std::optional<Ipv4Endpoint> connect(Ipv4Endpoint remote, SocketError& error);
+    bool listen(int backlog, SocketError& error);
+    /// The next connection, with the peer's and its own addresses.
+    struct Accepted;
+    std::optional<Accepted> accept(SocketError& error);
 
-    /// The next connection, or null when none came for that long.
-    std::unique_ptr<TcpConnection> accept(int timeoutMs);
+    /// True when a read would not block; `milliseconds` 0 waits without a limit. False and an error on failure.
+    bool waitReadable(std::uint32_t milliseconds, SocketError& error) const;
+
+    /// One system call each: the count moved, 0 when the peer has closed, negative with `error` on failure.
+    std::ptrdiff_t send(std::span<const char> bytes, SocketError& error);
+    std::ptrdiff_t receive(std::span<char> buffer, SocketError& error);
+
+    /// False, keeping the socket, when the system would not close it.
+    bool close(SocketError& error);
 
 private:
     Descriptor m_socket;
-    std::uint16_t m_port;
+};
+
+struct TcpSocket::Accepted {
+    std::unique_ptr<TcpSocket> socket;
+    Ipv4Endpoint remote;
+    Ipv4Endpoint local;
 };
 
 } // namespace platform

@@ -20,25 +20,52 @@ std::string receiveText(TcpConnection& connection, int timeoutMs)
     return count > 0 ? std::string(buffer, static_cast<std::size_t>(count)) : std::string();
 }
 
+constexpr std::uint32_t k_loopback = 0x7F000001;
+
+/// A socket listening on a free port of this machine, and that port.
+struct Listener {
+    std::unique_ptr<TcpSocket> socket;
+    std::uint16_t port = 0;
+
+    Listener()
+    {
+        SocketError error = SocketError::k_none;
+        socket = TcpSocket::create(error);
+        const auto bound = socket->bind({k_loopback, 0}, error);
+        EXPECT_TRUE(bound && socket->listen(1, error));
+        port = bound ? bound->port : 0;
+    }
+
+    std::unique_ptr<TcpSocket> accept()
+    {
+        SocketError error = SocketError::k_none;
+        if (!socket->waitReadable(1000, error))
+            return nullptr;
+        auto accepted = socket->accept(error);
+        return accepted ? std::move(accepted->socket) : nullptr;
+    }
+};
+
 } // namespace
 
 TEST(TcpConnection, CarriesBytesBothWaysThroughALoopbackListener)
 {
-    const auto listener = TcpListener::listen("127.0.0.1", 0, 1);
-    ASSERT_TRUE(listener);
-    ASSERT_NE(listener->port(), 0);
-    EXPECT_EQ(listener->accept(0), nullptr);
+    Listener listener;
+    ASSERT_NE(listener.port, 0);
+    SocketError error = SocketError::k_none;
+    EXPECT_FALSE(listener.socket->waitReadable(1, error));
 
-    const auto client = TcpConnection::connect("127.0.0.1", listener->port(), 1000);
+    const auto client = TcpConnection::connect("127.0.0.1", listener.port, 1000);
     ASSERT_TRUE(client);
-    const auto server = listener->accept(1000);
+    const auto server = listener.accept();
     ASSERT_TRUE(server);
     EXPECT_TRUE(client->send("ping", 1000));
-    EXPECT_EQ(receiveText(*server, 1000), "ping");
-    EXPECT_TRUE(server->send("pong", 1000));
+    char buffer[8];
+    EXPECT_EQ(server->receive(buffer, error), 4);
+    EXPECT_EQ(std::string_view(buffer, 4), "ping");
+    EXPECT_EQ(server->send(std::string_view("pong"), error), 4);
     EXPECT_EQ(receiveText(*client, 1000), "pong");
 
-    char buffer[2];
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(client->receive(buffer, 50), TcpConnection::k_nothingYet);
     EXPECT_GE(millisecondsSince(start), 45);
@@ -46,9 +73,10 @@ TEST(TcpConnection, CarriesBytesBothWaysThroughALoopbackListener)
 
 TEST(TcpConnection, ReceiveReturnsAtOnceOnceThePeerHasClosed)
 {
-    const auto listener = TcpListener::listen("127.0.0.1", 0, 1);
-    const auto client = TcpConnection::connect("127.0.0.1", listener->port(), 1000);
-    listener->accept(1000)->send("last", 1000);
+    Listener listener;
+    const auto client = TcpConnection::connect("127.0.0.1", listener.port, 1000);
+    SocketError error = SocketError::k_none;
+    listener.accept()->send(std::string_view("last"), error);
     EXPECT_EQ(receiveText(*client, 1000), "last");
 
     const auto start = std::chrono::steady_clock::now();
@@ -58,20 +86,17 @@ TEST(TcpConnection, ReceiveReturnsAtOnceOnceThePeerHasClosed)
     EXPECT_LT(millisecondsSince(start), 1000);
 }
 
-TEST(TcpConnection, SaysWhyItCouldNotConnectOrListen)
+TEST(TcpConnection, SaysWhyItCouldNotConnectOrBind)
 {
-    std::uint16_t unused;
-    {
-        const auto listener = TcpListener::listen("127.0.0.1", 0, 1);
-        unused = listener->port();
-    }
+    const std::uint16_t unused = Listener().port;
     SocketError error = SocketError::k_none;
     EXPECT_EQ(TcpConnection::connect("127.0.0.1", unused, 1000, &error), nullptr);
     EXPECT_EQ(error, SocketError::k_refused);
     EXPECT_EQ(TcpConnection::connect("", unused, 1000, &error), nullptr);
     EXPECT_EQ(error, SocketError::k_unknownHost);
 
-    const auto taken = TcpListener::listen("127.0.0.1", 0, 1);
-    EXPECT_EQ(TcpListener::listen("127.0.0.1", taken->port(), 1, &error), nullptr);
+    const Listener taken;
+    const auto second = TcpSocket::create(error);
+    EXPECT_FALSE(second->bind({k_loopback, taken.port}, error));
     EXPECT_EQ(error, SocketError::k_addressInUse);
 }

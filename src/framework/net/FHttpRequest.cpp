@@ -90,9 +90,11 @@ FHttpRequest::FHttpRequest(Version version, std::uint16_t port, FNetworkListener
 
 FHttpRequest::~FHttpRequest() = default;
 
-void FHttpRequest::close()
+bool FHttpRequest::close()
 {
+    const bool closed = !m_connection || m_connection->close();
     m_connection.reset();
+    return closed;
 }
 
 void FHttpRequest::get(const std::string& host, const std::string& path)
@@ -157,9 +159,11 @@ void FHttpRequest::exchange(const std::string& host, const std::string& path)
     }
     m_listener.onRequestSent(*this);
     const bool delivered = read(deadline);
-    close();
-    if (delivered)
+    const bool closed = close();
+    if (delivered && closed)
         m_listener.onCompleted(*this);
+    else if (delivered)
+        m_listener.onError(*this, FNetworkListener::k_notClosed);
 }
 
 std::pair<std::string, std::string> FHttpRequest::splitUrl(std::string_view url)

@@ -36,8 +36,8 @@ public:
     int statusCode() const { return m_status; }
     const std::string& reasonPhrase() const { return m_reason; }
 
-    /// Ends the connection, if there is one.
-    void close();
+    /// Ends the connection, if there is one; false when the system reported a failure in closing it.
+    bool close();
 
     /// Posts the exchange to the network thread and returns at once; it ends with `onCompleted` or `onError`.
     void get(const std::string& host, const std::string& path);

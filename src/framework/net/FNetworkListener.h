@@ -9,6 +9,8 @@ class FNetworkListener {
 public:
     /// The connection could not be made, or the request not sent.
     static constexpr int k_notSent = 1000;
+    /// The response was delivered, but its connection did not close cleanly.
+    static constexpr int k_notClosed = 1001;
     /// No complete and well-formed response came in time.
     static constexpr int k_noResponse = 1002;
 
@@ -19,6 +21,8 @@ public:
     virtual void onRequestSent(FHttpRequest& /*request*/) {}
     /// The body, valid for the call only.
     virtual void onResponseData(FHttpRequest& /*request*/, std::string_view /*body*/) {}
+    /// A body kept under a name; this client delivers every body through `onResponseData` instead.
+    virtual void onResponseStored(FHttpRequest& /*request*/, std::string_view /*name*/) {}
     virtual void onPostSent(FHttpRequest& /*request*/) {}
     /// A GET ended with its response delivered and its connection closed.
     virtual void onCompleted(FHttpRequest& /*request*/) {}

@@ -8,26 +8,47 @@ FNetworkModule::FNetworkModule() : FThreadedModule(ModuleLevel::k_network, k_noU
 FNetworkModule::~FNetworkModule()
 {
     closeQueue();
-    for (const auto& entry : m_requests)
-        if (const auto request = entry.lock())
-            request->close();
+    const std::lock_guard lock(m_mutex);
+    for (const auto& [address, entry] : m_objects)
+        std::visit(
+            [](const auto& weak) {
+                if (const auto object = weak.lock())
+                    object->close();
+            },
+            entry);
+}
+
+template <class Object>
+std::shared_ptr<Object> FNetworkModule::enter(std::shared_ptr<Object> object)
+{
+    const std::lock_guard lock(m_mutex);
+    std::erase_if(m_objects, [](const auto& item) {
+        return std::visit([](const auto& weak) { return weak.expired(); }, item.second);
+    });
+    m_objects.emplace(object.get(), std::weak_ptr<Object>(object));
+    return object;
 }
 
 std::shared_ptr<FHttpRequest> FNetworkModule::createHttpRequest(FHttpRequest::Version version, std::uint16_t port,
                                                                 FNetworkListener& listener)
 {
-    auto request = std::make_shared<FHttpRequest>(version, port, listener);
-    const std::lock_guard lock(m_mutex);
-    std::erase_if(m_requests, [](const auto& entry) { return entry.expired(); });
-    m_requests.push_back(request);
-    return request;
+    return enter(std::make_shared<FHttpRequest>(version, port, listener));
 }
 
-void FNetworkModule::release(std::shared_ptr<FHttpRequest>& request)
+std::shared_ptr<FSmartSocket> FNetworkModule::createSmartSocket()
+{
+    return enter(std::make_shared<FSmartSocket>());
+}
+
+std::shared_ptr<FRawSocket> FNetworkModule::createRawSocket()
+{
+    return enter(std::make_shared<FRawSocket>());
+}
+
+void FNetworkModule::forget(const void* object)
 {
     const std::lock_guard lock(m_mutex);
-    std::erase_if(m_requests, [&request](const auto& entry) { return entry.lock() == request; });
-    request.reset();
+    m_objects.erase(object);
 }
 
 void FNetworkModule::postGet(std::shared_ptr<FHttpRequest> request, std::string host, std::string path)
@@ -35,4 +56,9 @@ void FNetworkModule::postGet(std::shared_ptr<FHttpRequest> request, std::string 
     postJob([request = std::move(request), host = std::move(host), path = std::move(path)] {
         request->exchange(host, path);
     });
+}
+
+void FNetworkModule::postForget(std::shared_ptr<void> object)
+{
+    postJob([this, object = std::move(object)] { forget(object.get()); });
 }

@@ -2,13 +2,16 @@
 
 #include "framework/core/FThreadedModule.h"
 #include "framework/net/FHttpRequest.h"
+#include "framework/net/FRawSocket.h"
+#include "framework/net/FSmartSocket.h"
 
+#include <map>
 #include <memory>
 #include <mutex>
-#include <vector>
+#include <variant>
 
-/// The network service: makes the requests and runs their GETs, one at a time and in order, on its own thread.
-/// It keeps no request alive; whatever is still open when it goes is closed.
+/// The network service: makes requests and sockets, and runs the GETs, one at a time and in order, on its own
+/// thread. It keeps none of them alive: the handles are the clients'. Whatever is still open when it goes is closed.
 class FNetworkModule final : public FThreadedModule {
 public:
     FNetworkModule();
@@ -17,13 +20,29 @@ public:
     /// The listener must outlive the request's last exchange.
     std::shared_ptr<FHttpRequest> createHttpRequest(FHttpRequest::Version version, std::uint16_t port,
                                                     FNetworkListener& listener);
-    /// Drops the caller's handle; a GET still running keeps the request until its last event.
-    void release(std::shared_ptr<FHttpRequest>& request);
+    std::shared_ptr<FSmartSocket> createSmartSocket();
+    std::shared_ptr<FRawSocket> createRawSocket();
+
+    /// Forgets the object and drops the caller's handle; a GET still running keeps its request until its last event.
+    template <class Object>
+    void release(std::shared_ptr<Object>& object)
+    {
+        forget(object.get());
+        object.reset();
+    }
 
     /// The job holds the request until the exchange has ended.
     void postGet(std::shared_ptr<FHttpRequest> request, std::string host, std::string path);
+    /// Forgets the object on the network thread, holding it until then.
+    void postForget(std::shared_ptr<void> object);
 
 private:
-    std::mutex m_mutex;
-    std::vector<std::weak_ptr<FHttpRequest>> m_requests;
+    using Entry = std::variant<std::weak_ptr<FHttpRequest>, std::weak_ptr<FSmartSocket>, std::weak_ptr<FRawSocket>>;
+
+    template <class Object>
+    std::shared_ptr<Object> enter(std::shared_ptr<Object> object);
+    void forget(const void* object);
+
+    mutable std::mutex m_mutex;
+    std::map<const void*, Entry> m_objects;
 };

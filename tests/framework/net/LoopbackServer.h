@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TcpConnection.h"
+#include "framework/net/FRawSocket.h"
 
 #include <chrono>
 #include <memory>
@@ -20,8 +20,7 @@ public:
     enum class Then { k_close, k_keepOpen, k_stayMute };
 
     explicit LoopbackServer(std::vector<Piece> script, Then then = Then::k_close)
-        : m_listener(platform::TcpListener::listen("127.0.0.1", 0, 1)),
-          m_thread([this, script = std::move(script), then] { serve(script, then); })
+        : m_listener(listenOnLoopback()), m_thread([this, script = std::move(script), then] { serve(script, then); })
     {
     }
     explicit LoopbackServer(std::string reply, Then then = Then::k_close)
@@ -34,7 +33,15 @@ public:
             m_thread.join();
     }
 
-    std::uint16_t port() const { return m_listener->port(); }
+    std::uint16_t port() const { return m_listener->localAddress().endpoint().port; }
+
+    /// A socket bound to a free port of this machine, listening.
+    static std::unique_ptr<FRawSocket> listenOnLoopback(int backlog = 1)
+    {
+        auto socket = std::make_unique<FRawSocket>();
+        const bool listening = socket->bind(FSocketAddress("127.0.0.1", 0)) && socket->listen(backlog);
+        return listening ? std::move(socket) : nullptr;
+    }
     /// What the client sent; call once the exchange has ended.
     std::string request()
     {
@@ -51,24 +58,36 @@ private:
         const auto peer = m_listener->accept(k_waitMs);
         if (!peer)
             return;
+        peer->setReceiveTimeout(k_waitMs);
         readRequest(*peer);
         if (then == Then::k_stayMute)
             return waitForClose(*peer);
         for (const Piece& piece : script) {
             std::this_thread::sleep_for(std::chrono::milliseconds(piece.pauseMs));
-            if (!peer->send(piece.bytes, k_waitMs))
+            if (!sendAll(*peer, piece.bytes))
                 return;
         }
         if (then == Then::k_keepOpen)
             waitForClose(*peer);
     }
 
-    void readRequest(platform::TcpConnection& peer)
+    static bool sendAll(FRawSocket& peer, std::string_view bytes)
+    {
+        while (!bytes.empty()) {
+            const std::ptrdiff_t count = peer.send(bytes);
+            if (count <= 0)
+                return false;
+            bytes.remove_prefix(static_cast<std::size_t>(count));
+        }
+        return true;
+    }
+
+    void readRequest(FRawSocket& peer)
     {
         std::optional<std::size_t> wanted;
         char buffer[4096];
         while (!wanted || m_request.size() < *wanted) {
-            const std::ptrdiff_t count = peer.receive(buffer, k_waitMs);
+            const std::ptrdiff_t count = peer.receive(buffer);
             if (count <= 0)
                 return;
             m_request.append(buffer, static_cast<std::size_t>(count));
@@ -80,14 +99,14 @@ private:
         }
     }
 
-    static void waitForClose(platform::TcpConnection& peer)
+    static void waitForClose(FRawSocket& peer)
     {
         char buffer[64];
-        while (peer.receive(buffer, k_waitMs) > 0) {
+        while (peer.receive(buffer) > 0) {
         }
     }
 
-    std::unique_ptr<platform::TcpListener> m_listener;
+    std::unique_ptr<FRawSocket> m_listener;
     std::string m_request;
     std::thread m_thread;
 };

@@ -128,18 +128,18 @@ TEST(UpdateCheck, ChecksOnlyWhenSetUpChosenAndDue)
     for (const auto& [name, values, answer, asked, connects, choice] : cases) {
         SCOPED_TRACE(name);
         std::optional<LoopbackServer> server;
-        std::unique_ptr<platform::TcpListener> listener;
+        std::unique_ptr<FRawSocket> listener;
         if (connects)
             server.emplace(k_notFound);
         else
-            listener = platform::TcpListener::listen("127.0.0.1", 0, 1);
-        const Start start(values, server ? server->port() : listener->port(), answer);
+            listener = LoopbackServer::listenOnLoopback();
+        const Start start(values, server ? server->port() : listener->localAddress().endpoint().port, answer);
 
         EXPECT_EQ(start.questions().size(), asked ? 1 : 0);
         if (server)
             EXPECT_THAT(server->request(), StartsWith("GET /cgi-bin/checkversion.cgi?&game_name=VLVOOnline&"));
         else
-            EXPECT_EQ(listener->accept(0), nullptr);
+            EXPECT_EQ(listener->accept(1), nullptr);
         EXPECT_EQ(start.value("CheckForUpdate"), choice);
         const auto last =
             values.contains("LastCheckForUpdate") ? values.at("LastCheckForUpdate") : std::optional<std::string>();
@@ -150,8 +150,8 @@ TEST(UpdateCheck, ChecksOnlyWhenSetUpChosenAndDue)
 
 TEST(UpdateCheck, AsksInTheGamesLanguageWithFourAnswers)
 {
-    const auto listener = platform::TcpListener::listen("127.0.0.1", 0, 1);
-    const Start start(configured(), listener->port(), k_no);
+    const auto listener = LoopbackServer::listenOnLoopback();
+    const Start start(configured(), listener->localAddress().endpoint().port, k_no);
     EXPECT_THAT(start.questions(), ElementsAre("Do you want to check if an update is available?"));
     EXPECT_THAT(start.context.headlessDesktop().offeredAnswers,
                 ElementsAre("Yes", "No", "Yes, Remember my decision", "No, Remember my decision"));
