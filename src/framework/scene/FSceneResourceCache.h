@@ -3,6 +3,7 @@
 #include "framework/core/FHandle.h"
 #include "framework/scene/FSceneResource.h"
 
+#include <array>
 #include <list>
 #include <map>
 #include <memory>
@@ -18,15 +19,20 @@ class FMesh;
 /// through `FSceneModule`; any thread may use the map, and the replacements belong to the thread that draws.
 class FSceneResourceCache {
 public:
+    using Factory = std::unique_ptr<FSceneResource> (*)(FSceneResourceCache&);
+
+    /// Makes each kind whose class is built; the others make nothing until a factory is set for them.
     explicit FSceneResourceCache(const FFileModule& files);
     FSceneResourceCache(const FSceneResourceCache&) = delete;
     FSceneResourceCache& operator=(const FSceneResourceCache&) = delete;
     /// Deletes what is left, smallest key first, without `releaseReferences`.
     ~FSceneResourceCache();
 
+    /// Makes the kind with another class. Before the cache is used: the table has no lock.
+    void setFactory(ResourceKind kind, Factory factory);
     /// A new, empty resource of the kind that nobody holds yet; none for a number outside the kinds.
     std::unique_ptr<FSceneResource> createResource(ResourceKind kind);
-    /// Meshes have no kind: models make theirs here and own them.
+    /// Meshes have no kind: models make theirs here and own them. Defined with the mesh.
     std::unique_ptr<FMesh> createMesh();
 
     /// Makes and loads a resource for a name, enters it and returns it with one reference. When another thread has
@@ -56,9 +62,12 @@ public:
         return static_cast<Resource*>(find(Resource::k_kind, key));
     }
 
-    /// The resource that is to take the place of the one of `oldKey`, which the next commit lets go.
+    /// The resource that is to take the place of the one of `oldKey`, which the next commit lets go. The caller's
+    /// reference to the old one passes to the cache. Until that commit the cache holds one more of the new one, so
+    /// that a holder that lets it go at once cannot leave the commit with nothing to call.
     FSceneResource* replace(ResourceKey oldKey, std::string_view name, ResourceKind kind, bool shared);
-    /// Completes every pending replacement; `dropped`, when given, lists the old resources that it deleted.
+    /// Completes every pending replacement; `dropped`, when given, lists the resources that it deleted, which are
+    /// no longer there to be read: their addresses only tell the drawing thread what to take off its lists.
     void commitReplacements(std::vector<FSceneResource*>* dropped = nullptr);
 
     /// Drops one reference, and deletes the resource at none. A key that is not there changes nothing.
@@ -71,15 +80,23 @@ public:
 
 private:
     using Entry = std::pair<ResourceKind, ResourceKey>;
+    /// By entry rather than by address, since one resource may be replaced twice before a commit, and the first
+    /// pair to find it unused deletes it.
     struct Replacement {
-        FSceneResource* old;
-        FSceneResource* replacement;
+        Entry old;
+        Entry replacement;
     };
 
+    static Entry entryOf(const FSceneResource& resource) { return {resource.kind(), resource.key()}; }
+    FSceneResource* findLocked(Entry entry) const;
     /// Takes the entry out when nothing holds it; the caller deletes what it returns, outside the lock.
     std::unique_ptr<FSceneResource> eraseIfUnused(Entry entry);
+    /// Lets the resource give back what it holds, then deletes it. Never under the lock, since that giving back
+    /// takes it.
+    static void destroy(std::unique_ptr<FSceneResource> resource);
 
     const FFileModule& m_files;
+    std::array<Factory, 13> m_factories;
     mutable std::mutex m_mutex;
     std::map<Entry, std::unique_ptr<FSceneResource>> m_map;
     std::uint32_t m_serials = 0;

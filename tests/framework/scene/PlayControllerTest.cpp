@@ -1,0 +1,112 @@
+#include "framework/scene/FPlayController.h"
+
+#include <gmock/gmock.h>
+
+#include <limits>
+
+namespace {
+
+using Mode = FPlayController::Mode;
+using State = FPlayController::State;
+
+FPlayController playing(Mode mode, float frames, float time = 0)
+{
+    FPlayController controller;
+    controller.mode = mode;
+    controller.setFrameCount(frames);
+    controller.time = time;
+    return controller;
+}
+
+} // namespace
+
+TEST(PlayController, PlaysOnceToTheEndAndSaysSoOnce)
+{
+    FPlayController controller = playing(Mode::k_once, 10);
+    int calls = 0;
+    controller.listener = [&] { ++calls; };
+    for (int i = 0; i < 4; ++i)
+        controller.update(100);
+    EXPECT_FLOAT_EQ(controller.time, 333.33322f);
+    EXPECT_EQ(controller.frame, 9);
+    EXPECT_EQ(controller.state, State::k_finished);
+    controller.update(100);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(PlayController, HasNothingToPlayWithOneFrameOrNone)
+{
+    for (FPlayController controller : {FPlayController(), playing(Mode::k_loop, 1)}) {
+        controller.update(1000);
+        EXPECT_EQ(controller.time, 0);
+        EXPECT_EQ(controller.frame, 0);
+    }
+}
+
+TEST(PlayController, ALoopReentersAtItsLoopStart)
+{
+    FPlayController controller = playing(Mode::k_loop, 10, 300);
+    controller.loopStartFrame = 5;
+    controller.update(40);
+    EXPECT_NEAR(controller.time, 340 - 333.33322f + 166.66667f, 1e-3);
+    EXPECT_EQ(controller.frame, 5);
+    EXPECT_EQ(controller.state, State::k_wrapped);
+}
+
+TEST(PlayController, TurnsAtTheEnds)
+{
+    FPlayController backward = playing(Mode::k_backwardOnce, 10, 100);
+    backward.update(100);
+    EXPECT_EQ(backward.state, State::k_running) << "exactly 0 is not past the start";
+    backward.update(1);
+    EXPECT_EQ(backward.state, State::k_finished);
+
+    FPlayController there = playing(Mode::k_thereAndBack, 10, 300);
+    there.update(100);
+    EXPECT_EQ(there.mode, Mode::k_backwardOnce);
+    EXPECT_FLOAT_EQ(there.time, 333.33322f);
+
+    FPlayController pingPong = playing(Mode::k_pingPong, 10);
+    pingPong.update(0);
+    EXPECT_EQ(pingPong.direction, -1);
+    pingPong.update(50);
+    EXPECT_EQ(pingPong.time, 0);
+    EXPECT_EQ(pingPong.direction, 1);
+}
+
+TEST(PlayController, AnySpeedLandsInsideTheAnimationAtOnce)
+{
+    constexpr float k_infinity = std::numeric_limits<float>::infinity();
+    for (const Mode mode : {Mode::k_once, Mode::k_loop, Mode::k_backwardOnce, Mode::k_backwardLoop,
+                            Mode::k_thereAndBack, Mode::k_pingPong}) {
+        for (const float speed : {1e30f, k_infinity}) {
+            FPlayController controller = playing(mode, 10, 100);
+            controller.speed = speed;
+            controller.update(40);
+            controller.update(0);
+            EXPECT_THAT(controller.time, testing::AllOf(testing::Ge(0), testing::Le(controller.endTime)))
+                << static_cast<int>(mode) << " at " << speed;
+            EXPECT_LE(controller.frame, 9);
+        }
+    }
+}
+
+TEST(PlayController, TheFrameOffsetWrapsByTheLastFrame)
+{
+    struct Case {
+        float frame;
+        std::uint32_t offset;
+        float frames;
+        float shown;
+    };
+    for (const Case& c : {
+             Case{3, 12, 10, 6}, Case{3, 15, 10, 9},
+             Case{0, 3, 1, 3}, // a flip book of one frame, which tracks show as their first key
+             Case{0, 3, 0, 3}, Case{2, UINT32_MAX, 10, 4}, // 2 to the 32, as a float holds the sum
+         }) {
+        FPlayController controller = playing(Mode::k_loop, c.frames);
+        controller.frame = c.frame;
+        controller.frameOffset = c.offset;
+        EXPECT_FLOAT_EQ(controller.currentFrame(), c.shown) << c.frame << " + " << c.offset;
+    }
+}
