@@ -1,0 +1,74 @@
+#include "framework/scene/formats/Encoding.h"
+#include "support/Failures.h"
+
+#include <gmock/gmock.h>
+
+#include <numbers>
+
+TEST(Track, BlendsBetweenTheKeysAroundAFrameAndShowsTheFirstOutsideThem)
+{
+    FFloatTrack track;
+    track.add(0, 100);
+    track.add(10, 200);
+    track.add(20, 300);
+    struct Case {
+        float frame;
+        float value;
+    };
+    for (const Case& c : {Case{5, 150}, Case{10, 200}, Case{15, 250}, Case{20, 300}, Case{25, 100}, Case{-1, 100}})
+        EXPECT_FLOAT_EQ(track.sample(c.frame), c.value) << c.frame;
+    EXPECT_EQ(track.seek(5)->fraction, 0.5f);
+
+    FFloatTrack one;
+    one.add(4, 7);
+    EXPECT_EQ(one.sample(100), 7);
+    EXPECT_EQ(FFloatTrack().sample(3, 9), 9);
+}
+
+TEST(Track, TurnsTextureAnglesTheShortWay)
+{
+    constexpr float k_turn = 2 * std::numbers::pi_v<float>;
+    FUVTrack track;
+    track.add(0, {1, 0, 0, 1, 3});
+    track.add(10, {3, 0, 0, 1, 4});
+    const FUVKey halfway = track.sample(5);
+    EXPECT_FLOAT_EQ(halfway[0], 2);
+    EXPECT_FLOAT_EQ(halfway[k_uvAngle], 3.5f - k_turn);
+    EXPECT_FLOAT_EQ(track.sample(0)[k_uvAngle], 3);
+
+    FUVTrack turned;
+    turned.add(0, {0, 0, 0, 0, -40});
+    EXPECT_NEAR(turned.sample(0)[k_uvAngle], -40 + 6 * k_turn, 1e-5);
+}
+
+TEST(Track, ReadsByteKeysAsFractionsWithTheirComplement)
+{
+    LittleEndianWriter bytes;
+    bytes.writeInt32(1); // one colour: reserved, slot, red, green, blue
+    bytes.writeInt32(7);
+    bytes.writeInt32(2);
+    bytes.writeBytes(std::array<std::uint8_t, 3>{10, 20, 30});
+    bytes.writeInt32(3); // the keys
+    for (const float frame : {0, 4, 8})
+        bytes.writeFloat(frame);
+    bytes.writeBytes(std::array<std::uint8_t, 3>{0, 255, 255});
+    const Bytes file = bytes.take();
+
+    const auto track = decode<FByteTrack>(file);
+    EXPECT_THAT(track.colorKeys, testing::ElementsAre(FByteTrack::ColorKey{7, 2, {10, 20, 30}}));
+    EXPECT_EQ(encode(track), file);
+
+    struct Case {
+        float frame;
+        float value;
+    };
+    for (const Case& c : {Case{1, 0.25f}, Case{6, 1}, Case{9, 0}}) {
+        const auto weight = track.sample(c.frame);
+        ASSERT_TRUE(weight);
+        EXPECT_FLOAT_EQ(weight->value, c.value) << c.frame;
+        EXPECT_FLOAT_EQ(weight->complement, 1 - c.value) << c.frame;
+    }
+    EXPECT_EQ(FByteTrack().sample(1), std::nullopt);
+
+    EXPECT_THAT([&] { decode<FByteTrack>(ByteView(file).first(file.size() - 1)); }, failsWith("val != eof"));
+}
