@@ -1,0 +1,125 @@
+#include "framework/files/FXmlSerializer.h"
+#include "framework/scene/FMaterialDescriptor.h"
+#include "framework/scene/FParticleDescriptorSet.h"
+#include "support/Failures.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+std::string list(std::string_view key, std::initializer_list<std::string_view> items)
+{
+    std::string xml = fmt::format("<{} count='{}'>", key, items.size());
+    std::size_t index = 0;
+    for (const std::string_view item : items)
+        xml += fmt::format("<_{0}>{1}</_{0}>", index++, item);
+    return xml + fmt::format("</{}>", key);
+}
+
+const std::string k_material = list("diffuseColor", {"255", "128", "0"}) + list("ambientColor", {"0", "0", "25.5"}) +
+                               list("specularColor", {"255", "255", "255"}) +
+                               "<lightMulti>2</lightMulti><specPower>-3</specPower><specStrength>0</specStrength>"
+                               "<top>0.5</top><bottom>0.25</bottom><drop>4</drop><name>Brass</name>" +
+                               list("rimColor", {"0", "229", "3"}) +
+                               "<rimPower>1</rimPower><rimGloss>2</rimGloss><rimMA>3</rimMA><rimMPower>4</rimMPower>"
+                               "<alpha>0.5</alpha><beta>0.75</beta><sigma>1e39</sigma>";
+
+std::string particle(std::string_view offAxis, std::string_view third)
+{
+    return fmt::format("<spawnAmount>12</spawnAmount><spawnPeriod>100</spawnPeriod><lifeSpan>900</lifeSpan>"
+                       "<visible>false</visible><offAxis>{}</offAxis><offASpread>10</offASpread>"
+                       "<offPlane>-45</offPlane><offPSpread>0</offPSpread><frictionFx>true</frictionFx>"
+                       "<friction>0.5</friction><gravityFx>false</gravityFx><windFx>true</windFx>",
+                       offAxis) +
+           list("wind", {"1", "0", "-2"}) + list("size", {"0.01", "2", "2", "0"}) +
+           list("timeSize", {"0", "250", "750", "1000"}) + list("color0", {"255", "255", "255", "255"}) +
+           list("color1", {"0", "255", "0", "255"}) + std::string(third) + list("color3", {"0", "0", "0", "0"}) +
+           list("timeColor", {"0", "1", "2", "3"}) + list("speed", {"1", "1", "0.5", "0"}) +
+           list("timeSpeed", {"0", "100", "200", "300"});
+}
+
+template <class Record>
+Record readDocument(const std::string& document, bool good = true)
+{
+    FXmlSerializer xml(document, "effects.xml");
+    Record record;
+    record.serialize(xml);
+    EXPECT_EQ(xml.isGood(), good);
+    return record;
+}
+
+template <class Record>
+Record read(const std::string& content, bool good = true)
+{
+    return readDocument<Record>("<root>" + content + "</root>", good);
+}
+
+/// Written, then read back.
+template <class Record>
+Record again(Record& record)
+{
+    FXmlSerializer out;
+    record.serialize(out);
+    return readDocument<Record>(out.toString());
+}
+
+using testing::ElementsAre;
+using testing::FloatEq;
+using testing::FloatNear;
+
+} // namespace
+
+TEST(MaterialDescriptor, ReadsColoursOutOf255AndLeavesWhatCannotBeAFloat)
+{
+    auto material = read<FMaterialDescriptor>(k_material, false);
+    EXPECT_THAT(material.diffuse, ElementsAre(1.0f, FloatNear(0.50196f, 1e-5), 0.0f));
+    EXPECT_THAT(material.ambient, ElementsAre(0.0f, 0.0f, FloatEq(0.1f)));
+    EXPECT_THAT(material.rimColor, ElementsAre(0.0f, FloatNear(0.898f, 1e-3), FloatNear(0.0118f, 1e-4)));
+    EXPECT_EQ(material.specPower, -3);
+    EXPECT_EQ(material.specStrength, 0);
+    EXPECT_EQ(material.drop, 4);
+    EXPECT_EQ(material.name, L"Brass");
+    EXPECT_EQ(material.rimMPower, 4);
+    EXPECT_EQ(material.sigma, 1.0f) << "too large for a float";
+    EXPECT_TRUE(material.textured) << "not in the section";
+
+    const auto copy = again(material);
+    EXPECT_THAT(copy.rimColor, ElementsAre(0.0f, FloatNear(0.898f, 1e-3), FloatNear(0.0118f, 1e-4)));
+    EXPECT_THAT(copy.diffuse, ElementsAre(1.0f, FloatNear(0.50196f, 1e-5), 0.0f));
+    EXPECT_EQ(copy.beta, 0.75f);
+
+    EXPECT_THAT([] { read<FMaterialDescriptor>(list("diffuseColor", {"1", "2"})); }, failsWith("too short"));
+}
+
+TEST(ParticleDescriptors, ReadEachEffectOfTheList)
+{
+    auto set = read<FParticleDescriptorSet>(
+        list("partDescriptors", {
+                                    particle("90", list("color2", {"255", "0", "0", "128"})),
+                                    particle("0", list("color2", {"0", "0", "0", "0"})),
+                                }));
+    ASSERT_EQ(set.descriptors().size(), 2u);
+    const FParticleDescriptor& first = set.descriptors()[0];
+    EXPECT_EQ(first.spawnAmount, 12);
+    EXPECT_EQ(first.lifeSpan, 900);
+    EXPECT_FALSE(first.visible);
+    EXPECT_TRUE(first.frictionFx);
+    EXPECT_EQ(first.wind, (FVector3{1, 0, -2}));
+    EXPECT_THAT(first.size, ElementsAre(0.01f, 2, 2, 0));
+    EXPECT_THAT(first.timeSize, ElementsAre(0, 250, 750, 1000));
+    EXPECT_THAT(first.timeSpeed, ElementsAre(0, 100, 200, 300));
+    EXPECT_THAT(first.directionRadians(),
+                ElementsAre(FloatEq(1.5707963f), FloatEq(0.17453292f), FloatEq(-0.7853982f), 0.0f));
+    ASSERT_EQ(first.colors.size(), 4u);
+    EXPECT_THAT(first.colors[2], ElementsAre(1.0f, 0.0f, 0.0f, FloatNear(0.50196f, 1e-5)));
+    EXPECT_EQ(set.descriptors()[1].offAxis, 0);
+
+    const auto copy = again(set);
+    ASSERT_EQ(copy.descriptors().size(), 2u);
+    EXPECT_THAT(copy.descriptors()[0].colors[2], ElementsAre(1.0f, 0.0f, 0.0f, FloatNear(0.50196f, 1e-5)));
+    EXPECT_EQ(copy.descriptors()[0].timeColor, first.timeColor);
+
+    FXmlSerializer empty("<root><partDescriptors count='0'/></root>", "effects.xml");
+    set.serialize(empty);
+    EXPECT_THAT(set.descriptors(), testing::IsEmpty());
+}
