@@ -1,5 +1,7 @@
 #include "Fuzz.h"
 #include "framework/files/FXmlSerializer.h"
+#include "framework/scene/FMaterialDescriptor.h"
+#include "framework/scene/FParticleDescriptorSet.h"
 #include "game/model/players/Roster.h"
 #include "game/model/products/ProductFiles.h"
 #include "game/model/storage/GameSettings.h"
@@ -34,6 +36,10 @@ void fuzzFile(const FFileHandle& file)
         ProductFiles::readScript(asText(file->open()->readAll()));
     } else if (FXmlSerializer xml(file->open()); xml.has("profiles")) {
         readAndWrite<Roster>(xml);
+    } else if (xml.has("partDescriptors")) {
+        readAndWrite<FParticleDescriptorSet>(xml);
+    } else if (xml.has("diffuseColor")) {
+        readAndWrite<FMaterialDescriptor>(xml);
     } else {
         readAndWrite<GameSettings>(xml);
     }

@@ -6,6 +6,7 @@
 #include "engine/formats/StageFile.h"
 #include "framework/scene/formats/AnimationFile.h"
 #include "framework/scene/formats/CameraFile.h"
+#include "framework/scene/formats/Encoding.h"
 #include "framework/scene/formats/ModelFile.h"
 #include "framework/scene/formats/SkeletonFile.h"
 #include "framework/scene/formats/TextureAnimFile.h"
@@ -36,4 +37,8 @@ void fuzzFile(const FFileHandle& file)
     tryEach<SkinAnimationFile, ModelAnimationFile, CameraFile, DirectoryFile, LightFile, ModelFile, PictureFile,
             PaletteFile, SkeletonFile, StageEventsFile, StageFile, TextureAnimFile>(bytes);
     tryReading<MaterialFile>(bytes, [](const std::string&) { return 2; });
+    try {
+        decode<FByteTrack>(bytes);
+    } catch (const FDebug::LoomcraftException&) {
+    }
 }

@@ -25,6 +25,16 @@ float wrapBackward(float time, float length)
     return rest < 0 ? rest + length : 0;
 }
 
+/// Moves a time on, held at the end; true when it is held there.
+bool forwardToEnd(float& time, float step, float endTime)
+{
+    time += step;
+    if (time <= endTime)
+        return false;
+    time = endTime;
+    return true;
+}
+
 /// The whole frames reached at a time, as a 32-bit count holds them.
 float wholeFrames(float time)
 {
@@ -43,11 +53,8 @@ void FPlayController::update(std::uint32_t elapsedMs)
         return;
     switch (mode) {
     case Mode::k_once:
-        time += step;
-        if (time > endTime) {
-            time = endTime;
+        if (forwardToEnd(time, step, endTime))
             state = State::k_finished;
-        }
         break;
     case Mode::k_loop:
         time += step;
@@ -72,19 +79,12 @@ void FPlayController::update(std::uint32_t elapsedMs)
             time = wrapBackward(time, endTime);
         break;
     case Mode::k_thereAndBack:
-        time += step;
-        if (time > endTime) {
-            time = endTime;
+        if (forwardToEnd(time, step, endTime))
             mode = Mode::k_backwardOnce;
-        }
         break;
     case Mode::k_pingPong:
-        time += direction * step;
-        if (time > endTime) {
-            time = endTime;
-            direction = -direction;
-        } else if (time <= 0) {
-            time = 0;
+        if (forwardToEnd(time, direction * step, endTime) || time <= 0) {
+            time = std::max(time, 0.0f);
             direction = -direction;
         }
         break;

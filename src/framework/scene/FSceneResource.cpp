@@ -5,6 +5,9 @@
 
 std::optional<Bytes> FSceneResource::readFile(std::string_view path) const
 {
+    // Names come from other resources' files, so one that leads out of the data is as good as missing.
+    if (!FFileModule::staysInsideData(path))
+        return std::nullopt;
     const FFileHandle file = m_cache.files().findFile(path);
     if (!file)
         return std::nullopt;

@@ -21,14 +21,14 @@ class FSceneResourceCache {
 public:
     using Factory = std::unique_ptr<FSceneResource> (*)(FSceneResourceCache&);
 
-    /// Makes each kind whose class is built; the others make nothing until a factory is set for them.
+    /// Makes each kind with the library's class for it.
     explicit FSceneResourceCache(const FFileModule& files);
     FSceneResourceCache(const FSceneResourceCache&) = delete;
     FSceneResourceCache& operator=(const FSceneResourceCache&) = delete;
-    /// Deletes what is left, smallest key first, without `releaseReferences`.
+    /// Deletes what is left, by kind and then smallest key first, without `releaseReferences`.
     ~FSceneResourceCache();
 
-    /// Makes the kind with another class. Before the cache is used: the table has no lock.
+    /// Makes the kind with another class, or with none. Before the cache is used: the table has no lock.
     void setFactory(ResourceKind kind, Factory factory);
     /// A new, empty resource of the kind that nobody holds yet; none for a number outside the kinds.
     std::unique_ptr<FSceneResource> createResource(ResourceKind kind);

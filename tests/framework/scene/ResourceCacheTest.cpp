@@ -108,6 +108,8 @@ TEST_F(ResourceCache, AMissingFileIsStillEntered)
     Probe* const missing = texture("stone.tex");
     EXPECT_EQ(missing->text, std::nullopt);
     EXPECT_EQ(texture("stone.tex"), missing);
+    for (const char* outside : {"../wood.tex", "/wood.tex"})
+        EXPECT_EQ(texture(outside)->text, std::nullopt) << outside;
 }
 
 TEST_F(ResourceCache, ANameAskedForAsAnotherKindIsAMiss)
