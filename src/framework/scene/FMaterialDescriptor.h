@@ -8,7 +8,8 @@ class FXmlSerializer;
 /// What the scene's shading needs besides each mesh's own material: the light's colours and strength, the glints,
 /// the light from above, below and behind, the rim light, and four switches. The scene renderer keeps one, which
 /// meshes copy into the shading of each draw; an XML section can set it.
-struct FMaterialDescriptor {
+class FMaterialDescriptor {
+public:
     using Color = std::array<float, 3>; ///< Red, green, blue in 0..1.
 
     /// The switches are not in the section.

@@ -18,9 +18,9 @@ std::size_t indexOf(ResourceKind kind)
 
 /// The class of each kind, one line a kind, such as `factories[indexOf(ResourceKind::k_light)] = make<FLight>;`.
 /// A kind without one makes nothing.
-std::array<FSceneResourceCache::Factory, 13> builtInFactories()
+FSceneResourceCache::Factories builtInFactories()
 {
-    std::array<FSceneResourceCache::Factory, 13> factories{};
+    FSceneResourceCache::Factories factories{};
     return factories;
 }
 

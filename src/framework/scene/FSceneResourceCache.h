@@ -20,6 +20,8 @@ class FMesh;
 class FSceneResourceCache {
 public:
     using Factory = std::unique_ptr<FSceneResource> (*)(FSceneResourceCache&);
+    /// One for each number of `ResourceKind`, and none for 0.
+    using Factories = std::array<Factory, 13>;
 
     /// Makes each kind with the library's class for it.
     explicit FSceneResourceCache(const FFileModule& files);
@@ -96,7 +98,7 @@ private:
     static void destroy(std::unique_ptr<FSceneResource> resource);
 
     const FFileModule& m_files;
-    std::array<Factory, 13> m_factories;
+    Factories m_factories;
     mutable std::mutex m_mutex;
     std::map<Entry, std::unique_ptr<FSceneResource>> m_map;
     std::uint32_t m_serials = 0;
