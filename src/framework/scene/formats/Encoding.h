@@ -118,6 +118,8 @@ public:
     explicit Decoder(ByteView bytes) : m_reader(bytes) {}
 
     void reserved(std::size_t bytes) { m_reader.skip(bytes); }
+    /// How far it has read.
+    std::size_t position() const { return m_reader.position(); }
 
     void primitive(std::uint8_t& value) { value = m_reader.readUChar(); }
     void primitive(std::uint16_t& value) { value = m_reader.readUShort(); }

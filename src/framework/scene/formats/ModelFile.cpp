@@ -51,6 +51,14 @@ void codeSkin(Coder& coder, ModelFile& file)
             coder(weight);
 }
 
+/// The sections that the two kinds of model share.
+template <class Coder>
+void codeSkinSections(Coder& coder, ModelFile& file)
+{
+    codePool(coder, file);
+    codeSkin(coder, file);
+}
+
 template <class Coder>
 void codeMesh(Coder& coder, ModelFile::Mesh& mesh)
 {
@@ -91,8 +99,7 @@ void checkMesh(const ModelFile::Mesh& mesh, const ModelFile& file)
 template <class Coder>
 static void code(Coder& coder, ModelFile& file)
 {
-    codePool(coder, file);
-    codeSkin(coder, file);
+    codeSkinSections(coder, file);
     coder(file.localMatrix);
     const std::size_t meshCount = coder.count(file.meshes);
     const std::size_t materialCount = coder.count(file.meshes);
@@ -106,6 +113,23 @@ static void code(Coder& coder, ModelFile& file)
     for (ModelFile::Mesh& mesh : file.meshes)
         coder(mesh.material);
     coder(file.transparent);
+}
+
+ModelFile ModelFile::readSkin(ByteView bytes, std::size_t& end)
+{
+    Decoder decoder(bytes);
+    ModelFile file;
+    codeSkinSections(decoder, file);
+    end = decoder.position();
+    return file;
+}
+
+Bytes ModelFile::writeSkin() const
+{
+    Encoder encoder;
+    ModelFile copy = *this;
+    codeSkinSections(encoder, copy);
+    return encoder.take();
 }
 
 ModelFile ModelFile::read(ByteView bytes)

@@ -53,5 +53,10 @@ struct ModelFile {
 
     static ModelFile read(ByteView bytes);
     Bytes write() const;
+    /// Only the vertex pool and the skin, with which every model file opens and which the effect-shaded model shares;
+    /// the rest is left empty. `end` gets the offset of the first byte after them.
+    static ModelFile readSkin(ByteView bytes, std::size_t& end);
+    /// The pool and the skin alone, as `readSkin` reads them.
+    Bytes writeSkin() const;
     friend bool operator==(const ModelFile&, const ModelFile&) = default;
 };
