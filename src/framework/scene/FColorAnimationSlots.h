@@ -54,9 +54,10 @@ public:
 
     explicit FColorAnimationSlots(Owner& owner) : m_owner(owner) {}
 
-    /// Starts the animation in a free slot, playing in a loop; false when all are taken. With `becomesBase` it is
-    /// to fade in and then become the owner's own colour animation.
-    bool start(FVertexColorAnimation& animation, Fade fade, float durationMs, bool becomesBase = false);
+    /// Starts the animation in a free slot, and gives that slot, whose controller the caller may set up; none when
+    /// all are taken. With `becomesBase` the animation becomes the owner's own once it has faded in and no other
+    /// slot is still fading.
+    Slot* start(FVertexColorAnimation& animation, Fade fade, float durationMs, bool becomesBase = false);
     bool isActive() const { return m_activeCount != 0; }
     std::size_t activeCount() const { return m_activeCount; }
     std::span<const Slot, k_slotCount> slots() const { return m_slots; }
@@ -72,6 +73,7 @@ public:
 private:
     Owner& m_owner;
     FVertexColorAnimation* m_base = nullptr;
+    bool m_baseDone = false; ///< Its fade is done, but another slot is still fading.
     std::size_t m_activeCount = 0;
     Buffers m_buffers;
     std::array<Slot, k_slotCount> m_slots;

@@ -56,6 +56,7 @@ private:
         std::vector<std::uint32_t> vertices;
     };
 
+    static std::vector<Stroke> slotStrokesOf(const VertexColorAnimationFile::Mesh& mesh);
     static void paintStrokes(const std::vector<Stroke>& strokes, std::span<const std::uint32_t> palette,
                              std::span<std::uint32_t> colors, Paint paint);
     void applyChannel(const VertexColorAnimationFile::Channel& channel, float weight);
@@ -65,6 +66,7 @@ private:
     std::vector<std::vector<Stroke>> m_keyedStrokes; ///< Likewise.
     std::vector<std::uint32_t> m_slotColors;
     std::vector<std::uint32_t> m_keyedColors;
+    std::vector<float> m_weights;         ///< One for each channel.
     std::vector<float> m_previousWeights; ///< Below any weight until the first evaluation.
     bool m_changed = false;               ///< The brightness has changed the colours since they were made.
 };

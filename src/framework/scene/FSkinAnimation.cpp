@@ -1,0 +1,29 @@
+#include "framework/scene/FSkinAnimation.h"
+
+#include "framework/core/FDebug.h"
+#include "framework/scene/FPlayController.h"
+#include "framework/scene/FSkeleton.h"
+
+void FSkinAnimation::load(std::string_view path)
+{
+    const std::optional<Bytes> bytes = readFile(path);
+    try {
+        if (bytes)
+            m_file = SkinAnimationFile::read(*bytes);
+    } catch (const FDebug::LoomcraftException&) {
+        m_file = {};
+    }
+}
+
+void FSkinAnimation::evaluate(const FPlayController& controller, FSkeleton& skeleton) const
+{
+    const float frame = controller.currentFrame();
+    const std::span<FBone> bones = skeleton.bones();
+    for (const SkinAnimationFile::BoneTrack& track : m_file.tracks) {
+        if (track.bone >= bones.size())
+            continue;
+        FBone& bone = bones[track.bone];
+        bone.rotation = track.rotation.sample(frame, bone.rotation);
+        bone.position = track.position.sample(frame, bone.position);
+    }
+}

@@ -1,0 +1,195 @@
+#include "framework/scene/FVertexColorAnimation.h"
+
+#include "framework/core/FDebug.h"
+#include "framework/scene/FPlayController.h"
+
+#include <algorithm>
+
+namespace {
+
+using File = VertexColorAnimationFile;
+
+/// Where a frame falls among key frames: the keys on either side, and how far it is from the first to the second.
+/// Before the first key and after the last, it is at the first.
+struct KeySpan {
+    std::size_t current = 0;
+    std::size_t next = 0;
+    float fraction = 0;
+};
+
+KeySpan keySpanAt(std::span<const float> frames, float frame)
+{
+    const auto next = static_cast<std::size_t>(std::ranges::lower_bound(frames, frame) - frames.begin());
+    if (next == 0 || next == frames.size())
+        return {};
+    if (frames[next] == frame)
+        return {next, next, 0};
+    return {next - 1, next, (frame - frames[next - 1]) / (frames[next] - frames[next - 1])};
+}
+
+constexpr std::uint32_t component(std::uint32_t color, int shift)
+{
+    return color >> shift & 0xFF;
+}
+
+constexpr std::uint32_t colorOf(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
+{
+    return red << 16 | green << 8 | blue;
+}
+
+constexpr std::uint32_t colorOf(const File::Rgb& rgb)
+{
+    return colorOf(rgb[0], rgb[1], rgb[2]);
+}
+
+/// Each channel of the colour made from those of `a` and `b`.
+template <class Mix>
+std::uint32_t mixColors(std::uint32_t a, std::uint32_t b, Mix mix)
+{
+    return colorOf(mix(component(a, 16), component(b, 16)), mix(component(a, 8), component(b, 8)),
+                   mix(component(a, 0), component(b, 0)));
+}
+
+/// From a to b by `fraction`, short of b rather than past it.
+std::uint32_t blendColors(std::uint32_t a, std::uint32_t b, float fraction)
+{
+    return mixColors(
+        a, b, [fraction](float from, float to) { return static_cast<std::uint32_t>(from + fraction * (to - from)); });
+}
+
+} // namespace
+
+/// Slots are numbered on from one run to the next: each starts where the previous ended, and skips some first.
+std::vector<FVertexColorAnimation::Stroke> FVertexColorAnimation::slotStrokesOf(const File::Mesh& mesh)
+{
+    std::vector<Stroke> strokes;
+    std::uint32_t next = 0;
+    for (const File::SlotRun& run : mesh.runs) {
+        next += run.skipped;
+        for (const std::vector<std::uint32_t>& vertices : run.slots)
+            strokes.push_back({next++, vertices});
+    }
+    return strokes;
+}
+
+void FVertexColorAnimation::load(std::string_view path)
+{
+    const std::optional<Bytes> bytes = readFile(path);
+    try {
+        if (bytes)
+            m_file = File::read(*bytes);
+    } catch (const FDebug::LoomcraftException&) {
+        m_file = {};
+    }
+    for (const File::Mesh& mesh : m_file.meshes) {
+        m_slotStrokes.push_back(slotStrokesOf(mesh));
+        std::vector<Stroke>& keyed = m_keyedStrokes.emplace_back();
+        for (std::size_t vertex = 0; vertex < mesh.keyedVertices.size(); ++vertex)
+            keyed.push_back({static_cast<std::uint32_t>(vertex), mesh.keyedVertices[vertex]});
+    }
+    m_previousWeights.assign(m_file.channels.size(), -1.0f);
+    m_weights.assign(m_file.channels.size(), 0.0f);
+}
+
+bool FVertexColorAnimation::evaluateChannels(std::span<const std::uint32_t> sourceColors,
+                                             const FPlayController& controller, bool force)
+{
+    if (m_file.slotSources.empty())
+        return false;
+    m_slotColors.resize(m_file.slotSources.size());
+
+    const float frame = controller.currentFrame();
+    bool moved = false;
+    for (std::size_t i = 0; i < m_file.channels.size(); ++i) {
+        const FTrack<std::uint8_t>& track = m_file.channels[i].weight;
+        if (!track.isEmpty()) {
+            const KeySpan span = keySpanAt(track.frames, frame);
+            const float from = track.values[span.current] * (1.0f / 255);
+            const float to = track.values[span.next] * (1.0f / 255);
+            m_weights[i] = std::min(from + span.fraction * (to - from), 1.0f);
+        }
+        moved |= m_weights[i] != m_previousWeights[i];
+        m_previousWeights[i] = m_weights[i];
+    }
+    if (!moved && !m_changed && !force)
+        return true;
+
+    m_changed = false;
+    for (std::size_t slot = 0; slot < m_slotColors.size(); ++slot) {
+        const std::uint32_t source = m_file.slotSources[slot];
+        m_slotColors[slot] = source < sourceColors.size() ? sourceColors[source] : 0;
+    }
+    for (std::size_t i = 0; i < m_file.channels.size(); ++i)
+        applyChannel(m_file.channels[i], m_weights[i]);
+    return true;
+}
+
+void FVertexColorAnimation::applyChannel(const File::Channel& channel, float weight)
+{
+    if (weight <= 0)
+        return;
+    for (const File::ColorKey& key : channel.colorKeys) {
+        if (key.slot < 0 || static_cast<std::size_t>(key.slot) >= m_slotColors.size())
+            continue;
+        std::uint32_t& color = m_slotColors[static_cast<std::size_t>(key.slot)];
+        // Nearly full is full, so that a weight that never quite reaches 1 still shows the colour as it is.
+        color = weight >= 0.999f ? colorOf(key.color) : blendColors(color, colorOf(key.color), weight);
+    }
+}
+
+bool FVertexColorAnimation::evaluateKeyedColors(const FPlayController& controller)
+{
+    if (m_file.keyFrames.empty())
+        return true;
+    m_keyedColors.resize(m_file.keyedColors.size());
+    const KeySpan span = keySpanAt(m_file.keyFrames, controller.currentFrame());
+    for (std::size_t vertex = 0; vertex < m_keyedColors.size(); ++vertex) {
+        const std::vector<File::Rgb>& keys = m_file.keyedColors[vertex];
+        m_keyedColors[vertex] = blendColors(colorOf(keys[span.current]), colorOf(keys[span.next]), span.fraction);
+    }
+    return true;
+}
+
+void FVertexColorAnimation::setBrightness(float brightness)
+{
+    if (brightness == 1)
+        return;
+    const auto scale = [brightness](std::uint32_t& color) {
+        color = mixColors(color, 0, [brightness](std::uint32_t value, std::uint32_t) {
+            return static_cast<std::uint32_t>(std::min(255.0f, brightness * static_cast<float>(value)));
+        });
+    };
+    std::ranges::for_each(m_slotColors, scale);
+    std::ranges::for_each(m_keyedColors, scale);
+    m_changed = true;
+}
+
+void FVertexColorAnimation::paintSlots(std::size_t mesh, std::span<std::uint32_t> colors, Paint paint) const
+{
+    if (mesh < m_slotStrokes.size())
+        paintStrokes(m_slotStrokes[mesh], m_slotColors, colors, paint);
+}
+
+void FVertexColorAnimation::paintKeyed(std::size_t mesh, std::span<std::uint32_t> colors, Paint paint) const
+{
+    if (mesh < m_keyedStrokes.size())
+        paintStrokes(m_keyedStrokes[mesh], m_keyedColors, colors, paint);
+}
+
+void FVertexColorAnimation::paintStrokes(const std::vector<Stroke>& strokes, std::span<const std::uint32_t> palette,
+                                         std::span<std::uint32_t> colors, Paint paint)
+{
+    for (const Stroke& stroke : strokes) {
+        if (stroke.color >= palette.size())
+            continue;
+        const std::uint32_t color = palette[stroke.color];
+        for (const std::uint32_t vertex : stroke.vertices)
+            if (vertex < colors.size())
+                colors[vertex] = paint == Paint::k_add ? addColors(colors[vertex], color) : color;
+    }
+}
+
+std::uint32_t FVertexColorAnimation::addColors(std::uint32_t a, std::uint32_t b)
+{
+    return mixColors(a, b, [](std::uint32_t x, std::uint32_t y) { return std::min<std::uint32_t>(x + y, 255); });
+}
