@@ -2,6 +2,10 @@
 
 #include "framework/core/FDebug.h"
 #include "framework/core/Hash.h"
+#include "framework/scene/FNodeAnimation.h"
+#include "framework/scene/FSkeleton.h"
+#include "framework/scene/FSkinAnimation.h"
+#include "framework/scene/FVertexColorAnimation.h"
 
 namespace {
 
@@ -21,6 +25,10 @@ std::size_t indexOf(ResourceKind kind)
 FSceneResourceCache::Factories builtInFactories()
 {
     FSceneResourceCache::Factories factories{};
+    factories[indexOf(ResourceKind::k_skeleton)] = make<FSkeleton>;
+    factories[indexOf(ResourceKind::k_nodeAnimation)] = make<FNodeAnimation>;
+    factories[indexOf(ResourceKind::k_skinAnimation)] = make<FSkinAnimation>;
+    factories[indexOf(ResourceKind::k_vertexColorAnimation)] = make<FVertexColorAnimation>;
     return factories;
 }
 
