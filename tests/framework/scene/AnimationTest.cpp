@@ -1,0 +1,87 @@
+#include "framework/core/Hash.h"
+#include "framework/scene/FNodeAnimation.h"
+#include "framework/scene/FPlayController.h"
+#include "framework/scene/FSkeleton.h"
+#include "framework/scene/FSkinAnimation.h"
+#include "framework/scene/SceneFiles.h"
+
+namespace {
+
+FPlayController atFrame(float frame)
+{
+    FPlayController controller;
+    controller.frame = frame;
+    return controller;
+}
+
+SkeletonFile threeBones()
+{
+    return {.bones = {{nameHash("A"), {}, 255}, {nameHash("B"), {}, 0}, {nameHash("C"), {}, 1}}};
+}
+
+class Animation : public SceneFiles {};
+
+TEST_F(Animation, PosesTheBonesThatItsChannelsName)
+{
+    constexpr FQuaternion k_turned{0, 1, 0, 0};
+    SkinAnimationFile file{.frameCount = 20};
+    file.tracks.push_back({.bone = 2});
+    file.tracks[0].rotation.add(4, k_turned);
+    file.tracks[0].position.add(0, {0, 0, 0});
+    file.tracks[0].position.add(10, {10, 0, 0});
+    file.tracks.push_back({.bone = 7}); // The skeleton has no such bone.
+    file.tracks[1].position.add(0, {1, 1, 1});
+    FSkinAnimation& animation = load<FSkinAnimation>("wave.anm", file);
+    FSkeleton& skeleton = load<FSkeleton>("rig.skl", threeBones());
+    skeleton.bones()[1].position = {0, 3, 0};
+
+    for (const float frame : {0.0f, 5.0f, 17.0f}) {
+        animation.evaluate(atFrame(frame), skeleton);
+        EXPECT_EQ(skeleton.bones()[2].rotation, k_turned) << "a single key holds at frame " << frame;
+    }
+    animation.evaluate(atFrame(5), skeleton);
+    EXPECT_EQ(skeleton.bones()[2].position, (FVector3{5, 0, 0}));
+    EXPECT_EQ(skeleton.bones()[1].position, (FVector3{0, 3, 0})) << "a bone that no channel names keeps its pose";
+    EXPECT_EQ(animation.frameCount(), 20);
+}
+
+TEST_F(Animation, MovesAWholeModel)
+{
+    ModelAnimationFile file;
+    file.position.add(0, {0, 0, 0});
+    file.position.add(10, {10, 0, 0});
+    FNodeAnimation& animation = load<FNodeAnimation>("slide.anm", file);
+
+    const FMatrix4 world = animation.worldMatrixAt(atFrame(5));
+    EXPECT_EQ(world.translation(), (FVector3{5, 0, 0}));
+    FMatrix4 unturned = world;
+    unturned.setTranslation({});
+    EXPECT_EQ(unturned, FMatrix4()) << "without rotation keys it does not turn";
+}
+
+TEST_F(Animation, DoesNothingAfterADamagedFile)
+{
+    SkinAnimationFile skin;
+    skin.tracks.push_back({.bone = 0});
+    skin.tracks[0].position.add(0, {1, 2, 3});
+    skin.events.events.push_back({FTrackEvents::k_loopStart, 4});
+    FSkeleton& skeleton = load<FSkeleton>("rig.skl", threeBones());
+    for (const Bytes& copy : damagedCopies(skin.write())) {
+        addFile("short.anm", copy);
+        FSkinAnimation& animation = *m_cache.createUnshared<FSkinAnimation>("short.anm");
+        animation.evaluate(atFrame(0), skeleton);
+        EXPECT_EQ(animation.channelCount(), 0u) << copy.size() << " bytes";
+        EXPECT_EQ(skeleton.bones()[0].position, FVector3());
+    }
+
+    ModelAnimationFile node;
+    node.position.add(0, {1, 2, 3});
+    for (const Bytes& copy : damagedCopies(node.write())) {
+        addFile("short.anm", copy);
+        EXPECT_EQ(m_cache.createUnshared<FNodeAnimation>("short.anm")->worldMatrixAt(atFrame(0)), FMatrix4())
+            << copy.size() << " bytes";
+    }
+    EXPECT_EQ(load<FSkinAnimation>("none.anm").channelCount(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+#include "framework/core/FDebug.h"
+#include "framework/scene/FSkeleton.h"
+#include "framework/scene/FSoftwareSkin.h"
+#include "framework/scene/SceneFiles.h"
+
+namespace {
+
+using Record = ModelFile::SkinRecord;
+
+/// Three points on bones that stand at (2, 0, 0), (0, 2, 0) and (0, 0, 0); point 3 has no bone.
+class SoftwareSkin : public SceneFiles {
+protected:
+    SoftwareSkin()
+    {
+        m_file.positions = {{1, 1, 1}, {1, 1, 1}, {4, 0, 0}, {7, 7, 7}};
+        m_file.normals = {{0, 1, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, 1}};
+        m_file.colors = {0xFF0000};
+        m_file.skin = {Record{.position = 0, .boneCount = 1, .bones = {0}},
+                       Record{.position = 1, .boneCount = 2, .bones = {0, 1}, .weights = {0.5f, 0.5f}},
+                       Record{.position = 2, .boneCount = 3, .bones = {0, 1, 2}, .weights = {0.25f, 0.25f, 0.5f}}};
+        SkeletonFile bones{.bones = {{1, {}, 255}, {2, {}, 255}, {3, {}, 255}}};
+        m_skeleton = &load<FSkeleton>("rig.skl", bones);
+        m_skeleton->bones()[0].position = {2, 0, 0};
+        m_skeleton->bones()[1].position = {0, 2, 0};
+        m_skeleton->updatePose();
+    }
+
+    ModelFile m_file;
+    FSkeleton* m_skeleton = nullptr;
+    FSoftwareSkin m_skin;
+};
+
+TEST_F(SoftwareSkin, BlendsEachPointByItsBones)
+{
+    Bytes bytes = m_file.writeSkin();
+    const std::size_t skinSize = bytes.size();
+    bytes.resize(skinSize + 9); // What the model reads after the skin.
+    EXPECT_EQ(m_skin.read(bytes), skinSize);
+    EXPECT_FALSE(m_skin.hasDeformed());
+    m_skin.deform(*m_skeleton);
+
+    const std::span<const FVector3> moved = m_skin.deformedPositions();
+    EXPECT_EQ(moved[0], (FVector3{3, 1, 1}));
+    EXPECT_EQ(moved[1], (FVector3{2, 2, 1}));
+    EXPECT_EQ(moved[2], (FVector3{4.5f, 0.5f, 0}));
+    EXPECT_EQ(moved[3], (FVector3{7, 7, 7})) << "a point of no bone stays where the file put it";
+    EXPECT_EQ(m_skin.deformedNormals()[0], (FVector3{0, 1, 0})) << "moving a point does not turn its normal";
+    EXPECT_EQ(m_skin.deformedNormals()[3], (FVector3{0, 0, 1}));
+    EXPECT_EQ(m_skin.deformations(), 1u);
+    EXPECT_EQ(m_skin.colors()[0], 0xFF0000u);
+}
+
+TEST_F(SoftwareSkin, SkipsAPointWhoseBoneTheSkeletonLacks)
+{
+    m_file.skin[1].bones[1] = 3;
+    m_skin.read(m_file.writeSkin());
+    m_skin.deform(*m_skeleton);
+    EXPECT_EQ(m_skin.deformedPositions()[1], (FVector3{1, 1, 1}));
+    EXPECT_EQ(m_skin.deformedPositions()[0], (FVector3{3, 1, 1}));
+}
+
+TEST_F(SoftwareSkin, HasNoOutputsWithoutBones)
+{
+    m_file.skin.clear();
+    m_skin.read(m_file.writeSkin());
+    m_skin.deform(*m_skeleton);
+    EXPECT_TRUE(m_skin.deformedPositions().empty());
+    EXPECT_TRUE(m_skin.deformedNormals().empty());
+    EXPECT_FALSE(m_skin.hasDeformed());
+}
+
+TEST_F(SoftwareSkin, RefusesADamagedSkinAndKeepsWhatItHad)
+{
+    m_skin.read(m_file.writeSkin());
+    Bytes pastThePoints = m_file.writeSkin();
+    // The vertex index of the first record follows the pool and the three group sizes.
+    pastThePoints[pastThePoints.size() - 2 * 3 - 4 * 5 - 2 * 6] = 9;
+    std::vector<Bytes> damaged = damagedCopies(m_file.writeSkin());
+    damaged.push_back(pastThePoints);
+    for (const Bytes& bytes : damaged)
+        EXPECT_THROW(m_skin.read(bytes), FDebug::LoomcraftException) << bytes.size() << " bytes";
+    EXPECT_EQ(m_skin.positions().size(), 4u);
+    EXPECT_EQ(m_skin.deformedPositions().size(), 4u);
+}
+
+} // namespace
