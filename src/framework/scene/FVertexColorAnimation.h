@@ -68,5 +68,6 @@ private:
     std::vector<std::uint32_t> m_keyedColors;
     std::vector<float> m_weights;         ///< One for each channel.
     std::vector<float> m_previousWeights; ///< Below any weight until the first evaluation.
-    bool m_changed = false;               ///< The brightness has changed the colours since they were made.
+    /// The colours are to be made afresh: they were never made, or the brightness has changed them since.
+    bool m_changed = true;
 };

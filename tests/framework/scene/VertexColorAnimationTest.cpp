@@ -1,0 +1,184 @@
+#include "framework/scene/FPlayController.h"
+#include "framework/scene/FVertexColorAnimation.h"
+#include "framework/scene/SceneFiles.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using File = VertexColorAnimationFile;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+FPlayController atFrame(float frame)
+{
+    FPlayController controller;
+    controller.frame = frame;
+    return controller;
+}
+
+/// A channel that weighs in from 0 at frame 0 to 1 at frame 10.
+File::Channel rising(std::vector<File::ColorKey> colorKeys)
+{
+    File::Channel channel{.colorKeys = std::move(colorKeys)};
+    channel.weight.add(0, 0);
+    channel.weight.add(10, 255);
+    return channel;
+}
+
+File::Channel full(std::vector<File::ColorKey> colorKeys)
+{
+    File::Channel channel{.colorKeys = std::move(colorKeys)};
+    channel.weight.add(0, 255);
+    return channel;
+}
+
+class VertexColors : public SceneFiles {
+protected:
+    FVertexColorAnimation& loadColors(const File& file, const std::string& name = "glow.vca")
+    {
+        return load<FVertexColorAnimation>(name, file);
+    }
+
+    std::vector<std::uint32_t> m_base{0x000000, 0xFFFFFF, 0xFF8040};
+};
+
+TEST_F(VertexColors, FadesChannelsOverTheBaseColours)
+{
+    // Slot 2 starts from a colour that the skin lacks; the channel's last two keys name slots that do not exist.
+    File file{.slotSources = {0, 1, 9},
+              .channels = {rising({{.slot = 0, .color = {255, 255, 255}},
+                                   {.slot = 1, .color = {0, 0, 0}},
+                                   {.slot = 3, .color = {1, 2, 3}},
+                                   {.slot = -1, .color = {1, 2, 3}}})}};
+    FVertexColorAnimation& animation = loadColors(file);
+
+    const struct {
+        float frame;
+        std::array<std::uint32_t, 3> colors;
+    } cases[] = {
+        {0, {0x000000, 0xFFFFFF, 0}},
+        {5, {0x7F7F7F, 0x7F7F7F, 0}},      // Halfway, short of the far colour.
+        {9.996f, {0xFFFFFF, 0x000000, 0}}, // Nearly full is full.
+        {10, {0xFFFFFF, 0x000000, 0}},
+    };
+    for (const auto& [frame, colors] : cases) {
+        EXPECT_TRUE(animation.evaluateChannels(m_base, atFrame(frame), false));
+        EXPECT_THAT(animation.slotColors(), testing::ElementsAreArray(colors)) << "frame " << frame;
+    }
+}
+
+TEST_F(VertexColors, LetsTheLaterOfTwoFullChannelsWin)
+{
+    File file{.slotSources = {0},
+              .channels = {full({{.slot = 0, .color = {255, 0, 0}}}), full({{.slot = 0, .color = {0, 0, 255}}})}};
+    FVertexColorAnimation& animation = loadColors(file);
+    animation.evaluateChannels(m_base, atFrame(0), false);
+    EXPECT_THAT(animation.slotColors(), ElementsAre(0x0000FFu));
+}
+
+TEST_F(VertexColors, ColoursAgainOnlyWhenAWeightOrTheBrightnessHasChanged)
+{
+    File file{.slotSources = {2}, .channels = {rising({{.slot = 0, .color = {0, 0, 0}}})}};
+    FVertexColorAnimation& animation = loadColors(file);
+    animation.evaluateChannels(m_base, atFrame(0), false);
+    EXPECT_THAT(animation.slotColors(), ElementsAre(0xFF8040u));
+
+    m_base[2] = 0x123456;
+    EXPECT_TRUE(animation.evaluateChannels(m_base, atFrame(0), false));
+    EXPECT_THAT(animation.slotColors(), ElementsAre(0xFF8040u)) << "nothing has moved";
+
+    animation.setBrightness(0.5f);
+    EXPECT_THAT(animation.slotColors(), ElementsAre(0x7F4020u));
+    animation.evaluateChannels(m_base, atFrame(0), false);
+    EXPECT_THAT(animation.slotColors(), ElementsAre(0x123456u)) << "the dimmed colours are made afresh";
+
+    m_base[2] = 0x654321;
+    animation.evaluateChannels(m_base, atFrame(0), true);
+    EXPECT_THAT(animation.slotColors(), ElementsAre(0x654321u));
+    animation.setBrightness(0);
+    EXPECT_THAT(animation.slotColors(), ElementsAre(0u));
+
+    EXPECT_FALSE(loadColors({}, "plain.vca").evaluateChannels(m_base, atFrame(0), true)) << "no slots";
+}
+
+TEST_F(VertexColors, BlendsKeyedColoursBetweenKeys)
+{
+    File file{.keyedVertexCount = 2,
+              .keyFrames = {0, 10},
+              .keyedColors = {{File::Rgb{0, 0, 0}, File::Rgb{255, 100, 10}}, {File::Rgb{9, 9, 9}, File::Rgb{9, 9, 9}}}};
+    FVertexColorAnimation& animation = loadColors(file);
+    EXPECT_TRUE(animation.hasKeyedVertices());
+    animation.evaluateKeyedColors(atFrame(10));
+    EXPECT_THAT(animation.keyedColors(), ElementsAre(0xFF640Au, 0x090909u));
+    animation.evaluateKeyedColors(atFrame(5));
+    EXPECT_THAT(animation.keyedColors(), ElementsAre(0x7F3205u, 0x090909u));
+    animation.evaluateKeyedColors(atFrame(25));
+    EXPECT_THAT(animation.keyedColors(), ElementsAre(0u, 0x090909u)) << "past the last key is the first";
+}
+
+TEST_F(VertexColors, KeyedVerticesWithoutKeysDoNothing)
+{
+    // A count that no file could hold colours for, and nothing after it to bound it by.
+    File file{.keyedVertexCount = 4'000'000'000u};
+    FVertexColorAnimation& animation = loadColors(file);
+    EXPECT_TRUE(animation.evaluateKeyedColors(atFrame(3)));
+    EXPECT_THAT(animation.keyedColors(), IsEmpty());
+}
+
+TEST_F(VertexColors, PaintsTheVerticesOfEachSlotAndKeyedVertex)
+{
+    File::Mesh mesh{.hasSlots = true,
+                    .runs = {{.skipped = 0, .slots = {{0, 1}}}, {.skipped = 1, .slots = {{2, 99}}}},
+                    .keyedVertices = {{1}}};
+    File file{.slotSources = {0, 1, 2},
+              .meshes = {mesh, {}},
+              .keyedVertexCount = 1,
+              .keyFrames = {0},
+              .keyedColors = {{File::Rgb{0, 0, 100}}}};
+    FVertexColorAnimation& animation = loadColors(file);
+    std::vector<std::uint32_t> colors{1, 1, 1};
+    animation.paintSlots(0, colors, FVertexColorAnimation::Paint::k_replace);
+    EXPECT_THAT(colors, ElementsAre(1u, 1u, 1u)) << "not coloured yet";
+
+    animation.evaluateChannels(m_base, atFrame(0), false);
+    animation.evaluateKeyedColors(atFrame(0));
+    animation.paintSlots(0, colors, FVertexColorAnimation::Paint::k_replace);
+    EXPECT_THAT(colors, ElementsAre(0x000000u, 0x000000u, 0xFF8040u)) << "slot 1 paints nothing; vertex 99 is skipped";
+    animation.paintKeyed(0, colors, FVertexColorAnimation::Paint::k_add);
+    EXPECT_THAT(colors, ElementsAre(0x000000u, 0x000064u, 0xFF8040u));
+    animation.paintKeyed(0, colors, FVertexColorAnimation::Paint::k_add);
+    animation.paintKeyed(0, colors, FVertexColorAnimation::Paint::k_add);
+    EXPECT_THAT(colors, ElementsAre(0x000000u, 0x0000FFu, 0xFF8040u)) << "a sum is held at 255";
+
+    for (const std::size_t other : {1, 2}) {
+        animation.paintSlots(other, colors, FVertexColorAnimation::Paint::k_replace);
+        animation.paintKeyed(other, colors, FVertexColorAnimation::Paint::k_replace);
+    }
+    EXPECT_THAT(colors, ElementsAre(0x000000u, 0x0000FFu, 0xFF8040u));
+    EXPECT_EQ(FVertexColorAnimation::addColors(0xFFC864, 0x016464), 0xFFFFC8u);
+}
+
+TEST_F(VertexColors, ReadsWhatItWritesAndRefusesItCutShort)
+{
+    File::Mesh mesh{.hasSlots = true,
+                    .runs = {{.skipped = 2, .slots = {{0, 1}, {}}}, {.skipped = 0, .slots = {{2}}}},
+                    .keyedVertices = {{1, 2}}};
+    File file{.slotSources = {0, 1, 2, 3, 4},
+              .channels = {rising({{.unused = 7, .slot = 1, .color = {1, 2, 3}}})},
+              .meshes = {mesh, {.keyedVertices = {{}}}},
+              .keyedVertexCount = 1,
+              .keyFrames = {0, 4},
+              .keyedColors = {{File::Rgb{1, 2, 3}, File::Rgb{4, 5, 6}}}};
+    const Bytes bytes = file.write();
+    EXPECT_EQ(File::read(bytes), file);
+
+    for (const Bytes& copy : damagedCopies(bytes)) {
+        addFile("short.vca", copy);
+        FVertexColorAnimation& animation = *m_cache.createUnshared<FVertexColorAnimation>("short.vca");
+        EXPECT_FALSE(animation.evaluateChannels(m_base, atFrame(0), true)) << copy.size() << " bytes";
+        EXPECT_FALSE(animation.hasKeyedVertices());
+    }
+}
+
+} // namespace
