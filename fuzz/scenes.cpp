@@ -10,6 +10,7 @@
 #include "framework/scene/formats/ModelFile.h"
 #include "framework/scene/formats/SkeletonFile.h"
 #include "framework/scene/formats/TextureAnimFile.h"
+#include "framework/scene/formats/VertexColorAnimationFile.h"
 
 namespace {
 
@@ -35,7 +36,12 @@ void fuzzFile(const FFileHandle& file)
 {
     const Bytes bytes = file->open()->readAll();
     tryEach<SkinAnimationFile, ModelAnimationFile, CameraFile, DirectoryFile, LightFile, ModelFile, PictureFile,
-            PaletteFile, SkeletonFile, StageEventsFile, StageFile, TextureAnimFile>(bytes);
+            PaletteFile, SkeletonFile, StageEventsFile, StageFile, TextureAnimFile, VertexColorAnimationFile>(bytes);
+    try {
+        std::size_t skinEnd = 0;
+        ModelFile::readSkin(bytes, skinEnd);
+    } catch (const FDebug::LoomcraftException&) {
+    }
     tryReading<MaterialFile>(bytes, [](const std::string&) { return 2; });
     try {
         decode<FByteTrack>(bytes);
