@@ -9,24 +9,6 @@ namespace {
 
 using File = VertexColorAnimationFile;
 
-/// Where a frame falls among key frames: the keys on either side, and how far it is from the first to the second.
-/// Before the first key and after the last, it is at the first.
-struct KeySpan {
-    std::size_t current = 0;
-    std::size_t next = 0;
-    float fraction = 0;
-};
-
-KeySpan keySpanAt(std::span<const float> frames, float frame)
-{
-    const auto next = static_cast<std::size_t>(std::ranges::lower_bound(frames, frame) - frames.begin());
-    if (next == 0 || next == frames.size())
-        return {};
-    if (frames[next] == frame)
-        return {next, next, 0};
-    return {next - 1, next, (frame - frames[next - 1]) / (frames[next] - frames[next - 1])};
-}
-
 constexpr std::uint32_t component(std::uint32_t color, int shift)
 {
     return color >> shift & 0xFF;
@@ -101,13 +83,8 @@ bool FVertexColorAnimation::evaluateChannels(std::span<const std::uint32_t> sour
     const float frame = controller.currentFrame();
     bool moved = false;
     for (std::size_t i = 0; i < m_file.channels.size(); ++i) {
-        const FTrack<std::uint8_t>& track = m_file.channels[i].weight;
-        if (!track.isEmpty()) {
-            const KeySpan span = keySpanAt(track.frames, frame);
-            const float from = track.values[span.current] * (1.0f / 255);
-            const float to = track.values[span.next] * (1.0f / 255);
-            m_weights[i] = std::min(from + span.fraction * (to - from), 1.0f);
-        }
+        if (const std::optional<FByteTrack::Weight> weight = m_file.channels[i].sample(frame))
+            m_weights[i] = weight->value;
         moved |= m_weights[i] != m_previousWeights[i];
         m_previousWeights[i] = m_weights[i];
     }
@@ -124,14 +101,14 @@ bool FVertexColorAnimation::evaluateChannels(std::span<const std::uint32_t> sour
     return true;
 }
 
-void FVertexColorAnimation::applyChannel(const File::Channel& channel, float weight)
+void FVertexColorAnimation::applyChannel(const FByteTrack& channel, float weight)
 {
     if (weight <= 0)
         return;
-    for (const File::ColorKey& key : channel.colorKeys) {
-        if (key.slot < 0 || static_cast<std::size_t>(key.slot) >= m_slotColors.size())
+    for (const FByteTrack::ColorKey& key : channel.colorKeys) {
+        if (key.slot >= m_slotColors.size())
             continue;
-        std::uint32_t& color = m_slotColors[static_cast<std::size_t>(key.slot)];
+        std::uint32_t& color = m_slotColors[key.slot];
         // Nearly full is full, so that a weight that never quite reaches 1 still shows the colour as it is.
         color = weight >= 0.999f ? colorOf(key.color) : blendColors(color, colorOf(key.color), weight);
     }
@@ -139,13 +116,13 @@ void FVertexColorAnimation::applyChannel(const File::Channel& channel, float wei
 
 bool FVertexColorAnimation::evaluateKeyedColors(const FPlayController& controller)
 {
-    if (m_file.keyFrames.empty())
+    const std::optional<FKeyPosition> at = seekKeys(m_file.keyFrames, controller.currentFrame());
+    if (!at)
         return true;
     m_keyedColors.resize(m_file.keyedColors.size());
-    const KeySpan span = keySpanAt(m_file.keyFrames, controller.currentFrame());
     for (std::size_t vertex = 0; vertex < m_keyedColors.size(); ++vertex) {
         const std::vector<File::Rgb>& keys = m_file.keyedColors[vertex];
-        m_keyedColors[vertex] = blendColors(colorOf(keys[span.current]), colorOf(keys[span.next]), span.fraction);
+        m_keyedColors[vertex] = blendColors(colorOf(keys[at->current]), colorOf(keys[at->next]), at->fraction);
     }
     return true;
 }

@@ -18,18 +18,18 @@ FPlayController atFrame(float frame)
 }
 
 /// A channel that weighs in from 0 at frame 0 to 1 at frame 10.
-File::Channel rising(std::vector<File::ColorKey> colorKeys)
+FByteTrack rising(std::vector<FByteTrack::ColorKey> colorKeys)
 {
-    File::Channel channel{.colorKeys = std::move(colorKeys)};
-    channel.weight.add(0, 0);
-    channel.weight.add(10, 255);
+    FByteTrack channel{.colorKeys = std::move(colorKeys)};
+    channel.weights.add(0, 0);
+    channel.weights.add(10, 255);
     return channel;
 }
 
-File::Channel full(std::vector<File::ColorKey> colorKeys)
+FByteTrack full(std::vector<FByteTrack::ColorKey> colorKeys)
 {
-    File::Channel channel{.colorKeys = std::move(colorKeys)};
-    channel.weight.add(0, 255);
+    FByteTrack channel{.colorKeys = std::move(colorKeys)};
+    channel.weights.add(0, 255);
     return channel;
 }
 
@@ -50,7 +50,7 @@ TEST_F(VertexColors, FadesChannelsOverTheBaseColours)
               .channels = {rising({{.slot = 0, .color = {255, 255, 255}},
                                    {.slot = 1, .color = {0, 0, 0}},
                                    {.slot = 3, .color = {1, 2, 3}},
-                                   {.slot = -1, .color = {1, 2, 3}}})}};
+                                   {.slot = 0xFFFFFFFF, .color = {1, 2, 3}}})}};
     FVertexColorAnimation& animation = loadColors(file);
 
     const struct {
@@ -165,7 +165,7 @@ TEST_F(VertexColors, ReadsWhatItWritesAndRefusesItCutShort)
                     .runs = {{.skipped = 2, .slots = {{0, 1}, {}}}, {.skipped = 0, .slots = {{2}}}},
                     .keyedVertices = {{1, 2}}};
     File file{.slotSources = {0, 1, 2, 3, 4},
-              .channels = {rising({{.unused = 7, .slot = 1, .color = {1, 2, 3}}})},
+              .channels = {rising({{.reserved = 7, .slot = 1, .color = {1, 2, 3}}})},
               .meshes = {mesh, {.keyedVertices = {{}}}},
               .keyedVertexCount = 1,
               .keyFrames = {0, 4},

@@ -7,12 +7,34 @@
 #include <cstdint>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 /// How a texture's coordinates move: four values that the texture gives their meaning, then an angle in radians.
 using FUVKey = std::array<float, 5>;
 inline constexpr std::size_t k_uvAngle = 4;
+
+/// Where a frame lies among the keys: `fraction` of the way from `current` to `next`.
+struct FKeyPosition {
+    std::size_t current = 0;
+    std::size_t next = 0;
+    float fraction = 0;
+};
+
+/// Among ascending key frames, a frame before the first key or after the last is on the first key. None without
+/// keys. It keeps no cursor, so no number of keys can make it count wrong, and it may jump anywhere.
+inline std::optional<FKeyPosition> seekKeys(std::span<const float> frames, float frame)
+{
+    if (frames.empty())
+        return std::nullopt;
+    const auto next = static_cast<std::size_t>(std::ranges::lower_bound(frames, frame) - frames.begin());
+    if (next == 0 || next == frames.size())
+        return FKeyPosition{};
+    if (frames[next] == frame)
+        return FKeyPosition{next, next, 0};
+    return FKeyPosition{next - 1, next, (frame - frames[next - 1]) / (frames[next] - frames[next - 1])};
+}
 
 /// Values at key frames. It has no state of its own, so any number of players can share it.
 template <class Value>
@@ -27,26 +49,9 @@ struct FTrack {
     }
     bool isEmpty() const { return frames.empty(); }
 
-    /// Where a frame lies among the keys: `fraction` of the way from `current` to `next`.
-    struct Position {
-        std::size_t current = 0;
-        std::size_t next = 0;
-        float fraction = 0;
-    };
+    using Position = FKeyPosition;
 
-    /// A frame before the first key or after the last is on the first key. None without keys. It keeps no cursor,
-    /// so no number of keys can make it count wrong, and it may jump anywhere.
-    std::optional<Position> seek(float frame) const
-    {
-        if (isEmpty())
-            return std::nullopt;
-        const auto next = static_cast<std::size_t>(std::ranges::lower_bound(frames, frame) - frames.begin());
-        if (next == 0 || next == frames.size())
-            return Position{};
-        if (frames[next] == frame)
-            return Position{next, next, 0};
-        return Position{next - 1, next, (frame - frames[next - 1]) / (frames[next] - frames[next - 1])};
-    }
+    std::optional<Position> seek(float frame) const { return seekKeys(frames, frame); }
 
     /// With no keys: `fallback`.
     Value sample(float frame, const Value& fallback = {}) const

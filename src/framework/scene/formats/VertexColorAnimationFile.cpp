@@ -4,18 +4,6 @@
 
 using File = VertexColorAnimationFile;
 
-template <class Coder>
-static void code(Coder& coder, File::ColorKey& key)
-{
-    coder(key.unused, key.slot, key.color);
-}
-
-template <class Coder>
-static void code(Coder& coder, File::Channel& channel)
-{
-    coder(channel.colorKeys, channel.weight);
-}
-
 namespace {
 
 /// Runs, until one that skips nothing and has no slot.

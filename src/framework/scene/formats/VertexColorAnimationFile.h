@@ -11,23 +11,6 @@
 struct VertexColorAnimationFile {
     using Rgb = std::array<std::uint8_t, 3>;
 
-    /// A colour that a channel gives one slot.
-    struct ColorKey {
-        std::int32_t unused = 0;
-        std::int32_t slot = 0;
-        Rgb color{};
-
-        friend bool operator==(const ColorKey&, const ColorKey&) = default;
-    };
-
-    /// Its weight goes from 0 (byte 0) to 1 (byte 255) by frame.
-    struct Channel {
-        std::vector<ColorKey> colorKeys;
-        FTrack<std::uint8_t> weight;
-
-        friend bool operator==(const Channel&, const Channel&) = default;
-    };
-
     /// A run of slots of one mesh, numbered on from where the previous run ended.
     struct SlotRun {
         std::uint8_t skipped = 0;                      ///< Slots between the previous run and this one.
@@ -46,7 +29,7 @@ struct VertexColorAnimationFile {
     };
 
     std::vector<std::uint32_t> slotSources; ///< For each slot, the base colour that it starts from.
-    std::vector<Channel> channels;
+    std::vector<FByteTrack> channels;       ///< Each fades its colour keys over the slots that they name.
     std::vector<Mesh> meshes;
     std::uint32_t keyedVertexCount = 0;
     std::vector<float> keyFrames; ///< Ascending; shared by all keyed vertices.
