@@ -1,17 +1,10 @@
 #include "framework/scene/FNodeAnimation.h"
 
-#include "framework/core/FDebug.h"
 #include "framework/scene/FPlayController.h"
 
 void FNodeAnimation::load(std::string_view path)
 {
-    const std::optional<Bytes> bytes = readFile(path);
-    try {
-        if (bytes)
-            m_file = ModelAnimationFile::read(*bytes);
-    } catch (const FDebug::LoomcraftException&) {
-        m_file = {};
-    }
+    m_file = readFileAs<ModelAnimationFile>(path).value_or(ModelAnimationFile());
 }
 
 FMatrix4 FNodeAnimation::worldMatrixAt(const FPlayController& controller) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/FDebug.h"
 #include "framework/files/Bytes.h"
 
 #include <atomic>
@@ -85,6 +86,19 @@ protected:
     FSceneResourceCache& cache() const { return m_cache; }
     /// The whole file, through the cache's file service; none when there is no such file.
     std::optional<Bytes> readFile(std::string_view path) const;
+    /// The file as `File::read` parses it; none when it is missing, short or inconsistent.
+    template <class File>
+    std::optional<File> readFileAs(std::string_view path) const
+    {
+        const std::optional<Bytes> bytes = readFile(path);
+        if (!bytes)
+            return std::nullopt;
+        try {
+            return File::read(*bytes);
+        } catch (const FDebug::LoomcraftException&) {
+            return std::nullopt;
+        }
+    }
 
 private:
     friend FSceneResourceCache;

@@ -1,7 +1,5 @@
 #include "framework/scene/FSkeleton.h"
 
-#include "framework/core/FDebug.h"
-
 #include <algorithm>
 
 namespace {
@@ -29,16 +27,11 @@ FMatrix4 FBone::localMatrix() const
 
 void FSkeleton::load(std::string_view path)
 {
-    const std::optional<Bytes> bytes = readFile(path);
-    if (!bytes)
+    const std::optional<SkeletonFile> file = readFileAs<SkeletonFile>(path);
+    if (!file)
         return;
-    try {
-        for (const SkeletonFile::Bone& record : SkeletonFile::read(*bytes).bones)
-            m_bones.push_back({.key = record.nameHash, .parent = record.parent, .bind = affine(record.bindMatrix)});
-    } catch (const FDebug::LoomcraftException&) {
-        m_bones.clear();
-        return;
-    }
+    for (const SkeletonFile::Bone& record : file->bones)
+        m_bones.push_back({.key = record.nameHash, .parent = record.parent, .bind = affine(record.bindMatrix)});
     // The root's parent means nothing, whatever the file says.
     m_bones.front().parent = SkeletonFile::k_noParent;
 }

@@ -1,18 +1,11 @@
 #include "framework/scene/FSkinAnimation.h"
 
-#include "framework/core/FDebug.h"
 #include "framework/scene/FPlayController.h"
 #include "framework/scene/FSkeleton.h"
 
 void FSkinAnimation::load(std::string_view path)
 {
-    const std::optional<Bytes> bytes = readFile(path);
-    try {
-        if (bytes)
-            m_file = SkinAnimationFile::read(*bytes);
-    } catch (const FDebug::LoomcraftException&) {
-        m_file = {};
-    }
+    m_file = readFileAs<SkinAnimationFile>(path).value_or(SkinAnimationFile());
 }
 
 void FSkinAnimation::evaluate(const FPlayController& controller, FSkeleton& skeleton) const

@@ -1,6 +1,5 @@
 #include "framework/scene/FVertexColorAnimation.h"
 
-#include "framework/core/FDebug.h"
 #include "framework/scene/FPlayController.h"
 
 #include <algorithm>
@@ -56,13 +55,7 @@ std::vector<FVertexColorAnimation::Stroke> FVertexColorAnimation::slotStrokesOf(
 
 void FVertexColorAnimation::load(std::string_view path)
 {
-    const std::optional<Bytes> bytes = readFile(path);
-    try {
-        if (bytes)
-            m_file = File::read(*bytes);
-    } catch (const FDebug::LoomcraftException&) {
-        m_file = {};
-    }
+    m_file = readFileAs<File>(path).value_or(File());
     for (const File::Mesh& mesh : m_file.meshes) {
         m_slotStrokes.push_back(slotStrokesOf(mesh));
         std::vector<Stroke>& keyed = m_keyedStrokes.emplace_back();
