@@ -124,9 +124,11 @@ void FVertexColorAnimation::setBrightness(float brightness)
 {
     if (brightness == 1)
         return;
-    const auto scale = [brightness](std::uint32_t& color) {
-        color = mixColors(color, 0, [brightness](std::uint32_t value, std::uint32_t) {
-            return static_cast<std::uint32_t>(std::min(255.0f, brightness * static_cast<float>(value)));
+    // Nothing darker than black, not even from a fade that is not a number.
+    const float factor = brightness > 0 ? brightness : 0;
+    const auto scale = [factor](std::uint32_t& color) {
+        color = mixColors(color, 0, [factor](std::uint32_t value, std::uint32_t) {
+            return static_cast<std::uint32_t>(std::min(255.0f, factor * static_cast<float>(value)));
         });
     };
     std::ranges::for_each(m_slotColors, scale);
