@@ -19,8 +19,8 @@ public:
 
     const FVec3Track& positionTrack() const { return m_file.position; }
     const FQuatTrack& rotationTrack() const { return m_file.rotation; }
-    /// The rotation at the controller's frame, with the position as its translation. An empty track keeps the
-    /// identity's part.
+    /// The rotation at the controller's frame, with the position as its translation. Without rotation keys it does
+    /// not turn, and without position keys it stays at the origin.
     FMatrix4 worldMatrixAt(const FPlayController& controller) const;
 
 private:

@@ -23,8 +23,9 @@ public:
     const FTrackEvents& events() const { return m_file.events; }
     std::size_t channelCount() const { return m_file.tracks.size(); }
 
-    /// Poses the skeleton's bones at the controller's frame. Bones that no channel names keep their pose, and so
-    /// does the part of one whose track is empty; a channel for a bone that the skeleton lacks is skipped.
+    /// Poses the skeleton's bones at the controller's frame. Bones that no channel names keep their pose, as does
+    /// the rotation or position of one whose track for it is empty; a channel for a bone that the skeleton lacks
+    /// is skipped.
     void evaluate(const FPlayController& controller, FSkeleton& skeleton) const;
 
 private:
