@@ -3,6 +3,8 @@
 #include "framework/scene/FSoftwareSkin.h"
 #include "framework/scene/SceneFiles.h"
 
+#include <algorithm>
+
 namespace {
 
 using Record = ModelFile::SkinRecord;
@@ -32,10 +34,12 @@ protected:
 
 TEST_F(SoftwareSkin, BlendsEachPointByItsBones)
 {
-    Bytes bytes = m_file.writeSkin();
-    const std::size_t skinSize = bytes.size();
-    bytes.resize(skinSize + 9); // What the model reads after the skin.
-    EXPECT_EQ(m_skin.read(bytes), skinSize);
+    // The skin is how every model file opens; the model reads what follows.
+    const Bytes skin = m_file.writeSkin();
+    const Bytes model = m_file.write();
+    ASSERT_GT(model.size(), skin.size());
+    EXPECT_TRUE(std::ranges::equal(skin, ByteView(model).first(skin.size())));
+    EXPECT_EQ(m_skin.read(model), skin.size());
     EXPECT_FALSE(m_skin.hasDeformed());
     m_skin.deform(*m_skeleton);
 
