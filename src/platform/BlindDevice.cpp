@@ -1,4 +1,5 @@
 #include "platform/DrawingDevice.h"
+#include "platform/ShadedEffect.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -23,6 +24,9 @@ public:
     FRect viewport() const override { return m_viewport; }
     void clearDepth() override {}
     void drawMesh(const Mesh&, const MeshState&) override {}
+    std::unique_ptr<Mesh> createStreamingMesh(std::size_t) override { return nullptr; }
+    const ShadingEffect& shadingEffect() override { return shadedEffect(); }
+    void drawShaded(const Mesh&, const ShadedDraw&) override {}
     bool isBlank() const override { return false; }
     std::uint64_t keepViewport() override { return 0; }
     bool isKept(std::uint64_t) const override { return false; }

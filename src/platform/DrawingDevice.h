@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 enum class BlendMode { k_alpha = 0, k_additive = 1 };
@@ -97,6 +98,28 @@ struct MeshState {
     std::array<float, 4> diffuse{1, 1, 1, 1}; ///< Multiplies the colour of the vertices.
 };
 
+/// The value of one parameter of a shaded draw: a matrix (row-major, for row vectors) in all sixteen numbers, a vector
+/// in the first four, a number or a switch (non-zero when on) in the first; or a texture.
+struct ShadedValue {
+    std::array<float, 16> numbers{};
+    const Texture* texture = nullptr;
+};
+
+/// What the shaded draw understands: its techniques and its parameters, by name. A draw names its technique, and gives
+/// its parameters, by their place in these lists. An empty name stands for one that the device lacks.
+struct ShadingEffect {
+    std::vector<std::string_view> techniques;
+    std::vector<std::string_view> parameters;
+};
+
+/// One draw of a mesh through the shaded effect, which is depth-tested and culls as `drawMesh` does.
+struct ShadedDraw {
+    std::size_t technique = 0;
+    /// One for each of the effect's parameters, in its order; those missing keep their zeros.
+    std::span<const ShadedValue> parameters;
+    BlendMode blend = BlendMode::k_alpha;
+};
+
 struct DeviceFeatures {
     int maxTextureSize = 0;
     int samples = 1;
@@ -149,6 +172,14 @@ public:
     virtual FRect viewport() const = 0;
     virtual void clearDepth() = 0;
     virtual void drawMesh(const Mesh& mesh, const MeshState& state) = 0;
+
+    /// A mesh of separate triangles, three vertices each, that holds up to `capacity` vertices and draws as many as its
+    /// last `rewrite` gave (none at first). Null when the device would not draw it.
+    virtual std::unique_ptr<Mesh> createStreamingMesh(std::size_t capacity) = 0;
+    /// The effect of `drawShaded`, whose techniques are all made at the first call, while the device is open. Throws
+    /// std::runtime_error, naming the cause, when they cannot be made.
+    virtual const ShadingEffect& shadingEffect() = 0;
+    virtual void drawShaded(const Mesh& mesh, const ShadedDraw& draw) = 0;
 
     /// Whether nothing has been drawn since the frame began: the picture is still black, and its depth clear.
     virtual bool isBlank() const = 0;

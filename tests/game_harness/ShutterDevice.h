@@ -47,6 +47,15 @@ public:
     {
         target().drawMesh(mesh, state);
     }
+    std::unique_ptr<platform::Mesh> createStreamingMesh(std::size_t capacity) override
+    {
+        return m_device->createStreamingMesh(capacity);
+    }
+    const platform::ShadingEffect& shadingEffect() override { return m_device->shadingEffect(); }
+    void drawShaded(const platform::Mesh& mesh, const platform::ShadedDraw& draw) override
+    {
+        target().drawShaded(mesh, draw);
+    }
     bool isBlank() const override { return target().isBlank(); }
     std::uint64_t keepViewport() override { return target().keepViewport(); }
     bool isKept(std::uint64_t copy) const override { return target().isKept(copy); }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "framework/core/FMath.h"
+#include "framework/graphics/FDeviceState3D.h"
+#include "framework/scene/FEffectPool.h"
 #include "framework/scene/formats/FTrack.h"
 
 #include <cstdint>
@@ -12,9 +14,15 @@ class FParticleManager;
 class FPlayController;
 class FSoftwareSkin;
 
-/// What the scene's objects share while one view draws: the model being updated, the frame's time, the camera and
-/// light in use, and what the next texture is to be drawn with.
-struct FRenderContext3D {
+/// What the scene's objects share while one view draws: the device and what it holds, the shading, the model being
+/// updated, the frame's time, the camera and light in use, and what the next texture is to be drawn with.
+struct FRenderContext3D : FDeviceState3D {
+    /// Where textures and meshes are made at their first draw, and drawn; none where nothing is drawn.
+    platform::DrawingDevice* m_device = nullptr;
+    /// Loaded at the view's first draw.
+    FEffectPool m_effect;
+    /// The view's part of the picture.
+    FRect m_viewport;
     FParticleManager* m_particleManager = nullptr;
     /// The skin and world matrix of the model being updated or prepared.
     const FSoftwareSkin* m_currentSkin = nullptr;

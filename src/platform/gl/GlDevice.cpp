@@ -1,5 +1,6 @@
 #include "platform/gl/GlDevice.h"
 
+#include "platform/ShadedEffect.h"
 #include "platform/Window.h"
 #include "platform/gl/GlMesh.h"
 #include "platform/gl/GlTexture.h"
@@ -149,6 +150,7 @@ void GlDevice::close()
     m_releaseQueue.reset();
     m_flatPass.clear();
     m_programs.clear();
+    m_effect.reset();
     m_kept.reset();
     m_keptNumber = 0;
     m_target.reset();
@@ -304,6 +306,18 @@ void GlDevice::drawMesh(const Mesh& mesh, const MeshState& state)
     const std::optional<GLuint> texture = nameOf(state.texture);
     if (!texture || m_viewport.isEmpty())
         return;
+    beginMeshDraw();
+    const auto& own = static_cast<const GlMesh&>(mesh);
+    const bool opaque = isOpaque(own, state);
+    program(GlProgram::k_mesh, *texture != 0, opaque).useMesh(state);
+    glBindTexture(GL_TEXTURE_2D, *texture);
+    opaque ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
+    setBlend(state.blend);
+    own.draw();
+}
+
+void GlDevice::beginMeshDraw()
+{
     flushTriangles();
     if (!m_depthCleared)
         clearDepth();
@@ -319,13 +333,29 @@ void GlDevice::drawMesh(const Mesh& mesh, const MeshState& state)
     }
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
-    const auto& own = static_cast<const GlMesh&>(mesh);
-    const bool opaque = isOpaque(own, state);
-    program(GlProgram::k_mesh, *texture != 0, opaque).useMesh(state);
-    glBindTexture(GL_TEXTURE_2D, *texture);
-    opaque ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
-    setBlend(state.blend);
-    own.draw();
+}
+
+std::unique_ptr<Mesh> GlDevice::createStreamingMesh(std::size_t capacity)
+{
+    return m_context ? std::make_unique<GlMesh>(m_releaseQueue, capacity) : nullptr;
+}
+
+const ShadingEffect& GlDevice::shadingEffect()
+{
+    if (!m_effect && m_context)
+        m_effect.emplace();
+    return platform::shadedEffect();
+}
+
+void GlDevice::drawShaded(const Mesh& mesh, const ShadedDraw& draw)
+{
+    if (!m_effect || m_viewport.isEmpty() || !m_effect->accepts(draw))
+        return;
+    beginMeshDraw();
+    m_effect->use(draw);
+    glEnable(GL_BLEND);
+    setBlend(draw.blend);
+    static_cast<const GlMesh&>(mesh).draw();
 }
 
 std::uint64_t GlDevice::keepViewport()

@@ -2,6 +2,7 @@
 
 #include "platform/gl/FlatPass.h"
 #include "platform/gl/GlContext.h"
+#include "platform/gl/GlEffect.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/GlReleaseQueue.h"
 #include "platform/gl/GlTarget.h"
@@ -40,6 +41,9 @@ public:
     FRect viewport() const override { return m_viewport; }
     void clearDepth() override;
     void drawMesh(const Mesh& mesh, const MeshState& state) override;
+    std::unique_ptr<Mesh> createStreamingMesh(std::size_t capacity) override;
+    const ShadingEffect& shadingEffect() override;
+    void drawShaded(const Mesh& mesh, const ShadedDraw& draw) override;
 
     bool isBlank() const override { return m_isBlank && m_flatPass.isEmpty(); }
     std::uint64_t keepViewport() override;
@@ -63,6 +67,8 @@ private:
     /// In the driver's rows, which count from the bottom.
     FRect fromBottom(const FRect& area) const;
     void drawIntoWindow();
+    /// Flushes the 2D triangles and sets the viewport, the clip, the depth test and culling for a mesh.
+    void beginMeshDraw();
 
     ContextMaker m_makeContext;
     std::optional<int> m_wantedSamples;
@@ -75,6 +81,8 @@ private:
     std::shared_ptr<GlReleaseQueue> m_releaseQueue;
     std::optional<GlTarget> m_target;
     std::vector<GlProgram> m_programs;
+    /// Made when it is first asked for, since the game draws no shaded mesh.
+    std::optional<GlEffect> m_effect;
     DeviceFeatures m_features;
     bool m_hasDxt1 = false;
     bool m_windowHasDepth = false;

@@ -32,10 +32,26 @@ GlMesh::GlMesh(std::shared_ptr<GlReleaseQueue> queue, std::span<const MeshVertex
     m_queue->countIn(m_objects);
 }
 
+GlMesh::GlMesh(std::shared_ptr<GlReleaseQueue> queue, std::size_t capacity)
+    : m_queue(std::move(queue)), m_indexCount(0), m_streaming(true), m_capacity(capacity)
+{
+    glGenVertexArrays(1, &m_objects.vertexArray);
+    glGenBuffers(1, &m_objects.vertexBuffer);
+    glBindVertexArray(m_objects.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, m_objects.vertexBuffer);
+    GlProgram::describeVertices(GlProgram::k_mesh);
+    m_objects.bytes = static_cast<std::int64_t>(capacity * sizeof(MeshVertex));
+    m_queue->countIn(m_objects);
+}
+
 void GlMesh::rewrite(std::span<const MeshVertex> vertices)
 {
     if (m_queue->isClosed())
         return;
+    if (m_streaming) {
+        vertices = vertices.first(std::min(vertices.size(), m_capacity) / 3 * 3);
+        m_indexCount = static_cast<GLsizei>(vertices.size());
+    }
     m_opaqueColors = areOpaque(vertices);
     // New storage, so that there is no waiting for a draw that still reads the old.
     glBindBuffer(GL_ARRAY_BUFFER, m_objects.vertexBuffer);
@@ -47,7 +63,10 @@ void GlMesh::draw() const
     if (m_queue->isClosed())
         return;
     glBindVertexArray(m_objects.vertexArray);
-    glDrawElements(GL_TRIANGLES, m_indexCount, GL_UNSIGNED_SHORT, nullptr);
+    if (m_streaming)
+        glDrawArrays(GL_TRIANGLES, 0, m_indexCount);
+    else
+        glDrawElements(GL_TRIANGLES, m_indexCount, GL_UNSIGNED_SHORT, nullptr);
 }
 
 } // namespace platform
