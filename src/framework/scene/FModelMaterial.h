@@ -1,0 +1,89 @@
+#pragma once
+
+#include "framework/scene/FTexture.h"
+#include "framework/scene/FTextureAnimation.h"
+#include "framework/scene/formats/FTrack.h"
+
+#include <array>
+#include <vector>
+
+struct ModelMaterialFile;
+
+/// The surface that a mesh or a particle system draws with: the lit colours with an opacity, the shader's two mixing
+/// colours, and texture slots, each a texture with its role and its texture-coordinate track. Its flip books drive
+/// the slots of their own index: the model swaps their frames in with `setTexture`, and `commitTextures` completes
+/// the swap at the frame's end. Shared by name.
+class FModelMaterial final : public FSceneResource {
+public:
+    static constexpr ResourceKind k_kind = ResourceKind::k_material;
+    /// The frame selector's value while the flip books follow their own controllers; any other is the frame to show.
+    static constexpr std::uint32_t k_followControllers = 5000;
+
+    /// What the fixed lighting reads, each colour with the opacity as its alpha.
+    struct DeviceMaterial {
+        std::array<float, 4> diffuse{};
+        std::array<float, 4> ambient{};
+        std::array<float, 4> specular{};
+        std::array<float, 4> emissive{}; ///< Always black.
+        float power = 0;
+    };
+
+    explicit FModelMaterial(FSceneResourceCache& cache);
+    ~FModelMaterial() override;
+
+    ResourceKind kind() const override { return k_kind; }
+    bool isReady() const override { return m_state == LoadState::k_ready; }
+    LoadState loadState() const { return m_state; }
+    /// Loads the textures and flip books that it names, too. A file that is missing or damaged fails the material.
+    void load(std::string_view path) override;
+    /// Gives back every texture and flip book; the slots keep their pointers, which are not to be used again.
+    void releaseReferences() override;
+
+    /// The colours, the opacity and the mixing colours into the context, then each texture to the stage of its slot
+    /// with that slot's texture-coordinate track.
+    void apply(FRenderContext3D& context) const;
+    void createDeviceTextures(FRenderContext3D& context);
+    /// Whether every texture present has been made on the device; true without textures.
+    bool texturesCreated() const;
+
+    /// Puts the texture of the name into a slot; false, and nothing queued, when the slot holds that name already.
+    /// A shared texture that takes the place of another goes through the cache's replacements, and the old one stays
+    /// until the next commit; a slot past the end grows the slots, with empty texture-coordinate tracks.
+    bool setTexture(std::size_t slot, std::string_view name, bool shared);
+    /// Completes swaps that `setTexture` queued: each new texture takes the role of the one that it replaces.
+    void commitTextures();
+
+    /// Entries may be empty.
+    const std::vector<FTexture*>& textures() const { return m_textures; }
+    /// The k-th drives texture slot k.
+    const std::vector<FTextureAnimation*>& textureAnimations() const { return m_animations; }
+    /// One for each texture slot.
+    const std::vector<FUVTrack>& uvTracks() const { return m_uvTracks; }
+
+    const DeviceMaterial& deviceMaterial() const { return m_device; }
+    float opacity() const { return m_opacity; }
+    bool isMixed() const { return m_mixed; }
+    FVector3 mixColor1() const { return m_mixColor1; }
+    FVector3 mixColor2() const { return m_mixColor2; }
+    std::uint32_t frameOffset() const { return m_frameOffset; }
+    std::uint32_t frameSelector() const { return m_frameSelector; }
+    void setFrameSelector(std::uint32_t selector) { m_frameSelector = selector; }
+
+private:
+    void takeFile(ModelMaterialFile& file);
+    void takeTextures(ModelMaterialFile& file);
+    void takeAnimations(ModelMaterialFile& file);
+    void growSlots(std::size_t count);
+
+    std::atomic<LoadState> m_state = LoadState::k_none;
+    std::vector<FTexture*> m_textures;
+    std::vector<FTextureAnimation*> m_animations;
+    std::vector<FUVTrack> m_uvTracks;
+    DeviceMaterial m_device;
+    float m_opacity = 1;
+    bool m_mixed = false;
+    FVector3 m_mixColor1;
+    FVector3 m_mixColor2;
+    std::uint32_t m_frameOffset = 0;
+    std::uint32_t m_frameSelector = k_followControllers;
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "framework/media/image/Bitmap.h"
+#include "framework/scene/FSceneResource.h"
+
+#include <memory>
+
+namespace platform {
+class Texture;
+}
+struct FRenderContext3D;
+
+/// Which of the shader's texture slots a texture fills. A material gives it; a texture of any other role is only
+/// bound to its sampler stage.
+enum class TextureRole : std::uint32_t {
+    k_none = 0,
+    k_base = 1,
+    k_mask = 5,
+    k_opacity = 6,
+    k_warp = 11,
+    k_secondBase = 12,
+};
+
+/// A picture on a 3D surface, shared by name: a PNG, or a ".dds" of DXT1 blocks. It is decoded when it loads, and
+/// goes to the device at its first draw, which makes its smaller levels; the pixels are dropped then.
+class FTexture final : public FSceneResource {
+public:
+    static constexpr ResourceKind k_kind = ResourceKind::k_texture;
+
+    explicit FTexture(FSceneResourceCache& cache);
+    ~FTexture() override;
+
+    ResourceKind kind() const override { return k_kind; }
+    /// Decoded, whether or not the device has it yet.
+    bool isReady() const override { return m_state == State::k_loaded; }
+    bool isFailed() const { return m_state == State::k_failed; }
+    /// A name with ".png" in it, in any case, is read as a PNG; else one with ".dds" as DXT1. Any other fails.
+    void load(std::string_view path) override;
+    /// A texture holds no other resource.
+    void releaseReferences() override {}
+
+    /// Makes the device's texture from the pixels, once. Without a device in the context it waits for a later draw;
+    /// a device that refuses the picture is a failure.
+    void createTexture(FRenderContext3D& context);
+    bool isCreated() const { return m_texture != nullptr; }
+    /// Binds the texture to a sampler stage, and to the shader's slot of its role, with the context's
+    /// texture-coordinate track.
+    void apply(FRenderContext3D& context, int stage) const;
+
+    TextureRole role() const { return m_role; }
+    void setRole(TextureRole role) { m_role = role; }
+    FSize size() const { return m_size; }
+    /// Blue, green, red and an opaque alpha, top row first; empty once the device has them, or when the load failed.
+    const Bitmap& pixels() const { return m_pixels; }
+    /// None until it is created.
+    const platform::Texture* deviceTexture() const { return m_texture.get(); }
+
+private:
+    enum class State : std::uint32_t { k_none, k_loaded, k_failed };
+
+    void decode(std::string_view path, ByteView file);
+
+    std::atomic<State> m_state = State::k_none;
+    std::atomic<TextureRole> m_role = TextureRole::k_none;
+    FSize m_size;
+    Bitmap m_pixels;
+    std::unique_ptr<platform::Texture> m_texture;
+};
