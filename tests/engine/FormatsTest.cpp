@@ -3,7 +3,6 @@
 #include "engine/formats/MaterialFile.h"
 #include "engine/formats/PictureFile.h"
 #include "engine/formats/StageFile.h"
-#include "engine/resources/Dxt1.h"
 #include "framework/core/Hash.h"
 #include "framework/files/ByteWriter.h"
 #include "framework/scene/formats/AnimationFile.h"
@@ -175,18 +174,6 @@ TEST(EngineFormats, Directories)
     EXPECT_EQ(toBytes(directory.find(nameHash("a")).value()), (Bytes{1, 2}));
     EXPECT_FALSE(directory.find(nameHash("A")));
     EXPECT_THAT([&] { DirectoryFile::read(withInt(bytes, 12, -1)); }, failsWith("outside"));
-}
-
-TEST(EngineFormats, Dxt1BlocksHaveInsetEndsAndTheNearestCodes)
-{
-    Bitmap ramp({4, 4});
-    for (int i = 0; i < 16; ++i)
-        ramp.pixels[i] = FColor::rgba(i % 4 * 85, i % 4 * 85, i % 4 * 85);
-    // The ends are 240 and 15; from dark to light the codes are 1, 3, 2, 0.
-    EXPECT_EQ(compressDxt1(ramp), spell(Words{0xF79E, 0x0861}, 0x2D2D2D2D));
-    EXPECT_THAT(compressDxt1Levels(Bitmap({16, 4})),
-                testing::ElementsAre(testing::SizeIs(32), testing::SizeIs(16), testing::SizeIs(8), testing::SizeIs(8),
-                                     testing::SizeIs(8)));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "engine/resources/AGTexture.h"
 
 #include "engine/resources/AGResourceManager.h"
-#include "engine/resources/Dxt1.h"
 #include "framework/files/FFileModule.h"
+#include "framework/media/image/Dxt1.h"
 #include "framework/media/image/Png.h"
 
 namespace {
@@ -10,13 +10,7 @@ namespace {
 Bitmap readPngTexture(ByteView bytes)
 {
     BigEndianReader reader(bytes);
-    Bitmap image = toBitmap(decodePng(reader));
-    // The decoder takes a gray picture for a mask. On a mesh it is just gray.
-    constexpr std::size_t k_colorTypeOffset = 25;
-    if (bytes[k_colorTypeOffset] == 0)
-        for (FColor& pixel : image.pixels)
-            pixel = FColor::rgba(pixel.a, pixel.a, pixel.a);
-    return image;
+    return toBitmap(decodePng(reader, PngGray::k_asColor));
 }
 
 } // namespace

@@ -61,7 +61,7 @@ void turnGrayIntoAlpha(Bytes& pixels)
 
 } // namespace
 
-PixelRecord decodePng(BigEndianReader& reader)
+PixelRecord decodePng(BigEndianReader& reader, PngGray gray)
 {
     PngInput input;
     const auto& [png, info] = input;
@@ -70,7 +70,7 @@ PixelRecord decodePng(BigEndianReader& reader)
 
     png_set_read_fn(png, &reader, readData);
     png_read_info(png, info);
-    const bool isGray = png_get_color_type(png, info) == PNG_COLOR_TYPE_GRAY;
+    const bool isMask = gray == PngGray::k_asAlpha && png_get_color_type(png, info) == PNG_COLOR_TYPE_GRAY;
     PixelRecord image = PixelRecord::allocate(
         {static_cast<int>(png_get_image_width(png, info)), static_cast<int>(png_get_image_height(png, info))});
 
@@ -81,7 +81,7 @@ PixelRecord decodePng(BigEndianReader& reader)
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
 
-    if (isGray)
+    if (isMask)
         turnGrayIntoAlpha(image.pixels);
     return image;
 }

@@ -1,5 +1,6 @@
-#include "engine/resources/Dxt1.h"
+#include "framework/media/image/Dxt1.h"
 
+#include "framework/files/ByteReader.h"
 #include "framework/files/ByteWriter.h"
 
 #include <array>
@@ -108,4 +109,91 @@ std::vector<Bytes> compressDxt1Levels(Bitmap image)
         levels.push_back(compressDxt1(image));
     }
     return levels;
+}
+
+namespace {
+
+/// "DDS ", and the header after it, up to the four-character code of the pixels.
+constexpr std::string_view k_ddsMagic = "DDS ";
+constexpr std::size_t k_ddsHeaderSize = 124;
+constexpr std::size_t k_ddsHeightOffset = 12;
+constexpr std::size_t k_ddsFourCcOffset = 84;
+constexpr std::size_t k_ddsDataOffset = 4 + k_ddsHeaderSize;
+constexpr std::string_view k_dxt1 = "DXT1";
+
+constexpr std::size_t k_blockBytes = 8;
+
+std::size_t blocksAcross(int side)
+{
+    return (static_cast<std::size_t>(side) + k_blockSide - 1) / k_blockSide;
+}
+
+FColor colorOf(const Rgb& color)
+{
+    return FColor::rgba(color[0], color[1], color[2]);
+}
+
+/// The first colour above the second gives two colours between them; otherwise one halfway, and black.
+std::array<FColor, 4> blockColors(int first, int second)
+{
+    const Rgb a = unpack565(first), b = unpack565(second);
+    if (first > second)
+        return {colorOf(a), colorOf(b), colorOf(thirdOfTheWay(a, b)), colorOf(thirdOfTheWay(b, a))};
+    const Rgb half{(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
+    return {colorOf(a), colorOf(b), colorOf(half), k_black};
+}
+
+} // namespace
+
+Bitmap decompressDxt1(ByteView blocks, FSize size)
+{
+    checkImageSize(size);
+    const std::size_t across = blocksAcross(size.width);
+    FDebug::checkFile(blocks.size() / k_blockBytes >= across * blocksAcross(size.height), "DXT1 blocks are missing");
+    LittleEndianReader reader(blocks);
+    Bitmap image(size);
+    for (int top = 0; top < size.height; top += k_blockSide)
+        for (int left = 0; left < size.width; left += k_blockSide) {
+            const int first = reader.readUShort();
+            const std::array colors = blockColors(first, reader.readUShort());
+            const std::uint32_t codes = reader.readUInt();
+            for (int i = 0; i < k_blockSide * k_blockSide; ++i) {
+                const int x = left + i % k_blockSide, y = top + i / k_blockSide;
+                if (x < size.width && y < size.height)
+                    image.at(x, y) = colors[codes >> 2 * i & 3];
+            }
+        }
+    return image;
+}
+
+Bitmap readDxt1Dds(ByteView file)
+{
+    LittleEndianReader reader(file);
+    FDebug::checkFile(asText(reader.readBytes(k_ddsMagic.size())) == k_ddsMagic, "not a DDS file");
+    FDebug::checkFile(reader.readUInt() == k_ddsHeaderSize, "the DDS header has the wrong size");
+    reader.seek(k_ddsHeightOffset);
+    const auto height = static_cast<int>(std::min<std::uint32_t>(reader.readUInt(), k_maxImageSide + 1));
+    const auto width = static_cast<int>(std::min<std::uint32_t>(reader.readUInt(), k_maxImageSide + 1));
+    reader.seek(k_ddsFourCcOffset);
+    FDebug::checkFile(asText(reader.readBytes(k_dxt1.size())) == k_dxt1, "the DDS file does not hold DXT1");
+    reader.seek(k_ddsDataOffset);
+    return decompressDxt1(reader.readBytes(reader.remaining()), {width, height});
+}
+
+Bytes writeDxt1Dds(const Bitmap& image)
+{
+    LittleEndianWriter writer;
+    writer.writeBytes(asBytes(k_ddsMagic));
+    writer.writeInt32(k_ddsHeaderSize);
+    constexpr std::uint32_t k_capsHeightWidthFormatLinearSize = 0x81007;
+    writer.writeInt32(k_capsHeightWidthFormatLinearSize);
+    writer.writeInt32(image.size.height);
+    writer.writeInt32(image.size.width);
+    const Bytes blocks = compressDxt1(image);
+    writer.writeInt32(static_cast<std::int64_t>(blocks.size()));
+    writer.writeBytes(Bytes(k_ddsFourCcOffset - writer.size()));
+    writer.writeBytes(asBytes(k_dxt1));
+    writer.writeBytes(Bytes(k_ddsDataOffset - writer.size()));
+    writer.writeBytes(blocks);
+    return writer.take();
 }
