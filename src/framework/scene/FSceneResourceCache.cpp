@@ -2,6 +2,7 @@
 
 #include "framework/core/FDebug.h"
 #include "framework/core/Hash.h"
+#include "framework/scene/FModelMaterial.h"
 #include "framework/scene/FNodeAnimation.h"
 #include "framework/scene/FSkeleton.h"
 #include "framework/scene/FSkinAnimation.h"
@@ -29,6 +30,9 @@ FSceneResourceCache::Factories builtInFactories()
     factories[indexOf(ResourceKind::k_nodeAnimation)] = make<FNodeAnimation>;
     factories[indexOf(ResourceKind::k_skinAnimation)] = make<FSkinAnimation>;
     factories[indexOf(ResourceKind::k_vertexColorAnimation)] = make<FVertexColorAnimation>;
+    factories[indexOf(ResourceKind::k_material)] = make<FModelMaterial>;
+    factories[indexOf(ResourceKind::k_texture)] = make<FTexture>;
+    factories[indexOf(ResourceKind::k_textureAnimation)] = make<FTextureAnimation>;
     return factories;
 }
 

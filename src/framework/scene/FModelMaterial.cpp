@@ -1,0 +1,145 @@
+#include "framework/scene/FModelMaterial.h"
+
+#include "framework/core/FDebug.h"
+#include "framework/core/Hash.h"
+#include "framework/scene/FRenderContext3D.h"
+#include "framework/scene/FSceneResourceCache.h"
+#include "framework/scene/formats/ModelMaterialFile.h"
+
+namespace {
+
+std::array<float, 4> withAlpha(FVector3 color, float alpha)
+{
+    return {color.x, color.y, color.z, alpha};
+}
+
+} // namespace
+
+FModelMaterial::FModelMaterial(FSceneResourceCache& cache) : FSceneResource(cache) {}
+
+FModelMaterial::~FModelMaterial() = default;
+
+void FModelMaterial::load(std::string_view path)
+{
+    m_state = LoadState::k_loading;
+    const std::optional<Bytes> bytes = readFile(path);
+    if (!bytes) {
+        m_state = LoadState::k_failed;
+        return;
+    }
+    try {
+        // The flip books are loaded as the file names them, since only they know how many tracks follow each.
+        ModelMaterialFile file = ModelMaterialFile::read(*bytes, [this](const std::string& name) {
+            FTextureAnimation* animation = m_animations.emplace_back(cache().createUnshared<FTextureAnimation>(name));
+            return animation ? animation->textures().size() : 0;
+        });
+        takeFile(file);
+        m_state = LoadState::k_ready;
+    } catch (const FDebug::LoomcraftException&) {
+        releaseReferences();
+        m_animations.clear();
+        m_textures.clear();
+        m_uvTracks.clear();
+        m_state = LoadState::k_failed;
+    }
+}
+
+void FModelMaterial::takeFile(ModelMaterialFile& file)
+{
+    m_mixed = file.mixed;
+    if (m_mixed) {
+        m_mixColor1 = file.mixColor1;
+        m_mixColor2 = file.mixColor2;
+    }
+    m_frameOffset = file.frameOffset;
+
+    const float alpha = file.opacity.sample(0);
+    m_device = {withAlpha(file.diffuse, alpha),
+                withAlpha(file.ambient, alpha),
+                withAlpha(file.specular, alpha),
+                {0, 0, 0, 0},
+                file.power};
+    takeTextures(file);
+    takeAnimations(file);
+}
+
+void FModelMaterial::takeTextures(ModelMaterialFile& file)
+{
+    growSlots(file.textures.size());
+    for (std::size_t slot = 0; slot < file.textures.size(); ++slot) {
+        ModelMaterialFile::Texture& record = file.textures[slot];
+        FTexture* texture = cache().getOrCreate<FTexture>(record.name);
+        if (texture)
+            texture->setRole(static_cast<TextureRole>(record.role));
+        m_textures[slot] = texture;
+        m_uvTracks[slot] = std::move(record.coordinates);
+    }
+}
+
+/// The tracks of a flip book take the place of those of the first slots; only the slots that exist keep one, since
+/// each slot draws with its own.
+void FModelMaterial::takeAnimations(ModelMaterialFile& file)
+{
+    for (std::size_t i = 0; i < m_animations.size(); ++i) {
+        ModelMaterialFile::Animation& record = file.animations[i];
+        if (FTextureAnimation* animation = m_animations[i]) {
+            animation->setRole(static_cast<TextureRole>(record.role));
+            animation->controller().frameOffset = m_frameOffset;
+        }
+        const std::size_t tracks = std::min(record.coordinates.size(), m_uvTracks.size());
+        std::move(record.coordinates.begin(), record.coordinates.begin() + static_cast<std::ptrdiff_t>(tracks),
+                  m_uvTracks.begin());
+    }
+}
+
+void FModelMaterial::releaseReferences()
+{
+    for (const FTexture* texture : m_textures)
+        if (texture)
+            cache().release(*texture);
+    for (const FTextureAnimation* animation : m_animations)
+        if (animation)
+            cache().release(*animation);
+}
+
+void FModelMaterial::createDeviceTextures(FRenderContext3D& context)
+{
+    for (FTexture* texture : m_textures)
+        if (texture)
+            texture->createTexture(context);
+}
+
+bool FModelMaterial::texturesCreated() const
+{
+    return std::ranges::all_of(m_textures, [](const FTexture* texture) { return !texture || texture->isCreated(); });
+}
+
+bool FModelMaterial::setTexture(std::size_t slot, std::string_view name, bool shared)
+{
+    if (slot >= m_textures.size())
+        growSlots(slot + 1);
+    FTexture*& entry = m_textures[slot];
+    if (!entry) {
+        entry = shared ? cache().getOrCreate<FTexture>(name) : cache().createUnshared<FTexture>(name);
+        return true;
+    }
+    if (entry->nameHash() == ::nameHash(name))
+        return false;
+    entry = static_cast<FTexture*>(cache().replace(entry->key(), name, FTexture::k_kind, shared));
+    return true;
+}
+
+void FModelMaterial::commitTextures()
+{
+    for (FTexture* texture : m_textures)
+        if (texture && texture->source()) {
+            texture->setRole(static_cast<const FTexture*>(texture->source())->role());
+            texture->commit();
+        }
+}
+
+void FModelMaterial::growSlots(std::size_t count)
+{
+    m_textures.resize(std::max(count, m_textures.size()));
+    m_uvTracks.resize(m_textures.size());
+}

@@ -1,0 +1,197 @@
+#include "MaterialRig.h"
+#include "framework/scene/formats/ModelMaterialFile.h"
+#include "framework/scene/formats/TextureAnimFile.h"
+#include "support/Failures.h"
+
+namespace {
+
+FUVTrack uvTrack(float angle)
+{
+    FUVTrack track;
+    track.add(0, {angle, 0, 0, 1, 1});
+    return track;
+}
+
+class ModelMaterial : public MaterialRig {
+protected:
+    ModelMaterial()
+    {
+        for (const char* name : {"base.png", "mask.png", "frame0.png", "frame1.png", "other.png"})
+            addPng(name, Bitmap({2, 2}, k_white));
+        TextureAnimFile flipBook;
+        flipBook.textures = {"frame0.png", "frame1.png"};
+        flipBook.frameCount = 2;
+        add("flip.tan", flipBook);
+
+        m_file.diffuse = {0.5f, 0.25f, 1};
+        m_file.ambient = {0.1f, 0.2f, 0.3f};
+        m_file.specular = {1, 1, 1};
+        m_file.power = 8;
+        m_file.frameOffset = 3;
+        m_file.opacity.add(0, 0.75f);
+        m_file.opacity.add(10, 0.25f);
+        m_file.textures = {{1, "base.png", uvTrack(1)}, {5, "mask.png", uvTrack(2)}};
+        add("plain.mtl", m_file);
+    }
+
+    FModelMaterial& loadWithFlipBook(std::vector<FUVTrack> coordinates)
+    {
+        m_file.animations = {{12, "flip.tan", std::move(coordinates)}};
+        add("flipping.mtl", m_file);
+        return *load<FModelMaterial>("flipping.mtl");
+    }
+
+    ModelMaterialFile m_file;
+};
+
+TEST_F(ModelMaterial, TakesItsColoursTexturesAndTracksFromItsFile)
+{
+    const FModelMaterial& material = *load<FModelMaterial>("plain.mtl");
+    ASSERT_TRUE(material.isReady());
+    const FModelMaterial::DeviceMaterial& device = material.deviceMaterial();
+    using Color = std::array<float, 4>;
+    EXPECT_EQ(device.diffuse, (Color{0.5f, 0.25f, 1, 0.75f}));
+    EXPECT_EQ(device.ambient, (Color{0.1f, 0.2f, 0.3f, 0.75f}));
+    EXPECT_EQ(device.specular, (Color{1, 1, 1, 0.75f}));
+    EXPECT_EQ(device.emissive, (Color{0, 0, 0, 0}));
+    EXPECT_EQ(device.power, 8);
+    EXPECT_EQ(material.opacity(), 1);
+    EXPECT_FALSE(material.isMixed());
+    EXPECT_EQ(material.mixColor1(), FVector3());
+    EXPECT_EQ(material.frameSelector(), FModelMaterial::k_followControllers);
+
+    ASSERT_THAT(material.textures(), testing::ElementsAre(find<FTexture>("base.png"), find<FTexture>("mask.png")));
+    EXPECT_EQ(material.textures()[0]->role(), TextureRole::k_base);
+    EXPECT_EQ(material.textures()[1]->role(), TextureRole::k_mask);
+    EXPECT_EQ(material.uvTracks(), (std::vector{uvTrack(1), uvTrack(2)}));
+}
+
+TEST_F(ModelMaterial, MixingColoursAreStoredOnlyWhenItMixes)
+{
+    // The opacity track's count follows the mixed word at once.
+    EXPECT_EQ(m_file.write()[72], 2);
+    m_file.mixed = true;
+    m_file.mixColor1 = {1, 0, 0};
+    m_file.mixColor2 = {0, 0, 1};
+    EXPECT_EQ(m_file.write()[72 + 24], 2);
+    add("mixed.mtl", m_file);
+    const FModelMaterial& material = *load<FModelMaterial>("mixed.mtl");
+    EXPECT_TRUE(material.isMixed());
+    EXPECT_EQ(material.mixColor2(), (FVector3{0, 0, 1}));
+}
+
+TEST_F(ModelMaterial, SharesTexturesThatTheCacheHasAlready)
+{
+    add("second.mtl", m_file);
+    load<FModelMaterial>("plain.mtl");
+    const FModelMaterial& second = *load<FModelMaterial>("second.mtl");
+    EXPECT_EQ(second.textures()[0], find<FTexture>("base.png"));
+    EXPECT_EQ(second.textures()[0]->referenceCount(), 2);
+
+    m_cache.release(second);
+    EXPECT_EQ(find<FTexture>("base.png")->referenceCount(), 1);
+}
+
+TEST_F(ModelMaterial, HasAFlipBookOfItsOwnForEachRecord)
+{
+    FModelMaterial& material = loadWithFlipBook({uvTrack(7), uvTrack(8)});
+    ASSERT_EQ(material.textureAnimations().size(), 1u);
+    const FTextureAnimation& flipBook = *material.textureAnimations()[0];
+    EXPECT_NE(flipBook.serial(), 0u);
+    EXPECT_EQ(flipBook.role(), TextureRole::k_secondBase);
+    EXPECT_EQ(flipBook.controller().frameOffset, 3u);
+    // Its tracks take the place of those of the first slots.
+    EXPECT_EQ(material.uvTracks(), (std::vector{uvTrack(7), uvTrack(8)}));
+
+    m_cache.release(material);
+    EXPECT_EQ(find<FTexture>("frame0.png"), nullptr);
+    EXPECT_EQ(find<FTexture>("base.png"), nullptr);
+}
+
+TEST_F(ModelMaterial, KeepsOneTrackForEachSlotWhateverItsFlipBooksHave)
+{
+    m_file.textures.pop_back();
+    EXPECT_EQ(loadWithFlipBook({uvTrack(7), uvTrack(8)}).uvTracks(), std::vector{uvTrack(7)});
+}
+
+TEST_F(ModelMaterial, AMissingOrDamagedFileFailsItAndHoldsNothing)
+{
+    m_file.animations = {{12, "flip.tan", {uvTrack(7), uvTrack(8)}}};
+    const Bytes file = m_file.write();
+    std::vector<std::string> names{"missing.mtl"};
+    for (std::size_t size = 0; size < file.size(); size += 5) {
+        names.push_back("short" + std::to_string(size) + ".mtl");
+        m_context.addFile(names.back(), ByteView(file).first(size));
+    }
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const FModelMaterial& material = *load<FModelMaterial>(name);
+        EXPECT_EQ(material.loadState(), LoadState::k_failed);
+        EXPECT_TRUE(material.textures().empty());
+        EXPECT_TRUE(material.textureAnimations().empty());
+        for (const char* texture : {"base.png", "mask.png", "frame0.png"})
+            EXPECT_EQ(find<FTexture>(texture), nullptr) << texture;
+    }
+}
+
+TEST_F(ModelMaterial, SettingTheSameTextureChangesNothing)
+{
+    FModelMaterial& material = *load<FModelMaterial>("plain.mtl");
+    FTexture* base = material.textures()[0];
+    EXPECT_FALSE(material.setTexture(0, "base.png", true));
+    EXPECT_FALSE(material.setTexture(0, "base.png", false));
+    EXPECT_EQ(material.textures()[0], base);
+    std::vector<FSceneResource*> dropped;
+    m_cache.commitReplacements(&dropped);
+    EXPECT_TRUE(dropped.empty());
+    EXPECT_EQ(base->referenceCount(), 1);
+}
+
+TEST_F(ModelMaterial, ASwappedTextureTakesTheOldRoleAndTheOldGoesAtTheCommit)
+{
+    FModelMaterial& material = *load<FModelMaterial>("plain.mtl");
+    FTexture* base = material.textures()[0];
+    ASSERT_TRUE(material.setTexture(0, "other.png", true));
+    FTexture* other = material.textures()[0];
+    EXPECT_EQ(other, find<FTexture>("other.png"));
+    EXPECT_EQ(other->source(), base);
+
+    material.commitTextures();
+    EXPECT_EQ(other->role(), TextureRole::k_base);
+    std::vector<FSceneResource*> dropped;
+    m_cache.commitReplacements(&dropped);
+    EXPECT_THAT(dropped, testing::ElementsAre(base));
+    EXPECT_EQ(find<FTexture>("base.png"), nullptr);
+}
+
+TEST_F(ModelMaterial, ASlotPastTheEndGrowsTheSlotsAndTheirTracks)
+{
+    FModelMaterial& material = *load<FModelMaterial>("plain.mtl");
+    EXPECT_TRUE(material.setTexture(3, "other.png", true));
+    ASSERT_EQ(material.textures().size(), 4u);
+    EXPECT_EQ(material.textures()[2], nullptr);
+    EXPECT_EQ(material.textures()[3], find<FTexture>("other.png"));
+    EXPECT_EQ(material.uvTracks().size(), 4u);
+    EXPECT_EQ(material.textures()[3]->source(), nullptr);
+
+    EXPECT_TRUE(material.setTexture(5, "other.png", false));
+    ASSERT_EQ(material.textures().size(), 6u);
+    EXPECT_NE(material.textures()[5]->serial(), 0u);
+    EXPECT_EQ(material.uvTracks().size(), 6u);
+
+    std::vector<FSceneResource*> dropped;
+    m_cache.commitReplacements(&dropped);
+    EXPECT_TRUE(dropped.empty());
+}
+
+TEST_F(ModelMaterial, TellsWhenEveryTextureIsOnTheDevice)
+{
+    FModelMaterial& material = *load<FModelMaterial>("plain.mtl");
+    EXPECT_FALSE(material.texturesCreated());
+    material.createDeviceTextures(m_renderContext);
+    EXPECT_TRUE(material.texturesCreated());
+    EXPECT_TRUE(material.textures()[1]->isCreated());
+    EXPECT_TRUE(FModelMaterial(m_cache).texturesCreated());
+}
+
+} // namespace
