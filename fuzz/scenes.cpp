@@ -4,10 +4,12 @@
 #include "engine/formats/MaterialFile.h"
 #include "engine/formats/PictureFile.h"
 #include "engine/formats/StageFile.h"
+#include "framework/media/image/Dxt1.h"
 #include "framework/scene/formats/AnimationFile.h"
 #include "framework/scene/formats/CameraFile.h"
 #include "framework/scene/formats/Encoding.h"
 #include "framework/scene/formats/ModelFile.h"
+#include "framework/scene/formats/ModelMaterialFile.h"
 #include "framework/scene/formats/SkeletonFile.h"
 #include "framework/scene/formats/TextureAnimFile.h"
 #include "framework/scene/formats/VertexColorAnimationFile.h"
@@ -43,8 +45,13 @@ void fuzzFile(const FFileHandle& file)
     } catch (const FDebug::LoomcraftException&) {
     }
     tryReading<MaterialFile>(bytes, [](const std::string&) { return 2; });
+    tryReading<ModelMaterialFile>(bytes, [](const std::string&) { return 2; });
     try {
         decode<FByteTrack>(bytes);
+    } catch (const FDebug::LoomcraftException&) {
+    }
+    try {
+        readDxt1Dds(bytes);
     } catch (const FDebug::LoomcraftException&) {
     }
 }
