@@ -92,6 +92,25 @@ void FModelMaterial::takeAnimations(ModelMaterialFile& file)
     }
 }
 
+void FModelMaterial::apply(FRenderContext3D& context) const
+{
+    context.m_material = m_device;
+    FEffectPool& effect = context.m_effect;
+    effect.setFloat(EffectParameter::k_opacity, m_opacity);
+    effect.setBool(EffectParameter::k_isMixed, m_mixed);
+    effect.setVector(EffectParameter::k_mixColor1, {m_mixColor1.x, m_mixColor1.y, m_mixColor1.z, m_mixColor2.x});
+    effect.setVector(EffectParameter::k_mixColor2, {m_mixColor2.x, m_mixColor2.y, m_mixColor2.z, 0});
+
+    if (m_textures.empty())
+        context.setSampler(0, nullptr);
+    for (std::size_t slot = 0; slot < m_textures.size(); ++slot)
+        if (const FTexture* texture = m_textures[slot]) {
+            context.m_uvTrack = &m_uvTracks[slot];
+            context.m_uvController = nullptr;
+            texture->apply(context, slot);
+        }
+}
+
 void FModelMaterial::releaseReferences()
 {
     for (const FTexture* texture : m_textures)

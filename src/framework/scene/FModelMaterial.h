@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/graphics/FDeviceState3D.h"
 #include "framework/scene/FTexture.h"
 #include "framework/scene/FTextureAnimation.h"
 #include "framework/scene/formats/FTrack.h"
@@ -19,14 +20,8 @@ public:
     /// The frame selector's value while the flip books follow their own controllers; any other is the frame to show.
     static constexpr std::uint32_t k_followControllers = 5000;
 
-    /// What the fixed lighting reads, each colour with the opacity as its alpha.
-    struct DeviceMaterial {
-        std::array<float, 4> diffuse{};
-        std::array<float, 4> ambient{};
-        std::array<float, 4> specular{};
-        std::array<float, 4> emissive{}; ///< Always black.
-        float power = 0;
-    };
+    /// What the fixed lighting reads, each colour with the opacity as its alpha; the emissive colour is black.
+    using DeviceMaterial = FDeviceState3D::Material;
 
     explicit FModelMaterial(FSceneResourceCache& cache);
     ~FModelMaterial() override;
@@ -39,8 +34,8 @@ public:
     /// Gives back every texture and flip book; the slots keep their pointers, which are not to be used again.
     void releaseReferences() override;
 
-    /// The colours, the opacity and the mixing colours into the context, then each texture to the stage of its slot
-    /// with that slot's texture-coordinate track.
+    /// The colours into the device state, the opacity and the mixing colours into the shading, then each texture to
+    /// the sampler stage of its slot, with that slot's texture-coordinate track.
     void apply(FRenderContext3D& context) const;
     void createDeviceTextures(FRenderContext3D& context);
     /// Whether every texture present has been made on the device; true without textures.

@@ -4,6 +4,8 @@
 #include "framework/core/FString.h"
 #include "framework/media/image/Dxt1.h"
 #include "framework/media/image/Png.h"
+#include "framework/scene/FMaterialDescriptor.h"
+#include "framework/scene/FPlayController.h"
 #include "framework/scene/FRenderContext3D.h"
 #include "platform/DrawingDevice.h"
 
@@ -28,6 +30,45 @@ Bitmap readPngTexture(ByteView file)
     for (FColor& pixel : image.pixels)
         pixel.a = 255;
     return image;
+}
+
+/// The shading's texture and its switch for each role that has a slot there, and the matrix that moves its
+/// coordinates, for those that move.
+struct RoleSlot {
+    TextureRole role;
+    EffectParameter texture;
+    EffectParameter present;
+    std::optional<EffectParameter> coordinates;
+};
+
+constexpr std::array k_roleSlots{
+    RoleSlot{TextureRole::k_base, EffectParameter::k_texBase, EffectParameter::k_hasBaseTex,
+             EffectParameter::k_uvMatD1},
+    RoleSlot{TextureRole::k_mask, EffectParameter::k_texMask, EffectParameter::k_hasMaskTex, std::nullopt},
+    RoleSlot{TextureRole::k_opacity, EffectParameter::k_texOpac, EffectParameter::k_hasOpacTex,
+             EffectParameter::k_uvMatOp},
+    RoleSlot{TextureRole::k_warp, EffectParameter::k_texWarp, EffectParameter::k_hasWarpTex, std::nullopt},
+    RoleSlot{TextureRole::k_secondBase, EffectParameter::k_texBase2, EffectParameter::k_hasBaseTex2,
+             EffectParameter::k_uvMatD2},
+};
+
+const RoleSlot* slotOf(TextureRole role)
+{
+    const auto* found = std::ranges::find(k_roleSlots, role, &RoleSlot::role);
+    return found == k_roleSlots.end() ? nullptr : found;
+}
+
+/// Not a transform: the shading reads the key's values from their places. The angle goes under the first row, the
+/// first two values into the third row and the last two into the fourth.
+FMatrix4 coordinateMatrix(const FUVKey& key)
+{
+    FMatrix4 matrix{{1, 0, 0.5f, 0.5f, 0, 1, 0, 0, 1, 1, 1, 0, 0, 0, 0, 1}};
+    matrix[4] = key[k_uvAngle];
+    matrix[8] = key[0];
+    matrix[9] = key[1];
+    matrix[12] = key[2];
+    matrix[13] = key[3];
+    return matrix;
 }
 
 } // namespace
@@ -70,4 +111,25 @@ void FTexture::createTexture(FRenderContext3D& context)
     m_texture = context.m_device->createTexture({m_size, TextureImage::k_bgra, TextureImage::k_surface, {pixels}});
     FDebug::check(m_texture != nullptr, "i can't read this texture");
     m_pixels = {};
+}
+
+void FTexture::apply(FRenderContext3D& context, std::size_t stage) const
+{
+    context.setSampler(stage, m_texture.get());
+    FEffectPool& effect = context.m_effect;
+    const RoleSlot* slot = slotOf(m_role);
+    if (slot) {
+        effect.setTexture(slot->texture, m_texture.get());
+        effect.setBool(slot->present, true);
+    }
+    if (context.m_defaultMaterial && !context.m_defaultMaterial->textured)
+        for (const EffectParameter present :
+             {EffectParameter::k_hasBaseTex, EffectParameter::k_hasBaseTex2, EffectParameter::k_hasOpacTex})
+            effect.setBool(present, false);
+
+    const FUVTrack* track = context.m_uvTrack;
+    const bool moves = context.m_uvController && track && track->frames.size() > 1;
+    if (moves && slot && slot->coordinates)
+        effect.setMatrix(*slot->coordinates, coordinateMatrix(track->sample(context.m_uvController->currentFrame())));
+    effect.setBool(EffectParameter::k_uvAnim, moves);
 }

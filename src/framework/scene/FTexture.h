@@ -43,9 +43,9 @@ public:
     /// a device that refuses the picture is a failure.
     void createTexture(FRenderContext3D& context);
     bool isCreated() const { return m_texture != nullptr; }
-    /// Binds the texture to a sampler stage, and to the shader's slot of its role, with the context's
-    /// texture-coordinate track.
-    void apply(FRenderContext3D& context, int stage) const;
+    /// Binds the texture to a sampler stage, and to the shading's slot of its role, and moves its coordinates by the
+    /// context's texture-coordinate track when a controller plays it.
+    void apply(FRenderContext3D& context, std::size_t stage) const;
 
     TextureRole role() const { return m_role; }
     void setRole(TextureRole role) { m_role = role; }

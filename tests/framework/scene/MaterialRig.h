@@ -10,9 +10,15 @@
 
 #include <gmock/gmock.h>
 
-/// A cache over files that the test adds, and a render context whose device draws nothing.
+/// A cache over files that the test adds, and a render context, with its shading, whose device draws nothing.
 class MaterialRig : public testing::Test {
 protected:
+    MaterialRig()
+    {
+        m_renderContext.m_device = m_device.get();
+        m_renderContext.m_effect.load(*m_device);
+    }
+
     void addPng(const std::string& name, const Bitmap& image)
     {
         m_context.addFile(name, encodePng(image, PngChannels::k_colorAndAlpha));
@@ -38,5 +44,5 @@ protected:
     TestContext m_context;
     FSceneResourceCache m_cache{service<FFileModule>()};
     std::unique_ptr<platform::DrawingDevice> m_device = platform::makeBlindDevice();
-    FRenderContext3D m_renderContext{.m_device = m_device.get()};
+    FRenderContext3D m_renderContext;
 };

@@ -194,4 +194,52 @@ TEST_F(ModelMaterial, TellsWhenEveryTextureIsOnTheDevice)
     EXPECT_TRUE(FModelMaterial(m_cache).texturesCreated());
 }
 
+TEST_F(ModelMaterial, AppliesItsColoursAndEachTextureToTheStageOfItsSlot)
+{
+    m_file.mixed = true;
+    m_file.mixColor1 = {0.1f, 0.2f, 0.3f};
+    m_file.mixColor2 = {0.4f, 0.5f, 0.6f};
+    add("mixed.mtl", m_file);
+    FModelMaterial& material = *load<FModelMaterial>("mixed.mtl");
+    material.createDeviceTextures(m_renderContext);
+    material.apply(m_renderContext);
+
+    const FEffectPool& effect = m_renderContext.m_effect;
+    EXPECT_EQ(m_renderContext.m_material.diffuse, material.deviceMaterial().diffuse);
+    EXPECT_EQ(effect.getFloat(EffectParameter::k_opacity), 1);
+    EXPECT_TRUE(effect.getBool(EffectParameter::k_isMixed));
+    EXPECT_EQ(effect.getVector(EffectParameter::k_mixColor1), (FEffectPool::Vector4{0.1f, 0.2f, 0.3f, 0.4f}));
+    EXPECT_EQ(effect.getVector(EffectParameter::k_mixColor2), (FEffectPool::Vector4{0.4f, 0.5f, 0.6f, 0}));
+
+    const platform::Texture* base = material.textures()[0]->deviceTexture();
+    const platform::Texture* mask = material.textures()[1]->deviceTexture();
+    ASSERT_TRUE(base && mask);
+    EXPECT_EQ(m_renderContext.m_samplers[0], base);
+    EXPECT_EQ(m_renderContext.m_samplers[1], mask);
+    EXPECT_EQ(effect.getTexture(EffectParameter::k_texBase), base);
+    EXPECT_EQ(effect.getTexture(EffectParameter::k_texMask), mask);
+    EXPECT_TRUE(effect.getBool(EffectParameter::k_hasMaskTex));
+    EXPECT_FALSE(effect.getBool(EffectParameter::k_hasOpacTex));
+    // It plays no texture-coordinate track.
+    EXPECT_EQ(m_renderContext.m_uvTrack, &material.uvTracks()[1]);
+    EXPECT_EQ(m_renderContext.m_uvController, nullptr);
+    EXPECT_FALSE(effect.getBool(EffectParameter::k_uvAnim));
+}
+
+TEST_F(ModelMaterial, WithoutTexturesItEmptiesTheFirstStage)
+{
+    m_file.textures.clear();
+    add("bare.mtl", m_file);
+    addPng("a.png", Bitmap({1, 1}, k_white));
+    FTexture& texture = *load<FTexture>("a.png");
+    texture.createTexture(m_renderContext);
+    texture.apply(m_renderContext, 0);
+    ASSERT_NE(m_renderContext.m_samplers[0], nullptr);
+
+    load<FModelMaterial>("bare.mtl")->apply(m_renderContext);
+    EXPECT_EQ(m_renderContext.m_samplers[0], nullptr);
+    EXPECT_FALSE(m_renderContext.m_effect.getBool(EffectParameter::k_isMixed));
+    EXPECT_EQ(m_renderContext.m_effect.getVector(EffectParameter::k_mixColor1), FEffectPool::Vector4());
+}
+
 } // namespace

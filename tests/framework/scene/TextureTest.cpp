@@ -1,5 +1,7 @@
 #include "MaterialRig.h"
 #include "framework/media/image/Dxt1.h"
+#include "framework/scene/FMaterialDescriptor.h"
+#include "framework/scene/FPlayController.h"
 
 namespace {
 
@@ -89,6 +91,88 @@ TEST_F(Texture, IsMadeOnTheDeviceOnceAndThenDropsItsPixels)
     FTexture& missing = *load<FTexture>("missing.png");
     missing.createTexture(m_renderContext);
     EXPECT_FALSE(missing.isCreated());
+}
+
+TEST_F(Texture, FillsTheShadingSlotOfItsRole)
+{
+    addPng("a.png", twoRows());
+    FTexture& texture = *load<FTexture>("a.png");
+    texture.createTexture(m_renderContext);
+    const struct {
+        TextureRole role;
+        std::optional<EffectParameter> slot;
+        std::optional<EffectParameter> present;
+    } cases[] = {
+        {TextureRole::k_base, EffectParameter::k_texBase, EffectParameter::k_hasBaseTex},
+        {TextureRole::k_mask, EffectParameter::k_texMask, EffectParameter::k_hasMaskTex},
+        {TextureRole::k_opacity, EffectParameter::k_texOpac, EffectParameter::k_hasOpacTex},
+        {TextureRole::k_warp, EffectParameter::k_texWarp, EffectParameter::k_hasWarpTex},
+        {TextureRole::k_secondBase, EffectParameter::k_texBase2, EffectParameter::k_hasBaseTex2},
+        {TextureRole{3}, std::nullopt, std::nullopt},
+    };
+    for (const auto& [role, slot, present] : cases) {
+        SCOPED_TRACE(static_cast<int>(role));
+        FRenderContext3D context;
+        context.m_effect.load(*m_device);
+        texture.setRole(role);
+        texture.apply(context, 2);
+        EXPECT_EQ(context.m_samplers[2], texture.deviceTexture());
+        for (const EffectParameter parameter :
+             {EffectParameter::k_texBase, EffectParameter::k_texMask, EffectParameter::k_texOpac,
+              EffectParameter::k_texWarp, EffectParameter::k_texBase2})
+            EXPECT_EQ(context.m_effect.getTexture(parameter), parameter == slot ? texture.deviceTexture() : nullptr);
+        if (present) {
+            EXPECT_TRUE(context.m_effect.getBool(*present));
+        }
+    }
+
+    // Without texturing, the base and opacity switches are off whatever the role.
+    FMaterialDescriptor untextured;
+    untextured.textured = false;
+    m_renderContext.m_defaultMaterial = &untextured;
+    texture.setRole(TextureRole::k_base);
+    texture.apply(m_renderContext, 0);
+    EXPECT_FALSE(m_renderContext.m_effect.getBool(EffectParameter::k_hasBaseTex));
+    EXPECT_EQ(m_renderContext.m_effect.getTexture(EffectParameter::k_texBase), texture.deviceTexture());
+}
+
+TEST_F(Texture, MovesItsCoordinatesOnlyWhenAControllerPlaysATrackOfKeys)
+{
+    addPng("a.png", twoRows());
+    FTexture& texture = *load<FTexture>("a.png");
+    FUVTrack track;
+    track.add(0, {0, 0, 1, 1, 0});
+    track.add(10, {2, 4, 3, 5, 1});
+    FPlayController controller;
+    controller.setFrameCount(20);
+    controller.frame = 5;
+    m_renderContext.m_uvTrack = &track;
+
+    texture.setRole(TextureRole::k_base);
+    texture.apply(m_renderContext, 0);
+    const FEffectPool& effect = m_renderContext.m_effect;
+    EXPECT_FALSE(effect.getBool(EffectParameter::k_uvAnim));
+    EXPECT_EQ(effect.getMatrix(EffectParameter::k_uvMatD1), FMatrix4());
+
+    m_renderContext.m_uvController = &controller;
+    texture.apply(m_renderContext, 0);
+    EXPECT_TRUE(effect.getBool(EffectParameter::k_uvAnim));
+    EXPECT_EQ(effect.getMatrix(EffectParameter::k_uvMatD1),
+              (FMatrix4{{1, 0, 0.5f, 0.5f, 0.5f, 1, 0, 0, 1, 2, 1, 0, 2, 3, 0, 1}}));
+
+    // A mask moves nothing, but says that coordinates move.
+    texture.setRole(TextureRole::k_mask);
+    m_renderContext.m_effect.setMatrix(EffectParameter::k_uvMatD1, FMatrix4());
+    texture.apply(m_renderContext, 0);
+    EXPECT_TRUE(effect.getBool(EffectParameter::k_uvAnim));
+    for (const EffectParameter matrix :
+         {EffectParameter::k_uvMatD1, EffectParameter::k_uvMatD2, EffectParameter::k_uvMatOp})
+        EXPECT_EQ(effect.getMatrix(matrix), FMatrix4());
+
+    track.frames.pop_back();
+    track.values.pop_back();
+    texture.apply(m_renderContext, 0);
+    EXPECT_FALSE(effect.getBool(EffectParameter::k_uvAnim));
 }
 
 } // namespace
