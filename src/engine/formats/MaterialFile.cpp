@@ -21,13 +21,7 @@ static void code(Coder& coder, MaterialFile& file, const MaterialFile::TextureCo
     coder.reserved(hasExtraVectors ? 24 : 0);
     coder(file.opacity, file.textures);
 
-    const std::size_t animationCount = coder.count(file.animations);
-    for (std::size_t i = 0; i < animationCount; ++i) {
-        MaterialFile::Animation& animation = elementAt(file.animations, i);
-        coder(animation.slot, animation.name);
-        coder.elements(animation.coordinates,
-                       textureCount ? textureCount(animation.name) : animation.coordinates.size());
-    }
+    codeFlipBooks(coder, file.animations, textureCount);
 }
 
 MaterialFile MaterialFile::read(ByteView bytes, const TextureCount& textureCount)

@@ -70,7 +70,7 @@ void FModelMaterial::takeTextures(ModelMaterialFile& file)
         ModelMaterialFile::Texture& record = file.textures[slot];
         FTexture* texture = cache().getOrCreate<FTexture>(record.name);
         if (texture)
-            texture->setRole(static_cast<TextureRole>(record.role));
+            texture->setRole(static_cast<TextureRole>(record.slot));
         m_textures[slot] = texture;
         m_uvTracks[slot] = std::move(record.coordinates);
     }
@@ -83,7 +83,7 @@ void FModelMaterial::takeAnimations(ModelMaterialFile& file)
     for (std::size_t i = 0; i < m_animations.size(); ++i) {
         ModelMaterialFile::Animation& record = file.animations[i];
         if (FTextureAnimation* animation = m_animations[i]) {
-            animation->setRole(static_cast<TextureRole>(record.role));
+            animation->setRole(static_cast<TextureRole>(record.slot));
             animation->controller().frameOffset = m_frameOffset;
         }
         const std::size_t tracks = std::min(record.coordinates.size(), m_uvTracks.size());

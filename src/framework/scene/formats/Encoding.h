@@ -157,6 +157,20 @@ private:
     LittleEndianWriter m_writer;
 };
 
+/// A material's flip books: a count, then each one's slot and name, and one texture-coordinate track for each of its
+/// textures. The file does not say how many textures a flip book has: `textureCount` tells, from its name. Without
+/// it (the encoder has none) the tracks that a record holds are coded.
+template <class Coder, class Record, class TextureCount>
+void codeFlipBooks(Coder& coder, std::vector<Record>& records, const TextureCount& textureCount)
+{
+    const std::size_t size = coder.count(records);
+    for (std::size_t i = 0; i < size; ++i) {
+        Record& record = elementAt(records, i);
+        coder(record.slot, record.name);
+        coder.elements(record.coordinates, textureCount ? textureCount(record.name) : record.coordinates.size());
+    }
+}
+
 template <class File, class... Extras>
 File decode(ByteView bytes, const Extras&... extras)
 {

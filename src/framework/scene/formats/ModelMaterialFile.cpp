@@ -5,7 +5,7 @@
 template <class Coder>
 static void code(Coder& coder, ModelMaterialFile::Texture& texture)
 {
-    coder(texture.role, texture.name, texture.coordinates);
+    coder(texture.slot, texture.name, texture.coordinates);
 }
 
 /// The encoder has no `textureCount`: it writes the tracks that it is given.
@@ -18,13 +18,7 @@ static void code(Coder& coder, ModelMaterialFile& file, const ModelMaterialFile:
         coder(file.mixColor1, file.mixColor2);
     coder(file.opacity, file.textures);
 
-    const std::size_t animationCount = coder.count(file.animations);
-    for (std::size_t i = 0; i < animationCount; ++i) {
-        ModelMaterialFile::Animation& animation = elementAt(file.animations, i);
-        coder(animation.role, animation.name);
-        coder.elements(animation.coordinates,
-                       textureCount ? textureCount(animation.name) : animation.coordinates.size());
-    }
+    codeFlipBooks(coder, file.animations, textureCount);
 }
 
 ModelMaterialFile ModelMaterialFile::read(ByteView bytes, const TextureCount& textureCount)

@@ -11,14 +11,14 @@
 /// the two share their first colours and little else.
 struct ModelMaterialFile {
     struct Texture {
-        std::uint32_t role = 0; ///< Which of the shader's texture slots it fills.
+        std::uint32_t slot = 0; ///< Which of the shading's texture slots it fills: a `TextureRole`.
         std::string name;
         FUVTrack coordinates;
 
         friend bool operator==(const Texture&, const Texture&) = default;
     };
     struct Animation {
-        std::uint32_t role = 0;
+        std::uint32_t slot = 0;            ///< The flip book's role, in place of that of its file.
         std::string name;                  ///< Of a texture-animation file.
         std::vector<FUVTrack> coordinates; ///< One for each texture of the animation.
 
@@ -47,7 +47,7 @@ struct ModelMaterialFile {
     std::vector<Animation> animations;
 
     /// The file does not say how many textures a flip book has, so the reader must be told. It asks once for each
-    /// animation, in order.
+    /// flip book, in order.
     using TextureCount = std::function<std::size_t(const std::string& animationName)>;
     static ModelMaterialFile read(ByteView bytes, const TextureCount& textureCount);
     Bytes write() const;

@@ -8,7 +8,7 @@
 /// Flips between textures, in a loop. As a digit of a display, frames 0 to 9 are the digits, 10 is blank and 11 the
 /// dollar sign.
 struct TextureAnimFile {
-    std::int32_t slot = 0; ///< Not used.
+    std::int32_t slot = 0; ///< The role of its textures on a scene material; the engine has no use for it.
     std::vector<std::string> textures;
     FNameTrack names; ///< Which of `textures` shows from each frame on, spelt the same.
     std::uint32_t frameCount = 0;
