@@ -79,17 +79,18 @@ FTexture::~FTexture() = default;
 
 void FTexture::load(std::string_view path)
 {
-    m_state = State::k_none;
     const std::optional<Bytes> file = readFile(path);
+    m_state = State::k_failed;
+    if (!file)
+        return;
     try {
-        FDebug::checkFile(file.has_value(), "the texture is missing");
         decode(path, *file);
-        m_size = m_pixels.size;
-        m_state = State::k_loaded;
     } catch (const FDebug::LoomcraftException&) {
         m_pixels = {};
-        m_state = State::k_failed;
+        return;
     }
+    m_size = m_pixels.size;
+    m_state = State::k_loaded;
 }
 
 void FTexture::decode(std::string_view path, ByteView file)
@@ -97,7 +98,7 @@ void FTexture::decode(std::string_view path, ByteView file)
     switch (fileKind(path)) {
     case TextureFile::k_png: m_pixels = readPngTexture(file); return;
     case TextureFile::k_dds: m_pixels = readDxt1Dds(file); return;
-    case TextureFile::k_unknown: FDebug::checkFile(false, "i can't load this surface");
+    case TextureFile::k_unknown: FDebug::corruptedFile().raiseText("i can't load this surface");
     }
 }
 

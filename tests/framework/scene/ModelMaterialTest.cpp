@@ -1,7 +1,8 @@
 #include "MaterialRig.h"
 #include "framework/scene/formats/ModelMaterialFile.h"
 #include "framework/scene/formats/TextureAnimFile.h"
-#include "support/Failures.h"
+
+#include <thread>
 
 namespace {
 
@@ -90,6 +91,20 @@ TEST_F(ModelMaterial, SharesTexturesThatTheCacheHasAlready)
 
     m_cache.release(second);
     EXPECT_EQ(find<FTexture>("base.png")->referenceCount(), 1);
+}
+
+TEST_F(ModelMaterial, MaterialsThatShareTexturesLoadOnSeveralThreadsAtOnce)
+{
+    constexpr int k_threads = 4;
+    for (int i = 0; i < k_threads; ++i)
+        add("material" + std::to_string(i) + ".mtl", m_file);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < k_threads; ++i)
+        threads.emplace_back([this, i] { load<FModelMaterial>("material" + std::to_string(i) + ".mtl"); });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(find<FTexture>("base.png")->referenceCount(), k_threads);
+    EXPECT_EQ(find<FTexture>("mask.png")->role(), TextureRole::k_mask);
 }
 
 TEST_F(ModelMaterial, HasAFlipBookOfItsOwnForEachRecord)
