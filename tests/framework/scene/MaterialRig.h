@@ -29,6 +29,17 @@ protected:
         m_context.addFile(name, file.write());
     }
 
+    /// Adds the file cut short every `step` bytes, and returns the names of those pieces and of a missing file.
+    std::vector<std::string> addPiecesOf(const Bytes& file, std::size_t step, const std::string& extension)
+    {
+        std::vector<std::string> names{"missing" + extension};
+        for (std::size_t size = 0; size < file.size(); size += step) {
+            names.push_back("short" + std::to_string(size) + extension);
+            m_context.addFile(names.back(), ByteView(file).first(size));
+        }
+        return names;
+    }
+
     template <class Resource>
     Resource* load(std::string_view name)
     {

@@ -132,13 +132,7 @@ TEST_F(ModelMaterial, KeepsOneTrackForEachSlotWhateverItsFlipBooksHave)
 TEST_F(ModelMaterial, AMissingOrDamagedFileFailsItAndHoldsNothing)
 {
     m_file.animations = {{12, "flip.tan", {uvTrack(7), uvTrack(8)}}};
-    const Bytes file = m_file.write();
-    std::vector<std::string> names{"missing.mtl"};
-    for (std::size_t size = 0; size < file.size(); size += 5) {
-        names.push_back("short" + std::to_string(size) + ".mtl");
-        m_context.addFile(names.back(), ByteView(file).first(size));
-    }
-    for (const std::string& name : names) {
+    for (const std::string& name : addPiecesOf(m_file.write(), 5, ".mtl")) {
         SCOPED_TRACE(name);
         const FModelMaterial& material = *load<FModelMaterial>(name);
         EXPECT_EQ(material.loadState(), LoadState::k_failed);

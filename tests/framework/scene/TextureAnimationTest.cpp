@@ -56,13 +56,7 @@ TEST_F(TextureAnimation, GivesBackItsTexturesAndForgetsThem)
 
 TEST_F(TextureAnimation, AMissingOrShortFileLeavesItEmpty)
 {
-    const Bytes file = m_file.write();
-    std::vector<std::string> names{"missing.tan"};
-    for (std::size_t size = 0; size < file.size(); size += 3) {
-        names.push_back("short" + std::to_string(size) + ".tan");
-        m_context.addFile(names.back(), ByteView(file).first(size));
-    }
-    for (const std::string& name : names) {
+    for (const std::string& name : addPiecesOf(m_file.write(), 3, ".tan")) {
         SCOPED_TRACE(name);
         const FTextureAnimation& animation = *m_cache.createUnshared<FTextureAnimation>(name);
         EXPECT_TRUE(animation.textures().empty());
