@@ -1,6 +1,5 @@
 #include "framework/scene/FModelMaterial.h"
 
-#include "framework/core/FDebug.h"
 #include "framework/core/Hash.h"
 #include "framework/scene/FRenderContext3D.h"
 #include "framework/scene/FSceneResourceCache.h"
@@ -22,26 +21,20 @@ FModelMaterial::~FModelMaterial() = default;
 void FModelMaterial::load(std::string_view path)
 {
     m_state = LoadState::k_loading;
-    const std::optional<Bytes> bytes = readFile(path);
-    if (!bytes) {
+    // The flip books are loaded as the file names them, since only they know how many tracks follow each.
+    const ModelMaterialFile::TextureCount textureCount = [this](const std::string& name) -> std::size_t {
+        FTextureAnimation* animation = m_animations.emplace_back(cache().createUnshared<FTextureAnimation>(name));
+        return animation ? animation->textures().size() : 0;
+    };
+    std::optional<ModelMaterialFile> file = readFileAs<ModelMaterialFile>(path, textureCount);
+    if (!file) {
+        releaseReferences();
+        m_animations.clear();
         m_state = LoadState::k_failed;
         return;
     }
-    try {
-        // The flip books are loaded as the file names them, since only they know how many tracks follow each.
-        ModelMaterialFile file = ModelMaterialFile::read(*bytes, [this](const std::string& name) {
-            FTextureAnimation* animation = m_animations.emplace_back(cache().createUnshared<FTextureAnimation>(name));
-            return animation ? animation->textures().size() : 0;
-        });
-        takeFile(file);
-        m_state = LoadState::k_ready;
-    } catch (const FDebug::LoomcraftException&) {
-        releaseReferences();
-        m_animations.clear();
-        m_textures.clear();
-        m_uvTracks.clear();
-        m_state = LoadState::k_failed;
-    }
+    takeFile(*file);
+    m_state = LoadState::k_ready;
 }
 
 void FModelMaterial::takeFile(ModelMaterialFile& file)

@@ -86,15 +86,15 @@ protected:
     FSceneResourceCache& cache() const { return m_cache; }
     /// The whole file, through the cache's file service; none when there is no such file.
     std::optional<Bytes> readFile(std::string_view path) const;
-    /// The file as `File::read` parses it; none when it is missing, short or inconsistent.
-    template <class File>
-    std::optional<File> readFileAs(std::string_view path) const
+    /// The file as `File::read` parses it, with what else that takes; none when it is missing, short or inconsistent.
+    template <class File, class... Extras>
+    std::optional<File> readFileAs(std::string_view path, const Extras&... extras) const
     {
         const std::optional<Bytes> bytes = readFile(path);
         if (!bytes)
             return std::nullopt;
         try {
-            return File::read(*bytes);
+            return File::read(*bytes, extras...);
         } catch (const FDebug::LoomcraftException&) {
             return std::nullopt;
         }

@@ -13,7 +13,7 @@ namespace {
 
 enum class TextureFile { k_png, k_dds, k_unknown };
 
-/// By a part of the name, wherever it is, PNG first.
+/// By what the name holds, anywhere in it; PNG first.
 TextureFile fileKind(std::string_view path)
 {
     const std::string name = FString::toLower(path);

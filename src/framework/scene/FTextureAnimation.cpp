@@ -1,6 +1,5 @@
 #include "framework/scene/FTextureAnimation.h"
 
-#include "framework/core/FDebug.h"
 #include "framework/scene/FSceneResourceCache.h"
 #include "framework/scene/formats/TextureAnimFile.h"
 
@@ -10,30 +9,24 @@ FTextureAnimation::~FTextureAnimation() = default;
 
 void FTextureAnimation::load(std::string_view path)
 {
-    const std::optional<Bytes> bytes = readFile(path);
-    if (!bytes)
+    std::optional<TextureAnimFile> file = readFileAs<TextureAnimFile>(path);
+    if (!file)
         return;
-    TextureAnimFile file;
-    try {
-        file = TextureAnimFile::read(*bytes);
-    } catch (const FDebug::LoomcraftException&) {
-        return;
-    }
 
-    m_role = static_cast<TextureRole>(file.slot);
-    for (const std::string& name : file.textures)
+    m_role = static_cast<TextureRole>(file->slot);
+    for (const std::string& name : file->textures)
         if (auto* texture = cache().getOrCreate<FTexture>(name)) {
             texture->setRole(m_role);
             m_textures.push_back(texture);
         }
-    m_names = std::move(file.names);
+    m_names = std::move(file->names);
 
     m_controller.state = FPlayController::State::k_running;
     m_controller.frame = 0;
     m_controller.time = 0;
-    m_controller.speed = file.speed;
+    m_controller.speed = file->speed;
     m_controller.fps = 30;
-    m_controller.setFrameCount(static_cast<float>(file.frameCount));
+    m_controller.setFrameCount(static_cast<float>(file->frameCount));
     m_controller.mode = FPlayController::Mode::k_loop;
 }
 
