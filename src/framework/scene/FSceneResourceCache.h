@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/FHandle.h"
+#include "framework/scene/FParticleRandom.h"
 #include "framework/scene/FSceneResource.h"
 
 #include <array>
@@ -79,6 +80,8 @@ public:
     void releaseIfUnused(ResourceKind kind, ResourceKey key);
 
     const FFileModule& files() const { return m_files; }
+    /// Restarted by every new particle system.
+    FParticleRandom& particleRandom() { return m_particleRandom; }
 
 private:
     using Entry = std::pair<ResourceKind, ResourceKey>;
@@ -103,4 +106,5 @@ private:
     std::map<Entry, std::unique_ptr<FSceneResource>> m_map;
     std::uint32_t m_serials = 0;
     std::list<Replacement> m_replacements;
+    FParticleRandom m_particleRandom;
 };
