@@ -2,6 +2,8 @@
 
 #include "framework/files/FXmlSerializer.h"
 
+#include <algorithm>
+
 void FParticleDescriptorSet::serialize(FXmlSerializer& xml)
 {
     if (!xml.isReading())
@@ -14,5 +16,29 @@ void FParticleDescriptorSet::serialize(FXmlSerializer& xml)
 
 void FParticleDescriptorSet::rebuildParticleSystems()
 {
-    // The particle system has yet to join the library; its set-up from each descriptor belongs here.
+    m_particleSystems.clear();
+    for (const FParticleDescriptor& descriptor : m_descriptors) {
+        auto& system = *m_particleSystems.emplace_back(std::make_unique<FParticleSystem>(*m_cache));
+        system.spawnAmount = static_cast<std::uint16_t>(descriptor.spawnAmount);
+        // Through single precision, as the effects were tuned with.
+        system.spawnPeriod = static_cast<std::uint32_t>(static_cast<float>(descriptor.spawnPeriod));
+        system.lifeSpan = std::max<std::uint32_t>(static_cast<std::uint32_t>(static_cast<float>(descriptor.lifeSpan)), 1);
+        system.reciprocalLife = 1.0f / static_cast<float>(system.lifeSpan);
+        system.visible = descriptor.visible;
+        const auto [axisAngle, axisSpread, planeAngle, planeSpread] = descriptor.directionRadians();
+        system.axisAngle = axisAngle;
+        system.axisSpread = axisSpread;
+        system.planeAngle = planeAngle;
+        system.planeSpread = planeSpread;
+        system.frictionSwitch = descriptor.frictionFx;
+        system.friction = descriptor.friction;
+        system.gravitySwitch = descriptor.gravityFx;
+        system.windSwitch = descriptor.windFx;
+        system.wind = descriptor.wind;
+        system.setSizeCurve(descriptor.size, descriptor.timeSize);
+        std::array<FParticleSystem::Colour, 4> colours{};
+        std::copy_n(descriptor.colors.begin(), std::min(descriptor.colors.size(), colours.size()), colours.begin());
+        system.setColourCurve(colours);
+        system.setConstantSpeed(1);
+    }
 }

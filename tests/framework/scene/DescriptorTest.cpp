@@ -1,6 +1,8 @@
 #include "framework/files/FXmlSerializer.h"
 #include "framework/scene/FMaterialDescriptor.h"
+#include "framework/files/FFileModule.h"
 #include "framework/scene/FParticleDescriptorSet.h"
+#include "framework/scene/FSceneResourceCache.h"
 #include "support/Failures.h"
 
 #include <gmock/gmock.h>
@@ -38,11 +40,24 @@ std::string particle(std::string_view offAxis, std::string_view third)
            list("timeSpeed", {"0", "100", "200", "300"});
 }
 
+/// What particle systems are made with.
+FFileModule g_files;
+FSceneResourceCache g_cache(g_files);
+
+template <class Record>
+Record blank()
+{
+    if constexpr (std::is_constructible_v<Record, FSceneResourceCache&>)
+        return Record(g_cache);
+    else
+        return Record();
+}
+
 template <class Record>
 Record readDocument(const std::string& document, bool good = true)
 {
     FXmlSerializer xml(document, "effects.xml");
-    Record record;
+    Record record = blank<Record>();
     record.serialize(xml);
     EXPECT_EQ(xml.isGood(), good);
     return record;
@@ -114,6 +129,20 @@ TEST(ParticleDescriptors, ReadEachEffectOfTheList)
     EXPECT_THAT(first.colors[2], ElementsAre(1.0f, 0.0f, 0.0f, FloatNear(0.50196f, 1e-5)));
     EXPECT_EQ(set.descriptors()[1].offAxis, 0);
 
+    // Each becomes a particle system, whose colour keys fall at the size keys' times, and whose speed stays 1.
+    ASSERT_EQ(set.particleSystems().size(), 2u);
+    const FParticleSystem& system = *set.particleSystems()[0];
+    EXPECT_EQ(system.spawnAmount, 12);
+    EXPECT_FLOAT_EQ(system.reciprocalLife, 1.0f / 900);
+    EXPECT_FLOAT_EQ(system.axisAngle, 1.5707963f);
+    EXPECT_FALSE(system.visible);
+    EXPECT_TRUE(system.windSwitch);
+    EXPECT_FLOAT_EQ(system.sizeAt(0), 0.01f);
+    EXPECT_FLOAT_EQ(system.sizeAt(0.5f), 2);
+    EXPECT_FLOAT_EQ(system.sizeAt(1), 0.2f);
+    EXPECT_THAT(system.colourAt(0.9f / 0.9f * (250.0f / 900)), ElementsAre(0, 1, 0, 1));
+    EXPECT_FLOAT_EQ(system.speedAt(0.7f), 1);
+
     const auto copy = again(set);
     ASSERT_EQ(copy.descriptors().size(), 2u);
     EXPECT_THAT(copy.descriptors()[0].colors[2], ElementsAre(1.0f, 0.0f, 0.0f, FloatNear(0.50196f, 1e-5)));
@@ -122,4 +151,5 @@ TEST(ParticleDescriptors, ReadEachEffectOfTheList)
     FXmlSerializer empty("<root><partDescriptors count='0'/></root>", "effects.xml");
     set.serialize(empty);
     EXPECT_THAT(set.descriptors(), testing::IsEmpty());
+    EXPECT_THAT(set.particleSystems(), testing::IsEmpty());
 }
