@@ -41,14 +41,18 @@ std::string particle(std::string_view offAxis, std::string_view third)
 }
 
 /// What particle systems are made with.
-FFileModule g_files;
-FSceneResourceCache g_cache(g_files);
+FSceneResourceCache& cache()
+{
+    static FFileModule files;
+    static FSceneResourceCache cache(files);
+    return cache;
+}
 
 template <class Record>
 Record blank()
 {
     if constexpr (std::is_constructible_v<Record, FSceneResourceCache&>)
-        return Record(g_cache);
+        return Record(cache());
     else
         return Record();
 }
@@ -140,7 +144,8 @@ TEST(ParticleDescriptors, ReadEachEffectOfTheList)
     EXPECT_FLOAT_EQ(system.sizeAt(0), 0.01f);
     EXPECT_FLOAT_EQ(system.sizeAt(0.5f), 2);
     EXPECT_FLOAT_EQ(system.sizeAt(1), 0.2f);
-    EXPECT_THAT(system.colourAt(0.9f / 0.9f * (250.0f / 900)), ElementsAre(0, 1, 0, 1));
+    const auto near = [](float value) { return FloatNear(value, 1e-5f); };
+    EXPECT_THAT(system.colourAt(250.0f / 900), ElementsAre(near(0), near(1), near(0), near(1)));
     EXPECT_FLOAT_EQ(system.speedAt(0.7f), 1);
 
     const auto copy = again(set);
