@@ -22,7 +22,8 @@ void FParticleDescriptorSet::rebuildParticleSystems()
         system.spawnAmount = static_cast<std::uint16_t>(descriptor.spawnAmount);
         // Through single precision, as the effects were tuned with.
         system.spawnPeriod = static_cast<std::uint32_t>(static_cast<float>(descriptor.spawnPeriod));
-        system.lifeSpan = std::max<std::uint32_t>(static_cast<std::uint32_t>(static_cast<float>(descriptor.lifeSpan)), 1);
+        system.lifeSpan =
+            std::max<std::uint32_t>(static_cast<std::uint32_t>(static_cast<float>(descriptor.lifeSpan)), 1);
         system.reciprocalLife = 1.0f / static_cast<float>(system.lifeSpan);
         system.visible = descriptor.visible;
         const auto [axisAngle, axisSpread, planeAngle, planeSpread] = descriptor.directionRadians();

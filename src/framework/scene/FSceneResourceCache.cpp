@@ -4,6 +4,7 @@
 #include "framework/core/Hash.h"
 #include "framework/scene/FModelMaterial.h"
 #include "framework/scene/FNodeAnimation.h"
+#include "framework/scene/FParticleSystem.h"
 #include "framework/scene/FSkeleton.h"
 #include "framework/scene/FSkinAnimation.h"
 #include "framework/scene/FVertexColorAnimation.h"
@@ -33,6 +34,7 @@ FSceneResourceCache::Factories builtInFactories()
     factories[indexOf(ResourceKind::k_material)] = make<FModelMaterial>;
     factories[indexOf(ResourceKind::k_texture)] = make<FTexture>;
     factories[indexOf(ResourceKind::k_textureAnimation)] = make<FTextureAnimation>;
+    factories[indexOf(ResourceKind::k_particleSystem)] = make<FParticleSystem>;
     return factories;
 }
 

@@ -1,6 +1,6 @@
+#include "framework/files/FFileModule.h"
 #include "framework/files/FXmlSerializer.h"
 #include "framework/scene/FMaterialDescriptor.h"
-#include "framework/files/FFileModule.h"
 #include "framework/scene/FParticleDescriptorSet.h"
 #include "framework/scene/FSceneResourceCache.h"
 #include "support/Failures.h"
@@ -133,7 +133,8 @@ TEST(ParticleDescriptors, ReadEachEffectOfTheList)
     EXPECT_THAT(first.colors[2], ElementsAre(1.0f, 0.0f, 0.0f, FloatNear(0.50196f, 1e-5)));
     EXPECT_EQ(set.descriptors()[1].offAxis, 0);
 
-    // Each becomes a particle system, whose colour keys fall at the size keys' times, and whose speed stays 1.
+    // Each becomes a particle system. Its fade-out starts 750 frames before the end of a life of 900: at 1/6 of it,
+    // before the fade-in ends at 250 / 900, so from there on the size falls to a tenth of the last key's.
     ASSERT_EQ(set.particleSystems().size(), 2u);
     const FParticleSystem& system = *set.particleSystems()[0];
     EXPECT_EQ(system.spawnAmount, 12);
@@ -142,10 +143,10 @@ TEST(ParticleDescriptors, ReadEachEffectOfTheList)
     EXPECT_FALSE(system.visible);
     EXPECT_TRUE(system.windSwitch);
     EXPECT_FLOAT_EQ(system.sizeAt(0), 0.01f);
-    EXPECT_FLOAT_EQ(system.sizeAt(0.5f), 2);
+    EXPECT_NEAR(system.sizeAt(0.5f), 2 + (0.5f - 1.0f / 6) * (0.2f - 2) / (1 - 1.0f / 6), 1e-5);
     EXPECT_FLOAT_EQ(system.sizeAt(1), 0.2f);
-    const auto near = [](float value) { return FloatNear(value, 1e-5f); };
-    EXPECT_THAT(system.colourAt(250.0f / 900), ElementsAre(near(0), near(1), near(0), near(1)));
+    EXPECT_THAT(system.colourAt(0), ElementsAre(1, 1, 1, 1));
+    EXPECT_THAT(system.colourAt(1), ElementsAre(0, 0, 0, 0));
     EXPECT_FLOAT_EQ(system.speedAt(0.7f), 1);
 
     const auto copy = again(set);

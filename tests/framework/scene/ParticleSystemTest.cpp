@@ -1,7 +1,9 @@
 #include "framework/files/ByteWriter.h"
 #include "framework/files/FFileModule.h"
+#include "framework/scene/FModelMaterial.h"
 #include "framework/scene/FParticleSystem.h"
 #include "framework/scene/FSceneResourceCache.h"
+#include "framework/scene/formats/ModelMaterialFile.h"
 
 #include <gmock/gmock.h>
 
@@ -19,8 +21,8 @@ struct Block {
     std::uint32_t mode = 0;
 };
 
-/// A particle-system file: a header that nothing reads, the block, and no materials.
-Bytes fileOf(const Block& block)
+/// A particle-system file: a header that nothing reads, the block, and its materials.
+Bytes fileOf(const Block& block, std::vector<std::string> materials = {})
 {
     LittleEndianWriter writer;
     writer.writeBytes(Bytes(100));
@@ -34,16 +36,18 @@ Bytes fileOf(const Block& block)
     writer.writeFloat(0);
     for (std::uint32_t value : {block.fadeInAge, block.fadeOutAge, block.mode})
         writer.writeInt32(value);
-    writer.writeInt32(0);
+    writer.writeInt32(static_cast<std::int64_t>(materials.size()));
+    for (const std::string& material : materials)
+        writer.writeCString(material);
     return writer.take();
 }
 
 class ParticleSystem : public testing::Test {
 protected:
-    FParticleSystem& load(const Block& block)
+    FParticleSystem& load(const Block& block, std::vector<std::string> materials = {})
     {
         const std::string name = "effect" + std::to_string(m_systems.size()) + ".prt";
-        m_files.mount(makeMemoryFile(name, fileOf(block)));
+        m_files.mount(makeMemoryFile(name, fileOf(block, std::move(materials))));
         auto& system = *m_systems.emplace_back(std::make_unique<FParticleSystem>(m_cache));
         system.load(name);
         return system;
@@ -96,6 +100,16 @@ TEST_F(ParticleSystem, BuildsItsCurvesFromTheBlock)
     EXPECT_FLOAT_EQ(system.speedAt(0.9f), 1);
     EXPECT_FALSE(system.flat);
 
+    // The first colour is the first material's.
+    ModelMaterialFile red;
+    red.diffuse = {1, 0.5f, 0};
+    red.opacity.add(0, 1);
+    m_files.mount(makeMemoryFile("red.mat", red.write()));
+    FParticleSystem& tinted = load({}, {"red.mat"});
+    ASSERT_EQ(tinted.materials().size(), 1);
+    EXPECT_EQ(tinted.materials()[0]->loadState(), LoadState::k_ready);
+    EXPECT_THAT(tinted.colourAt(0), testing::ElementsAre(1, 0.5f, 0, 1));
+
     FParticleSystem& flat = load({.lifeBase = 100, .lifeVariation = 0, .mode = 2});
     EXPECT_TRUE(flat.flat);
     EXPECT_FLOAT_EQ(flat.size, 90);
@@ -116,4 +130,10 @@ TEST_F(ParticleSystem, ADamagedFileLeavesTheValuesItWasMadeWith)
 
     // A life that would come to no frame at all lasts one.
     EXPECT_EQ(load({.lifeBase = 0, .lifeVariation = 0}).lifeSpan, 1);
+
+    // The cache makes them by name too.
+    m_files.mount(makeMemoryFile("long.prt", fileOf({.lifeBase = 500, .lifeVariation = 0})));
+    auto* cached = m_cache.getOrCreate<FParticleSystem>("long.prt");
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(cached->lifeSpan, 500);
 }
