@@ -141,9 +141,9 @@ TEST_F(ResourceCache, UnsharedResourcesTakeSerialsInTurn)
 
 TEST_F(ResourceCache, KindsWithoutAClassMakeNothing)
 {
-    for (const int kind : {0, 9 /* has one */, 12, 13, -1}) {
+    for (const int kind : {0, 9 /* has one */, 12 /* has one */, 13, -1}) {
         const bool made = m_cache.createResource(static_cast<ResourceKind>(kind)) != nullptr;
-        EXPECT_EQ(made, kind == 9) << kind;
+        EXPECT_EQ(made, kind == 9 || kind == 12) << kind;
     }
     EXPECT_EQ(m_cache.getOrCreate(ResourceKind::k_emitter, "wood.tex"), nullptr);
     EXPECT_EQ(m_cache.createUnshared(static_cast<ResourceKind>(13), "wood.tex"), nullptr);
