@@ -79,8 +79,9 @@ TEST_F(ParticleSystem, LivesWithinItsVariationAndDrawsTheSameSpansEachTimeItIsMa
 
     FParticleSystem& system = load({});
     std::set<std::uint32_t> drawn;
+    const Bytes file = fileOf({});
     for (int draw = 0; draw < 40; ++draw) {
-        LittleEndianReader reader(fileOf({}));
+        LittleEndianReader reader(file);
         reader.skip(100);
         system.readBlock(reader);
         drawn.insert(system.lifeSpan);
