@@ -1,0 +1,114 @@
+#pragma once
+
+#include "framework/scene/FPlayController.h"
+#include "framework/scene/FSceneResource.h"
+#include "framework/scene/formats/CameraFile.h"
+
+class FSceneModel;
+struct FRenderContext3D;
+
+/// A point of view for a 3D scene: a flight along key-framed eye, target and field-of-view tracks, played once
+/// after loading, from which every update makes a left-handed view and a perspective projection. It can also look
+/// at a bone of a model, with a lag (follow), or ride on one (mount). Neither link holds a reference: the camera
+/// takes itself out of the model's four slots when it goes, and the model lets go of it when that goes first.
+class FCamera final : public FSceneResource {
+public:
+    static constexpr ResourceKind k_kind = ResourceKind::k_camera;
+
+    /// How the projection's fields of view are taken.
+    enum class FieldOfView : std::uint32_t {
+        k_horizontal = 0, ///< The vertical one follows from it.
+        k_vertical = 1,   ///< The horizontal one follows from it.
+        k_both = 2,
+    };
+    /// The picture it projects onto: its aspect ratio and its clip distances.
+    struct Viewport {
+        float width = 800;
+        float height = 600;
+        float nearPlane = 1;
+        float farPlane = 10000;
+    };
+    /// What its owner sets about following and mounting.
+    struct Rig {
+        FVector3 followOffset; ///< The point looked at, in the followed bone's space; zero for the bone itself.
+        FVector3 mountOffset;  ///< Where the eye is, in the mount bone's frame.
+        /// For each of the view's three axes: 1 to 4 take that row of the bone's matrix, -1 to -4 the row negated.
+        std::array<std::int32_t, 3> axes{1, 2, 3};
+        bool useBoneFrame = false; ///< Mounted, the view is the bone's whole matrix, not just its place.
+        bool pathPaused = false;
+    };
+
+    explicit FCamera(FSceneResourceCache& cache);
+    ~FCamera() override;
+
+    ResourceKind kind() const override { return k_kind; }
+    /// A missing or damaged file leaves the camera as it was.
+    void load(std::string_view path) override;
+    void releaseReferences() override {}
+
+    /// Moves along the path, or after the followed or mounting bone, and makes the matrices again.
+    void update(std::uint32_t elapsedMs);
+    /// Degrees; a 0 is derived from the other through the viewport's aspect ratio. Makes the projection again.
+    void setFieldOfView(float horizontal, float vertical);
+
+    /// Looks at a bone of a model from now on, keeping `lag` of the previous target each update. False, and
+    /// detached, for a model that the cache lacks, without a skeleton or without the bone, or that four cameras
+    /// follow already. With no model, it stops following.
+    bool follow(FSceneModel* model, std::string_view boneName, float lag);
+    /// Rides on a bone of a model from now on; false, and detached, as for `follow`.
+    bool mount(FSceneModel* model, std::string_view boneName);
+
+    const FMatrix4& view() const { return m_view; }
+    const FMatrix4& projection() const { return m_projection; }
+    FVector3 eye() const { return m_eye; }
+    FVector3 target() const { return m_target; }
+    float horizontalFieldOfView() const { return m_fieldOfViewX; }
+    float verticalFieldOfView() const { return m_fieldOfViewY; }
+    FieldOfView fieldOfViewMode() const { return m_fieldOfViewMode; }
+    void setFieldOfViewMode(FieldOfView mode) { m_fieldOfViewMode = mode; }
+    FPlayController& controller() { return m_controller; }
+    const CameraFile& path() const { return m_path; }
+
+    const Viewport& viewport() const { return m_viewport; }
+    void setViewport(const Viewport& viewport) { m_viewport = viewport; }
+    Rig rig;
+    FSceneModel* followedModel() const { return m_followModel; }
+    float followLag() const { return m_followLag; }
+    FSceneModel* mountModel() const { return m_mountModel; }
+    /// The scene renderer draws with its active camera.
+    bool isActive() const { return m_active; }
+    void setActive(bool active) { m_active = active; }
+
+private:
+    friend FSceneModel;
+
+    /// Where the followed bone puts the target; false when it cannot be known.
+    bool followBone();
+    /// False when the camera is not mounted; the update then goes on along the path.
+    bool rideBone();
+    void flyPath(std::uint32_t elapsedMs, bool followed);
+    void project();
+    void stopFollowing();
+    void dismount();
+    /// Finds the model in the cache and the bone in its skeleton: none when either is missing.
+    FSceneModel* findBone(FSceneModel& model, std::string_view boneName, std::uint32_t& boneKey) const;
+
+    FMatrix4 m_view;
+    FMatrix4 m_projection;
+    CameraFile m_path;
+    FPlayController m_controller;
+    FSceneModel* m_followModel = nullptr;
+    std::uint32_t m_followBone = 0;
+    float m_followLag = 0;
+    FVector3 m_smoothedTarget;
+    bool m_followStarted = false;
+    FSceneModel* m_mountModel = nullptr;
+    std::uint32_t m_mountBone = 0;
+    FVector3 m_eye;
+    FVector3 m_target;
+    Viewport m_viewport;
+    float m_fieldOfViewX = 0;
+    float m_fieldOfViewY = 45;
+    FieldOfView m_fieldOfViewMode = FieldOfView::k_vertical;
+    bool m_active = false;
+};

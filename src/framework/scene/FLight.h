@@ -1,0 +1,49 @@
+#pragma once
+
+#include "framework/scene/FSceneResource.h"
+#include "framework/scene/formats/SceneLightFile.h"
+
+struct FRenderContext3D;
+
+/// One point, spot or directional light from a light file, with its colours and the shader's rim light. A model
+/// that carries it applies it before each of its meshes draws: it becomes the device's light 0, and the first time,
+/// its colours become those of the context's material descriptor, for good.
+class FLight final : public FSceneResource {
+public:
+    static constexpr ResourceKind k_kind = ResourceKind::k_light;
+
+    /// What the device takes as light 0. Colours have an alpha of 1.
+    struct Record {
+        SceneLightFile::Kind kind = SceneLightFile::k_point;
+        std::array<float, 4> diffuse{};
+        std::array<float, 4> specular{};
+        std::array<float, 4> ambient{};
+        FVector3 position;
+        FVector3 direction{0, 0, 1};
+        float range = 0;
+        float falloff = 0;
+        std::array<float, 3> attenuation{}; ///< Constant, linear, quadratic.
+        float theta = 0;                    ///< The inner and outer cones of a spot light, in radians.
+        float phi = 0;
+
+        friend bool operator==(const Record&, const Record&) = default;
+    };
+
+    explicit FLight(FSceneResourceCache& cache);
+
+    ResourceKind kind() const override { return k_kind; }
+    /// A missing or short file leaves the light as it was made.
+    void load(std::string_view path) override;
+    void releaseReferences() override {}
+
+    const SceneLightFile& data() const { return m_file; }
+    const Record& record() const { return m_record; }
+    bool hasCopiedColours() const { return m_copiedColours; }
+
+private:
+    void makeRecord();
+
+    SceneLightFile m_file;
+    Record m_record;
+    bool m_copiedColours = false;
+};

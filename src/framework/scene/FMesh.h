@@ -1,0 +1,90 @@
+#pragma once
+
+#include "framework/scene/formats/SceneModelFile.h"
+#include "platform/Geometry.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class FSoftwareSkin;
+class FVertexColorAnimation;
+struct FRenderContext3D;
+
+/// One drawable part of a scene model. Its vertices take their point, normal, colour and texture coordinates from
+/// the model's software skin through the maps of its block, and its indices make a strip or a list of triangles.
+/// It keeps each stream of vertex data on this side of the device: the skin's deformed points replace the
+/// positions and normals, vertex-colour animations paint the colours, and `revision` tells the device's copy that
+/// it is out of date. Mesh i of a model draws with the model's material i. Its model owns it.
+class FMesh {
+public:
+    /// What a material has turned on in the effect as it applied itself.
+    struct TextureSwitches {
+        bool base = false;
+        bool secondBase = false;
+        bool opacity = false;
+        bool mask = false; ///< Changes nothing in the layout.
+        bool warp = false;
+        bool mixed = false;
+    };
+    /// How the textures of a draw combine, 0 (none) to 10 (both bases and the opacity, mixed), and how many
+    /// texture-coordinate streams that takes. Every stream holds the same coordinates.
+    struct Layout {
+        std::uint32_t textureMode = 0;
+        std::uint32_t coordinateStreams = 0;
+
+        friend bool operator==(const Layout&, const Layout&) = default;
+    };
+    static Layout layoutFor(const TextureSwitches& switches);
+
+    /// Takes the block, which the model file's reader has checked against this skin, and fills the streams from it.
+    void load(SceneModelFile::Mesh block, const FSoftwareSkin& skin);
+    /// When the context's current skin has deformed since the last look, copies its deformed points and normals
+    /// into the positions and normals.
+    void update(const FRenderContext3D& context);
+
+    std::uint32_t keptValue() const { return m_block.kept; }
+    std::size_t vertexCount() const { return m_block.pointMap.size(); }
+    std::span<const std::uint16_t> pointMap() const { return m_block.pointMap; }
+    std::span<const std::uint16_t> colorMap() const { return m_block.colorMap; }
+    std::span<const std::uint16_t> coordinateMap() const { return m_block.coordinateMap; }
+    std::span<const std::uint16_t> indices() const { return m_block.indices; }
+    bool isStrip() const { return m_block.strip; }
+    /// What a draw makes: a strip's indices less two, or a list's stored count.
+    std::size_t triangleCount() const;
+    /// Three vertices a triangle, in the order and with the winding that they are drawn in; a strip's every second
+    /// triangle turned back so that all face the same way.
+    std::vector<std::uint16_t> triangleList() const;
+
+    /// One entry for each vertex.
+    std::span<const FVector3> positions() const { return m_positions; }
+    std::span<const FVector3> normals() const { return m_normals; }
+    std::span<const FPointF> coordinates() const { return m_coordinates; }
+    /// 0xAARRGGBB, one for each vertex; none at all when the block has no colour map. Vertices past the colour map
+    /// are white until an animation paints them.
+    std::span<const std::uint32_t> colors() const { return m_colors; }
+    bool hasColors() const { return !m_colors.empty(); }
+    /// Moves each time a stream changes.
+    std::uint64_t revision() const { return m_revision; }
+
+    /// Paints this mesh's share of an animation, as mesh `index` of its model: its colour slots, then its keyed
+    /// colours. With a target (one entry for each vertex) the colours are added into it, each channel held at 255;
+    /// without, they replace those of the colour stream. A mesh without colours is left alone, and so are
+    /// vertices that the animation names past the end.
+    void paintColours(std::size_t index, const FVertexColorAnimation& animation, std::span<std::uint32_t> target = {});
+    /// Puts the skin's base colours back into the colour stream.
+    void restoreColours(const FSoftwareSkin& skin);
+    /// The skin's base colours as this mesh's colour stream would hold them.
+    std::vector<std::uint32_t> baseColours(const FSoftwareSkin& skin) const;
+    /// Replaces the colour stream, as far as both reach.
+    void writeColours(std::span<const std::uint32_t> colors);
+
+private:
+    SceneModelFile::Mesh m_block;
+    std::vector<FVector3> m_positions;
+    std::vector<FVector3> m_normals;
+    std::vector<FPointF> m_coordinates;
+    std::vector<std::uint32_t> m_colors;
+    std::uint64_t m_revision = 0;
+    std::uint64_t m_deformationsSeen = 0;
+};
