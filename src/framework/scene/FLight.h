@@ -18,9 +18,9 @@ public:
         std::array<float, 4> diffuse{};
         std::array<float, 4> specular{};
         std::array<float, 4> ambient{};
-        FVector3 position;
+        FVector3 position; ///< Of a point or spot light, as is its range.
         FVector3 direction{0, 0, 1};
-        float range = 0;
+        float range = 0; ///< None, or less, reaches everywhere.
         float falloff = 0;
         std::array<float, 3> attenuation{}; ///< Constant, linear, quadratic.
         float theta = 0;                    ///< The inner and outer cones of a spot light, in radians.
@@ -35,6 +35,10 @@ public:
     /// A missing or short file leaves the light as it was made.
     void load(std::string_view path) override;
     void releaseReferences() override {}
+
+    /// Becomes the context's light 0, and the first time that the context has a material descriptor, gives it the
+    /// light's colours, strength and rim light; later applications copy nothing, even into another descriptor.
+    void apply(FRenderContext3D& context);
 
     const SceneLightFile& data() const { return m_file; }
     const Record& record() const { return m_record; }

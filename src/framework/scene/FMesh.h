@@ -67,11 +67,12 @@ public:
     /// Moves each time a stream changes.
     std::uint64_t revision() const { return m_revision; }
 
-    /// Paints this mesh's share of an animation, as mesh `index` of its model: its colour slots, then its keyed
-    /// colours. With a target (one entry for each vertex) the colours are added into it, each channel held at 255;
-    /// without, they replace those of the colour stream. A mesh without colours is left alone, and so are
-    /// vertices that the animation names past the end.
-    void paintColours(std::size_t index, const FVertexColorAnimation& animation, std::span<std::uint32_t> target = {});
+    /// Paints this mesh's share of an animation, as mesh `index` of its model, over its colour stream: the colour
+    /// slots, then the keyed colours. A mesh without colours is left alone, and so are vertices that the animation
+    /// names past the end.
+    void paintColours(std::size_t index, const FVertexColorAnimation& animation);
+    /// Likewise, but adds the colours into a buffer of one entry for each vertex, each channel held at 255.
+    void addColours(std::size_t index, const FVertexColorAnimation& animation, std::span<std::uint32_t> target) const;
     /// Puts the skin's base colours back into the colour stream.
     void restoreColours(const FSoftwareSkin& skin);
     /// The skin's base colours as this mesh's colour stream would hold them.

@@ -129,10 +129,11 @@ private:
     friend FCamera;
 
     void build(SceneModelFile& file);
-    void follow(FSceneModel* linked);
+    /// Copies the world matrix of that model from now on (none: of no model).
+    void linkTo(FSceneModel* linked);
     void stepControllers(std::uint32_t elapsedMs);
     void placeOnSkeleton();
-    void colourVertices(FRenderContext3D& context);
+    void colourVertices(FRenderContext3D& context, std::uint32_t elapsedMs);
     void stepFlipBooks(std::uint32_t elapsedMs);
     const FPlayController& colorController() const;
     /// Gives back a resource that a setter held.

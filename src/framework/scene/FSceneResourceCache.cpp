@@ -2,9 +2,13 @@
 
 #include "framework/core/FDebug.h"
 #include "framework/core/Hash.h"
+#include "framework/scene/FCamera.h"
+#include "framework/scene/FLight.h"
+#include "framework/scene/FMesh.h"
 #include "framework/scene/FModelMaterial.h"
 #include "framework/scene/FNodeAnimation.h"
 #include "framework/scene/FParticleSystem.h"
+#include "framework/scene/FSceneModel.h"
 #include "framework/scene/FSkeleton.h"
 #include "framework/scene/FSkinAnimation.h"
 #include "framework/scene/FVertexColorAnimation.h"
@@ -27,6 +31,9 @@ std::size_t indexOf(ResourceKind kind)
 FSceneResourceCache::Factories builtInFactories()
 {
     FSceneResourceCache::Factories factories{};
+    factories[indexOf(ResourceKind::k_model)] = make<FSceneModel>;
+    factories[indexOf(ResourceKind::k_light)] = make<FLight>;
+    factories[indexOf(ResourceKind::k_camera)] = make<FCamera>;
     factories[indexOf(ResourceKind::k_skeleton)] = make<FSkeleton>;
     factories[indexOf(ResourceKind::k_nodeAnimation)] = make<FNodeAnimation>;
     factories[indexOf(ResourceKind::k_skinAnimation)] = make<FSkinAnimation>;
@@ -46,6 +53,11 @@ FSceneResourceCache::~FSceneResourceCache()
 {
     while (!m_map.empty())
         m_map.erase(m_map.begin());
+}
+
+std::unique_ptr<FMesh> FSceneResourceCache::createMesh()
+{
+    return std::make_unique<FMesh>();
 }
 
 void FSceneResourceCache::setFactory(ResourceKind kind, Factory factory)

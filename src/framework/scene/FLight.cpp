@@ -1,0 +1,83 @@
+#include "framework/scene/FLight.h"
+
+#include "framework/core/FDebug.h"
+#include "framework/scene/FMaterialDescriptor.h"
+#include "framework/scene/FRenderContext3D.h"
+
+namespace {
+
+std::array<float, 4> opaque(FVector3 color)
+{
+    return {color.x, color.y, color.z, 1};
+}
+
+FMaterialDescriptor::Color colorOf(FVector3 color)
+{
+    return {color.x, color.y, color.z};
+}
+
+} // namespace
+
+FLight::FLight(FSceneResourceCache& cache) : FSceneResource(cache)
+{
+    makeRecord();
+}
+
+void FLight::load(std::string_view path)
+{
+    const std::optional<Bytes> bytes = readFile(path);
+    if (!bytes)
+        return;
+    try {
+        m_file = SceneLightFile::read(*bytes);
+    } catch (const FDebug::LoomcraftException&) {
+        return;
+    }
+    makeRecord();
+}
+
+void FLight::makeRecord()
+{
+    m_record.diffuse = opaque(m_file.diffuse);
+    m_record.specular = opaque(m_file.specular);
+    m_record.ambient = opaque(m_file.ambient);
+    switch (m_file.kind) {
+    case SceneLightFile::k_point:
+        m_record.kind = SceneLightFile::k_point;
+        m_record.position = m_file.position;
+        m_record.range = m_file.range;
+        m_record.attenuation = {1, 0, 0};
+        break;
+    case SceneLightFile::k_spot:
+        m_record.kind = SceneLightFile::k_spot;
+        m_record.position = m_file.position;
+        m_record.direction = m_file.direction;
+        m_record.range = m_file.range;
+        m_record.falloff = 1;
+        m_record.attenuation = {0.98f, 0, 0};
+        m_record.theta = 0.1f;
+        m_record.phi = 0.2f;
+        break;
+    case SceneLightFile::k_directional:
+        m_record.kind = SceneLightFile::k_directional;
+        m_record.direction = {m_file.world[8], m_file.world[9], m_file.world[10]};
+        break;
+    default: break; // Lights as whatever kind it was.
+    }
+}
+
+void FLight::apply(FRenderContext3D& context)
+{
+    context.m_light0 = this;
+    if (m_copiedColours || !context.m_defaultMaterial)
+        return;
+    FMaterialDescriptor& descriptor = *context.m_defaultMaterial;
+    descriptor.diffuse = colorOf(m_file.diffuse);
+    descriptor.ambient = colorOf(m_file.ambient);
+    descriptor.specularColor = colorOf(m_file.specular);
+    descriptor.lightMulti = m_file.multiplier;
+    descriptor.rimColor = colorOf(m_file.rimColor);
+    descriptor.rimPower = m_file.rimPower;
+    descriptor.rimGloss = m_file.rimGloss;
+    m_copiedColours = true;
+}
