@@ -1,0 +1,201 @@
+#include "framework/core/Hash.h"
+#include "framework/scene/FCamera.h"
+#include "framework/scene/FSceneModel.h"
+#include "framework/scene/FSkeleton.h"
+#include "framework/scene/SceneFiles.h"
+#include "framework/scene/formats/ModelFile.h"
+#include "framework/scene/formats/SceneModelFile.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+bool isFinite(const FMatrix4& matrix)
+{
+    return std::ranges::all_of(matrix.m, [](float value) { return std::isfinite(value); });
+}
+
+/// Ten frames from (0, 0, -10) to (10, 0, -10), looking at the origin, widening from 30 to 60 degrees.
+CameraFile flight()
+{
+    CameraFile file{.frameCount = 10};
+    file.eye.add(0, {0, 0, -10});
+    file.eye.add(10, {10, 0, -10});
+    file.target.add(0, {0, 0, 0});
+    file.fieldOfView.add(0, 30);
+    file.fieldOfView.add(10, 60);
+    return file;
+}
+
+class Camera : public SceneFiles {
+protected:
+    /// A model without meshes, with a skeleton whose head stands at (0, 2, 0).
+    FSceneModel& body(const std::string& name = "body.smd")
+    {
+        Bytes bytes = ModelFile().writeSkin();
+        const Bytes rest = SceneModelFile().write();
+        bytes.insert(bytes.end(), rest.begin(), rest.end());
+        addFile(name, bytes);
+        FSceneModel& model = load<FSceneModel>(name);
+        addFile(name + ".skl", SkeletonFile{.bones = {{nameHash("head"), {}, 255}}}.write());
+        model.setSkeleton(m_cache.getOrCreate<FSkeleton>(name + ".skl"));
+        model.skeleton()->bones()[0].position = {0, 2, 0};
+        return model;
+    }
+
+    FCamera& camera(const std::string& name = "none.cam") { return load<FCamera>(name); }
+};
+
+TEST_F(Camera, DerivesTheFieldOfViewThatIsNotGiven)
+{
+    FCamera& fresh = camera();
+    EXPECT_EQ(fresh.fieldOfViewMode(), FCamera::FieldOfView::k_vertical);
+    EXPECT_NEAR(fresh.horizontalFieldOfView(), 57.8f, 0.05f);
+    EXPECT_TRUE(isFinite(fresh.projection())) << "it projects before its owner has set anything";
+    EXPECT_NE(fresh.projection(), FMatrix4());
+
+    struct Case {
+        float horizontal, vertical;
+        float expectedHorizontal, expectedVertical;
+        FCamera::FieldOfView mode;
+    };
+    for (const Case& c : {Case{0, 45, 57.8f, 45, FCamera::FieldOfView::k_vertical},
+                          Case{60, 0, 60, 46.8f, FCamera::FieldOfView::k_horizontal},
+                          Case{60, 45, 60, 45, FCamera::FieldOfView::k_both}}) {
+        fresh.setFieldOfView(c.horizontal, c.vertical);
+        EXPECT_NEAR(fresh.horizontalFieldOfView(), c.expectedHorizontal, 0.05f) << c.horizontal << ", " << c.vertical;
+        EXPECT_NEAR(fresh.verticalFieldOfView(), c.expectedVertical, 0.05f) << c.horizontal << ", " << c.vertical;
+        EXPECT_EQ(fresh.fieldOfViewMode(), c.mode);
+        EXPECT_EQ(fresh.projection(),
+                  makePerspective(fresh.horizontalFieldOfView(), fresh.verticalFieldOfView(), 1, 10000));
+    }
+}
+
+TEST_F(Camera, FliesItsPathOnceAndHoldsTheLastFrame)
+{
+    FCamera& camera = load<FCamera>("flight.cam", flight());
+    EXPECT_EQ(camera.eye(), (FVector3{0, 0, -10}));
+    EXPECT_EQ(camera.verticalFieldOfView(), 30);
+    EXPECT_EQ(camera.view(), makeLookAt({}, {0, 0, -10}, {0, 1, 0}));
+
+    camera.update(167); // Five whole frames.
+    EXPECT_NEAR(camera.eye().x, 5, 1e-5f);
+    EXPECT_NEAR(camera.verticalFieldOfView(), 45, 1e-4f);
+    EXPECT_NEAR(camera.horizontalFieldOfView(), 57.8f, 0.05f) << "mode 1 derives the horizontal one";
+
+    camera.rig.pathPaused = true;
+    camera.update(100);
+    EXPECT_NEAR(camera.eye().x, 5, 0.05f);
+    camera.rig.pathPaused = false;
+    camera.update(1000);
+    camera.update(1000);
+    EXPECT_EQ(camera.eye(), (FVector3{9, 0, -10})) << "ten frames end on frame 9";
+    EXPECT_EQ(camera.controller().state, FPlayController::State::k_finished);
+    EXPECT_EQ(camera.view(), makeLookAt({}, {9, 0, -10}, {0, 1, 0}));
+}
+
+TEST_F(Camera, ADamagedFileLeavesItAsItWasMade)
+{
+    const FCamera& made = camera();
+    const std::vector<Bytes> copies = damagedCopies(flight().write());
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        const std::string name = "cut" + std::to_string(i) + ".cam";
+        addFile(name, copies[i]);
+        FCamera& cut = camera(name);
+        cut.update(100);
+        EXPECT_EQ(cut.eye(), made.eye()) << name;
+        EXPECT_EQ(cut.verticalFieldOfView(), 45) << name;
+        EXPECT_EQ(cut.controller().mode, FPlayController::Mode::k_loop) << name;
+    }
+}
+
+TEST_F(Camera, FollowsABoneWithItsLag)
+{
+    FSceneModel& model = body();
+    FCamera& camera = load<FCamera>("flight.cam", flight());
+    ASSERT_TRUE(camera.follow(&model, "head", 0.5f));
+    EXPECT_THAT(model.followers(), testing::Contains(&camera));
+
+    camera.update(0);
+    EXPECT_EQ(camera.target(), (FVector3{0, 2, 0})) << "the first look is straight at the bone";
+    model.skeleton()->bones()[0].position = {0, 4, 0};
+    camera.update(0);
+    EXPECT_EQ(camera.target(), (FVector3{0, 3, 0}));
+    camera.rig.followOffset = {1, 0, 0};
+    camera.update(0);
+    EXPECT_EQ(camera.target(), (FVector3{0.5f, 3.5f, 0})) << "the offset is in the bone's space";
+
+    ASSERT_TRUE(camera.follow(&model, "head", 1.0f));
+    EXPECT_EQ(camera.followLag(), 0.9999f) << "a lag of 1 would never move";
+    EXPECT_THAT(model.followers(), testing::Contains(&camera).Times(1));
+}
+
+TEST_F(Camera, AFollowThatFailsLeavesItDetached)
+{
+    FSceneModel& model = body();
+    FSceneModel stray(m_cache); // Not in the cache.
+    FSceneModel& bare = body("bare.smd");
+    bare.setSkeleton(nullptr);
+    FCamera& camera = this->camera();
+
+    for (const auto& [target, bone] :
+         std::vector<std::pair<FSceneModel*, const char*>>{{&stray, "head"}, {&bare, "head"}, {&model, "tail"}}) {
+        ASSERT_TRUE(camera.follow(&model, "head", 0));
+        EXPECT_FALSE(camera.follow(target, bone, 0)) << bone;
+        EXPECT_EQ(camera.followedModel(), nullptr);
+        EXPECT_THAT(model.followers(), testing::Each(nullptr));
+        EXPECT_FALSE(camera.mount(target, bone));
+        EXPECT_EQ(camera.mountModel(), nullptr);
+    }
+
+    std::vector<FCamera*> crowd;
+    for (int i = 0; i < 4; ++i) {
+        crowd.push_back(&this->camera("crowd" + std::to_string(i)));
+        EXPECT_TRUE(crowd.back()->follow(&model, "head", 0));
+    }
+    EXPECT_FALSE(camera.follow(&model, "head", 0)) << "four follow it already";
+    EXPECT_EQ(camera.followedModel(), nullptr);
+    EXPECT_TRUE(crowd[0]->follow(nullptr, "", 0));
+    EXPECT_TRUE(camera.follow(&model, "head", 0));
+}
+
+TEST_F(Camera, AModelOrACameraThatGoesCutsTheLinkFromBothEnds)
+{
+    FSceneModel& model = body();
+    FCamera& follower = camera("follower.cam");
+    FCamera& rider = camera("rider.cam");
+    ASSERT_TRUE(follower.follow(&model, "head", 0));
+    ASSERT_TRUE(rider.mount(&model, "head"));
+    m_cache.release(rider);
+    EXPECT_THAT(model.mounts(), testing::Each(nullptr));
+
+    m_cache.release(model);
+    EXPECT_EQ(follower.followedModel(), nullptr);
+    follower.update(40);
+}
+
+TEST_F(Camera, RidesOnABone)
+{
+    FSceneModel& model = body();
+    FCamera& camera = load<FCamera>("flight.cam", flight());
+    ASSERT_TRUE(camera.mount(&model, "head"));
+    camera.update(40);
+    FMatrix4 expected = makeLookAt({}, {0, 0, -10}, {0, 1, 0});
+    expected.setTranslation({0, 2, 0});
+    EXPECT_EQ(camera.view(), expected) << "only the place is the bone's";
+    EXPECT_EQ(camera.eye(), (FVector3{0, 0, -10})) << "the path does not move while mounted";
+
+    camera.rig.useBoneFrame = true;
+    camera.rig.mountOffset = {0, 0, 1};
+    camera.rig.axes = {-1, 2, 3};
+    camera.update(40);
+    FMatrix4 bone;
+    bone.m = {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 2, 1, 1};
+    EXPECT_EQ(camera.view(), bone);
+
+    model.setSkeleton(nullptr);
+    camera.update(40);
+    EXPECT_EQ(camera.view(), bone) << "without a skeleton nothing moves";
+}
+
+} // namespace

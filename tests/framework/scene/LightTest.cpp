@@ -1,0 +1,96 @@
+#include "framework/scene/FLight.h"
+#include "framework/scene/FMaterialDescriptor.h"
+#include "framework/scene/FRenderContext3D.h"
+#include "framework/scene/SceneFiles.h"
+
+namespace {
+
+SceneLightFile lightOf(std::uint32_t kind)
+{
+    SceneLightFile file;
+    file.kind = kind;
+    file.world.m[8] = 0;
+    file.world.m[9] = -1;
+    file.world.m[10] = 0;
+    file.range = 25;
+    file.position = {1, 2, 3};
+    file.direction = {0, 0, -1};
+    file.multiplier = 2;
+    file.ambient = {0.1f, 0.1f, 0.1f};
+    file.diffuse = {0.5f, 0.6f, 0.7f};
+    file.specular = {1, 1, 0};
+    file.rimPower = 3;
+    file.rimGloss = 0.5f;
+    file.rimColor = {0, 0, 1};
+    return file;
+}
+
+class Light : public SceneFiles {};
+
+TEST_F(Light, ReadsItsFileIntoTheDevicesRecord)
+{
+    EXPECT_EQ(lightOf(SceneLightFile::k_spot).write().size(), 184u);
+
+    const FLight::Record& spot = load<FLight>("spot.lgt", lightOf(SceneLightFile::k_spot)).record();
+    EXPECT_EQ(spot.kind, SceneLightFile::k_spot);
+    EXPECT_EQ(spot.position, (FVector3{1, 2, 3}));
+    EXPECT_EQ(spot.direction, (FVector3{0, 0, -1}));
+    EXPECT_EQ(spot.range, 25);
+    EXPECT_EQ(spot.falloff, 1);
+    EXPECT_EQ(spot.attenuation, (std::array<float, 3>{0.98f, 0, 0}));
+    EXPECT_EQ(spot.theta, 0.1f);
+    EXPECT_EQ(spot.phi, 0.2f);
+    EXPECT_EQ(spot.diffuse, (std::array<float, 4>{0.5f, 0.6f, 0.7f, 1}));
+    EXPECT_EQ(spot.specular, (std::array<float, 4>{1, 1, 0, 1}));
+
+    const FLight::Record& sun = load<FLight>("sun.lgt", lightOf(SceneLightFile::k_directional)).record();
+    EXPECT_EQ(sun.kind, SceneLightFile::k_directional);
+    EXPECT_EQ(sun.direction, (FVector3{0, -1, 0})) << "the world matrix's third row";
+    EXPECT_EQ(sun.falloff, 0);
+
+    const FLight::Record& odd = load<FLight>("odd.lgt", lightOf(7)).record();
+    EXPECT_EQ(odd.kind, SceneLightFile::k_point) << "an unknown kind keeps the kind it had";
+    EXPECT_EQ(odd.ambient, (std::array<float, 4>{0.1f, 0.1f, 0.1f, 1}));
+}
+
+TEST_F(Light, ADamagedFileLeavesItAsItWasMade)
+{
+    const std::vector<Bytes> copies = damagedCopies(lightOf(SceneLightFile::k_spot).write());
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        addFile("cut" + std::to_string(i), copies[i]);
+        const FLight& cut = load<FLight>("cut" + std::to_string(i));
+        EXPECT_EQ(cut.data(), SceneLightFile()) << i;
+        EXPECT_EQ(cut.record(), load<FLight>("missing.lgt").record()) << i;
+    }
+    EXPECT_EQ(load<FLight>("missing.lgt").data().rimColor, (FVector3{1, 0, 0}));
+}
+
+TEST_F(Light, CopiesItsColoursIntoTheDescriptorOnce)
+{
+    FMaterialDescriptor descriptor;
+    FRenderContext3D context{.m_defaultMaterial = &descriptor};
+    FLight& first = load<FLight>("first.lgt", lightOf(SceneLightFile::k_point));
+    first.apply(context);
+    EXPECT_EQ(context.m_light0, &first);
+    EXPECT_EQ(descriptor.diffuse, (FMaterialDescriptor::Color{0.5f, 0.6f, 0.7f}));
+    EXPECT_EQ(descriptor.ambient, (FMaterialDescriptor::Color{0.1f, 0.1f, 0.1f}));
+    EXPECT_EQ(descriptor.specularColor, (FMaterialDescriptor::Color{1, 1, 0}));
+    EXPECT_EQ(descriptor.lightMulti, 2);
+    EXPECT_EQ(descriptor.rimColor, (FMaterialDescriptor::Color{0, 0, 1}));
+    EXPECT_EQ(descriptor.rimPower, 3);
+    EXPECT_EQ(descriptor.rimGloss, 0.5f);
+    EXPECT_EQ(descriptor.specPower, FMaterialDescriptor().specPower) << "what a light lacks stays";
+
+    descriptor.diffuse = {0, 0, 0};
+    first.apply(context);
+    EXPECT_EQ(descriptor.diffuse, (FMaterialDescriptor::Color{0, 0, 0})) << "only the first time";
+
+    SceneLightFile other = lightOf(SceneLightFile::k_point);
+    other.diffuse = {1, 0, 0};
+    FLight& second = load<FLight>("second.lgt", other);
+    second.apply(context);
+    EXPECT_EQ(context.m_light0, &second);
+    EXPECT_EQ(descriptor.diffuse, (FMaterialDescriptor::Color{1, 0, 0}));
+}
+
+} // namespace

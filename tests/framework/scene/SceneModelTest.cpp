@@ -1,0 +1,326 @@
+#include "framework/core/Hash.h"
+#include "framework/scene/FMesh.h"
+#include "framework/scene/FModelMaterial.h"
+#include "framework/scene/FRenderContext3D.h"
+#include "framework/scene/FSceneModel.h"
+#include "framework/scene/FSkeleton.h"
+#include "framework/scene/FVertexColorAnimation.h"
+#include "framework/scene/SceneFiles.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// Four points, three colours, two texture coordinates; the first point on bone 0.
+ModelFile pool()
+{
+    ModelFile file;
+    file.positions = {{0, 0, 0}, {2, 0, 0}, {2, 4, 0}, {0, 4, 8}};
+    file.normals = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {0, 0, -1}};
+    file.colors = {0xFF102030, 0xFF405060, 0xFF708090};
+    file.coordinates = {{0, 0}, {1, 1}};
+    return file;
+}
+
+FMatrix4 translation(FVector3 by)
+{
+    FMatrix4 matrix;
+    matrix.setTranslation(by);
+    return matrix;
+}
+
+/// A strip over all four points, and a list of one triangle with colours for two of its three vertices.
+SceneModelFile twoMeshes()
+{
+    SceneModelFile file;
+    file.world = translation({10, 0, 0});
+    file.meshes = {{.kept = 7, .pointMap = {0, 1, 2, 3}, .indices = {0, 1, 2, 3}, .strip = true},
+                   {.pointMap = {3, 2, 1},
+                    .colorMap = {2, 0},
+                    .coordinateMap = {1, 0, 1},
+                    .indices = {0, 1, 2},
+                    .triangleCount = 1}};
+    file.materials = {"first.mat", "second.mat", "spare.mat"};
+    return file;
+}
+
+Bytes modelBytes(const ModelFile& points, const SceneModelFile& rest)
+{
+    Bytes bytes = points.writeSkin();
+    const Bytes tail = rest.write();
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    return bytes;
+}
+
+class SceneModel : public SceneFiles {
+protected:
+    FSceneModel& loadModel(const std::string& name, const SceneModelFile& file = twoMeshes(),
+                           const ModelFile& points = pool())
+    {
+        addFile(name, modelBytes(points, file));
+        return load<FSceneModel>(name);
+    }
+
+    /// As the scene renderer does it once a frame.
+    void render(std::initializer_list<FSceneModel*> models, std::int32_t elapsedMs = 40)
+    {
+        m_context.m_elapsedMs = elapsedMs;
+        for (FSceneModel* model : models)
+            model->clearSeenThisFrame();
+        for (FSceneModel* model : models)
+            model->update(m_context);
+    }
+
+    FRenderContext3D m_context;
+};
+
+TEST_F(SceneModel, TakesItsMeshesFromTheSkinThroughTheirMaps)
+{
+    SceneModelFile file = twoMeshes();
+    file.inFront = true;
+    FSceneModel& model = loadModel("stage.smd", file);
+
+    EXPECT_EQ(model.loadState(), LoadState::k_ready);
+    EXPECT_FALSE(model.isReady()) << "nothing has given it a render class";
+    model.setRenderClass(0);
+    EXPECT_TRUE(model.isReady());
+    EXPECT_EQ(model.flags(), FSceneModel::k_inFront);
+    EXPECT_EQ(model.centre(), (FVector3{1, 2, 2}));
+    EXPECT_EQ(model.position(), (FVector3{11, 2, 2}));
+    ASSERT_EQ(model.materials().size(), 3u) << "a spare material is no fault";
+    EXPECT_EQ(model.materials()[1]->nameHash(), nameHash("second.mat"));
+    EXPECT_NE(model.materials()[1]->serial(), 0u) << "each model has materials of its own";
+
+    ASSERT_EQ(model.meshes().size(), 2u);
+    const FMesh& strip = *model.meshes()[0];
+    EXPECT_EQ(strip.keptValue(), 7u);
+    EXPECT_EQ(strip.triangleCount(), 2u);
+    EXPECT_THAT(strip.triangleList(), ElementsAre(0, 1, 2, 2, 1, 3)) << "every second triangle is turned back";
+    EXPECT_FALSE(strip.hasColors());
+    EXPECT_THAT(strip.coordinates(), IsEmpty());
+
+    const FMesh& list = *model.meshes()[1];
+    EXPECT_EQ(list.triangleCount(), 1u);
+    EXPECT_THAT(list.positions(), ElementsAre(FVector3{0, 4, 8}, FVector3{2, 4, 0}, FVector3{2, 0, 0}));
+    EXPECT_THAT(list.normals(), ElementsAre(FVector3{0, 0, -1}, FVector3{1, 0, 0}, FVector3{0, 1, 0}));
+    EXPECT_THAT(list.colors(), ElementsAre(0xFF708090u, 0xFF102030u, 0xFFFFFFFFu)) << "past the map, white";
+    EXPECT_THAT(list.coordinates(), ElementsAre(FPointF{1, 1}, FPointF{0, 0}, FPointF{1, 1}));
+}
+
+TEST_F(SceneModel, AStripOfTenIndicesDrawsEightTriangles)
+{
+    SceneModelFile file = twoMeshes();
+    file.meshes[0].indices = {0, 1, 2, 3, 0, 1, 2, 3, 0, 1};
+    file.meshes[0].triangleCount = 99; // A strip ignores it.
+    const FMesh& strip = *loadModel("long.smd", file).meshes()[0];
+    EXPECT_EQ(strip.triangleCount(), 8u);
+    EXPECT_EQ(strip.triangleList().size(), 24u);
+}
+
+TEST_F(SceneModel, FailsAFileThatIsCutShortOrNamesWhatIsNotThere)
+{
+    const std::vector<std::pair<const char*, std::function<void(SceneModelFile&)>>> damages{
+        {"fewer materials than meshes", [](SceneModelFile& file) { file.materials.resize(1); }},
+        {"a point past the pool", [](SceneModelFile& file) { file.meshes[0].pointMap[3] = 4; }},
+        {"a colour past the pool", [](SceneModelFile& file) { file.meshes[1].colorMap[0] = 3; }},
+        {"texture coordinates past the pool", [](SceneModelFile& file) { file.meshes[1].coordinateMap[2] = 2; }},
+        {"more colours than vertices",
+         [](SceneModelFile& file) {
+             file.meshes[1].colorMap = {0, 0, 0, 0};
+         }},
+        {"an index past the vertices", [](SceneModelFile& file) { file.meshes[0].indices[1] = 4; }},
+        {"more triangles than the list holds", [](SceneModelFile& file) { file.meshes[1].triangleCount = 2; }},
+        {"a strip of one index", [](SceneModelFile& file) { file.meshes[0].indices = {0}; }},
+        {"a strip of no index", [](SceneModelFile& file) { file.meshes[0].indices.clear(); }},
+    };
+    std::vector<Bytes> files = damagedCopies(modelBytes(pool(), twoMeshes()));
+    for (const auto& [what, damage] : damages) {
+        SceneModelFile file = twoMeshes();
+        damage(file);
+        files.push_back(modelBytes(pool(), file));
+    }
+
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string name = "damaged" + std::to_string(i);
+        addFile(name, files[i]);
+        const FSceneModel& damaged = load<FSceneModel>(name);
+        EXPECT_EQ(damaged.loadState(), LoadState::k_failed) << name;
+        EXPECT_THAT(damaged.meshes(), IsEmpty()) << name;
+        EXPECT_THAT(damaged.materials(), IsEmpty()) << name;
+        EXPECT_THAT(damaged.skin().positions(), IsEmpty()) << name;
+    }
+    EXPECT_EQ(load<FSceneModel>("missing.smd").loadState(), LoadState::k_failed);
+}
+
+TEST_F(SceneModel, WithoutPointsStandsWhereItsWorldMatrixPutsIt)
+{
+    ModelFile empty;
+    SceneModelFile file;
+    file.world = translation({1, 2, 3});
+    const FSceneModel& model = loadModel("empty.smd", file, empty);
+    EXPECT_EQ(model.loadState(), LoadState::k_ready);
+    EXPECT_EQ(model.position(), (FVector3{1, 2, 3}));
+}
+
+TEST_F(SceneModel, ChoosesTheLayoutOfItsTexturesFromTheMaterialsSwitches)
+{
+    using Switches = FMesh::TextureSwitches;
+    const std::vector<std::pair<Switches, FMesh::Layout>> cases{
+        {{}, {0, 0}},
+        {{.base = true}, {1, 1}},
+        {{.opacity = true}, {2, 1}},
+        {{.base = true, .opacity = true}, {3, 2}},
+        {{.base = true, .opacity = true, .warp = true}, {3, 3}},
+        {{.base = true, .secondBase = true, .mask = true}, {1, 1}},
+        {{.mixed = true}, {0, 0}},
+        {{.base = true, .mixed = true}, {4, 1}},
+        {{.secondBase = true, .mixed = true}, {5, 1}},
+        {{.opacity = true, .mixed = true}, {6, 1}},
+        {{.base = true, .secondBase = true, .mixed = true}, {7, 2}},
+        {{.base = true, .opacity = true, .mixed = true}, {8, 2}},
+        {{.secondBase = true, .opacity = true, .mixed = true}, {9, 2}},
+        {{.base = true, .secondBase = true, .opacity = true, .warp = true, .mixed = true}, {10, 4}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(FMesh::layoutFor(cases[i].first), cases[i].second) << "case " << i;
+}
+
+TEST_F(SceneModel, CopiesTheModelThatItIsLinkedToOnceTheCacheHasIt)
+{
+    SceneModelFile file = twoMeshes();
+    file.linkHash = nameHash("leader.smd");
+    FSceneModel& follower = loadModel("follower.smd", file);
+    render({&follower});
+    EXPECT_EQ(follower.world(), translation({10, 0, 0})) << "the leader is not there yet";
+
+    SceneModelFile leaderFile = twoMeshes();
+    leaderFile.world = translation({0, 5, 0});
+    FSceneModel& leader = loadModel("leader.smd", leaderFile);
+    render({&follower});
+    EXPECT_EQ(follower.linkedModel(), &leader);
+    EXPECT_EQ(follower.world(), translation({0, 5, 0}));
+
+    m_cache.release(leader);
+    EXPECT_EQ(follower.linkedModel(), nullptr) << "a model that goes cuts the links to it";
+    render({&follower});
+    EXPECT_EQ(follower.world(), translation({0, 5, 0}));
+}
+
+TEST_F(SceneModel, ALinkToItselfOrARingIsUpdatedOnceAFrame)
+{
+    SceneModelFile self = twoMeshes();
+    self.linkHash = nameHash("self.smd");
+    FSceneModel& loner = loadModel("self.smd", self);
+    render({&loner});
+    EXPECT_EQ(loner.linkedModel(), &loner);
+    EXPECT_EQ(loner.world(), translation({10, 0, 0}));
+
+    SceneModelFile east = twoMeshes();
+    east.linkHash = nameHash("west.smd");
+    SceneModelFile west = twoMeshes();
+    west.linkHash = nameHash("east.smd");
+    west.world = translation({-3, 0, 0});
+    FSceneModel& eastModel = loadModel("east.smd", east);
+    FSceneModel& westModel = loadModel("west.smd", west);
+    render({&eastModel, &westModel});
+    render({&eastModel, &westModel});
+    EXPECT_EQ(eastModel.linkedModel(), &westModel);
+    EXPECT_EQ(westModel.linkedModel(), &eastModel);
+    EXPECT_TRUE(eastModel.isSeenThisFrame() && westModel.isSeenThisFrame());
+    m_cache.release(eastModel);
+    EXPECT_EQ(westModel.linkedModel(), nullptr);
+}
+
+TEST_F(SceneModel, HangsOnABoneOfTheModelItIsLinkedTo)
+{
+    SkeletonFile bones{.bones = {{nameHash("hip"), {}, 255}, {nameHash("hand"), {}, 0}}};
+    addFile("body.skl", bones.write());
+    FSceneModel& body = loadModel("body.smd");
+    body.setSkeleton(m_cache.getOrCreate<FSkeleton>("body.skl"));
+    body.skeleton()->bones()[0].position = {0, 1, 0};
+    body.skeleton()->bones()[1].position = {0, 1, 0};
+
+    SceneModelFile held = twoMeshes();
+    held.boneHash = nameHash("hand");
+    FSceneModel& hat = loadModel("hat.smd", held);
+    render({&hat});
+    EXPECT_EQ(hat.world(), translation({10, 0, 0})) << "without a link it waits";
+
+    held.linkHash = nameHash("body.smd");
+    FSceneModel& cup = loadModel("cup.smd", held);
+    render({&cup});
+    EXPECT_EQ(cup.world(), translation({10, 2, 0})) << "the hand's place, then the body's world";
+}
+
+TEST_F(SceneModel, MovesItsMeshesWithTheDeformedSkin)
+{
+    ModelFile points = pool();
+    points.skin = {{.position = 1, .boneCount = 1, .bones = {0}}};
+    SkeletonFile bones{.bones = {{nameHash("root"), {}, 255}}};
+    addFile("rig.skl", bones.write());
+    FSceneModel& model = loadModel("skinned.smd", twoMeshes(), points);
+    model.setSkeleton(m_cache.getOrCreate<FSkeleton>("rig.skl"));
+    model.skeleton()->bones()[0].position = {0, 0, 5};
+
+    const FMesh& list = *model.meshes()[1];
+    const std::uint64_t revision = list.revision();
+    render({&model});
+    EXPECT_EQ(m_context.m_currentSkin, &model.skin());
+    EXPECT_EQ(m_context.m_currentWorld, &model.world());
+    EXPECT_THAT(list.positions(), ElementsAre(FVector3{0, 4, 8}, FVector3{2, 4, 0}, FVector3{2, 0, 5}));
+    EXPECT_GT(list.revision(), revision);
+}
+
+TEST_F(SceneModel, SwapsAMaterialOnlyForAnotherName)
+{
+    FSceneModel& model = loadModel("swap.smd");
+    FModelMaterial* first = model.materials()[0];
+    const ResourceKey firstKey = first->key();
+    model.setMaterial(0, "first.mat", true);
+    model.setMaterial(0, "", true);
+    model.setMaterial(7, "other.mat", true);
+    model.commit();
+    EXPECT_EQ(model.materials()[0], first);
+    EXPECT_EQ(model.flags() & FSceneModel::k_materialsChanged, 0u) << "nothing was queued";
+
+    model.setMaterial(0, "other.mat", true);
+    EXPECT_EQ(model.materials()[0]->nameHash(), nameHash("other.mat"));
+    model.commit();
+    EXPECT_NE(model.flags() & FSceneModel::k_materialsChanged, 0u);
+    m_cache.commitReplacements();
+    EXPECT_EQ(m_cache.find<FModelMaterial>(firstKey), nullptr) << "the old one went at the cache's commit";
+}
+
+TEST_F(SceneModel, PaintsTheAnimationsColoursIntoItsMeshes)
+{
+    using File = VertexColorAnimationFile;
+    File::Channel full{.colorKeys = {{.slot = 0, .color = {0xAA, 0xBB, 0xCC}}}};
+    full.weight.add(0, 255);
+    // Mesh 1 paints its vertex 1, and vertex 9, which it lacks, with slot 0; mesh 0 has no colours to paint.
+    File file{
+        .slotSources = {0},
+        .channels = {full},
+        .meshes = {{.hasSlots = true, .runs = {{.slots = {{0}}}}}, {.hasSlots = true, .runs = {{.slots = {{1, 9}}}}}}};
+    addFile("glow.vca", file.write());
+    FVertexColorAnimation& glow = *m_cache.getOrCreate<FVertexColorAnimation>("glow.vca");
+
+    FSceneModel& model = loadModel("lit.smd");
+    model.setColorAnimation(&glow);
+    render({&model});
+    EXPECT_THAT(model.meshes()[1]->colors(), ElementsAre(0xFF708090u, 0xAABBCCu, 0xFFFFFFFFu));
+    EXPECT_THAT(model.meshes()[0]->colors(), IsEmpty());
+
+    model.refreshVertexColours();
+    EXPECT_THAT(model.meshes()[1]->colors(), ElementsAre(0xFF708090u, 0xFF102030u, 0xFFFFFFFFu));
+    FColorAnimationSlots::Buffers buffers{{}, {0x010101, 0x010101, 0x010101}};
+    model.updateVertexColours(glow, &buffers);
+    EXPECT_THAT(buffers[1], ElementsAre(0x010101u, 0xABBCCDu, 0x010101u)) << "added, not written";
+    m_cache.release(glow);
+}
+
+} // namespace
