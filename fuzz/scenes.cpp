@@ -10,6 +10,8 @@
 #include "framework/scene/formats/Encoding.h"
 #include "framework/scene/formats/ModelFile.h"
 #include "framework/scene/formats/ModelMaterialFile.h"
+#include "framework/scene/formats/SceneLightFile.h"
+#include "framework/scene/formats/SceneModelFile.h"
 #include "framework/scene/formats/SkeletonFile.h"
 #include "framework/scene/formats/TextureAnimFile.h"
 #include "framework/scene/formats/VertexColorAnimationFile.h"
@@ -31,6 +33,17 @@ void tryEach(ByteView bytes)
     (tryReading<Files>(bytes), ...);
 }
 
+/// An effect-shaded model opens with the vertex pool and the skin of ".mdl"; its own part must stay inside them.
+void tryReadingSceneModel(ByteView bytes)
+{
+    try {
+        std::size_t end = 0;
+        const ModelFile pool = ModelFile::readSkin(bytes, end);
+        SceneModelFile::read(bytes.subspan(end), {pool.positions.size(), pool.colors.size(), pool.coordinates.size()});
+    } catch (const FDebug::LoomcraftException&) {
+    }
+}
+
 } // namespace
 
 /// These formats have no signatures, so every input is given to every reader.
@@ -38,12 +51,9 @@ void fuzzFile(const FFileHandle& file)
 {
     const Bytes bytes = file->open()->readAll();
     tryEach<SkinAnimationFile, ModelAnimationFile, CameraFile, DirectoryFile, LightFile, ModelFile, PictureFile,
-            PaletteFile, SkeletonFile, StageEventsFile, StageFile, TextureAnimFile, VertexColorAnimationFile>(bytes);
-    try {
-        std::size_t skinEnd = 0;
-        ModelFile::readSkin(bytes, skinEnd);
-    } catch (const FDebug::LoomcraftException&) {
-    }
+            PaletteFile, SceneLightFile, SkeletonFile, StageEventsFile, StageFile, TextureAnimFile,
+            VertexColorAnimationFile>(bytes);
+    tryReadingSceneModel(bytes);
     tryReading<MaterialFile>(bytes, [](const std::string&) { return 2; });
     tryReading<ModelMaterialFile>(bytes, [](const std::string&) { return 2; });
     try {

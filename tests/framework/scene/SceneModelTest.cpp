@@ -1,11 +1,14 @@
 #include "framework/core/Hash.h"
 #include "framework/scene/FMesh.h"
 #include "framework/scene/FModelMaterial.h"
+#include "framework/scene/FNodeAnimation.h"
 #include "framework/scene/FRenderContext3D.h"
 #include "framework/scene/FSceneModel.h"
 #include "framework/scene/FSkeleton.h"
 #include "framework/scene/FVertexColorAnimation.h"
 #include "framework/scene/SceneFiles.h"
+#include "framework/scene/formats/ModelMaterialFile.h"
+#include "framework/scene/formats/TextureAnimFile.h"
 
 #include <gmock/gmock.h>
 
@@ -274,6 +277,54 @@ TEST_F(SceneModel, MovesItsMeshesWithTheDeformedSkin)
     EXPECT_EQ(m_context.m_currentWorld, &model.world());
     EXPECT_THAT(list.positions(), ElementsAre(FVector3{0, 4, 8}, FVector3{2, 4, 0}, FVector3{2, 0, 5}));
     EXPECT_GT(list.revision(), revision);
+}
+
+TEST_F(SceneModel, TakesItsPlaceFromItsNodeAnimation)
+{
+    ModelAnimationFile slide;
+    slide.position.add(0, {0, 0, 0});
+    slide.position.add(10, {0, 0, 10});
+    addFile("slide.anm", slide.write());
+    FSceneModel& model = loadModel("slider.smd");
+    model.setNodeAnimation(m_cache.getOrCreate<FNodeAnimation>("slide.anm"));
+    model.nodeController().setFrameCount(11);
+
+    render({&model}, 101); // Three whole frames.
+    EXPECT_EQ(model.world(), translation({0, 0, 3}));
+    EXPECT_EQ(model.skinController().time, 0) << "without a skin animation controller A stands still";
+
+    FPlayController shared;
+    shared.frame = 5;
+    model.setSharedController(&shared);
+    render({&model}, 100);
+    EXPECT_EQ(model.world(), translation({0, 0, 5}));
+    EXPECT_EQ(shared.time, 0) << "a shared controller is stepped by its owner";
+    EXPECT_EQ(model.nodeController().frame, 3);
+}
+
+TEST_F(SceneModel, ShowsTheFramesOfItsMaterialsFlipBooks)
+{
+    TextureAnimFile flip{.textures = {"a.png", "b.png"}, .frameCount = 4};
+    flip.names.add(0, "a.png");
+    flip.names.add(2, "b.png");
+    addFile("flip.tan", flip.write());
+    addFile("first.mat",
+            ModelMaterialFile{.animations = {{.role = 1, .name = "flip.tan", .coordinates = {{}, {}}}}}.write());
+    FSceneModel& model = loadModel("sign.smd");
+    FModelMaterial& material = *model.materials()[0];
+    ASSERT_EQ(material.textureAnimations().size(), 1u);
+
+    const auto shown = [&] {
+        model.commit();
+        return material.textures().empty() || !material.textures()[0] ? 0 : material.textures()[0]->nameHash();
+    };
+    render({&model}, 34);
+    EXPECT_EQ(shown(), nameHash("a.png"));
+    render({&model}, 34);
+    EXPECT_EQ(shown(), nameHash("b.png"));
+    material.setFrameSelector(1);
+    render({&model}, 34);
+    EXPECT_EQ(shown(), nameHash("a.png")) << "the selector's frame, whatever the controller's";
 }
 
 TEST_F(SceneModel, SwapsAMaterialOnlyForAnotherName)
