@@ -1,7 +1,7 @@
 #include "framework/scene/FCamera.h"
 
-#include "framework/core/FDebug.h"
 #include "framework/core/Hash.h"
+#include "framework/scene/FRenderContext3D.h"
 #include "framework/scene/FSceneModel.h"
 #include "framework/scene/FSceneResourceCache.h"
 #include "framework/scene/FSkeleton.h"
@@ -36,14 +36,10 @@ FCamera::~FCamera()
 
 void FCamera::load(std::string_view path)
 {
-    const std::optional<Bytes> bytes = readFile(path);
-    if (!bytes)
+    std::optional<CameraFile> file = readFileAs<CameraFile>(path);
+    if (!file)
         return;
-    try {
-        m_path = CameraFile::read(*bytes);
-    } catch (const FDebug::LoomcraftException&) {
-        return;
-    }
+    m_path = std::move(*file);
     // A loaded flight plays once and stops on its last frame.
     m_controller = FPlayController();
     m_controller.mode = FPlayController::Mode::k_once;
@@ -52,6 +48,12 @@ void FCamera::load(std::string_view path)
     m_target = m_path.target.sample(0, m_target);
     m_fieldOfViewY = m_path.fieldOfView.sample(0, m_fieldOfViewY);
     m_view = makeLookAt(m_target, m_eye, k_up);
+}
+
+void FCamera::apply(FRenderContext3D& context) const
+{
+    context.m_projection = m_projection;
+    context.m_view = m_view;
 }
 
 void FCamera::update(std::uint32_t elapsedMs)

@@ -48,6 +48,8 @@ public:
 
     /// Moves along the path, or after the followed or mounting bone, and makes the matrices again.
     void update(std::uint32_t elapsedMs);
+    /// Hands the projection, then the view, to the context's device state.
+    void apply(FRenderContext3D& context) const;
     /// Degrees; a 0 is derived from the other through the viewport's aspect ratio. Makes the projection again.
     void setFieldOfView(float horizontal, float vertical);
 

@@ -1,6 +1,5 @@
 #include "framework/scene/FLight.h"
 
-#include "framework/core/FDebug.h"
 #include "framework/scene/FMaterialDescriptor.h"
 #include "framework/scene/FRenderContext3D.h"
 
@@ -20,20 +19,16 @@ FMaterialDescriptor::Color colorOf(FVector3 color)
 
 FLight::FLight(FSceneResourceCache& cache) : FSceneResource(cache)
 {
+    m_record.kind = Record::Kind::k_point;
     makeRecord();
 }
 
 void FLight::load(std::string_view path)
 {
-    const std::optional<Bytes> bytes = readFile(path);
-    if (!bytes)
-        return;
-    try {
-        m_file = SceneLightFile::read(*bytes);
-    } catch (const FDebug::LoomcraftException&) {
-        return;
+    if (std::optional<SceneLightFile> file = readFileAs<SceneLightFile>(path)) {
+        m_file = *file;
+        makeRecord();
     }
-    makeRecord();
 }
 
 void FLight::makeRecord()
@@ -43,13 +38,13 @@ void FLight::makeRecord()
     m_record.ambient = opaque(m_file.ambient);
     switch (m_file.kind) {
     case SceneLightFile::k_point:
-        m_record.kind = SceneLightFile::k_point;
+        m_record.kind = Record::Kind::k_point;
         m_record.position = m_file.position;
         m_record.range = m_file.range;
         m_record.attenuation = {1, 0, 0};
         break;
     case SceneLightFile::k_spot:
-        m_record.kind = SceneLightFile::k_spot;
+        m_record.kind = Record::Kind::k_spot;
         m_record.position = m_file.position;
         m_record.direction = m_file.direction;
         m_record.range = m_file.range;
@@ -59,7 +54,7 @@ void FLight::makeRecord()
         m_record.phi = 0.2f;
         break;
     case SceneLightFile::k_directional:
-        m_record.kind = SceneLightFile::k_directional;
+        m_record.kind = Record::Kind::k_directional;
         m_record.direction = {m_file.world[8], m_file.world[9], m_file.world[10]};
         break;
     default: break; // Lights as whatever kind it was.
@@ -68,7 +63,8 @@ void FLight::makeRecord()
 
 void FLight::apply(FRenderContext3D& context)
 {
-    context.m_light0 = this;
+    context.m_light0 = m_record;
+    context.m_light0Enabled = true;
     if (m_copiedColours || !context.m_defaultMaterial)
         return;
     FMaterialDescriptor& descriptor = *context.m_defaultMaterial;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/graphics/FDeviceState3D.h"
 #include "framework/scene/FSceneResource.h"
 #include "framework/scene/formats/SceneLightFile.h"
 
@@ -12,29 +13,15 @@ class FLight final : public FSceneResource {
 public:
     static constexpr ResourceKind k_kind = ResourceKind::k_light;
 
-    /// What the device takes as light 0. Colours have an alpha of 1.
-    struct Record {
-        SceneLightFile::Kind kind = SceneLightFile::k_point;
-        std::array<float, 4> diffuse{};
-        std::array<float, 4> specular{};
-        std::array<float, 4> ambient{};
-        FVector3 position; ///< Of a point or spot light, as is its range.
-        FVector3 direction{0, 0, 1};
-        float range = 0; ///< None, or less, reaches everywhere.
-        float falloff = 0;
-        std::array<float, 3> attenuation{}; ///< Constant, linear, quadratic.
-        float theta = 0;                    ///< The inner and outer cones of a spot light, in radians.
-        float phi = 0;
-
-        friend bool operator==(const Record&, const Record&) = default;
-    };
-
     explicit FLight(FSceneResourceCache& cache);
 
     ResourceKind kind() const override { return k_kind; }
     /// A missing or short file leaves the light as it was made.
     void load(std::string_view path) override;
     void releaseReferences() override {}
+
+    /// What it hands the device as light 0. Its colours have an alpha of 1.
+    using Record = FDeviceState3D::Light;
 
     /// Becomes the context's light 0, and the first time that the context has a material descriptor, gives it the
     /// light's colours, strength and rim light; later applications copy nothing, even into another descriptor.

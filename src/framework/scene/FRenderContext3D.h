@@ -34,8 +34,6 @@ struct FRenderContext3D : FDeviceState3D {
     FCamera* m_camera = nullptr;
     /// That of the model being drawn, or none.
     FLight* m_light = nullptr;
-    /// The light that was applied last, which lights what is drawn after it: the device's light 0.
-    const FLight* m_light0 = nullptr;
     /// The texture-coordinate track, and its clock, of the texture about to be applied.
     const FUVTrack* m_uvTrack = nullptr;
     FPlayController* m_uvController = nullptr;

@@ -1,5 +1,6 @@
 #include "framework/core/Hash.h"
 #include "framework/scene/FCamera.h"
+#include "framework/scene/FRenderContext3D.h"
 #include "framework/scene/FSceneModel.h"
 #include "framework/scene/FSkeleton.h"
 #include "framework/scene/SceneFiles.h"
@@ -92,6 +93,10 @@ TEST_F(Camera, FliesItsPathOnceAndHoldsTheLastFrame)
     EXPECT_EQ(camera.eye(), (FVector3{9, 0, -10})) << "ten frames end on frame 9";
     EXPECT_EQ(camera.controller().state, FPlayController::State::k_finished);
     EXPECT_EQ(camera.view(), makeLookAt({}, {9, 0, -10}, {0, 1, 0}));
+    FRenderContext3D context;
+    camera.apply(context);
+    EXPECT_EQ(context.m_view, camera.view());
+    EXPECT_EQ(context.m_projection, camera.projection());
 }
 
 TEST_F(Camera, ADamagedFileLeavesItAsItWasMade)

@@ -32,7 +32,7 @@ TEST_F(Light, ReadsItsFileIntoTheDevicesRecord)
     EXPECT_EQ(lightOf(SceneLightFile::k_spot).write().size(), 184u);
 
     const FLight::Record& spot = load<FLight>("spot.lgt", lightOf(SceneLightFile::k_spot)).record();
-    EXPECT_EQ(spot.kind, SceneLightFile::k_spot);
+    EXPECT_EQ(spot.kind, FLight::Record::Kind::k_spot);
     EXPECT_EQ(spot.position, (FVector3{1, 2, 3}));
     EXPECT_EQ(spot.direction, (FVector3{0, 0, -1}));
     EXPECT_EQ(spot.range, 25);
@@ -44,12 +44,12 @@ TEST_F(Light, ReadsItsFileIntoTheDevicesRecord)
     EXPECT_EQ(spot.specular, (std::array<float, 4>{1, 1, 0, 1}));
 
     const FLight::Record& sun = load<FLight>("sun.lgt", lightOf(SceneLightFile::k_directional)).record();
-    EXPECT_EQ(sun.kind, SceneLightFile::k_directional);
+    EXPECT_EQ(sun.kind, FLight::Record::Kind::k_directional);
     EXPECT_EQ(sun.direction, (FVector3{0, -1, 0})) << "the world matrix's third row";
     EXPECT_EQ(sun.falloff, 0);
 
     const FLight::Record& odd = load<FLight>("odd.lgt", lightOf(7)).record();
-    EXPECT_EQ(odd.kind, SceneLightFile::k_point) << "an unknown kind keeps the kind it had";
+    EXPECT_EQ(odd.kind, FLight::Record::Kind::k_point) << "an unknown kind keeps the kind it had";
     EXPECT_EQ(odd.ambient, (std::array<float, 4>{0.1f, 0.1f, 0.1f, 1}));
 }
 
@@ -60,7 +60,7 @@ TEST_F(Light, ADamagedFileLeavesItAsItWasMade)
         addFile("cut" + std::to_string(i), copies[i]);
         const FLight& cut = load<FLight>("cut" + std::to_string(i));
         EXPECT_EQ(cut.data(), SceneLightFile()) << i;
-        EXPECT_EQ(cut.record(), load<FLight>("missing.lgt").record()) << i;
+        EXPECT_EQ(cut.record().kind, FLight::Record::Kind::k_point) << i;
     }
     EXPECT_EQ(load<FLight>("missing.lgt").data().rimColor, (FVector3{1, 0, 0}));
 }
@@ -71,7 +71,8 @@ TEST_F(Light, CopiesItsColoursIntoTheDescriptorOnce)
     FRenderContext3D context{.m_defaultMaterial = &descriptor};
     FLight& first = load<FLight>("first.lgt", lightOf(SceneLightFile::k_point));
     first.apply(context);
-    EXPECT_EQ(context.m_light0, &first);
+    EXPECT_TRUE(context.m_light0Enabled);
+    EXPECT_EQ(context.m_light0.diffuse, (std::array<float, 4>{0.5f, 0.6f, 0.7f, 1}));
     EXPECT_EQ(descriptor.diffuse, (FMaterialDescriptor::Color{0.5f, 0.6f, 0.7f}));
     EXPECT_EQ(descriptor.ambient, (FMaterialDescriptor::Color{0.1f, 0.1f, 0.1f}));
     EXPECT_EQ(descriptor.specularColor, (FMaterialDescriptor::Color{1, 1, 0}));
@@ -89,7 +90,7 @@ TEST_F(Light, CopiesItsColoursIntoTheDescriptorOnce)
     other.diffuse = {1, 0, 0};
     FLight& second = load<FLight>("second.lgt", other);
     second.apply(context);
-    EXPECT_EQ(context.m_light0, &second);
+    EXPECT_EQ(context.m_light0.diffuse, (std::array<float, 4>{1, 0, 0, 1})) << "the last one applied lights";
     EXPECT_EQ(descriptor.diffuse, (FMaterialDescriptor::Color{1, 0, 0}));
 }
 

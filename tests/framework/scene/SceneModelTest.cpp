@@ -309,7 +309,7 @@ TEST_F(SceneModel, ShowsTheFramesOfItsMaterialsFlipBooks)
     flip.names.add(2, "b.png");
     addFile("flip.tan", flip.write());
     addFile("first.mat",
-            ModelMaterialFile{.animations = {{.role = 1, .name = "flip.tan", .coordinates = {{}, {}}}}}.write());
+            ModelMaterialFile{.animations = {{.slot = 1, .name = "flip.tan", .coordinates = {{}, {}}}}}.write());
     FSceneModel& model = loadModel("sign.smd");
     FModelMaterial& material = *model.materials()[0];
     ASSERT_EQ(material.textureAnimations().size(), 1u);
@@ -350,8 +350,8 @@ TEST_F(SceneModel, SwapsAMaterialOnlyForAnotherName)
 TEST_F(SceneModel, PaintsTheAnimationsColoursIntoItsMeshes)
 {
     using File = VertexColorAnimationFile;
-    File::Channel full{.colorKeys = {{.slot = 0, .color = {0xAA, 0xBB, 0xCC}}}};
-    full.weight.add(0, 255);
+    FByteTrack full{.colorKeys = {{.slot = 0, .color = {0xAA, 0xBB, 0xCC}}}};
+    full.weights.add(0, 255);
     // Mesh 1 paints its vertex 1, and vertex 9, which it lacks, with slot 0; mesh 0 has no colours to paint.
     File file{
         .slotSources = {0},
