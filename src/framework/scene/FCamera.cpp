@@ -30,8 +30,8 @@ FCamera::FCamera(FSceneResourceCache& cache) : FSceneResource(cache)
 
 FCamera::~FCamera()
 {
-    dismount();
-    stopFollowing();
+    unlink(m_mount, &FSceneModel::m_mounts);
+    unlink(m_follow, &FSceneModel::m_followers);
 }
 
 void FCamera::load(std::string_view path)
@@ -65,10 +65,10 @@ void FCamera::update(std::uint32_t elapsedMs)
 
 bool FCamera::followBone()
 {
-    FSkeleton* const skeleton = m_followModel ? m_followModel->skeleton() : nullptr;
+    FSkeleton* const skeleton = m_follow.model ? m_follow.model->skeleton() : nullptr;
     if (!skeleton)
         return false;
-    const FMatrix4& bone = skeleton->worldMatrixOf(m_followBone);
+    const FMatrix4& bone = skeleton->worldMatrixOf(m_follow.bone);
     const FVector3 point = isZero(rig.followOffset) ? bone.translation() : transformPoint(rig.followOffset, bone);
     // The lag is the share of the previous target that stays.
     m_target = m_followStarted ? point + (m_smoothedTarget - point) * m_followLag : point;
@@ -79,12 +79,12 @@ bool FCamera::followBone()
 
 bool FCamera::rideBone()
 {
-    if (!m_mountModel)
+    if (!m_mount.model)
         return false;
-    FSkeleton* const skeleton = m_mountModel->skeleton();
+    FSkeleton* const skeleton = m_mount.model->skeleton();
     if (!skeleton)
         return true;
-    const FMatrix4& bone = skeleton->worldMatrixOf(m_mountBone);
+    const FMatrix4& bone = skeleton->worldMatrixOf(m_mount.bone);
     FMatrix4 frame = bone;
     for (std::size_t row = 0; row < 3; ++row) {
         const std::int32_t axis = rig.axes[row];
@@ -147,26 +147,31 @@ void FCamera::setFieldOfView(float horizontal, float vertical)
     m_projection = makePerspective(m_fieldOfViewX, m_fieldOfViewY, m_viewport.nearPlane, m_viewport.farPlane);
 }
 
-FSceneModel* FCamera::findBone(FSceneModel& model, std::string_view boneName, std::uint32_t& boneKey) const
+bool FCamera::link(BoneLink& link, Slots slots, FSceneModel* model, std::string_view boneName)
 {
-    FSceneModel* const found = cache().find<FSceneModel>(model.key());
-    if (!found || !found->skeleton())
-        return nullptr;
-    boneKey = ::nameHash(boneName);
-    return found->skeleton()->findBone(boneKey) ? found : nullptr;
+    unlink(link, slots);
+    if (!model)
+        return true;
+    FSceneModel* const found = cache().find<FSceneModel>(model->key());
+    const std::uint32_t bone = ::nameHash(boneName);
+    if (!found || !found->skeleton() || !found->skeleton()->findBone(bone) ||
+        !FSceneModel::attachCamera(found->*slots, *this))
+        return false;
+    link = {found, bone};
+    return true;
+}
+
+void FCamera::unlink(BoneLink& link, Slots slots)
+{
+    if (link.model)
+        FSceneModel::detachCamera(link.model->*slots, *this);
+    link = {};
 }
 
 bool FCamera::follow(FSceneModel* model, std::string_view boneName, float lag)
 {
-    stopFollowing();
-    if (!model)
-        return true;
-    std::uint32_t bone = 0;
-    FSceneModel* const found = findBone(*model, boneName, bone);
-    if (!found || !FSceneModel::attachCamera(found->m_followers, *this))
+    if (!link(m_follow, &FSceneModel::m_followers, model, boneName))
         return false;
-    m_followModel = found;
-    m_followBone = bone;
     // A lag of exactly 1 would never move.
     m_followLag = lag == 1.0f ? 0.9999f : lag;
     m_followStarted = false;
@@ -175,30 +180,5 @@ bool FCamera::follow(FSceneModel* model, std::string_view boneName, float lag)
 
 bool FCamera::mount(FSceneModel* model, std::string_view boneName)
 {
-    dismount();
-    if (!model)
-        return true;
-    std::uint32_t bone = 0;
-    FSceneModel* const found = findBone(*model, boneName, bone);
-    if (!found || !FSceneModel::attachCamera(found->m_mounts, *this))
-        return false;
-    m_mountModel = found;
-    m_mountBone = bone;
-    return true;
-}
-
-void FCamera::stopFollowing()
-{
-    if (m_followModel)
-        FSceneModel::detachCamera(m_followModel->m_followers, *this);
-    m_followModel = nullptr;
-    m_followBone = 0;
-}
-
-void FCamera::dismount()
-{
-    if (m_mountModel)
-        FSceneModel::detachCamera(m_mountModel->m_mounts, *this);
-    m_mountModel = nullptr;
-    m_mountBone = 0;
+    return link(m_mount, &FSceneModel::m_mounts, model, boneName);
 }

@@ -74,9 +74,9 @@ public:
     const Viewport& viewport() const { return m_viewport; }
     void setViewport(const Viewport& viewport) { m_viewport = viewport; }
     Rig rig;
-    FSceneModel* followedModel() const { return m_followModel; }
+    FSceneModel* followedModel() const { return m_follow.model; }
     float followLag() const { return m_followLag; }
-    FSceneModel* mountModel() const { return m_mountModel; }
+    FSceneModel* mountModel() const { return m_mount.model; }
     /// The scene renderer draws with its active camera.
     bool isActive() const { return m_active; }
     void setActive(bool active) { m_active = active; }
@@ -90,22 +90,28 @@ private:
     bool rideBone();
     void flyPath(std::uint32_t elapsedMs, bool followed);
     void project();
-    void stopFollowing();
-    void dismount();
-    /// Finds the model in the cache and the bone in its skeleton: none when either is missing.
-    FSceneModel* findBone(FSceneModel& model, std::string_view boneName, std::uint32_t& boneKey) const;
+    /// A bone of a model that the camera looks at or rides on.
+    struct BoneLink {
+        FSceneModel* model = nullptr;
+        std::uint32_t bone = 0; ///< Its key.
+    };
+    /// The model's four slots for the cameras that are linked to it in one way.
+    using Slots = std::array<FCamera*, 4> FSceneModel::*;
+
+    /// Lets go of the old link, then finds the model in the cache and the bone in its skeleton, and takes one of the
+    /// model's slots; false, and unlinked, when any of that fails. With no model it only lets go.
+    bool link(BoneLink& link, Slots slots, FSceneModel* model, std::string_view boneName);
+    void unlink(BoneLink& link, Slots slots);
 
     FMatrix4 m_view;
     FMatrix4 m_projection;
     CameraFile m_path;
     FPlayController m_controller;
-    FSceneModel* m_followModel = nullptr;
-    std::uint32_t m_followBone = 0;
+    BoneLink m_follow;
     float m_followLag = 0;
     FVector3 m_smoothedTarget;
     bool m_followStarted = false;
-    FSceneModel* m_mountModel = nullptr;
-    std::uint32_t m_mountBone = 0;
+    BoneLink m_mount;
     FVector3 m_eye;
     FVector3 m_target;
     Viewport m_viewport;

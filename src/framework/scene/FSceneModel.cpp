@@ -25,10 +25,10 @@ FSceneModel::~FSceneModel()
         model->m_linked = nullptr;
     for (FCamera* camera : m_followers)
         if (camera)
-            camera->m_followModel = nullptr;
+            camera->m_follow = {};
     for (FCamera* camera : m_mounts)
         if (camera)
-            camera->m_mountModel = nullptr;
+            camera->m_mount = {};
 }
 
 bool FSceneModel::isReady() const
