@@ -122,6 +122,9 @@ public:
     /// Puts the skin's base colours back into every mesh.
     void refreshVertexColours();
 
+    /// Held while `commit` swaps materials and textures; the drawing holds it while a material applies itself.
+    std::mutex& materialLock() { return m_commitLock; }
+
     std::span<FCamera* const, k_cameraSlots> followers() const { return m_followers; }
     std::span<FCamera* const, k_cameraSlots> mounts() const { return m_mounts; }
 
@@ -173,7 +176,6 @@ private:
     bool m_texturesChanged = false;
     bool m_seenThisFrame = false;
     bool m_inScene = false;
-    /// Held while materials swap, and by the drawing while a material applies itself.
     std::mutex m_commitLock;
     std::array<FCamera*, k_cameraSlots> m_mounts{};
     std::array<FCamera*, k_cameraSlots> m_followers{};
