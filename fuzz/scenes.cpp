@@ -33,7 +33,7 @@ void tryEach(ByteView bytes)
     (tryReading<Files>(bytes), ...);
 }
 
-/// An effect-shaded model opens with the vertex pool and the skin of ".mdl"; its own part must stay inside them.
+/// An effect-shaded model opens with the vertex pool and the skin of ".mdl"; what follows must stay inside them.
 void tryReadingSceneModel(ByteView bytes)
 {
     try {

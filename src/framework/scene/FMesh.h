@@ -11,7 +11,7 @@ class FSoftwareSkin;
 class FVertexColorAnimation;
 struct FRenderContext3D;
 
-/// One drawable part of a scene model. Its vertices take their point, normal, colour and texture coordinates from
+/// One drawable piece of a scene model. Its vertices take their point, normal, colour and texture coordinates from
 /// the model's software skin through the maps of its block, and its indices make a strip or a list of triangles.
 /// It keeps each stream of vertex data on this side of the device: the skin's deformed points replace the
 /// positions and normals, vertex-colour animations paint the colours, and `revision` tells the device's copy that

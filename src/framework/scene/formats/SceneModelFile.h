@@ -11,7 +11,7 @@
 /// (`ModelFile::readSkin`): where the model stands, what it hangs on, its meshes and the materials they draw with.
 /// Mesh i draws with material i, so there are at least as many materials as meshes.
 struct SceneModelFile {
-    /// One drawable part: its vertices pick a point (with its normal), a colour and texture coordinates from the
+    /// One drawable piece: its vertices pick a point (with its normal), a colour and texture coordinates from the
     /// pool, and its indices name vertices, as a strip or as a list of triangles.
     struct Mesh {
         std::uint32_t kept = 0;                   ///< Carried along, never used.
@@ -25,7 +25,7 @@ struct SceneModelFile {
         friend bool operator==(const Mesh&, const Mesh&) = default;
     };
 
-    /// How much the pool before this part holds, which the maps must stay within.
+    /// How much the pool before it holds, which the maps must stay within.
     struct Pool {
         std::size_t points = 0;
         std::size_t colors = 0;
