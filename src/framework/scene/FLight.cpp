@@ -38,10 +38,9 @@ void FLight::makeRecord()
     m_record.ambient = opaque(m_file.ambient);
     switch (m_file.kind) {
     case SceneLightFile::k_point:
+        // Only its kind and colours: the file's place and range are a spot light's, and a range of 0 reaches
+        // everywhere.
         m_record.kind = Record::Kind::k_point;
-        m_record.position = m_file.position;
-        m_record.range = m_file.range;
-        m_record.attenuation = {1, 0, 0};
         break;
     case SceneLightFile::k_spot:
         m_record.kind = Record::Kind::k_spot;

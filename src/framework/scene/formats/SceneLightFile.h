@@ -27,7 +27,7 @@ struct SceneLightFile {
     FVector3 specular;
     float rimPower = 0;
     float rimGloss = 0;
-    FVector3 rimColor{1, 0, 0};
+    FVector3 rimColor{1, 0, 0}; ///< Red in a light that has read no file.
 
     static SceneLightFile read(ByteView bytes);
     Bytes write() const;
