@@ -205,6 +205,24 @@ void FRenderer::end3D()
     m_viewportBefore3D.reset();
 }
 
+void FRenderer::setTransform(FDeviceState3D::Transform which, const FMatrix4& matrix)
+{
+    if (m_deviceState3D)
+        m_deviceState3D->transform(which) = matrix;
+}
+
+void FRenderer::drawSceneObject(FSceneObject& object)
+{
+    object.setFlag(FSceneObject::k_busy);
+    object.draw(*this);
+}
+
+void FRenderer::prepareSceneObject(FSceneObject& object)
+{
+    object.setFlag(FSceneObject::k_busy);
+    object.prepare(*this);
+}
+
 void FRenderer::resetDeviceState()
 {
     m_blendMode = BlendMode::k_alpha;

@@ -2,7 +2,9 @@
 
 #include "framework/core/FColor.h"
 #include "framework/core/FHandle.h"
+#include "framework/graphics/FDeviceState3D.h"
 #include "framework/graphics/FDrawStateStack.h"
+#include "framework/graphics/FSceneObject.h"
 #include "platform/DrawingDevice.h"
 
 #include <limits>
@@ -11,6 +13,7 @@
 
 class FFont;
 class FPixmap;
+struct FRenderContext3D;
 struct FTextLayout;
 
 enum class Flip { k_none = 0, k_horizontal = 1, k_vertical = 2, k_both = 3 };
@@ -74,6 +77,20 @@ public:
     /// Brings back the 2D state that a frame starts with.
     void resetDeviceState();
 
+    /// The context of the 3D view being drawn, whose device state `setTransform` writes; none outside a 3D view. Given
+    /// as the view's context, which is that state too.
+    template <class Context>
+    void setContext3D(Context* context)
+    {
+        m_context3D = context;
+        m_deviceState3D = context;
+    }
+    FRenderContext3D* context3D() const { return m_context3D; }
+    void setTransform(FDeviceState3D::Transform which, const FMatrix4& matrix);
+    /// Mark the object busy, then have it draw itself, or make its device objects.
+    void drawSceneObject(FSceneObject& object);
+    void prepareSceneObject(FSceneObject& object);
+
     /// How deep the 2D layers count as lying: 1 (far) when a frame begins, 0 after `resetDepth`.
     float getDepth() const { return m_depth; }
     void resetDepth() { m_depth = 0; }
@@ -94,4 +111,6 @@ private:
     float m_depth = 1;
     std::optional<FRect> m_viewportBefore3D;
     std::vector<platform::FlatVertex> m_vertices;
+    FRenderContext3D* m_context3D = nullptr;
+    FDeviceState3D* m_deviceState3D = nullptr;
 };

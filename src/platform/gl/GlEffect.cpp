@@ -44,6 +44,7 @@ layout(location = 2) in vec4 color;
 layout(location = 3) in vec3 normal;
 out vec2 baseTexel, secondTexel, opacityTexel;
 out vec4 tint;
+out vec3 glow; // Added over the textures: the highlight and the rim.
 
 uniform mat4 g_mWorld, g_mView, g_mProj, g_mUvMatD1, g_mUvMatD2, g_mUvMatOp;
 uniform bool g_bUvAnim;
@@ -76,6 +77,7 @@ float reach(vec3 place, out vec3 toLight)
 
 vec3 lit(vec3 place, vec3 facing, vec3 surface)
 {
+    glow = vec3(0.0);
     if (g_LightNum == 0)
         return surface;
     vec3 toLight;
@@ -86,12 +88,12 @@ vec3 lit(vec3 place, vec3 facing, vec3 surface)
         light += strength * g_mutiplierSpecPower.x * g_LightDiffuse.rgb * surface * max(dot(facing, toLight), 0.0);
     if (g_specular) {
         float shine = pow(max(dot(reflect(-toLight, facing), toEye), 0.0), max(g_mutiplierSpecPower.y, 1.0));
-        light += strength * g_strenghtTopBottomDrop.x * shine * g_LightSpecular.rgb * g_MaterialSpecularColor.rgb;
+        glow += strength * g_strenghtTopBottomDrop.x * shine * g_LightSpecular.rgb * g_MaterialSpecularColor.rgb;
     }
 #if RIM
     if (g_rim) {
         float edge = pow(1.0 - max(dot(facing, toEye), 0.0), max(g_rimPowerGlossMaMPower.x, 1e-3));
-        light += edge * g_rimPowerGlossMaMPower.y * g_rimColor.rgb;
+        glow += edge * g_rimPowerGlossMaMPower.y * g_rimColor.rgb;
     }
 #endif
     return light;
@@ -120,6 +122,7 @@ void main()
     tint = vec4(lit(place.xyz, facing, surface.rgb), surface.a);
 #else
     tint = surface;
+    glow = vec3(0.0);
 #endif
     tint = clamp(tint, 0.0, 1.0);
     tint.a *= g_fOpacity;
@@ -135,6 +138,7 @@ void main()
 constexpr const char* k_fragmentShader = R"(
 in vec2 baseTexel, secondTexel, opacityTexel;
 in vec4 tint;
+in vec3 glow;
 out vec4 pixel;
 uniform sampler2D g_texBase, g_texBase2, g_texOpac;
 uniform bool g_bBaseTex, g_bBaseTex2, g_bOpacTex;
@@ -157,6 +161,7 @@ void main()
     pixel.a *= texture(g_texOpac, opacityTexel).r;
 #endif
 #endif
+    pixel.rgb = min(pixel.rgb + glow, 1.0);
     // Blending alone would hide it, but it must not write its depth.
     if (pixel.a < 0.5 / 255.0)
         discard;
