@@ -213,13 +213,13 @@ void FRenderer::setTransform(FDeviceState3D::Transform which, const FMatrix4& ma
 
 void FRenderer::drawSceneObject(FSceneObject& object)
 {
-    object.setFlag(FSceneObject::k_busy);
+    object.setFlags(FSceneObject::k_busy);
     object.draw(*this);
 }
 
 void FRenderer::prepareSceneObject(FSceneObject& object)
 {
-    object.setFlag(FSceneObject::k_busy);
+    object.setFlags(FSceneObject::k_busy);
     object.prepare(*this);
 }
 

@@ -9,25 +9,27 @@ class FRenderer;
 /// its drawing, each of which clears the busy bit when it is done.
 class FSceneObject {
 public:
-    /// The bits of the flag word.
+    /// Bits of `flags`; the renderer and the drawing own the first three.
     enum Flag : std::uint32_t {
-        k_busy = 1, ///< Being worked on elsewhere: the scene skips it.
+        k_busy = 1, ///< Being worked on: the scene skips it.
         k_visible = 2,
-        k_prepared = 4, ///< Its device objects are made.
-        k_inFront = 8,  ///< Sorted before everything else.
-        k_materialsChanged = 16,
+        k_prepared = 4,          ///< Its device objects are made.
+        k_inFront = 8,           ///< Sorted as if it were nearer than everything else.
+        k_materialsChanged = 16, ///< The drawing is to make its meshes' layouts again.
     };
 
+    FSceneObject() = default;
+    FSceneObject(const FSceneObject&) = delete;
+    FSceneObject& operator=(const FSceneObject&) = delete;
     virtual ~FSceneObject() = default;
 
     /// Makes the device objects, once.
     virtual void prepare(FRenderer& renderer) = 0;
     virtual void draw(FRenderer& renderer) = 0;
 
-    std::atomic<std::uint32_t>& flags() { return m_flags; }
-    bool hasFlag(Flag flag) const { return (m_flags.load() & flag) != 0; }
-    void setFlag(Flag flag) { m_flags.fetch_or(flag); }
-    void clearFlag(Flag flag) { m_flags.fetch_and(~static_cast<std::uint32_t>(flag)); }
+    std::uint32_t flags() const { return m_flags.load(); }
+    void setFlags(std::uint32_t bits) { m_flags.fetch_or(bits); }
+    void clearFlags(std::uint32_t bits) { m_flags.fetch_and(~bits); }
 
 private:
     std::atomic<std::uint32_t> m_flags = 0;

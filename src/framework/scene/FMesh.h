@@ -1,9 +1,12 @@
 #pragma once
 
+#include "framework/scene/FEffectPool.h"
 #include "framework/scene/formats/SceneModelFile.h"
-#include "platform/Geometry.h"
+#include "platform/DrawingDevice.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -16,6 +19,10 @@ struct FRenderContext3D;
 /// It keeps each stream of vertex data on this side of the device: the skin's deformed points replace the
 /// positions and normals, vertex-colour animations paint the colours, and `revision` tells the device's copy that
 /// it is out of date. Mesh i of a model draws with the model's material i. Its model owns it.
+///
+/// Its device side is one device mesh of separate triangles, made when its model is prepared, written again from the
+/// streams when they have changed, and drawn through the technique of its model's render class and the textures that
+/// its material turned on.
 class FMesh {
 public:
     /// What a material has turned on in the effect as it applied itself.
@@ -36,6 +43,10 @@ public:
         friend bool operator==(const Layout&, const Layout&) = default;
     };
     static Layout layoutFor(const TextureSwitches& switches);
+    /// The switches as the effect holds them.
+    static TextureSwitches switchesOf(const FEffectPool& effect);
+    /// None for a combination that has no technique of its own, which then keeps the one that was current.
+    static std::optional<EffectTechnique> techniqueFor(std::int32_t renderClass, std::uint32_t textureMode);
 
     /// Takes the block, which the model file's reader has checked against this skin, and fills the streams from it.
     void load(SceneModelFile::Mesh block, const FSoftwareSkin& skin);
@@ -80,6 +91,19 @@ public:
     /// Replaces the colour stream, as far as both reach.
     void writeColours(std::span<const std::uint32_t> colors);
 
+    /// Takes the layout from the switches that the material has just turned on, and makes the device's mesh, when the
+    /// context has a device and the mesh has triangles.
+    void createDeviceObjects(FRenderContext3D& context);
+    /// Takes the layout again, after the model's materials changed.
+    void rebuildLayout(const FRenderContext3D& context);
+    /// Through the context's device, with its transforms, material and light, and the scene's material descriptor;
+    /// the texture switches are off afterwards.
+    void draw(FRenderContext3D& context);
+    void setRenderClass(std::int32_t renderClass) { m_renderClass = renderClass; }
+    std::int32_t renderClass() const { return m_renderClass; }
+    Layout layout() const { return m_layout; }
+    bool hasDeviceObjects() const { return m_deviceMesh != nullptr; }
+
 private:
     SceneModelFile::Mesh m_block;
     std::vector<FVector3> m_positions;
@@ -88,4 +112,10 @@ private:
     std::vector<std::uint32_t> m_colors;
     std::uint64_t m_revision = 0;
     std::uint64_t m_deformationsSeen = 0;
+
+    std::unique_ptr<platform::Mesh> m_deviceMesh;
+    /// The revision of the streams that the device's mesh holds.
+    std::uint64_t m_deviceRevision = 0;
+    Layout m_layout;
+    std::int32_t m_renderClass = 0;
 };

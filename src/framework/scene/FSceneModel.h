@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/graphics/FSceneObject.h"
 #include "framework/scene/FColorAnimationSlots.h"
 #include "framework/scene/FPlayController.h"
 #include "framework/scene/FSceneResource.h"
@@ -29,17 +30,9 @@ struct SceneModelFile;
 ///
 /// Its links to other models and to cameras hold no reference and are cut from both ends: a model that goes
 /// forgets the models linked to it and lets go of the cameras that follow it or ride on it.
-class FSceneModel : public FSceneResource, private FColorAnimationSlots::Owner {
+class FSceneModel : public FSceneResource, public FSceneObject, private FColorAnimationSlots::Owner {
 public:
     static constexpr ResourceKind k_kind = ResourceKind::k_model;
-    /// Bits of `flags`; the renderer and the drawing own the first three.
-    enum Flag : std::uint32_t {
-        k_busy = 1,
-        k_visible = 2,
-        k_prepared = 4,
-        k_inFront = 8,           ///< Sorted as if it were nearer than everything else.
-        k_materialsChanged = 16, ///< The drawing is to make its meshes' layouts again.
-    };
     /// Until somebody gives it one, a model is never ready.
     static constexpr std::int32_t k_noRenderClass = 2147483647;
     static constexpr std::size_t k_cameraSlots = 4;
@@ -107,9 +100,10 @@ public:
     FPlayController& skinController() { return m_skinController; }
     FPlayController& nodeController() { return m_nodeController; }
 
-    std::uint32_t flags() const { return m_flags.load(); }
-    void setFlags(std::uint32_t bits) { m_flags.fetch_or(bits); }
-    void clearFlags(std::uint32_t bits) { m_flags.fetch_and(~bits); }
+    /// Makes the device objects of the meshes and textures, and the first vertex colours.
+    void prepare(FRenderer& renderer) override;
+    /// Draws each mesh with its material, in the view's space.
+    void draw(FRenderer& renderer) override;
     /// The renderer clears this at the start of each render; `update` sets it.
     bool isSeenThisFrame() const { return m_seenThisFrame; }
     void clearSeenThisFrame() { m_seenThisFrame = false; }
@@ -151,7 +145,6 @@ private:
     void writeVertexColours(const FColorAnimationSlots::Buffers& buffers) override;
     void adoptColorAnimation(FVertexColorAnimation& animation) override;
 
-    std::atomic<std::uint32_t> m_flags = 0;
     std::atomic<LoadState> m_state = LoadState::k_none;
     FVector3 m_centre{-100000, -100000, -100000};
     std::vector<FModelMaterial*> m_materials;

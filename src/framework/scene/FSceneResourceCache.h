@@ -73,6 +73,8 @@ public:
     /// no longer there to be read: their addresses only tell the drawing thread what to take off its lists.
     void commitReplacements(std::vector<FSceneResource*>* dropped = nullptr);
 
+    /// One more reference to a resource that the caller holds one to already.
+    void addReference(FSceneResource& resource) { ++resource.m_references; }
     /// Drops one reference, and deletes the resource at none. A key that is not there changes nothing.
     void release(ResourceKind kind, ResourceKey key);
     void release(const FSceneResource& resource) { release(resource.kind(), resource.key()); }

@@ -1,0 +1,138 @@
+#include "framework/scene/FSceneRenderer.h"
+
+#include "framework/graphics/FRenderer.h"
+#include "framework/scene/FCamera.h"
+#include "framework/scene/FRenderContext3D.h"
+#include "framework/scene/FSceneModel.h"
+#include "framework/scene/FSceneResourceCache.h"
+#include "platform/Clock.h"
+
+#include <algorithm>
+
+namespace {
+
+/// Where a model drawn in front sorts: past anything that a camera sees.
+constexpr float k_inFrontDepth = 150000;
+
+} // namespace
+
+FSceneRenderer::FSceneRenderer(FSceneResourceCache& cache, const platform::Clock& clock)
+    : m_cache(cache), m_clock(clock)
+{
+}
+
+void FSceneRenderer::addModel(FSceneModel& model)
+{
+    m_cache.addReference(model);
+    const std::scoped_lock lock(m_modelsLock);
+    m_models.push_back(&model);
+}
+
+void FSceneRenderer::addCamera(FCamera& camera)
+{
+    m_cache.addReference(camera);
+    m_cameras.push_back(&camera);
+}
+
+void FSceneRenderer::setRoot(FSceneResource* root)
+{
+    if (root)
+        m_cache.addReference(*root);
+    if (m_root)
+        m_cache.release(*m_root);
+    m_root = root;
+}
+
+void FSceneRenderer::renderFrame(FRenderer& renderer, FRenderContext3D& context)
+{
+    const std::int64_t now = m_clock.now();
+    context.m_elapsedMs = m_lastRender ? static_cast<std::int32_t>(now - *m_lastRender) : 0;
+    m_lastRender = now;
+    renderer.begin3D(context.m_viewport);
+    renderScene(renderer, context);
+    renderer.end3D();
+    renderer.resetDeviceState();
+}
+
+void FSceneRenderer::renderScene(FRenderer& renderer, FRenderContext3D& context)
+{
+    const std::scoped_lock lock(m_modelsLock);
+    if (!m_root || std::ranges::none_of(m_cameras, &FCamera::isActive)) {
+        for (FSceneModel* model : m_models)
+            model->clearFlags(FSceneObject::k_busy);
+        return;
+    }
+    context.m_defaultMaterial = &m_defaultMaterial;
+    for (FSceneModel* model : m_models)
+        model->clearSeenThisFrame();
+
+    const FCamera* applied = nullptr;
+    for (FCamera* camera : m_cameras)
+        if (camera->isActive()) {
+            camera->update(static_cast<std::uint32_t>(std::max(context.m_elapsedMs, 0)));
+            camera->apply(context);
+            context.m_camera = camera;
+            applied = camera;
+        }
+
+    dropModels();
+    if (!applied)
+        return;
+    queueModels(renderer, context, *applied);
+    m_sorter.sort();
+    for (std::size_t i = 0; i < m_sorter.count(); ++i)
+        renderer.drawSceneObject(*m_sorter.at(i));
+}
+
+void FSceneRenderer::dropModels()
+{
+    std::vector<FSceneResource*> deleted;
+    m_cache.commitReplacements(&deleted);
+    std::erase_if(m_models, [&](FSceneModel* model) {
+        return std::ranges::find(deleted, static_cast<FSceneResource*>(model)) != deleted.end();
+    });
+    std::erase_if(m_models, [&](FSceneModel* model) {
+        if (model->referenceCount() > 1)
+            return false;
+        m_cache.release(*model);
+        return true;
+    });
+}
+
+void FSceneRenderer::queueModels(FRenderer& renderer, FRenderContext3D& context, const FCamera& camera)
+{
+    m_sorter.reset(m_models.size());
+    const FVector3 eye = camera.eye();
+    const FVector3 forward = normalize(camera.target() - eye);
+    for (FSceneModel* model : m_models) {
+        const std::uint32_t flags = model->flags();
+        if ((flags & FSceneObject::k_busy) || !(flags & FSceneObject::k_visible) || !model->isReady())
+            continue;
+        // Made in one frame, drawn from the next.
+        if (!(flags & FSceneObject::k_prepared)) {
+            renderer.prepareSceneObject(*model);
+            continue;
+        }
+        model->update(context);
+        model->commit();
+        const float depth = dot(forward, model->position() - eye);
+        m_sorter.add(flags & FSceneObject::k_inFront ? k_inFrontDepth - depth : depth, model);
+    }
+}
+
+void FSceneRenderer::clear()
+{
+    {
+        const std::scoped_lock lock(m_modelsLock);
+        std::vector<FSceneResource*> deleted;
+        m_cache.commitReplacements(&deleted);
+        for (FSceneModel* model : m_models)
+            if (std::ranges::find(deleted, static_cast<FSceneResource*>(model)) == deleted.end())
+                m_cache.release(*model);
+        m_models.clear();
+    }
+    setRoot(nullptr);
+    for (FCamera* camera : m_cameras)
+        m_cache.release(*camera);
+    m_cameras.clear();
+}

@@ -1,0 +1,22 @@
+#include "framework/ui/widgets/FRender3DWidget.h"
+
+#include "framework/graphics/FRenderer.h"
+
+void FRender3DWidget::draw(FRenderer& renderer)
+{
+    platform::DrawingDevice* device = renderer.device();
+    if (!device)
+        return;
+    const FPoint corner = mapToScreen(getPosition());
+    const FPoint opposite = mapToScreen({getRight(), getBottom()});
+    m_context.m_viewport = {corner.x, corner.y, opposite.x, opposite.y};
+    if (m_context.m_viewport.isEmpty())
+        return;
+    m_context.m_device = device;
+    m_context.m_effect.load(*device);
+    renderer.setContext3D(&m_context);
+    m_scene.renderFrame(renderer, m_context);
+    renderer.setContext3D<FRenderContext3D>(nullptr);
+    // The 2D drawn after the scene lies over it.
+    renderer.resetDepth();
+}

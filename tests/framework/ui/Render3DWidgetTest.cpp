@@ -1,0 +1,155 @@
+#include "framework/media/image/Png.h"
+#include "framework/scene/FCamera.h"
+#include "framework/scene/FSceneModel.h"
+#include "framework/scene/FSceneResourceCache.h"
+#include "framework/scene/formats/CameraFile.h"
+#include "framework/scene/formats/ModelFile.h"
+#include "framework/scene/formats/ModelMaterialFile.h"
+#include "framework/scene/formats/SceneModelFile.h"
+#include "framework/ui/widgets/FRender3DWidget.h"
+#include "support/Drawing.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+constexpr std::uint32_t k_red = 0xFF0000, k_dark = 0;
+constexpr FPoint k_centre{400, 300};
+
+/// A square of two units at the origin, facing either way, whose texture is one red texel.
+Bytes redSquare()
+{
+    ModelFile points;
+    points.positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    points.normals.assign(4, {0, 0, -1});
+    points.coordinates.assign(4, {0.5f, 0.5f});
+    SceneModelFile rest;
+    rest.meshes = {{.pointMap = {0, 1, 2, 3},
+                    .coordinateMap = {0, 1, 2, 3},
+                    .indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2},
+                    .triangleCount = 4}};
+    rest.materials = {"red.mtl"};
+    Bytes bytes = points.writeSkin();
+    const Bytes tail = rest.write();
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    return bytes;
+}
+
+ModelMaterialFile redMaterial()
+{
+    ModelMaterialFile material;
+    material.diffuse = {1, 1, 1};
+    material.opacity.add(0, 1);
+    material.textures = {{.slot = 1, .name = "red.png"}};
+    return material;
+}
+
+/// From (0, 0, -10) to the origin, with a field of view of 45 degrees.
+CameraFile straightAhead()
+{
+    CameraFile camera;
+    camera.frameCount = 1;
+    camera.eye.add(0, {0, 0, -10});
+    camera.target.add(0, {0, 0, 0});
+    camera.fieldOfView.add(0, 45);
+    return camera;
+}
+
+/// A view over the whole screen, whose scene has a camera and one red square at the origin, drawn on a manual clock.
+class Render3DWidget : public testing::Test {
+protected:
+    Render3DWidget()
+    {
+        m_context.addModule<FGraphModule>();
+        m_context.startModules();
+        m_context.addFile("square.mdl", redSquare());
+        m_context.addFile("red.mtl", redMaterial().write());
+        m_context.addFile("red.png",
+                          encodePng(Bitmap({1, 1}, FColor::fromArgb(0xFFFF0000)), PngChannels::k_colorAndAlpha));
+        m_context.addFile("ahead.cam", straightAhead().write());
+
+        m_camera = m_cache.getOrCreate<FCamera>("ahead.cam");
+        m_model = m_cache.getOrCreate<FSceneModel>("square.mdl");
+        m_widget.doSetRect(FRect::at({}, k_screenSize));
+        m_camera->setActive(true);
+        scene().addCamera(*m_camera);
+        m_model->setRenderClass(0);
+        m_model->setFlags(FSceneObject::k_visible);
+        scene().addModel(*m_model);
+        scene().setRoot(m_model);
+    }
+    ~Render3DWidget() override
+    {
+        if (m_model)
+            m_cache.release(*m_model);
+        m_cache.release(*m_camera);
+    }
+
+    FSceneRenderer& scene() { return m_widget.scene(); }
+    FRenderContext3D& renderContext() { return m_widget.renderContext(); }
+    platform::Picture render()
+    {
+        return m_painter.paint([&](FRenderer& renderer) { m_widget.draw(renderer); });
+    }
+    FColor centre(const platform::Picture& picture) const
+    {
+        return FColor::fromArgb(picture.at(k_centre.x, k_centre.y));
+    }
+
+    TestContext m_context{{.preparePlatform = drawOffscreen}};
+    Painter& m_painter = m_context.addModule<Painter>();
+    FSceneResourceCache m_cache{service<FFileModule>()};
+    platform::ManualClock m_clock;
+    FCamera* m_camera = nullptr;
+    FSceneModel* m_model = nullptr;
+    FRender3DWidget m_widget{m_cache, m_clock};
+};
+
+} // namespace
+
+TEST_F(Render3DWidget, DrawsAModelFromTheFrameAfterTheOneThatPreparedIt)
+{
+    ASSERT_TRUE(m_model->isReady());
+    EXPECT_THAT(render().at(k_centre.x, k_centre.y), hasColor(k_dark));
+    EXPECT_TRUE(m_model->flags() & FSceneObject::k_prepared);
+    const platform::Picture picture = render();
+    EXPECT_THAT(picture.at(k_centre.x, k_centre.y), hasColor(k_red));
+    EXPECT_THAT(picture.at(5, 5), hasColor(k_dark)) << "the square covers only the middle";
+    EXPECT_EQ(m_model->flags() & FSceneObject::k_busy, 0u);
+    EXPECT_EQ(renderContext().m_view, m_camera->view()) << "the model's draw puts the view back";
+}
+
+TEST_F(Render3DWidget, TimesItsRendersOnThePlatformsClock)
+{
+    render();
+    EXPECT_EQ(renderContext().m_elapsedMs, 0);
+    m_clock.advance(40);
+    render();
+    EXPECT_EQ(renderContext().m_elapsedMs, 40);
+}
+
+TEST_F(Render3DWidget, AModelThatNobodyElseHoldsIsGoneFromTheNextFrame)
+{
+    render();
+    EXPECT_THAT(render().at(k_centre.x, k_centre.y), hasColor(k_red));
+    scene().setRoot(m_camera);
+    m_cache.release(*std::exchange(m_model, nullptr));
+    ASSERT_EQ(scene().models().size(), 1u);
+    EXPECT_THAT(render().at(k_centre.x, k_centre.y), hasColor(k_dark));
+    EXPECT_TRUE(scene().models().empty());
+}
+
+TEST_F(Render3DWidget, WithoutAnActiveCameraOrARootDrawsNothingAndClearsTheBusyBits)
+{
+    const std::vector<std::function<void()>> takeAway{[&] { m_camera->setActive(false); },
+                                                      [&] { scene().setRoot(nullptr); }};
+    for (const auto& change : takeAway) {
+        render();
+        change();
+        m_model->setFlags(FSceneObject::k_busy);
+        EXPECT_THAT(render().at(k_centre.x, k_centre.y), hasColor(k_dark));
+        EXPECT_EQ(m_model->flags() & FSceneObject::k_busy, 0u);
+        m_camera->setActive(true);
+        scene().setRoot(m_model);
+    }
+}
