@@ -88,6 +88,7 @@ struct FEffectHandle {
     std::int32_t index = -1;
 
     constexpr bool isEmpty() const { return index < 0; }
+    friend constexpr bool operator==(FEffectHandle, FEffectHandle) = default;
 };
 
 /// The shading that every 3D object draws with: the techniques and parameters that the device offers, looked up once

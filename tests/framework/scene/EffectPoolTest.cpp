@@ -96,8 +96,10 @@ protected:
         m_context->startModules();
     }
 
-    /// Draws the square through a technique, with a texture of one red texel as its base, and reads the picture.
-    platform::Picture drawSquare(EffectTechnique technique)
+    using MeshMaker = std::function<std::unique_ptr<platform::Mesh>(platform::DrawingDevice&)>;
+
+    /// Draws a mesh through a technique, with a texture of one red texel as its base, and reads the picture.
+    platform::Picture drawSquare(EffectTechnique technique, const MeshMaker& makeMesh = makeSquare)
     {
         return m_painter->paint([&](FRenderer& renderer) {
             platform::DrawingDevice& device = *renderer.device();
@@ -105,7 +107,7 @@ protected:
             const std::array<std::uint8_t, 4> red{0, 0, 255, 255};
             const auto texture = device.createTexture(
                 {.size = {1, 1}, .use = platform::TextureImage::k_surface, .levels = {std::span(red)}});
-            const auto square = makeSquare(device);
+            const auto square = makeMesh(device);
             renderer.begin3D(FRect::at({}, k_screenSize));
             FEffectPool& effect = m_scene.m_effect;
             effect.setTechnique(technique);
@@ -162,6 +164,31 @@ TEST_F(EffectPool, ADeviceThatCannotMakeTheEffectFailsTheFirstDraw)
 {
     useDevice("");
     EXPECT_THAT([&] { drawSquare(EffectTechnique::k_stageDiffTexture); }, failsWith("Couldn't create effect."));
+}
+
+// A wedge on the left, one on the right and one over the top, each facing the camera, of which the device draws as
+// many as it was last given and has room for.
+TEST_F(EffectPool, AStreamingMeshDrawsTheTrianglesThatItWasLastGiven)
+{
+    useDevice("g_nothing");
+    const auto corner = [](float x, float y) { return platform::MeshVertex{.position = {x, y, 0.5f}}; };
+    const std::vector<platform::MeshVertex> wedges{corner(-2, 2), corner(-2, -2), corner(-0.1f, 0),
+                                                   corner(2, -2), corner(2, 2),   corner(0.1f, 0),
+                                                   corner(2, 2),  corner(-2, 2),  corner(0, 0.1f)};
+    struct Case {
+        std::size_t given;
+        bool left, right;
+    };
+    for (const Case& each : {Case{0, false, false}, Case{3, true, false}, Case{9, true, true}, Case{7, true, true}}) {
+        const platform::Picture picture = drawSquare(EffectTechnique::k_particlesDiffTex, [&](auto& device) {
+            auto mesh = device.createStreamingMesh(6);
+            mesh->rewrite(std::span(wedges).first(each.given));
+            return mesh;
+        });
+        EXPECT_EQ(picture.at(100, 300) == 0xFFFF0000, each.left) << each.given;
+        EXPECT_EQ(picture.at(700, 300) == 0xFFFF0000, each.right) << each.given;
+        EXPECT_EQ(picture.at(400, 50), 0xFF000000) << "past the room that it has";
+    }
 }
 
 TEST(EffectPoolHandles, SetTheTechniqueOnlyThroughAHandleThatIsThere)
