@@ -21,7 +21,7 @@ struct FRenderContext3D : FDeviceState3D {
     platform::DrawingDevice* m_device = nullptr;
     /// Loaded at the view's first draw.
     FEffectPool m_effect;
-    /// The view's part of the picture.
+    /// Where the view lies in the picture.
     FRect m_viewport;
     FParticleManager* m_particleManager = nullptr;
     /// The skin and world matrix of the model being updated or prepared.
