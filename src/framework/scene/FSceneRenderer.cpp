@@ -57,6 +57,7 @@ void FSceneRenderer::renderFrame(FRenderer& renderer, FRenderContext3D& context)
 void FSceneRenderer::renderScene(FRenderer& renderer, FRenderContext3D& context)
 {
     const std::scoped_lock lock(m_modelsLock);
+    context.m_camera = nullptr;
     if (!m_root || std::ranges::none_of(m_cameras, &FCamera::isActive)) {
         for (FSceneModel* model : m_models)
             model->clearFlags(FSceneObject::k_busy);

@@ -116,6 +116,7 @@ TEST_F(Render3DWidget, DrawsAModelFromTheFrameAfterTheOneThatPreparedIt)
     EXPECT_THAT(picture.at(k_centre.x, k_centre.y), hasColor(k_red));
     EXPECT_THAT(picture.at(5, 5), hasColor(k_dark)) << "the square covers only the middle";
     EXPECT_EQ(m_model->flags() & FSceneObject::k_busy, 0u);
+    EXPECT_EQ(renderContext().m_camera, m_camera);
     EXPECT_EQ(renderContext().m_view, m_camera->view()) << "the model's draw puts the view back";
 }
 
@@ -149,6 +150,7 @@ TEST_F(Render3DWidget, WithoutAnActiveCameraOrARootDrawsNothingAndClearsTheBusyB
         m_model->setFlags(FSceneObject::k_busy);
         EXPECT_THAT(render().at(k_centre.x, k_centre.y), hasColor(k_dark));
         EXPECT_EQ(m_model->flags() & FSceneObject::k_busy, 0u);
+        EXPECT_EQ(renderContext().m_camera, nullptr);
         m_camera->setActive(true);
         scene().setRoot(m_model);
     }
