@@ -4,7 +4,10 @@
 #include "engine/formats/MaterialFile.h"
 #include "engine/formats/PictureFile.h"
 #include "engine/formats/StageFile.h"
+#include "framework/files/FFileModule.h"
 #include "framework/media/image/Dxt1.h"
+#include "framework/scene/FEmitter.h"
+#include "framework/scene/FSceneResourceCache.h"
 #include "framework/scene/formats/AnimationFile.h"
 #include "framework/scene/formats/CameraFile.h"
 #include "framework/scene/formats/Encoding.h"
@@ -44,6 +47,16 @@ void tryReadingSceneModel(ByteView bytes)
     }
 }
 
+/// Particle systems and emitters are read by the resources themselves, which must take damage as a failed load.
+void tryLoadingParticles(const Bytes& bytes)
+{
+    FFileModule files;
+    files.mount(makeMemoryFile("fuzz", bytes));
+    FSceneResourceCache cache(files);
+    FParticleSystem(cache).load("fuzz");
+    cache.createUnshared<FEmitter>("fuzz");
+}
+
 } // namespace
 
 /// These formats have no signatures, so every input is given to every reader.
@@ -54,6 +67,7 @@ void fuzzFile(const FFileHandle& file)
             PaletteFile, SceneLightFile, SkeletonFile, StageEventsFile, StageFile, TextureAnimFile,
             VertexColorAnimationFile>(bytes);
     tryReadingSceneModel(bytes);
+    tryLoadingParticles(bytes);
     tryReading<MaterialFile>(bytes, [](const std::string&) { return 2; });
     tryReading<ModelMaterialFile>(bytes, [](const std::string&) { return 2; });
     try {

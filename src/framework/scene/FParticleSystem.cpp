@@ -58,6 +58,7 @@ void FParticleSystem::readBlock(LittleEndianReader& reader)
     reciprocalLife = 1.0f / static_cast<float>(lifeSpan);
     setKeyTimes(static_cast<float>(fadeInAge), static_cast<float>(lifeSpan - fadeOutAge));
     spawnPeriod = 1;
+    buildCurves();
 }
 
 void FParticleSystem::setKeyTimes(float fadeIn, float fadeOut)
@@ -95,6 +96,7 @@ void FParticleSystem::load(std::string_view path)
     const std::size_t count = reader.readCount();
     for (std::size_t i = 0; i < count; ++i)
         m_materials.push_back(cache().createUnshared<FModelMaterial>(reader.readCString()));
+    // Again, now that the first material gives the first colour.
     buildCurves();
 }
 

@@ -26,7 +26,8 @@ public:
     void load(std::string_view path) override;
     void releaseReferences() override;
 
-    /// The block that a particle-system file and an emitter's file both hold; a short one is a file failure.
+    /// The block that a particle-system file and an emitter's file both hold, and the curves that it makes; a short
+    /// one is a file failure.
     void readBlock(LittleEndianReader& reader);
 
     /// Swaps the material of the index for a new one of the name, through the cache's replacements.

@@ -58,6 +58,11 @@ void FSceneModel::load(std::string_view path)
     m_state = LoadState::k_ready;
 }
 
+void FSceneModel::addMaterial(std::string_view name)
+{
+    m_materials.push_back(cache().createUnshared<FModelMaterial>(name));
+}
+
 void FSceneModel::build(SceneModelFile& file)
 {
     m_world = file.world;
@@ -69,7 +74,7 @@ void FSceneModel::build(SceneModelFile& file)
         m_meshes.push_back(std::move(mesh));
     }
     for (const std::string& name : file.materials)
-        m_materials.push_back(cache().createUnshared<FModelMaterial>(name));
+        addMaterial(name);
     if (file.inFront)
         setFlags(k_inFront);
 

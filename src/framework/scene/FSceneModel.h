@@ -52,7 +52,7 @@ public:
     /// Once a frame, before the model is drawn: follows the model it is linked to (updating that one first), plays
     /// its animations, moves it onto its bone, deforms its skin and colours its vertices, then steps the flip books
     /// of its materials. A model updated already this frame, through a link for example, is not updated again.
-    void update(FRenderContext3D& context);
+    virtual void update(FRenderContext3D& context);
     /// Applies what `setMaterial` and `setMaterialTexture` changed.
     void commit() override;
 
@@ -71,6 +71,7 @@ public:
     void setColorAnimation(FVertexColorAnimation* animation) { m_colorAnimation = animation; }
     /// Stands for both of the model's own controllers while it is set; the model does not step it.
     void setSharedController(FPlayController* controller) { m_sharedController = controller; }
+    FPlayController* sharedController() const { return m_sharedController; }
     void setRenderClass(std::int32_t renderClass) { m_renderClass = renderClass; }
 
     FSkeleton* skeleton() const { return m_skeleton; }
@@ -121,6 +122,17 @@ public:
 
     std::span<FCamera* const, k_cameraSlots> followers() const { return m_followers; }
     std::span<FCamera* const, k_cameraSlots> mounts() const { return m_mounts; }
+
+protected:
+    /// For the kinds of model that read files of their own.
+    void setLoadState(LoadState state) { m_state = state; }
+    void setKeys(ResourceKey bone, ResourceKey link)
+    {
+        m_boneKey = bone;
+        m_linkKey = link;
+    }
+    /// A new material of its own, made from the name.
+    void addMaterial(std::string_view name);
 
 private:
     friend FCamera;

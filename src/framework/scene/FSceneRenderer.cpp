@@ -17,7 +17,7 @@ constexpr float k_inFrontDepth = 150000;
 } // namespace
 
 FSceneRenderer::FSceneRenderer(FSceneResourceCache& cache, const platform::Clock& clock)
-    : m_cache(cache), m_clock(clock)
+    : m_cache(cache), m_clock(clock), m_particleDescriptors(cache)
 {
 }
 

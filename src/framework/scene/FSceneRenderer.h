@@ -2,6 +2,7 @@
 
 #include "framework/scene/FDepthSorter.h"
 #include "framework/scene/FMaterialDescriptor.h"
+#include "framework/scene/FParticleDescriptorSet.h"
 
 #include <cstdint>
 #include <mutex>
@@ -43,6 +44,8 @@ public:
     const std::vector<FSceneModel*>& models() const { return m_models; }
     const std::vector<FCamera*>& cameras() const { return m_cameras; }
     FMaterialDescriptor& defaultMaterial() { return m_defaultMaterial; }
+    /// The particle effects that an XML section describes, for emitters to draw with.
+    FParticleDescriptorSet& particleDescriptors() { return m_particleDescriptors; }
 
 private:
     void renderScene(FRenderer& renderer, FRenderContext3D& context);
@@ -59,6 +62,7 @@ private:
     std::vector<FCamera*> m_cameras;
     FSceneResource* m_root = nullptr;
     FMaterialDescriptor m_defaultMaterial;
+    FParticleDescriptorSet m_particleDescriptors;
     FDepthSorter m_sorter;
     /// Of the previous render; none before the first.
     std::optional<std::int64_t> m_lastRender;

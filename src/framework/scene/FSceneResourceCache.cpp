@@ -3,6 +3,7 @@
 #include "framework/core/FDebug.h"
 #include "framework/core/Hash.h"
 #include "framework/scene/FCamera.h"
+#include "framework/scene/FEmitter.h"
 #include "framework/scene/FLight.h"
 #include "framework/scene/FMesh.h"
 #include "framework/scene/FModelMaterial.h"
@@ -41,6 +42,7 @@ FSceneResourceCache::Factories builtInFactories()
     factories[indexOf(ResourceKind::k_material)] = make<FModelMaterial>;
     factories[indexOf(ResourceKind::k_texture)] = make<FTexture>;
     factories[indexOf(ResourceKind::k_textureAnimation)] = make<FTextureAnimation>;
+    factories[indexOf(ResourceKind::k_emitter)] = make<FEmitter>;
     factories[indexOf(ResourceKind::k_particleSystem)] = make<FParticleSystem>;
     return factories;
 }

@@ -145,7 +145,6 @@ TEST_F(ResourceCache, KindsWithoutAClassMakeNothing)
         const bool made = m_cache.createResource(static_cast<ResourceKind>(kind)) != nullptr;
         EXPECT_EQ(made, kind == 9 || kind == 12) << kind;
     }
-    EXPECT_EQ(m_cache.getOrCreate(ResourceKind::k_emitter, "wood.tex"), nullptr);
     EXPECT_EQ(m_cache.createUnshared(static_cast<ResourceKind>(13), "wood.tex"), nullptr);
     EXPECT_EQ(m_cache.createUnshared(ResourceKind::k_texture, "wood.tex")->serial(), 1u);
 }

@@ -1,0 +1,141 @@
+#include "ParticleFiles.h"
+#include "framework/files/FFileModule.h"
+#include "framework/scene/FCamera.h"
+#include "framework/scene/FEmitter.h"
+#include "framework/scene/FRenderContext3D.h"
+#include "framework/scene/FSceneResourceCache.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+namespace {
+
+/// Keeps what it was last given to draw.
+class CountingMesh final : public platform::Mesh {
+public:
+    void rewrite(std::span<const platform::MeshVertex> vertices) override
+    {
+        this->vertices.assign(vertices.begin(), vertices.end());
+    }
+    std::vector<platform::MeshVertex> vertices;
+};
+
+/// An emitter of the block, whose pool is the first of a manager, on a clock of its own that the test moves.
+class Emitter : public testing::Test {
+protected:
+    FEmitter& load(const ParticleBlock& block, const FMatrix4& axes = {})
+    {
+        m_files.mount(makeMemoryFile("spray.emt", emitterFile(block, axes, {1, 2, 3})));
+        m_emitter = m_cache.createUnshared<FEmitter>("spray.emt");
+        m_clock.setFrameCount(100);
+        m_clock.mode = FPlayController::Mode::k_once;
+        m_emitter->setSharedController(&m_clock);
+        if (m_emitter->particleSystem())
+            m_manager.emplace(std::vector{m_emitter->particleSystem()});
+        m_context.m_particleManager = m_manager ? &*m_manager : nullptr;
+        m_context.m_camera = m_camera;
+        if (m_manager) {
+            auto mesh = std::make_unique<CountingMesh>();
+            m_mesh = mesh.get();
+            m_manager->setVertexBuffer(0, std::move(mesh));
+        }
+        return *m_emitter;
+    }
+    std::list<FParticleManager::Particle>& particles() { return m_manager->findPool(0)->particles; }
+    /// On to a frame of the emitter's clock, then one update.
+    void updateAt(float frame)
+    {
+        m_clock.update(static_cast<std::uint32_t>(std::ceil((frame - m_clock.frame) * FPlayController::k_msPerFrame)));
+        m_emitter->update(m_context);
+    }
+
+    FFileModule m_files;
+    FSceneResourceCache m_cache{m_files};
+    FCamera* m_camera = m_cache.createUnshared<FCamera>("none.cam");
+    FEmitter* m_emitter = nullptr;
+    FPlayController m_clock;
+    std::optional<FParticleManager> m_manager;
+    CountingMesh* m_mesh = nullptr;
+    FRenderContext3D m_context;
+};
+
+} // namespace
+
+TEST_F(Emitter, LoadsItsAxesOriginAndParticleSystem)
+{
+    FMatrix4 axes;
+    axes.m[12] = 7;
+    const FEmitter& emitter = load({.spawnAmount = 3, .lifeBase = 40, .lifeVariation = 0}, axes);
+    EXPECT_TRUE(emitter.isReady());
+    EXPECT_EQ(emitter.renderClass(), 0);
+    EXPECT_TRUE(emitter.flags() & FSceneObject::k_inFront);
+    EXPECT_EQ(emitter.emitterMatrix().m[12], 7);
+    EXPECT_EQ(emitter.particleOrigin(), (FVector3{1, 2, 3}));
+    ASSERT_NE(emitter.particleSystem(), nullptr);
+    EXPECT_EQ(emitter.particleSystem()->spawnAmount, 3);
+    EXPECT_EQ(emitter.particleSystem()->lifeSpan, 40);
+
+    Bytes cut = emitterFile({});
+    cut.resize(cut.size() - 10);
+    m_files.mount(makeMemoryFile("cut.emt", cut));
+    const auto* damaged = m_cache.createUnshared<FEmitter>("cut.emt");
+    EXPECT_EQ(damaged->loadState(), LoadState::k_failed);
+    EXPECT_EQ(damaged->particleSystem(), nullptr);
+    EXPECT_FALSE(damaged->flags() & FSceneObject::k_inFront);
+}
+
+TEST_F(Emitter, SpawnsInItsWindowAtTheSystemsAnglesWhileOldParticlesGoOn)
+{
+    // Spreads of 0: every particle leaves at exactly the angles.
+    const float axisAngle = 0.5f, planeAngle = 0.25f;
+    load({.axisAngle = axisAngle,
+          .planeAngle = planeAngle,
+          .spawnAmount = 3,
+          .firstFrame = 0,
+          .lastFrame = 1,
+          .lifeBase = 50,
+          .lifeVariation = 0});
+    updateAt(0);
+    ASSERT_EQ(particles().size(), 3);
+    const FVector3 expected{std::cos(planeAngle) * std::sin(axisAngle), std::cos(axisAngle),
+                            -std::sin(planeAngle) * std::sin(axisAngle)};
+    for (const FParticleManager::Particle& particle : particles()) {
+        EXPECT_NEAR(particle.direction.x, expected.x, 1e-6);
+        EXPECT_NEAR(particle.direction.y, expected.y, 1e-6);
+        EXPECT_NEAR(particle.direction.z, expected.z, 1e-6);
+        EXPECT_EQ(particle.age, 1);
+        EXPECT_NEAR(particle.position.y, 2 + expected.y, 1e-6) << "moved once, at speed 1";
+    }
+    EXPECT_EQ(m_mesh->vertices.size(), 3 * FEmitter::k_verticesPerParticle);
+
+    // Past the window nothing new comes, and what came goes on.
+    updateAt(2);
+    updateAt(3);
+    ASSERT_EQ(particles().size(), 3);
+    EXPECT_EQ(particles().front().age, 3);
+    EXPECT_NEAR(particles().front().position.y, 2 + 3 * expected.y, 1e-5);
+
+    // Without a camera there is nothing to spawn for.
+    m_context.m_camera = nullptr;
+    m_clock = {};
+    m_emitter->spawn(m_context);
+    EXPECT_EQ(particles().size(), 3);
+}
+
+TEST_F(Emitter, AgesEveryParticleButDrawsNoMoreThanAThousand)
+{
+    load({.spawnAmount = 0, .lifeBase = 3, .lifeVariation = 0});
+    m_manager->addParticles(std::vector<FParticleManager::Particle>(1001), 0);
+    updateAt(0);
+    EXPECT_EQ(m_mesh->vertices.size(), FEmitter::k_maxParticles * FEmitter::k_verticesPerParticle);
+    EXPECT_TRUE(std::ranges::all_of(particles(), [](const auto& particle) { return particle.age == 1; }));
+
+    // They live three updates, and are gone at the fourth.
+    updateAt(1);
+    updateAt(2);
+    EXPECT_EQ(particles().size(), 1001);
+    updateAt(3);
+    EXPECT_TRUE(particles().empty());
+    EXPECT_TRUE(m_mesh->vertices.empty());
+}

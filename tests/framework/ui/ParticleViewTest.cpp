@@ -1,0 +1,104 @@
+#include "framework/scene/FCamera.h"
+#include "framework/scene/FEmitter.h"
+#include "framework/scene/FSceneResourceCache.h"
+#include "framework/scene/ParticleFiles.h"
+#include "framework/scene/formats/CameraFile.h"
+#include "framework/ui/widgets/FRender3DWidget.h"
+#include "support/Drawing.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+constexpr FPoint k_centre{400, 300};
+
+/// A view whose scene has a camera at (0, 0, -10) looking at an emitter at the origin, whose clock the test moves a
+/// frame at each render.
+class ParticleView : public testing::Test {
+protected:
+    ParticleView()
+    {
+        m_context.addModule<FGraphModule>();
+        m_context.startModules();
+        CameraFile camera;
+        camera.frameCount = 1;
+        camera.eye.add(0, {0, 0, -10});
+        camera.target.add(0, {0, 0, 0});
+        camera.fieldOfView.add(0, 45);
+        m_context.addFile("ahead.cam", camera.write());
+        m_camera = m_cache.getOrCreate<FCamera>("ahead.cam");
+        m_camera->setActive(true);
+        m_widget.doSetRect(FRect::at({}, k_screenSize));
+        m_widget.scene().addCamera(*m_camera);
+    }
+    ~ParticleView() override
+    {
+        m_widget.scene().clear();
+        m_cache.release(*m_camera);
+        for (FEmitter* emitter : m_emitters)
+            m_cache.release(*emitter);
+    }
+
+    /// Its pool is the next of the view's particle manager.
+    FEmitter& addEmitter(const std::string& name, const ParticleBlock& block)
+    {
+        m_context.addFile(name, emitterFile(block));
+        FEmitter& emitter = *m_emitters.emplace_back(m_cache.createUnshared<FEmitter>(name));
+        emitter.setPoolIndex(static_cast<std::uint16_t>(m_emitters.size() - 1));
+        emitter.setSharedController(&m_clock);
+        emitter.setFlags(FSceneObject::k_visible);
+        m_widget.scene().addModel(emitter);
+        m_widget.scene().setRoot(&emitter);
+        std::vector<FParticleSystem*> systems;
+        for (FEmitter* each : m_emitters)
+            systems.push_back(each->particleSystem());
+        m_manager.emplace(systems);
+        m_widget.renderContext().m_particleManager = &*m_manager;
+        return emitter;
+    }
+
+    /// The centre pixel, then the clock a frame on.
+    std::uint32_t renderCentre()
+    {
+        const platform::Picture picture = m_painter.paint([&](FRenderer& renderer) { m_widget.draw(renderer); });
+        m_clock.update(34);
+        return picture.at(k_centre.x, k_centre.y);
+    }
+
+    TestContext m_context{{.preparePlatform = drawOffscreen}};
+    Painter& m_painter = m_context.addModule<Painter>();
+    FSceneResourceCache m_cache{service<FFileModule>()};
+    platform::ManualClock m_renderClock;
+    FRender3DWidget m_widget{m_cache, m_renderClock};
+    FCamera* m_camera = nullptr;
+    std::vector<FEmitter*> m_emitters;
+    std::optional<FParticleManager> m_manager;
+    FPlayController m_clock = [] {
+        FPlayController clock;
+        clock.setFrameCount(100);
+        clock.mode = FPlayController::Mode::k_once;
+        return clock;
+    }();
+};
+
+constexpr std::uint32_t k_lit = 0xFFFFFF, k_dark = 0; /// Particles without a material are white.
+
+} // namespace
+
+TEST_F(ParticleView, ShowsAParticleForItsLifeOfThreeUpdates)
+{
+    // Spawning only at frame 1, when the emitter has been prepared, with nothing to spread or move them.
+    addEmitter("spark.emt", {.speed = 0,
+                             .spawnAmount = 4,
+                             .firstFrame = 1,
+                             .lastFrame = 2,
+                             .lifeBase = 3,
+                             .lifeVariation = 0,
+                             .size = 4,
+                             .fadeInAge = 0,
+                             .fadeOutAge = 0});
+    std::vector<std::uint32_t> seen;
+    for (int frame = 0; frame < 6; ++frame)
+        seen.push_back(renderCentre() & 0xFFFFFF);
+    EXPECT_THAT(seen, testing::ElementsAre(k_dark, k_lit, k_lit, k_lit, k_dark, k_dark));
+}
