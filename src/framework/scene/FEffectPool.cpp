@@ -1,6 +1,7 @@
 #include "framework/scene/FEffectPool.h"
 
 #include "framework/core/FDebug.h"
+#include "platform/ShadedEffect.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -8,75 +9,12 @@
 
 namespace {
 
-constexpr std::array<std::string_view, static_cast<std::size_t>(EffectTechnique::k_count)> k_techniqueNames = {
-    "RenderScene",
-    "RenderStageUnTextured",
-    "RenderStageDiffTexture",
-    "RenderStageOpacTexture",
-    "RenderStageTwoTexture",
-    "RenderStageMixTextures",
-    "RenderParticlesUnTextured",
-    "RenderParticlesDiffTex",
-    "RenderParticlesOpacTex",
-    "RenderParticlesDiffOpacTex",
-    "RenderAvatarTextured",
-    "RenderAvatarTexturedRWS",
-    "RenderAvatarTexturedOpacRWS",
-    "RenderAvatarTexturedRWSMix",
-};
-
-// The names are the effect's, misspellings and all.
-constexpr std::array<std::string_view, static_cast<std::size_t>(EffectParameter::k_count)> k_parameterNames = {
-    "g_mWorld",
-    "g_MaterialDiffuseColor",
-    "g_MaterialAmbientColor",
-    "g_MaterialSpecularColor",
-    "g_mView",
-    "g_mProj",
-    "g_mViewProj",
-    "g_mUvMatD1",
-    "g_mUvMatD2",
-    "g_mUvMatOp",
-    "g_LightNum",
-    "g_LightPos",
-    "g_LightDir",
-    "g_LightDiffuse",
-    "g_LightAmbient",
-    "g_LightSpecular",
-    "g_mutiplierSpecPower",
-    "g_strenghtTopBottomDrop",
-    "g_CameraPosition",
-    "g_fRangePhiTheta",
-    "g_fAttenFalloff",
-    "g_texMove",
-    "g_textured",
-    "g_specular",
-    "g_difBlack",
-    "g_rim",
-    "g_bUvAnim",
-    "g_fOpacity",
-    "g_bBaseTex",
-    "g_bBaseTex2",
-    "g_bOpacTex",
-    "g_bMaskTex",
-    "g_bWarpTex",
-    "g_texBase",
-    "g_texBase2",
-    "g_texMask",
-    "g_texWarp",
-    "g_texOpac",
-    "g_isMixed",
-    "g_mixColor1",
-    "g_mixColor2",
-    "g_rimColor",
-    "g_rimPowerGlossMaMPower",
-    "g_alphaBetaSigma",
-};
-
+/// The names are those of the full effect, in the order of the enums; a device may offer fewer, or others between.
 template <std::size_t count>
-void findAll(std::array<FEffectHandle, count>& handles, const std::array<std::string_view, count>& names,
+void findAll(std::array<FEffectHandle, count>& handles, const std::vector<std::string_view>& names,
              const std::vector<std::string_view>& offered)
 {
+    FDebug::check(names.size() == count, "the effect's names and their enum differ");
     for (std::size_t i = 0; i < count; ++i) {
         const auto found = std::ranges::find(offered, names[i]);
         handles[i] = {found == offered.end() ? -1 : static_cast<std::int32_t>(found - offered.begin())};
@@ -91,8 +29,8 @@ void FEffectPool::load(platform::DrawingDevice& device)
         return;
     try {
         const platform::ShadingEffect& effect = device.shadingEffect();
-        findAll(m_techniques, k_techniqueNames, effect.techniques);
-        findAll(m_parameters, k_parameterNames, effect.parameters);
+        findAll(m_techniques, platform::shadedEffect().techniques, effect.techniques);
+        findAll(m_parameters, platform::shadedEffect().parameters, effect.parameters);
         m_values.assign(effect.parameters.size(), {});
     } catch (const std::runtime_error& failure) {
         FDebug::Failure().raise("Couldn't create effect. 0 Error: {}", failure.what());

@@ -1,6 +1,7 @@
 #include "platform/gl/GlEffect.h"
 
 #include "platform/ShadedEffect.h"
+#include "platform/gl/GlProgram.h"
 #include "platform/gl/GlTexture.h"
 
 #include <fmt/core.h>
@@ -175,21 +176,11 @@ GLuint compile(const TechniqueKind& kind)
                     "{:d}\n#define RIM {:d}\n",
                     kind.lit, kind.base, kind.opacity, kind.mixed, kind.rim);
     const GLuint program = glCreateProgram();
-    for (const auto& [stage, text] :
-         {std::pair{GL_VERTEX_SHADER, k_vertexShader}, {GL_FRAGMENT_SHADER, k_fragmentShader}}) {
-        const GLuint shader = glCreateShader(stage);
-        const char* sources[] = {preamble.c_str(), text};
-        glShaderSource(shader, std::size(sources), sources, nullptr);
-        glCompileShader(shader);
-        GLint compiled = GL_FALSE;
-        glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-        if (!compiled) {
-            std::array<char, 1024> log{};
-            glGetShaderInfoLog(shader, log.size(), nullptr, log.data());
-            throw std::runtime_error(fmt::format("{}: {}", kind.name, log.data()));
-        }
-        glAttachShader(program, shader);
-        glDeleteShader(shader);
+    try {
+        attachShader(program, GL_VERTEX_SHADER, preamble, k_vertexShader);
+        attachShader(program, GL_FRAGMENT_SHADER, preamble, k_fragmentShader);
+    } catch (const std::runtime_error& failure) {
+        throw std::runtime_error(fmt::format("{}: {}", kind.name, failure.what()));
     }
     glLinkProgram(program);
     GLint linked = GL_FALSE;

@@ -99,6 +99,22 @@ void main()
 }
 )";
 
+void describeAttribute(Attribute attribute, GLint size, GLsizei stride, std::size_t offset)
+{
+    const bool color = attribute == k_color;
+    glEnableVertexAttribArray(attribute);
+    // With a buffer bound, the pointer is an offset into it.
+    glVertexAttribPointer(attribute, size, color ? GL_UNSIGNED_BYTE : GL_FLOAT, color, stride,
+                          reinterpret_cast<const void*>(offset)); // NOLINT(performance-no-int-to-ptr)
+}
+
+void setProduct(GLint uniform, const Float3& a, const Float3& b)
+{
+    glUniform3f(uniform, a[0] * b[0], a[1] * b[1], a[2] * b[2]);
+}
+
+} // namespace
+
 void attachShader(GLuint program, GLenum stage, const std::string& preamble, const char* text)
 {
     const GLuint shader = glCreateShader(stage);
@@ -115,22 +131,6 @@ void attachShader(GLuint program, GLenum stage, const std::string& preamble, con
     glAttachShader(program, shader);
     glDeleteShader(shader);
 }
-
-void describeAttribute(Attribute attribute, GLint size, GLsizei stride, std::size_t offset)
-{
-    const bool color = attribute == k_color;
-    glEnableVertexAttribArray(attribute);
-    // With a buffer bound, the pointer is an offset into it.
-    glVertexAttribPointer(attribute, size, color ? GL_UNSIGNED_BYTE : GL_FLOAT, color, stride,
-                          reinterpret_cast<const void*>(offset)); // NOLINT(performance-no-int-to-ptr)
-}
-
-void setProduct(GLint uniform, const Float3& a, const Float3& b)
-{
-    glUniform3f(uniform, a[0] * b[0], a[1] * b[1], a[2] * b[2]);
-}
-
-} // namespace
 
 GlProgram::GlProgram(Geometry geometry, bool textured, bool opaque) : m_name(glCreateProgram())
 {

@@ -4,6 +4,8 @@
 
 #include <epoxy/gl.h>
 
+#include <string>
+
 namespace platform {
 
 /// The one shader, compiled for one kind of draw. A software rasteriser pays for a branch on every pixel, so the
@@ -33,5 +35,8 @@ private:
     GLuint m_name;
     Uniforms m_uniforms{};
 };
+
+/// Compiles the preamble and the text as a shader of the stage, and attaches it; a failure that says why otherwise.
+void attachShader(GLuint program, GLenum stage, const std::string& preamble, const char* text);
 
 } // namespace platform
