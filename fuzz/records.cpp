@@ -1,7 +1,9 @@
 #include "Fuzz.h"
+#include "framework/files/FFileModule.h"
 #include "framework/files/FXmlSerializer.h"
 #include "framework/scene/FMaterialDescriptor.h"
 #include "framework/scene/FParticleDescriptorSet.h"
+#include "framework/scene/FSceneResourceCache.h"
 #include "game/model/players/Roster.h"
 #include "game/model/products/ProductFiles.h"
 #include "game/model/storage/GameSettings.h"
@@ -12,9 +14,8 @@ namespace {
 
 /// Whatever was accepted must be written in a form that is accepted again.
 template <class Record>
-void readAndWrite(FXmlSerializer& in)
+void readAndWrite(FXmlSerializer& in, Record&& record = {})
 {
-    Record record;
     record.serialize(in);
     try {
         FXmlSerializer out;
@@ -37,7 +38,9 @@ void fuzzFile(const FFileHandle& file)
     } else if (FXmlSerializer xml(file->open()); xml.has("profiles")) {
         readAndWrite<Roster>(xml);
     } else if (xml.has("partDescriptors")) {
-        readAndWrite<FParticleDescriptorSet>(xml);
+        const FFileModule noFiles;
+        FSceneResourceCache cache(noFiles);
+        readAndWrite(xml, FParticleDescriptorSet(cache));
     } else if (xml.has("diffuseColor")) {
         readAndWrite<FMaterialDescriptor>(xml);
     } else {
