@@ -1,4 +1,5 @@
 #include "framework/core/Hash.h"
+#include "framework/graphics/FRenderer.h"
 #include "framework/scene/FMesh.h"
 #include "framework/scene/FModelMaterial.h"
 #include "framework/scene/FNodeAnimation.h"
@@ -372,6 +373,30 @@ TEST_F(SceneModel, PaintsTheAnimationsColoursIntoItsMeshes)
     model.updateVertexColours(glow, &buffers);
     EXPECT_THAT(buffers[1], ElementsAre(0x010101u, 0xABBCCDu, 0x010101u)) << "added, not written";
     m_cache.release(glow);
+}
+
+// Prepared without a shared controller, a model takes its first colours at the frame of its own controller.
+TEST_F(SceneModel, PaintsItsFirstColoursAtItsOwnControllersFrame)
+{
+    FByteTrack rising{.colorKeys = {{.slot = 0, .color = {0xAA, 0xBB, 0xCC}}}};
+    rising.weights.add(0, 0);
+    rising.weights.add(10, 255);
+    addFile("rise.vca", VertexColorAnimationFile{.slotSources = {0},
+                                                 .channels = {rising},
+                                                 .meshes = {{}, {.hasSlots = true, .runs = {{.slots = {{1}}}}}}}
+                            .write());
+    FVertexColorAnimation& rise = *m_cache.getOrCreate<FVertexColorAnimation>("rise.vca");
+    FSceneModel& model = loadModel("dawn.smd");
+    model.setColorAnimation(&rise);
+    model.nodeController().setFrameCount(11);
+    model.nodeController().frame = 10;
+
+    FRenderer renderer;
+    renderer.setContext3D(&m_context);
+    renderer.prepareSceneObject(model);
+    EXPECT_THAT(model.meshes()[1]->colors(), ElementsAre(0xFF708090u, 0xAABBCCu, 0xFFFFFFFFu));
+    EXPECT_TRUE(model.flags() & FSceneObject::k_prepared);
+    m_cache.release(rise);
 }
 
 } // namespace

@@ -9,15 +9,16 @@
 #include "framework/ui/widgets/FRender3DWidget.h"
 #include "support/Drawing.h"
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 namespace {
 
-constexpr std::uint32_t k_red = 0xFF0000, k_dark = 0;
+constexpr std::uint32_t k_red = 0xFF0000, k_green = 0x00FF00, k_dark = 0;
 constexpr FPoint k_centre{400, 300};
 
-/// A square of two units at the origin, facing either way, whose texture is one red texel.
-Bytes redSquare()
+/// A square of two units at the origin, facing either way, drawn with the material of that name.
+Bytes square(const std::string& material)
 {
     ModelFile points;
     points.positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
@@ -28,19 +29,20 @@ Bytes redSquare()
                     .coordinateMap = {0, 1, 2, 3},
                     .indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2},
                     .triangleCount = 4}};
-    rest.materials = {"red.mtl"};
+    rest.materials = {material};
     Bytes bytes = points.writeSkin();
     const Bytes tail = rest.write();
     bytes.insert(bytes.end(), tail.begin(), tail.end());
     return bytes;
 }
 
-ModelMaterialFile redMaterial()
+/// Of a texture of one texel.
+ModelMaterialFile materialOf(const std::string& texture)
 {
     ModelMaterialFile material;
     material.diffuse = {1, 1, 1};
     material.opacity.add(0, 1);
-    material.textures = {{.slot = 1, .name = "red.png"}};
+    material.textures = {{.slot = 1, .name = texture}};
     return material;
 }
 
@@ -62,14 +64,16 @@ protected:
     {
         m_context.addModule<FGraphModule>();
         m_context.startModules();
-        m_context.addFile("square.mdl", redSquare());
-        m_context.addFile("red.mtl", redMaterial().write());
-        m_context.addFile("red.png",
-                          encodePng(Bitmap({1, 1}, FColor::fromArgb(0xFFFF0000)), PngChannels::k_colorAndAlpha));
+        for (const auto& [name, argb] : {std::pair{"red", 0xFFFF0000u}, {"green", 0xFF00FF00u}}) {
+            m_context.addFile(fmt::format("{}.mdl", name), square(fmt::format("{}.mtl", name)));
+            m_context.addFile(fmt::format("{}.mtl", name), materialOf(fmt::format("{}.png", name)).write());
+            m_context.addFile(fmt::format("{}.png", name),
+                              encodePng(Bitmap({1, 1}, FColor::fromArgb(argb)), PngChannels::k_colorAndAlpha));
+        }
         m_context.addFile("ahead.cam", straightAhead().write());
 
         m_camera = m_cache.getOrCreate<FCamera>("ahead.cam");
-        m_model = m_cache.getOrCreate<FSceneModel>("square.mdl");
+        m_model = m_cache.getOrCreate<FSceneModel>("red.mdl");
         m_widget.doSetRect(FRect::at({}, k_screenSize));
         m_camera->setActive(true);
         scene().addCamera(*m_camera);
@@ -118,6 +122,21 @@ TEST_F(Render3DWidget, DrawsAModelFromTheFrameAfterTheOneThatPreparedIt)
     EXPECT_EQ(m_model->flags() & FSceneObject::k_busy, 0u);
     EXPECT_EQ(renderContext().m_camera, m_camera);
     EXPECT_EQ(renderContext().m_view, m_camera->view()) << "the model's draw puts the view back";
+}
+
+// Two squares in one place: of equal depths the one drawn last shows, which is the one added last, unless the other is
+// drawn in front.
+TEST_F(Render3DWidget, AModelDrawnInFrontComesAfterTheOthers)
+{
+    FSceneModel* green = m_cache.getOrCreate<FSceneModel>("green.mdl");
+    green->setRenderClass(0);
+    green->setFlags(FSceneObject::k_visible);
+    scene().addModel(*green);
+    render();
+    EXPECT_THAT(render().at(k_centre.x, k_centre.y), hasColor(k_green));
+    m_model->setFlags(FSceneObject::k_inFront);
+    EXPECT_THAT(render().at(k_centre.x, k_centre.y), hasColor(k_red));
+    m_cache.release(*green);
 }
 
 TEST_F(Render3DWidget, TimesItsRendersOnThePlatformsClock)
