@@ -14,16 +14,24 @@ void FParticleDescriptorSet::serialize(FXmlSerializer& xml)
     rebuildParticleSystems();
 }
 
+namespace {
+
+/// Through single precision, as the effects were tuned with; never below the least.
+std::uint32_t framesOf(std::int32_t value, std::int32_t least)
+{
+    return static_cast<std::uint32_t>(static_cast<float>(std::max(value, least)));
+}
+
+} // namespace
+
 void FParticleDescriptorSet::rebuildParticleSystems()
 {
     m_particleSystems.clear();
     for (const FParticleDescriptor& descriptor : m_descriptors) {
         auto& system = *m_particleSystems.emplace_back(std::make_unique<FParticleSystem>(*m_cache));
         system.spawnAmount = static_cast<std::uint16_t>(descriptor.spawnAmount);
-        // Through single precision, as the effects were tuned with.
-        system.spawnPeriod = static_cast<std::uint32_t>(static_cast<float>(descriptor.spawnPeriod));
-        system.lifeSpan =
-            std::max<std::uint32_t>(static_cast<std::uint32_t>(static_cast<float>(descriptor.lifeSpan)), 1);
+        system.spawnPeriod = framesOf(descriptor.spawnPeriod, 0);
+        system.lifeSpan = framesOf(descriptor.lifeSpan, 1);
         system.reciprocalLife = 1.0f / static_cast<float>(system.lifeSpan);
         system.visible = descriptor.visible;
         const auto [axisAngle, axisSpread, planeAngle, planeSpread] = descriptor.directionRadians();

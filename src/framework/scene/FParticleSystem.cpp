@@ -6,6 +6,7 @@
 #include "framework/scene/FSceneResourceCache.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -50,11 +51,12 @@ void FParticleSystem::readBlock(LittleEndianReader& reader)
     // Between base - variation and base + variation frames, or from the base up when the variation is larger.
     const std::uint64_t low = lifeBase < lifeVariation ? lifeBase : lifeBase - lifeVariation;
     const std::uint64_t range = std::uint64_t{lifeBase} + lifeVariation - low;
-    lifeSpan = static_cast<std::uint32_t>(static_cast<double>(cache().particleRandom().next()) *
-                                              static_cast<double>(range) / FParticleRandom::k_max +
-                                          static_cast<double>(low));
-    // A particle that lived no frame would have no age to take its colour and size from.
-    lifeSpan = std::max<std::uint32_t>(lifeSpan, 1);
+    const double drawn =
+        static_cast<double>(cache().particleRandom().next()) * static_cast<double>(range) / FParticleRandom::k_max +
+        static_cast<double>(low);
+    // A particle that lived no frame would have no age to take its colour and size from; a life past the count of
+    // frames can only come from a damaged block.
+    lifeSpan = static_cast<std::uint32_t>(std::clamp(drawn, 1.0, double{std::numeric_limits<std::uint32_t>::max()}));
     reciprocalLife = 1.0f / static_cast<float>(lifeSpan);
     setKeyTimes(static_cast<float>(fadeInAge), static_cast<float>(lifeSpan - fadeOutAge));
     spawnPeriod = 1;

@@ -104,8 +104,9 @@ TEST_F(ParticleSystem, ADamagedFileLeavesTheValuesItWasMadeWith)
     EXPECT_EQ(system.spawnPeriod, 500);
     EXPECT_FLOAT_EQ(system.size, 2);
 
-    // A life that would come to no frame at all lasts one.
+    // A life that would come to no frame at all lasts one, and one past the count of frames the most it can.
     EXPECT_EQ(load(block(0, 0)).lifeSpan, 1);
+    EXPECT_EQ(load(block(0xFFFFFFFF, 0)).lifeSpan, 0xFFFFFFFF);
 
     // The cache makes them by name too.
     m_files.mount(makeMemoryFile("long.prt", particleSystemFile(block(500, 0))));
