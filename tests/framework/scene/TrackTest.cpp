@@ -19,6 +19,13 @@ TEST(Track, BlendsBetweenTheKeysAroundAFrameAndShowsTheFirstOutsideThem)
         EXPECT_FLOAT_EQ(track.sample(c.frame), c.value) << c.frame;
     EXPECT_EQ(track.seek(5)->fraction, 0.5f);
 
+    // More keys than a 16-bit index reaches: the ones past it are found like the first.
+    FFloatTrack many;
+    for (int key = 0; key < 70000; ++key)
+        many.add(static_cast<float>(key), static_cast<float>(key));
+    EXPECT_FLOAT_EQ(many.sample(66000.5f), 66000.5f);
+    EXPECT_FLOAT_EQ(many.sample(70000), 0);
+
     FFloatTrack one;
     one.add(4, 7);
     EXPECT_EQ(one.sample(100), 7);
