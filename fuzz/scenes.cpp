@@ -4,10 +4,17 @@
 #include "engine/formats/MaterialFile.h"
 #include "engine/formats/PictureFile.h"
 #include "engine/formats/StageFile.h"
+#include "framework/core/Hash.h"
 #include "framework/files/FFileModule.h"
 #include "framework/media/image/Dxt1.h"
+#include "framework/scene/FCamera.h"
 #include "framework/scene/FEmitter.h"
+#include "framework/scene/FRenderContext3D.h"
+#include "framework/scene/FSceneModel.h"
 #include "framework/scene/FSceneResourceCache.h"
+#include "framework/scene/FSkeleton.h"
+#include "framework/scene/FSkinAnimation.h"
+#include "framework/scene/FVertexColorAnimation.h"
 #include "framework/scene/formats/AnimationFile.h"
 #include "framework/scene/formats/CameraFile.h"
 #include "framework/scene/formats/Encoding.h"
@@ -57,6 +64,61 @@ void tryLoadingParticles(const Bytes& bytes)
     cache.createUnshared<FEmitter>("fuzz");
 }
 
+/// A small model that is whole, and its skeleton, for the fuzzed file to play against: three points, two of them on
+/// the bones, and one mesh with colours.
+void mountGoodFiles(FFileModule& files)
+{
+    ModelFile points;
+    points.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    points.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    points.colors = {0xFF102030, 0xFF405060};
+    points.skin = {{.position = 0, .boneCount = 1, .bones = {0}},
+                   {.position = 1, .boneCount = 2, .bones = {0, 1}, .weights = {0.5f, 0.5f, 0}}};
+    SceneModelFile rest;
+    rest.meshes = {{.pointMap = {0, 1, 2}, .colorMap = {0, 1, 1}, .indices = {0, 1, 2}, .triangleCount = 1}};
+    rest.materials = {"fuzzed"};
+    Bytes model = points.writeSkin();
+    const Bytes tail = rest.write();
+    model.insert(model.end(), tail.begin(), tail.end());
+    files.mount(makeMemoryFile("good.mdl", std::move(model)));
+    const SkeletonFile bones{.bones = {{nameHash("root"), {}, SkeletonFile::k_noParent}, {nameHash("tip"), {}, 0}}};
+    files.mount(makeMemoryFile("good.skl", bones.write()));
+}
+
+/// The fuzzed file as every kind of resource, each played for a few frames beside the whole ones: what a reader
+/// lets through must keep them inside their arrays.
+void tryLoadingResources(const Bytes& bytes)
+{
+    FFileModule files;
+    files.mount(makeMemoryFile("fuzzed", bytes));
+    mountGoodFiles(files);
+    FSceneResourceCache cache(files);
+    FRenderContext3D context;
+    context.m_elapsedMs = 40;
+
+    FSceneModel& fuzzed = *cache.getOrCreate<FSceneModel>("fuzzed");
+    fuzzed.setSkeleton(cache.getOrCreate<FSkeleton>("good.skl"));
+    FSceneModel& good = *cache.getOrCreate<FSceneModel>("good.mdl");
+    good.setSkeleton(cache.getOrCreate<FSkeleton>("fuzzed"));
+    good.setSkinAnimation(cache.getOrCreate<FSkinAnimation>("fuzzed"));
+    FVertexColorAnimation& colors = *cache.getOrCreate<FVertexColorAnimation>("fuzzed");
+    good.setColorAnimation(&colors);
+    fuzzed.setColorAnimation(&colors);
+    FCamera& camera = *cache.getOrCreate<FCamera>("fuzzed");
+    camera.follow(&fuzzed, "tip", 0.5f);
+    for (int frame = 0; frame < 3; ++frame) {
+        for (FSceneModel* model : {&fuzzed, &good}) {
+            model->clearSeenThisFrame();
+            model->update(context);
+            model->commit();
+        }
+        camera.update(40);
+        cache.commitReplacements(nullptr);
+    }
+    for (FSceneResource* resource : std::initializer_list<FSceneResource*>{&fuzzed, &good, &colors, &camera})
+        cache.release(*resource);
+}
+
 } // namespace
 
 /// These formats have no signatures, so every input is given to every reader.
@@ -68,6 +130,7 @@ void fuzzFile(const FFileHandle& file)
             VertexColorAnimationFile>(bytes);
     tryReadingSceneModel(bytes);
     tryLoadingParticles(bytes);
+    tryLoadingResources(bytes);
     tryReading<MaterialFile>(bytes, [](const std::string&) { return 2; });
     tryReading<ModelMaterialFile>(bytes, [](const std::string&) { return 2; });
     try {
