@@ -169,14 +169,18 @@ TEST_F(Camera, AModelOrACameraThatGoesCutsTheLinkFromBothEnds)
     FSceneModel& model = body();
     FCamera& follower = camera("follower.cam");
     FCamera& rider = camera("rider.cam");
+    FCamera& stayingRider = camera("staying.cam");
     ASSERT_TRUE(follower.follow(&model, "head", 0));
     ASSERT_TRUE(rider.mount(&model, "head"));
+    ASSERT_TRUE(stayingRider.mount(&model, "head"));
     m_cache.release(rider);
-    EXPECT_THAT(model.mounts(), testing::Each(nullptr));
+    EXPECT_THAT(model.mounts(), testing::Contains(nullptr).Times(FSceneModel::k_cameraSlots - 1));
 
     m_cache.release(model);
     EXPECT_EQ(follower.followedModel(), nullptr);
+    EXPECT_EQ(stayingRider.mountModel(), nullptr) << "a model that goes lets go of its riders too";
     follower.update(40);
+    stayingRider.update(40);
 }
 
 TEST_F(Camera, RidesOnABone)
