@@ -65,7 +65,7 @@ void FSceneModel::addMaterial(std::string_view name)
 
 void FSceneModel::build(SceneModelFile& file)
 {
-    m_world = file.world;
+    m_world = m_placement = file.world;
     m_boneKey = ResourceKey::of(file.boneHash);
     m_linkKey = ResourceKey::of(file.linkHash);
     for (SceneModelFile::Mesh& block : file.meshes) {
@@ -185,7 +185,10 @@ void FSceneModel::placeOnSkeleton()
     if (!skeleton)
         return;
     if (!m_boneKey.isZero()) {
-        m_world = skeleton->worldMatrixOf(m_boneKey.nameHash()) * m_world;
+        // On the world of this frame: from the node animation or the link, else its own placement, which the
+        // bone would otherwise carry further every frame.
+        const FMatrix4 base = m_nodeAnimation || m_linked ? m_world : m_placement;
+        m_world = skeleton->worldMatrixOf(m_boneKey.nameHash()) * base;
         return;
     }
     if (m_skinAnimation)

@@ -82,7 +82,8 @@ public:
     std::int32_t renderClass() const { return m_renderClass; }
 
     const FMatrix4& world() const { return m_world; }
-    void setWorld(const FMatrix4& world) { m_world = world; }
+    /// Where it stands when nothing moves it: a node animation or a link replaces it each frame, and a bone carries it.
+    void setWorld(const FMatrix4& world) { m_world = m_placement = world; }
     /// The mean of the skin's points, in the model's space; the origin for a skin without points.
     FVector3 centre() const { return m_centre; }
     /// The centre carried by the world matrix: where the renderer measures the model's depth.
@@ -172,6 +173,8 @@ private:
     FPlayController m_skinController;
     FPlayController m_nodeController;
     FMatrix4 m_world;
+    /// The world that its file or its owner gave it, which a bone carries anew each frame.
+    FMatrix4 m_placement;
     FSceneModel* m_linked = nullptr;
     std::vector<FSceneModel*> m_linkedToThis; ///< Each of them has this one as its linked model.
     std::int32_t m_renderClass = k_noRenderClass;

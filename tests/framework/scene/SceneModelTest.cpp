@@ -259,6 +259,15 @@ TEST_F(SceneModel, HangsOnABoneOfTheModelItIsLinkedTo)
     FSceneModel& cup = loadModel("cup.smd", held);
     render({&cup});
     EXPECT_EQ(cup.world(), translation({10, 2, 0})) << "the hand's place, then the body's world";
+
+    // With a skeleton of its own and nothing else to place it, it stays on the bone, frame after frame.
+    held.linkHash = 0;
+    FSceneModel& ring = loadModel("ring.smd", held);
+    ring.setSkeleton(m_cache.getOrCreate<FSkeleton>("body.skl"));
+    for (int frame = 0; frame < 2; ++frame) {
+        render({&ring});
+        EXPECT_EQ(ring.world(), translation({10, 2, 0})) << frame;
+    }
 }
 
 TEST_F(SceneModel, MovesItsMeshesWithTheDeformedSkin)
