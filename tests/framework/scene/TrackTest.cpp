@@ -1,3 +1,4 @@
+#include "framework/scene/formats/CameraFile.h"
 #include "framework/scene/formats/Encoding.h"
 #include "support/Failures.h"
 
@@ -25,6 +26,24 @@ TEST(Track, BlendsBetweenTheKeysAroundAFrameAndShowsTheFirstOutsideThem)
         many.add(static_cast<float>(key), static_cast<float>(key));
     EXPECT_FLOAT_EQ(many.sample(66000.5f), 66000.5f);
     EXPECT_FLOAT_EQ(many.sample(70000), 0);
+
+    // A file may not hold so many, though: a camera whose eye has that many keys.
+    const auto cameraOf = [](std::size_t keys) {
+        LittleEndianWriter writer;
+        writer.writeInt32(0);
+        writer.writeInt32(static_cast<std::int64_t>(keys));
+        for (std::size_t key = 0; key < keys * 4; ++key)
+            writer.writeFloat(static_cast<float>(key < keys ? key : 0));
+        writer.writeInt32(0);
+        writer.writeInt32(0); // No target keys,
+        writer.writeInt32(0);
+        writer.writeInt32(1); // and one field of view.
+        writer.writeFloat(0);
+        writer.writeFloat(45);
+        return writer.take();
+    };
+    EXPECT_EQ(CameraFile::read(cameraOf(k_mostKeys)).eye.frames.size(), k_mostKeys);
+    EXPECT_THAT([&] { CameraFile::read(cameraOf(k_mostKeys + 1)); }, failsWith("more key frames"));
 
     FFloatTrack one;
     one.add(4, 7);

@@ -21,6 +21,9 @@ Element& elementAt(std::vector<Element>& list, std::size_t index)
 ///     void code(Coder& coder, CameraFile& file) { coder(file.frameCount, file.eye); }
 ///
 /// Both take their fields by mutable reference, so the encoder works on a copy of what it is given.
+/// The most keys that a track of a file may have.
+inline constexpr std::size_t k_mostKeys = 65535;
+
 template <class Self>
 class Coding {
 public:
@@ -101,6 +104,8 @@ private:
         field(track.frames);
         elements(track.values, track.frames.size());
         FDebug::checkFile(std::ranges::is_sorted(track.frames), "key frames are out of order");
+        // The files were made for players that count keys in 16 bits.
+        FDebug::checkFile(track.frames.size() <= k_mostKeys, "more key frames than a track may have");
     }
 
     void field(FTrackEvents& list)
