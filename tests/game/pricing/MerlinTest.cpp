@@ -2,6 +2,7 @@
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/merlin/Game_MerlinScreen.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/PriceCalls.h"
 #include "game_harness/PricedProducts.h"
 
 #include <gtest/gtest.h>
@@ -160,13 +161,8 @@ protected:
         const std::size_t item = screen().m_item;
         if (right)
             paid += static_cast<int>(screen().m_items[item]->price);
-        const bool higher = screen().m_prices[item] > screen().m_falsePrices[item];
-        const FButton& button = higher == right ? *screen().m_higherButton : *screen().m_lowerButton;
-        const std::optional<FPoint> point = game.findPointOn(button);
-        ASSERT_TRUE(point);
-        game.click(*point);
-        // A second click, where the button was, counts for nothing.
-        game.click(*point);
+        clickPriceCall(game, screen().m_prices[item], screen().m_falsePrices[item], *screen().m_higherButton,
+                       *screen().m_lowerButton, right);
     }
 
     void waitForPunch()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/screen/EndSequence.h"
+#include "game/screen/FalsePrice.h"
 #include "game/screen/GameScreen.h"
 #include "robot/players/OverlayPlayer.h"
 
@@ -30,6 +31,14 @@ public:
 
 protected:
     virtual void playGame() {}
+
+    /// Presses the button that calls the price rightly against the false one when the robot wants to win, and the
+    /// other one when it does not.
+    void callPrice(int price, int falsePrice, const FWidget& higher, const FWidget& lower)
+    {
+        const bool higherIsRight = isRightCall(PriceCall::k_higher, price, falsePrice);
+        m_robot.click(higherIsRight == m_robot.wantsToWin() ? higher : lower);
+    }
 
 private:
     void playScreen() final

@@ -28,8 +28,8 @@ private:
     void call()
     {
         const std::size_t item = m_screen.m_item;
-        const bool higher = m_screen.m_prices[item] > m_screen.m_falsePrices[item];
-        m_robot.click(higher == m_robot.wantsToWin() ? *m_screen.m_higherButton : *m_screen.m_lowerButton);
+        callPrice(m_screen.m_prices[item], m_screen.m_falsePrices[item], *m_screen.m_higherButton,
+                  *m_screen.m_lowerButton);
     }
 
     /// The ball's cup if it will do and the robot wants to win, else the first other one that will.
