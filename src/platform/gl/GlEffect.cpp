@@ -190,15 +190,6 @@ GLuint compile(const TechniqueKind& kind)
     return program;
 }
 
-/// 0 for no texture; nothing for one whose context has gone.
-std::optional<GLuint> nameOf(const Texture* texture)
-{
-    if (!texture)
-        return 0;
-    const auto& own = static_cast<const GlTexture&>(*texture);
-    return own.isUsable() ? std::optional(own.name()) : std::nullopt;
-}
-
 } // namespace
 
 GlEffect::GlEffect()

@@ -4,6 +4,8 @@
 #include "platform/gl/AlphaMap.h"
 #include "platform/gl/GlReleaseQueue.h"
 
+#include <optional>
+
 namespace platform {
 
 /// A texture of the OpenGL device.
@@ -29,5 +31,14 @@ private:
     std::shared_ptr<const AlphaMap> m_alphaMap;
     bool m_opaque = false;
 };
+
+/// The texture's name in its context: 0 for no texture; nothing for one whose context has gone.
+inline std::optional<GLuint> nameOf(const Texture* texture)
+{
+    if (!texture)
+        return 0;
+    const auto& own = static_cast<const GlTexture&>(*texture);
+    return own.isUsable() ? std::optional(own.name()) : std::nullopt;
+}
 
 } // namespace platform
