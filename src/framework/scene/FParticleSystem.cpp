@@ -12,7 +12,6 @@ namespace {
 
 /// What a particle-system file holds before its block, none of which is used.
 constexpr std::size_t k_fileHeaderSize = 100;
-constexpr std::size_t k_blockSize = 78;
 
 constexpr FParticleSystem::Colour k_opaqueWhite{1, 1, 1, 1};
 
@@ -23,32 +22,75 @@ FParticleSystem::FParticleSystem(FSceneResourceCache& cache) : FSceneResource(ca
     cache.particleRandom().reseed();
 }
 
+/// What a block says, read whole before any of it is taken, so that a damaged one changes nothing.
+struct FParticleSystem::Block {
+    float axisAngle = 0;
+    float axisSpread = 0;
+    float planeAngle = 0;
+    float planeSpread = 0;
+    float speed = 0;
+    std::uint16_t spawnAmount = 0;
+    std::uint32_t firstFrame = 0;
+    std::uint32_t lastFrame = 0;
+    std::uint32_t lifeBase = 0;
+    std::uint32_t lifeVariation = 0;
+    float size = 0;
+    std::uint32_t fadeInAge = 0;
+    std::uint32_t fadeOutAge = 0;
+    std::uint32_t mode = 0;
+
+    static Block read(LittleEndianReader& reader)
+    {
+        Block block;
+        reader.skip(2 * sizeof(float));
+        block.axisAngle = reader.readFloat();
+        block.axisSpread = reader.readFloat();
+        block.planeAngle = reader.readFloat();
+        block.planeSpread = reader.readFloat();
+        block.speed = reader.readFloat();
+        reader.skip(sizeof(float));
+        reader.skip(sizeof(std::uint16_t)); // Whether the effect is switched on, which nothing reads.
+        block.spawnAmount = reader.readUShort();
+        reader.skip(sizeof(std::uint16_t));
+        block.firstFrame = reader.readUInt();
+        block.lastFrame = reader.readUInt();
+        reader.skip(sizeof(std::uint32_t));
+        block.lifeBase = reader.readUInt();
+        block.lifeVariation = reader.readUInt();
+        block.size = reader.readFloat();
+        reader.skip(sizeof(float));
+        block.fadeInAge = reader.readUInt();
+        block.fadeOutAge = reader.readUInt();
+        block.mode = reader.readUInt();
+        return block;
+    }
+};
+
 void FParticleSystem::readBlock(LittleEndianReader& reader)
 {
-    reader.skip(2 * sizeof(float));
-    axisAngle = reader.readFloat();
-    axisSpread = reader.readFloat();
-    planeAngle = reader.readFloat();
-    planeSpread = reader.readFloat();
-    speed = reader.readFloat();
-    reader.skip(sizeof(float));
-    reader.skip(sizeof(std::uint16_t)); // Whether the effect is switched on, which nothing reads.
-    spawnAmount = reader.readUShort();
-    reader.skip(sizeof(std::uint16_t));
-    firstFrame = static_cast<float>(reader.readUInt());
-    lastFrame = static_cast<float>(reader.readUInt());
-    reader.skip(sizeof(std::uint32_t));
-    const std::uint32_t lifeBase = reader.readUInt();
-    const std::uint32_t lifeVariation = reader.readUInt();
-    size = reader.readFloat();
-    reader.skip(sizeof(float));
-    fadeInAge = reader.readUInt();
-    fadeOutAge = reader.readUInt();
-    flat = reader.readUInt() == 2;
+    take(Block::read(reader));
+}
+
+void FParticleSystem::take(const Block& block)
+{
+    axisAngle = block.axisAngle;
+    axisSpread = block.axisSpread;
+    planeAngle = block.planeAngle;
+    planeSpread = block.planeSpread;
+    speed = block.speed;
+    spawnAmount = block.spawnAmount;
+    firstFrame = static_cast<float>(block.firstFrame);
+    lastFrame = static_cast<float>(block.lastFrame);
+    size = block.size;
+    fadeInAge = block.fadeInAge;
+    fadeOutAge = block.fadeOutAge;
+    flat = block.mode == 2;
 
     if (flat)
         size *= 45;
     // Between base - variation and base + variation frames, or from the base up when the variation is larger.
+    const std::uint32_t lifeBase = block.lifeBase;
+    const std::uint32_t lifeVariation = block.lifeVariation;
     const std::uint64_t low = lifeBase < lifeVariation ? lifeBase : lifeBase - lifeVariation;
     const std::uint64_t range = std::uint64_t{lifeBase} + lifeVariation - low;
     const double drawn =
@@ -90,30 +132,25 @@ void FParticleSystem::setConstantSpeed(float value)
 void FParticleSystem::load(std::string_view path)
 {
     const auto bytes = readFile(path);
-    if (!bytes || !isWhole(*bytes))
+    if (!bytes)
         return;
-    LittleEndianReader reader(*bytes);
-    reader.skip(k_fileHeaderSize);
-    readBlock(reader);
-    const std::size_t count = reader.readCount();
-    for (std::size_t i = 0; i < count; ++i)
-        m_materials.push_back(cache().createUnshared<FModelMaterial>(reader.readCString()));
-    // Again, now that the first material gives the first colour.
-    buildCurves();
-}
-
-bool FParticleSystem::isWhole(ByteView bytes)
-{
+    Block block;
+    std::vector<std::string> materials;
     try {
-        LittleEndianReader reader(bytes);
-        reader.skip(k_fileHeaderSize + k_blockSize);
+        LittleEndianReader reader(*bytes);
+        reader.skip(k_fileHeaderSize);
+        block = Block::read(reader);
         const std::size_t count = reader.readCount();
         for (std::size_t i = 0; i < count; ++i)
-            reader.readCString();
-        return true;
+            materials.push_back(reader.readCString());
     } catch (const FDebug::LoomcraftException&) {
-        return false;
+        return;
     }
+    take(block);
+    for (const std::string& name : materials)
+        m_materials.push_back(cache().createUnshared<FModelMaterial>(name));
+    // Again, now that the first material gives the first colour.
+    buildCurves();
 }
 
 void FParticleSystem::releaseReferences()

@@ -72,8 +72,10 @@ public:
     bool visible = true;
 
 private:
-    /// Whether the file holds all that `load` reads, so that a damaged one leaves the values as they were made.
-    static bool isWhole(ByteView bytes);
+    struct Block;
+
+    /// Takes the block's values, draws the life span and builds the curves.
+    void take(const Block& block);
     void buildCurves();
     void setKeyTimes(float fadeIn, float fadeOut);
 
