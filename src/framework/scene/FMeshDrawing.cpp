@@ -38,11 +38,13 @@ constexpr EffectParameter k_textureSwitches[] = {EffectParameter::k_hasBaseTex, 
                                                  EffectParameter::k_hasMaskTex, EffectParameter::k_hasOpacTex,
                                                  EffectParameter::k_hasWarpTex};
 
+/// The light stands in the world, and the mesh draws in the view's space: it goes there too, so that a scene turned
+/// as a whole, camera and light with it, looks the same.
 void setLight(FEffectPool& effect, const FRenderContext3D& context)
 {
     const FDeviceState3D::Light& light = context.m_light0;
-    effect.setVector(EffectParameter::k_lightPos, withW(light.position, 0));
-    effect.setVector(EffectParameter::k_lightDir, withW(light.direction, 0));
+    effect.setVector(EffectParameter::k_lightPos, withW(transformPoint(light.position, context.m_lightView), 0));
+    effect.setVector(EffectParameter::k_lightDir, withW(transformDirection(light.direction, context.m_lightView), 0));
     effect.setVector(EffectParameter::k_rangePhiTheta, {light.range, light.phi, light.theta, 0});
     effect.setVector(EffectParameter::k_attenFalloff,
                      {light.attenuation[0], light.attenuation[1], light.attenuation[2], light.falloff});
@@ -146,12 +148,14 @@ void FMesh::draw(FRenderContext3D& context)
     if (m_deviceMesh) {
         if (m_deviceRevision != m_revision) {
             std::vector<platform::MeshVertex> vertices(vertexCount());
+            // A vertex colour tints, and its top byte, 0 in what files and animations write, is no opacity: that
+            // comes from the material and its opacity texture.
             for (std::size_t i = 0; i < vertices.size(); ++i) {
                 const FVector3 position = m_positions[i], normal = m_normals[i];
                 vertices[i] = {.position = {position.x, position.y, position.z},
                                .normal = {normal.x, normal.y, normal.z},
                                .uv = m_coordinates.empty() ? FPointF() : m_coordinates[i],
-                               .color = m_colors.empty() ? 0xFFFFFFFF : m_colors[i]};
+                               .color = m_colors.empty() ? 0xFFFFFFFF : m_colors[i] | 0xFF000000};
             }
             m_deviceMesh->rewrite(vertices);
             m_deviceRevision = m_revision;

@@ -34,6 +34,8 @@ struct FRenderContext3D : FDeviceState3D {
     FCamera* m_camera = nullptr;
     /// That of the model being drawn, or none.
     FLight* m_light = nullptr;
+    /// While a model draws in the view's space, with no view of its own: that view, which brings its light there.
+    FMatrix4 m_lightView;
     /// The texture-coordinate track, and its clock, of the texture about to be applied.
     const FUVTrack* m_uvTrack = nullptr;
     FPlayController* m_uvController = nullptr;

@@ -186,9 +186,10 @@ void FSceneModel::placeOnSkeleton()
         return;
     if (!m_boneKey.isZero()) {
         // On the world of this frame: from the node animation or the link, else its own placement, which the
-        // bone would otherwise carry further every frame.
+        // bone would otherwise carry further every frame. The bone carries it as it carries the skin: from the pose
+        // that the model was made in to the one that the skeleton's owner gave it this frame.
         const FMatrix4 base = m_nodeAnimation || m_linked ? m_world : m_placement;
-        m_world = skeleton->worldMatrixOf(m_boneKey.nameHash()) * base;
+        m_world = skeleton->skinMatrixOf(m_boneKey.nameHash()) * base;
         return;
     }
     if (m_skinAnimation)

@@ -60,6 +60,7 @@ void FSceneModel::draw(FRenderer& renderer)
     const FMatrix4 view = context->m_view;
     renderer.setTransform(FDeviceState3D::Transform::k_view, FMatrix4());
     renderer.setTransform(FDeviceState3D::Transform::k_world, m_world * view);
+    context->m_lightView = view;
     context->m_light = m_light;
 
     if (flags() & k_materialsChanged) {
@@ -85,5 +86,6 @@ void FSceneModel::draw(FRenderer& renderer)
         m_meshes[i]->draw(*context);
     }
     renderer.setTransform(FDeviceState3D::Transform::k_view, view);
+    context->m_lightView = FMatrix4();
     clearFlags(k_busy);
 }

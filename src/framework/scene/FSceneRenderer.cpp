@@ -103,8 +103,6 @@ void FSceneRenderer::dropModels()
 void FSceneRenderer::queueModels(FRenderer& renderer, FRenderContext3D& context, const FCamera& camera)
 {
     m_sorter.reset(m_models.size());
-    const FVector3 eye = camera.eye();
-    const FVector3 forward = normalize(camera.target() - eye);
     for (FSceneModel* model : m_models) {
         const std::uint32_t flags = model->flags();
         if ((flags & FSceneObject::k_busy) || !(flags & FSceneObject::k_visible) || !model->isReady())
@@ -116,7 +114,8 @@ void FSceneRenderer::queueModels(FRenderer& renderer, FRenderContext3D& context,
         }
         model->update(context);
         model->commit();
-        const float depth = dot(forward, model->position() - eye);
+        // Along the line of sight of the view that the camera applied, wherever that puts it: on its path or on a bone.
+        const float depth = transformPoint(model->position(), camera.view()).z;
         m_sorter.add(flags & FSceneObject::k_inFront ? k_inFrontDepth - depth : depth, model);
     }
 }

@@ -119,7 +119,8 @@ void FTexture::apply(FRenderContext3D& context, std::size_t stage) const
     context.setSampler(stage, m_texture.get());
     FEffectPool& effect = context.m_effect;
     const RoleSlot* slot = slotOf(m_role);
-    if (slot) {
+    // Without a device texture, as when its file was missing, the stage stays empty and the mesh untextured.
+    if (slot && m_texture) {
         effect.setTexture(slot->texture, m_texture.get());
         effect.setBool(slot->present, true);
     }

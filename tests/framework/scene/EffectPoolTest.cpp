@@ -48,6 +48,7 @@ public:
     }
     const platform::ShadingEffect& shadingEffect() override
     {
+        ++effectsMade;
         if (m_lacking.empty())
             throw std::runtime_error("no programs here");
         m_effect = m_device->shadingEffect();
@@ -66,6 +67,8 @@ public:
     void clipMeshes(const FRect& area) override { m_device->clipMeshes(area); }
     void present() override { m_device->present(); }
     platform::Picture readPicture() override { return m_device->readPicture(); }
+
+    int effectsMade = 0;
 
 private:
     std::unique_ptr<platform::DrawingDevice> m_device = platform::makeOffscreenDevice();
@@ -88,8 +91,10 @@ class EffectPool : public testing::Test {
 protected:
     void useDevice(std::string_view lacking)
     {
-        m_context.emplace(TestContext::Options{.preparePlatform = [lacking](platform::Platform& machine) {
-            machine.drawingDevice = std::make_unique<AlteredDevice>(lacking);
+        m_context.emplace(TestContext::Options{.preparePlatform = [this, lacking](platform::Platform& machine) {
+            auto device = std::make_unique<AlteredDevice>(lacking);
+            m_device = device.get();
+            machine.drawingDevice = std::move(device);
         }});
         m_context->addModule<FGraphModule>();
         m_painter = &m_context->addModule<Painter>();
@@ -127,6 +132,7 @@ protected:
     }
 
     std::optional<TestContext> m_context;
+    AlteredDevice* m_device = nullptr;
     Painter* m_painter = nullptr;
     FRenderContext3D m_scene;
 };
@@ -146,6 +152,7 @@ TEST_F(EffectPool, FindsWhatTheDeviceOffersAndDrawsThroughIt)
 
     const platform::Picture rimmed = drawSquare(EffectTechnique::k_avatarTexturedRWS);
     EXPECT_GT(FColor::fromArgb(rimmed.at(20, 20)).g, 100);
+    EXPECT_EQ(m_device->effectsMade, 1) << "asked at each draw, made once";
 }
 
 // The rim technique adds green at the edges when the rim is on; without the name, the rim stays off.

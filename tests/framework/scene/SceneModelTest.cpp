@@ -257,7 +257,8 @@ TEST_F(SceneModel, HangsOnABoneOfTheModelItIsLinkedTo)
 
     held.linkHash = nameHash("body.smd");
     FSceneModel& cup = loadModel("cup.smd", held);
-    render({&cup});
+    // The scene updates the body too, which poses its skeleton; the cup finds it only after that step.
+    render({&body, &cup});
     EXPECT_EQ(cup.world(), translation({10, 2, 0})) << "the hand's place, then the body's world";
 
     // With a skeleton of its own and nothing else to place it, it stays on the bone, frame after frame.
@@ -268,6 +269,22 @@ TEST_F(SceneModel, HangsOnABoneOfTheModelItIsLinkedTo)
         render({&ring});
         EXPECT_EQ(ring.world(), translation({10, 2, 0})) << frame;
     }
+}
+
+// The bone carries it from the pose it was made in, where the bone stood 2 below, to the bone's place now.
+TEST_F(SceneModel, IsCarriedByTheSkinningMatrixOfItsBone)
+{
+    SkeletonFile bones{.bones = {{nameHash("hand"), translation({0, -2, 0}), 255}}};
+    addFile("arm.skl", bones.write());
+    SceneModelFile held = twoMeshes();
+    held.world = FMatrix4();
+    held.boneHash = nameHash("hand");
+    FSceneModel& glove = loadModel("glove.smd", held);
+    glove.setSkeleton(m_cache.getOrCreate<FSkeleton>("arm.skl"));
+    glove.skeleton()->bones()[0].position = {0, 2, 0};
+    glove.skeleton()->updatePose();
+    render({&glove});
+    EXPECT_EQ(glove.world(), FMatrix4());
 }
 
 TEST_F(SceneModel, MovesItsMeshesWithTheDeformedSkin)

@@ -85,20 +85,34 @@ constexpr std::uint32_t k_lit = 0xFFFFFF, k_dark = 0; /// Particles without a ma
 
 } // namespace
 
+/// Spawning only at frame 1, when the emitter has been prepared, with nothing to spread or move them.
+constexpr ParticleBlock k_spark{.speed = 0,
+                                .spawnAmount = 4,
+                                .firstFrame = 1,
+                                .lastFrame = 2,
+                                .lifeBase = 3,
+                                .lifeVariation = 0,
+                                .size = 4,
+                                .fadeInAge = 0,
+                                .fadeOutAge = 0};
+
 TEST_F(ParticleView, ShowsAParticleForItsLifeOfThreeUpdates)
 {
-    // Spawning only at frame 1, when the emitter has been prepared, with nothing to spread or move them.
-    addEmitter("spark.emt", {.speed = 0,
-                             .spawnAmount = 4,
-                             .firstFrame = 1,
-                             .lastFrame = 2,
-                             .lifeBase = 3,
-                             .lifeVariation = 0,
-                             .size = 4,
-                             .fadeInAge = 0,
-                             .fadeOutAge = 0});
+    addEmitter("spark.emt", k_spark);
     std::vector<std::uint32_t> seen;
     for (int frame = 0; frame < 6; ++frame)
         seen.push_back(renderCentre() & 0xFFFFFF);
     EXPECT_THAT(seen, testing::ElementsAre(k_dark, k_lit, k_lit, k_lit, k_dark, k_dark));
+}
+
+// A draw of a pool whose system is not visible draws nothing, but makes it visible from the next.
+TEST_F(ParticleView, ShowsAHiddenParticleSystemFromTheFrameAfterItsFirstDraw)
+{
+    FEmitter& emitter = addEmitter("spark.emt", k_spark);
+    std::vector<std::uint32_t> seen{renderCentre() & 0xFFFFFF};
+    emitter.particleSystem()->visible = false;
+    for (int frame = 1; frame < 5; ++frame)
+        seen.push_back(renderCentre() & 0xFFFFFF);
+    EXPECT_THAT(seen, testing::ElementsAre(k_dark, k_dark, k_lit, k_lit, k_dark));
+    EXPECT_TRUE(emitter.particleSystem()->visible);
 }

@@ -6,8 +6,7 @@
 #include "framework/scene/formats/ModelFile.h"
 #include "framework/scene/formats/ModelMaterialFile.h"
 #include "framework/scene/formats/SceneModelFile.h"
-#include "framework/ui/widgets/FRender3DWidget.h"
-#include "support/Drawing.h"
+#include "framework/ui/SceneView.h"
 
 #include <fmt/core.h>
 #include <gmock/gmock.h>
@@ -16,25 +15,6 @@ namespace {
 
 constexpr std::uint32_t k_red = 0xFF0000, k_green = 0x00FF00, k_dark = 0;
 constexpr FPoint k_centre{400, 300};
-
-/// A square of two units at the origin, facing either way, drawn with the material of that name.
-Bytes square(const std::string& material)
-{
-    ModelFile points;
-    points.positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
-    points.normals.assign(4, {0, 0, -1});
-    points.coordinates.assign(4, {0.5f, 0.5f});
-    SceneModelFile rest;
-    rest.meshes = {{.pointMap = {0, 1, 2, 3},
-                    .coordinateMap = {0, 1, 2, 3},
-                    .indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2},
-                    .triangleCount = 4}};
-    rest.materials = {material};
-    Bytes bytes = points.writeSkin();
-    const Bytes tail = rest.write();
-    bytes.insert(bytes.end(), tail.begin(), tail.end());
-    return bytes;
-}
 
 /// Of a texture of one texel.
 ModelMaterialFile materialOf(const std::string& texture)
@@ -46,17 +26,6 @@ ModelMaterialFile materialOf(const std::string& texture)
     return material;
 }
 
-/// From (0, 0, -10) to the origin, with a field of view of 45 degrees.
-CameraFile straightAhead()
-{
-    CameraFile camera;
-    camera.frameCount = 1;
-    camera.eye.add(0, {0, 0, -10});
-    camera.target.add(0, {0, 0, 0});
-    camera.fieldOfView.add(0, 45);
-    return camera;
-}
-
 /// A view over the whole screen, whose scene has a camera and one red square at the origin, drawn on a manual clock.
 class Render3DWidget : public testing::Test {
 protected:
@@ -65,12 +34,12 @@ protected:
         m_context.addModule<FGraphModule>();
         m_context.startModules();
         for (const auto& [name, argb] : {std::pair{"red", 0xFFFF0000u}, {"green", 0xFF00FF00u}}) {
-            m_context.addFile(fmt::format("{}.mdl", name), square(fmt::format("{}.mtl", name)));
+            m_context.addFile(fmt::format("{}.mdl", name), squareModel(fmt::format("{}.mtl", name)));
             m_context.addFile(fmt::format("{}.mtl", name), materialOf(fmt::format("{}.png", name)).write());
             m_context.addFile(fmt::format("{}.png", name),
                               encodePng(Bitmap({1, 1}, FColor::fromArgb(argb)), PngChannels::k_colorAndAlpha));
         }
-        m_context.addFile("ahead.cam", straightAhead().write());
+        m_context.addFile("ahead.cam", lookingAtTheOrigin().write());
 
         m_camera = m_cache.getOrCreate<FCamera>("ahead.cam");
         m_model = m_cache.getOrCreate<FSceneModel>("red.mdl");

@@ -1,0 +1,176 @@
+#include "framework/core/Hash.h"
+#include "framework/scene/FLight.h"
+#include "framework/scene/FNodeAnimation.h"
+#include "framework/scene/FSkeleton.h"
+#include "framework/scene/FVertexColorAnimation.h"
+#include "framework/scene/formats/AnimationFile.h"
+#include "framework/scene/formats/SceneLightFile.h"
+#include "framework/scene/formats/SkeletonFile.h"
+#include "framework/scene/formats/VertexColorAnimationFile.h"
+#include "framework/ui/SceneView.h"
+
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+
+#include <numbers>
+
+namespace {
+
+constexpr std::uint32_t k_red = 0xFF0000, k_green = 0x00FF00, k_dark = 0;
+
+/// Untextured unless it names a texture.
+Bytes material(FVector3 diffuse, float opacity = 1, const std::string& texture = {})
+{
+    ModelMaterialFile file;
+    file.diffuse = diffuse;
+    file.opacity.add(0, opacity);
+    if (!texture.empty())
+        file.textures = {{.slot = 1, .name = texture}};
+    return file.write();
+}
+
+FMatrix4 translation(FVector3 by)
+{
+    FMatrix4 matrix;
+    matrix.setTranslation(by);
+    return matrix;
+}
+
+/// A turn about the vertical axis, by a multiple of a quarter.
+FMatrix4 turn(int quarters)
+{
+    const float half = static_cast<float>(quarters) * std::numbers::pi_v<float> / 4;
+    return quaternionToMatrix({0, std::sin(half), 0, std::cos(half)});
+}
+
+class ScenePicture : public SceneView {
+protected:
+    ScenePicture()
+    {
+        m_context.addFile("white.mtl", material({1, 1, 1}));
+        m_context.addFile("red.mtl", material({1, 0, 0}));
+    }
+
+    /// Two frames: the first prepares what the scene holds, the second draws it.
+    std::uint32_t drawnCentre()
+    {
+        render();
+        return renderCentre();
+    }
+};
+
+} // namespace
+
+// What files and animations write has no opacity in its top byte; a vertex colour only tints.
+TEST_F(ScenePicture, VertexColoursTintTheSurface)
+{
+    addCamera("ahead.cam", lookingAtTheOrigin());
+    FSceneModel& based = addModel("based.mdl", squareModel("white.mtl", 0x00FF0000));
+    EXPECT_THAT(drawnCentre(), hasColor(k_red)) << "the base colour";
+
+    FByteTrack green{.colorKeys = {{.slot = 0, .color = {0, 255, 0}}}};
+    green.weights.add(0, 255);
+    const VertexColorAnimationFile paint{
+        .slotSources = {0}, .channels = {green}, .meshes = {{.hasSlots = true, .runs = {{.slots = {{0, 1, 2, 3}}}}}}};
+    based.setColorAnimation(&hold<FVertexColorAnimation>("green.vca", paint.write()));
+    EXPECT_THAT(renderCentre(), hasColor(k_green)) << "painted by a channel of full weight";
+}
+
+TEST_F(ScenePicture, AMeshWhoseTextureIsMissingShowsItsMaterialsColour)
+{
+    m_context.addFile("lost.mtl", material({1, 0, 0}, 1, "nowhere.png"));
+    addCamera("ahead.cam", lookingAtTheOrigin());
+    addModel("lost.mdl", squareModel("lost.mtl"));
+    EXPECT_THAT(drawnCentre(), hasColor(k_red));
+}
+
+// A square facing the camera, under a directional light that meets it head-on or only grazes it, all of it turned
+// as one: the picture does not change with the turn.
+TEST_F(ScenePicture, LightsAModelWhereTheLightIsWhicheverWayTheSceneIsTurned)
+{
+    struct Case {
+        int quarters;
+        FVector3 direction;
+        std::uint32_t seen;
+    };
+    const Case cases[] = {{0, {0, 0, 1}, k_red},
+                          {1, {0, 0, 1}, k_red},
+                          {3, {0, 0, 1}, k_red},
+                          {0, {1, 0, 0}, k_dark},
+                          {1, {1, 0, 0}, k_dark}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& each = cases[i];
+        const FMatrix4 turned = turn(each.quarters);
+        addCamera(fmt::format("ahead{}.cam", i), lookingAtTheOrigin(transformPoint({0, 0, -10}, turned)));
+        FSceneModel& square = addModel(fmt::format("lit{}.mdl", i), squareModel("red.mtl"));
+        square.setWorld(turned);
+        SceneLightFile lamp{.kind = SceneLightFile::k_directional, .multiplier = 1, .diffuse = {1, 1, 1}};
+        const FVector3 direction = transformDirection(each.direction, turned);
+        lamp.world[8] = direction.x;
+        lamp.world[9] = direction.y;
+        lamp.world[10] = direction.z;
+        m_context.addFile(fmt::format("lamp{}.lit", i), lamp.write());
+        square.setLight(m_cache.getOrCreate<FLight>(fmt::format("lamp{}.lit", i)));
+        EXPECT_THAT(drawnCentre(), hasColor(each.seen)) << i;
+        empty();
+    }
+}
+
+// Two half-clear squares on the line of sight, added in either order: the nearer is drawn first, so that the farther
+// is hidden where they overlap. Mounted on a bone that turns it about, the camera sees them from the other side.
+TEST_F(ScenePicture, DrawsTheNearerModelFirstAlongTheLineOfSightOfTheAppliedView)
+{
+    m_context.addFile("half-red.mtl", material({1, 0, 0}, 0.5f));
+    m_context.addFile("half-green.mtl", material({0, 1, 0}, 0.5f));
+    m_context.addFile("rig.skl", SkeletonFile{.bones = {{nameHash("eye"), {}, 255}}}.write());
+    struct Case {
+        bool mounted, greenFirst;
+        std::uint32_t seen;
+    };
+    for (const Case& each : {Case{false, false, 0x008000}, Case{false, true, 0x008000}, Case{true, false, 0x800000},
+                             Case{true, true, 0x800000}}) {
+        const std::string name = fmt::format("{}{}", each.mounted, each.greenFirst);
+        FCamera& camera = addCamera(name + ".cam", lookingAtTheOrigin());
+        if (each.mounted) {
+            // Behind the squares at z = 10, looking back towards the path's eye.
+            FSceneModel& rig = hold<FSceneModel>(name + ".mdl", squareModel("red.mtl"));
+            rig.setSkeleton(m_cache.getOrCreate<FSkeleton>("rig.skl"));
+            rig.skeleton()->bones()[0] = {.key = nameHash("eye"), .rotation = {0, 1, 0, 0}, .position = {0, 0, 10}};
+            ASSERT_TRUE(camera.mount(&rig, "eye"));
+            camera.rig.useBoneFrame = true;
+        }
+        const auto addRed = [&] { addModel(name + "red.mdl", squareModel("half-red.mtl")); };
+        const auto addGreen = [&] {
+            addModel(name + "green.mdl", squareModel("half-green.mtl")).setWorld(translation({0, 0, -3}));
+        };
+        if (each.greenFirst) {
+            addGreen();
+            addRed();
+        } else {
+            addRed();
+            addGreen();
+        }
+        EXPECT_THAT(drawnCentre(), hasColor(each.seen)) << name;
+        empty();
+    }
+}
+
+// Its node animation puts it at the origin at frame 0 and out of sight at frame 10.
+TEST_F(ScenePicture, AModelMovesFromFrameToFrame)
+{
+    ModelAnimationFile slide;
+    slide.position.add(0, {0, 0, 0});
+    slide.position.add(10, {10, 0, 0});
+    addCamera("ahead.cam", lookingAtTheOrigin());
+    FSceneModel& square = addModel("slider.mdl", squareModel("red.mtl"));
+    m_context.addFile("slide.anm", slide.write());
+    square.setNodeAnimation(m_cache.getOrCreate<FNodeAnimation>("slide.anm"));
+    FPlayController clock;
+    clock.setFrameCount(11);
+    square.setSharedController(&clock);
+    EXPECT_THAT(drawnCentre(), hasColor(k_red));
+    clock.frame = 10;
+    EXPECT_THAT(renderCentre(), hasColor(k_dark));
+    clock.frame = 0;
+    EXPECT_THAT(renderCentre(), hasColor(k_red));
+}
