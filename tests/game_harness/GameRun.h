@@ -40,6 +40,8 @@ public:
     explicit GameRun(const Options& options);
 
     using ApplicationDriver::run;
+    /// The time on the game's clock, in milliseconds.
+    using FContext::now;
 
     VLVOOnlineUserInterface& application() const { return getApplication(); }
     VLVOModel& model() const { return application().model(); }

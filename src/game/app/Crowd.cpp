@@ -39,6 +39,7 @@ void Crowd::setLoops(const Loops& loops)
 void Crowd::raiseCrowd(const Raise& raise)
 {
     const auto fade = [this, applauseOnly = raise.applauseOnly](int level, int milliseconds) {
+        m_applauseLevel = level;
         m_applause->fadeTrackVolume(level, milliseconds);
         if (!applauseOnly)
             m_cheers->fadeTrackVolume(level, milliseconds);
@@ -85,6 +86,7 @@ void Crowd::hush()
     m_ebbTimer.stop();
     m_cheers->setTrackVolume(0);
     m_applause->setTrackVolume(0);
+    m_applauseLevel = 0;
 }
 
 void Crowd::update(int elapsedMs)

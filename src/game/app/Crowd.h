@@ -37,6 +37,8 @@ public:
 
     /// The range that the murmur wanders in. It starts for the new range at once.
     void setMurmurRange(int lowest, int highest);
+    /// The level that the applause is at or on its way to.
+    int applauseLevel() const { return m_applauseLevel; }
 
     void pauseCrowd();
     void resumeCrowd();
@@ -58,4 +60,5 @@ private:
     CountdownTimer m_ebbTimer;
     int m_lowestMurmur = 16;
     int m_highestMurmur = 24;
+    int m_applauseLevel = 0;
 };

@@ -73,6 +73,7 @@ void GameSound::playRepeatedEffect(int count, int intervalMs)
     if (count < 1)
         return;
     playSoundEffect(m_tick);
+    ++m_ticksPlayed;
     m_tickTimer.start(intervalMs, [=, this] { playRepeatedEffect(count - 1, intervalMs); });
 }
 

@@ -42,6 +42,8 @@ public:
     void playRepeatedEffect(int count, int intervalMs);
     /// Ticks of `playRepeatedEffect` are still to come.
     bool isTicking() const { return m_tickTimer.isActive(); }
+    /// All the ticks played so far.
+    int ticksPlayed() const { return m_ticksPlayed; }
     void setTickEffect(FHandle<FSample> tick) { m_tick = std::move(tick); }
 
     /// Stops the line before. With an empty clip that is all, though an armed handler still follows.
@@ -88,6 +90,7 @@ private:
     std::size_t m_currentEffect = 0;
     FHandle<FSample> m_tick;
     CountdownTimer m_tickTimer;
+    int m_ticksPlayed = 0;
 
     VoiceChannel m_speech{m_voiceVolume.createChannel()};
     bool m_speechSkippable = false;

@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr Crowd::Raise k_welcome{.durationMs = 4000, .level = 52};
-constexpr int k_winTicks = 5;
 constexpr int k_winTickGapMs = 200;
+
+constexpr Crowd::Raise k_welcome{.durationMs = 4000, .level = 52};
 constexpr Crowd::Raise k_topAmountCheer{.durationMs = 4000, .level = 48};
 
 } // namespace
@@ -244,14 +244,14 @@ void PricingGameScreen::payAtOnce(int dollars)
     m_contestantPanel->contestant().refreshFromProfile();
 }
 
-void PricingGameScreen::playWinTicks()
+void PricingGameScreen::playWinTicks(int ticks)
 {
-    getApplication().sound().playRepeatedEffect(k_winTicks, k_winTickGapMs);
+    getApplication().sound().playRepeatedEffect(ticks, k_winTickGapMs);
 }
 
-void PricingGameScreen::celebrate()
+void PricingGameScreen::celebrate(int ticks)
 {
-    playWinTicks();
+    playWinTicks(ticks);
     getApplication().crowd().settleCrowd();
     setMood(k_moodWinBig);
 }

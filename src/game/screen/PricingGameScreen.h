@@ -146,11 +146,13 @@ protected:
     /// A small item's whole dollars go straight to the contestant. All else is paid through the result.
     void paySmallItem(const Product& item);
     void payAtOnce(int dollars);
+    /// The ticks of a win, by default; games that tick more or less say how many, and 0 for none.
+    static constexpr int k_usualWinTicks = 5;
     /// The cues of the moment at which a game is won or lost: sounds, crowd and mood.
-    void celebrate();
+    void celebrate(int ticks = k_usualWinTicks);
     void commiserate();
     /// The sound of `celebrate` alone.
-    void playWinTicks();
+    void playWinTicks(int ticks = k_usualWinTicks);
     /// `win`, with `m_prizeProduct` among the prizes.
     void winPrize(Grade grade = Grade::k_neutral);
 

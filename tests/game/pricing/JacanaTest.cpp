@@ -2,6 +2,7 @@
 #include "game/pricing/jacana/Game_JacanaScreen.h"
 #include "game/widgets/BlinkingButton.h"
 #include "game/widgets/ImageButton.h"
+#include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/PricedProducts.h"
 
@@ -181,4 +182,18 @@ TEST_F(JacanaPlayTest, OnlyTheProductInViewCanBeChosenOnceTheCameraRests)
     EXPECT_FALSE(screen->m_arrowLayer->isVisible());
     EXPECT_THAT(watchReveal(), ElementsAre(0, 1, 2));
     EXPECT_FALSE(screen->result()->won);
+}
+
+TEST_F(JacanaPlayTest, TheWinTicksEightTimesIntoASettledCrowdAndTheLossGroansWithoutTicks)
+{
+    for (const bool won : {true, false}) {
+        start();
+        price({1200, 2999, 800});
+        choose(won ? 1 : 0);
+        const Cues cues = watchCues(*game, *screen, [&] { return screen->result().has_value(); });
+        EXPECT_EQ(cues.ticks(), won ? 8 : 0) << won;
+        EXPECT_TRUE(cues.ticksEvery(200)) << won;
+        EXPECT_EQ(cues.applauseAfterASecond, won ? Crowd::k_cheeringLevel : 0) << won;
+        EXPECT_TRUE(cues.showed(won ? k_moodWinBig : k_moodLoseBig)) << won;
+    }
 }

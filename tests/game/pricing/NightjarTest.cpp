@@ -1,5 +1,6 @@
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/nightjar/Game_NightjarScreen.h"
+#include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 
 #include <gmock/gmock.h>
@@ -105,6 +106,22 @@ protected:
         EXPECT_TRUE(finished);
         return said;
     }
+    /// So many pushes, and the stop; the ninth stops by itself.
+    void stopAfter(int pushes)
+    {
+        push(pushes);
+        if (pushes < NightjarRow::k_lastPush) {
+            ASSERT_TRUE(awaitPush());
+            game.click(*screen.m_stopButton);
+        }
+    }
+    Cues cuesOfTheVerdict()
+    {
+        return watchCues(game, screen, [&] {
+            const Mood mood = screen.contestantPanel()->contestant().mood();
+            return mood == k_moodWinBig || mood == k_moodLoseBig;
+        });
+    }
     const ProductRef& prize() const { return screen.m_prizeProduct; }
     int price() const { return prize()->roundedPrice(); }
     int pushCount() const { return screen.m_pushCount; }
@@ -157,6 +174,33 @@ TEST_F(NightjarPlayTest, ABlockLandsAfterASingleLongFrame)
     ASSERT_TRUE(awaitPush());
     EXPECT_EQ(pushCount(), 5);
     EXPECT_EQ(screen.m_blocks[8]->getTop(), screen.m_floor->getTop() + 1);
+}
+
+TEST_F(NightjarPlayTest, TheWinSettlesTheCrowdWithoutATick)
+{
+    stopAfter(row().pushesToPrice());
+    const Cues cues = cuesOfTheVerdict();
+    EXPECT_EQ(cues.ticks(), 0);
+    EXPECT_EQ(cues.applauseAfterASecond, Crowd::k_cheeringLevel);
+    EXPECT_TRUE(cues.showed(k_moodWinBig));
+}
+
+TEST_F(NightjarPlayTest, AStopAtAnyOtherPushLosesWithAGroanAndIsFiledAsALoss)
+{
+    const int pushes = row().pushesToPrice() == 5 ? 6 : 5;
+    ASSERT_NE(row().numberLeft(pushes), price());
+    stopAfter(pushes);
+    const Cues cues = cuesOfTheVerdict();
+    EXPECT_EQ(cues.ticks(), 0);
+    EXPECT_EQ(cues.applauseAfterASecond, 0);
+    EXPECT_TRUE(cues.showed(k_moodLoseBig));
+    ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 60'000));
+    ASSERT_TRUE(screen.result());
+    EXPECT_FALSE(screen.result()->won);
+    EXPECT_EQ(screen.result()->grade, Grade::k_loss);
+    EXPECT_THAT(screen.result()->prizes, IsEmpty());
+    EXPECT_THAT(screen.result()->cash, IsEmpty());
+    EXPECT_EQ(screen.paidAtOnce(), 0);
 }
 
 class NightjarStopTest : public NightjarPlayTest, public WithParamInterface<std::uint32_t> {

@@ -2,6 +2,7 @@
 #include "game/pricing/oriole/Game_OrioleScreen.h"
 #include "game/widgets/BlinkingButton.h"
 #include "game/widgets/ImageButton.h"
+#include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/PricedProducts.h"
 
@@ -249,4 +250,27 @@ TEST_F(OriolePlayTest, ACameraMoveUnderWayAtTimeOutStepsNothing)
     const GameResult& result = awaitResult();
     EXPECT_THAT(result.prizes, ElementsAre(items()[0]));
     EXPECT_EQ(result.grade, Grade::k_neutral);
+}
+
+TEST_F(OriolePlayTest, FourRightTickTwentyTimesIntoASettledCrowd)
+{
+    awaitPlay();
+    for (std::size_t product = 0; product < k_orioleProducts; ++product)
+        hang(tagOf(product), product);
+    game.click(done());
+    const Cues cues = watchCues(game, screen, [&] { return game.application().sound().isTicking(); });
+    EXPECT_EQ(cues.ticks(), 20);
+    EXPECT_TRUE(cues.ticksEvery(200));
+    EXPECT_EQ(cues.applauseAfterASecond, Crowd::k_cheeringLevel);
+    EXPECT_TRUE(cues.showed(k_moodWinBig));
+}
+
+TEST_F(OriolePlayTest, NoneRightAtTimeOutGroansWithoutTicksOrApplause)
+{
+    awaitPlay();
+    frameOf(k_orioleTimeMs);
+    const Cues cues = watchCues(game, screen, [&] { return screen.result().has_value(); });
+    EXPECT_EQ(cues.ticks(), 0);
+    EXPECT_EQ(cues.applauseAfterASecond, 0);
+    EXPECT_TRUE(cues.showed(k_moodLoseBig));
 }

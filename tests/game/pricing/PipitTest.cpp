@@ -1,5 +1,6 @@
 #include "framework/core/FRandom.h"
 #include "game/pricing/pipit/Game_PipitScreen.h"
+#include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -131,5 +132,34 @@ TEST_F(PipitPlayTest, AStopWithTheArrowOnEitherEdgeOfTheBandWinsAndAPixelBeyondL
         });
         EXPECT_EQ(playedOut(), test.won) << test.depth;
         EXPECT_EQ(screen->result()->grade, test.won ? Grade::k_neutral : Grade::k_loss);
+    }
+}
+
+TEST_F(PipitPlayTest, AStopBeforeTheThirdMarkHoldsTheWindowWhereItStands)
+{
+    start(3200, 300);
+    game->advance(1000);
+    ASSERT_GT(window().getTop(), markTop(2));
+    game->click(*screen->m_stop);
+    const int top = window().getTop();
+    game->advance(5000);
+    EXPECT_FALSE(climbing());
+    EXPECT_EQ(window().getTop(), top);
+}
+
+TEST_F(PipitPlayTest, TheVerdictIsCuedByTheContestantsFaceAloneWithoutTicksOrCheers)
+{
+    for (const bool won : {true, false}) {
+        start(3200, 300);
+        game->click(*screen->m_stop);
+        game->run([&] {
+            const int inset = PipitBand::ofWindow(0, window().getHeight()).top;
+            window().setPosition({window().getLeft(), arrowY() - (won ? 0 : -1) - inset});
+        });
+        const Cues cues = watchCues(*game, *screen, [&] { return screen->result().has_value(); });
+        EXPECT_EQ(cues.ticks(), 0) << won;
+        EXPECT_LT(cues.applauseAfterASecond, Crowd::k_cheeringLevel) << won;
+        EXPECT_TRUE(cues.showed(won ? k_moodWinBig : k_moodLoseBig)) << won;
+        EXPECT_EQ(screen->result()->won, won);
     }
 }

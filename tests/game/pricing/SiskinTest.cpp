@@ -1,6 +1,7 @@
 #include "framework/core/FRandom.h"
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/siskin/Game_SiskinScreen.h"
+#include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/PriceCalls.h"
 #include "game_harness/PricedProducts.h"
@@ -223,9 +224,17 @@ TEST_F(SiskinPlayTest, FourRightAnswersLayTheLastChipByItselfAndARightBonusPickP
     // A press beside the cups leaves the pick open.
     game.click(besideTheCups());
     EXPECT_TRUE(isPickingBonus());
-    game.click(cupOnScreen(ball()));
-    EXPECT_FALSE(isPickingBonus());
-    game.click(cupOnScreen(others[0]));
+    const Cues cues = watchCues(
+        game, screen(), [&] { return !isPickingBonus(); },
+        [&] {
+            game.click(cupOnScreen(ball()));
+            EXPECT_FALSE(isPickingBonus());
+            game.click(cupOnScreen(others[0]));
+        });
+    // Their spacing is seen in the reveal's win: the second click here takes frames of its own.
+    EXPECT_EQ(cues.ticks(), 10);
+    EXPECT_EQ(cues.applauseAfterASecond, Crowd::k_cheeringLevel);
+    EXPECT_TRUE(cues.showed(k_moodWinSmall));
 
     const GameResult& filed = result();
     EXPECT_TRUE(filed.won);
@@ -246,14 +255,18 @@ TEST_F(SiskinPlayTest, WithTheBallUnderTheOneEmptyCupTheCoveredCupsAreLiftedFrom
             drop(others[item]);
     }
     std::vector<std::size_t> lifts;
-    ASSERT_TRUE(game.runUntil(
+    const Cues cues = watchCues(
+        game, screen(),
         [&] {
             if (lifted() != k_siskinNoShell && (lifts.empty() || lifts.back() != lifted()))
                 lifts.push_back(lifted());
             return screen().result().has_value();
         },
-        180'000));
+        {}, 180'000);
     EXPECT_EQ(lifts, others);
+    EXPECT_EQ(cues.ticks(), 0);
+    EXPECT_EQ(cues.applauseAfterASecond, 0);
+    EXPECT_TRUE(cues.showed(k_moodLoseBig));
     EXPECT_TRUE(isDecided());
     const GameResult& filed = *screen().result();
     EXPECT_FALSE(filed.won);
@@ -272,6 +285,12 @@ TEST_F(SiskinPlayTest, OneChipOnTheBallWinsThroughTheRevealAndLeavesTheLastEmpty
     drop(ball());
     for (int item = 1; item < static_cast<int>(k_siskinItems); ++item)
         call(false);
+    const Cues cues = watchCues(
+        game, screen(), [&] { return game.application().sound().isTicking(); }, {}, 180'000);
+    EXPECT_EQ(cues.ticks(), 10);
+    EXPECT_TRUE(cues.ticksEvery(200));
+    EXPECT_EQ(cues.applauseAfterASecond, Crowd::k_cheeringLevel);
+    EXPECT_TRUE(cues.showed(k_moodWinBig));
     const GameResult& filed = result();
     EXPECT_TRUE(filed.won);
     EXPECT_EQ(filed.grade, Grade::k_neutral);

@@ -200,9 +200,10 @@ protected:
     Game_WhimbrelScreen& screen = game.show<Game_WhimbrelScreen>(game.model().startMiniGame(k_screenWhimbrel));
 };
 
-TEST_F(WhimbrelPlayTest, ThreeRightSquaresAndTheLastDigitByItselfWinThePrize)
+TEST_F(WhimbrelPlayTest, ThreeRightSquaresAndTheLastDigitByItselfWinThePrizeWithoutATick)
 {
     EXPECT_EQ(digitShown(0), std::to_wstring(bag().digit(0)));
+    const int ticksBefore = game.application().sound().ticksPlayed();
     int choices = 0;
     while (!isOver()) {
         if (drawEnabled())
@@ -214,6 +215,8 @@ TEST_F(WhimbrelPlayTest, ThreeRightSquaresAndTheLastDigitByItselfWinThePrize)
         EXPECT_EQ(marksShown(), bag().strikes());
     }
     ASSERT_TRUE(screen.result()->won);
+    game.advance(2000);
+    EXPECT_EQ(game.application().sound().ticksPlayed(), ticksBefore);
     EXPECT_EQ(choices, 3);
     for (std::size_t square = 0; square < k_whimbrelSquares; ++square)
         EXPECT_EQ(digitShown(square), std::to_wstring(bag().digit(square)));

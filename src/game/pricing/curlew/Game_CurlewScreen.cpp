@@ -12,7 +12,6 @@ constexpr int k_phaseTimerMs = 5000;
 constexpr FTiming k_priceTagTiming{1000, EasingCurve::k_linear};
 constexpr int k_priceShownMs = 2000;
 constexpr int k_winTicks = 8;
-constexpr int k_winTickGapMs = 200;
 constexpr int k_clapWhileShortMs = 2750;
 
 } // namespace
@@ -228,7 +227,7 @@ void Game_CurlewScreen::judge()
     switch (m_verdict) {
     case CurlewVerdict::k_won:
         setMood(k_moodWinBig);
-        getApplication().sound().playRepeatedEffect(k_winTicks, k_winTickGapMs);
+        playWinTicks(k_winTicks);
         say(m_wonLine);
         m_winImage->setImage(m_winPicture);
         m_winImage->setVisible(true);

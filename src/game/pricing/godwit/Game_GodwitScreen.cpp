@@ -10,7 +10,6 @@ constexpr int k_countUpMs = 300;
 constexpr int k_countDownMs = 700;
 constexpr int k_revealCheerMs = 6000;
 constexpr int k_winTicks = 8;
-constexpr int k_winTickGapMs = 200;
 
 } // namespace
 
@@ -203,7 +202,7 @@ void Game_GodwitScreen::winCar()
 {
     putTokensAway();
     getApplication().crowd().settleCrowd();
-    getApplication().sound().playRepeatedEffect(k_winTicks, k_winTickGapMs);
+    playWinTicks(k_winTicks);
     setMood(k_moodWinBig);
     remark(m_wonLine);
     Product car = *m_prizeProduct;

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int k_firstProductView = 1;
+constexpr int k_wonTicks = 8;
 constexpr FTiming k_scrollTiming{1500, EasingCurve::k_linear};
 constexpr FTiming k_browseTiming{1000, EasingCurve::k_easeOut};
 constexpr FTiming k_riseTiming{500, EasingCurve::k_linear};
@@ -190,7 +191,7 @@ void Game_JacanaScreen::winOrLose()
 {
     gameLog.write("k_JAWinOrLose");
     if (m_gallery.wins(m_selected)) {
-        celebrate();
+        celebrate(k_wonTicks);
         say(m_wonLine);
         m_prizesWon.insert(m_prizesWon.end(), m_items.begin(), m_items.end());
         return win();

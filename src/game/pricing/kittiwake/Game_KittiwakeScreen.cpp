@@ -7,7 +7,6 @@ namespace {
 
 constexpr int k_hornGapMs = 500;
 constexpr int k_winTicks = 8;
-constexpr int k_winTickGapMs = 200;
 
 } // namespace
 
@@ -144,7 +143,7 @@ void Game_KittiwakeScreen::countHorns()
     const int right = m_board.countRight();
     if (right < static_cast<int>(KittiwakeBoard::k_columns))
         return say(m_countLines[static_cast<std::size_t>(right)], k_playPhase2Text);
-    getApplication().sound().playRepeatedEffect(k_winTicks, k_winTickGapMs);
+    playWinTicks(k_winTicks);
     setMood(k_moodWinBig);
     m_wonInFirstPass = true;
     say(m_countLines[static_cast<std::size_t>(right)], k_winning);
@@ -180,7 +179,7 @@ void Game_KittiwakeScreen::checkDigit()
     }
     if (m_column == 0) {
         setMood(k_moodWinBig);
-        getApplication().sound().playRepeatedEffect(k_winTicks, k_winTickGapMs);
+        playWinTicks(k_winTicks);
         return say(m_rightLine, k_winning);
     }
     --m_column;

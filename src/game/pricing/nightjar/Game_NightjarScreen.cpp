@@ -194,7 +194,7 @@ void Game_NightjarScreen::revealPrice()
     gameLog.write("Stopped after {} pushes on {}: {}", m_pushCount, m_row.numberLeft(m_pushCount),
                   won ? "won" : "lost");
     if (won) {
-        celebrate();
+        celebrate(0);
         say(m_wonLine, [this] { winPrize(); });
     } else {
         commiserate();

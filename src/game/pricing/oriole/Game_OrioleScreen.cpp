@@ -10,6 +10,7 @@
 namespace {
 
 constexpr int k_moveMs = 250;
+constexpr int k_allRightTicks = 20;
 constexpr int k_stoppedMoveMs = 1250;
 /// After the presentation, and before the result of a full check.
 constexpr int k_pauseMs = 1000;
@@ -342,13 +343,13 @@ void Game_OrioleScreen::showResult()
         m_answerLabels[product]->setVisible(true);
     }
     if (m_rightCount == k_orioleProducts) {
-        celebrate();
+        celebrate(k_allRightTicks);
     } else if (m_rightCount > 0) {
         setMood(k_moodWinSmall);
         getApplication().crowd().raiseCrowdForDuration(static_cast<int>(m_rightCount) * 2000);
     } else {
+        playCrowdGroan();
         setMood(k_moodLoseBig);
-        getApplication().crowd().raiseCrowd({.durationMs = 3000, .applauseOnly = true});
     }
     nextPhase();
 }

@@ -187,13 +187,14 @@ void Game_PipitScreen::giveVerdict()
 {
     m_priceArrow->setVisible(true);
     m_priceLabel->setVisible(true);
+    // The host's line is all the cue there is, but for the contestant's face.
     if (m_won) {
-        celebrate();
+        setMood(k_moodWinBig);
         m_prizesWon.push_back(m_prizeProduct);
         setResult({.grade = Grade::k_neutral, .won = true});
         return say(m_wonLine, &Game_PipitScreen::queueFinishGame);
     }
-    commiserate();
+    setMood(k_moodLoseBig);
     setResult({.grade = Grade::k_loss, .won = false});
     say(m_lostLine, &Game_PipitScreen::queueFinishGame);
 }

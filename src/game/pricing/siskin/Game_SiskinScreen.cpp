@@ -10,6 +10,7 @@
 
 namespace {
 
+constexpr int k_wonTicks = 10;
 constexpr int k_homeView = 0;
 constexpr int k_tableView = 1;
 
@@ -449,7 +450,7 @@ void Game_SiskinScreen::pickShell(std::size_t position)
     gameLog.write("Bonus pick {}", position);
     if (position == m_ballPosition) {
         m_bonusWon = true;
-        playWinTicks();
+        playWinTicks(k_wonTicks);
         getApplication().crowd().settleCrowd();
         setMood(k_moodWinSmall);
         showAmountCounter(k_siskinBonus, m_bonusSpot->getCenter());
@@ -484,7 +485,7 @@ void Game_SiskinScreen::onLifted()
 {
     if (m_decided) {
         if (m_lifted == m_ballPosition) {
-            celebrate();
+            celebrate(k_wonTicks);
             return say(m_revealWinLine, k_gameEnd);
         }
         commiserate();

@@ -14,7 +14,6 @@ constexpr FTiming k_closing{700};
 constexpr FTiming k_curtainPull{700};
 constexpr int k_beforeVerdictMs = 1200;
 constexpr int k_winTicks = 8;
-constexpr int k_winTickGapMs = 200;
 constexpr Crowd::Raise k_sympathy{.durationMs = 3000, .level = 48, .applauseOnly = true};
 
 } // namespace
@@ -171,7 +170,7 @@ void Game_WarblerScreen::judge()
     gameLog.write("{}", won ? "won" : "lost");
     if (won) {
         setMood(k_moodWinBig);
-        getApplication().sound().playRepeatedEffect(k_winTicks, k_winTickGapMs);
+        playWinTicks(k_winTicks);
         getApplication().crowd().settleCrowd();
         remark(m_wonLine);
         return winPrize();

@@ -103,7 +103,6 @@ void Game_WhimbrelScreen::runPhase(WhimbrelPhase phase)
         showDigit(m_square);
         return prepareDraw();
     case k_end:
-        celebrate();
         return say(m_wonLine, [this] {
             m_resultData = {m_bag.strikes() == 0 ? 1 : 0};
             winPrize(m_bag.strikes() == 0 ? Grade::k_win : Grade::k_neutral);

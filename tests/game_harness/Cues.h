@@ -1,0 +1,69 @@
+#pragma once
+
+#include "game/screen/PricingGameScreen.h"
+#include "game/widgets/ContestantPanel.h"
+#include "game/widgets/ContestantWidget.h"
+#include "game_harness/GameRun.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+/// What a pricing game plays and shows about the moment it is won or lost, taken a frame at a time.
+struct Cues {
+    /// When each tick played, by the game's clock.
+    std::vector<std::int64_t> tickTimesMs;
+    /// The contestant's moods, each once as it came.
+    std::vector<Mood> moods;
+    /// The level of the applause a second after the moment: still up for a win that the crowd settles into,
+    /// down again when it was only raised for a time, or never raised.
+    int applauseAfterASecond = 0;
+
+    int ticks() const { return static_cast<int>(tickTimesMs.size()); }
+    /// Whether each tick came so long after the one before it, to within a frame: the timer is looked at once a frame.
+    bool ticksEvery(int gapMs) const
+    {
+        for (std::size_t tick = 1; tick < tickTimesMs.size(); ++tick) {
+            const std::int64_t gap = tickTimesMs[tick] - tickTimesMs[tick - 1];
+            if (std::abs(gap - gapMs) >= ApplicationDriver::k_frameMs)
+                return false;
+        }
+        return true;
+    }
+    bool showed(Mood mood) const { return std::ranges::find(moods, mood) != moods.end(); }
+};
+
+/// Does what brings the moment on, if anything, then steps the game a frame at a time until the moment has come, a
+/// second has gone by since and the ticks, if any, have ended.
+inline Cues watchCues(GameRun& game, const PricingGameScreen& screen, const std::function<bool()>& momentCame,
+                      const std::function<void()>& act = {}, int timeoutMs = 120'000)
+{
+    constexpr int k_applauseCheckMs = 1000;
+    const GameSound& sound = game.application().sound();
+    const ContestantWidget& contestant = screen.contestantPanel()->contestant();
+    Cues cues;
+    int ticksSeen = sound.ticksPlayed();
+    const std::int64_t start = game.now();
+    if (act)
+        act();
+    std::optional<std::int64_t> moment;
+    bool applauseHeard = false;
+    while (!moment || !applauseHeard || sound.isTicking()) {
+        const std::int64_t now = game.now();
+        if (now - start > timeoutMs)
+            throw std::runtime_error("The moment did not come in time");
+        for (; ticksSeen < sound.ticksPlayed(); ++ticksSeen)
+            cues.tickTimesMs.push_back(now);
+        if (cues.moods.empty() || cues.moods.back() != contestant.mood())
+            cues.moods.push_back(contestant.mood());
+        if (!moment && momentCame())
+            moment = now;
+        if (moment && !applauseHeard && now - *moment >= k_applauseCheckMs) {
+            cues.applauseAfterASecond = game.application().crowd().applauseLevel();
+            applauseHeard = true;
+        }
+        game.frame();
+    }
+    return cues;
+}
