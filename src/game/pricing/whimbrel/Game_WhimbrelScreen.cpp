@@ -38,7 +38,8 @@ Game_WhimbrelScreen::Game_WhimbrelScreen()
 
 WhimbrelBag Game_WhimbrelScreen::fetchPrice()
 {
-    fetchPrize(k_scriptWhimbrel, {.lowest = 10000, .highest = 99999, .gameType = k_screenWhimbrel});
+    fetchPrize(k_scriptWhimbrel,
+               {.lowest = 10000, .highest = 99999, .category = k_categoryCar, .gameType = k_screenWhimbrel});
     gameLog.write("Whimbrel price: {}", m_prizeProduct->roundedPrice());
     return WhimbrelBag(m_prizeProduct->roundedPrice(), service<FRandom>());
 }
