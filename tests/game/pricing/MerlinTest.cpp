@@ -308,3 +308,23 @@ TEST_F(MerlinPlayTest, KeepingEndsTheGameWithTheTicketInHand)
     // Two chips were never spent.
     EXPECT_EQ(chipsLeft(), 2);
 }
+
+TEST_F(MerlinPlayTest, TryingAgainRepeatsThePunchPromptOnlyForTheLastChip)
+{
+    const auto saysAPunchPrompt = [&] {
+        return std::ranges::any_of(screen().m_punchPromptLines,
+                                   [&](const SpokenLine& line) { return boxText() == textOf(line.text); });
+    };
+    call(true);
+    call(true);
+    call(true);
+    call(false);
+    for (const int chips : {2, 1}) {
+        punch(holeWith(250, false));
+        choose(tryAgainButton());
+        ASSERT_EQ(chipsLeft(), chips);
+        game.advance(1000);
+        ASSERT_TRUE(game.runUntil([&] { return !isTyping(); }));
+        EXPECT_EQ(saysAPunchPrompt(), chips == 1) << chips;
+    }
+}

@@ -477,8 +477,9 @@ void Game_MerlinScreen::onTryAgainClicked(FButton&)
     startPulse();
     m_keepButton->setVisible(false);
     m_tryAgainButton->setVisible(false);
-    // The last line asked to choose; the box now says what to do instead.
-    remark(m_punchPromptLines);
+    // With one chip to go the contestant is told to punch again; with more, the board blinks for itself.
+    if (m_punches.chips() == 1)
+        remark(m_punchPromptLines);
 }
 
 void Game_MerlinScreen::onKeepClicked(FButton&)
