@@ -98,16 +98,22 @@ protected:
         awaitBoard();
         game.click(screen.m_highlights[card]->button());
     }
-    void guess(int value)
+    /// Sets the dial, and confirms.
+    void enter(int value)
     {
-        ASSERT_TRUE(game.runUntil([&] { return screen.m_dial->isEnabled(); }, 60'000));
+        ASSERT_TRUE(game.runUntil([&] { return dialEnabled(); }, 60'000));
         game.run([&] {
             screen.m_dial->setValue(value);
             screen.m_confirm->setEnabled(true);
         });
         game.click(*screen.m_confirm);
-        EXPECT_FALSE(screen.m_dial->isEnabled());
     }
+    void guess(int value)
+    {
+        enter(value);
+        EXPECT_FALSE(dialEnabled());
+    }
+    bool dialEnabled() const { return screen.m_dial->isEnabled(); }
     void awaitChoice()
     {
         ASSERT_TRUE(game.runUntil([&] { return screen.m_choosing; }, 60'000));
@@ -172,6 +178,9 @@ TEST_F(TurnstonePlayTest, ThirtyFiveAgainstTwentyFourNinetyNinePaysTwentyFourAnd
     draw(0);
     draw(1);
     guess(35);
+    // The price comes up in whole dollars before the distance takes its place.
+    ASSERT_TRUE(game.runUntil([&] { return !screen.m_prices[0]->getText()->empty(); }));
+    EXPECT_EQ(*screen.m_prices[0]->getText(), L"$24");
     // The price is paid as soon as it is judged, whatever comes of the cards.
     awaitBoard();
     EXPECT_EQ(screen.paidAtOnce(), 24);
@@ -183,6 +192,20 @@ TEST_F(TurnstonePlayTest, ThirtyFiveAgainstTwentyFourNinetyNinePaysTwentyFourAnd
     awaitChoice();
     EXPECT_EQ(drawCount(), 3U);
     EXPECT_EQ(screen.paidAtOnce(), 24);
+}
+
+TEST_F(TurnstonePlayTest, AGuessOfNothingIsRefusedAndANearThirdGuessStillEarnsADraw)
+{
+    draw(0);
+    draw(1);
+    enter(0);
+    EXPECT_TRUE(dialEnabled());
+    guess(99);
+    guess(1);
+    guess(25);
+    draw(2);
+    awaitChoice();
+    EXPECT_EQ(drawCount(), 3U);
 }
 
 TEST_F(TurnstonePlayTest, CashingOutWithThreeCardsDownFilesThreeThousandAndWins)

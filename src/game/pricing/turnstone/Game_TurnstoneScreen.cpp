@@ -21,7 +21,6 @@ constexpr FTiming k_flashTiming{500};
 constexpr int k_edgeHalfHeight = 3;
 constexpr Crowd::Raise k_nearCheer{.durationMs = 3000, .level = Crowd::k_cheeringLevel};
 constexpr int k_winTicks = 8;
-constexpr int k_winTickGapMs = 200;
 
 /// The glow stands out from its card by a twentieth of the card's width at each side, and a tenth of its height above
 /// and below.
@@ -258,7 +257,7 @@ void Game_TurnstoneScreen::onConfirmClicked(FButton&)
 void Game_TurnstoneScreen::revealPrice()
 {
     const int cents = currentItem().priceInCents();
-    m_prices[m_current]->setText(formatShownCents(cents));
+    m_prices[m_current]->setText(formatAmount(cents / 100));
     setCents(L"{price}", cents);
     say(m_priceLine, k_verdict);
 }
@@ -400,6 +399,6 @@ void Game_TurnstoneScreen::finish()
 
 void Game_TurnstoneScreen::cheer()
 {
-    getApplication().sound().playRepeatedEffect(k_winTicks, k_winTickGapMs);
+    playWinTicks(k_winTicks);
     getApplication().crowd().settleCrowd();
 }
