@@ -2,6 +2,7 @@
 
 #include "framework/core/FDebug.h"
 #include "framework/files/Bytes.h"
+#include "framework/scene/formats/ReaderOf.h"
 
 #include <atomic>
 #include <cstdint>
@@ -94,7 +95,10 @@ protected:
         if (!bytes)
             return std::nullopt;
         try {
-            return File::read(*bytes, extras...);
+            if constexpr (requires { File::read(*bytes, extras..., ReaderOf::k_sceneLibrary); })
+                return File::read(*bytes, extras..., ReaderOf::k_sceneLibrary);
+            else
+                return File::read(*bytes, extras...);
         } catch (const FDebug::LoomcraftException&) {
             return std::nullopt;
         }

@@ -14,6 +14,7 @@ std::size_t FSoftwareSkin::read(ByteView bytes)
     if (!m_file.skin.empty()) {
         m_deformedPositions = m_file.positions;
         m_deformedNormals = m_file.normals;
+        m_deformedNormals.resize(m_file.positions.size());
     }
     m_deformations = 0;
     return end;
@@ -26,10 +27,13 @@ void FSoftwareSkin::deform(const FSkeleton& skeleton)
     const std::span<const FBone> bones = skeleton.bones();
     for (const ModelFile::SkinRecord& record : m_file.skin) {
         const std::span<const std::uint16_t> boneIndices = std::span(record.bones).first(record.boneCount);
-        if (!std::ranges::all_of(boneIndices, [&](std::uint16_t bone) { return bone < bones.size(); }))
+        // A record on no position, or on a bone that the skeleton lacks, moves nothing; a position past the normals
+        // moves with none.
+        if (record.position >= m_file.positions.size() ||
+            !std::ranges::all_of(boneIndices, [&](std::uint16_t bone) { return bone < bones.size(); }))
             continue;
         const FVector3 position = m_file.positions[record.position];
-        const FVector3 normal = m_file.normals[record.position];
+        const FVector3 normal = record.position < m_file.normals.size() ? m_file.normals[record.position] : FVector3{};
         FVector3 movedPosition;
         FVector3 movedNormal;
         for (std::size_t i = 0; i < boneIndices.size(); ++i) {

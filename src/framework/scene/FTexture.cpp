@@ -97,7 +97,7 @@ void FTexture::decode(std::string_view path, ByteView file)
 {
     switch (fileKind(path)) {
     case TextureFile::k_png: m_pixels = readPngTexture(file); return;
-    case TextureFile::k_dds: m_pixels = readDxt1Dds(file); return;
+    case TextureFile::k_dds: m_pixels = readDds(file); return;
     case TextureFile::k_unknown: FDebug::corruptedFile().raiseText("i can't load this surface");
     }
 }

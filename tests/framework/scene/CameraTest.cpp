@@ -114,6 +114,31 @@ TEST_F(Camera, ADamagedFileLeavesItAsItWasMade)
     }
 }
 
+// Of what the engine would refuse, only a key frame that is no number: a track is searched by its key frames.
+TEST_F(Camera, TakesAFlightWithoutAFieldOfViewOrWithANumberThatIsNotFinite)
+{
+    CameraFile unsized = flight();
+    unsized.fieldOfView = {};
+    const FCamera& unsizedCamera = load<FCamera>("unsized.cam", unsized);
+    EXPECT_EQ(unsizedCamera.eye(), (FVector3{0, 0, -10}));
+    EXPECT_EQ(unsizedCamera.verticalFieldOfView(), 45);
+
+    // The second eye's height, then the second eye's key frame, after the frame count and the eye track's count.
+    const auto withNaN = [](std::size_t offset) {
+        Bytes bytes = flight().write();
+        constexpr std::array<std::uint8_t, 4> k_nan{0x00, 0x00, 0xC0, 0x7F};
+        std::ranges::copy(k_nan, bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+        return bytes;
+    };
+    addFile("odd.cam", withNaN(32));
+    FCamera& oddCamera = camera("odd.cam");
+    EXPECT_EQ(oddCamera.eye(), (FVector3{0, 0, -10}));
+    EXPECT_EQ(oddCamera.verticalFieldOfView(), 30);
+
+    addFile("lost.cam", withNaN(12));
+    EXPECT_EQ(camera("lost.cam").verticalFieldOfView(), 45) << "left as it was made";
+}
+
 TEST_F(Camera, FollowsABoneWithItsLag)
 {
     FSceneModel& model = body();

@@ -76,15 +76,24 @@ TEST_F(SoftwareSkin, HasNoOutputsWithoutBones)
 TEST_F(SoftwareSkin, RefusesADamagedSkinAndKeepsWhatItHad)
 {
     m_skin.read(m_file.writeSkin());
-    Bytes pastThePoints = m_file.writeSkin();
-    // The vertex index of the first record follows the pool and the three group sizes.
-    pastThePoints[pastThePoints.size() - 2 * 3 - 4 * 5 - 2 * 6] = 9;
-    std::vector<Bytes> damaged = damagedCopies(m_file.writeSkin());
-    damaged.push_back(pastThePoints);
-    for (const Bytes& bytes : damaged)
+    for (const Bytes& bytes : damagedCopies(m_file.writeSkin()))
         EXPECT_THROW(m_skin.read(bytes), FDebug::LoomcraftException) << bytes.size() << " bytes";
     EXPECT_EQ(m_skin.positions().size(), 4u);
     EXPECT_EQ(m_skin.deformedPositions().size(), 4u);
+}
+
+// Point 2 has no normal, and a fourth record names a point that is not there.
+TEST_F(SoftwareSkin, TakesFewerNormalsThanPointsAndSkipsARecordOnNoPoint)
+{
+    m_file.normals.resize(2);
+    m_file.skin.push_back({.position = 9, .boneCount = 1, .bones = {0}});
+    m_skin.read(m_file.writeSkin());
+    m_skin.deform(*m_skeleton);
+    EXPECT_EQ(m_skin.deformedPositions().size(), 4u);
+    EXPECT_EQ(m_skin.deformedNormals().size(), 4u);
+    EXPECT_EQ(m_skin.deformedPositions()[0], (FVector3{3, 1, 1}));
+    EXPECT_EQ(m_skin.deformedNormals()[0], (FVector3{0, 1, 0}));
+    EXPECT_EQ(m_skin.deformedNormals()[2], FVector3{});
 }
 
 } // namespace

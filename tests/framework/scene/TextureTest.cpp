@@ -1,7 +1,9 @@
 #include "MaterialRig.h"
+#include "framework/files/ByteWriter.h"
 #include "framework/media/image/Dxt1.h"
 #include "framework/scene/FMaterialDescriptor.h"
 #include "framework/scene/FPlayController.h"
+#include "support/Failures.h"
 
 namespace {
 
@@ -54,6 +56,53 @@ TEST_F(Texture, IsOpaqueAndTopRowFirst)
     const FTexture* blocks = load<FTexture>("blocks.dds");
     EXPECT_EQ(blocks->size(), (FSize{5, 3}));
     EXPECT_EQ(blocks->pixels(), Bitmap({5, 3}, FColor::rgba(255, 0, 0)));
+}
+
+/// A ".dds" file of 4 x 4 pixels: of blocks under the code, or without one of pixels of the bits that the masks of
+/// red, green and blue place.
+Bytes ddsFile(std::string_view code, const Bytes& data, std::uint32_t bits = 0)
+{
+    LittleEndianWriter writer;
+    writer.writeBytes(asBytes("DDS "));
+    for (const std::uint32_t word : {124u, 0x1007u, 4u, 4u})
+        writer.writeInt32(word);
+    writer.writeBytes(Bytes(80 - writer.size()));
+    writer.writeInt32(code.empty() ? 0x40 : 0x4);
+    writer.writeBytes(code.empty() ? Bytes(4) : asBytes(code));
+    for (const std::uint32_t word : {bits, 0xFF0000u, 0xFF00u, 0xFFu})
+        writer.writeInt32(word);
+    writer.writeBytes(Bytes(128 - writer.size()));
+    writer.writeBytes(data);
+    return writer.take();
+}
+
+TEST_F(Texture, ReadsTheCommonKindsOfDdsFileAndRefusesTheOthersByName)
+{
+    // Both end colours red, every texel the last of the four: black where the block may be clear, else red.
+    const Bytes colours{0x00, 0xF8, 0x00, 0xF8, 0xFF, 0xFF, 0xFF, 0xFF};
+    Bytes alphaThenColours(8, 0x55);
+    alphaThenColours.insert(alphaThenColours.end(), colours.begin(), colours.end());
+    Bytes bgr, bgrx;
+    for (int i = 0; i < 16; ++i) {
+        bgr.insert(bgr.end(), {0, 0, 255});
+        bgrx.insert(bgrx.end(), {0, 0, 255, 0});
+    }
+    const struct {
+        std::string name;
+        Bytes file;
+        FColor seen;
+    } cases[] = {{"dxt1.dds", ddsFile("DXT1", colours), k_black},
+                 {"dxt3.dds", ddsFile("DXT3", alphaThenColours), FColor::rgba(255, 0, 0)},
+                 {"dxt5.dds", ddsFile("DXT5", alphaThenColours), FColor::rgba(255, 0, 0)},
+                 {"rgb.dds", ddsFile("", bgr, 24), FColor::rgba(255, 0, 0)},
+                 {"rgbx.dds", ddsFile("", bgrx, 32), FColor::rgba(255, 0, 0)}};
+    for (const auto& [name, file, seen] : cases) {
+        m_context.addFile(name, file);
+        EXPECT_EQ(load<FTexture>(name)->pixels(), Bitmap({4, 4}, seen)) << name;
+    }
+    EXPECT_THAT([&] { readDds(ddsFile("ATI2", alphaThenColours)); }, failsWith("ATI2"));
+    EXPECT_THAT([&] { readDds(ddsFile("", bgr, 16)); }, failsWith("24"));
+    EXPECT_THAT([&] { readDds(ddsFile("", Bytes(47), 24)); }, failsWith("missing"));
 }
 
 TEST_F(Texture, ADamagedFileFailsIt)

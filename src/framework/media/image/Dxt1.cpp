@@ -3,6 +3,8 @@
 #include "framework/files/ByteReader.h"
 #include "framework/files/ByteWriter.h"
 
+#include <fmt/core.h>
+
 #include <array>
 #include <cstdlib>
 
@@ -117,11 +119,22 @@ namespace {
 constexpr std::string_view k_ddsMagic = "DDS ";
 constexpr std::size_t k_ddsHeaderSize = 124;
 constexpr std::size_t k_ddsHeightOffset = 12;
+constexpr std::size_t k_ddsFormatFlagsOffset = 80;
 constexpr std::size_t k_ddsFourCcOffset = 84;
+constexpr std::uint32_t k_ddsRgbFlag = 0x40;
 constexpr std::size_t k_ddsDataOffset = 4 + k_ddsHeaderSize;
 constexpr std::string_view k_dxt1 = "DXT1";
 
 constexpr std::size_t k_blockBytes = 8;
+
+/// A four-character code as it can be shown, whatever bytes it holds.
+std::string printable(std::string code)
+{
+    for (char& c : code)
+        if (c < ' ' || c > '~')
+            c = '?';
+    return code;
+}
 
 std::size_t blocksAcross(int side)
 {
@@ -133,29 +146,36 @@ FColor colorOf(const Rgb& color)
     return FColor::rgba(color[0], color[1], color[2]);
 }
 
-/// The first colour above the second gives two colours between them; otherwise one halfway, and black.
-std::array<FColor, 4> blockColors(int first, int second)
+/// The first colour above the second gives two colours between them; otherwise one halfway, and black. Blocks that
+/// carry their alpha apart always have the two colours between.
+std::array<FColor, 4> blockColors(int first, int second, bool fourColours)
 {
     const Rgb a = unpack565(first), b = unpack565(second);
-    if (first > second)
+    if (first > second || fourColours)
         return {colorOf(a), colorOf(b), colorOf(thirdOfTheWay(a, b)), colorOf(thirdOfTheWay(b, a))};
     const Rgb half{(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
     return {colorOf(a), colorOf(b), colorOf(half), k_black};
 }
 
-} // namespace
+/// The kinds of ".dds" pixels: blocks of colours alone, blocks whose 8 bytes of alpha come before the colours (which
+/// a surface does without), or one pixel after another of 24 or 32 bits.
+enum class DdsPixels { k_dxt1, k_alphaBlocks, k_rgb };
 
-Bitmap decompressDxt1(ByteView blocks, FSize size)
+Bitmap decompressBlocks(ByteView blocks, FSize size, DdsPixels kind)
 {
     checkImageSize(size);
     const std::size_t across = blocksAcross(size.width);
-    FDebug::checkFile(blocks.size() / k_blockBytes >= across * blocksAcross(size.height), "DXT1 blocks are missing");
+    const std::size_t blockBytes = kind == DdsPixels::k_dxt1 ? k_blockBytes : 2 * k_blockBytes;
+    // Said of the commonest kind, which the other two extend.
+    FDebug::checkFile(blocks.size() / blockBytes >= across * blocksAcross(size.height), "DXT1 blocks are missing");
     LittleEndianReader reader(blocks);
     Bitmap image(size);
     for (int top = 0; top < size.height; top += k_blockSide)
         for (int left = 0; left < size.width; left += k_blockSide) {
+            if (kind == DdsPixels::k_alphaBlocks)
+                reader.skip(k_blockBytes);
             const int first = reader.readUShort();
-            const std::array colors = blockColors(first, reader.readUShort());
+            const std::array colors = blockColors(first, reader.readUShort(), kind == DdsPixels::k_alphaBlocks);
             const std::uint32_t codes = reader.readUInt();
             for (int i = 0; i < k_blockSide * k_blockSide; ++i) {
                 const int x = left + i % k_blockSide, y = top + i / k_blockSide;
@@ -164,6 +184,42 @@ Bitmap decompressDxt1(ByteView blocks, FSize size)
             }
         }
     return image;
+}
+
+/// A channel of 8 bits: its mask, and how far it is shifted up.
+int shiftOf(std::uint32_t mask)
+{
+    for (int shift = 0; shift <= 24; shift += 8)
+        if (mask == 0xFFu << shift)
+            return shift;
+    FDebug::corruptedFile().raiseText("the DDS file's colours are not of 8 bits each");
+}
+
+/// Rows from the top, each pixel `bits` / 8 bytes little-endian, its colours where the masks say.
+Bitmap readPixels(ByteView pixels, FSize size, std::uint32_t bits, const std::array<std::uint32_t, 3>& masks)
+{
+    checkImageSize(size);
+    FDebug::checkFile(bits == 24 || bits == 32, "the DDS file's pixels are neither of 24 nor of 32 bits");
+    const std::array shifts{shiftOf(masks[0]), shiftOf(masks[1]), shiftOf(masks[2])};
+    const std::size_t bytes = bits / 8;
+    const auto count = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
+    FDebug::checkFile(pixels.size() / bytes >= count, "pixels are missing");
+    Bitmap image(size);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t word = 0;
+        for (std::size_t b = 0; b < bytes; ++b)
+            word |= std::uint32_t{pixels[i * bytes + b]} << 8 * b;
+        const auto channel = [&](std::size_t c) { return static_cast<int>(word >> shifts[c] & 0xFF); };
+        image.pixels[i] = FColor::rgba(channel(0), channel(1), channel(2));
+    }
+    return image;
+}
+
+} // namespace
+
+Bitmap decompressDxt1(ByteView blocks, FSize size)
+{
+    return decompressBlocks(blocks, size, DdsPixels::k_dxt1);
 }
 
 Bitmap readDxt1Dds(ByteView file)
@@ -178,6 +234,32 @@ Bitmap readDxt1Dds(ByteView file)
     FDebug::checkFile(asText(reader.readBytes(k_dxt1.size())) == k_dxt1, "the DDS file does not hold DXT1");
     reader.seek(k_ddsDataOffset);
     return decompressDxt1(reader.readBytes(reader.remaining()), {width, height});
+}
+
+Bitmap readDds(ByteView file)
+{
+    LittleEndianReader reader(file);
+    FDebug::checkFile(asText(reader.readBytes(k_ddsMagic.size())) == k_ddsMagic, "not a DDS file");
+    FDebug::checkFile(reader.readUInt() == k_ddsHeaderSize, "the DDS header has the wrong size");
+    reader.seek(k_ddsHeightOffset);
+    const auto height = static_cast<int>(std::min<std::uint32_t>(reader.readUInt(), k_maxImageSide + 1));
+    const auto width = static_cast<int>(std::min<std::uint32_t>(reader.readUInt(), k_maxImageSide + 1));
+    reader.seek(k_ddsFormatFlagsOffset);
+    const std::uint32_t flags = reader.readUInt();
+    const std::string fourCc(asText(reader.readBytes(4)));
+    const std::uint32_t bits = reader.readUInt();
+    const std::array masks{reader.readUInt(), reader.readUInt(), reader.readUInt()};
+    reader.seek(k_ddsDataOffset);
+    const ByteView data = reader.readBytes(reader.remaining());
+    // Files that name no kind of pixels but hold a code are taken by their code.
+    if (!(flags & k_ddsRgbFlag)) {
+        if (fourCc == k_dxt1)
+            return decompressBlocks(data, {width, height}, DdsPixels::k_dxt1);
+        if (fourCc == "DXT3" || fourCc == "DXT5")
+            return decompressBlocks(data, {width, height}, DdsPixels::k_alphaBlocks);
+        FDebug::corruptedFile().raiseText(fmt::format("the DDS file holds {}, which i can't read", printable(fourCc)));
+    }
+    return readPixels(data, {width, height}, bits, masks);
 }
 
 Bytes writeDxt1Dds(const Bitmap& image)

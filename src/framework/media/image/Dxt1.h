@@ -15,5 +15,8 @@ Bitmap decompressDxt1(ByteView blocks, FSize size);
 
 /// The largest level of a ".dds" file of DXT1 blocks. A file of any other kind is a file-corrupted failure.
 Bitmap readDxt1Dds(ByteView file);
+/// The largest level of a ".dds" file of DXT1, DXT3 or DXT5 blocks, or of pixels of 24 or 32 bits with 8 for each
+/// colour. Alpha is dropped. Any other kind is a file-corrupted failure that names it.
+Bitmap readDds(ByteView file);
 /// A ".dds" file of one level.
 Bytes writeDxt1Dds(const Bitmap& image);

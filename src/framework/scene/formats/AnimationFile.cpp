@@ -22,9 +22,9 @@ static void code(Coder& coder, ModelAnimationFile& file)
     coder(file.header, file.position, file.rotation);
 }
 
-SkinAnimationFile SkinAnimationFile::read(ByteView bytes)
+SkinAnimationFile SkinAnimationFile::read(ByteView bytes, ReaderOf reader)
 {
-    return decode<SkinAnimationFile>(bytes);
+    return decodeWith<SkinAnimationFile>(bytes, reader);
 }
 
 Bytes SkinAnimationFile::write() const
@@ -32,9 +32,9 @@ Bytes SkinAnimationFile::write() const
     return encode(*this);
 }
 
-ModelAnimationFile ModelAnimationFile::read(ByteView bytes)
+ModelAnimationFile ModelAnimationFile::read(ByteView bytes, ReaderOf reader)
 {
-    return decode<ModelAnimationFile>(bytes);
+    return decodeWith<ModelAnimationFile>(bytes, reader);
 }
 
 Bytes ModelAnimationFile::write() const

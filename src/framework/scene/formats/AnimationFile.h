@@ -3,6 +3,7 @@
 #include "framework/files/Bytes.h"
 #include "framework/scene/formats/FTrack.h"
 #include "framework/scene/formats/FTrackEvents.h"
+#include "framework/scene/formats/ReaderOf.h"
 
 /// The two kinds of ".anm" file. Nothing in the bytes tells them apart.
 
@@ -23,7 +24,7 @@ struct SkinAnimationFile {
     std::vector<BoneTrack> tracks;
     FTrackEvents events;
 
-    static SkinAnimationFile read(ByteView bytes);
+    static SkinAnimationFile read(ByteView bytes, ReaderOf reader = ReaderOf::k_engine);
     Bytes write() const;
     friend bool operator==(const SkinAnimationFile&, const SkinAnimationFile&) = default;
 };
@@ -34,7 +35,7 @@ struct ModelAnimationFile {
     FVec3Track position;
     FQuatTrack rotation;
 
-    static ModelAnimationFile read(ByteView bytes);
+    static ModelAnimationFile read(ByteView bytes, ReaderOf reader = ReaderOf::k_engine);
     Bytes write() const;
     friend bool operator==(const ModelAnimationFile&, const ModelAnimationFile&) = default;
 };

@@ -10,12 +10,15 @@ static void code(Coder& coder, CameraFile& file)
     coder(file.target);
     coder.reserved(4);
     coder(file.fieldOfView);
-    FDebug::checkFile(!file.fieldOfView.isEmpty(), "the camera has no field of view");
 }
 
-CameraFile CameraFile::read(ByteView bytes)
+CameraFile CameraFile::read(ByteView bytes, ReaderOf reader)
 {
-    return decode<CameraFile>(bytes);
+    CameraFile file = decodeWith<CameraFile>(bytes, reader);
+    // The library's camera keeps the field of view that it has.
+    FDebug::checkFile(reader == ReaderOf::k_sceneLibrary || !file.fieldOfView.isEmpty(),
+                      "the camera has no field of view");
+    return file;
 }
 
 Bytes CameraFile::write() const

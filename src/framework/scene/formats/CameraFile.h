@@ -2,6 +2,7 @@
 
 #include "framework/files/Bytes.h"
 #include "framework/scene/formats/FTrack.h"
+#include "framework/scene/formats/ReaderOf.h"
 
 /// A ".cam" file: a flight at 30 frames a second, with +y up. A moving track needs a key at the frame count.
 struct CameraFile {
@@ -10,7 +11,7 @@ struct CameraFile {
     FVec3Track target;
     FFloatTrack fieldOfView; ///< Vertical, in degrees. At least one key.
 
-    static CameraFile read(ByteView bytes);
+    static CameraFile read(ByteView bytes, ReaderOf reader = ReaderOf::k_engine);
     Bytes write() const;
     friend bool operator==(const CameraFile&, const CameraFile&) = default;
 };

@@ -4,6 +4,7 @@
 #include "framework/files/ByteWriter.h"
 #include "framework/scene/formats/FTrack.h"
 #include "framework/scene/formats/FTrackEvents.h"
+#include "framework/scene/formats/ReaderOf.h"
 #include "platform/Geometry.h"
 
 /// For walking a list that is either there to be written, or grows as it is read. Growing by single elements keeps
@@ -103,6 +104,9 @@ private:
     {
         field(track.frames);
         elements(track.values, track.frames.size());
+        // A key frame is looked for among the others: it must be a number, whatever the values are.
+        FDebug::checkFile(std::ranges::all_of(track.frames, [](float frame) { return std::isfinite(frame); }),
+                          "a key frame is not finite");
         FDebug::checkFile(std::ranges::is_sorted(track.frames), "key frames are out of order");
         // The files were made for players that count keys in 16 bits.
         FDebug::checkFile(track.frames.size() <= k_mostKeys, "more key frames than a track may have");
@@ -120,7 +124,7 @@ private:
 
 class Decoder final : public Coding<Decoder> {
 public:
-    explicit Decoder(ByteView bytes) : m_reader(bytes) {}
+    explicit Decoder(ByteView bytes, ReaderOf reader = ReaderOf::k_engine) : m_reader(bytes), m_readerOf(reader) {}
 
     void reserved(std::size_t bytes) { m_reader.skip(bytes); }
     /// How far it has read.
@@ -134,11 +138,12 @@ public:
     void primitive(float& value)
     {
         value = m_reader.readFloat();
-        FDebug::checkFile(std::isfinite(value), "a number is not finite");
+        FDebug::checkFile(m_readerOf == ReaderOf::k_sceneLibrary || std::isfinite(value), "a number is not finite");
     }
 
 private:
     LittleEndianReader m_reader;
+    ReaderOf m_readerOf;
 };
 
 class Encoder final : public Coding<Encoder> {
@@ -174,6 +179,15 @@ void codeFlipBooks(Coder& coder, std::vector<Record>& records, const TextureCoun
         coder(record.slot, record.name);
         coder.elements(record.coordinates, textureCount ? textureCount(record.name) : record.coordinates.size());
     }
+}
+
+template <class File, class... Extras>
+File decodeWith(ByteView bytes, ReaderOf reader, const Extras&... extras)
+{
+    Decoder decoder(bytes, reader);
+    File file;
+    code(decoder, file, extras...);
+    return file;
 }
 
 template <class File, class... Extras>

@@ -9,14 +9,19 @@ void checkIndices(const std::vector<std::uint16_t>& indices, std::size_t limit, 
     FDebug::checkFile(std::ranges::all_of(indices, [limit](std::size_t index) { return index < limit; }), cause);
 }
 
+/// Whole: a normal for each position, and every skin record on one. The effect-shaded models are read as their
+/// software skin takes them: it does without the normals past the end of theirs, and skips records on no position.
+enum class Pool { k_whole, k_asSkinned };
+
 template <class Coder>
-void codePool(Coder& coder, ModelFile& file)
+void codePool(Coder& coder, ModelFile& file, Pool pool)
 {
     const std::size_t positionCount = coder.count(file.positions);
     const std::size_t normalCount = coder.count(file.normals);
     const std::size_t colorCount = coder.count(file.colors);
     const std::size_t coordinateCount = coder.count(file.coordinates);
-    FDebug::checkFile(normalCount == positionCount, "there must be a normal for each position");
+    FDebug::checkFile(pool == Pool::k_asSkinned || normalCount == positionCount,
+                      "there must be a normal for each position");
     coder.elements(file.positions, positionCount);
     coder.elements(file.normals, normalCount);
     coder.elements(file.colors, colorCount);
@@ -24,7 +29,7 @@ void codePool(Coder& coder, ModelFile& file)
 }
 
 template <class Coder>
-void codeSkin(Coder& coder, ModelFile& file)
+void codeSkin(Coder& coder, ModelFile& file, Pool pool)
 {
     using Record = ModelFile::SkinRecord;
     std::ranges::stable_sort(file.skin, {}, &Record::boneCount);
@@ -41,7 +46,8 @@ void codeSkin(Coder& coder, ModelFile& file)
             Record& record = elementAt(file.skin, next++);
             record.boneCount = static_cast<std::uint16_t>(boneCount);
             coder(record.position);
-            FDebug::checkFile(record.position < file.positions.size(), "a skin record names no position");
+            FDebug::checkFile(pool == Pool::k_asSkinned || record.position < file.positions.size(),
+                              "a skin record names no position");
         }
     for (Record& record : file.skin)
         for (std::uint16_t& bone : std::span(record.bones).first(record.boneCount))
@@ -53,10 +59,10 @@ void codeSkin(Coder& coder, ModelFile& file)
 
 /// The sections that the two kinds of model share.
 template <class Coder>
-void codeSkinSections(Coder& coder, ModelFile& file)
+void codeSkinSections(Coder& coder, ModelFile& file, Pool pool = Pool::k_whole)
 {
-    codePool(coder, file);
-    codeSkin(coder, file);
+    codePool(coder, file, pool);
+    codeSkin(coder, file, pool);
 }
 
 template <class Coder>
@@ -117,9 +123,9 @@ static void code(Coder& coder, ModelFile& file)
 
 ModelFile ModelFile::readSkin(ByteView bytes, std::size_t& end)
 {
-    Decoder decoder(bytes);
+    Decoder decoder(bytes, ReaderOf::k_sceneLibrary);
     ModelFile file;
-    codeSkinSections(decoder, file);
+    codeSkinSections(decoder, file, Pool::k_asSkinned);
     end = decoder.position();
     return file;
 }
@@ -128,7 +134,7 @@ Bytes ModelFile::writeSkin() const
 {
     Encoder encoder;
     ModelFile copy = *this;
-    codeSkinSections(encoder, copy);
+    codeSkinSections(encoder, copy, Pool::k_asSkinned);
     return encoder.take();
 }
 

@@ -23,7 +23,8 @@ static void code(Coder& coder, ModelMaterialFile& file, const ModelMaterialFile:
 
 ModelMaterialFile ModelMaterialFile::read(ByteView bytes, const TextureCount& textureCount)
 {
-    return decode<ModelMaterialFile>(bytes, textureCount);
+    // Only the effect-shaded library reads these.
+    return decodeWith<ModelMaterialFile>(bytes, ReaderOf::k_sceneLibrary, textureCount);
 }
 
 Bytes ModelMaterialFile::write() const

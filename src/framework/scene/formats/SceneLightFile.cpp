@@ -12,7 +12,8 @@ static void code(Coder& coder, SceneLightFile& file)
 
 SceneLightFile SceneLightFile::read(ByteView bytes)
 {
-    return decode<SceneLightFile>(bytes);
+    // Only the effect-shaded library reads these.
+    return decodeWith<SceneLightFile>(bytes, ReaderOf::k_sceneLibrary);
 }
 
 Bytes SceneLightFile::write() const

@@ -63,7 +63,8 @@ static void code(Coder& coder, SceneModelFile& file, const SceneModelFile::Pool&
 
 SceneModelFile SceneModelFile::read(ByteView bytes, const Pool& pool)
 {
-    return decode<SceneModelFile>(bytes, pool);
+    // Only the effect-shaded library reads these.
+    return decodeWith<SceneModelFile>(bytes, ReaderOf::k_sceneLibrary, pool);
 }
 
 Bytes SceneModelFile::write() const

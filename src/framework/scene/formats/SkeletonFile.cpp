@@ -19,9 +19,9 @@ static void code(Coder& coder, SkeletonFile& file)
     }
 }
 
-SkeletonFile SkeletonFile::read(ByteView bytes)
+SkeletonFile SkeletonFile::read(ByteView bytes, ReaderOf reader)
 {
-    return decode<SkeletonFile>(bytes);
+    return decodeWith<SkeletonFile>(bytes, reader);
 }
 
 Bytes SkeletonFile::write() const

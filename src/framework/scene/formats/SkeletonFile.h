@@ -2,6 +2,7 @@
 
 #include "framework/core/FMath.h"
 #include "framework/files/Bytes.h"
+#include "framework/scene/formats/ReaderOf.h"
 
 #include <cstdint>
 
@@ -19,7 +20,7 @@ struct SkeletonFile {
 
     std::vector<Bone> bones;
 
-    static SkeletonFile read(ByteView bytes);
+    static SkeletonFile read(ByteView bytes, ReaderOf reader = ReaderOf::k_engine);
     Bytes write() const;
     friend bool operator==(const SkeletonFile&, const SkeletonFile&) = default;
 };

@@ -8,9 +8,9 @@ static void code(Coder& coder, TextureAnimFile& file)
     coder(file.slot, file.textures, file.names, file.frameCount, file.speed, file.framesPerSecond);
 }
 
-TextureAnimFile TextureAnimFile::read(ByteView bytes)
+TextureAnimFile TextureAnimFile::read(ByteView bytes, ReaderOf reader)
 {
-    return decode<TextureAnimFile>(bytes);
+    return decodeWith<TextureAnimFile>(bytes, reader);
 }
 
 Bytes TextureAnimFile::write() const

@@ -2,6 +2,7 @@
 
 #include "framework/files/Bytes.h"
 #include "framework/scene/formats/FTrack.h"
+#include "framework/scene/formats/ReaderOf.h"
 
 #include <cstdint>
 
@@ -15,7 +16,7 @@ struct TextureAnimFile {
     float speed = 1;
     float framesPerSecond = 30;
 
-    static TextureAnimFile read(ByteView bytes);
+    static TextureAnimFile read(ByteView bytes, ReaderOf reader = ReaderOf::k_engine);
     Bytes write() const;
     friend bool operator==(const TextureAnimFile&, const TextureAnimFile&) = default;
 };

@@ -52,7 +52,8 @@ static void code(Coder& coder, File& file)
 
 VertexColorAnimationFile VertexColorAnimationFile::read(ByteView bytes)
 {
-    return decode<VertexColorAnimationFile>(bytes);
+    // Only the effect-shaded library reads these.
+    return decodeWith<VertexColorAnimationFile>(bytes, ReaderOf::k_sceneLibrary);
 }
 
 Bytes VertexColorAnimationFile::write() const
