@@ -43,7 +43,8 @@ void compare(const std::vector<std::string>& plays)
     Figures bare = measure("--bare", 3);
     Figures start = measure("--start", 3);
     printRatio("first frame", start["first-frame"], bare["first-frame"], "ms", 2);
-    fmt::print("{:<24} {:7.1f} % of a core  (under 8)\n", "minimised", start["minimised"]);
+    fmt::print("{:<24} {:7.1f} % of a core  (at most 2){}\n", "minimised", start["minimised"],
+               start["minimised"] > 2 ? "  MISSED" : "");
 
     Figures worst;
     for (const std::string& play : plays)
@@ -51,9 +52,9 @@ void compare(const std::vector<std::string>& plays)
             worst[name] = std::max(worst[name], value);
     for (const auto& [name, value] : worst) {
         if (name == "memory")
-            printRatio("peak memory", value, bare["memory"], "MB", 2.5);
+            printRatio("peak memory", value, bare["memory"], "MB", 2);
         else if (name.starts_with("frame"))
-            printRatio("frame CPU, screen " + name.substr(6), value, bare["frame"], "ms", 6);
+            printRatio("frame CPU, screen " + name.substr(6), value, bare["frame"], "ms", 4);
         else
             printRatio("building screen " + name.substr(6), value, bare["first-frame"], "ms", 1);
     }

@@ -5,6 +5,8 @@
 namespace {
 
 constexpr int k_periodMs = 1;
+/// While the window is minimised nothing is drawn, and the loop only has to notice the window coming back.
+constexpr int k_minimizedPeriodMs = 20;
 constexpr int k_shortestFrameMs = 12;
 constexpr int k_eventsPerPass = 64;
 
@@ -58,6 +60,7 @@ void FProcessModule::update(int elapsedMs)
         notify([&](FMainLoopListener& listener) { listener.onWindowEvent(*event); });
     }
 
+    setUpdatePeriod(window.isMinimized() ? k_minimizedPeriodMs : k_periodMs);
     if (const std::int64_t now = context().now(); now - m_lastPaint > k_shortestFrameMs && !window.isMinimized()) {
         m_lastPaint = now;
         notify([](FMainLoopListener& listener) { listener.onPaint(); });

@@ -88,6 +88,12 @@ void FThreadedModule::requestUpdate()
     m_wake.notify_one();
 }
 
+void FThreadedModule::setUpdatePeriod(int milliseconds)
+{
+    const std::lock_guard lock(m_mutex);
+    m_periodMs = milliseconds;
+}
+
 void FThreadedModule::adoptCurrentThread()
 {
     m_threadId = std::this_thread::get_id();

@@ -46,6 +46,8 @@ protected:
     FThreadedModule(ModuleLevel level, int updatePeriodMs);
 
     virtual void update(int /*elapsedMs*/) {}
+    /// From the next update on; the module's own thread, or a job, sets it.
+    void setUpdatePeriod(int milliseconds);
     /// Every job, update and hook goes through here, so that a module can put a lock around them.
     virtual void execute(const Job& job) { job(); }
     /// After each update and after each batch of jobs; not called through `execute`.
@@ -74,7 +76,7 @@ private:
     void runJobs(std::size_t most);
     bool isStopping() const;
 
-    const int m_periodMs;
+    int m_periodMs;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<QueuedJob> m_jobs;

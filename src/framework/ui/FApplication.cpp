@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int k_updatePeriodMs = 1;
+/// While the window is minimised the game is paused and nothing is shown, so the screen is updated less often.
+constexpr int k_suspendedPeriodMs = 20;
 /// So that what was pressed while a screen loaded does not land on it.
 constexpr int k_updatesWithoutInput = 2;
 
@@ -318,12 +320,14 @@ void FApplication::onActivate(bool active)
 
 void FApplication::onSuspend()
 {
+    setUpdatePeriod(k_suspendedPeriodMs);
     if (currentScreen())
         currentScreen()->onSuspend();
 }
 
 void FApplication::onResume()
 {
+    setUpdatePeriod(k_updatePeriodMs);
     if (currentScreen())
         currentScreen()->onResume();
 }

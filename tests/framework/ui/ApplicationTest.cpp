@@ -1,6 +1,7 @@
 #include "UiTest.h"
 #include "framework/core/FProcessModule.h"
 
+#include <numeric>
 #include <thread>
 
 using platform::WindowEvent;
@@ -96,6 +97,29 @@ TEST_F(ApplicationTest, InputRestsWhileScreensChangeAndTheWindowsStateReachesThe
     m_driver.send({WindowEvent::k_closeRequested});
     EXPECT_THAT(m_log, ElementsAre("a key", "a suspended", "a resumed"));
     EXPECT_TRUE(service<FProcessModule>().isQuitting());
+}
+
+TEST_F(ApplicationTest, AMinimisedGameUpdatesItsScreenEvery20MillisecondsAndAllItsTimeStillCounts)
+{
+    struct CountingScreen final : FScreen {
+        void onUpdate(int elapsedMs) override { updates.push_back(elapsedMs); }
+        std::vector<int> updates;
+    };
+    m_context.addScreen(2, [] { return makeHandle<CountingScreen>(); });
+    application().showScreen(2);
+    m_driver.waitForScreen(2);
+    auto& counting = dynamic_cast<CountingScreen&>(screen());
+    const auto updatesOver = [&](int milliseconds) {
+        counting.updates.clear();
+        m_context.advance(milliseconds, 1);
+        return std::pair(counting.updates.size(), std::accumulate(counting.updates.begin(), counting.updates.end(), 0));
+    };
+
+    EXPECT_EQ(updatesOver(40), std::pair(std::size_t{40}, 40));
+    m_driver.send({WindowEvent::k_minimized});
+    EXPECT_EQ(updatesOver(200), std::pair(std::size_t{10}, 200));
+    m_driver.send({WindowEvent::k_restored});
+    EXPECT_EQ(updatesOver(40), std::pair(std::size_t{40}, 40));
 }
 
 TEST_F(ApplicationTest, ATimerOfASecondFiresOnThe63rdFrameAndAPauseHoldsIt)
