@@ -10,10 +10,12 @@
 #include "framework/scene/FCamera.h"
 #include "framework/scene/FEmitter.h"
 #include "framework/scene/FRenderContext3D.h"
+#include "framework/scene/FResourceContainer.h"
 #include "framework/scene/FSceneModel.h"
 #include "framework/scene/FSceneResourceCache.h"
 #include "framework/scene/FSkeleton.h"
 #include "framework/scene/FSkinAnimation.h"
+#include "framework/scene/FTexture.h"
 #include "framework/scene/FVertexColorAnimation.h"
 #include "framework/scene/formats/AnimationFile.h"
 #include "framework/scene/formats/CameraFile.h"
@@ -119,6 +121,27 @@ void tryLoadingResources(const Bytes& bytes)
         cache.release(*resource);
 }
 
+/// The fuzzed file as a container, and as the entry of every kind in one: entries must not be read past their end.
+void tryLoadingFromContainers(const Bytes& bytes)
+{
+    try {
+        const FResourceContainer fuzzed(bytes);
+        for (const std::uint32_t id : {0u, 1u, nameHash("fuzzed")})
+            fuzzed.entry(id);
+    } catch (const FDebug::LoomcraftException&) {
+    }
+    const FResourceContainer container(
+        FResourceContainer::write({{1, bytes}, {nameHash("fuzzed.png"), bytes}, {nameHash("fuzzed.dds"), bytes}}));
+    FFileModule noFiles;
+    FSceneResourceCache cache(noFiles);
+    for (std::int32_t kind = 1; kind <= 12; ++kind)
+        if (FSceneResource* made = cache.createFromContainer(static_cast<ResourceKind>(kind), 1, container))
+            cache.release(*made);
+    for (const char* name : {"fuzzed.png", "fuzzed.dds"})
+        if (FTexture* texture = cache.createTextureFromContainer(name, container))
+            cache.release(*texture);
+}
+
 } // namespace
 
 /// These formats have no signatures, so every input is given to every reader.
@@ -131,6 +154,7 @@ void fuzzFile(const FFileHandle& file)
     tryReadingSceneModel(bytes);
     tryLoadingParticles(bytes);
     tryLoadingResources(bytes);
+    tryLoadingFromContainers(bytes);
     tryReading<MaterialFile>(bytes, [](const std::string&) { return 2; });
     tryReading<ModelMaterialFile>(bytes, [](const std::string&) { return 2; });
     try {
@@ -139,6 +163,10 @@ void fuzzFile(const FFileHandle& file)
     }
     try {
         readDxt1Dds(bytes);
+    } catch (const FDebug::LoomcraftException&) {
+    }
+    try {
+        readDds(bytes);
     } catch (const FDebug::LoomcraftException&) {
     }
 }

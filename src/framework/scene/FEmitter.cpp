@@ -52,17 +52,38 @@ void FEmitter::load(std::string_view path)
 {
     setLoadState(LoadState::k_loading);
     const std::optional<Bytes> bytes = readFile(path);
-    if (!bytes) {
+    if (!bytes || !take(*bytes, nullptr)) {
         setLoadState(LoadState::k_failed);
         return;
     }
+    setRenderClass(0);
+    setFlags(k_inFront);
+    setLoadState(LoadState::k_ready);
+}
+
+void FEmitter::loadFromContainer(std::uint32_t id, const FResourceContainer& container)
+{
+    setLoadState(LoadState::k_none);
+    const std::optional<ByteView> entry = container.entry(id);
+    if (!entry)
+        return;
+    setLoadState(LoadState::k_loading);
+    if (!take(*entry, &container)) {
+        setLoadState(LoadState::k_failed);
+        return;
+    }
+    setRenderClass(0);
+    setLoadState(LoadState::k_ready);
+}
+
+bool FEmitter::take(ByteView bytes, const FResourceContainer* container)
+{
     std::vector<std::string> materials;
     auto system = std::make_unique<FParticleSystem>(cache());
     try {
-        LittleEndianReader reader(*bytes);
+        LittleEndianReader reader(bytes);
         EmitterHeader header;
-        for (float& element : header.matrix.m)
-            element = reader.readFloat();
+        header.matrix = readMatrix(reader);
         header.boneHash = reader.readUInt();
         header.linkHash = reader.readUInt();
         header.origin = readVector(reader);
@@ -76,15 +97,12 @@ void FEmitter::load(std::string_view path)
         setKeys(ResourceKey::of(header.boneHash), ResourceKey::of(header.linkHash));
         m_origin = header.origin;
     } catch (const FDebug::LoomcraftException&) {
-        setLoadState(LoadState::k_failed);
-        return;
+        return false;
     }
     for (const std::string& name : materials)
-        addMaterial(name);
+        addMaterial(name, container);
     m_particleSystem = std::move(system);
-    setRenderClass(0);
-    setFlags(k_inFront);
-    setLoadState(LoadState::k_ready);
+    return true;
 }
 
 void FEmitter::releaseReferences()

@@ -21,6 +21,8 @@ public:
     ResourceKind kind() const override { return k_kind; }
     /// A missing or damaged file fails the emitter.
     void load(std::string_view path) override;
+    /// From the first byte, its materials from the same container; never drawn in front.
+    void loadFromContainer(std::uint32_t id, const FResourceContainer& container) override;
     /// Its materials, and those of its particle system.
     void releaseReferences() override;
 
@@ -41,6 +43,8 @@ public:
     void setPoolIndex(std::uint16_t index) { m_poolIndex = index; }
 
 private:
+    /// The file's fields, or the entry's; false when they are cut short.
+    bool take(ByteView bytes, const FResourceContainer* container);
     /// Off the axis by the system's angle, give or take its spread, and round it by the plane angle.
     FVector3 emissionDirection();
     /// Clears the effect's texture switches, lets the first material apply itself, and reads which it turned on.

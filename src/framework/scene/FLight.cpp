@@ -31,6 +31,23 @@ void FLight::load(std::string_view path)
     }
 }
 
+void FLight::loadFromContainer(std::uint32_t id, const FResourceContainer& container)
+{
+    constexpr std::size_t k_entrySize = 180;
+    const std::optional<ByteView> entry = container.entry(id);
+    if (!entry || entry->size() < k_entrySize)
+        return;
+    // The entry stops where the file's last word begins.
+    Bytes bytes(entry->begin(), entry->begin() + k_entrySize);
+    bytes.resize(k_entrySize + 4);
+    if (std::optional<SceneLightFile> file = parseAs<SceneLightFile>(bytes)) {
+        m_file = *file;
+        m_file.rimPower = 3.5f;
+        m_file.rimGloss = 0.001f;
+        makeRecord();
+    }
+}
+
 void FLight::makeRecord()
 {
     m_record.diffuse = opaque(m_file.diffuse);

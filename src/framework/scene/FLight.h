@@ -18,6 +18,8 @@ public:
     ResourceKind kind() const override { return k_kind; }
     /// A missing or short file leaves the light as it was made.
     void load(std::string_view path) override;
+    /// The first 180 bytes of the file's form; its rim is always of power 3.5 and gloss 0.001.
+    void loadFromContainer(std::uint32_t id, const FResourceContainer& container) override;
     void releaseReferences() override {}
 
     /// What it hands the device as light 0. Its colours have an alpha of 1.

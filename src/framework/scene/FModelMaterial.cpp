@@ -26,18 +26,49 @@ void FModelMaterial::load(std::string_view path)
         FTextureAnimation* animation = m_animations.emplace_back(cache().createUnshared<FTextureAnimation>(name));
         return animation ? animation->textures().size() : 0;
     };
-    std::optional<ModelMaterialFile> file = readFileAs<ModelMaterialFile>(path, textureCount);
+    finishLoad(readFileAs<ModelMaterialFile>(path, textureCount), nullptr);
+}
+
+void FModelMaterial::loadFromContainer(std::uint32_t id, const FResourceContainer& container)
+{
+    m_state = LoadState::k_loading;
+    const std::optional<ByteView> entry = container.entry(id);
+    if (!entry) {
+        m_state = LoadState::k_ready;
+        return;
+    }
+    const ModelMaterialFile::TextureCount textureCount = [&](const std::string& name) -> std::size_t {
+        auto* animation = static_cast<FTextureAnimation*>(
+            cache().createFromContainer(ResourceKind::k_textureAnimation, ::nameHash(name), container));
+        m_animations.push_back(animation);
+        return animation ? animation->textures().size() : 0;
+    };
+    std::optional<ModelMaterialFile> file;
+    try {
+        // Eight bytes, and a name that the material does without.
+        LittleEndianReader reader(*entry);
+        reader.skip(8);
+        std::string name;
+        readName(reader, name);
+        file = ModelMaterialFile::readEntry(entry->subspan(reader.position()), textureCount);
+    } catch (const FDebug::LoomcraftException&) {
+    }
+    finishLoad(std::move(file), &container);
+}
+
+void FModelMaterial::finishLoad(std::optional<ModelMaterialFile> file, const FResourceContainer* container)
+{
     if (!file) {
         releaseReferences();
         m_animations.clear();
         m_state = LoadState::k_failed;
         return;
     }
-    takeFile(*file);
+    takeFile(*file, container);
     m_state = LoadState::k_ready;
 }
 
-void FModelMaterial::takeFile(ModelMaterialFile& file)
+void FModelMaterial::takeFile(ModelMaterialFile& file, const FResourceContainer* container)
 {
     m_mixed = file.mixed;
     if (m_mixed) {
@@ -52,16 +83,17 @@ void FModelMaterial::takeFile(ModelMaterialFile& file)
                 withAlpha(file.specular, alpha),
                 {0, 0, 0, 0},
                 file.power};
-    takeTextures(file);
+    takeTextures(file, container);
     takeAnimations(file);
 }
 
-void FModelMaterial::takeTextures(ModelMaterialFile& file)
+void FModelMaterial::takeTextures(ModelMaterialFile& file, const FResourceContainer* container)
 {
     growSlots(file.textures.size());
     for (std::size_t slot = 0; slot < file.textures.size(); ++slot) {
         ModelMaterialFile::Texture& record = file.textures[slot];
-        FTexture* texture = cache().getOrCreate<FTexture>(record.name);
+        FTexture* texture = container ? cache().createTextureFromContainer(record.name, *container)
+                                      : cache().getOrCreate<FTexture>(record.name);
         if (texture)
             texture->setRole(static_cast<TextureRole>(record.slot));
         m_textures[slot] = texture;

@@ -31,6 +31,9 @@ public:
     LoadState loadState() const { return m_state; }
     /// Loads the textures and flip books that it names, too. A file that is missing or damaged fails the material.
     void load(std::string_view path) override;
+    /// After 8 bytes and a name, the file's form, with value C as a number cut to a whole one; textures and flip
+    /// books from the same container.
+    void loadFromContainer(std::uint32_t id, const FResourceContainer& container) override;
     /// Gives back every texture and flip book; the slots keep their pointers, which are not to be used again.
     void releaseReferences() override;
 
@@ -65,8 +68,10 @@ public:
     void setFrameSelector(std::uint32_t selector) { m_frameSelector = selector; }
 
 private:
-    void takeFile(ModelMaterialFile& file);
-    void takeTextures(ModelMaterialFile& file);
+    /// From a file, or from a container's entry, whose textures then come from the same container.
+    void finishLoad(std::optional<ModelMaterialFile> file, const FResourceContainer* container);
+    void takeFile(ModelMaterialFile& file, const FResourceContainer* container);
+    void takeTextures(ModelMaterialFile& file, const FResourceContainer* container);
     void takeAnimations(ModelMaterialFile& file);
     void growSlots(std::size_t count);
 

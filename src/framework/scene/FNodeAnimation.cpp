@@ -7,6 +7,12 @@ void FNodeAnimation::load(std::string_view path)
     m_file = readFileAs<ModelAnimationFile>(path).value_or(ModelAnimationFile());
 }
 
+void FNodeAnimation::loadFromContainer(std::uint32_t id, const FResourceContainer& container)
+{
+    if (const std::optional<ByteView> entry = container.entry(id))
+        m_file = parseAs<ModelAnimationFile>(after(*entry, 8)).value_or(ModelAnimationFile());
+}
+
 FMatrix4 FNodeAnimation::worldMatrixAt(const FPlayController& controller) const
 {
     const float frame = controller.currentFrame();

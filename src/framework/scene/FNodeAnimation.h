@@ -15,6 +15,8 @@ public:
     ResourceKind kind() const override { return k_kind; }
     /// A missing or damaged file leaves both tracks empty.
     void load(std::string_view path) override;
+    /// After 8 bytes, the file's form.
+    void loadFromContainer(std::uint32_t id, const FResourceContainer& container) override;
     void releaseReferences() override {}
 
     const FVec3Track& positionTrack() const { return m_file.position; }

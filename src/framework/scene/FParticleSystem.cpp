@@ -153,6 +153,19 @@ void FParticleSystem::load(std::string_view path)
     buildCurves();
 }
 
+void FParticleSystem::loadFromContainer(std::uint32_t id, const FResourceContainer& container)
+{
+    const std::optional<ByteView> entry = container.entry(id);
+    if (!entry)
+        return;
+    try {
+        LittleEndianReader reader(*entry);
+        reader.skip(k_fileHeaderSize);
+        take(Block::read(reader));
+    } catch (const FDebug::LoomcraftException&) {
+    }
+}
+
 void FParticleSystem::releaseReferences()
 {
     for (FModelMaterial* material : m_materials)

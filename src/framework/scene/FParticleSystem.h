@@ -24,6 +24,8 @@ public:
     ResourceKind kind() const override { return k_kind; }
     /// A file that is missing or damaged leaves the values that it was made with.
     void load(std::string_view path) override;
+    /// The block alone, 100 bytes in; no materials.
+    void loadFromContainer(std::uint32_t id, const FResourceContainer& container) override;
     void releaseReferences() override;
 
     /// The block that a particle-system file and an emitter's file both hold, and the curves that it makes; a short

@@ -40,30 +40,39 @@ void FSceneModel::load(std::string_view path)
 {
     m_state = LoadState::k_loading;
     const std::optional<Bytes> bytes = readFile(path);
-    if (!bytes) {
-        m_state = LoadState::k_failed;
-        return;
-    }
+    m_state = bytes && take(*bytes, nullptr) ? LoadState::k_ready : LoadState::k_failed;
+}
+
+void FSceneModel::loadFromContainer(std::uint32_t id, const FResourceContainer& container)
+{
+    m_state = LoadState::k_loading;
+    const std::optional<ByteView> entry = container.entry(id);
+    m_state = !entry || take(after(*entry, 4), &container) ? LoadState::k_ready : LoadState::k_failed;
+}
+
+bool FSceneModel::take(ByteView bytes, const FResourceContainer* container)
+{
     SceneModelFile file;
     try {
-        const std::size_t end = m_skin.read(*bytes);
+        const std::size_t end = m_skin.read(bytes);
         const SceneModelFile::Pool pool{m_skin.positions().size(), m_skin.colors().size(), m_skin.coordinates().size()};
-        file = SceneModelFile::read(ByteView(*bytes).subspan(end), pool);
+        file = SceneModelFile::read(bytes.subspan(end), pool);
     } catch (const FDebug::LoomcraftException&) {
         m_skin = FSoftwareSkin();
-        m_state = LoadState::k_failed;
-        return;
+        return false;
     }
-    build(file);
-    m_state = LoadState::k_ready;
+    build(file, container);
+    return true;
 }
 
-void FSceneModel::addMaterial(std::string_view name)
+void FSceneModel::addMaterial(std::string_view name, const FResourceContainer* container)
 {
-    m_materials.push_back(cache().createUnshared<FModelMaterial>(name));
+    m_materials.push_back(static_cast<FModelMaterial*>(
+        container ? cache().createFromContainer(ResourceKind::k_material, ::nameHash(name), *container)
+                  : cache().createUnshared(ResourceKind::k_material, name)));
 }
 
-void FSceneModel::build(SceneModelFile& file)
+void FSceneModel::build(SceneModelFile& file, const FResourceContainer* container)
 {
     m_world = m_placement = file.world;
     m_boneKey = ResourceKey::of(file.boneHash);
@@ -74,7 +83,7 @@ void FSceneModel::build(SceneModelFile& file)
         m_meshes.push_back(std::move(mesh));
     }
     for (const std::string& name : file.materials)
-        addMaterial(name);
+        addMaterial(name, container);
     if (file.inFront)
         setFlags(k_inFront);
 

@@ -46,6 +46,9 @@ public:
     LoadState loadState() const { return m_state; }
     /// A missing, short or inconsistent file fails the model, with no meshes and no materials.
     void load(std::string_view path) override;
+    /// After 4 bytes, the file's form, its materials from the same container. Without the entry it is empty, and
+    /// ready.
+    void loadFromContainer(std::uint32_t id, const FResourceContainer& container) override;
     /// Gives back the materials, the animations, the skeleton and the light, and drops the meshes.
     void releaseReferences() override;
 
@@ -132,13 +135,15 @@ protected:
         m_boneKey = bone;
         m_linkKey = link;
     }
-    /// A new material of its own, made from the name.
-    void addMaterial(std::string_view name);
+    /// A new material of its own, made from the name, or from the container's entry under its hash.
+    void addMaterial(std::string_view name, const FResourceContainer* container = nullptr);
 
 private:
     friend FCamera;
 
-    void build(SceneModelFile& file);
+    /// The file's fields, or the entry's; false when they are cut short or inconsistent.
+    bool take(ByteView bytes, const FResourceContainer* container);
+    void build(SceneModelFile& file, const FResourceContainer* container);
     /// Copies the world matrix of that model from now on (none: of no model).
     void linkTo(FSceneModel* linked);
     void stepControllers(std::uint32_t elapsedMs);

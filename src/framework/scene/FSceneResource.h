@@ -2,6 +2,7 @@
 
 #include "framework/core/FDebug.h"
 #include "framework/files/Bytes.h"
+#include "framework/scene/FResourceContainer.h"
 #include "framework/scene/formats/ReaderOf.h"
 
 #include <atomic>
@@ -69,6 +70,12 @@ public:
     /// Reads the resource's file, whole, on the calling thread. A file that is missing, short or inconsistent leaves
     /// the resource failed (or empty, for those without a load state); it never throws.
     virtual void load(std::string_view path) = 0;
+    /// Reads the resource from the container's entry of the id, in the form that its kind has there, taking what it
+    /// names from the same container. Without such an entry it stays empty; kinds that never come from a container
+    /// do nothing.
+    virtual void loadFromContainer(std::uint32_t /*id*/, const FResourceContainer& /*container*/) {}
+    /// Reads the resource from the container's entry under the hash of its name, which holds a whole file of it.
+    virtual void loadFromMemory(std::string_view /*name*/, const FResourceContainer& /*container*/) {}
     /// Gives back, through the cache, every resource that this one holds.
     virtual void releaseReferences() = 0;
 
@@ -87,6 +94,11 @@ protected:
     FSceneResourceCache& cache() const { return m_cache; }
     /// The whole file, through the cache's file service; none when there is no such file.
     std::optional<Bytes> readFile(std::string_view path) const;
+    /// An entry without the words that lead it in its kind's container form; what is left when it is shorter.
+    static ByteView after(ByteView entry, std::size_t leading)
+    {
+        return entry.subspan(std::min(leading, entry.size()));
+    }
     /// The file as `File::read` parses it, with what else that takes; none when it is missing, short or inconsistent.
     template <class File, class... Extras>
     std::optional<File> readFileAs(std::string_view path, const Extras&... extras) const
@@ -94,11 +106,17 @@ protected:
         const std::optional<Bytes> bytes = readFile(path);
         if (!bytes)
             return std::nullopt;
+        return parseAs<File>(*bytes, extras...);
+    }
+    /// The bytes as `File::read` parses them; none when they are short or inconsistent.
+    template <class File, class... Extras>
+    static std::optional<File> parseAs(ByteView bytes, const Extras&... extras)
+    {
         try {
-            if constexpr (requires { File::read(*bytes, extras..., ReaderOf::k_sceneLibrary); })
-                return File::read(*bytes, extras..., ReaderOf::k_sceneLibrary);
+            if constexpr (requires { File::read(bytes, extras..., ReaderOf::k_sceneLibrary); })
+                return File::read(bytes, extras..., ReaderOf::k_sceneLibrary);
             else
-                return File::read(*bytes, extras...);
+                return File::read(bytes, extras...);
         } catch (const FDebug::LoomcraftException&) {
             return std::nullopt;
         }

@@ -12,6 +12,7 @@
 #include "framework/scene/FSceneModel.h"
 #include "framework/scene/FSkeleton.h"
 #include "framework/scene/FSkinAnimation.h"
+#include "framework/scene/FTexture.h"
 #include "framework/scene/FVertexColorAnimation.h"
 
 namespace {
@@ -83,13 +84,53 @@ FSceneResource* FSceneResourceCache::createNamed(std::string_view name, Resource
         return nullptr;
     made->m_name = name;
     made->m_nameHash = nameHash(name);
-    if (!shared) {
-        const std::scoped_lock lock(m_mutex);
-        made->m_serial = ++m_serials;
-    }
+    if (!shared)
+        made->m_serial = nextSerial();
     made->m_references = 1;
     made->load(name);
+    return enter(std::move(made));
+}
 
+FSceneResource* FSceneResourceCache::createFromContainer(ResourceKind kind, std::uint32_t id,
+                                                         const FResourceContainer& container)
+{
+    std::unique_ptr<FSceneResource> made = createResource(kind);
+    if (!made)
+        return nullptr;
+    made->m_nameHash = id;
+    made->m_serial = nextSerial();
+    made->m_references = 1;
+    made->loadFromContainer(id, container);
+    return enter(std::move(made));
+}
+
+FTexture* FSceneResourceCache::createTextureFromContainer(std::string_view name, const FResourceContainer& container)
+{
+    const ResourceKey key = ResourceKey::of(nameHash(name));
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (FSceneResource* found = findLocked({ResourceKind::k_texture, key})) {
+            ++found->m_references;
+            return static_cast<FTexture*>(found);
+        }
+    }
+    std::unique_ptr<FSceneResource> made = createResource(ResourceKind::k_texture);
+    if (!made)
+        return nullptr;
+    made->m_nameHash = key.nameHash();
+    made->m_references = 1;
+    made->loadFromMemory(name, container);
+    return static_cast<FTexture*>(enter(std::move(made)));
+}
+
+std::uint32_t FSceneResourceCache::nextSerial()
+{
+    const std::scoped_lock lock(m_mutex);
+    return ++m_serials;
+}
+
+FSceneResource* FSceneResourceCache::enter(std::unique_ptr<FSceneResource> made)
+{
     std::unique_ptr<FSceneResource> late;
     FSceneResource* entered = nullptr;
     {

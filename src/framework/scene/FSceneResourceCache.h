@@ -13,6 +13,8 @@
 
 class FFileModule;
 class FMesh;
+class FResourceContainer;
+class FTexture;
 
 /// Makes every 3D resource, and shares those that are asked for by name: one object a name and kind, counted, until
 /// its last holder gives it back. It also carries the replacements through which a model or a material swaps one of
@@ -45,6 +47,13 @@ public:
     FSceneResource* getOrCreate(ResourceKind kind, std::string_view name);
     /// A new resource under the name, with a serial of its own.
     FSceneResource* createUnshared(ResourceKind kind, std::string_view name);
+
+    /// A new resource of the kind, with a serial of its own and no name, read from the container's entry of the id;
+    /// empty when the container has none.
+    FSceneResource* createFromContainer(ResourceKind kind, std::uint32_t id, const FResourceContainer& container);
+    /// The shared texture of the name, with one more reference; on a miss, made without a name from the container's
+    /// entry under the name's hash.
+    FTexture* createTextureFromContainer(std::string_view name, const FResourceContainer& container);
 
     template <class Resource>
     Resource* getOrCreate(std::string_view name)
@@ -95,6 +104,9 @@ private:
     };
 
     static Entry entryOf(const FSceneResource& resource) { return {resource.kind(), resource.key()}; }
+    std::uint32_t nextSerial();
+    /// Puts a resource made and loaded outside the lock in the map, unless another thread was first.
+    FSceneResource* enter(std::unique_ptr<FSceneResource> made);
     FSceneResource* findLocked(Entry entry) const;
     /// Takes the entry out when nothing holds it; the caller deletes what it returns, outside the lock.
     std::unique_ptr<FSceneResource> eraseIfUnused(Entry entry);

@@ -27,7 +27,17 @@ FMatrix4 FBone::localMatrix() const
 
 void FSkeleton::load(std::string_view path)
 {
-    const std::optional<SkeletonFile> file = readFileAs<SkeletonFile>(path);
+    take(readFileAs<SkeletonFile>(path));
+}
+
+void FSkeleton::loadFromContainer(std::uint32_t id, const FResourceContainer& container)
+{
+    if (const std::optional<ByteView> entry = container.entry(id))
+        take(parseAs<SkeletonFile>(after(*entry, 12)));
+}
+
+void FSkeleton::take(const std::optional<SkeletonFile>& file)
+{
     if (!file)
         return;
     for (const SkeletonFile::Bone& record : file->bones)

@@ -32,6 +32,8 @@ public:
     ResourceKind kind() const override { return k_kind; }
     /// A missing or damaged file (a parent after its child, for one) leaves no bones.
     void load(std::string_view path) override;
+    /// After 12 bytes, the file's form.
+    void loadFromContainer(std::uint32_t id, const FResourceContainer& container) override;
     void releaseReferences() override {}
 
     std::span<FBone> bones() { return m_bones; }
@@ -49,6 +51,7 @@ public:
     const FMatrix4& skinMatrixOf(std::uint32_t key) const;
 
 private:
+    void take(const std::optional<SkeletonFile>& file);
     void updateBone(FBone& bone);
 
     std::vector<FBone> m_bones;

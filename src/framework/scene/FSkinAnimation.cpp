@@ -8,6 +8,12 @@ void FSkinAnimation::load(std::string_view path)
     m_file = readFileAs<SkinAnimationFile>(path).value_or(SkinAnimationFile());
 }
 
+void FSkinAnimation::loadFromContainer(std::uint32_t id, const FResourceContainer& container)
+{
+    if (const std::optional<ByteView> entry = container.entry(id))
+        m_file = parseAs<SkinAnimationFile>(after(*entry, 0)).value_or(SkinAnimationFile());
+}
+
 void FSkinAnimation::evaluate(const FPlayController& controller, FSkeleton& skeleton) const
 {
     const float frame = controller.currentFrame();

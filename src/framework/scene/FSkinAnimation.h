@@ -16,6 +16,8 @@ public:
     ResourceKind kind() const override { return k_kind; }
     /// A missing or damaged file leaves no channels.
     void load(std::string_view path) override;
+    /// The file's form.
+    void loadFromContainer(std::uint32_t id, const FResourceContainer& container) override;
     void releaseReferences() override {}
 
     float frameCount() const { return m_file.frameCount; }

@@ -2,6 +2,7 @@
 
 #include "framework/core/FDebug.h"
 #include "framework/core/FString.h"
+#include "framework/core/Hash.h"
 #include "framework/media/image/Dxt1.h"
 #include "framework/media/image/Png.h"
 #include "framework/scene/FMaterialDescriptor.h"
@@ -85,6 +86,22 @@ void FTexture::load(std::string_view path)
         return;
     try {
         decode(path, *file);
+    } catch (const FDebug::LoomcraftException&) {
+        m_pixels = {};
+        return;
+    }
+    m_size = m_pixels.size;
+    m_state = State::k_loaded;
+}
+
+void FTexture::loadFromMemory(std::string_view name, const FResourceContainer& container)
+{
+    m_state = State::k_failed;
+    const std::optional<ByteView> entry = container.entry(::nameHash(name));
+    if (!entry)
+        return;
+    try {
+        decode(name, *entry);
     } catch (const FDebug::LoomcraftException&) {
         m_pixels = {};
         return;

@@ -36,6 +36,8 @@ public:
     bool isFailed() const { return m_state == State::k_failed; }
     /// A name with ".png" in it, in any case, is read as a PNG; else one with ".dds" as DXT1. Any other fails.
     void load(std::string_view path) override;
+    /// The container's entry under the name's hash holds the file; the name says its kind.
+    void loadFromMemory(std::string_view name, const FResourceContainer& container) override;
     /// A texture holds no other resource.
     void releaseReferences() override {}
 

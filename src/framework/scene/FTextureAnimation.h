@@ -6,6 +6,8 @@
 
 #include <vector>
 
+struct TextureAnimFile;
+
 /// A flip book: the textures that one slot of a material shows in turn, and a track of which to show from each frame
 /// on, played in a loop by a controller of its own. It loads all of its textures up front, so that the model, which
 /// swaps them into the material as the frames go by, finds them in the cache. Each material has its own copy.
@@ -19,6 +21,8 @@ public:
     ResourceKind kind() const override { return k_kind; }
     /// A file that is missing or damaged leaves the animation empty: no textures, no names, no frames.
     void load(std::string_view path) override;
+    /// The file's form up to its speed, its textures from the same container.
+    void loadFromContainer(std::uint32_t id, const FResourceContainer& container) override;
     /// Gives the textures back and forgets them.
     void releaseReferences() override;
 
@@ -35,6 +39,7 @@ public:
     void setRole(TextureRole role) { m_role = role; }
 
 private:
+    void take(TextureAnimFile& file, const FResourceContainer* container);
     FPlayController m_controller;
     FNameTrack m_names;
     TextureRole m_role = TextureRole::k_none;

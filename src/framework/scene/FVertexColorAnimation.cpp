@@ -55,7 +55,18 @@ std::vector<FVertexColorAnimation::Stroke> FVertexColorAnimation::slotStrokesOf(
 
 void FVertexColorAnimation::load(std::string_view path)
 {
-    m_file = readFileAs<File>(path).value_or(File());
+    take(readFileAs<File>(path).value_or(File()));
+}
+
+void FVertexColorAnimation::loadFromContainer(std::uint32_t id, const FResourceContainer& container)
+{
+    if (const std::optional<ByteView> entry = container.entry(id))
+        take(parseAs<File>(after(*entry, 4)).value_or(File()));
+}
+
+void FVertexColorAnimation::take(File file)
+{
+    m_file = std::move(file);
     for (const File::Mesh& mesh : m_file.meshes) {
         m_slotStrokes.push_back(slotStrokesOf(mesh));
         std::vector<Stroke>& keyed = m_keyedStrokes.emplace_back();

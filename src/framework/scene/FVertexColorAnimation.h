@@ -25,6 +25,8 @@ public:
     ResourceKind kind() const override { return k_kind; }
     /// A missing or damaged file leaves no slots and no keyed vertices.
     void load(std::string_view path) override;
+    /// After 4 bytes, the file's form.
+    void loadFromContainer(std::uint32_t id, const FResourceContainer& container) override;
     void releaseReferences() override {}
 
     /// Colours the slots from the source colours and the channels at the controller's frame. Unless `force`, it
@@ -50,6 +52,7 @@ public:
     static std::uint32_t addColors(std::uint32_t a, std::uint32_t b);
 
 private:
+    void take(VertexColorAnimationFile file);
     /// One colour, and the vertices of one mesh that show it.
     struct Stroke {
         std::uint32_t color; ///< An index into the slot or keyed colours.

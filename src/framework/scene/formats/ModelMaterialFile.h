@@ -51,5 +51,8 @@ struct ModelMaterialFile {
     using TextureCount = std::function<std::size_t(const std::string& animationName)>;
     static ModelMaterialFile read(ByteView bytes, const TextureCount& textureCount);
     Bytes write() const;
+    /// The material's part of a container's entry, in which value C is a number.
+    static ModelMaterialFile readEntry(ByteView bytes, const TextureCount& textureCount);
+    Bytes writeEntry() const;
     friend bool operator==(const ModelMaterialFile&, const ModelMaterialFile&) = default;
 };

@@ -18,5 +18,8 @@ struct TextureAnimFile {
 
     static TextureAnimFile read(ByteView bytes, ReaderOf reader = ReaderOf::k_engine);
     Bytes write() const;
+    /// The form of a container's entry: no frame rate.
+    static TextureAnimFile readEntry(ByteView bytes);
+    Bytes writeEntry() const;
     friend bool operator==(const TextureAnimFile&, const TextureAnimFile&) = default;
 };
