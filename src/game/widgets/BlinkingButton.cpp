@@ -73,7 +73,7 @@ void BlinkingButton::setCompanion(const FImage& model)
 
 void BlinkingButton::setHitRect(const FRect& rect)
 {
-    m_button->setRect(m_hitRect = rect);
+    placeButton(m_hitRect = rect);
     followHoverOf(*m_button);
 }
 
@@ -119,6 +119,18 @@ void BlinkingButton::putOut()
     m_companion->setVisible(false);
 }
 
+void BlinkingButton::setHighlightRect(const FRect& rect)
+{
+    m_savedRect = m_buttonRect;
+    m_highlightRect = rect;
+}
+
+void BlinkingButton::placeButton(const FRect& rect)
+{
+    m_buttonRect = rect;
+    m_button->setRect(rect);
+}
+
 void BlinkingButton::onHover()
 {
     if (!m_waiting)
@@ -129,7 +141,7 @@ void BlinkingButton::onHover()
         if (member)
             member->putOut();
     if (m_highlightRect)
-        m_button->setRect(*m_highlightRect);
+        placeButton(*m_highlightRect);
     holdStill();
     m_onHover();
 }
@@ -137,7 +149,7 @@ void BlinkingButton::onHover()
 void BlinkingButton::onLeave()
 {
     if (m_highlightRect)
-        m_button->setRect(m_hitRect);
+        placeButton(m_savedRect);
     for (const auto& member : m_group)
         if (member)
             member->startBlinking();

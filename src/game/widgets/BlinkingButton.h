@@ -48,8 +48,8 @@ public:
     /// What is shown in place of the picture while it holds still.
     void setCompanion(const FImage& model);
     void setHitRect(const FRect& rect);
-    /// The button's rectangle while it is pointed at.
-    void setHighlightRect(const FRect& rect) { m_highlightRect = rect; }
+    /// The button's rectangle while it is pointed at. The one it has now comes back when the pointer leaves.
+    void setHighlightRect(const FRect& rect);
 
     /// Off, nothing is seen and the pointer changes nothing. The button's own listeners are still called.
     void setBlinking(bool enabled);
@@ -62,6 +62,7 @@ public:
 
 private:
     void moveBehind(FWidget& sibling);
+    void placeButton(const FRect& rect);
     void putOut();
     void onHover();
     void onLeave();
@@ -77,6 +78,9 @@ private:
     Style m_style;
     FRect m_hitRect;
     std::optional<FRect> m_highlightRect;
+    FRect m_savedRect;
+    /// What the button part was last given: a read of its own may come before the change has reached it.
+    FRect m_buttonRect;
     bool m_hasCompanion = false;
     bool m_enabled = false;
     bool m_waiting = false;

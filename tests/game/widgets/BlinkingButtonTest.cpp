@@ -51,3 +51,23 @@ TEST(BlinkingButton, MovesBehindAHostInAnotherContainerAndFollowsItsHover)
     game.movePointer(game.screen.m_pause->getCenter());
     EXPECT_FALSE(glow->isBlinking());
 }
+
+TEST(BlinkingButton, TheLeavingPointerGivesBackTheRectangleThatTheHighlightReplaced)
+{
+    OverlayRun game;
+    FHandle<BlinkingButton> button;
+    game.run([&] {
+        button = game.screen.makeChild<BlinkingButton>(game.screen.m_litBulb);
+        button->setHitRect({100, 100, 150, 150});
+        button->setHighlightRect({100, 100, 200, 150});
+        button->setBlinking(true);
+    });
+    game.movePointer({120, 120});
+    EXPECT_EQ(button->button().getRect(), (FRect{100, 100, 200, 150}));
+    // Set again while pointed at: the highlight that it has now is what the leaving pointer gives back.
+    game.run([&] { button->setHighlightRect({100, 100, 300, 150}); });
+    game.movePointer({400, 300});
+    EXPECT_EQ(button->button().getRect(), (FRect{100, 100, 200, 150}));
+    game.movePointer({120, 120});
+    EXPECT_EQ(button->button().getRect(), (FRect{100, 100, 300, 150}));
+}
