@@ -1,6 +1,7 @@
 #include "game/pricing/lapwing/Game_LapwingScreen.h"
 
 #include "framework/core/FRandom.h"
+#include "game/model/GameLog.h"
 #include "game/model/players/Profile.h"
 #include "game/model/products/ProductScript.h"
 #include "game/widgets/ContestantPanel.h"
@@ -23,7 +24,8 @@ constexpr FTiming k_toItem{1000, EasingCurve::k_easeOut};
 constexpr FTiming k_cut{0};
 constexpr FTiming k_cardUp{1500};
 constexpr FTiming k_cardDown{400};
-constexpr FTiming k_stampFade{750, EasingCurve::k_linear, FStart::k_now, 750};
+constexpr FTiming k_stampFade{750};
+constexpr float k_stampZoom = 1.5f;
 constexpr int k_fallingLineDelayMs = 1000;
 constexpr int k_musicFadeMs = 3000;
 constexpr int k_frameFlashAlpha = 128;
@@ -135,7 +137,8 @@ void Game_LapwingScreen::awardChip()
     m_chipCountLabel->setText(std::to_wstring(m_chipsLeft));
     playSound(m_awardSound);
     m_chipPulse->setTarget(chip);
-    m_chipPulse->pulse(k_chipPulsePercent, {.periodMs = 750, .durationMs = 750});
+    // A beat that starts at its smallest, swells, and ends at the chip's own size.
+    m_chipPulse->pulse(k_chipPulsePercent, {.periodMs = 750, .durationMs = 375, .elapsedMs = -187});
 }
 
 // The products
@@ -239,7 +242,14 @@ void Game_LapwingScreen::onRightDigit()
     m_rightPrice->setVisible(true);
     m_rightStamp->setAlpha(255);
     m_rightStamp->setVisible(true);
-    fade(m_rightStamp, 0, k_stampFade);
+    // The stamp grows as it fades, and is put back as it was, out of sight.
+    const FRect stamp = m_rightStamp->getRect();
+    m_stampZoom->zoom(1, k_stampZoom, k_stampFade);
+    fade(m_rightStamp, 0, k_stampFade, [this, stamp] {
+        m_rightStamp->setVisible(false);
+        m_rightStamp->setRect(stamp);
+        m_rightStamp->setAlpha(255);
+    });
     ++m_chipsLeft;
     awardChip();
 }
@@ -326,7 +336,8 @@ void Game_LapwingScreen::onPointerDown(const FPointerEvent& event)
 
 void Game_LapwingScreen::pickUpChip(FPoint position)
 {
-    playSound(m_pickUpSound);
+    playSound(m_awardSound);
+    gameLog.write("widget: {}", m_chipsLeft);
     m_chipGlows[static_cast<std::size_t>(m_chipsLeft - 1)]->setBlinking(false);
     m_dropZoneGlow->setBlinking(true);
     topChip()->setPointerCursor(0, getApplication().cursor(CursorType::k_pointer));
@@ -366,7 +377,6 @@ void Game_LapwingScreen::onPointerUp(const FPointerEvent& event)
 void Game_LapwingScreen::releaseChip(FPoint corner)
 {
     clearPopups();
-    playSound(m_dropSound);
     const FHandle<FWidget> chip = m_carried.letGo();
     m_dragEnabled = false;
     m_dropGuide->setVisible(false);

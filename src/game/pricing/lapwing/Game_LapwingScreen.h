@@ -94,5 +94,6 @@ private:
     FHandle<BlinkingButton> m_dropZoneGlow;
     FHandle<FFlashEffect> m_frameFlash = makeEffect<FFlashEffect>(m_buttonFrame);
     FHandle<FPulseEffect> m_chipPulse = makeEffect<FPulseEffect>();
+    FHandle<FZoomEffect> m_stampZoom = makeEffect<FZoomEffect>(m_rightStamp);
     FHandle<Timeline> m_lights = makeEffect<Timeline>(*this);
 };
