@@ -1,3 +1,4 @@
+#include "framework/core/FLog.h"
 #include "framework/core/FRandom.h"
 #include "game/pricing/warbler/Game_WarblerScreen.h"
 #include "game/widgets/BlinkingButton.h"
@@ -142,4 +143,15 @@ TEST_F(WarblerPlayTest, TheDigitsBeforeTheOneTakenOutCloseUpAndTheSignFollows)
         EXPECT_EQ(sign().x - signHome.x, home(1).x - home(0).x);
         EXPECT_EQ(textOf(truePrice()), formatAmount(3482));
     }
+}
+
+TEST_F(WarblerPlayTest, ThePrizesWholeDollarsAreLoggedAsItIsSetUp)
+{
+    game = std::make_unique<GameRun>(GameRun::Options{.quiet = false});
+    std::vector<std::string> lines;
+    setLogOutput([&](std::string_view line) { lines.emplace_back(line); });
+    screen = &game->show<Game_WarblerScreen>(game->model().startMiniGame(k_screenWarbler));
+    setLogOutput({});
+    const std::string expected = "PRIZEE   " + std::to_string(prize()->priceInCents() / 100) + " ";
+    EXPECT_EQ(std::ranges::count_if(lines, [&](const std::string& line) { return line.starts_with(expected); }), 1);
 }

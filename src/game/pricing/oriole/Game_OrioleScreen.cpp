@@ -1,5 +1,6 @@
 #include "game/pricing/oriole/Game_OrioleScreen.h"
 
+#include "game/model/GameLog.h"
 #include "game/model/products/ProductScript.h"
 #include "game/widgets/BlinkingButton.h"
 #include "game/widgets/ContestantPanel.h"
@@ -45,6 +46,7 @@ Game_OrioleScreen::Game_OrioleScreen()
     m_leverTurn->setTarget(m_lever);
     m_countDigit->setImage(m_countDigits[0]);
     showClock();
+    gameLog.write("Loaded products");
 }
 
 ProductList Game_OrioleScreen::fetchOrioleProducts()

@@ -47,6 +47,8 @@ void Game_PipitScreen::showScale(const PipitScale& scale)
     const int top = m_marks[0]->getCenter().y - m_priceArrow->getHeight() / 2 - scale.pixelsAbove(price());
     m_priceArrow->setPosition({m_priceArrow->getLeft(), top});
     m_priceLabel->setPosition({m_priceArrow->getLeft(), top});
+    const FPointF ratio = getScale();
+    gameLog.write("RATIO: {} {}", ratio.x, ratio.y);
 }
 
 FPoint Game_PipitScreen::markTop(int mark) const

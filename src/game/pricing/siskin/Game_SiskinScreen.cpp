@@ -45,7 +45,7 @@ Game_SiskinScreen::Game_SiskinScreen()
     fetchPrize(k_scriptSiskin, k_siskinCashPrizes);
     fetchItems();
     m_ballPosition = static_cast<std::size_t>(random.random(0, static_cast<int>(k_siskinShells) - 1));
-    gameLog.write("Prize {}, ball under {}", static_cast<int>(m_prizeProduct->price), m_ballPosition);
+    gameLog.write("m_ballIndex: {}", m_ballPosition);
     setUpTable();
 }
 

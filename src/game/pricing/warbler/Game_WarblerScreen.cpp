@@ -31,7 +31,7 @@ WarblerSong Game_WarblerScreen::singSong()
     // Four whole dollars, however many cents go with them.
     fetchPrize(k_scriptPrize4, {.lowest = 1000, .highest = 9999, .gameType = k_screenWarbler});
     WarblerSong song = singWarbler(m_prizeProduct->price, service<FRandom>());
-    gameLog.write("prize at {}", song.price());
+    gameLog.write("PRIZEE   {}", m_prizeProduct->priceInCents() / 100);
     return song;
 }
 

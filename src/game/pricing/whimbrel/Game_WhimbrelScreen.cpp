@@ -234,6 +234,8 @@ void Game_WhimbrelScreen::offerSquares()
         }
     }
     addHint(m_squareHint, PopupSide::k_rightHanging, *m_squares[pointed]);
+    for (std::size_t square = 1; square < k_whimbrelSquares; ++square)
+        gameLog.write("{}:{}", square, m_bag.isOpen(square) ? 1 : 0);
     for (std::size_t square = 0; square < k_whimbrelSquares; ++square) {
         m_squareGlows[square]->setBlinking(m_bag.isOpen(square));
         m_squareGlows[square]->startBlinking();
@@ -252,6 +254,7 @@ void Game_WhimbrelScreen::closeSquares()
 
 void Game_WhimbrelScreen::onSquareClicked(std::size_t square)
 {
+    gameLog.write("processAnswer");
     if (!m_squaresEnabled || !m_bag.isOpen(square))
         return;
     clearPopups();
