@@ -9,7 +9,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -60,22 +64,80 @@ void report(SocketError* error, SocketError value)
 }
 
 using Addresses = std::unique_ptr<addrinfo, void (*)(addrinfo*)>;
+using Clock = std::chrono::steady_clock;
 
-Addresses lookUp(const std::string& host, std::uint16_t port, int flags, SocketError* error)
+std::vector<HostAddress> systemLookup(const std::string& host, std::uint16_t port, SocketError& error)
 {
-    const addrinfo wanted{.ai_flags = flags, .ai_socktype = SOCK_STREAM};
+    const addrinfo wanted{.ai_socktype = SOCK_STREAM};
     addrinfo* first = nullptr;
     if (const int code = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &wanted, &first)) {
-        report(error, lookupError(code));
-        return Addresses(nullptr, freeaddrinfo);
+        error = lookupError(code);
+        return {};
     }
-    return Addresses(first, freeaddrinfo);
+    const Addresses addresses(first, freeaddrinfo);
+    std::vector<HostAddress> found;
+    for (const addrinfo* address = addresses.get(); address; address = address->ai_next) {
+        const auto* bytes = reinterpret_cast<const std::byte*>(address->ai_addr);
+        found.push_back({{bytes, bytes + address->ai_addrlen}});
+    }
+    return found;
 }
 
-Descriptor connectTo(const addrinfo& address, int timeoutMs, SocketError& error)
+std::mutex lookupLock;
+HostLookup currentLookup = systemLookup;
+
+/// The look-up runs on a thread of its own, since the system's cannot be given a time. When the time is up first,
+/// the thread is left to finish by itself; it holds nothing but its share of the answer.
+std::vector<HostAddress> lookUpBefore(const std::string& host, std::uint16_t port, Clock::time_point deadline,
+                                      SocketError& error)
 {
-    Descriptor socket(::socket(address.ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    if (!socket || (connect(socket.get(), address.ai_addr, address.ai_addrlen) != 0 && errno != EINPROGRESS)) {
+    struct Answer {
+        std::mutex lock;
+        std::condition_variable ready;
+        std::optional<std::vector<HostAddress>> addresses;
+        SocketError error = SocketError::k_unknownHost;
+    };
+    const auto answer = std::make_shared<Answer>();
+    HostLookup lookup;
+    {
+        const std::lock_guard lock(lookupLock);
+        lookup = currentLookup;
+    }
+    std::thread([answer, lookup = std::move(lookup), host, port] {
+        SocketError why = SocketError::k_unknownHost;
+        std::vector<HostAddress> addresses = lookup(host, port, why);
+        const std::lock_guard lock(answer->lock);
+        answer->addresses = std::move(addresses);
+        answer->error = why;
+        answer->ready.notify_one();
+    }).detach();
+
+    std::unique_lock lock(answer->lock);
+    if (!answer->ready.wait_until(lock, deadline, [&] { return answer->addresses.has_value(); })) {
+        error = SocketError::k_timedOut;
+        return {};
+    }
+    if (answer->addresses->empty())
+        error = answer->error;
+    return std::move(*answer->addresses);
+}
+
+int millisecondsUntil(Clock::time_point deadline)
+{
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::clamp<std::int64_t>(left, 0, INT_MAX));
+}
+
+Descriptor connectTo(const HostAddress& host, int timeoutMs, SocketError& error)
+{
+    const auto& address = *reinterpret_cast<const sockaddr*>(host.bytes.data());
+    const auto length = static_cast<socklen_t>(host.bytes.size());
+    if (host.bytes.size() < sizeof(sa_family_t)) {
+        error = SocketError::k_unknownHost;
+        return Descriptor();
+    }
+    Descriptor socket(::socket(address.sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!socket || (connect(socket.get(), &address, length) != 0 && errno != EINPROGRESS)) {
         error = socketError(errno);
         return Descriptor();
     }
@@ -94,16 +156,26 @@ Descriptor connectTo(const addrinfo& address, int timeoutMs, SocketError& error)
 
 } // namespace
 
+void setHostLookup(HostLookup lookup)
+{
+    const std::lock_guard lock(lookupLock);
+    currentLookup = lookup ? std::move(lookup) : systemLookup;
+}
+
 std::unique_ptr<TcpConnection> TcpConnection::connect(const std::string& host, std::uint16_t port, int timeoutMs,
                                                       SocketError* error)
 {
-    const Addresses addresses = lookUp(host, port, 0, error);
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     SocketError last = SocketError::k_unknownHost;
-    for (const addrinfo* address = addresses.get(); address; address = address->ai_next)
-        if (Descriptor socket = connectTo(*address, timeoutMs, last))
+    for (const HostAddress& address : lookUpBefore(host, port, deadline, last)) {
+        if (Clock::now() >= deadline) {
+            last = SocketError::k_timedOut;
+            break;
+        }
+        if (Descriptor socket = connectTo(address, millisecondsUntil(deadline), last))
             return std::make_unique<TcpConnection>(std::move(socket));
-    if (addresses)
-        report(error, last);
+    }
+    report(error, last);
     return nullptr;
 }
 

@@ -4,11 +4,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -34,14 +36,26 @@ enum class SocketError {
     k_none = 17,
 };
 
-/// A TCP connection, made by `connect` or by a listener. No call waits longer than the time it is given, the name
-/// lookup aside.
+/// One address that a host's name stands for: a system socket address, as its bytes.
+struct HostAddress {
+    std::vector<std::byte> bytes;
+};
+
+/// Turns a host's name into the addresses to try for a port, or none with the reason. It may take as long as it
+/// likes: `TcpConnection::connect` waits for it only as long as its own time allows.
+using HostLookup =
+    std::function<std::vector<HostAddress>(const std::string& host, std::uint16_t port, SocketError& error)>;
+/// The system's resolver, unless another is stood in for it; an empty one puts the system's back.
+void setHostLookup(HostLookup lookup);
+
+/// A TCP connection, made by `connect` or by a listener. No call waits longer than the time it is given.
 class TcpConnection {
 public:
     /// What `receive` returns when nothing came in time.
     static constexpr std::ptrdiff_t k_nothingYet = -1;
 
-    /// Null when the host is unknown, refuses or does not answer; `error`, if given, then says which.
+    /// Null when the host is unknown, refuses or does not answer; `error`, if given, then says which. The look-up of
+    /// the name and every address tried share the one time.
     static std::unique_ptr<TcpConnection> connect(const std::string& host, std::uint16_t port, int timeoutMs,
                                                   SocketError* error = nullptr);
 
@@ -98,7 +112,8 @@ public:
     std::ptrdiff_t send(std::span<const char> bytes, SocketError& error);
     std::ptrdiff_t receive(std::span<char> buffer, SocketError& error);
 
-    /// False, keeping the socket, when the system would not close it.
+    /// False when the system reported a failure; the socket is given up either way, since closing it again could
+    /// close another that has taken its number.
     bool close(SocketError& error);
 
 private:

@@ -1,8 +1,10 @@
 #include "platform/TcpConnection.h"
 
 #include <gmock/gmock.h>
+#include <netinet/in.h>
 
 #include <chrono>
+#include <future>
 
 using namespace platform;
 
@@ -27,12 +29,12 @@ struct Listener {
     std::unique_ptr<TcpSocket> socket;
     std::uint16_t port = 0;
 
-    Listener()
+    explicit Listener(int backlog = 1)
     {
         SocketError error = SocketError::k_none;
         socket = TcpSocket::create(error);
         const auto bound = socket->bind({k_loopback, 0}, error);
-        EXPECT_TRUE(bound && socket->listen(1, error));
+        EXPECT_TRUE(bound && socket->listen(backlog, error));
         port = bound ? bound->port : 0;
     }
 
@@ -45,6 +47,22 @@ struct Listener {
         return accepted ? std::move(accepted->socket) : nullptr;
     }
 };
+
+/// Stands a look-up in for the system's for as long as it lives.
+struct StandInLookup {
+    explicit StandInLookup(HostLookup lookup) { setHostLookup(std::move(lookup)); }
+    ~StandInLookup() { setHostLookup({}); }
+};
+
+HostAddress loopbackAddress(std::uint16_t port)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(k_loopback);
+    const auto* bytes = reinterpret_cast<const std::byte*>(&address);
+    return {{bytes, bytes + sizeof address}};
+}
 
 } // namespace
 
@@ -99,4 +117,40 @@ TEST(TcpConnection, SaysWhyItCouldNotConnectOrBind)
     const auto second = TcpSocket::create(error);
     EXPECT_FALSE(second->bind({k_loopback, taken.port}, error));
     EXPECT_EQ(error, SocketError::k_addressInUse);
+}
+
+TEST(TcpConnection, TheLookUpAndEveryAddressTriedShareTheOneTime)
+{
+    std::promise<void> answer;
+    const std::shared_future<void> answered = answer.get_future().share();
+    {
+        const StandInLookup silent([answered](const std::string&, std::uint16_t, SocketError&) {
+            answered.wait();
+            return std::vector<HostAddress>();
+        });
+        const auto start = std::chrono::steady_clock::now();
+        SocketError error = SocketError::k_none;
+        EXPECT_EQ(TcpConnection::connect("updates.test", 80, 300, &error), nullptr);
+        EXPECT_EQ(error, SocketError::k_timedOut);
+        EXPECT_LT(millisecondsSince(start), 1000);
+    }
+    answer.set_value();
+
+    // A listener whose queue is full takes no more connections, and leaves each try waiting.
+    Listener full(0);
+    std::vector<std::unique_ptr<TcpConnection>> queued;
+    while (queued.size() < 8)
+        if (auto connection = TcpConnection::connect("127.0.0.1", full.port, 200); connection)
+            queued.push_back(std::move(connection));
+        else
+            break;
+    ASSERT_LT(queued.size(), 8U);
+    const StandInLookup six([&](const std::string&, std::uint16_t, SocketError&) {
+        return std::vector<HostAddress>(6, loopbackAddress(full.port));
+    });
+    const auto start = std::chrono::steady_clock::now();
+    SocketError error = SocketError::k_none;
+    EXPECT_EQ(TcpConnection::connect("updates.test", 80, 300, &error), nullptr);
+    EXPECT_EQ(error, SocketError::k_timedOut);
+    EXPECT_LT(millisecondsSince(start), 900);
 }

@@ -22,7 +22,11 @@ Translations translations(FMessage message)
     switch (message) {
     case FMessage::k_no: return {"No", "Non"};
     case FMessage::k_yes: return {"Yes", "Oui"};
-    case FMessage::k_rememberDecision: return {"Remember my decision", "Se souvenir de ma décision"};
+    case FMessage::k_always: return {"Always", "Toujours"};
+    case FMessage::k_never: return {"Never", "Jamais"};
+    case FMessage::k_alwaysAndNever:
+        return {"Always: check at every start, without asking. Never: do not check again.",
+                "Toujours : vérifier à chaque démarrage, sans demander. Jamais : ne plus vérifier."};
     case FMessage::k_askForUpdateCheck:
         return {"Do you want to check if an update is available?",
                 "Désirez-vous vérifier si une mise-à-jour est disponible?"};

@@ -17,11 +17,14 @@ enum class FMessage {
     k_fileCorrupted = 9,
     k_writeFailed = 10,
     k_otherInstance = 11,
-    k_rememberDecision = 12,
     k_graphicsDrawing = 13,
     k_systemError = 19,
     k_yes = 21,
     k_graphicsStart = 22,
+    /// The update question's two answers that are remembered, and what the question says of them.
+    k_always = 100,
+    k_never = 101,
+    k_alwaysAndNever = 102,
 };
 
 /// The framework's own messages, which must be there even when no archive is.

@@ -83,8 +83,9 @@ bool FUpdateCheckModule::isNewer(std::string_view offered, std::string_view own)
         const auto parts = FString::split(version, '.');
         if (parts.size() < 3)
             return {};
-        const auto second = FString::parse<int>(parts[1]);
-        const auto third = FString::parse<int>(parts[2]);
+        // A reply's XML may wrap the version in white space, which is no part of the number.
+        const auto second = FString::parse<int>(FString::trim(parts[1]));
+        const auto third = FString::parse<int>(FString::trim(parts[2]));
         if (!second || !third)
             return {};
         return std::pair(*second, *third);
@@ -121,12 +122,12 @@ void FUpdateCheckModule::checkForUpdate()
     }
 
     if (choice != "Always") {
-        const std::string yes(FMessageTable::text(FMessage::k_yes));
-        const std::string no(FMessageTable::text(FMessage::k_no));
-        const std::string remember(FMessageTable::text(FMessage::k_rememberDecision));
-        const auto chosen = context().desktop().ask(context().product().displayName,
-                                                    std::string(FMessageTable::text(FMessage::k_askForUpdateCheck)),
-                                                    {yes, no, yes + ", " + remember, no + ", " + remember});
+        // Four short answers, so that the box fits the smallest screen in either language.
+        const auto text = [](FMessage message) { return std::string(FMessageTable::text(message)); };
+        const auto chosen = context().desktop().ask(
+            context().product().displayName,
+            text(FMessage::k_askForUpdateCheck) + "\n\n" + text(FMessage::k_alwaysAndNever),
+            {text(FMessage::k_yes), text(FMessage::k_no), text(FMessage::k_always), text(FMessage::k_never)});
         const auto answer = chosen ? static_cast<Answer>(*chosen) : Answer::k_no;
         if (answer == Answer::k_alwaysYes || answer == Answer::k_alwaysNo)
             preferences.write(k_choice, answer == Answer::k_alwaysYes ? "Always" : "Never");
@@ -153,9 +154,10 @@ void FUpdateCheckModule::checkForUpdate()
         reply.info.version == k_noNewerVersion || !isNewer(reply.info.version, m_ownVersion))
         return;
 
+    const std::string version(FString::trim(reply.info.version));
     const std::string installer =
-        reply.info.link + *target + "/" + game + "-update-" + m_ownVersion + "-" + reply.info.version + ".exe";
-    frameworkLog.write("Version {} is out", reply.info.version);
+        reply.info.link + *target + "/" + game + "-update-" + m_ownVersion + "-" + version + ".exe";
+    frameworkLog.write("Version {} is out", version);
     if (context().desktop().openUrl(installer))
         service<FProcessModule>().quit();
 }

@@ -1,4 +1,5 @@
 #include "LoopbackServer.h"
+#include "framework/core/FMessageTable.h"
 #include "framework/core/FProcessModule.h"
 #include "framework/files/FXmlSerializer.h"
 #include "framework/net/FNetworkModule.h"
@@ -45,6 +46,7 @@ struct Start {
         clock.setSecondsSince1970(k_now);
         for (const auto& [name, value] : values)
             context.preferences().write(name, value);
+        FMessageTable::setLanguage(detectLanguage(context.platform()));
         context.headlessDesktop().answer = answer;
         context.addModule<FNetworkModule>();
         context.addModule<FUpdateCheckModule>("1.0.4", port);
@@ -148,13 +150,28 @@ TEST(UpdateCheck, ChecksOnlyWhenSetUpChosenAndDue)
     }
 }
 
-TEST(UpdateCheck, AsksInTheGamesLanguageWithFourAnswers)
+TEST(UpdateCheck, AsksInTheGamesLanguageWithFourShortAnswers)
 {
-    const auto listener = LoopbackServer::listenOnLoopback();
-    const Start start(configured(), listener->localAddress().endpoint().port, k_no);
-    EXPECT_THAT(start.questions(), ElementsAre("Do you want to check if an update is available?"));
-    EXPECT_THAT(start.context.headlessDesktop().offeredAnswers,
-                ElementsAre("Yes", "No", "Yes, Remember my decision", "No, Remember my decision"));
+    const struct {
+        std::string language;
+        std::string question;
+        std::vector<std::string> answers;
+    } cases[] = {
+        {"1033",
+         "Do you want to check if an update is available?\n\n"
+         "Always: check at every start, without asking. Never: do not check again.",
+         {"Yes", "No", "Always", "Never"}},
+        {"1036",
+         "Désirez-vous vérifier si une mise-à-jour est disponible?\n\n"
+         "Toujours : vérifier à chaque démarrage, sans demander. Jamais : ne plus vérifier.",
+         {"Oui", "Non", "Toujours", "Jamais"}},
+    };
+    for (const auto& [language, question, answers] : cases) {
+        const auto listener = LoopbackServer::listenOnLoopback();
+        const Start start(configured({{"LANGUAGE", language}}), listener->localAddress().endpoint().port, k_no);
+        EXPECT_THAT(start.questions(), ElementsAre(question));
+        EXPECT_EQ(start.context.headlessDesktop().offeredAnswers, answers);
+    }
 }
 
 TEST(UpdateCheck, SendsItsCodeAndOpensTheInstallerOfANewerVersion)
@@ -166,6 +183,13 @@ TEST(UpdateCheck, SendsItsCodeAndOpensTheInstallerOfANewerVersion)
                                     std::to_string(server.port()) + "\r\n\r\n");
     EXPECT_THAT(start.opened(), ElementsAre("http://updates.test/t/VLVOOnline-update-1.0.4-1.0.5.exe"));
     EXPECT_TRUE(start.quitting());
+}
+
+TEST(UpdateCheck, TakesAVersionWrappedInWhiteSpace)
+{
+    LoopbackServer server(replyOf("\n 1.0.5\n", "http://updates.test/"));
+    const Start start(configured({{"CheckForUpdate", "Always"}}), server.port());
+    EXPECT_THAT(start.opened(), ElementsAre("http://updates.test/t/VLVOOnline-update-1.0.4-1.0.5.exe"));
 }
 
 TEST(UpdateCheck, PlaysOnWhenTheReplyOffersNothingUsable)
@@ -197,6 +221,10 @@ TEST(UpdateCheck, OnlyTheSecondAndThirdNumbersCount)
                                          {"1.0", false},
                                          {"x", false},
                                          {"1.x.9", false},
+                                         {"\n 1.0.5\n", true},
+                                         {"1. 1 .0", true},
+                                         {"1.0.5x", false},
+                                         {"1.0.", false},
                                          {"-1", false}})
         EXPECT_EQ(FUpdateCheckModule::isNewer(offered, "1.0.4"), newer) << offered;
     EXPECT_FALSE(FUpdateCheckModule::isNewer("1.0.5", "1.0"));
