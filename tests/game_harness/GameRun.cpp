@@ -61,6 +61,14 @@ FScreen& GameRun::show(ScreenId id)
     return waitForScreen(id);
 }
 
+FHandle<FScreen> GameRun::leaveFor(ScreenId next)
+{
+    FHandle<FScreen> left;
+    run([&] { left = application().getScreen(application().currentScreenId().value()); });
+    show(next);
+    return left;
+}
+
 Bitmap GameRun::takePicture()
 {
     auto& device = dynamic_cast<ShutterDevice&>(*platform().drawingDevice);

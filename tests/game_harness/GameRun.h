@@ -56,6 +56,10 @@ public:
         return dynamic_cast<Screen&>(show(id));
     }
 
+    /// Shows another screen in the place of the current one, which lives on for as long as the handle does, so that a
+    /// test can see what leaving did to it.
+    FHandle<FScreen> leaveFor(ScreenId next);
+
     /// Draws what is on screen now. No time passes.
     Bitmap takePicture();
     /// The same, into a PNG file.

@@ -1,6 +1,32 @@
 #include "framework/net/FNetworkModule.h"
 
-FNetworkModule::FNetworkModule() : FThreadedModule(ModuleLevel::k_network, k_noUpdate)
+/// Hands each event to the listener that the context provides at the time.
+class FNetworkModule::Relay final : public FNetworkListener {
+public:
+    void onError(FHttpRequest& request, int code) override { tell(&FNetworkListener::onError, request, code); }
+    void onRequestSent(FHttpRequest& request) override { tell(&FNetworkListener::onRequestSent, request); }
+    void onResponseData(FHttpRequest& request, std::string_view body) override
+    {
+        tell(&FNetworkListener::onResponseData, request, body);
+    }
+    void onResponseStored(FHttpRequest& request, std::string_view name) override
+    {
+        tell(&FNetworkListener::onResponseStored, request, name);
+    }
+    void onPostSent(FHttpRequest& request) override { tell(&FNetworkListener::onPostSent, request); }
+    void onCompleted(FHttpRequest& request) override { tell(&FNetworkListener::onCompleted, request); }
+
+private:
+    template <class Event, class... Arguments>
+    static void tell(Event event, FHttpRequest& request, Arguments... arguments)
+    {
+        if (FNetworkListener* listener = findService<FNetworkListener>())
+            (listener->*event)(request, arguments...);
+    }
+};
+
+FNetworkModule::FNetworkModule()
+    : FThreadedModule(ModuleLevel::k_network, k_noUpdate), m_relay(std::make_unique<Relay>())
 {
     provide(*this);
 }
@@ -33,6 +59,11 @@ std::shared_ptr<FHttpRequest> FNetworkModule::createHttpRequest(FHttpRequest::Ve
                                                                 FNetworkListener& listener)
 {
     return enter(std::make_shared<FHttpRequest>(version, port, listener));
+}
+
+std::shared_ptr<FHttpRequest> FNetworkModule::createHttpRequest(FHttpRequest::Version version, std::uint16_t port)
+{
+    return createHttpRequest(version, port, *m_relay);
 }
 
 std::shared_ptr<FSmartSocket> FNetworkModule::createSmartSocket()

@@ -20,6 +20,9 @@ public:
     /// The listener must outlive the request's last exchange.
     std::shared_ptr<FHttpRequest> createHttpRequest(FHttpRequest::Version version, std::uint16_t port,
                                                     FNetworkListener& listener);
+    /// Its events go to the listener that the context provides, the application's, as each event comes; they are
+    /// dropped while there is none.
+    std::shared_ptr<FHttpRequest> createHttpRequest(FHttpRequest::Version version, std::uint16_t port);
     std::shared_ptr<FSmartSocket> createSmartSocket();
     std::shared_ptr<FRawSocket> createRawSocket();
 
@@ -37,6 +40,7 @@ public:
     void postForget(std::shared_ptr<void> object);
 
 private:
+    class Relay;
     using Entry = std::variant<std::weak_ptr<FHttpRequest>, std::weak_ptr<FSmartSocket>, std::weak_ptr<FRawSocket>>;
 
     template <class Object>
@@ -45,4 +49,5 @@ private:
 
     mutable std::mutex m_mutex;
     std::map<const void*, Entry> m_objects;
+    std::unique_ptr<Relay> m_relay;
 };

@@ -8,6 +8,7 @@
 #include "framework/media/FCursor.h"
 #include "framework/media/FFont.h"
 #include "framework/media/FPixmap.h"
+#include "framework/net/FHttpRequest.h"
 #include "framework/net/FMonitorModule.h"
 #include "framework/ui/FInputModule.h"
 #include "framework/ui/screen/FScreen.h"
@@ -104,12 +105,61 @@ private:
     FApplication& m_application;
 };
 
+/// Turns the network's events into jobs of the application thread, which tell the target and the current screen. A
+/// job holds its request, and a copy of what the event gave, until it has run.
+class FApplication::Network final : public FNetworkListener {
+public:
+    explicit Network(FApplication& application) : m_application(application) {}
+
+    void onError(FHttpRequest& request, int code) override
+    {
+        post(request, [code](FNetworkListener& listener, FHttpRequest& held) { listener.onError(held, code); });
+    }
+    void onRequestSent(FHttpRequest& request) override { post(request, &FNetworkListener::onRequestSent); }
+    void onResponseData(FHttpRequest& request, std::string_view body) override
+    {
+        post(request, [body = std::string(body)](FNetworkListener& listener, FHttpRequest& held) {
+            listener.onResponseData(held, body);
+        });
+    }
+    void onResponseStored(FHttpRequest& request, std::string_view name) override
+    {
+        post(request, [name = std::string(name)](FNetworkListener& listener, FHttpRequest& held) {
+            listener.onResponseStored(held, name);
+        });
+    }
+    void onPostSent(FHttpRequest& request) override { post(request, &FNetworkListener::onPostSent); }
+    void onCompleted(FHttpRequest& request) override { post(request, &FNetworkListener::onCompleted); }
+
+private:
+    using Event = std::function<void(FNetworkListener&, FHttpRequest&)>;
+
+    void post(FHttpRequest& request, Event event)
+    {
+        // Requests are the network module's, which holds each by a counted handle.
+        std::shared_ptr<FHttpRequest> held = request.weak_from_this().lock();
+        if (!held)
+            return;
+        m_application.postJob([&application = m_application, held = std::move(held), event = std::move(event)] {
+            if (application.m_networkTarget)
+                event(*application.m_networkTarget, *held);
+            if (FScreen* screen = application.currentScreen())
+                event(*screen, *held);
+        });
+    }
+
+    FApplication& m_application;
+};
+
 FApplication::FApplication()
-    : FThreadedModule(ModuleLevel::k_application, k_updatePeriodMs), m_input(std::make_unique<Input>(*this))
+    : FThreadedModule(ModuleLevel::k_application, k_updatePeriodMs),
+      m_input(std::make_unique<Input>(*this)),
+      m_network(std::make_unique<Network>(*this))
 {
     provide<FApplication>(*this);
     provide<FFrameSource>(*this);
     provide<FInputListener>(*m_input);
+    provide<FNetworkListener>(*m_network);
     provide(m_callQueue);
 }
 
@@ -212,6 +262,9 @@ void FApplication::activateScreen(FScreenId id)
         if (screen == m_current.screen)
             return;
 
+        // Before the new screen is primed, so that what the old one stops is its own and not what the new one starts.
+        if (m_current.screen)
+            m_current.screen->resetInputState();
         screen->onPrime();
         // A frame that draws nothing loads what the first real one will need.
         blind.beginFrame(k_screenSize);

@@ -14,6 +14,7 @@
 
 class FCursor;
 class FInputListener;
+class FNetworkListener;
 class FPixmap;
 
 /// The base of the game's application object. Its thread runs the game: input arrives there as jobs, and the current
@@ -23,6 +24,8 @@ class FPixmap;
 /// to build a screen and to wait for the main thread. What a job changes in the widgets waits in the call queue,
 /// which the main thread replays after the job's batch, before the next input and before the next frame. So a frame
 /// shows all of a job's changes or none, and input never meets a button that the game has already disabled.
+///
+/// The network's events come here too, from whichever thread raised them, and go on as jobs.
 ///
 /// A screen lives for one visit. It is destroyed on the main thread, while this one waits, as soon as the next has
 /// taken its place; whatever was still meant for it is dropped.
@@ -45,6 +48,9 @@ public:
     bool isInputEnabled() const { return m_screensAskedFor == 0 && m_updatesUntilInput == 0; }
     /// Whether the window has the user's attention.
     bool isActive() const { return m_active; }
+    /// Besides the current screen, it hears the network's events on this thread; null for none. It must outlive its
+    /// place here.
+    void setNetworkTarget(FNetworkListener* target) { m_networkTarget = target; }
 
     /// `makeEffect` does this for what it makes.
     void addPausableTimer(FWatched<FGraphSceneObjectBase> object) { m_pausables.add(std::move(object)); }
@@ -79,6 +85,7 @@ protected:
 
 private:
     class Input;
+    class Network;
 
     struct Visit {
         int id = 0;
@@ -111,6 +118,8 @@ private:
     std::array<FHandle<FCursor>, k_pointerCount> m_defaultCursors;
     std::vector<FWatched<CountdownTimer>> m_countdowns;
     std::unique_ptr<Input> m_input;
+    std::unique_ptr<Network> m_network;
+    FNetworkListener* m_networkTarget = nullptr;
 
     Visit m_newest;
     Visit m_current;

@@ -69,6 +69,23 @@ void PricingGameScreen::wait(int ms, Step next)
     m_wait->after(ms, [this, next = std::move(next)] { goTo(next); });
 }
 
+void PricingGameScreen::resetInputState()
+{
+    clearPhases();
+    cancelWait();
+    m_openingTimer->clear();
+    holdView();
+    const auto stopEach = [](const auto& effects) {
+        for (const auto& [widget, effect] : effects) {
+            effect->clearCompletionListeners();
+            effect->stop();
+        }
+    };
+    stopEach(m_slides);
+    stopEach(m_fades);
+    GameScreen::resetInputState();
+}
+
 void PricingGameScreen::cancelWait()
 {
     m_wait->clear();

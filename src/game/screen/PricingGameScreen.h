@@ -21,6 +21,9 @@
 class PricingGameScreen : public PricingGameScreenBinding {
 public:
     void onPrime() override;
+    /// The screen is being left: the phases, the wait, the camera and every slide and fade stop where they are. A
+    /// game's own effects are its override's to stop, before it calls this one.
+    void resetInputState() override;
     /// All that went straight to the contestant, for whoever checks the sums.
     int paidAtOnce() const { return m_paidAtOnce; }
 

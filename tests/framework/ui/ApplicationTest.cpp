@@ -23,6 +23,7 @@ private:
     void onPrime() override { note(isThreadSafe() ? "primed too late" : "primed"); }
     void onBuild() override { note("built"); }
     void onShown() override { note("shown"); }
+    void resetInputState() override { note("reset"); }
     void onLeave() override { note("left"); }
     void onSuspend() override { note("suspended"); }
     void onResume() override { note("resumed"); }
@@ -44,10 +45,11 @@ TEST_F(ApplicationTest, EachVisitHasAScreenOfItsOwn)
         application().showScreen(id);
         m_driver.waitForScreen(id);
     }
-    EXPECT_THAT(m_log, ElementsAre("a made", "a primed", "a built", "a shown",                     //
-                                   "b made", "b primed", "a left", "a gone", "b built", "b shown", //
-                                   "a made", "a primed", "b left", "b gone", "a built", "a shown", //
-                                   "a left", "a gone"));
+    // The screen that goes is reset before the next is primed, so that it cannot undo what that one starts.
+    EXPECT_THAT(m_log, ElementsAre("a made", "a primed", "a built", "a shown",                                //
+                                   "b made", "a reset", "b primed", "a left", "a gone", "b built", "b shown", //
+                                   "a made", "b reset", "a primed", "b left", "b gone", "a built", "a shown", //
+                                   "a reset", "a left", "a gone"));
 
     application().showScreen(99);
     EXPECT_THAT([&] { m_driver.frame(); }, failsWith("no screen 99"));

@@ -99,6 +99,7 @@ protected:
     bool choosing() const { return screen.m_choosing; }
     bool flashShown() const { return screen.m_flashImages[0]->isVisible() || screen.m_flashImages[1]->isVisible(); }
     int flashAlpha() const { return screen.m_flashImages[0]->getAlpha(); }
+    bool flashing() const { return screen.m_flashing; }
     void startFlashing() { screen.startFlashing(); }
     int hornsLeft() const { return screen.m_hornsLeft; }
     const KittiwakeBoard& board() const { return screen.m_board; }
@@ -243,10 +244,9 @@ TEST_F(KittiwakePlayTest, TheFlashEndsAtTheFirstPromptAndStopsWhenTheScreenIsLef
     msUntil([&] { return choosing(); }, 60'000);
     EXPECT_FALSE(flashShown());
 
-    game.run([&] {
-        startFlashing();
-        screen.resetInputState();
-    });
+    game.run([&] { startFlashing(); });
+    const FHandle<FScreen> left = game.leaveFor(k_screenHub);
+    EXPECT_FALSE(flashing());
     const int alpha = flashAlpha();
     game.advance(1500);
     EXPECT_EQ(flashAlpha(), alpha);

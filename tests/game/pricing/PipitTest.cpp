@@ -79,6 +79,11 @@ protected:
     int elapsed() const { return screen->elapsedMs(); }
     int arrowY() const { return screen->arrowY(); }
     bool climbing() const { return screen->m_climbing; }
+    void pressStop()
+    {
+        game->run([&] { screen->onStopClicked(*screen->m_stop); });
+    }
+    bool stopShown() const { return screen->m_stop->isVisible(); }
 
     bool playedOut()
     {
@@ -89,6 +94,21 @@ protected:
     std::unique_ptr<GameRun> game;
     Game_PipitScreen* screen = nullptr;
 };
+
+TEST_F(PipitPlayTest, LeavingTheScreenStopsTheWindowTheCameraAndTheStopButton)
+{
+    start(3000, 100);
+    game->advance(1000);
+    const FHandle<FScreen> left = game->leaveFor(k_screenHub);
+    const int top = window().getTop();
+    const FView camera = screen->getCurrentView();
+    game->advance(3000);
+    EXPECT_EQ(window().getTop(), top);
+    EXPECT_TRUE(screen->getCurrentView() == camera);
+    // Stop no longer halts the climb.
+    pressStop();
+    EXPECT_TRUE(stopShown());
+}
 
 TEST_F(PipitPlayTest, TheMarksRunFromAHundredBelowAndTheArrowStandsAHundredAndEightPixelsUp)
 {

@@ -179,6 +179,7 @@ protected:
     std::size_t lifted() const { return screen().m_lifted; }
     bool isDecided() const { return screen().m_decided; }
     bool hasRevealed() const { return screen().m_reveal.has_value(); }
+    bool isCarrying() const { return screen().m_carried.isCarrying(); }
 
     const GameResult& result() { return resultOf(game, screen(), 180'000); }
 
@@ -188,6 +189,16 @@ protected:
 private:
     Game_SiskinScreen& m_screen = game.show<Game_SiskinScreen>(game.model().startMiniGame(k_screenSiskin));
 };
+
+TEST_F(SiskinPlayTest, LeavingTheScreenPutsTheCarriedChipBack)
+{
+    call(true);
+    waitForChip();
+    EXPECT_TRUE(isCarrying());
+    const FHandle<FScreen> left = game.leaveFor(k_screenHub);
+    EXPECT_FALSE(isCarrying());
+    EXPECT_EQ(firstChipLeft(), 0U);
+}
 
 TEST_F(SiskinPlayTest, WithoutAPrizeInTheScriptTheBallIsWorthCashAndTheShuffleLeavesEachCupOnAPlace)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/net/FNetworkListener.h"
 #include "framework/ui/screen/FView.h"
 #include "framework/ui/widgets/FWidgetContainer.h"
 
@@ -9,8 +10,12 @@
 /// has the hooks through which the application tells it what happens.
 ///
 /// A visit goes: constructor, `onPrime`, `onBuild` (as it becomes current), `onShown` (after its first frame),
-/// `onUpdate` and input for as long as it lasts, `onLeave`, destructor.
-class FScreen : public FWidgetContainer {
+/// `onUpdate` and input for as long as it lasts, `resetInputState` (as the next screen is asked for: a screen stops its
+/// effects and takes no more input there), `onLeave`, destructor.
+///
+/// The network's events reach the current screen on the application thread, through the operations of
+/// `FNetworkListener`, which do nothing unless a screen has a use for them.
+class FScreen : public FWidgetContainer, public FNetworkListener {
 public:
     FScreen();
     ~FScreen() override { m_asScreen = nullptr; }

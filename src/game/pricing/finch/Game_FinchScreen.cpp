@@ -184,6 +184,13 @@ void Game_FinchScreen::askForPrice()
     setPriceButtonsActive(true);
 }
 
+void Game_FinchScreen::resetInputState()
+{
+    m_blink->clear();
+    setPriceButtonsActive(false);
+    PhasedGame::resetInputState();
+}
+
 void Game_FinchScreen::setPriceButtonsActive(bool active)
 {
     for (std::size_t button = 0; button < k_finchButtons; ++button) {

@@ -47,6 +47,7 @@ private:
 
     void startGame() override;
     void runPhase(FinchPhase phase) override;
+    void resetInputState() override;
     void onPriceButtonsClicked(int index) override { choosePrice(static_cast<std::size_t>(index)); }
     void onStopClicked(FButton&) override;
     void onContinueClicked(FButton&) override;

@@ -381,6 +381,20 @@ void Game_OrioleScreen::runOutOfTime()
     say(m_timeUpLine, k_ORPhaseTimeUp);
 }
 
+/// Left while it played: the clock stops, the lever goes back up at once and no tag glows.
+void Game_OrioleScreen::resetInputState()
+{
+    m_mode = Mode::k_stopped;
+    m_leverTurn->clearCompletionListeners();
+    m_leverTurn->stop();
+    m_lever->setRotation(0);
+    m_leverDown = false;
+    for (const auto* glows : {&m_rackGlows, &m_slotGlows})
+        for (const FHandle<BlinkingButton>& glow : *glows)
+            glow->setBlinking(false);
+    PhasedGame::resetInputState();
+}
+
 void Game_OrioleScreen::stopGame()
 {
     setMood(k_moodIdle);

@@ -46,6 +46,7 @@ private:
     void startGame() override;
     void runPhase(OriolePhase phase) override;
     void onUpdate(int elapsedMs) override;
+    void resetInputState() override;
     void onDoneClicked(FButton&) override;
 
     ProductList fetchOrioleProducts();

@@ -103,6 +103,16 @@ void Game_PipitScreen::offerStart()
     m_startOffered = true;
 }
 
+/// Left mid-climb: the window stops where it is and neither button answers.
+void Game_PipitScreen::resetInputState()
+{
+    m_climbing = false;
+    m_startOffered = false;
+    m_windowClimb->clearCompletionListeners();
+    m_windowClimb->stop();
+    Game_PipitScreenBinding::resetInputState();
+}
+
 void Game_PipitScreen::onStartClicked(FButton&)
 {
     if (!std::exchange(m_startOffered, false))

@@ -18,6 +18,7 @@ private:
     friend class PipitPlayTest;
 
     void startGame() override;
+    void resetInputState() override;
     void onStartClicked(FButton&) override;
     void onStopClicked(FButton&) override;
 
