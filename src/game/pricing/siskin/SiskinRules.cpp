@@ -4,11 +4,30 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr int k_falsePriceDraws = 1000;
+
+} // namespace
+
 int siskinFalsePrice(int price, FRandom& random)
 {
-    if (const std::optional<int> drawn = drawFalsePrice(price, random))
-        return *drawn;
+    const auto mean = static_cast<float>(price);
+    for (int draw = 0; draw < k_falsePriceDraws; ++draw) {
+        const auto candidate = static_cast<int>(random.gaussian(mean, mean / 10));
+        if (isSiskinFalsePrice(candidate, price))
+            return candidate;
+    }
     return price / 2;
+}
+
+bool isSiskinFalsePrice(int falsePrice, int price)
+{
+    const long long off = falsePrice;
+    const long long real = price;
+    const bool tooClose = off > real * 90 / 100 && off < real * 110 / 100;
+    const bool tooFar = off * 2 < real || off * 2 > real * 3;
+    return falsePrice != price && !tooClose && !tooFar;
 }
 
 SiskinSwap pickSiskinSwap(FRandom& random, SiskinSwap last)

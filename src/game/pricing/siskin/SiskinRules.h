@@ -30,6 +30,9 @@ inline constexpr std::size_t k_siskinNoShell = k_siskinShells;
 /// A false price for an item whose price rounds to `price`, 10 to 50 percent off it. A price that has none (the fetch
 /// keeps such prices out) is shown half off.
 int siskinFalsePrice(int price, FRandom& random);
+/// The tenth either side is reckoned in whole dollars, rounded down: for $37 it runs from $33 to $40, both of which
+/// may be shown.
+bool isSiskinFalsePrice(int falsePrice, int price);
 
 /// Two positions to swap: never the two outer ones with each other, and never the pair swapped last.
 using SiskinSwap = std::pair<std::size_t, std::size_t>;
