@@ -17,8 +17,13 @@ TEST(Siskin, AFalsePriceIsTenToFiftyPercentOffWithBothEndsAllowed)
         int belowFrom, belowTo, aboveFrom, aboveTo;
     };
     const Case cases[] = {
-        {100, 50, 90, 110, 150}, {10, 5, 9, 11, 15}, {999, 499, 899, 1098, 1498}, {37, 18, 33, 40, 55}};
+        {100, 50, 90, 110, 150}, {10, 5, 9, 11, 15}, {999, 500, 899, 1098, 1498}, {37, 19, 33, 40, 55}};
     for (const Case& c : cases) {
+        // Each end of both bands may be shown, and the price next beyond it may not.
+        for (const int end : {c.belowFrom, c.belowTo, c.aboveFrom, c.aboveTo})
+            EXPECT_TRUE(isSiskinFalsePrice(end, c.price)) << c.price << " " << end;
+        for (const int beyond : {c.belowFrom - 1, c.belowTo + 1, c.aboveFrom - 1, c.aboveTo + 1})
+            EXPECT_FALSE(isSiskinFalsePrice(beyond, c.price)) << c.price << " " << beyond;
         bool below = false;
         bool above = false;
         for (std::uint32_t seed = 1; seed <= 400; ++seed) {
@@ -180,6 +185,15 @@ protected:
     bool isDecided() const { return screen().m_decided; }
     bool hasRevealed() const { return screen().m_reveal.has_value(); }
     bool isCarrying() const { return screen().m_carried.isCarrying(); }
+    int elapsed() const { return screen().elapsedMs(); }
+    /// The host has begun to lead in to the next item.
+    bool leadsIn() const
+    {
+        const std::wstring_view typed = screen().dialogueBox()->typedText();
+        return !typed.empty() && std::ranges::any_of(screen().m_nextProductLines, [&](const SpokenLine& line) {
+            return textOf(line.text).starts_with(typed);
+        });
+    }
 
     const GameResult& result() { return resultOf(game, screen(), 180'000); }
 
@@ -255,6 +269,25 @@ TEST_F(SiskinPlayTest, FourRightAnswersLayTheLastChipByItselfAndARightBonusPickP
     ASSERT_EQ(filed.prizes.size(), 1U);
     EXPECT_EQ(filed.prizes[0], prize());
     EXPECT_EQ(screen().paidAtOnce(), paid);
+}
+
+TEST_F(SiskinPlayTest, APauseLaysTheCarriedChipDownAndAPlacedChipLiesFourSecondsBeforeTheNextItem)
+{
+    call(true);
+    waitForChip();
+    ASSERT_TRUE(isCarrying());
+    game.run([&] { game.application().setPaused(true); });
+    game.frame();
+    EXPECT_FALSE(isCarrying());
+    game.run([&] { game.application().setPaused(false); });
+    game.frame();
+    EXPECT_TRUE(isCarrying());
+    drop(emptyOfBall()[0]);
+    const int dropped = elapsed();
+    // The line that asked for the chip may begin like a lead-in; it goes on, and then the lead-in comes.
+    ASSERT_TRUE(game.runUntil([&] { return !leadsIn(); }));
+    ASSERT_TRUE(game.runUntil([&] { return leadsIn(); }));
+    EXPECT_NEAR(elapsed() - dropped, 4000, 40);
 }
 
 TEST_F(SiskinPlayTest, WithTheBallUnderTheOneEmptyCupTheCoveredCupsAreLiftedFromTheLeftAndTheThirdLoses)

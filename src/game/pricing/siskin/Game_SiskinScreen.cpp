@@ -26,7 +26,9 @@ constexpr FTiming k_lower{500};
 constexpr FTiming k_ballReveal{2000};
 constexpr int k_beforeChipMs = 200;
 constexpr int k_beforeOfferMs = 500;
+constexpr int k_startMs = 2000;
 constexpr int k_afterChipMs = 2000;
+constexpr int k_betweenLiftsMs = 3000;
 constexpr int k_afterWrongMs = 1000;
 constexpr int k_lastItemMs = 1000;
 constexpr int k_beforeResultMs = 1000;
@@ -83,7 +85,14 @@ bool Game_SiskinScreen::isHeld() const
     return getApplication().isPaused() || getApplication().isSuspended();
 }
 
+/// The contestant stands a moment before the prize is told.
 void Game_SiskinScreen::startGame()
+{
+    setMood(k_moodIdle);
+    wait(k_startMs, &Game_SiskinScreen::tellPrize);
+}
+
+void Game_SiskinScreen::tellPrize()
 {
     getApplication().setPlaceholder(L"{player}", activePlayer()->getName());
     setMood(k_moodClap);
@@ -283,8 +292,16 @@ void Game_SiskinScreen::dropChip(std::size_t position)
     slide(m_chips[chip], m_chipAnchors[position]->getPosition(), k_chipMove);
     gameLog.write("Chip {} on {}", chip, position);
     hideGlows();
-    setMood(k_moodIdle);
-    toNextItem(k_afterChipMs);
+    afterChip();
+}
+
+/// The chip lies a while before the camera goes back to the table, and as long again before the next item.
+void Game_SiskinScreen::afterChip()
+{
+    wait(k_afterChipMs, [this] {
+        setMood(k_moodIdle);
+        toNextItem(k_afterChipMs);
+    });
 }
 
 /// Three cups carry a chip already: the last chip goes to the one left.
@@ -300,7 +317,7 @@ void Game_SiskinScreen::placeLastChip()
     }
     m_chipAvailable[chip] = false;
     playSound(m_dropSound);
-    toNextItem(k_afterChipMs);
+    afterChip();
 }
 
 void Game_SiskinScreen::toNextItem(int afterMs)
@@ -385,11 +402,16 @@ void Game_SiskinScreen::hideGlows()
 void Game_SiskinScreen::onUpdate(int elapsedMs)
 {
     PricingGameScreen::onUpdate(elapsedMs);
-    if (isHeld() || (!m_placing && !m_bonusPicking))
+    if (isHeld()) {
+        // A pause puts the chip back on the tray; it comes to hand again after.
+        if (m_carried.isCarrying())
+            m_carried.putBack();
+        return;
+    }
+    if (!m_placing && !m_bonusPicking)
         return;
     m_glowMs += elapsedMs;
     drawGlows(positionAt(m_pointer));
-    // A pause puts the chip back on the tray; it comes to hand again after.
     if (m_placing && !m_carried.isCarrying())
         m_carried.pickUp(m_chips[firstAvailableChip()], m_pointer);
 }
@@ -479,6 +501,9 @@ void Game_SiskinScreen::liftNext()
     gameLog.write("Lift {}{}", m_lifted, m_decided ? ", deciding" : "");
     playSound(m_liftSound);
     liftShell(m_lifted, k_cupLift, k_liftFade, &Game_SiskinScreen::onLifted);
+    // The next line comes with the clock, whether or not the line over this cup has ended.
+    if (!m_decided)
+        wait(k_betweenLiftsMs, k_revealNext);
 }
 
 void Game_SiskinScreen::onLifted()
@@ -498,7 +523,7 @@ void Game_SiskinScreen::onLifted()
     });
     setMood(k_moodLoseSmall);
     playWrongGuessSound();
-    say(m_emptyShellLines, k_revealNext);
+    remark(m_emptyShellLines);
 }
 
 /// The cup rises off its place and fades away.

@@ -43,6 +43,7 @@ private:
     using enum SiskinPhase;
 
     void startGame() override;
+    void tellPrize();
     void runPhase(SiskinPhase phase) override;
 
     // Setting up
@@ -66,6 +67,7 @@ private:
     void offerChip();
     void dropChip(std::size_t position);
     void placeLastChip();
+    void afterChip();
     void toNextItem(int afterMs);
     void hidePricePanel();
     void finishItems();
