@@ -201,15 +201,24 @@ std::ptrdiff_t TcpConnection::receive(std::span<char> buffer, int timeoutMs)
         const ssize_t count = recv(m_socket.get(), buffer.data(), buffer.size(), 0);
         if (count > 0)
             return count;
-        if (count == 0 || (errno != EAGAIN && errno != EINTR))
+        if (count == 0 || (errno != EAGAIN && errno != EINTR)) {
             m_ended = true;
+            m_reset = count < 0;
+        }
     }
     return 0;
 }
 
 bool TcpConnection::close()
 {
-    return !m_socket || ::close(m_socket.release()) == 0 || errno == EINTR;
+    if (!m_socket)
+        return true;
+    // A connection that the peer reset has not ended cleanly, whatever came before.
+    int pending = 0;
+    socklen_t size = sizeof pending;
+    const bool reset = m_reset || (getsockopt(m_socket.get(), SOL_SOCKET, SO_ERROR, &pending, &size) == 0 && pending);
+    const bool closed = ::close(m_socket.release()) == 0 || errno == EINTR;
+    return closed && !reset;
 }
 
 namespace {

@@ -68,12 +68,14 @@ public:
     /// connection has failed, at once and on every later call; `k_nothingYet` when nothing came for that long.
     std::ptrdiff_t receive(std::span<char> buffer, int timeoutMs);
 
-    /// False when the system reported a failure; the connection is gone either way.
+    /// False when the connection did not end cleanly: the peer reset it, or the system reported a failure in closing
+    /// it. The connection is gone either way.
     bool close();
 
 private:
     Descriptor m_socket;
     bool m_ended = false;
+    bool m_reset = false;
 };
 
 /// An IPv4 address and port, both in host order.

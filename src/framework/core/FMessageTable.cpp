@@ -26,10 +26,10 @@ Translations translations(FMessage message)
     case FMessage::k_never: return {"Never", "Jamais"};
     case FMessage::k_alwaysAndNever:
         return {"Always: check at every start, without asking. Never: do not check again.",
-                "Toujours : vérifier à chaque démarrage, sans demander. Jamais : ne plus vérifier."};
+                "Toujours : vérifier à chaque démarrage, sans demander. Jamais : ne plus vérifier."};
     case FMessage::k_askForUpdateCheck:
         return {"Do you want to check if an update is available?",
-                "Désirez-vous vérifier si une mise-à-jour est disponible?"};
+                "Désirez-vous vérifier si une mise à jour est disponible ?"};
     case FMessage::k_soundDriver:
         return {"There was a problem initializing the sound driver. Sound is required to execute this application. "
                 "Make sure your drivers are properly installed and up to date.",

@@ -189,6 +189,17 @@ TEST_F(HttpRequestTest, PostsOnTheCallersThreadAndReadsTheAnswerThere)
     EXPECT_EQ(server.request(), "POST /p HTTP/1.0\r\nContent-Type: text/plain\r\nContent-Length: 3\r\n\r\nabc");
 }
 
+TEST_F(HttpRequestTest, AConnectionResetAfterTheAnswerDoesNotCloseCleanly)
+{
+    LoopbackServer server(header("Content-Length: 2") + "ok", Then::k_reset);
+    auto request = network.createHttpRequest(FHttpRequest::Version::k_http11, server.port(), events);
+    EXPECT_TRUE(request->post("127.0.0.1", "/p", std::string(4096, 'x'), "text/plain"));
+    EXPECT_EQ(server.request().size(), 16U); // The server has answered and gone.
+    EXPECT_TRUE(request->readResponse(1000));
+    EXPECT_FALSE(request->close());
+    EXPECT_THAT(events.seen(), ElementsAre("posted", "data 2"));
+}
+
 TEST_F(HttpRequestTest, AMultipartPostWrapsItsDataInARandomDelimiter)
 {
     LoopbackServer server("");

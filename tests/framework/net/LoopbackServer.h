@@ -17,7 +17,9 @@ public:
         std::string bytes;
         int pauseMs = 0;
     };
-    enum class Then { k_close, k_keepOpen, k_stayMute };
+    /// `k_reset` answers after the first piece of the request and closes with the rest unread, which resets the
+    /// connection.
+    enum class Then { k_close, k_keepOpen, k_stayMute, k_reset };
 
     explicit LoopbackServer(std::vector<Piece> script, Then then = Then::k_close)
         : m_listener(listenOnLoopback()), m_thread([this, script = std::move(script), then] { serve(script, then); })
@@ -59,7 +61,10 @@ private:
         if (!peer)
             return;
         peer->setReceiveTimeout(k_waitMs);
-        readRequest(*peer);
+        if (then == Then::k_reset)
+            readPiece(*peer);
+        else
+            readRequest(*peer);
         if (then == Then::k_stayMute)
             return waitForClose(*peer);
         for (const Piece& piece : script) {
@@ -80,6 +85,13 @@ private:
             bytes.remove_prefix(static_cast<std::size_t>(count));
         }
         return true;
+    }
+
+    void readPiece(FRawSocket& peer)
+    {
+        char buffer[16];
+        if (const std::ptrdiff_t count = peer.receive(buffer); count > 0)
+            m_request.assign(buffer, static_cast<std::size_t>(count));
     }
 
     void readRequest(FRawSocket& peer)

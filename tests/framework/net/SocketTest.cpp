@@ -134,6 +134,29 @@ TEST(SmartSocket, GivesUpAtOnceWhenThePeerHasClosedAndKeepsAFailedConnect)
     EXPECT_EQ(refused.failure(), FSmartSocket::Failure::k_send);
 }
 
+TEST(SmartSocket, AfterAResetTriesAgainOnANewSocket)
+{
+    LoopbackServer resetting("", LoopbackServer::Then::k_reset);
+    FSmartSocket smart;
+    smart.connectAttempts = 2;
+    ASSERT_TRUE(smart.connect(FSocketAddress("127.0.0.1", resetting.port())));
+    ASSERT_TRUE(smart.sendAll(std::string(4096, 'x')));
+    resetting.request(); // The server has read a little and gone.
+    std::int64_t budget = 200;
+    EXPECT_FALSE(smart.receive(1, budget));
+    EXPECT_TRUE(smart.rawSocket().isOpen());
+
+    LoopbackServer answering("pong");
+    ASSERT_TRUE(smart.connect(FSocketAddress("127.0.0.1", answering.port())));
+    EXPECT_TRUE(smart.sendAll(std::string_view("ping\r\n\r\n")));
+    budget = k_waitMs;
+    EXPECT_TRUE(smart.receive(4, budget));
+    Bytes received;
+    smart.readInto(received, true);
+    EXPECT_EQ(asText(received), "pong");
+    EXPECT_EQ(smart.failure(), FSmartSocket::Failure::k_none);
+}
+
 TEST(NetworkModule, ClosesWhatIsLeftOfItsSocketsButNotWhatItForgot)
 {
     const auto server = LoopbackServer::listenOnLoopback(4);

@@ -5,9 +5,12 @@
 #include "framework/net/FNetworkModule.h"
 #include "framework/net/FUpdateCheckModule.h"
 #include "platform/Preferences.h"
+#include "platform/TcpConnection.h"
 #include "support/TestContext.h"
 
 #include <gmock/gmock.h>
+
+#include <future>
 
 using namespace testing;
 
@@ -162,8 +165,8 @@ TEST(UpdateCheck, AsksInTheGamesLanguageWithFourShortAnswers)
          "Always: check at every start, without asking. Never: do not check again.",
          {"Yes", "No", "Always", "Never"}},
         {"1036",
-         "Désirez-vous vérifier si une mise-à-jour est disponible?\n\n"
-         "Toujours : vérifier à chaque démarrage, sans demander. Jamais : ne plus vérifier.",
+         "Désirez-vous vérifier si une mise à jour est disponible ?\n\n"
+         "Toujours : vérifier à chaque démarrage, sans demander. Jamais : ne plus vérifier.",
          {"Oui", "Non", "Toujours", "Jamais"}},
     };
     for (const auto& [language, question, answers] : cases) {
@@ -228,4 +231,35 @@ TEST(UpdateCheck, OnlyTheSecondAndThirdNumbersCount)
                                          {"-1", false}})
         EXPECT_EQ(FUpdateCheckModule::isNewer(offered, "1.0.4"), newer) << offered;
     EXPECT_FALSE(FUpdateCheckModule::isNewer("1.0.5", "1.0"));
+}
+
+TEST(UpdateCheckThreads, ExchangesOnTheNetworkThreadAndGivesUpOnANameThatNobodyAnswers)
+{
+    const auto startWith = [](const std::string& server, std::uint16_t port) {
+        auto context = std::make_unique<TestContext>(TestContext::Options{.threading = Threading::k_threads});
+        for (const auto& [name, value] : configured({{"CheckForUpdate", "Always"}, {"UpdateServer", server}}))
+            context->preferences().write(name, value);
+        context->addModule<FNetworkModule>();
+        context->addModule<FUpdateCheckModule>("1.0.4", port);
+        context->startModules();
+        return context;
+    };
+
+    LoopbackServer server(replyOf("1.0.5", "http://updates.test/"));
+    EXPECT_THAT(startWith("127.0.0.1", server.port())->headlessDesktop().openedUrls,
+                ElementsAre("http://updates.test/t/VLVOOnline-update-1.0.4-1.0.5.exe"));
+
+    std::promise<void> answer;
+    const std::shared_future<void> answered = answer.get_future().share();
+    platform::setHostLookup([answered](const std::string&, std::uint16_t, platform::SocketError&) {
+        answered.wait();
+        return std::vector<platform::HostAddress>();
+    });
+    const platform::SystemClock clock;
+    const auto context = startWith("updates.test", 80);
+    EXPECT_LT(clock.now(), 12'000);
+    EXPECT_TRUE(context->headlessDesktop().openedUrls.empty());
+    EXPECT_FALSE(service<FProcessModule>().isQuitting());
+    platform::setHostLookup({});
+    answer.set_value();
 }
