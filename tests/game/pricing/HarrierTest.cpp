@@ -305,6 +305,8 @@ TEST_F(HarrierPlayTest, TheHarrierKeyAfterTheDudWinsAllThreeWithAOneInTheFigures
     takeKey(KeyRole::k_dud);
     // The dud is tried first, in every lock; the harrier key opens lock 0 and then the big one.
     EXPECT_EQ(carryKeys(), (std::vector{0, 1, 2, 0, 2}));
+    // Filed half a second into the line that names the three prizes, which goes on.
+    EXPECT_TRUE(screen().dialogueBox()->isTyping());
     const GameResult& result = *screen().result();
     EXPECT_TRUE(result.won);
     EXPECT_EQ(result.grade, Grade::k_win);
@@ -329,6 +331,8 @@ TEST_F(HarrierPlayTest, TheSmallPrizeKeyFailsOnTheBigLockAndTheNextKeyStartsAtLo
     }
     const ProductRef small = prizes()[0];
     EXPECT_EQ(carryKeys(), (std::vector{0, 2, 1, 2}));
+    // Filed half a second into the line that sums up, which goes on.
+    EXPECT_TRUE(screen().dialogueBox()->isTyping());
     const GameResult& result = *screen().result();
     EXPECT_TRUE(result.won);
     EXPECT_EQ(result.prizes, (ProductList{small, prizes()[2]}));

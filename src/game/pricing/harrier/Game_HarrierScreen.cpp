@@ -26,12 +26,13 @@ constexpr int k_wonPanelMs = 750;
 constexpr int k_beforeLocksMs = 1000;
 constexpr int k_afterPrizeMs = 500;
 constexpr int k_beforeEndMs = 500;
+/// Of the frame's lines for the last product, the one that says how many are left.
+constexpr std::size_t k_oneMoreLine = 1;
 constexpr int k_afterPrizesMs = 1000;
 constexpr int k_betweenKeysMs = 250;
 constexpr int k_musicFadeMs = 4000;
 constexpr int k_doorFadeMs = 600;
 constexpr int k_harrierTicks = 10;
-constexpr int k_tickGapMs = 200;
 constexpr FTiming k_toLocksTiming{2000, EasingCurve::k_easeOut};
 /// The carried key is held at this share of its width and height.
 constexpr int k_holdPercent = 40;
@@ -244,7 +245,7 @@ void Game_HarrierScreen::runPhase(HarrierPhase phase)
             (*digits)[m_round - 1]->setVisible(false);
             (*digits)[m_round]->setVisible(true);
         }
-        return say(m_lastProductLines, k_HarrierPhaseShowProduct);
+        return say(m_lastProductLines[k_oneMoreLine], k_HarrierPhaseShowProduct);
     case k_HarrierPhaseNoKey:
         setMood(k_moodLoseBig);
         getApplication().crowd().raiseCrowd(k_applause);
@@ -594,11 +595,12 @@ void Game_HarrierScreen::winAllThree()
         m_winnings += static_cast<int>(prize->price);
     m_resultData = {1};
     setAmount(L"{winnings}", m_winnings);
-    getApplication().sound().playRepeatedEffect(k_harrierTicks, k_tickGapMs);
+    playWinTicks(k_harrierTicks);
     setMood(k_moodWinBig);
     for (std::size_t lock = 0; lock < k_harrierLocks; ++lock)
         slide(m_wonPanels[lock], m_wonPanelHomes[lock], {k_wonPanelMs});
-    say(m_harrierLine, k_HarrierPhaseEnd);
+    remark(m_harrierLine);
+    wait(k_beforeEndMs, k_HarrierPhaseEnd);
 }
 
 void Game_HarrierScreen::keyDone()
@@ -606,7 +608,9 @@ void Game_HarrierScreen::keyDone()
     if (m_vault->isLastKey()) {
         setMood(k_moodWinBig);
         setAmount(L"{winnings}", m_winnings);
-        return say(m_finalLine, k_HarrierPhaseEnd);
+        // The result is filed while the host sums up.
+        remark(m_finalLine);
+        return wait(k_beforeEndMs, k_HarrierPhaseEnd);
     }
     wait(k_betweenKeysMs, [this] {
         m_vault->nextKey();
