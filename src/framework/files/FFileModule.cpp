@@ -3,6 +3,7 @@
 #include "framework/core/FContext.h"
 #include "framework/core/FDebug.h"
 #include "framework/core/FString.h"
+#include "framework/files/FResourceLoadListener.h"
 #include "framework/files/FZipArchive.h"
 
 #include <algorithm>
@@ -77,6 +78,75 @@ FFileModule::FFileModule() : FModule(ModuleLevel::k_files)
 FFileModule::FFileModule(Language language) : FFileModule()
 {
     m_language = language;
+}
+
+FFileModule::~FFileModule()
+{
+    {
+        const std::scoped_lock lock(m_readsLock);
+        m_stopping = true;
+    }
+    m_readsWaiting.notify_all();
+    if (m_reader.joinable())
+        m_reader.join();
+}
+
+void FFileModule::readInBackground(std::string_view name, std::shared_ptr<FPendingRead> pending) const
+{
+    // A name that leads out of the data is as good as missing here.
+    FFileHandle file = staysInsideData(name) ? findFile(name) : nullptr;
+    {
+        const std::scoped_lock lock(m_readsLock);
+        m_reads.emplace_back([pending = std::move(pending), file = std::move(file)] {
+            std::optional<Bytes> bytes;
+            try {
+                if (file)
+                    bytes = file->open()->readAll();
+            } catch (const FDebug::LoomcraftException&) {
+            }
+            pending->finish(std::move(bytes));
+        });
+        if (!m_reader.joinable())
+            m_reader = std::thread([this] { readInTurn(); });
+    }
+    m_readsWaiting.notify_one();
+}
+
+void FFileModule::readInTurn() const
+{
+    for (;;) {
+        std::function<void()> read;
+        {
+            std::unique_lock lock(m_readsLock);
+            m_readsWaiting.wait(lock, [this] { return m_stopping || !m_reads.empty(); });
+            if (m_reads.empty())
+                return;
+            read = std::move(m_reads.front());
+            m_reads.pop_front();
+        }
+        read();
+    }
+}
+
+void FPendingRead::cancel()
+{
+    const std::scoped_lock lock(m_mutex);
+    m_listener = nullptr;
+}
+
+Bytes FPendingRead::takeBytes()
+{
+    return std::exchange(m_bytes, {});
+}
+
+void FPendingRead::finish(std::optional<Bytes> bytes)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (!m_listener)
+        return;
+    const int error = bytes ? 0 : 1;
+    m_bytes = std::move(bytes).value_or(Bytes());
+    m_listener->onLoaded(error, m_bytes.size());
 }
 
 void FFileModule::startHook()

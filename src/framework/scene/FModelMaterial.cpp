@@ -1,6 +1,7 @@
 #include "framework/scene/FModelMaterial.h"
 
 #include "framework/core/Hash.h"
+#include "framework/files/FFileModule.h"
 #include "framework/scene/FRenderContext3D.h"
 #include "framework/scene/FSceneResourceCache.h"
 #include "framework/scene/formats/ModelMaterialFile.h"
@@ -16,17 +17,58 @@ std::array<float, 4> withAlpha(FVector3 color, float alpha)
 
 FModelMaterial::FModelMaterial(FSceneResourceCache& cache) : FSceneResource(cache) {}
 
-FModelMaterial::~FModelMaterial() = default;
+FModelMaterial::~FModelMaterial()
+{
+    if (m_pendingRead)
+        m_pendingRead->cancel();
+}
 
 void FModelMaterial::load(std::string_view path)
 {
     m_state = LoadState::k_loading;
+    finishLoad(parse(readFile(path)), nullptr);
+}
+
+void FModelMaterial::load(std::string_view path, bool asynchronous)
+{
+    if (!asynchronous) {
+        load(path);
+        return;
+    }
+    if (m_pendingRead)
+        m_pendingRead->cancel();
+    m_state = LoadState::k_loading;
+    readFileInBackground(path, m_pendingRead);
+}
+
+void FModelMaterial::onLoaded(int error, std::size_t /*byteCount*/)
+{
+    if (error != 0 || m_state != LoadState::k_loading) {
+        m_state = LoadState::k_failed;
+        return;
+    }
+    finishLoad(parse(m_pendingRead->takeBytes()), nullptr, LoadState::k_waiting);
+}
+
+bool FModelMaterial::isReady() const
+{
+    LoadState waiting = LoadState::k_waiting;
+    if (m_state == waiting &&
+        std::ranges::all_of(m_textures, [](const FTexture* texture) { return !texture || texture->isReady(); }))
+        m_state.compare_exchange_strong(waiting, LoadState::k_ready);
+    return m_state == LoadState::k_ready;
+}
+
+std::optional<ModelMaterialFile> FModelMaterial::parse(const std::optional<Bytes>& bytes)
+{
+    if (!bytes)
+        return std::nullopt;
     // The flip books are loaded as the file names them, since only they know how many tracks follow each.
     const ModelMaterialFile::TextureCount textureCount = [this](const std::string& name) -> std::size_t {
         FTextureAnimation* animation = m_animations.emplace_back(cache().createUnshared<FTextureAnimation>(name));
         return animation ? animation->textures().size() : 0;
     };
-    finishLoad(readFileAs<ModelMaterialFile>(path, textureCount), nullptr);
+    return parseAs<ModelMaterialFile>(*bytes, textureCount);
 }
 
 void FModelMaterial::loadFromContainer(std::uint32_t id, const FResourceContainer& container)
@@ -56,16 +98,18 @@ void FModelMaterial::loadFromContainer(std::uint32_t id, const FResourceContaine
     finishLoad(std::move(file), &container);
 }
 
-void FModelMaterial::finishLoad(std::optional<ModelMaterialFile> file, const FResourceContainer* container)
+void FModelMaterial::finishLoad(std::optional<ModelMaterialFile> file, const FResourceContainer* container,
+                                LoadState done)
 {
     if (!file) {
-        releaseReferences();
+        releaseHeld();
+        m_textures.clear();
         m_animations.clear();
         m_state = LoadState::k_failed;
         return;
     }
     takeFile(*file, container);
-    m_state = LoadState::k_ready;
+    m_state = done;
 }
 
 void FModelMaterial::takeFile(ModelMaterialFile& file, const FResourceContainer* container)
@@ -137,6 +181,14 @@ void FModelMaterial::apply(FRenderContext3D& context) const
 }
 
 void FModelMaterial::releaseReferences()
+{
+    // No read in the background reaches it from here on.
+    if (m_pendingRead)
+        m_pendingRead->cancel();
+    releaseHeld();
+}
+
+void FModelMaterial::releaseHeld()
 {
     for (const FTexture* texture : m_textures)
         if (texture)

@@ -27,10 +27,14 @@ public:
     ~FModelMaterial() override;
 
     ResourceKind kind() const override { return k_kind; }
-    bool isReady() const override { return m_state == LoadState::k_ready; }
+    /// Read in the background, it waits for its textures, and is ready once they are.
+    bool isReady() const override;
     LoadState loadState() const { return m_state; }
     /// Loads the textures and flip books that it names, too. A file that is missing or damaged fails the material.
     void load(std::string_view path) override;
+    /// Asynchronously, the file is read and parsed on the file service's thread.
+    void load(std::string_view path, bool asynchronous);
+    void onLoaded(int error, std::size_t byteCount) override;
     /// After 8 bytes and a name, the file's form, with value C as a number cut to a whole one; textures and flip
     /// books from the same container.
     void loadFromContainer(std::uint32_t id, const FResourceContainer& container) override;
@@ -68,14 +72,19 @@ public:
     void setFrameSelector(std::uint32_t selector) { m_frameSelector = selector; }
 
 private:
+    /// Lets go of the textures and flip books, which a load that fails leaves behind.
+    void releaseHeld();
+    std::optional<ModelMaterialFile> parse(const std::optional<Bytes>& bytes);
     /// From a file, or from a container's entry, whose textures then come from the same container.
-    void finishLoad(std::optional<ModelMaterialFile> file, const FResourceContainer* container);
+    void finishLoad(std::optional<ModelMaterialFile> file, const FResourceContainer* container,
+                    LoadState done = LoadState::k_ready);
     void takeFile(ModelMaterialFile& file, const FResourceContainer* container);
     void takeTextures(ModelMaterialFile& file, const FResourceContainer* container);
     void takeAnimations(ModelMaterialFile& file);
     void growSlots(std::size_t count);
 
-    std::atomic<LoadState> m_state = LoadState::k_none;
+    mutable std::atomic<LoadState> m_state = LoadState::k_none;
+    std::shared_ptr<FPendingRead> m_pendingRead;
     std::vector<FTexture*> m_textures;
     std::vector<FTextureAnimation*> m_animations;
     std::vector<FUVTrack> m_uvTracks;

@@ -2,6 +2,7 @@
 
 #include "framework/core/FDebug.h"
 #include "framework/core/Hash.h"
+#include "framework/files/FFileModule.h"
 #include "framework/scene/FCamera.h"
 #include "framework/scene/FLight.h"
 #include "framework/scene/FMesh.h"
@@ -20,6 +21,7 @@ FSceneModel::FSceneModel(FSceneResourceCache& cache) : FSceneResource(cache) {}
 
 FSceneModel::~FSceneModel()
 {
+    cancelRead();
     linkTo(nullptr);
     for (FSceneModel* model : m_linkedToThis)
         model->m_linked = nullptr;
@@ -33,7 +35,21 @@ FSceneModel::~FSceneModel()
 
 bool FSceneModel::isReady() const
 {
-    return m_state == LoadState::k_ready && m_renderClass != k_noRenderClass;
+    if (m_renderClass == k_noRenderClass)
+        return false;
+    LoadState waiting = LoadState::k_waiting;
+    if (m_state == waiting && std::ranges::all_of(m_materials, [](const FModelMaterial* material) {
+            return !material || material->isReady();
+        }))
+        m_state.compare_exchange_strong(waiting, LoadState::k_ready);
+    return m_state == LoadState::k_ready;
+}
+
+void FSceneModel::cancelRead()
+{
+    // Kept, not cleared: the reader's thread may still be reading it until the cancel returns.
+    if (m_pendingRead)
+        m_pendingRead->cancel();
 }
 
 void FSceneModel::load(std::string_view path)
@@ -41,6 +57,28 @@ void FSceneModel::load(std::string_view path)
     m_state = LoadState::k_loading;
     const std::optional<Bytes> bytes = readFile(path);
     m_state = bytes && take(*bytes, nullptr) ? LoadState::k_ready : LoadState::k_failed;
+}
+
+void FSceneModel::load(std::string_view path, bool asynchronous)
+{
+    if (!asynchronous) {
+        load(path);
+        return;
+    }
+    cancelRead();
+    m_state = LoadState::k_loading;
+    readFileInBackground(path, m_pendingRead);
+}
+
+void FSceneModel::onLoaded(int error, std::size_t /*byteCount*/)
+{
+    LoadState loading = LoadState::k_loading;
+    if (error != 0 || m_state != loading) {
+        m_state = LoadState::k_failed;
+        return;
+    }
+    const Bytes bytes = m_pendingRead->takeBytes();
+    m_state = take(bytes, nullptr) ? LoadState::k_waiting : LoadState::k_failed;
 }
 
 void FSceneModel::loadFromContainer(std::uint32_t id, const FResourceContainer& container)
@@ -97,6 +135,7 @@ void FSceneModel::build(SceneModelFile& file, const FResourceContainer* containe
 
 void FSceneModel::releaseReferences()
 {
+    cancelRead();
     for (FModelMaterial*& material : m_materials)
         releaseHeld(std::exchange(material, nullptr));
     m_materials.clear();

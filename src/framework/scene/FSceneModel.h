@@ -46,6 +46,11 @@ public:
     LoadState loadState() const { return m_state; }
     /// A missing, short or inconsistent file fails the model, with no meshes and no materials.
     void load(std::string_view path) override;
+    /// Asynchronously, the file is read and parsed on the file service's thread, and the model then waits for its
+    /// materials, which `isReady` asks.
+    void load(std::string_view path, bool asynchronous);
+    /// The end of an asynchronous read.
+    void onLoaded(int error, std::size_t byteCount) override;
     /// After 4 bytes, the file's form, its materials from the same container. Without the entry it is empty, and
     /// ready.
     void loadFromContainer(std::uint32_t id, const FResourceContainer& container) override;
@@ -146,6 +151,8 @@ private:
     void build(SceneModelFile& file, const FResourceContainer* container);
     /// Copies the world matrix of that model from now on (none: of no model).
     void linkTo(FSceneModel* linked);
+    /// Afterwards no read in the background reaches it.
+    void cancelRead();
     void stepControllers(std::uint32_t elapsedMs);
     void placeOnSkeleton();
     void colourVertices(FRenderContext3D& context, std::uint32_t elapsedMs);
@@ -163,7 +170,9 @@ private:
     void writeVertexColours(const FColorAnimationSlots::Buffers& buffers) override;
     void adoptColorAnimation(FVertexColorAnimation& animation) override;
 
-    std::atomic<LoadState> m_state = LoadState::k_none;
+    /// `isReady` moves it on once the materials are.
+    mutable std::atomic<LoadState> m_state = LoadState::k_none;
+    std::shared_ptr<FPendingRead> m_pendingRead;
     FVector3 m_centre{-100000, -100000, -100000};
     std::vector<FModelMaterial*> m_materials;
     std::vector<std::unique_ptr<FMesh>> m_meshes;

@@ -2,15 +2,18 @@
 
 #include "framework/core/FDebug.h"
 #include "framework/files/Bytes.h"
+#include "framework/files/FResourceLoadListener.h"
 #include "framework/scene/FResourceContainer.h"
 #include "framework/scene/formats/ReaderOf.h"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+class FPendingRead;
 class FSceneResourceCache;
 
 /// What a resource is; the cache makes one by this number, and a name asked for as one kind never finds another.
@@ -56,11 +59,11 @@ enum class LoadState : std::uint32_t {
 /// Every 3D object that is loaded by name: made by its cache, counted, and filled from its file. The cache hands a
 /// resource out with a reference that its holder gives back with `FSceneResourceCache::release`; the other resources
 /// that it holds, it gives back in `releaseReferences`, just before the cache deletes it.
-class FSceneResource {
+class FSceneResource : public FResourceLoadListener {
 public:
     FSceneResource(const FSceneResource&) = delete;
     FSceneResource& operator=(const FSceneResource&) = delete;
-    virtual ~FSceneResource() = default;
+    ~FSceneResource() override = default;
 
     virtual ResourceKind kind() const = 0;
 
@@ -94,6 +97,9 @@ protected:
     FSceneResourceCache& cache() const { return m_cache; }
     /// The whole file, through the cache's file service; none when there is no such file.
     std::optional<Bytes> readFile(std::string_view path) const;
+    /// Reads the whole file on the file service's thread, which tells this resource's `onLoaded`: the read is
+    /// kept in `pending` before it starts, and cancelled there.
+    void readFileInBackground(std::string_view path, std::shared_ptr<FPendingRead>& pending);
     /// An entry without the words that lead it in its kind's container form; what is left when it is shorter.
     static ByteView after(ByteView entry, std::size_t leading)
     {

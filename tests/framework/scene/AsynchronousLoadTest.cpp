@@ -1,0 +1,126 @@
+#include "framework/files/FFileModule.h"
+#include "framework/media/image/Png.h"
+#include "framework/scene/FMesh.h"
+#include "framework/scene/FModelMaterial.h"
+#include "framework/scene/FSceneModel.h"
+#include "framework/scene/SceneFiles.h"
+#include "framework/scene/formats/ModelMaterialFile.h"
+#include "framework/scene/formats/SceneModelFile.h"
+
+#include <gmock/gmock.h>
+
+#include <future>
+
+namespace {
+
+/// A model that says when it has heard the end of its read, and how often.
+class HeardModel final : public FSceneModel {
+public:
+    using FSceneModel::FSceneModel;
+
+    void onLoaded(int error, std::size_t byteCount) override
+    {
+        FSceneModel::onLoaded(error, byteCount);
+        ++m_heard;
+        m_errors.push_back(error);
+        if (m_heard == 1)
+            m_done.set_value();
+    }
+
+    /// Until the first end.
+    void waitForTheRead() { m_done.get_future().wait(); }
+
+    std::atomic<int> m_heard = 0;
+    std::vector<int> m_errors;
+
+private:
+    std::promise<void> m_done;
+};
+
+/// A triangle drawn with a material of one texture.
+class AsynchronousLoad : public SceneFiles {
+protected:
+    AsynchronousLoad()
+    {
+        ModelFile points;
+        points.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        points.normals.assign(3, {0, 0, 1});
+        SceneModelFile rest;
+        rest.meshes = {{.pointMap = {0, 1, 2}, .indices = {0, 1, 2}, .triangleCount = 1}};
+        rest.materials = {"skin.mtl"};
+        Bytes model = points.writeSkin();
+        const Bytes tail = rest.write();
+        model.insert(model.end(), tail.begin(), tail.end());
+        addFile("skin.mdl", model);
+        ModelMaterialFile material;
+        material.opacity.add(0, 1);
+        material.textures = {{.slot = 1, .name = "skin.png"}};
+        addFile("skin.mtl", material.write());
+        addFile("skin.png", encodePng(Bitmap({1, 1}, k_white), PngChannels::k_colorAndAlpha));
+        m_cache.setFactory(ResourceKind::k_model, [](FSceneResourceCache& cache) -> std::unique_ptr<FSceneResource> {
+            return std::make_unique<HeardModel>(cache);
+        });
+    }
+
+    /// Made by the cache from no file, and loaded again by the test.
+    HeardModel& emptyModel()
+    {
+        auto& model = static_cast<HeardModel&>(*m_cache.createUnshared<FSceneModel>("nothing"));
+        model.setRenderClass(0);
+        return model;
+    }
+};
+
+} // namespace
+
+TEST_F(AsynchronousLoad, ReadsTheModelOnTheFileServicesThreadThenWaitsForItsMaterials)
+{
+    FSceneModel& read = *m_cache.createUnshared<FSceneModel>("skin.mdl");
+    HeardModel& model = emptyModel();
+    model.load("skin.mdl", true);
+    model.waitForTheRead();
+    EXPECT_EQ(model.loadState(), LoadState::k_waiting);
+    EXPECT_EQ(model.m_heard, 1);
+    EXPECT_THAT(model.m_errors, testing::ElementsAre(0));
+    EXPECT_TRUE(model.isReady());
+    EXPECT_EQ(model.loadState(), LoadState::k_ready);
+    ASSERT_EQ(model.meshes().size(), read.meshes().size());
+    EXPECT_THAT(model.meshes()[0]->positions(), testing::ElementsAreArray(read.meshes()[0]->positions()));
+    EXPECT_EQ(model.centre(), read.centre());
+    ASSERT_EQ(model.materials().size(), 1u);
+    EXPECT_EQ(model.materials()[0]->textures().size(), 1u);
+
+    HeardModel& missing = emptyModel();
+    missing.load("nowhere.mdl", true);
+    missing.waitForTheRead();
+    EXPECT_EQ(missing.loadState(), LoadState::k_failed);
+    EXPECT_THAT(missing.m_errors, testing::ElementsAre(1));
+    for (FSceneResource* resource : std::initializer_list<FSceneResource*>{&read, &model, &missing})
+        m_cache.release(*resource);
+}
+
+TEST_F(AsynchronousLoad, AMaterialReadInTheBackgroundIsReadyOnceItsTexturesAre)
+{
+    FModelMaterial& material = *m_cache.createUnshared<FModelMaterial>("nothing");
+    material.load("skin.mtl", true);
+    while (material.loadState() == LoadState::k_loading)
+        std::this_thread::yield();
+    EXPECT_EQ(material.loadState(), LoadState::k_waiting);
+    EXPECT_TRUE(material.isReady());
+    EXPECT_EQ(material.loadState(), LoadState::k_ready);
+    EXPECT_EQ(material.textures().size(), 1u);
+    m_cache.release(material);
+}
+
+// Let go of at once, the model must be gone before its read ends, or wait for it: never be reached after.
+TEST_F(AsynchronousLoad, AModelLetGoOfWhileItIsReadIsNotReachedByTheRead)
+{
+    for (int round = 0; round < 50; ++round) {
+        HeardModel& model = emptyModel();
+        model.load("skin.mdl", true);
+        FModelMaterial& material = *m_cache.createUnshared<FModelMaterial>("nothing");
+        material.load("skin.mtl", true);
+        m_cache.release(model);
+        m_cache.release(material);
+    }
+}
