@@ -7,6 +7,7 @@
 #include "framework/core/Hash.h"
 #include "framework/files/FFileModule.h"
 #include "framework/media/image/Dxt1.h"
+#include "framework/media/image/RiffPalette.h"
 #include "framework/scene/FCamera.h"
 #include "framework/scene/FEmitter.h"
 #include "framework/scene/FRenderContext3D.h"
@@ -167,6 +168,10 @@ void fuzzFile(const FFileHandle& file)
     }
     try {
         readDds(bytes);
+    } catch (const FDebug::LoomcraftException&) {
+    }
+    try {
+        readRiffPalette(bytes);
     } catch (const FDebug::LoomcraftException&) {
     }
 }

@@ -5,6 +5,7 @@
 #include "framework/core/Hash.h"
 #include "framework/media/image/Dxt1.h"
 #include "framework/media/image/Png.h"
+#include "framework/media/image/RiffPalette.h"
 #include "framework/scene/FMaterialDescriptor.h"
 #include "framework/scene/FPlayController.h"
 #include "framework/scene/FRenderContext3D.h"
@@ -23,10 +24,10 @@ TextureFile fileKind(std::string_view path)
     return name.find(".dds") != std::string::npos ? TextureFile::k_dds : TextureFile::k_unknown;
 }
 
-Bitmap readPngTexture(ByteView file)
+Bitmap readPngTexture(ByteView file, std::span<const PaletteEntry> palette)
 {
     BigEndianReader reader(file);
-    Bitmap image = toBitmap(decodePng(reader, PngGray::k_asColor));
+    Bitmap image = toBitmap(decodePng(reader, PngGray::k_asColor, palette));
     // A surface has no alpha of its own: what shows through is the material's opacity, or an opacity texture.
     for (FColor& pixel : image.pixels)
         pixel.a = 255;
@@ -80,12 +81,25 @@ FTexture::~FTexture() = default;
 
 void FTexture::load(std::string_view path)
 {
+    loadWithPalette(path, {});
+}
+
+void FTexture::loadWithPalette(std::string_view path, std::string_view palettePath)
+{
     const std::optional<Bytes> file = readFile(path);
     m_state = State::k_failed;
     if (!file)
         return;
+    std::vector<PaletteEntry> palette;
     try {
-        decode(path, *file);
+        if (!palettePath.empty()) {
+            const std::optional<Bytes> paletteFile = readFile(palettePath);
+            if (!paletteFile)
+                return;
+            palette = readRiffPalette(*paletteFile);
+            m_role = TextureRole::k_base;
+        }
+        decode(path, *file, palette);
     } catch (const FDebug::LoomcraftException&) {
         m_pixels = {};
         return;
@@ -110,10 +124,10 @@ void FTexture::loadFromMemory(std::string_view name, const FResourceContainer& c
     m_state = State::k_loaded;
 }
 
-void FTexture::decode(std::string_view path, ByteView file)
+void FTexture::decode(std::string_view path, ByteView file, std::span<const PaletteEntry> palette)
 {
     switch (fileKind(path)) {
-    case TextureFile::k_png: m_pixels = readPngTexture(file); return;
+    case TextureFile::k_png: m_pixels = readPngTexture(file, palette); return;
     case TextureFile::k_dds: m_pixels = readDds(file); return;
     case TextureFile::k_unknown: FDebug::corruptedFile().raiseText("i can't load this surface");
     }

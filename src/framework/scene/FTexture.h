@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/media/image/Bitmap.h"
+#include "framework/media/image/Png.h"
 #include "framework/scene/FSceneResource.h"
 
 #include <memory>
@@ -21,7 +22,7 @@ enum class TextureRole : std::uint32_t {
     k_secondBase = 12,
 };
 
-/// A picture on a 3D surface, shared by name: a PNG, or a ".dds" of DXT1 blocks. It is decoded when it loads, and
+/// A picture on a 3D surface, shared by name: a PNG, or a ".dds" of a common kind. It is decoded when it loads, and
 /// goes to the device at its first draw, which makes its smaller levels; the pixels are dropped then.
 class FTexture final : public FSceneResource {
 public:
@@ -36,6 +37,9 @@ public:
     bool isFailed() const { return m_state == State::k_failed; }
     /// A name with ".png" in it, in any case, is read as a PNG; else one with ".dds" as DXT1. Any other fails.
     void load(std::string_view path) override;
+    /// With a RIFF palette, which an image of 8-bit indices takes in place of its own; it makes the texture a base
+    /// one. A palette that is missing or damaged fails the texture.
+    void loadWithPalette(std::string_view path, std::string_view palettePath);
     /// The container's entry under the name's hash holds the file; the name says its kind.
     void loadFromMemory(std::string_view name, const FResourceContainer& container) override;
     /// A texture holds no other resource.
@@ -60,7 +64,7 @@ public:
 private:
     enum class State : std::uint32_t { k_none, k_loaded, k_failed };
 
-    void decode(std::string_view path, ByteView file);
+    void decode(std::string_view path, ByteView file, std::span<const PaletteEntry> palette = {});
 
     std::atomic<State> m_state = State::k_none;
     std::atomic<TextureRole> m_role = TextureRole::k_none;

@@ -1,6 +1,7 @@
 #include "MaterialRig.h"
 #include "framework/files/ByteWriter.h"
 #include "framework/media/image/Dxt1.h"
+#include "framework/media/image/RiffPalette.h"
 #include "framework/scene/FMaterialDescriptor.h"
 #include "framework/scene/FPlayController.h"
 #include "support/Failures.h"
@@ -103,6 +104,33 @@ TEST_F(Texture, ReadsTheCommonKindsOfDdsFileAndRefusesTheOthersByName)
     EXPECT_THAT([&] { readDds(ddsFile("ATI2", alphaThenColours)); }, failsWith("ATI2"));
     EXPECT_THAT([&] { readDds(ddsFile("", bgr, 16)); }, failsWith("24"));
     EXPECT_THAT([&] { readDds(ddsFile("", Bytes(47), 24)); }, failsWith("missing"));
+}
+
+TEST_F(Texture, TakesTheColoursOfAnImageOfIndicesFromAPaletteFile)
+{
+    const Bytes indices{0, 1, 2};
+    m_context.addFile(
+        "indexed.png",
+        encodeIndexedPng({3, 1}, indices, std::vector<PaletteEntry>{{255, 0, 0, 0}, {0, 255, 0, 0}, {1, 1, 1, 0}}));
+    m_context.addFile("cold.pal", writeRiffPalette(std::vector<PaletteEntry>{{0, 0, 255, 7}, {255, 255, 255, 0}}));
+    FTexture& own = *load<FTexture>("indexed.png");
+    EXPECT_THAT(own.pixels().pixels,
+                testing::ElementsAre(FColor::rgba(255, 0, 0), FColor::rgba(0, 255, 0), FColor::rgba(1, 1, 1)));
+
+    FTexture& cold = *m_cache.createUnshared<FTexture>("none");
+    cold.loadWithPalette("indexed.png", "cold.pal");
+    EXPECT_TRUE(cold.isReady());
+    EXPECT_EQ(cold.role(), TextureRole::k_base);
+    EXPECT_THAT(cold.pixels().pixels, testing::ElementsAre(FColor::rgba(0, 0, 255), k_white, FColor::rgba(0, 0, 0)))
+        << "an index past the palette's end is black";
+    cold.loadWithPalette("indexed.png", "missing.pal");
+    EXPECT_TRUE(cold.isFailed());
+    m_cache.release(cold);
+
+    Bytes unmarked = writeRiffPalette(std::vector<PaletteEntry>(2));
+    unmarked[12] = 'D';
+    EXPECT_THAT([&] { readRiffPalette(unmarked); }, failsWith("not a pal file"));
+    EXPECT_EQ(readRiffPalette(writeRiffPalette(std::vector<PaletteEntry>(300))).size(), 256u);
 }
 
 TEST_F(Texture, ADamagedFileFailsIt)

@@ -61,7 +61,7 @@ void turnGrayIntoAlpha(Bytes& pixels)
 
 } // namespace
 
-PixelRecord decodePng(BigEndianReader& reader, PngGray gray)
+PixelRecord decodePng(BigEndianReader& reader, PngGray gray, std::span<const PaletteEntry> palette)
 {
     PngInput input;
     const auto& [png, info] = input;
@@ -74,6 +74,15 @@ PixelRecord decodePng(BigEndianReader& reader, PngGray gray)
     PixelRecord image = PixelRecord::allocate(
         {static_cast<int>(png_get_image_width(png, info)), static_cast<int>(png_get_image_height(png, info))});
 
+    if (!palette.empty() && png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE &&
+        png_get_bit_depth(png, info) == 8) {
+        // All 256, so that no index reaches past them.
+        std::array<png_color, 256> colors{};
+        for (std::size_t i = 0; i < std::min(palette.size(), colors.size()); ++i)
+            colors[i] = {palette[i][0], palette[i][1], palette[i][2]};
+        png_set_PLTE(png, info, colors.data(), static_cast<int>(colors.size()));
+        png_set_tRNS(png, info, nullptr, 0, nullptr);
+    }
     askForBgra(png, info);
     std::vector<png_bytep> rows;
     for (int y = image.size.height - 1; y >= 0; --y)
@@ -84,6 +93,30 @@ PixelRecord decodePng(BigEndianReader& reader, PngGray gray)
     if (isMask)
         turnGrayIntoAlpha(image.pixels);
     return image;
+}
+
+Bytes encodeIndexedPng(FSize size, ByteView indices, std::span<const PaletteEntry> palette)
+{
+    checkImageSize(size);
+    FDebug::check(indices.size() == static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) &&
+                      !palette.empty() && palette.size() <= 256,
+                  "an index for each pixel, and a palette of 1 to 256 colours");
+    PngOutput output;
+    const auto& [png, info] = output;
+    FDebug::check(png && info, "png_create_write_struct (NULL)");
+    Bytes file;
+    png_set_write_fn(png, &file, writeData, [](png_structp) {});
+    png_set_IHDR(png, info, size.width, size.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> colors;
+    for (const PaletteEntry& entry : palette)
+        colors.push_back({entry[0], entry[1], entry[2]});
+    png_set_PLTE(png, info, colors.data(), static_cast<int>(colors.size()));
+    png_write_info(png, info);
+    for (int y = 0; y < size.height; ++y)
+        png_write_row(png, indices.subspan(static_cast<std::size_t>(y * size.width)).data());
+    png_write_end(png, nullptr);
+    return file;
 }
 
 Bytes encodePng(const Bitmap& image, PngChannels channels)
