@@ -36,6 +36,14 @@ struct FRenderContext3D : FDeviceState3D {
     FLight* m_light = nullptr;
     /// While a model draws in the view's space, with no view of its own: that view, which brings its light there.
     FMatrix4 m_lightView;
+    /// The scene renderer's frame value, as of its last render.
+    std::int32_t m_frameValue = 0;
+    /// Keeps the device, and loads the effect from it at the first call.
+    void setDevice(platform::DrawingDevice& device)
+    {
+        m_device = &device;
+        m_effect.load(device);
+    }
     /// The texture-coordinate track, and its clock, of the texture about to be applied.
     const FUVTrack* m_uvTrack = nullptr;
     FPlayController* m_uvController = nullptr;

@@ -2,6 +2,8 @@
 
 #include "framework/graphics/FRenderer.h"
 #include "framework/scene/FCamera.h"
+#include "framework/scene/FLight.h"
+#include "framework/scene/FPlayController.h"
 #include "framework/scene/FRenderContext3D.h"
 #include "framework/scene/FSceneModel.h"
 #include "framework/scene/FSceneResourceCache.h"
@@ -34,6 +36,32 @@ void FSceneRenderer::addCamera(FCamera& camera)
     m_cameras.push_back(&camera);
 }
 
+void FSceneRenderer::addPending(FSceneModel& model)
+{
+    m_cache.addReference(model);
+    m_pending.push_back(&model);
+}
+
+void FSceneRenderer::addLight(FLight& light)
+{
+    m_cache.addReference(light);
+    m_lights.push_back(&light);
+}
+
+void FSceneRenderer::addExtra(FSceneResource& resource)
+{
+    m_cache.addReference(resource);
+    m_extras.push_back(&resource);
+}
+
+bool FSceneRenderer::addController(FPlayController& controller)
+{
+    if (m_controllerCount == k_controllerSlots)
+        return false;
+    m_controllers[m_controllerCount++] = &controller;
+    return true;
+}
+
 void FSceneRenderer::setRoot(FSceneResource* root)
 {
     if (root)
@@ -59,30 +87,52 @@ void FSceneRenderer::renderScene(FRenderer& renderer, FRenderContext3D& context)
     const std::scoped_lock lock(m_modelsLock);
     context.m_camera = nullptr;
     if (!m_root || std::ranges::none_of(m_cameras, &FCamera::isActive)) {
+        for (FSceneModel* model : m_pending)
+            model->clearFlags(FSceneObject::k_busy);
         for (FSceneModel* model : m_models)
             model->clearFlags(FSceneObject::k_busy);
         return;
     }
     context.m_defaultMaterial = &m_defaultMaterial;
+    preparePending(renderer);
     for (FSceneModel* model : m_models)
         model->clearSeenThisFrame();
+    const auto elapsedMs = static_cast<std::uint32_t>(std::max(context.m_elapsedMs, 0));
+    for (FPlayController* controller : std::span(m_controllers).first(m_controllerCount))
+        controller->update(elapsedMs);
 
     const FCamera* applied = nullptr;
     for (FCamera* camera : m_cameras)
         if (camera->isActive()) {
-            camera->update(static_cast<std::uint32_t>(std::max(context.m_elapsedMs, 0)));
+            camera->update(elapsedMs);
             camera->apply(context);
             context.m_camera = camera;
             applied = camera;
         }
 
     dropModels();
-    if (!applied)
-        return;
-    queueModels(renderer, context, *applied);
-    m_sorter.sort();
-    for (std::size_t i = 0; i < m_sorter.count(); ++i)
-        renderer.drawSceneObject(*m_sorter.at(i));
+    if (applied) {
+        queueModels(renderer, context, *applied);
+        m_sorter.sort();
+        for (std::size_t i = 0; i < m_sorter.count(); ++i)
+            renderer.drawSceneObject(*m_sorter.at(i));
+    }
+    context.m_frameValue = m_frameValue;
+}
+
+void FSceneRenderer::preparePending(FRenderer& renderer)
+{
+    std::erase_if(m_pending, [&](FSceneModel* model) {
+        if (!model->isInScene()) {
+            if ((model->flags() & FSceneObject::k_busy) || !model->isReady())
+                return false;
+            if (!(model->flags() & FSceneObject::k_prepared))
+                renderer.prepareSceneObject(*model);
+            model->setInScene(true);
+        }
+        m_cache.release(*model);
+        return true;
+    });
 }
 
 void FSceneRenderer::dropModels()
@@ -132,7 +182,14 @@ void FSceneRenderer::clear()
         m_models.clear();
     }
     setRoot(nullptr);
-    for (FCamera* camera : m_cameras)
-        m_cache.release(*camera);
+    for (std::vector<FSceneResource*> held :
+         {std::vector<FSceneResource*>(m_cameras.begin(), m_cameras.end()),
+          std::vector<FSceneResource*>(m_lights.begin(), m_lights.end()),
+          std::vector<FSceneResource*>(m_pending.begin(), m_pending.end()), m_extras})
+        for (FSceneResource* resource : held)
+            m_cache.release(*resource);
     m_cameras.clear();
+    m_lights.clear();
+    m_pending.clear();
+    m_extras.clear();
 }

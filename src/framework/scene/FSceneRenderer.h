@@ -4,6 +4,7 @@
 #include "framework/scene/FMaterialDescriptor.h"
 #include "framework/scene/FParticleDescriptorSet.h"
 
+#include <array>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -13,6 +14,8 @@ namespace platform {
 class Clock;
 }
 class FCamera;
+class FLight;
+class FPlayController;
 class FRenderer;
 class FSceneModel;
 class FSceneResource;
@@ -33,6 +36,19 @@ public:
     /// Each adds a reference of the scene's own; the caller keeps its own.
     void addModel(FSceneModel& model);
     void addCamera(FCamera& camera);
+    /// A model that is prepared at the first render at which it is ready, and is then in the scene: it is drawn as
+    /// the scene's models are only once it is one of them too.
+    void addPending(FSceneModel& model);
+    /// Held for the scene and let go of with it; a model's own light is the one that it draws with.
+    void addLight(FLight& light);
+    /// Any other resource that the scene holds until it is cleared.
+    void addExtra(FSceneResource& resource);
+    /// Stepped by the time of each render, before the cameras; at most `k_controllerSlots`, and false past them.
+    bool addController(FPlayController& controller);
+    static constexpr std::size_t k_controllerSlots = 5;
+    /// Handed to the render context at the end of each render; 0 unless it is set.
+    std::int32_t frameValue() const { return m_frameValue; }
+    void setFrameValue(std::int32_t value) { m_frameValue = value; }
     /// Without a root the scene draws nothing.
     void setRoot(FSceneResource* root);
 
@@ -43,12 +59,15 @@ public:
 
     const std::vector<FSceneModel*>& models() const { return m_models; }
     const std::vector<FCamera*>& cameras() const { return m_cameras; }
+    const std::vector<FSceneModel*>& pending() const { return m_pending; }
     FMaterialDescriptor& defaultMaterial() { return m_defaultMaterial; }
     /// The particle effects that an XML section describes, for emitters to draw with.
     FParticleDescriptorSet& particleDescriptors() { return m_particleDescriptors; }
 
 private:
     void renderScene(FRenderer& renderer, FRenderContext3D& context);
+    /// Prepares the pending models that are ready, which then leave the list.
+    void preparePending(FRenderer& renderer);
     /// Takes the models that the cache's commit deleted out of the list, and lets go of those that nobody else holds.
     void dropModels();
     /// Prepares, or updates and queues, every model that can be drawn.
@@ -60,6 +79,12 @@ private:
     std::mutex m_modelsLock;
     std::vector<FSceneModel*> m_models;
     std::vector<FCamera*> m_cameras;
+    std::vector<FSceneModel*> m_pending;
+    std::vector<FLight*> m_lights;
+    std::vector<FSceneResource*> m_extras;
+    std::array<FPlayController*, k_controllerSlots> m_controllers{};
+    std::size_t m_controllerCount = 0;
+    std::int32_t m_frameValue = 0;
     FSceneResource* m_root = nullptr;
     FMaterialDescriptor m_defaultMaterial;
     FParticleDescriptorSet m_particleDescriptors;

@@ -174,3 +174,60 @@ TEST_F(ScenePicture, AModelMovesFromFrameToFrame)
     clock.frame = 0;
     EXPECT_THAT(renderCentre(), hasColor(k_red));
 }
+
+// A model waiting to join the scene is prepared once it is ready, and leaves the list; until then it waits.
+TEST_F(ScenePicture, PreparesAPendingModelOnceItIsReady)
+{
+    addCamera("ahead.cam", lookingAtTheOrigin());
+    addModel("root.mdl", squareModel("red.mtl"));
+    FSceneModel& waiting = hold<FSceneModel>("waiting.mdl", squareModel("red.mtl"));
+    scene().addPending(waiting);
+    render();
+    EXPECT_EQ(scene().pending().size(), 1u) << "without a render class it is not ready";
+    waiting.setRenderClass(0);
+    render();
+    EXPECT_TRUE(scene().pending().empty());
+    EXPECT_TRUE(waiting.isInScene());
+    EXPECT_TRUE(waiting.flags() & FSceneObject::k_prepared);
+    EXPECT_EQ(waiting.referenceCount(), 1) << "the list's reference went with it";
+}
+
+TEST_F(ScenePicture, StepsItsControllersHandsOnItsFrameValueAndLetsGoOfWhatItHolds)
+{
+    addCamera("ahead.cam", lookingAtTheOrigin());
+    addModel("root.mdl", squareModel("red.mtl"));
+    std::array<FPlayController, FSceneRenderer::k_controllerSlots + 1> clocks;
+    for (FPlayController& clock : clocks)
+        clock.setFrameCount(100);
+    for (std::size_t i = 0; i < clocks.size(); ++i)
+        EXPECT_EQ(scene().addController(clocks[i]), i < FSceneRenderer::k_controllerSlots) << i;
+    scene().setFrameValue(7);
+    render();
+    m_clock.advance(40);
+    render();
+    EXPECT_EQ(clocks[0].time, 40);
+    EXPECT_EQ(clocks[4].time, 40);
+    EXPECT_EQ(clocks[5].time, 0);
+    EXPECT_EQ(renderContext().m_frameValue, 7);
+
+    FLight& lamp = hold<FLight>("lamp.lit", SceneLightFile{}.write());
+    FSceneModel& spare = hold<FSceneModel>("spare.mdl", squareModel("red.mtl"));
+    scene().addLight(lamp);
+    scene().addExtra(spare);
+    EXPECT_EQ(lamp.referenceCount(), 2);
+    scene().clear();
+    EXPECT_EQ(lamp.referenceCount(), 1);
+    EXPECT_EQ(spare.referenceCount(), 1);
+}
+
+TEST_F(ScenePicture, OutlinesTheViewInGreenWhileStatisticsShow)
+{
+    addCamera("ahead.cam", lookingAtTheOrigin());
+    addModel("root.mdl", squareModel("red.mtl"));
+    EXPECT_THAT(render().at(400, 0), hasColor(k_dark));
+    context().showStatistics = true;
+    const platform::Picture picture = render();
+    context().showStatistics = false;
+    EXPECT_THAT(picture.at(400, 0), hasColor(k_green)) << "its top edge";
+    EXPECT_THAT(picture.at(k_centre.x, k_centre.y), hasColor(k_red));
+}

@@ -1,5 +1,6 @@
 #include "framework/ui/widgets/FRender3DWidget.h"
 
+#include "framework/core/FContext.h"
 #include "framework/graphics/FRenderer.h"
 
 void FRender3DWidget::draw(FRenderer& renderer)
@@ -12,8 +13,9 @@ void FRender3DWidget::draw(FRenderer& renderer)
     m_context.m_viewport = {corner.x, corner.y, opposite.x, opposite.y};
     if (m_context.m_viewport.isEmpty())
         return;
-    m_context.m_device = device;
-    m_context.m_effect.load(*device);
+    if (context().showStatistics)
+        renderer.drawRectEdges(FColor::rgba(0, 255, 0), m_context.m_viewport);
+    m_context.setDevice(*device);
     renderer.setContext3D(&m_context);
     m_scene.renderFrame(renderer, m_context);
     renderer.setContext3D<FRenderContext3D>(nullptr);
