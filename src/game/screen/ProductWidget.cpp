@@ -223,6 +223,14 @@ void ProductWidget::present(FCallback done)
         playFlourish();
 }
 
+void ProductWidget::playLive()
+{
+    stopMedia();
+    if (!m_video)
+        return showProduct();
+    playVideo();
+}
+
 void ProductWidget::playVideo()
 {
     uncover();

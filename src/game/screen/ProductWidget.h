@@ -29,8 +29,12 @@ public:
     /// The whole presentation: picture or film, description, sound, and a sparkle if it has an advertisement.
     /// `done` runs once, on the application thread, when all have ended; for a silent picture, after five seconds.
     void present(FCallback done);
+    /// Its film from the start, or its picture, while something else is said: no description, no sound of its own.
+    void playLive();
     /// Breaks a presentation off. Its `done` never runs.
     void stopMedia();
+    /// The image over the picture that the presentation's sparkle plays on; it lasts as long as the widget.
+    FHandle<FImage> getFrame() const { return m_flourish; }
     /// Whether a press may end the film or the sound. It may at first.
     void setSkippable(bool skippable) { m_skippable = skippable; }
 

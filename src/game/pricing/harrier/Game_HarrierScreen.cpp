@@ -41,6 +41,8 @@ constexpr FPoint k_firstKeyIcon{28, 12};
 constexpr int k_keyIconPitch = 48;
 /// Small enough for the sum to stay on the screen over the last locker.
 constexpr float k_cashCounterScale = .7f;
+/// Small enough to stay within the big prize's locker, over its top, while a key is tried.
+constexpr float k_tryCounterScale = .5f;
 
 constexpr Crowd::Raise k_cheer{.durationMs = 4000, .level = 48};
 constexpr Crowd::Raise k_smallCheer{.durationMs = 2000, .level = 48};
@@ -440,6 +442,8 @@ void Game_HarrierScreen::presentPrize()
     m_lockGlows[lock]->holdStill();
     if (m_lock == k_harrierBigLock)
         return goTo(k_HarrierPhasePresentBigPrize);
+    m_prizeWidgets[lock]->placeBehind(m_wonWindows.front());
+    m_prizeWidgets[lock]->getFrame()->bringToFront();
     say(m_prizeLines[lock], k_HarrierPhaseShowPrize);
 }
 
@@ -482,12 +486,29 @@ void Game_HarrierScreen::tryLock()
     m_keyTurnAnim->gotoFrame(0);
     m_dragKey->setPosition(keyPositionFor(m_pointerPos));
     m_dragKey->setVisible(true);
-    m_dragKey->bringToFront();
     playSound(m_keyTaken);
+    showPrizeInPlay();
+    m_dragKey->bringToFront();
     clearPopups();
     addHint(m_lockHint, PopupSide::k_leftRising, *m_lockButtons[lock]);
     m_lockGlows[lock]->setBlinking(true);
     m_lockButtons[lock]->setEnabled(true);
+}
+
+/// The prize behind the lock comes forward and plays, or the big prize counts up its sum in the top of its locker.
+/// Forward goes no further than the windows of the "won" ribbons, so that the ribbons stay over the prizes.
+void Game_HarrierScreen::showPrizeInPlay()
+{
+    const auto lock = static_cast<std::size_t>(m_lock);
+    if (lock < m_prizeWidgets.size()) {
+        m_prizeWidgets[lock]->placeBehind(m_wonWindows.front());
+        m_prizeWidgets[lock]->playLive();
+        hideAmountCounter();
+    } else {
+        const FRect locker = m_cashPrize->getRect();
+        const FPoint top{locker.left + locker.width() / 2, locker.top + locker.height() / 3};
+        showAmountCounter(cashAmount(), m_cashPrize->mapToScreen(top), k_tryCounterScale);
+    }
 }
 
 FPoint Game_HarrierScreen::keyPositionFor(FPoint pointer) const

@@ -92,6 +92,7 @@ private:
     void presentBigPrize();
     void prizesShown();
     void tryLock();
+    void showPrizeInPlay();
     void onLockButtonsClicked(int index) override;
     void tryKeyInLock();
     void onKeyTurnAnimDone();
