@@ -186,6 +186,7 @@ void FEmitter::update(FRenderContext3D& context)
         up = column(context.m_view, 1) * 0.5f;
     }
     applyFirstMaterial(context, false);
+    ++pool->system->frameCounter;
     if (pool->vertexBuffer)
         writeParticles(*pool, right, up);
 }

@@ -72,6 +72,8 @@ public:
     bool windSwitch = false;
     FVector3 wind;
     bool visible = true;
+    /// How many updates of the emitters whose pool it fills have gone by.
+    std::uint32_t frameCounter = 0;
 
 private:
     struct Block;

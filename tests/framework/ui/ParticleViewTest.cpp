@@ -103,6 +103,7 @@ TEST_F(ParticleView, ShowsAParticleForItsLifeOfThreeUpdates)
     for (int frame = 0; frame < 6; ++frame)
         seen.push_back(renderCentre() & 0xFFFFFF);
     EXPECT_THAT(seen, testing::ElementsAre(k_dark, k_lit, k_lit, k_lit, k_dark, k_dark));
+    EXPECT_EQ(m_emitters[0]->particleSystem()->frameCounter, 5u) << "updated at every frame after the first";
 }
 
 // A draw of a pool whose system is not visible draws nothing, but makes it visible from the next.
