@@ -30,28 +30,31 @@ void FSceneRenderer::addModel(FSceneModel& model)
     m_models.push_back(&model);
 }
 
+template <class Resource>
+void FSceneRenderer::hold(std::vector<Resource*>& list, Resource& resource)
+{
+    m_cache.addReference(resource);
+    list.push_back(&resource);
+}
+
 void FSceneRenderer::addCamera(FCamera& camera)
 {
-    m_cache.addReference(camera);
-    m_cameras.push_back(&camera);
+    hold(m_cameras, camera);
 }
 
 void FSceneRenderer::addPending(FSceneModel& model)
 {
-    m_cache.addReference(model);
-    m_pending.push_back(&model);
+    hold(m_pending, model);
 }
 
 void FSceneRenderer::addLight(FLight& light)
 {
-    m_cache.addReference(light);
-    m_lights.push_back(&light);
+    hold(m_lights, light);
 }
 
 void FSceneRenderer::addExtra(FSceneResource& resource)
 {
-    m_cache.addReference(resource);
-    m_extras.push_back(&resource);
+    hold(m_extras, resource);
 }
 
 bool FSceneRenderer::addController(FPlayController& controller)

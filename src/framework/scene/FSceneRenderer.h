@@ -65,6 +65,9 @@ public:
     FParticleDescriptorSet& particleDescriptors() { return m_particleDescriptors; }
 
 private:
+    /// With a reference of the scene's own.
+    template <class Resource>
+    void hold(std::vector<Resource*>& list, Resource& resource);
     void renderScene(FRenderer& renderer, FRenderContext3D& context);
     /// Prepares the pending models that are ready, which then leave the list.
     void preparePending(FRenderer& renderer);

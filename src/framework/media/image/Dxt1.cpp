@@ -222,44 +222,59 @@ Bitmap decompressDxt1(ByteView blocks, FSize size)
     return decompressBlocks(blocks, size, DdsPixels::k_dxt1);
 }
 
-Bitmap readDxt1Dds(ByteView file)
+namespace {
+
+/// What the header of a ".dds" says of its largest level, and the bytes after it.
+struct DdsHeader {
+    FSize size;
+    std::uint32_t flags = 0;
+    std::string fourCc;
+    std::uint32_t bits = 0;
+    std::array<std::uint32_t, 3> masks{};
+    ByteView data;
+};
+
+DdsHeader readDdsHeader(ByteView file)
 {
     LittleEndianReader reader(file);
     FDebug::checkFile(asText(reader.readBytes(k_ddsMagic.size())) == k_ddsMagic, "not a DDS file");
     FDebug::checkFile(reader.readUInt() == k_ddsHeaderSize, "the DDS header has the wrong size");
     reader.seek(k_ddsHeightOffset);
-    const auto height = static_cast<int>(std::min<std::uint32_t>(reader.readUInt(), k_maxImageSide + 1));
-    const auto width = static_cast<int>(std::min<std::uint32_t>(reader.readUInt(), k_maxImageSide + 1));
-    reader.seek(k_ddsFourCcOffset);
-    FDebug::checkFile(asText(reader.readBytes(k_dxt1.size())) == k_dxt1, "the DDS file does not hold DXT1");
+    DdsHeader header;
+    header.size.height = static_cast<int>(std::min<std::uint32_t>(reader.readUInt(), k_maxImageSide + 1));
+    header.size.width = static_cast<int>(std::min<std::uint32_t>(reader.readUInt(), k_maxImageSide + 1));
+    reader.seek(k_ddsFormatFlagsOffset);
+    header.flags = reader.readUInt();
+    header.fourCc = asText(reader.readBytes(4));
+    header.bits = reader.readUInt();
+    header.masks = {reader.readUInt(), reader.readUInt(), reader.readUInt()};
     reader.seek(k_ddsDataOffset);
-    return decompressDxt1(reader.readBytes(reader.remaining()), {width, height});
+    header.data = reader.readBytes(reader.remaining());
+    return header;
+}
+
+} // namespace
+
+Bitmap readDxt1Dds(ByteView file)
+{
+    const DdsHeader header = readDdsHeader(file);
+    FDebug::checkFile(header.fourCc == k_dxt1, "the DDS file does not hold DXT1");
+    return decompressDxt1(header.data, header.size);
 }
 
 Bitmap readDds(ByteView file)
 {
-    LittleEndianReader reader(file);
-    FDebug::checkFile(asText(reader.readBytes(k_ddsMagic.size())) == k_ddsMagic, "not a DDS file");
-    FDebug::checkFile(reader.readUInt() == k_ddsHeaderSize, "the DDS header has the wrong size");
-    reader.seek(k_ddsHeightOffset);
-    const auto height = static_cast<int>(std::min<std::uint32_t>(reader.readUInt(), k_maxImageSide + 1));
-    const auto width = static_cast<int>(std::min<std::uint32_t>(reader.readUInt(), k_maxImageSide + 1));
-    reader.seek(k_ddsFormatFlagsOffset);
-    const std::uint32_t flags = reader.readUInt();
-    const std::string fourCc(asText(reader.readBytes(4)));
-    const std::uint32_t bits = reader.readUInt();
-    const std::array masks{reader.readUInt(), reader.readUInt(), reader.readUInt()};
-    reader.seek(k_ddsDataOffset);
-    const ByteView data = reader.readBytes(reader.remaining());
+    const DdsHeader header = readDdsHeader(file);
     // Files that name no kind of pixels but hold a code are taken by their code.
-    if (!(flags & k_ddsRgbFlag)) {
-        if (fourCc == k_dxt1)
-            return decompressBlocks(data, {width, height}, DdsPixels::k_dxt1);
-        if (fourCc == "DXT3" || fourCc == "DXT5")
-            return decompressBlocks(data, {width, height}, DdsPixels::k_alphaBlocks);
-        FDebug::corruptedFile().raiseText(fmt::format("the DDS file holds {}, which i can't read", printable(fourCc)));
+    if (!(header.flags & k_ddsRgbFlag)) {
+        if (header.fourCc == k_dxt1)
+            return decompressBlocks(header.data, header.size, DdsPixels::k_dxt1);
+        if (header.fourCc == "DXT3" || header.fourCc == "DXT5")
+            return decompressBlocks(header.data, header.size, DdsPixels::k_alphaBlocks);
+        FDebug::corruptedFile().raiseText(
+            fmt::format("the DDS file holds {}, which i can't read", printable(header.fourCc)));
     }
-    return readPixels(data, {width, height}, bits, masks);
+    return readPixels(header.data, header.size, header.bits, header.masks);
 }
 
 Bytes writeDxt1Dds(const Bitmap& image)
