@@ -1,6 +1,7 @@
 #include "framework/core/FRandom.h"
 #include "game/model/players/Profile.h"
 #include "game/pricing/lapwing/Game_LapwingScreen.h"
+#include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,34 @@ TEST(LapwingBoardTest, AChipStraightOverAPegIsThrownToOneSideOrTheOther)
     EXPECT_EQ(sides.size(), 2u);
 }
 
+TEST(LapwingBoardTest, AWallPushesAChipTowardTheMiddleAndASidePutsItBackOnTheBoard)
+{
+    using Contact = LapwingBoard::Contact;
+    constexpr float h = LapwingBoard::k_rowHeight;
+    struct Case {
+        const char* where;
+        FPointF chip;
+        Contact contact;
+        float vx;
+    };
+    // The wall of row 4 runs from (0, 4h) to (1, 5h) on the left, and from (18, 4h) to (17, 5h) on the right.
+    const Case cases[] = {{"left wall", {1.0f, 4.5f * h}, Contact::k_wall, 0.1f},
+                          {"right wall", {17.0f, 4.5f * h}, Contact::k_wall, -0.1f},
+                          {"left side", {-0.1f, 3.5f * h}, Contact::k_side, 1.0f / 30},
+                          {"right side", {18.1f, 3.5f * h}, Contact::k_side, -1.0f / 30}};
+    FRandom random(1);
+    for (const Case& c : cases) {
+        LapwingBoard board({0, 0});
+        board.start(c.chip, {0, 0.05f});
+        ASSERT_TRUE(board.step(random)) << c.where;
+        EXPECT_EQ(board.lastContact(), c.contact) << c.where;
+        EXPECT_NEAR(board.velocity().x, c.vx, 1e-6) << c.where;
+        if (c.contact == Contact::k_wall) {
+            EXPECT_FLOAT_EQ(board.velocity().y, 0) << c.where;
+        }
+    }
+}
+
 TEST(LapwingBoardTest, EveryFallEndsOnTheLandingLineInASlotAndTheSlotsAllGetChips)
 {
     std::set<int> slots;
@@ -269,11 +298,17 @@ TEST_F(LapwingPlayTest, OneChipAndNoRightPickLeaveExactlyTheTopSlotAsTheMiddleRe
 TEST_F(LapwingPlayTest, AnEmptySlotForTheLastChipEndsTheGameOnTheNothingWonText)
 {
     pickDigits(false);
-    dropInto(3);
+    const Cues cues = watchCues(
+        game, screen, [&] { return screen.contestantPanel()->contestant().mood() == k_moodLoseBig; },
+        [&] { dropInto(3); });
+    EXPECT_EQ(cues.ticks(), 0);
+    EXPECT_TRUE(cues.showed(k_moodLoseSmall));
+    EXPECT_EQ(cues.applauseAfterASecond, 0);
     playOut();
     EXPECT_FALSE(screen.result()->won);
     EXPECT_EQ(screen.result()->grade, Grade::k_loss);
     EXPECT_EQ(screen.result()->cash, std::vector<int>{0});
+    EXPECT_EQ(screen.dialogueBox()->typedText(), textOf(screen.m_nothingWonText));
 }
 
 TEST_F(LapwingPlayTest, AChipLetGoAmongThePegsGoesBackToTheTrayAndAFairDropThenFalls)

@@ -463,7 +463,7 @@ void Game_LapwingScreen::blinkSlot(int blink)
         --m_landingSounds;
         if (k_lapwingSlotValues[slot] == 0) {
             playWrongGuessSound();
-            getApplication().crowd().raiseCrowd({.durationMs = 2000, .applauseOnly = true});
+            playCrowdGroan();
             setMood(k_moodLoseSmall);
         } else {
             playCorrectGuessSound();
@@ -492,7 +492,7 @@ void Game_LapwingScreen::endLanding()
     if (m_total == 0) {
         // This takes the place of the landing line, if that is still being said, and ends the game in its stead.
         m_landingLineDone = false;
-        getApplication().crowd().raiseCrowd({.durationMs = 2000, .applauseOnly = true});
+        playCrowdGroan();
         return say(m_nothingWonText, [this] {
             m_landingLineDone = true;
             joinLanding();
