@@ -306,3 +306,20 @@ TEST(CheckedFile, OnlyTheNewestDamagedCopiesAreKept)
     }
     EXPECT_EQ(folder.run("ls save.damaged*.xml | sort -V | xargs cat"), "fourfivefive");
 }
+
+TEST(CheckedFile, TheNewestDamagedCopyIsKeptWhateverTheNumbersBesideIt)
+{
+    // The highest number there is, and the highest of a 32-bit number: the next copy is still the newest.
+    for (const char* highest : {"2147483647", "18446744073709551615"}) {
+        const TemporaryFolder folder;
+        folder.write("save.damaged7.xml", "oldest");
+        folder.write(fmt::format("save.damaged{}.xml", highest), "older");
+        for (const char* scribble : {"old", "new"}) {
+            CheckedFile file(folder.path("save"));
+            folder.write("save.xml", scribble);
+            EXPECT_FALSE(file.read<Note>());
+            write(file, "fresh");
+        }
+        EXPECT_EQ(folder.run("ls save.damaged*.xml | sort -V | xargs cat"), "olderoldnew") << highest;
+    }
+}

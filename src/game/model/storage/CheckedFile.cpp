@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <limits>
 #include <map>
 
 namespace {
@@ -93,18 +94,40 @@ void forEachBeside(const std::string& stem, std::string_view infix, Visit visit)
     }
 }
 
-/// The number n of each "<stem>.damaged<n>.xml" or ".crc" beside the stem, with the files that carry it.
-std::map<int, std::vector<std::filesystem::path>> damagedCopies(const std::string& stem)
+using CopyNumber = std::uint64_t;
+
+/// The number n of each "<stem>.damaged<n>.xml" or ".crc" beside the stem, with the files that carry it. Ours are
+/// numbered from 1.
+std::map<CopyNumber, std::vector<std::filesystem::path>> damagedCopies(const std::string& stem)
 {
-    std::map<int, std::vector<std::filesystem::path>> copies;
+    std::map<CopyNumber, std::vector<std::filesystem::path>> copies;
     forEachBeside(stem, ".damaged", [&copies](const std::filesystem::path& path, std::string_view rest) {
-        int number = 0;
+        CopyNumber number = 0;
         const auto [next, failure] = std::from_chars(rest.data(), rest.data() + rest.size(), number);
         const std::string_view extension(next, rest.data() + rest.size());
-        if (failure == std::errc() && next != rest.data() && (extension == ".xml" || extension == ".crc"))
+        if (failure == std::errc() && number > 0 && (extension == ".xml" || extension == ".crc"))
             copies[number].push_back(path);
     });
     return copies;
+}
+
+/// The number for the next damaged copy, above all the others. Should the numbers run out, the copies kept are
+/// numbered again from 1, oldest first.
+CopyNumber nextDamagedNumber(const std::string& stem)
+{
+    const auto copies = damagedCopies(stem);
+    if (copies.empty())
+        return 1;
+    if (copies.rbegin()->first < std::numeric_limits<CopyNumber>::max())
+        return copies.rbegin()->first + 1;
+    CopyNumber number = 0;
+    for (const auto& [old, paths] : copies) {
+        ++number; // Never above `old`, and every copy below it has moved lower already: the name is free.
+        for (const std::filesystem::path& path : paths)
+            if (old != number)
+                renameDiskFile(path.string(), fmt::format("{}.damaged{}{}", stem, number, path.extension().string()));
+    }
+    return number + 1;
 }
 
 } // namespace
@@ -211,8 +234,7 @@ void CheckedFile::setAside(const std::string& stem) const
     if (m_lastGood && !isObstacle(stem + ".crc") && readIfThere(stem + ".xml") == m_lastGood)
         return;
     // Numbers only grow, so that the highest is always the newest copy.
-    const auto copies = damagedCopies(m_stem);
-    const std::string aside = fmt::format("{}.damaged{}", m_stem, copies.empty() ? 1 : copies.rbegin()->first + 1);
+    const std::string aside = fmt::format("{}.damaged{}", m_stem, nextDamagedNumber(m_stem));
     gameLog.write("{}.xml is set aside as {}.xml", stem, aside);
     if (isThere(stem + ".xml"))
         renameDiskFile(stem + ".xml", aside + ".xml");
