@@ -54,9 +54,14 @@ Translations translations(FMessage message)
     case FMessage::k_graphicsStart:
         return {"The graphics adapter could not be started. Make sure its driver is installed and up to date.",
                 "La carte graphique n'a pas pu démarrer. Vérifiez que son pilote est installé et à jour."};
+    case FMessage::k_notAFile:
+        return {"A file required by the application is not a file: a folder or a link stands in its place. Move it "
+                "away, then repair the installation of the application.",
+                "Un fichier nécessaire à l'application n'en est pas un : un dossier ou un lien occupe sa place. "
+                "Déplacez-le, puis réparez l'installation de l'application."};
     case FMessage::k_systemError: break;
     }
-    return {"A system error occured. A system function returned an invalid result.",
+    return {"A system error occurred. A system function returned an invalid result.",
             "Une erreur système est survenue. Une fonction du système a renvoyé un résultat incorrect."};
 }
 

@@ -25,6 +25,8 @@ enum class FMessage {
     k_always = 100,
     k_never = 101,
     k_alwaysAndNever = 102,
+    /// Something other than a file where a file must be.
+    k_notAFile = 103,
 };
 
 /// The framework's own messages, which must be there even when no archive is.

@@ -118,9 +118,15 @@ FStreamHandle makeFileStream(const std::string& path)
     try {
         return FStreamHandle(makeHandle<FFileStreambuf>(platform::ReadableFile(path), path));
     } catch (const std::system_error& error) {
-        const bool missing = error.code() == std::errc::no_such_file_or_directory;
+        const std::error_code code = error.code();
         const FDebug::Subject file(path);
-        FDebug::Failure(missing ? FMessage::k_fileMissing : FMessage::k_systemError).raiseText(error.what());
+        if (code == std::errc::no_such_file_or_directory)
+            FDebug::Failure(FMessage::k_fileMissing).raiseText(error.what());
+        // A folder, or a link that leads round in a loop or through something that is not a folder.
+        if (code == std::errc::is_a_directory || code == std::errc::too_many_symbolic_link_levels ||
+            code == std::errc::not_a_directory)
+            FDebug::Failure(FMessage::k_notAFile).raiseText(error.what());
+        FDebug::Failure(FMessage::k_systemError).raiseText(error.what());
     }
 }
 

@@ -133,3 +133,25 @@ TEST(FileModule, AMissingArchiveEndsTheRunWithItsName)
     EXPECT_EQ(context.run(), 1);
     EXPECT_THAT(context.headlessDesktop().errors, ElementsAre(HasSubstr("VLVOOnline_1.zip")));
 }
+
+TEST(FileModule, SomethingOtherThanAFileInTheArchivesPlaceIsNamedSo)
+{
+    const std::map<std::string, std::string> obstacles = {
+        {"a folder", "mkdir VLVOOnline.zip"},
+        {"a link to itself", "ln -s VLVOOnline.zip VLVOOnline.zip"},
+    };
+    for (const auto& [obstacle, command] : obstacles) {
+        for (const auto& [language, notAFile] :
+             {std::pair{Language::k_english, "is not a file"}, {Language::k_french, "n'en est pas un"}}) {
+            TestContext context;
+            FMessageTable::setLanguage(language);
+            context.home().run(command);
+            context.addModule<FFileModule>(Language::k_english);
+            EXPECT_EQ(context.run(), 1);
+            EXPECT_THAT(context.headlessDesktop().errors,
+                        ElementsAre(AllOf(HasSubstr(notAFile), HasSubstr("VLVOOnline.zip"))))
+                << obstacle;
+        }
+    }
+    FMessageTable::setLanguage(Language::k_english);
+}
