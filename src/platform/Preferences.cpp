@@ -16,6 +16,11 @@ Preferences::Preferences(std::string path) : m_path(std::move(path))
     std::error_code error;
     if (!std::filesystem::is_regular_file(m_path, error))
         return;
+    if (const std::uintmax_t size = std::filesystem::file_size(m_path, error); !error && size > k_largestFile) {
+        m_refusal =
+            m_path + " is too long to be the preferences (" + std::to_string(size) + " bytes): the defaults hold";
+        return;
+    }
     std::ifstream file(m_path);
     for (std::string line; std::getline(file, line);) {
         std::erase(line, '\r');

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -17,8 +18,15 @@ public:
     /// A value that cannot be stored still holds for this run.
     void write(const std::string& name, const std::string& value);
 
+    /// Why the file that was there was not read, and the values start empty: none when it was read.
+    const std::optional<std::string>& refusal() const { return m_refusal; }
+
+    /// Far more than a few names and values take; a longer file is none of ours, and is not even opened.
+    static constexpr std::uintmax_t k_largestFile = 4 << 20;
+
 private:
     std::string m_path;
+    std::optional<std::string> m_refusal;
     mutable std::mutex m_mutex;
     std::map<std::string, std::string> m_values;
 };

@@ -43,6 +43,20 @@ TEST(Preferences, SurviveARestartAndCannotBeMadeToHoldExtraLines)
     EXPECT_EQ(again.read("LANGUAGE"), std::nullopt);
 }
 
+TEST(Preferences, AFilePastTheBoundIsNotReadAndTheDefaultsHold)
+{
+    const TemporaryFolder folder;
+    folder.write("preferences", "LANGUAGE=1036\n" + std::string(Preferences::k_largestFile, '\0'));
+    const Preferences refused(folder.path("preferences"));
+    EXPECT_EQ(refused.read("LANGUAGE"), std::nullopt);
+    EXPECT_THAT(refused.refusal(), testing::Optional(testing::HasSubstr("too long")));
+
+    folder.run("truncate -s " + std::to_string(Preferences::k_largestFile) + " preferences");
+    const Preferences read(folder.path("preferences"));
+    EXPECT_EQ(read.read("LANGUAGE"), "1036");
+    EXPECT_EQ(read.refusal(), std::nullopt);
+}
+
 TEST(Preferences, AreNotReadFromAPipe)
 {
     const TemporaryFolder folder;

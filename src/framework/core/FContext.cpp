@@ -34,6 +34,8 @@ FContext::FContext(platform::Platform platform, FProductInfo product, Threading 
 {
     FDebug::check(!currentContext, "There is a context already");
     currentContext = this;
+    if (const auto& refusal = m_platform.preferences->refusal())
+        frameworkLog.writeLine(*refusal);
     FMessageTable::setLanguage(detectLanguage(m_platform));
 }
 
