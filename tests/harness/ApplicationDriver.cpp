@@ -8,6 +8,12 @@
 #include "platform/Files.h"
 #include "platform/HeadlessWindow.h"
 
+#include <cxxabi.h>
+#include <fmt/format.h>
+
+#include <memory>
+#include <typeinfo>
+
 using platform::WindowEvent;
 
 ApplicationDriver::ApplicationDriver(FContext& context)
@@ -178,6 +184,21 @@ std::optional<FPoint> ApplicationDriver::findPointOn(const FWidget& widget) cons
         }
     }
     return std::nullopt;
+}
+
+std::string ApplicationDriver::nameOf(const FWidget& widget)
+{
+    std::vector<std::string> classes;
+    for (const FWidget* around = &widget; around; around = around->getParent()) {
+        int status = 0;
+        const char* const mangled = typeid(*around).name();
+        const std::unique_ptr<char, decltype(&std::free)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                                &std::free);
+        classes.emplace_back(status == 0 ? plain.get() : mangled);
+    }
+    std::reverse(classes.begin(), classes.end());
+    return fmt::format("{} at {}, {} ({} x {})", fmt::join(classes, " > "), widget.getRect().left, widget.getRect().top,
+                       widget.getWidth(), widget.getHeight());
 }
 
 Bitmap ApplicationDriver::picture() const

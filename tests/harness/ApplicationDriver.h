@@ -52,6 +52,8 @@ public:
     FWidget* widgetAt(FPoint position) const;
     /// A point at which the pointer meets the widget or something in it; none if it is hidden or covered.
     std::optional<FPoint> findPointOn(const FWidget& widget) const;
+    /// The classes of the widget and of the containers around it, outermost first, and where it is.
+    static std::string nameOf(const FWidget& widget);
 
     /// The frame last drawn.
     Bitmap picture() const;

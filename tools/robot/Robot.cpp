@@ -143,7 +143,9 @@ void Robot::watch()
     m_signature = std::move(found.signature);
     if (m_seen.insert(m_signature).second)
         m_lastProgress = now;
-    FDebug::check(now - m_lastProgress < k_patienceMs, "Nothing new has happened for two minutes");
+    if (now - m_lastProgress >= k_patienceMs)
+        FDebug::Failure().raise("Nothing new has happened for two minutes{}",
+                                m_unreached.empty() ? "" : "; " + m_unreached);
 
     const bool hasSettled = m_lastChange >= m_lastShot && now - m_lastChange >= k_settledMs;
     const bool isOverdue = now - m_lastShot >= k_longestWithoutShotMs && now - m_lastChange >= k_settledMs &&
@@ -186,10 +188,26 @@ bool Robot::canClick(const FWidget& widget) const
 
 bool Robot::click(const FWidget& widget)
 {
-    if (!canClick(widget))
+    if (!canClick(widget)) {
+        const FPoint middle = widget.mapToScreen(widget.getRect().center());
+        if (const FWidget* met = m_game.widgetAt(middle); widget.isVisible() && met && !met->isWithin(widget))
+            m_unreached = fmt::format("{} could not be reached: {} stands over it", ApplicationDriver::nameOf(widget),
+                                      ApplicationDriver::nameOf(*met));
         return false;
+    }
+    m_unreached.clear();
     click(*m_game.findPointOn(widget));
     return true;
+}
+
+void Robot::click(FPoint position, const FWidget& meant)
+{
+    // As the screen hands the press down: to the innermost widget there.
+    const FWidget* met = m_game.widgetAt(position);
+    if (!met || !met->isWithin(meant))
+        FDebug::Failure().raise("A click at {}, {} meant for {} would reach {}", position.x, position.y,
+                                ApplicationDriver::nameOf(meant), met ? ApplicationDriver::nameOf(*met) : "nothing");
+    click(position);
 }
 
 void Robot::click(FPoint position)

@@ -38,6 +38,8 @@ public:
     /// False, and nothing done, when it cannot be clicked.
     bool click(const FWidget& widget);
     void click(FPoint position);
+    /// A failure, naming what stands over it, when the press would not reach `meant` there.
+    void click(FPoint position, const FWidget& meant);
     void press(FPoint position);
     void movePointer(FPoint position);
     void release(FPoint position);
@@ -86,4 +88,6 @@ private:
     std::int64_t m_lastProgress = 0;
     std::int64_t m_lastChange = 0;
     std::int64_t m_lastShot = 0;
+    /// What the last click on a widget that is shown could not reach, and why: told if the game then stalls.
+    std::string m_unreached;
 };

@@ -12,7 +12,7 @@ inline bool dialTowards(Robot& robot, const DigitDisplay& display, int value)
             continue;
         const FWidget& slot = display.slot(index);
         const int reach = slot.getHeight() / 4;
-        robot.click(slot.mapToScreen(slot.getCenter() + FPoint{0, notchesUp <= 5 ? -reach : reach}));
+        robot.click(slot.mapToScreen(slot.getCenter() + FPoint{0, notchesUp <= 5 ? -reach : reach}), display);
         return false;
     }
     return true;

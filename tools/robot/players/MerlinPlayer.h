@@ -20,7 +20,8 @@ private:
         if (m_screen.m_answering)
             return call();
         if (m_screen.m_boardState == Screen::Board::k_waiting && !m_screen.isWaiting())
-            return m_robot.click(m_screen.m_gridArea->mapToScreen(m_screen.cellOf(pickHole()).center()));
+            return m_robot.click(m_screen.m_gridArea->mapToScreen(m_screen.cellOf(pickHole()).center()),
+                                 *m_screen.m_punchBoard);
         if (m_screen.m_boardState == Screen::Board::k_choosing)
             m_robot.click(m_robot.wantsToWin() ? *m_screen.m_keepButton : *m_screen.m_tryAgainButton);
     }

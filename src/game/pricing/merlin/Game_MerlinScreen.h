@@ -41,6 +41,7 @@ public:
 private:
     friend class MerlinPlayer;
     friend class MerlinPlayTest;
+    friend class TargetWalk;
     using enum MerlinPhase;
 
     /// Where the board stands between punches.
