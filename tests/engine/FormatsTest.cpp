@@ -5,6 +5,7 @@
 #include "engine/formats/StageFile.h"
 #include "framework/core/Hash.h"
 #include "framework/files/ByteWriter.h"
+#include "framework/media/image/RiffPalette.h"
 #include "framework/scene/formats/AnimationFile.h"
 #include "framework/scene/formats/CameraFile.h"
 #include "framework/scene/formats/ModelFile.h"
@@ -159,7 +160,14 @@ TEST(EngineFormats, MaterialsAndPictures)
 
     const Bytes palette = spell(0x04030201, Bytes(1020)), picture = spell(3, 1, Bytes(8), 0, Bytes{7, 8, 9}, palette);
     expectFormat(PictureFile{{3, 1}, false, {7, 8, 9}, {{{1, 2, 3, 4}}}}, picture);
-    EXPECT_EQ(PaletteFile::read(spell(Bytes(24), palette)).write().size(), 24 + palette.size());
+    // The engine asks nothing of a palette's header, but takes a full table whatever its chunk's size says.
+    const PaletteFile unmarked = PaletteFile::read(spell(Bytes(24), palette));
+    EXPECT_EQ(unmarked.palette[0], (PaletteEntry{1, 2, 3, 4}));
+    EXPECT_EQ(unmarked.write().size(), 24 + palette.size());
+    EXPECT_EQ(readRiffPalette(unmarked.write()),
+              std::vector<PaletteEntry>(unmarked.palette.begin(), unmarked.palette.end()));
+    EXPECT_THAT([&] { PaletteFile::read(spell(Bytes(24), Bytes(palette.begin(), palette.end() - 4))); },
+                failsWith("No more bytes"));
     EXPECT_THAT([&] { PictureFile::read(withInt(picture, 0, -3)); }, failsWith("picture size"));
     EXPECT_THAT([&] { PictureFile::read(withInt(picture, 16, 1)); }, failsWith("multiples of 4"));
 }

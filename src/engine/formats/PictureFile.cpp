@@ -1,6 +1,7 @@
 #include "engine/formats/PictureFile.h"
 
 #include "framework/media/PixelRecord.h"
+#include "framework/media/image/RiffPalette.h"
 #include "framework/scene/formats/Encoding.h"
 
 template <class Coder>
@@ -17,17 +18,6 @@ static void code(Coder& coder, PictureFile& file)
     coder(file.palette);
 }
 
-/// The header is written in full, but nothing is asked of it when it is read.
-template <class Coder>
-static void code(Coder& coder, PaletteFile& file)
-{
-    using Tag = std::array<std::uint8_t, 4>;
-    Tag container{'R', 'I', 'F', 'F'}, form{'P', 'A', 'L', ' '}, chunk{'d', 'a', 't', 'a'};
-    std::uint16_t version = 0x300, entryCount = std::tuple_size_v<Palette>;
-    std::uint32_t chunkSize = 4 + sizeof(Palette), containerSize = 12 + chunkSize;
-    coder(container, containerSize, form, chunk, chunkSize, version, entryCount, file.palette);
-}
-
 PictureFile PictureFile::read(ByteView bytes)
 {
     return decode<PictureFile>(bytes);
@@ -38,12 +28,15 @@ Bytes PictureFile::write() const
     return encode(*this);
 }
 
+/// The header is written in full, but nothing is asked of it when it is read.
 PaletteFile PaletteFile::read(ByteView bytes)
 {
-    return decode<PaletteFile>(bytes);
+    PaletteFile file;
+    std::ranges::copy(readRiffPalette(bytes, PaletteHeader::k_skipped), file.palette.begin());
+    return file;
 }
 
 Bytes PaletteFile::write() const
 {
-    return encode(*this);
+    return writeRiffPalette(palette);
 }

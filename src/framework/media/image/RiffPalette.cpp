@@ -11,16 +11,22 @@ constexpr std::size_t k_mostEntries = 256;
 
 } // namespace
 
-std::vector<PaletteEntry> readRiffPalette(ByteView file)
+std::vector<PaletteEntry> readRiffPalette(ByteView file, PaletteHeader header)
 {
     LittleEndianReader reader(file);
-    FDebug::checkFile(asText(reader.readBytes(4)) == "RIFF", "not a pal file");
+    const bool checked = header == PaletteHeader::k_checked;
+    const auto marker = [&](std::string_view expected) {
+        const std::string_view found = asText(reader.readBytes(4));
+        FDebug::checkFile(!checked || found == expected, "not a pal file");
+    };
+    marker("RIFF");
     reader.skip(4);
-    FDebug::checkFile(asText(reader.readBytes(4)) == "PAL ", "not a pal file");
-    FDebug::checkFile(asText(reader.readBytes(4)) == "data", "not a pal file");
+    marker("PAL ");
+    marker("data");
     const std::size_t chunkSize = reader.readUInt();
     reader.skip(4);
-    const std::size_t count = std::min(chunkSize / 4, k_mostEntries + 1) - std::min<std::size_t>(chunkSize / 4, 1);
+    const std::size_t count =
+        checked ? std::min(chunkSize / 4, k_mostEntries + 1) - std::min<std::size_t>(chunkSize / 4, 1) : k_mostEntries;
     std::vector<PaletteEntry> entries(count);
     for (PaletteEntry& entry : entries)
         std::ranges::copy(reader.readBytes(entry.size()), entry.begin());
