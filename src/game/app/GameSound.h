@@ -32,6 +32,8 @@ public:
     /// The tune that is already on goes on, unless it has been faded out.
     void playMusic(const FHandle<FSample>& tune);
     void fadeOutMusic(int milliseconds);
+    /// Since the last `fadeOutMusic`, until a tune is played.
+    bool isMusicFadedOut() const { return m_musicFaded; }
     void stopMusic();
     FSoundChannel& musicChannel() const { return *m_music[m_currentMusic]; }
 

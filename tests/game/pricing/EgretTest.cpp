@@ -92,6 +92,11 @@ protected:
     }
 
     const ProductBrowser& browser() const { return *screen.m_browser; }
+    /// A sound of the game's own, in the place of one that the first product would bring.
+    void giveTheFirstProductASound()
+    {
+        game.run([&] { screen.m_productWidgets[0]->setSound(screen.m_ballHoled); });
+    }
     int rounded(std::size_t rank) const { return screen.m_productsOnCards[byPrice()[rank]]->roundedPrice(); }
     int winnings() const { return screen.activePlayer()->lifetimeWinnings(); }
 
@@ -151,6 +156,13 @@ TEST_F(EgretPlayTest, AWholeOrderPaysEveryRoundedPriceAndTheBonus)
     const int expected = rounded(0) + rounded(1) + rounded(2) + rounded(3) + k_egretBonus;
     EXPECT_EQ(screen.paidAtOnce(), expected);
     EXPECT_EQ(winnings() - winningsBefore, expected);
+}
+
+TEST_F(EgretPlayTest, AFirstProductWithASoundOfItsOwnKeepsTheMusicOn)
+{
+    giveTheFirstProductASound();
+    ASSERT_TRUE(game.runUntil([&] { return browser().isOpen(); }, 120'000));
+    EXPECT_FALSE(game.application().sound().isMusicFadedOut());
 }
 
 TEST_F(EgretPlayTest, ThePickIsDeadWhileTheCameraMovesAndOnAProductAlreadyPlaced)
