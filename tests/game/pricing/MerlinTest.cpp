@@ -213,6 +213,7 @@ protected:
     const FButton& keepButton() const { return *screen().m_keepButton; }
     std::wstring_view boxText() const { return screen().dialogueBox()->typedText(); }
     bool isTyping() const { return screen().dialogueBox()->isTyping(); }
+    bool isAnswering() const { return screen().m_answering; }
 
     const GameResult& result() { return resultOf(game, screen()); }
 
@@ -327,4 +328,25 @@ TEST_F(MerlinPlayTest, TryingAgainRepeatsThePunchPromptOnlyForTheLastChip)
         ASSERT_TRUE(game.runUntil([&] { return !isTyping(); }));
         EXPECT_EQ(saysAPunchPrompt(), chips == 1) << chips;
     }
+}
+
+TEST_F(MerlinPlayTest, AnAnswerWhileTheItemIsStillPresentedSkipsTheQuestion)
+{
+    const auto asks = [&] {
+        const std::wstring_view typed = boxText();
+        return typed.size() >= 8 && std::ranges::any_of(screen().m_questionLines, [&](const SpokenLine& line) {
+                   return textOf(game.application().expandPlaceholders(line.text)).starts_with(typed);
+               });
+    };
+    call(true);
+    bool asked = false;
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            asked |= asks();
+            return isAnswering();
+        },
+        60'000));
+    EXPECT_FALSE(asked);
+    // The next item is asked about, once it has been presented.
+    EXPECT_TRUE(game.runUntil(asks, 30'000));
 }

@@ -225,6 +225,35 @@ TEST_F(WhimbrelPlayTest, ThreeRightSquaresAndTheLastDigitByItselfWinThePrizeWith
     EXPECT_EQ(screen.result()->prizes, ProductList{prize()});
 }
 
+TEST_F(WhimbrelPlayTest, TheBagsLineOfTheFirstFillingIsNotSaidAtTheLaterOnes)
+{
+    const auto saysTheBagLine = [&] {
+        const std::wstring_view typed = screen.dialogueBox()->typedText();
+        return typed.size() >= 8 && textOf(screen.m_bagLine.text).starts_with(typed);
+    };
+    bool saidAgain = false;
+    bool saying = saysTheBagLine();
+    // Every other square is wrong, so that its tile goes back and the bag is filled again.
+    bool right = false;
+    while (!isOver()) {
+        if (drawEnabled()) {
+            game.click(bagButton());
+        } else if (squaresEnabled()) {
+            game.click(squareButton(square(right)));
+            right = !right;
+        }
+        ASSERT_TRUE(game.runUntil(
+            [&] {
+                const bool now = saysTheBagLine();
+                saidAgain |= now && !saying;
+                saying = now;
+                return drawEnabled() || squaresEnabled() || isOver();
+            },
+            60'000));
+    }
+    EXPECT_FALSE(saidAgain);
+}
+
 TEST_F(WhimbrelPlayTest, AWrongSquareCostsNoStrikeAndTheThirdStrikeLosesAfterItsMark)
 {
     while (!isOver()) {
