@@ -203,3 +203,21 @@ TEST_F(CurlewPlayTest, TheVerdictsTimerStepsOnWhereItsLineDoesNot)
     EXPECT_TRUE(browser().isMoving()) << "the camera goes to the first product not bought";
     pick(1);
 }
+
+TEST_F(CurlewPlayTest, EverythingBoughtShortOfTwentyDollarsIsFiledAsALoss)
+{
+    stock({100, 200, 300, 400, 500});
+    for (std::size_t product = 0; product < k_curlewProducts; ++product) {
+        pick(product);
+        choose(1);
+    }
+    awaitEnd();
+    EXPECT_EQ(basket().boughtCount(), k_curlewProducts);
+    EXPECT_EQ(basket().totalCents(), 1500);
+    EXPECT_FALSE(screen.result()->won);
+    EXPECT_EQ(screen.result()->grade, Grade::k_loss);
+    EXPECT_THAT(screen.result()->cash, IsEmpty());
+    EXPECT_THAT(screen.result()->prizes, IsEmpty());
+    EXPECT_TRUE(screen.m_loseImage->isVisible());
+    EXPECT_EQ(screen.paidAtOnce(), 0);
+}

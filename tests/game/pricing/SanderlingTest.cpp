@@ -136,6 +136,7 @@ protected:
     const FWidget& glow(std::size_t item) const { return m_screen.m_itemGlows.at(item)->button(); }
     const FWidget& boxGlow(int box) const { return m_screen.m_boxGlows.at(static_cast<std::size_t>(box))->button(); }
     int winnings() const { return m_screen.activePlayer()->lifetimeWinnings(); }
+    bool isChoosingItem() const { return m_screen.m_choosingItem; }
 
     GameRun game;
 
@@ -170,4 +171,15 @@ TEST_F(SanderlingPlayTest, ThreeRightAnswersLeaveTwoAndPayEachPairAtOnce)
 {
     play({{true, true, true}, 2, true});
     EXPECT_EQ(screen().result()->cash, std::vector{k_sanderlingPrize});
+}
+
+TEST_F(SanderlingPlayTest, AClickDuringAPauseUncoversNothingAndTheSameClickCountsAfterIt)
+{
+    ASSERT_TRUE(game.runUntil([&] { return isChoosingItem(); }, 120'000));
+    game.run([&] { game.application().setPaused(true); });
+    game.click(glow(0));
+    EXPECT_TRUE(isChoosingItem());
+    game.run([&] { game.application().setPaused(false); });
+    game.click(glow(0));
+    EXPECT_FALSE(isChoosingItem());
 }
