@@ -1,5 +1,6 @@
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/godwit/Game_GodwitScreen.h"
+#include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 
 #include <gmock/gmock.h>
@@ -100,4 +101,22 @@ TEST_F(GodwitPlayTest, EachMissIsCountedOffTheTokens)
     keyIn(digit == 9 ? 7 : digit + 2);
     ASSERT_TRUE(awaitQuestion());
     EXPECT_EQ(shownCount(), L"5");
+}
+
+TEST_F(GodwitPlayTest, TwoGuessesFourOffLoseTheCarWithoutATick)
+{
+    const auto farOff = [&] { return nextDigit() <= 5 ? 9 : 1; };
+    ASSERT_TRUE(awaitQuestion());
+    keyIn(farOff());
+    ASSERT_TRUE(awaitQuestion());
+    const int digit = farOff();
+    const Cues cues = watchCues(
+        game, screen, [&] { return screen.isFinished(); }, [&] { keyIn(digit); });
+    EXPECT_EQ(cues.ticks(), 0);
+    EXPECT_EQ(cues.applauseAfterASecond, 0);
+    EXPECT_TRUE(cues.showed(k_moodLoseBig));
+    ASSERT_TRUE(screen.result());
+    EXPECT_FALSE(screen.result()->won);
+    EXPECT_EQ(screen.result()->grade, Grade::k_loss);
+    EXPECT_THAT(screen.result()->prizes, IsEmpty());
 }
