@@ -55,6 +55,8 @@ protected:
     {
         for (std::size_t item = 0; item < k_finchProducts; ++item) {
             ASSERT_TRUE(game.runUntil([&] { return screen.m_choosing; }, 90'000));
+            ASSERT_TRUE(game.runUntil([&] { return !screen.dialogueBox()->isTyping(); }, 30'000));
+            askedWith.emplace_back(screen.dialogueBox()->typedText());
             const int cents = screen.m_items[item]->priceInCents();
             std::size_t button = 0;
             while (screen.m_used[button] || (screen.m_deal.cents[button] == cents) != (item < right))
@@ -87,8 +89,20 @@ protected:
         return dollars;
     }
 
+    bool isLadderLit() const { return screen.m_ladderLabels[0]->isVisible(); }
+    /// The words of the middle items' questions.
+    std::vector<std::wstring> middleLines() const
+    {
+        std::vector<std::wstring> lines;
+        for (const SpokenLine& line : screen.m_middleItemLines)
+            lines.emplace_back(textOf(line.text));
+        return lines;
+    }
+
     GameRun game;
     Game_FinchScreen& screen = game.show<Game_FinchScreen>(game.model().startMiniGame(k_screenFinch));
+    /// What the box said as each item was asked for.
+    std::vector<std::wstring> askedWith;
 };
 
 TEST_F(FinchPlayTest, TheAskLineStaysUpWhileThePricesBlink)
@@ -146,4 +160,18 @@ TEST_F(FinchPlayTest, TheWholeLadderFilesItsTopAtTheBestGrade)
     EXPECT_THAT(screen.result()->figures, ElementsAre(1));
     EXPECT_EQ(screen.result()->grade, Grade::k_win);
     EXPECT_EQ(screen.paidAtOnce(), dollarsOfFirst(4));
+    // The two middle items were asked for in different words.
+    ASSERT_EQ(askedWith.size(), k_finchProducts);
+    EXPECT_NE(askedWith[1], askedWith[2]);
+    EXPECT_THAT(middleLines(), Contains(askedWith[1]));
+    EXPECT_THAT(middleLines(), Contains(askedWith[2]));
+    // Beyond the top, the whole ladder blinks, on for 200 ms and off for 200 ms.
+    std::vector<std::int64_t> changes;
+    for (bool lit = isLadderLit(); changes.size() < 5;) {
+        ASSERT_TRUE(game.runUntil([&] { return isLadderLit() != lit; }, 1000));
+        lit = !lit;
+        changes.push_back(game.now());
+    }
+    for (std::size_t change = 1; change < changes.size(); ++change)
+        EXPECT_NEAR(changes[change] - changes[change - 1], 200, ApplicationDriver::k_frameMs);
 }
