@@ -131,6 +131,11 @@ TEST_F(BankTest, BadSourcesStopTheBuild)
         {"label a 0 0 60 30 \"Stop\" \"Arrêtez-vous\" font=plain size=20", "\"Arrêtez-vous\" overflows"},
         {"label a 0 0 60 30 sample=\"1 2 3 4 5 6\" font=plain size=20 wrap", "overflows"},
         {"picture a 9 9\n  <rect x=\"20\" width=\"5\" height=\"5\"/>", "comes out empty"},
+        {"picture a 90 30\n  <text y=\"20\">[[$$12|12 $$]]</text>", "writes the amount \"12 $\""},
+        {"picture a 90 30\n  <text y=\"20\">[[PRICE $$??|PRIX $$??]]</text>", "writes the amount \"$??\""},
+        {"picture a 90 30\n  <desc data-room=\"60\"/><g font-family=\"Lato\" font-weight=\"700\" font-size=\"20\" "
+         "letter-spacing=\"0\" stroke-width=\"0\">\n    <text y=\"20\">[[Wide|Bien trop large]]</text>",
+         "\"Bien trop large\" is "},
         {"frames a 9 9\n  frame", "every frame comes out empty"},
         {"film a 100 48\n  frame", "multiples of 16"},
         {"<g><rect></g>", "bad SVG"},

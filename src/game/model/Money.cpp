@@ -30,11 +30,12 @@ std::wstring formatPrice(Language format, float price)
 
 std::optional<std::wstring> misspeltAmount(Language format, std::wstring_view text)
 {
-    // A number beside a sign, with whatever marks a writer may have put between its digits and before the sign.
-    static const std::wregex signFirst(LR"(\$[ \u00a0]?\d+(?:[ ,.]\d+)*)");
-    static const std::wregex signLast(LR"(\d+(?:[ ,.]\d+)*[ \u00a0\u202f]?\$)");
-    static const std::wregex english(LR"(\$\d{1,3}(?:,\d{3})*(?:\.\d\d)?)");
-    static const std::wregex french(LR"(\d{1,3}(?: \d{3})*(?:,\d\d)?\$)");
+    // A number beside a sign, with whatever marks a writer may have put between its digits and before the sign. Two
+    // question marks or more stand for the digits of a price still hidden.
+    static const std::wregex signFirst(LR"(\$[ \u00a0]?(?:\d+(?:[ ,.]\d+)*|\?{2,}))");
+    static const std::wregex signLast(LR"((?:\d+(?:[ ,.]\d+)*|\?{2,})[ \u00a0\u202f]?\$)");
+    static const std::wregex english(LR"(\$(?:\d{1,3}(?:,\d{3})*(?:\.\d\d)?|\?{2,}))");
+    static const std::wregex french(LR"((?:\d{1,3}(?: \d{3})*(?:,\d\d)?|\?{2,})\$)");
 
     const bool isFrench = format == Language::k_french;
     const std::wstring shown(text);

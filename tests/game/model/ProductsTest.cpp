@@ -153,6 +153,10 @@ TEST(Money, AShownAmountThatIsNotWrittenTheLanguagesWayIsFound)
         {fr, L"1,234.50$", L"1,234.50$"},
         {fr, L"Votre total : 16,66", std::nullopt},
         {fr, L"Un prix de 2 398 $", L"2 398 $"},
+        {en, L"PRICE $??", std::nullopt},
+        {fr, L"PRIX ??$ ? Oui ? 500$", std::nullopt},
+        {fr, L"PRIX ?? $", L"?? $"},
+        {fr, L"PRIX $??", L"$??"},
     };
     for (const auto& [language, text, found] : cases)
         EXPECT_EQ(misspeltAmount(language, text), found) << PrintToString(std::wstring(text));

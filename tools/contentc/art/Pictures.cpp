@@ -1,6 +1,7 @@
 #include "contentc/art/Pictures.h"
 
 #include "contentc/art/Jpeg.h"
+#include "contentc/art/Lettering.h"
 #include "contentc/art/Svg.h"
 #include "framework/files/ByteReader.h"
 #include "framework/files/ByteWriter.h"
@@ -72,6 +73,8 @@ FRect shrunk(const FRect& area, int factor)
 
 Output makePicture(const PictureRecipe& recipe, const std::string& stem)
 {
+    for (const Language language : k_languages)
+        checkLettering(recipe.document.in(language), language, recipe.where);
     const std::vector<Edition> wanted = editions(recipe.document.differs());
     std::vector<Bitmap> pictures;
     for (const Edition& edition : wanted) {
@@ -98,6 +101,9 @@ Output makePicture(const PictureRecipe& recipe, const std::string& stem)
 
 Bytes encodeVideo(const VideoRecipe& recipe, Language language)
 {
+    for (const Localized& frame : recipe.frames)
+        for (const Language written : k_languages)
+            checkLettering(frame.in(written), written, recipe.where);
     bool anythingDrawn = false;
     const auto draw = [&](int frame) {
         Bitmap picture = renderSvg(recipe.frames[static_cast<std::size_t>(frame)].in(language), recipe.size);
