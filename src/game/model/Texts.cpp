@@ -1,11 +1,40 @@
 #include "game/model/Texts.h"
 
+#include <algorithm>
+
 std::wstring toUpperAscii(std::wstring text)
 {
     for (wchar_t& character : text)
         if (character >= L'a' && character <= L'z')
             character += L'A' - L'a';
     return text;
+}
+
+namespace {
+
+bool isCapital(wchar_t letter)
+{
+    return (letter >= L'A' && letter <= L'Z') || (letter >= L'\u00c0' && letter <= L'\u00de' && letter != L'\u00d7');
+}
+
+bool isSmall(wchar_t letter)
+{
+    return (letter >= L'a' && letter <= L'z') || (letter >= L'\u00df' && letter <= L'\u00ff' && letter != L'\u00f7');
+}
+
+} // namespace
+
+std::wstring nameInSentence(std::wstring name)
+{
+    if (std::ranges::any_of(name, isSmall))
+        return name;
+    bool startsWord = true;
+    for (wchar_t& letter : name) {
+        if (isCapital(letter) && !startsWord)
+            letter += L'a' - L'A';
+        startsWord = letter == L' ' || letter == L'-' || letter == L'\'' || letter == L'\u2019';
+    }
+    return name;
 }
 
 void Placeholders::set(std::wstring placeholder, std::wstring value)

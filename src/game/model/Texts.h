@@ -6,6 +6,10 @@
 /// Changes only the letters a to z.
 std::wstring toUpperAscii(std::wstring text);
 
+/// A name as a sentence says it: one typed all in capitals, as the name plates show it, is written with a capital at
+/// the start of each of its words ("NOOR" is "Noor", "JEAN-LUC" "Jean-Luc"); any other is left as it was typed.
+std::wstring nameInSentence(std::wstring name);
+
 /// The values of the names in braces, such as "{player}", that the host's lines hold.
 class Placeholders {
 public:

@@ -148,7 +148,7 @@ TEST_F(IbisPlayTest, ThePanelsAndThePriceReadInTwoDigitsAndADecoyOf37Pays37)
     ASSERT_TRUE(awaitPick());
     EXPECT_EQ(screen.paidAtOnce(), 37);
     EXPECT_EQ(screen.activePlayer()->showWinnings(), before + 37);
-    EXPECT_EQ(*strikeNumber(0).getText(), L"37");
+    EXPECT_EQ(*strikeNumber(0).getText(), L"$37");
     EXPECT_FALSE(isPanelShown(0));
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/core/FRandom.h"
 #include "game/model/GameLog.h"
+#include "game/model/Texts.h"
 #include "game/model/products/ProductScript.h"
 
 namespace {
@@ -72,7 +73,7 @@ void Game_IbisScreen::hideAbove(const FHandle<FWidget>& card, const FHandle<FWid
 
 void Game_IbisScreen::startGame()
 {
-    getApplication().setPlaceholder(L"{player}", activePlayer()->getName());
+    getApplication().setPlaceholder(L"{player}", nameInSentence(activePlayer()->getName()));
     setMood(k_moodIdle);
     say(m_welcomeLine, k_secondLine);
 }
@@ -191,7 +192,7 @@ void Game_IbisScreen::strike()
     playCorrectGuessSound();
     m_panels[m_selectedPanel]->setVisible(false);
     const auto slot = static_cast<std::size_t>(m_board.strikes() - 1);
-    m_strikeNumbers[slot]->setText(twoDigits(m_board.value(m_selectedPanel)));
+    m_strikeNumbers[slot]->setText(formatAmount(m_board.value(m_selectedPanel)));
     dropIn(m_strikeCards[slot], m_strikeNumbers[slot], k_awardCash);
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/core/FRandom.h"
 #include "game/model/GameLog.h"
+#include "game/model/Texts.h"
 #include "game/model/players/Profile.h"
 #include "game/model/products/ProductScript.h"
 #include "game/widgets/ContestantPanel.h"
@@ -9,6 +10,9 @@
 #include <algorithm>
 
 namespace {
+
+/// The coral of a missed price on the cream of its card.
+constexpr FColor k_missedPriceColor = FColor::rgba(195, 50, 46);
 
 constexpr int k_boardView = 0;
 constexpr int k_firstItemView = 1;
@@ -83,7 +87,7 @@ Game_LapwingScreen::Game_LapwingScreen()
 void Game_LapwingScreen::startGame()
 {
     setMood(k_moodIdle);
-    getApplication().setPlaceholder(L"{player}", activePlayer()->getName());
+    getApplication().setPlaceholder(L"{player}", nameInSentence(activePlayer()->getName()));
     playMusic(m_music);
     const Step both = afterAll(2, &Game_LapwingScreen::introducePricing);
     sayOpening(m_openingLine, {k_lapwingTopAmount, k_topAmountDelayMs, m_topAmount->getCenter()}, both);
@@ -267,7 +271,12 @@ void Game_LapwingScreen::onWrongDigit()
 void Game_LapwingScreen::finishItem()
 {
     m_rightStamp->setVisible(false);
-    const FHandle<FWidgetContainer>& card = m_priceCards[currentItem()];
+    const std::size_t item = currentItem();
+    // The card comes back down with the price on it, and keeps it.
+    m_cardPrices[item]->setText(formatAmount(m_choices[item].realPrice));
+    if (m_wrongMarks[item]->isVisible())
+        m_cardPrices[item]->setColor(k_missedPriceColor);
+    const FHandle<FWidgetContainer>& card = m_priceCards[item];
     --m_itemsLeft;
     playSound(m_slideSound);
     slide(card, card->getPosition() + FPoint{0, m_cardSlide->getHeight()}, k_cardDown,

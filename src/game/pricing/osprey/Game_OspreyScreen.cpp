@@ -1,6 +1,7 @@
 #include "game/pricing/osprey/Game_OspreyScreen.h"
 
 #include "framework/core/FRandom.h"
+#include "game/model/Texts.h"
 #include "game/model/players/Profile.h"
 #include "game/widgets/BackgroundLights.h"
 
@@ -72,7 +73,7 @@ std::array<FHandle<FImage>, 3> Game_OspreyScreen::scaleParts() const
 
 void Game_OspreyScreen::startGame()
 {
-    getApplication().setPlaceholder(L"{player}", activePlayer()->getName());
+    getApplication().setPlaceholder(L"{player}", nameInSentence(activePlayer()->getName()));
     setAmount(L"{grandPrize}", grandPrize());
     say(m_grandPrizeLines[m_prizeIndex], &Game_OspreyScreen::onGrandPrizeSaid);
     // Only a line that lasts that long shows the sum as well.

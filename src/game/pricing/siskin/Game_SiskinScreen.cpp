@@ -2,6 +2,7 @@
 
 #include "framework/core/FRandom.h"
 #include "game/model/GameLog.h"
+#include "game/model/Texts.h"
 #include "game/model/products/ProductScript.h"
 #include "game/widgets/ContestantPanel.h"
 
@@ -94,7 +95,7 @@ void Game_SiskinScreen::startGame()
 
 void Game_SiskinScreen::tellPrize()
 {
-    getApplication().setPlaceholder(L"{player}", activePlayer()->getName());
+    getApplication().setPlaceholder(L"{player}", nameInSentence(activePlayer()->getName()));
     setMood(k_moodClap);
     getApplication().crowd().raiseCrowd(k_welcome);
     const int prize = static_cast<int>(m_prizeProduct->price);

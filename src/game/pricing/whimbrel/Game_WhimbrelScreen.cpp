@@ -2,6 +2,7 @@
 
 #include "framework/core/FRandom.h"
 #include "game/model/GameLog.h"
+#include "game/model/Texts.h"
 #include "game/model/products/ProductScript.h"
 #include "game/widgets/BlinkingButton.h"
 
@@ -79,7 +80,7 @@ void Game_WhimbrelScreen::showDigit(std::size_t square)
 
 void Game_WhimbrelScreen::startGame()
 {
-    getApplication().setPlaceholder(L"{player}", activePlayer()->getName());
+    getApplication().setPlaceholder(L"{player}", nameInSentence(activePlayer()->getName()));
     setMood(k_moodIdle);
     say(m_welcomeLine, k_rules);
 }

@@ -2,6 +2,7 @@
 
 #include "framework/core/FRandom.h"
 #include "game/model/GameLog.h"
+#include "game/model/Texts.h"
 #include "game/rounds/bidding/ComputerBid.h"
 #include "game/screen/ProductWidget.h"
 #include "game/widgets/AutoFontLabel.h"
@@ -144,7 +145,7 @@ void BiddersBenchScreen::nextBid()
     const std::size_t bidder = m_bidding.bidder();
     m_bench.popNameTag(bidder, true);
     m_bench[bidder].setMood(k_moodThink);
-    getApplication().setPlaceholder(L"{player}", m_bench.profile(bidder)->getName());
+    getApplication().setPlaceholder(L"{player}", nameInSentence(m_bench.profile(bidder)->getName()));
     if (m_bench.profile(bidder)->isHuman())
         showBidInput();
     else

@@ -1,6 +1,7 @@
 #include "game/rounds/final/FinalFaceoffScreen.h"
 
 #include "framework/core/FRandom.h"
+#include "game/model/Texts.h"
 #include "game/rounds/final/FinaleStageWidget.h"
 #include "game/screen/PrizeReveal.h"
 #include "game/widgets/ContestantPanel.h"
@@ -101,7 +102,7 @@ void FinalFaceoffScreen::showAmount(int amount, FCallback done)
 void FinalFaceoffScreen::turnTo(std::size_t index)
 {
     m_activeIndex = index;
-    getApplication().setPlaceholder(L"{player}", active().profile->getName());
+    getApplication().setPlaceholder(L"{player}", nameInSentence(active().profile->getName()));
     m_stage->showCloseUp(active().stand());
     moveNameTags(index);
 }

@@ -1,6 +1,7 @@
 #include "game/rounds/results/ResultsScreen.h"
 
 #include "game/model/GameLog.h"
+#include "game/model/Texts.h"
 #include "game/screen/Information.h"
 #include "game/widgets/ContestantPanel.h"
 #include "game/widgets/PlayerWindow.h"
@@ -100,7 +101,7 @@ void ResultsScreen::announcePlacesAndGoOn(int pauseMs)
         m_motions.fadeIn(picture, {200});
     }
     const auto [row, place] = finishers.back();
-    getApplication().setPlaceholder(L"{player}", m_bench.profile(row)->getName());
+    getApplication().setPlaceholder(L"{player}", nameInSentence(m_bench.profile(row)->getName()));
     if (m_count.isDone())
         return celebrate(row);
     m_dialogueBox->sayLine(m_placeLines[place], queued(goOn), {.closeDelayMs = 0});

@@ -1,5 +1,6 @@
 #include "game/rounds/summons/Summons3DScreen.h"
 
+#include "game/model/Texts.h"
 #include "game/widgets/PlayerWindow.h"
 
 using enum EasingCurve;
@@ -28,7 +29,7 @@ Summons3DScreen::Summons3DScreen() : m_playerWindow(makeChild<PlayerWindow>())
     m_stage->placeContestant(player.look);
     application.addPausableTimer(m_stage);
 
-    application.setPlaceholder(L"{player}", player.getName());
+    application.setPlaceholder(L"{player}", nameInSentence(player.getName()));
     for (std::size_t index = 0; index < m_captionLabels.size(); ++index) {
         const FHandle<FWidgetContainer>& picture = m_captionPictures[index];
         m_captionLabels[index]->setText(application.expandPlaceholders(m_captionTexts[index]));
