@@ -264,7 +264,7 @@ void Game_EgretScreen::revealSlot()
 void Game_EgretScreen::showPrice()
 {
     const FHandle<FWidgetContainer>& tag = m_priceTags[m_revealed];
-    m_priceLabels[m_revealed]->setText(formatCents(productInSlot(m_revealed).priceInCents()));
+    m_priceLabels[m_revealed]->setText(formatShownCents(productInSlot(m_revealed).priceInCents()));
     tag->setVisible(true);
     playSound(m_flipSound);
     slide(tag, tag->getPosition() - FPoint{0, m_tagLift->getHeight()}, k_tagRise, k_judge);
