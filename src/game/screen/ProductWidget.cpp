@@ -19,6 +19,8 @@ constexpr int k_flourishMs = 1500;
 /// The band under the merchandise, in the pictures' own 288 by 240: left, top, right and bottom.
 constexpr int k_captionBand[] = {6, 169, 282, 240};
 constexpr FSize k_pictureSize{288, 240};
+/// The night blue of the show's panels, nearly opaque, under a caption that rises out of its band.
+constexpr FColor k_plateColor = FColor::rgba(0x0B, 0x3C, 0x4F, 235);
 
 /// Null when the product has no such file, or when the decoders refuse it: a patch may bring a product file that
 /// cannot be decoded, and the show goes on without it.
@@ -60,17 +62,6 @@ FHandle<FPixmap> makePlainCard()
 
 } // namespace
 
-std::vector<std::wstring> ProductWidget::captionTexts(const std::wstring& description)
-{
-    std::vector<std::wstring> texts{description};
-    // On a small card, what comes after the product's name: what sets its price.
-    const std::size_t colon = description.find(L':');
-    const std::size_t start = description.find_first_not_of(L" \u00a0\u202f", colon + 1);
-    if (colon != std::wstring::npos && start != std::wstring::npos)
-        texts.push_back(description.substr(start));
-    return texts;
-}
-
 ProductWidget::ProductWidget(const Bank011Binding& bank, FHandle<DialogueBox> dialogueBox, FHandle<FPixmap> cover)
     : m_dialogueBox(std::move(dialogueBox)),
       m_stillTimer(makeEffect<Timeline>(*this)),
@@ -82,6 +73,9 @@ ProductWidget::ProductWidget(const Bank011Binding& bank, FHandle<DialogueBox> di
         cover = bank.m_productCover;
     m_cover->setImage(std::move(cover));
     m_flourish->setVisible(false);
+    m_captionPlate->setColor(k_plateColor);
+    m_captionPlate->setVisible(false);
+    m_captionPlate->setIgnoreInput(true);
     m_caption->setVisible(false);
     m_caption->setHorizontalAlignment(HorizontalAlignment::k_center);
     m_caption->setVerticalAlignment(VerticalAlignment::k_middle);
@@ -102,33 +96,49 @@ void ProductWidget::onResized()
     const auto across = [&](int x) { return x * size.width / k_pictureSize.width; };
     const auto down = [&](int y) { return y * size.height / k_pictureSize.height; };
     const auto [left, top, right, bottom] = k_captionBand;
-    m_caption->doSetRect({across(left), down(top), across(right), down(bottom)});
+    m_band = {across(left), down(top), across(right), down(bottom)};
+    m_caption->doSetRect(m_band);
     fitCaption();
 }
 
 void ProductWidget::fitCaption()
 {
     // Where the label was last shown, sized and given its text: a label lays its text out only while it is shown.
-    callOnOwnerThread([this, description = m_captionText, plainCard = m_plainCard] {
+    callOnOwnerThread([this, description = m_captionText, name = m_product ? m_product->name : L""] {
         if (m_captionFonts.empty() || description.empty() || !m_caption->isVisible())
             return;
         const auto fits = [this] {
             const FSize extent = m_caption->getTextExtent();
             return extent.width <= m_caption->getWidth() && extent.height <= m_caption->getHeight();
         };
-        std::vector<std::wstring> texts = captionTexts(description);
-        // A plain card has only its caption to say what it stands for: what it keeps is the product's name.
-        if (plainCard && texts.size() > 1)
-            texts.back() = m_product->name;
-        for (const std::wstring& text : texts) {
+        const auto fitsIn = [&](const FRect& room, const std::wstring& text) {
+            m_caption->doSetRect(room);
             m_caption->setText(text);
             for (const FHandle<FFont>& font : m_captionFonts) {
                 m_caption->setFont(font);
                 if (fits())
-                    return;
+                    return true;
             }
+            return false;
+        };
+        // Every card names its product: in the band, in full where it has room, else by its name alone.
+        m_captionPlate->setVisible(false);
+        if (fitsIn(m_band, description) || fitsIn(m_band, name))
+            return;
+        // On a small card the name rises out of the band, over the foot of the picture, on a plate of its own: as
+        // little of the picture as may be is covered.
+        const FSize size = getSize();
+        for (const int highest : {size.height / 2, size.height / 3, 0}) {
+            if (!fitsIn({m_band.left, highest, m_band.right, m_band.bottom}, name))
+                continue;
+            const int top = std::min(m_band.top, m_band.bottom - m_caption->getTextExtent().height - 2);
+            m_caption->doSetRect({m_band.left, top, m_band.right, m_band.bottom});
+            m_captionPlate->doSetRect({0, std::max(0, top - 1), size.width, size.height});
+            m_captionPlate->setVisible(true);
+            return;
         }
         // A card too small to be read from says nothing rather than spill over its picture.
+        m_caption->doSetRect(m_band);
         m_caption->setText(nullptr);
     });
 }
@@ -138,11 +148,11 @@ void ProductWidget::setProduct(ProductRef product)
     stopMedia();
     m_product = std::move(product);
     m_productPicture = nullptr;
-    m_plainCard = false;
     m_video = loadMedia<FVideoAsset>(*m_product, ".theora");
     m_sound = loadSound(*m_product);
     m_uncovered = false;
     m_caption->setVisible(false);
+    m_captionPlate->setVisible(false);
     m_captionText = m_product->id ? m_product->description(getApplication().onlineParams().language) : L"";
     m_caption->setText(nullptr);
     setPointerCursor(nullptr);
@@ -174,10 +184,8 @@ const FHandle<FPixmap>& ProductWidget::loadImage()
         if (!service<FFileModule>().findFile(m_product->mediaFile(extension)))
             continue;
         m_productPicture = loadMedia<FPixmap>(*m_product, extension, FAsset::k_loadOnUse);
-        if (!m_productPicture) {
+        if (!m_productPicture)
             m_productPicture = makePlainCard();
-            m_plainCard = true;
-        }
         return m_productPicture;
     }
     FDebug::Failure().raise("Missing image file for product id: {}", m_product->id);
@@ -197,7 +205,7 @@ void ProductWidget::showProduct()
     if (m_product->id == 0)
         return;
     gameLog.write("Showing product: {}", m_product->id);
-    const FHandle<FPixmap> picture = loadImage(); // Before the caption, which is not the same on a plain card.
+    const FHandle<FPixmap> picture = loadImage();
     uncover();
     m_videoPlayer->clear();
     m_picture->setImage(picture);

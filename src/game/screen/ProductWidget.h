@@ -54,10 +54,9 @@ private:
     };
 
     void onResized() override;
-    /// The description, in the largest font that fits the band.
+    /// The description, in the largest font that fits the band; on a smaller card, the product's name, in the band or
+    /// on a plate that rises from it.
     void fitCaption();
-    /// What the band may say, the first that fits: the whole description, then the part of it after the product's name.
-    static std::vector<std::wstring> captionTexts(const std::wstring& description);
 
     bool isClickable() const;
     const FHandle<FPixmap>& loadImage();
@@ -72,6 +71,7 @@ private:
 
     FHandle<DialogueBox> m_dialogueBox;
     FHandle<FImage> m_picture = makeChild<FImage>();
+    FHandle<FRectangle> m_captionPlate = makeChild<FRectangle>();
     FHandle<FLabel> m_caption = makeChild<FLabel>();
     FHandle<FImage> m_cover = makeChild<FImage>();
     FHandle<FImage> m_flourish = makeChild<FImage>();
@@ -85,6 +85,8 @@ private:
 
     ProductRef m_product;
     std::wstring m_captionText;
+    /// Where the caption stands: the band at the foot of the picture.
+    FRect m_band;
     FHandle<FPixmap> m_productPicture;
     FHandle<FVideoAsset> m_video;
     FHandle<FSample> m_sound;
@@ -93,8 +95,6 @@ private:
     FCallback m_onDone;
     int m_presentation = 0;
     bool m_uncovered = false;
-    /// Its picture could not be decoded, and a plain card stands in for it.
-    bool m_plainCard = false;
     bool m_ducking = false;
     bool m_skippable = true;
     bool m_adClicked = false;

@@ -13,6 +13,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 namespace {
 
 constexpr FPoint k_nowhere{400, 5};
@@ -319,7 +321,7 @@ TEST(ProductCaption, TheDescriptionStaysUnderThePictureInThePlayersLanguage)
             EXPECT_GE(caption.lineHeight(), 13) << FString::toUtf8(product->description(language));
         }
 
-        // A smaller card keeps what sets the price; a thumbnail says nothing rather than spill over its picture.
+        // A smaller card still names the product; a thumbnail says nothing rather than spill over its picture.
         for (const auto& [size, shows] : {std::pair{FSize{107, 90}, true}, {FSize{60, 50}, false}}) {
             game.run([&] {
                 screen.lastProduct->setSize(size);
@@ -328,8 +330,7 @@ TEST(ProductCaption, TheDescriptionStaysUnderThePictureInThePlayersLanguage)
             });
             game.frame();
             const std::wstring_view shown = textOf(caption.getText());
-            EXPECT_EQ(!shown.empty(), shows) << size.width;
-            EXPECT_TRUE(all.front()->description(language).ends_with(shown));
+            EXPECT_EQ(shown, shows ? all.front()->name : L"") << size.width;
             EXPECT_LE(caption.getTextExtent().height, caption.getHeight());
         }
 
@@ -337,6 +338,55 @@ TEST(ProductCaption, TheDescriptionStaysUnderThePictureInThePlayersLanguage)
         game.run([&] { screen.lastProduct->setProduct(all.back()); });
         game.frame();
         EXPECT_FALSE(caption.isVisible());
+    }
+}
+
+/// The sizes of the product cards that the pricing games deal, smallest first.
+std::set<std::pair<int, int>> cardSizesOf(const FWidget& widget)
+{
+    std::set<std::pair<int, int>> sizes;
+    if (dynamic_cast<const ProductWidget*>(&widget))
+        sizes.emplace(widget.getWidth(), widget.getHeight());
+    else if (const auto* container = dynamic_cast<const FWidgetContainer*>(&widget))
+        for (const FHandle<FWidget>& child : container->children())
+            sizes.merge(cardSizesOf(*child));
+    return sizes;
+}
+
+TEST(ProductCaption, EveryCardThatAGameDealsNamesEveryProductInBothLanguages)
+{
+    for (const Language language : {Language::k_english, Language::k_french}) {
+        SCOPED_TRACE(language == Language::k_english ? "English" : "French");
+        GameRun game({.language = language});
+        game.model().show().opening = OpeningKind::k_none;
+        std::set<std::pair<int, int>> sizes;
+        for (int id = k_screenKestrel; id <= k_screenWhimbrel; ++id)
+            sizes.merge(cardSizesOf(game.show(game.model().startMiniGame(static_cast<ScreenId>(id)))));
+        ASSERT_GT(sizes.size(), 3U);
+
+        auto& screen = game.show<BareGame>(game.model().startMiniGame(k_screenStarling));
+        const ProductDatabase& products = game.model().products();
+        const ProductList all = products.findProducts({.count = products.productCount()});
+        game.run([&] { screen.presentProduct(all.front()); });
+        const auto& caption = childOf<FLabel>(*screen.lastProduct);
+        for (const auto& [width, height] : sizes) {
+            game.run([&] { screen.lastProduct->setSize({width, height}); });
+            for (const ProductRef& product : all) {
+                game.run([&] {
+                    screen.lastProduct->setProduct(product);
+                    screen.lastProduct->showProduct();
+                });
+                game.frame();
+                const std::wstring_view shown = textOf(caption.getText());
+                const FSize extent = caption.getTextExtent();
+                EXPECT_TRUE((shown == product->description(language) || shown == product->name) &&
+                            extent.width <= caption.getWidth() && extent.height <= caption.getHeight() &&
+                            caption.getRect().bottom <= height)
+                    << FString::toUtf8(product->description(language)) << " on a card of " << width << " x " << height
+                    << " reads \"" << FString::toUtf8(std::wstring(shown)) << "\" in " << extent.width << " x "
+                    << extent.height;
+            }
+        }
     }
 }
 
