@@ -241,6 +241,9 @@ void Game_FinchScreen::dropTag()
 
 void Game_FinchScreen::payRightPrice()
 {
+    // The rung at stake is won: its ring gives way to the gold.
+    m_ladderMarks[m_level]->setVisible(false);
+    m_rungWins[m_level]->setVisible(true);
     if (const int dollars = finchPayment(m_items[m_level]->priceInCents()); dollars > 0)
         payAtOnce(dollars);
     if (m_level + 1 == k_finchProducts) {
@@ -259,6 +262,7 @@ void Game_FinchScreen::payRightPrice()
 
 void Game_FinchScreen::missPrice()
 {
+    showLadderStep(m_level, false);
     commiserate();
     remark(m_wrongLine);
     wait(k_afterMissMs, k_lost);
