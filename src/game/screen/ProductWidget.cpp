@@ -137,7 +137,7 @@ void ProductWidget::fitCaption()
             m_captionPlate->setVisible(true);
             return;
         }
-        // A card too small to be read from says nothing rather than spill over its picture.
+        // Not even the name fits the whole card: it says nothing rather than spill over its edges.
         m_caption->doSetRect(m_band);
         m_caption->setText(nullptr);
     });

@@ -321,17 +321,17 @@ TEST(ProductCaption, TheDescriptionStaysUnderThePictureInThePlayersLanguage)
             EXPECT_GE(caption.lineHeight(), 13) << FString::toUtf8(product->description(language));
         }
 
-        // A smaller card still names the product; a thumbnail says nothing rather than spill over its picture.
-        for (const auto& [size, shows] : {std::pair{FSize{107, 90}, true}, {FSize{60, 50}, false}}) {
+        // A smaller card, down to a thumbnail, still names the product, and keeps the name within the card.
+        for (const FSize size : {FSize{107, 90}, FSize{60, 50}}) {
             game.run([&] {
                 screen.lastProduct->setSize(size);
                 screen.lastProduct->setProduct(all.front());
                 screen.lastProduct->showProduct();
             });
             game.frame();
-            const std::wstring_view shown = textOf(caption.getText());
-            EXPECT_EQ(shown, shows ? all.front()->name : L"") << size.width;
+            EXPECT_EQ(textOf(caption.getText()), all.front()->name) << size.width;
             EXPECT_LE(caption.getTextExtent().height, caption.getHeight());
+            EXPECT_LE(caption.getRect().bottom, size.height);
         }
 
         // Covered, a product says nothing of itself.
