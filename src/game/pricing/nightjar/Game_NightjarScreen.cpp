@@ -86,6 +86,7 @@ void Game_NightjarScreen::onRulesDone()
 void Game_NightjarScreen::offerPush()
 {
     m_pushing = false;
+    m_pushLabel->setVisible(true);
     m_pushButton->setVisible(true);
     setButtonsEnabled(true);
 }
@@ -175,6 +176,7 @@ void Game_NightjarScreen::closePushing()
         m_blocks[static_cast<std::size_t>(block)]->setVisible(false);
     clearPopups();
     m_pushButton->setVisible(false);
+    m_pushLabel->setVisible(false);
     setButtonsEnabled(false);
 }
 

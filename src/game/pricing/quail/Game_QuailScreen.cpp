@@ -57,7 +57,9 @@ void Game_QuailScreen::layoutDials()
             const std::size_t index = dial * QuailLock::k_dials + static_cast<std::size_t>(rank);
             m_sectors[index]->setPivot(middle);
             m_sectors[index]->setRotation(-k_turnDegrees * static_cast<float>(rank));
-            m_digits[index]->setText(std::to_wstring(m_lock.digitAt(rank)));
+            const int digit = m_lock.digitAt(rank);
+            m_digits[index]->setText(std::to_wstring(digit));
+            m_digitBars[index]->setVisible(digit == 6 || digit == 9);
         }
         m_dialTurns[dial] = makeEffect<FRotateEffect>();
         m_dialTurns[dial]->setTarget(m_dials[dial]);
