@@ -186,6 +186,14 @@ protected:
     bool hasRevealed() const { return screen().m_reveal.has_value(); }
     bool isCarrying() const { return screen().m_carried.isCarrying(); }
     int elapsed() const { return screen().elapsedMs(); }
+    /// The host has begun to say that the next cup is coming.
+    bool anticipates() const
+    {
+        const std::wstring_view typed = screen().dialogueBox()->typedText();
+        return !typed.empty() && std::ranges::any_of(screen().m_anticipationLines, [&](const SpokenLine& line) {
+            return textOf(line.text).starts_with(typed);
+        });
+    }
     /// The host has begun to lead in to the next item.
     bool leadsIn() const
     {
@@ -299,15 +307,29 @@ TEST_F(SiskinPlayTest, WithTheBallUnderTheOneEmptyCupTheCoveredCupsAreLiftedFrom
             drop(others[item]);
     }
     std::vector<std::size_t> lifts;
+    std::vector<int> liftedAt;
+    std::vector<int> anticipatedAt;
+    bool anticipating = false;
     const Cues cues = watchCues(
         game, screen(),
         [&] {
-            if (lifted() != k_siskinNoShell && (lifts.empty() || lifts.back() != lifted()))
+            if (lifted() != k_siskinNoShell && (lifts.empty() || lifts.back() != lifted())) {
                 lifts.push_back(lifted());
+                liftedAt.push_back(elapsed());
+            }
+            const bool now = anticipates();
+            if (now && !anticipating && !lifts.empty())
+                anticipatedAt.push_back(elapsed());
+            anticipating = now;
             return screen().result().has_value();
         },
         {}, 180'000);
     EXPECT_EQ(lifts, others);
+    // After a cup that decides nothing, the next line comes three seconds on, however long the line over it lasts;
+    // its first letter is typed a few frames after it begins.
+    ASSERT_EQ(anticipatedAt.size(), 2U);
+    for (std::size_t lift = 0; lift < anticipatedAt.size(); ++lift)
+        EXPECT_NEAR(anticipatedAt[lift] - liftedAt[lift], 3050, 50) << lift;
     EXPECT_EQ(cues.ticks(), 0);
     EXPECT_EQ(cues.applauseAfterASecond, 0);
     EXPECT_TRUE(cues.showed(k_moodLoseBig));
