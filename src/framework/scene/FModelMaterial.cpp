@@ -25,6 +25,9 @@ FModelMaterial::~FModelMaterial()
 
 void FModelMaterial::load(std::string_view path)
 {
+    // A read still pending would end in a material that this load has made anew.
+    if (m_pendingRead)
+        m_pendingRead->cancel();
     m_state = LoadState::k_loading;
     finishLoad(parse(readFile(path)), nullptr);
 }

@@ -54,6 +54,8 @@ void FSceneModel::cancelRead()
 
 void FSceneModel::load(std::string_view path)
 {
+    // A read still pending would end in a model that this load has made anew.
+    cancelRead();
     m_state = LoadState::k_loading;
     const std::optional<Bytes> bytes = readFile(path);
     m_state = bytes && take(*bytes, nullptr) ? LoadState::k_ready : LoadState::k_failed;

@@ -20,6 +20,8 @@ public:
 
     void onLoaded(int error, std::size_t byteCount) override
     {
+        if (m_holdUntil.valid())
+            m_holdUntil.wait();
         FSceneModel::onLoaded(error, byteCount);
         ++m_heard;
         m_errors.push_back(error);
@@ -32,6 +34,8 @@ public:
 
     std::atomic<int> m_heard = 0;
     std::vector<int> m_errors;
+    /// Keeps the file service's thread in the end of this model's read, and the reads behind it waiting.
+    std::shared_future<void> m_holdUntil;
 
 private:
     std::promise<void> m_done;
@@ -123,4 +127,25 @@ TEST_F(AsynchronousLoad, AModelLetGoOfWhileItIsReadIsNotReachedByTheRead)
         m_cache.release(model);
         m_cache.release(material);
     }
+}
+
+// The reads wait in turn behind the held one; the model's own, overtaken by the load on this thread, never ends in it.
+TEST_F(AsynchronousLoad, ALoadOnTheCallingThreadTakesThePlaceOfAReadStillPending)
+{
+    std::promise<void> release;
+    HeardModel& holder = emptyModel();
+    holder.m_holdUntil = release.get_future().share();
+    holder.load("skin.mdl", true);
+    HeardModel& model = emptyModel();
+    model.load("skin.mdl", true);
+    model.load("skin.mdl");
+    release.set_value();
+    HeardModel& last = emptyModel();
+    last.load("skin.mdl", true);
+    last.waitForTheRead();
+    EXPECT_EQ(model.m_heard, 0);
+    EXPECT_EQ(model.loadState(), LoadState::k_ready);
+    EXPECT_EQ(model.meshes().size(), 1u);
+    for (FSceneResource* resource : std::initializer_list<FSceneResource*>{&holder, &model, &last})
+        m_cache.release(*resource);
 }
