@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 /// The content of a file, or of part of one.
@@ -27,6 +29,8 @@ inline Bytes toBytes(ByteView bytes)
 
 /// A whole file of the disk, not of the archives. A failure when it cannot be read.
 Bytes readDiskFile(std::string_view path);
+/// The same, or none with the cause when it cannot be opened or read.
+std::optional<Bytes> readDiskFile(std::string_view path, std::error_code& cause);
 
 /// Writes beside the file and renames the draft over it, so that the file holds its old content or the new whatever
 /// happens. Throws std::system_error.

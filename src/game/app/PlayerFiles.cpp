@@ -16,7 +16,13 @@ PlayerFiles::PlayerFiles()
 Roster PlayerFiles::readRoster()
 {
     auto roster = m_save.read<Roster>();
-    if (!roster && m_save.foundOnlyDamaged()) {
+    if (const auto& unreadable = m_save.unreadable()) {
+        const std::string text =
+            unreadableText(roster.has_value(), unreadable->path, unreadable->cause, FMessageTable::language());
+        gameLog.writeLine(text);
+        service<FProcessModule>().postJob(
+            [text] { context().desktop().showError(context().product().displayName, text); });
+    } else if (!roster && m_save.foundOnlyDamaged()) {
         // The player would otherwise meet the new-contestant page with no idea where everyone went.
         try {
             m_save.setAsideBoth();
@@ -67,10 +73,43 @@ void PlayerFiles::tryWrite(CheckedFile& file, Saved saved, Record& record)
     } catch (const FDebug::LoomcraftException& failure) {
         gameLog.write("{} cannot be saved: {}", file.path(), failure.cause());
         const std::string text = writeFailureText(saved, file.path(), file.writeError(), FMessageTable::language());
-        if (!std::exchange(m_failureWasShown, true))
+        if (!m_leaving && !std::exchange(m_failureWasShown, true))
             service<FProcessModule>().postJob(
                 [text] { context().desktop().showError(context().product().displayName, text); });
     }
+}
+
+std::string PlayerFiles::unreadableText(bool olderLoaded, const std::string& path, std::error_code cause,
+                                        Language language)
+{
+    const bool french = language == Language::k_french;
+    const std::error_condition condition = cause.default_error_condition();
+    std::string_view why;
+    if (condition == std::errc::permission_denied || condition == std::errc::operation_not_permitted)
+        why = french ? "Le jeu n'a pas le droit de le lire. Vérifiez qu'il vous appartient et que vous pouvez le lire."
+                     : "The game may not read it. Make sure that it is yours and that you may read it.";
+    else
+        why = french ? "Le système a refusé de le lire." : "The system refused to read it.";
+    if (olderLoaded)
+        return french ? fmt::format("La dernière sauvegarde de vos candidats n'a pas pu être lue :\n{}\n\n{}\n\nLa "
+                                    "sauvegarde d'avant a été chargée. La dernière est laissée telle quelle, et rien "
+                                    "ne sera enregistré par-dessus pendant cette partie : quand elle pourra être lue, "
+                                    "relancez le jeu pour la retrouver.",
+                                    path, why)
+                      : fmt::format("The latest save of your contestants could not be read:\n{}\n\n{}\n\nThe save "
+                                    "before it was loaded. The latest is left as it is, and nothing is saved over it "
+                                    "while this game runs: once it can be read, start the game again to find it.",
+                                    path, why);
+    return french ? fmt::format("Vos candidats n'ont pas pu être lus :\n{}\n\n{}\n\nLeurs fichiers sont laissés "
+                                "tels quels, et rien ne sera enregistré par-dessus pendant cette partie : le jeu "
+                                "démarre avec de nouveaux candidats, qui ne seront pas gardés. Quand les fichiers "
+                                "pourront être lus, relancez le jeu pour retrouver vos candidats.",
+                                path, why)
+                  : fmt::format("Your contestants could not be read:\n{}\n\n{}\n\nTheir files are left as they "
+                                "are, and nothing is saved over them while this game runs: it starts with new "
+                                "contestants, who will not be kept. Once the files can be read, start the game again "
+                                "to find your contestants.",
+                                path, why);
 }
 
 std::string PlayerFiles::writeFailureText(Saved saved, const std::string& path, std::error_code cause,

@@ -18,6 +18,13 @@ public:
     /// A roster without a contestant is not worth a file.
     void write(Roster& roster);
     void write(GameSettings& settings);
+    /// From now on a write that fails is only logged: a player who is leaving is not held back with a box.
+    void setLeaving() { m_leaving = true; }
+
+    /// What a player is told when a save file is there but cannot be read: which, why, and that it is left alone.
+    /// `olderLoaded` when only the latest could not be read, and the one before it was.
+    static std::string unreadableText(bool olderLoaded, const std::string& path, std::error_code cause,
+                                      Language language);
 
     enum class Saved { k_contestants, k_settings };
     /// What a player is told when a file of theirs cannot be written: what, where, why and what to do.
@@ -31,4 +38,5 @@ private:
     CheckedFile m_settings;
     bool m_settingsLoaded = false;
     bool m_failureWasShown = false;
+    bool m_leaving = false;
 };

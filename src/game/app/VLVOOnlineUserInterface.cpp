@@ -205,6 +205,7 @@ void VLVOOnlineUserInterface::onResume()
 
 void VLVOOnlineUserInterface::onQuit()
 {
+    m_files.setLeaving();
     saveProfile();
     saveParams();
     m_adLog.openDeferredUrls();

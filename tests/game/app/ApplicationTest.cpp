@@ -5,6 +5,7 @@
 #include "game/app/PlayerFiles.h"
 #include "game_harness/GameRun.h"
 #include "platform/HeadlessWindow.h"
+#include "support/OrdinaryUser.h"
 
 #include <gmock/gmock.h>
 
@@ -99,6 +100,17 @@ TEST(Application, AFolderThatCannotBeWrittenIsReportedOnceAndPlayGoesOn)
                                                     testing::Not(testing::HasSubstr("full")))));
 }
 
+TEST(Application, TheFailedSaveOfAQuitIsOnlyLogged)
+{
+    const TemporaryFolder home;
+    home.write("file", "");
+    GameRun game({.home = home.path("file/below")});
+    game.send({WindowEvent::k_closeRequested});
+    game.frame();
+    EXPECT_TRUE(service<FProcessModule>().isQuitting());
+    EXPECT_THAT(dynamic_cast<platform::HeadlessDesktop&>(context().desktop()).errors, testing::IsEmpty());
+}
+
 TEST(Application, AFailedSaveIsToldByItsCauseInThePlayersLanguage)
 {
     struct Case {
@@ -162,4 +174,47 @@ TEST(Application, WhenNeitherSaveCanBeReadThePlayerIsToldWhereTheFilesWereKept)
                                                     testing::HasSubstr("kept"), testing::HasSubstr(home.path()))));
     EXPECT_EQ(home.run("cat VLVOOnlineSave.damaged*.xml"), "<scribble<scrawl");
     EXPECT_EQ(home.run("ls VLVOOnlineSave.xml VLVOOnlineSave.previous.xml 2>/dev/null || true"), "");
+}
+
+TEST(Application, SavesThatCannotBeOpenedAreSaidSoAndLeftAsTheyAre)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Both pairs, and the latest only: then the one before it is played.
+    for (const auto& [locked, olderLoaded] :
+         {std::pair{"VLVOOnlineSave.xml VLVOOnlineSave.previous.crc", false}, {"VLVOOnlineSave.crc", true}}) {
+        const TemporaryFolder home;
+        for (const int winnings : {1000, 1000}) {
+            GameRun game({.home = home.path()});
+            game.model().humanPlayer()->addWinnings(winnings);
+            game.send({WindowEvent::k_closeRequested});
+        }
+        home.run(fmt::format("chmod 000 {}", locked));
+        const auto saves = [&home] { return home.run("ls -l --time-style=+%s.%N VLVOOnlineSave* | cut -d' ' -f1,5-"); };
+        const std::string before = saves();
+
+        EXPECT_EXIT(
+            asOrdinaryUser(home.path(),
+                           [&] {
+                               const std::pair<Language, std::vector<std::string>> languages[] = {
+                                   {Language::k_english, {"could not be read", "may not read it"}},
+                                   {Language::k_french, {"pu être lu", "pas le droit de le lire"}}};
+                               for (const auto& [language, words] : languages) {
+                                   GameRun game({.language = language, .home = home.path()});
+                                   game.frame();
+                                   EXPECT_THAT(dynamic_cast<platform::HeadlessDesktop&>(context().desktop()).errors,
+                                               testing::ElementsAre(testing::AllOf(
+                                                   testing::HasSubstr(words[0]), testing::HasSubstr(words[1]),
+                                                   testing::HasSubstr(home.path("VLVOOnlineSave")))));
+                                   EXPECT_EQ(game.model().humanPlayer()->lifetimeWinnings(), olderLoaded ? 1000 : 0);
+                                   game.model().humanPlayer()->addWinnings(5);
+                                   game.application().saveProfile();
+                                   game.send({WindowEvent::k_closeRequested});
+                               }
+                           }),
+            testing::ExitedWithCode(0), "")
+            << locked;
+        EXPECT_EQ(saves(), before) << "nothing set aside or written";
+        home.run(fmt::format("chmod 644 {}", locked));
+        EXPECT_EQ(GameRun({.home = home.path()}).model().humanPlayer()->lifetimeWinnings(), 2000) << locked;
+    }
 }

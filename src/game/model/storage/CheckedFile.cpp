@@ -40,7 +40,10 @@ bool isThere(const std::string& path)
     return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
 }
 
-std::optional<std::string> readIfThere(const std::string& path)
+/// The content of a plain file: none when there is none, or when it is far too long to be ours. One that is there but
+/// cannot be opened or read is noted in `unreadable`, if given, and none too.
+std::optional<std::string> readIfThere(const std::string& path,
+                                       std::optional<CheckedFile::Unreadable>* unreadable = nullptr)
 {
     // Only a plain file is opened: a pipe would wait for a writer for ever.
     std::error_code error;
@@ -51,19 +54,26 @@ std::optional<std::string> readIfThere(const std::string& path)
             gameLog.write("{} is too long to be one of ours ({} bytes)", path, size);
         return {};
     }
-    try {
-        return std::string(asText(readDiskFile(path)));
-    } catch (const FDebug::LoomcraftException&) {
+    std::error_code cause;
+    auto bytes = readDiskFile(path, cause);
+    if (!bytes) {
+        gameLog.write("{} cannot be read: {}", path, cause.message());
+        if (unreadable && !*unreadable)
+            *unreadable = CheckedFile::Unreadable{path, cause};
         return {};
     }
+    return std::string(asText(*bytes));
 }
 
-std::optional<std::string> readVerified(const std::string& stem)
+std::optional<std::string> readVerified(const std::string& stem,
+                                        std::optional<CheckedFile::Unreadable>* unreadable = nullptr)
 {
-    auto text = readIfThere(stem + ".xml");
+    auto text = readIfThere(stem + ".xml", unreadable);
     if (!text)
         return {};
-    const auto stored = readIfThere(stem + ".crc");
+    const auto stored = readIfThere(stem + ".crc", unreadable);
+    if (!stored && unreadable && *unreadable && (*unreadable)->path == stem + ".crc")
+        return {};
     const FDigest::Value checksum = checksumOf(*text);
     if (stored == asText(checksum)) {
         gameLog.write("CheckSum OK!");
@@ -152,11 +162,12 @@ bool CheckedFile::readWith(const std::function<void(FXmlSerializer&)>& parse)
     m_lastGood.reset();
     m_newestIsGood = false;
     m_foundOnlyDamaged = false;
+    m_unreadable.reset();
     removeLeftovers();
     // A save cut off between setting a copy aside and pruning the old ones leaves one too many.
     removeOldDamagedCopies();
     for (const std::string& stem : {m_stem, m_previousStem}) {
-        auto text = readVerified(stem);
+        auto text = readVerified(stem, &m_unreadable);
         if (!text)
             continue;
         try {
@@ -171,9 +182,10 @@ bool CheckedFile::readWith(const std::function<void(FXmlSerializer&)>& parse)
         m_newestIsGood = stem == m_stem;
         return true;
     }
+    // A file that cannot be opened is not damaged: it may well be whole, and is left for a run that can read it.
     std::error_code error;
-    m_foundOnlyDamaged =
-        std::filesystem::exists(m_stem + ".xml", error) || std::filesystem::exists(m_previousStem + ".xml", error);
+    m_foundOnlyDamaged = !m_unreadable && (std::filesystem::exists(m_stem + ".xml", error) ||
+                                           std::filesystem::exists(m_previousStem + ".xml", error));
     return false;
 }
 
@@ -187,6 +199,11 @@ void CheckedFile::setAsideBoth()
 
 void CheckedFile::writeText(const std::string& text)
 {
+    if (m_unreadable) {
+        gameLog.write("{} is not saved: {} could not be read, and nothing is written over it before it can be", path(),
+                      m_unreadable->path);
+        return;
+    }
     if (m_newestIsGood && text == m_lastGood)
         return;
     try {

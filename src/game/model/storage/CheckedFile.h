@@ -13,7 +13,8 @@
 /// "<stem>.previous", and a read falls back on that pair when the first does not verify. Wherever a write is cut
 /// off, one of the pairs is whole. A file that could not be used is never overwritten but renamed
 /// "<stem>.damaged<n>.xml"; only the
-/// newest few of those are kept. Reading removes the drafts of writes that were cut off, and any older copies.
+/// newest few of those are kept. A file that cannot even be opened is not damaged, and is left alone. Reading removes
+/// the drafts of writes that were cut off, and any older copies.
 class CheckedFile {
 public:
     /// Replaces one file in one step, or throws std::system_error.
@@ -51,6 +52,15 @@ public:
 
     /// Whether the last read found files but could use neither pair.
     bool foundOnlyDamaged() const { return m_foundOnlyDamaged; }
+
+    /// A file that is there but cannot be opened or read, and why.
+    struct Unreadable {
+        std::string path;
+        std::error_code cause;
+    };
+    /// The first such file that the last read met. It is not damaged: nothing is set aside, and until a read finds
+    /// every file readable, a write leaves all as it is.
+    const std::optional<Unreadable>& unreadable() const { return m_unreadable; }
     /// Renames both pairs as damaged copies, so that they are kept whatever is written next. Throws
     /// std::system_error.
     void setAsideBoth();
@@ -71,5 +81,6 @@ private:
     std::optional<std::string> m_lastGood;
     bool m_newestIsGood = false;
     bool m_foundOnlyDamaged = false;
+    std::optional<Unreadable> m_unreadable;
     std::error_code m_writeError;
 };
