@@ -3,11 +3,18 @@
 #include "platform/SdlWindow.h"
 
 #include <SDL.h>
+#include <pthread.h>
 #include <pwd.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <new>
 
 namespace platform {
 namespace {
@@ -26,7 +33,64 @@ std::string homeFolder()
     return user ? user->pw_dir : "/";
 }
 
+/// A box is shown by a process of its own, which the game waits for. It must end with the game, however the game ends,
+/// and not outlive it waiting for a click that nobody will give.
+std::atomic<bool> showingBox = false;
+std::atomic<bool> boxesEnded = false;
+pid_t gameProcess = 0;
+/// Shared with the box's process, which writes its own id there.
+std::atomic<pid_t>* boxProcess = nullptr;
+
+void onForkInChild()
+{
+    if (!showingBox)
+        return;
+    // Killed when the thread that shows it ends, the game's main thread: with the game, even one killed at once.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != gameProcess)
+        _exit(1);
+    // The game's own handlers would have it wait for a look at the events that never comes.
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    boxProcess->store(getpid());
+}
+
+/// For as long as a box may be up. False when none may come up.
+class BoxShown {
+public:
+    BoxShown()
+    {
+        static std::once_flag prepared;
+        std::call_once(prepared, [] {
+            void* shared =
+                mmap(nullptr, sizeof(std::atomic<pid_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+            if (shared != MAP_FAILED)
+                boxProcess = new (shared) std::atomic<pid_t>(0);
+            pthread_atfork(nullptr, nullptr, onForkInChild);
+        });
+        gameProcess = getpid();
+        showingBox = boxProcess != nullptr && !boxesEnded;
+    }
+    ~BoxShown()
+    {
+        showingBox = false;
+        if (boxProcess)
+            boxProcess->store(0);
+    }
+    BoxShown(const BoxShown&) = delete;
+    BoxShown& operator=(const BoxShown&) = delete;
+
+    explicit operator bool() const { return showingBox; }
+};
+
 } // namespace
+
+void endMessageBoxes() noexcept
+{
+    boxesEnded = true;
+    if (const pid_t box = boxProcess ? boxProcess->load() : 0; box > 0)
+        kill(box, SIGKILL);
+}
 
 NativeDesktop::NativeDesktop(std::string maker, std::string product)
     : m_maker(std::move(maker)), m_product(std::move(product))
@@ -67,7 +131,8 @@ std::string NativeDesktop::localeLanguage() const
 
 void NativeDesktop::showError(const std::string& title, const std::string& text)
 {
-    if (!startVideo())
+    const BoxShown shownBox;
+    if (!shownBox || !startVideo())
         return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -76,7 +141,8 @@ void NativeDesktop::showError(const std::string& title, const std::string& text)
 std::optional<std::size_t> NativeDesktop::ask(const std::string& title, const std::string& text,
                                               const std::vector<std::string>& answers)
 {
-    if (!startVideo())
+    const BoxShown shownBox;
+    if (!shownBox || !startVideo())
         return {};
     std::vector<SDL_MessageBoxButtonData> buttons;
     for (const std::string& answer : answers)

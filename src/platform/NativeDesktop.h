@@ -26,4 +26,7 @@ private:
     std::string m_product;
 };
 
+/// Ends the box that is up, if one is, and lets no other come up: the game is ending. Safe in a signal handler.
+void endMessageBoxes() noexcept;
+
 } // namespace platform

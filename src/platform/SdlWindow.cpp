@@ -1,5 +1,7 @@
 #include "platform/SdlWindow.h"
 
+#include "platform/NativeDesktop.h"
+
 #include <SDL.h>
 #include <unistd.h>
 
@@ -19,6 +21,8 @@ std::atomic<bool> eventsArePolled = false;
 /// close button. Before the first look, or when the last request was never taken, nothing would ever act on it.
 void onTerminationSignal(int signal)
 {
+    // A box that is up would hold the game until it is answered.
+    endMessageBoxes();
     if (!eventsArePolled || terminationRequested)
         _exit(128 + signal);
     terminationRequested = true;

@@ -96,3 +96,63 @@ TEST(Program, IsClickedIntoAShowAndClosed)
     });
     EXPECT_EQ(program.exitCode(), 0) << program.log();
 }
+
+TEST(Program, EndsWithinASecondOfASignalWithABoxUpAndTheBoxEndsWithIt)
+{
+    const VirtualDisplay display({1024, 768});
+    const auto scribble = [](Program& program) {
+        program.home().run(fmt::format("mkdir -p {0} && echo '<scribble' >{0}/VLVOOnlineSave.xml && "
+                                       "echo '<scrawl' >{0}/VLVOOnlineSave.previous.xml",
+                                       program.dataFolder()));
+    };
+    const auto blockTheFolder = [](Program& program) { program.home().run("mkdir -p data && : >data/Corvane"); };
+    struct Case {
+        std::string what;
+        std::function<void(Program&)> prepare;
+        std::string signal;
+        int exitCode;
+        /// Otherwise the signal comes when the window is up, and the quit's save fails: that is only logged.
+        bool boxUp = true;
+    };
+    const Case cases[] = {
+        {"both saves damaged", scribble, "TERM", 0},
+        {"both saves damaged, interrupted", scribble, "INT", 0},
+        {"both saves damaged, killed", scribble, "KILL", 137},
+        {"no folder to save in", blockTheFolder, "TERM", 0, false},
+    };
+    for (const Case& c : cases) {
+        Program program;
+        c.prepare(program);
+        program.start();
+        // The box is a process of the program's own.
+        const auto boxes = [&program] {
+            std::string found = program.home().run("pgrep -P $(cat pid) || true");
+            std::replace(found.begin(), found.end(), '\n', ' ');
+            return found;
+        };
+        if (c.boxUp) {
+            ASSERT_TRUE(Program::waitUntil([&] { return !boxes().empty() || program.hasEnded(); })) << c.what;
+        } else {
+            ASSERT_TRUE(Program::waitUntil([&] { return program.log().find("Loaded ") != std::string::npos; }))
+                << c.what << program.log();
+        }
+        const std::string box = boxes();
+        ASSERT_EQ(box.empty(), !c.boxUp) << c.what << program.log();
+
+        program.signal(c.signal);
+        const auto signalled = std::chrono::steady_clock::now();
+        const bool ended = Program::waitUntil([&] { return program.hasEnded(); });
+        EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(1)) << c.what;
+        EXPECT_TRUE(ended) << c.what;
+        EXPECT_EQ(program.exitCode(), c.exitCode) << c.what << program.log();
+        // Gone, or at most a zombie that waits for whoever adopted it.
+        const auto boxLeft = [&] {
+            return program.home().run(fmt::format(
+                "for box in {} ''; do [ -z \"$box\" ] || ps -o stat= -p $box | grep -v Z || true; done", box));
+        };
+        EXPECT_TRUE(Program::waitUntil([&] { return boxLeft().empty(); })) << c.what;
+        if (!c.boxUp) {
+            EXPECT_THAT(program.log(), HasSubstr("cannot be saved")) << c.what;
+        }
+    }
+}
