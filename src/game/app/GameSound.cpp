@@ -68,6 +68,11 @@ void GameSound::replaySoundEffect(const FHandle<FSample>& sound)
     m_effects[m_currentEffect]->loadSampleOnTrack(sound);
 }
 
+FHandle<FAudioSource> GameSound::lastEffect() const
+{
+    return m_effects[m_currentEffect]->trackSample();
+}
+
 void GameSound::playRepeatedEffect(int count, int intervalMs)
 {
     if (count < 1)

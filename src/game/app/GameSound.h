@@ -46,6 +46,8 @@ public:
     bool isTicking() const { return m_tickTimer.isActive(); }
     /// All the ticks played so far.
     int ticksPlayed() const { return m_ticksPlayed; }
+    /// What the last effect was, for as long as its channel holds it.
+    FHandle<FAudioSource> lastEffect() const;
     void setTickEffect(FHandle<FSample> tick) { m_tick = std::move(tick); }
 
     /// Stops the line before. With an empty clip that is all, though an armed handler still follows.

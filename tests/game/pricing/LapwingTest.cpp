@@ -236,6 +236,14 @@ protected:
     bool isFalling() const { return screen.m_falling; }
     bool dragEnabled() const { return screen.m_dragEnabled; }
     const LapwingBoard& board() const { return screen.m_board; }
+    /// A sound of the screen's that it plays neither at a pick nor at a release, to tell what comes after it.
+    const FHandle<FSample>& mark() const { return screen.m_slideSound; }
+    void playMark()
+    {
+        game.run([&] { game.application().sound().playSoundEffect(mark()); });
+    }
+    FHandle<FAudioSource> lastEffect() const { return game.application().sound().lastEffect(); }
+    const FHandle<FSample>& awardSound() const { return screen.m_awardSound; }
 
     int winnings() const { return screen.activePlayer()->lifetimeWinnings(); }
 
@@ -309,6 +317,22 @@ TEST_F(LapwingPlayTest, AnEmptySlotForTheLastChipEndsTheGameOnTheNothingWonText)
     EXPECT_EQ(screen.result()->grade, Grade::k_loss);
     EXPECT_EQ(screen.result()->cash, std::vector<int>{0});
     EXPECT_EQ(screen.dialogueBox()->typedText(), textOf(screen.m_nothingWonText));
+}
+
+TEST_F(LapwingPlayTest, APickedChipSoundsTheAwardAndALetGoOneNothing)
+{
+    pickDigits(true);
+    awaitDrop();
+    playMark();
+    game.press(topChipCentre());
+    EXPECT_TRUE(isCarrying());
+    EXPECT_EQ(lastEffect(), awardSound());
+    playMark();
+    for (const FPoint point : {dropZoneCentre(), dropZoneCentre() + FPoint{1, 0}})
+        game.movePointer(point);
+    game.release(dropZoneCentre() + FPoint{1, 0});
+    EXPECT_TRUE(isFalling());
+    EXPECT_EQ(lastEffect(), mark());
 }
 
 TEST_F(LapwingPlayTest, AChipLetGoAmongThePegsGoesBackToTheTrayAndAFairDropThenFalls)

@@ -185,6 +185,14 @@ protected:
     bool isDecided() const { return screen().m_decided; }
     bool hasRevealed() const { return screen().m_reveal.has_value(); }
     bool isCarrying() const { return screen().m_carried.isCarrying(); }
+    /// A sound of the screen's that the pointer does not play, to tell what comes after it.
+    const FHandle<FSample>& mark() const { return screen().m_liftSound; }
+    void playMark()
+    {
+        game.run([&] { game.application().sound().playSoundEffect(mark()); });
+    }
+    FHandle<FAudioSource> lastEffect() const { return game.application().sound().lastEffect(); }
+    const FHandle<FSample>& hoverSound() const { return screen().m_hoverSound; }
     int elapsed() const { return screen().elapsedMs(); }
     /// The host has begun to say that the next cup is coming.
     bool anticipates() const
@@ -211,6 +219,20 @@ protected:
 private:
     Game_SiskinScreen& m_screen = game.show<Game_SiskinScreen>(game.model().startMiniGame(k_screenSiskin));
 };
+
+TEST_F(SiskinPlayTest, ACupThatThePointerComesOntoTicksOnce)
+{
+    call(true);
+    waitForChip();
+    for (const std::size_t cup : {0U, 1U}) {
+        playMark();
+        game.movePointer(cupOnScreen(cup));
+        EXPECT_EQ(lastEffect(), hoverSound()) << cup;
+        playMark();
+        game.movePointer(cupOnScreen(cup) + FPoint{3, 0});
+        EXPECT_EQ(lastEffect(), mark()) << cup;
+    }
+}
 
 TEST_F(SiskinPlayTest, LeavingTheScreenPutsTheCarriedChipBack)
 {
