@@ -43,6 +43,7 @@ public:
     FHandle<MessagePopup> addPopup(const FText& text, PopupSide side, const MessagePopup::Anchor& anchor);
     /// Drops them all, and hides the button.
     void clearPopups();
+    const std::vector<FHandle<MessagePopup>>& popups() const { return m_popups; }
     /// One a second.
     void replayPopups();
     void hidePopups();

@@ -103,6 +103,22 @@ protected:
         ASSERT_EQ(screen.m_board.tagOn(product), tag);
     }
 
+    /// The texts of the hints up now, in the order they came.
+    std::vector<std::wstring> hints() const
+    {
+        std::vector<std::wstring> texts;
+        for (const FHandle<MessagePopup>& popup : screen.popups())
+            texts.emplace_back(textOf(childOf<FLabel>(*popup).getText()));
+        return texts;
+    }
+    enum Hint { k_hang, k_swap, k_takeBack, k_done, k_previous, k_next };
+    std::wstring hint(Hint which) const
+    {
+        const std::array texts{screen.m_hangHint, screen.m_swapHint,     screen.m_takeBackHint,
+                               screen.m_doneHint, screen.m_previousHint, screen.m_nextHint};
+        return std::wstring(textOf(game.application().expandPlaceholders(texts.at(which))));
+    }
+
     /// What both clocks show, which must agree.
     int clockShown() const
     {
@@ -273,4 +289,18 @@ TEST_F(OriolePlayTest, NoneRightAtTimeOutGroansWithoutTicksOrApplause)
     EXPECT_EQ(cues.ticks(), 0);
     EXPECT_EQ(cues.applauseAfterASecond, 0);
     EXPECT_TRUE(cues.showed(k_moodLoseBig));
+}
+
+TEST_F(OriolePlayTest, TheHintsSayWhatCanBeDoneAtTheProductInView)
+{
+    awaitPlay();
+    ASSERT_EQ(current(), 0);
+    EXPECT_THAT(hints(), ElementsAre(hint(k_hang), hint(k_next)));
+    hang(tagOf(0), 0);
+    EXPECT_THAT(hints(), ElementsAre(hint(k_takeBack), hint(k_swap), hint(k_next)));
+    goTo(1);
+    EXPECT_THAT(hints(), ElementsAre(hint(k_hang), hint(k_previous), hint(k_next)));
+    for (std::size_t product = 1; product < k_orioleProducts; ++product)
+        hang(tagOf(product), product);
+    EXPECT_THAT(hints(), ElementsAre(hint(k_takeBack), hint(k_done), hint(k_previous)));
 }
