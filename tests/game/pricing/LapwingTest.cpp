@@ -167,6 +167,33 @@ TEST(LapwingBoardTest, AWallPushesAChipTowardTheMiddleAndASidePutsItBackOnTheBoa
     }
 }
 
+TEST(LapwingBoardTest, AboveTheBoardTheFunnelPutsAChipBackBetweenItsLinesAndNudgesItInwards)
+{
+    using Contact = LapwingBoard::Contact;
+    constexpr float h = LapwingBoard::k_rowHeight;
+    // At 1.5 rows above the top, the funnel's lines stand at -1.5 and 19.5.
+    struct Case {
+        const char* where;
+        float x;
+        float vx;
+    };
+    const Case cases[] = {{"left of the funnel", -2.5f, 1.0f / 30}, {"right of the funnel", 20.5f, -1.0f / 30}};
+    FRandom random(1);
+    for (const Case& c : cases) {
+        LapwingBoard board({0, 0});
+        board.start({c.x, -1.5f * h}, {0, 0.05f});
+        ASSERT_TRUE(board.step(random)) << c.where;
+        EXPECT_EQ(board.lastContact(), Contact::k_side) << c.where;
+        EXPECT_NEAR(board.velocity().x, c.vx, 1e-6) << c.where;
+        EXPECT_GT(board.chip().x, -1.5f) << c.where;
+        EXPECT_LT(board.chip().x, 19.5f) << c.where;
+    }
+    LapwingBoard board({0, 0});
+    board.start({9.0f, -1.5f * h}, {0, 0.05f});
+    EXPECT_FALSE(board.step(random));
+    EXPECT_EQ(board.lastContact(), Contact::k_none);
+}
+
 TEST(LapwingBoardTest, EveryFallEndsOnTheLandingLineInASlotAndTheSlotsAllGetChips)
 {
     std::set<int> slots;
