@@ -139,7 +139,7 @@ TEST(LapwingBoardTest, AChipStraightOverAPegIsThrownToOneSideOrTheOther)
     EXPECT_EQ(sides.size(), 2u);
 }
 
-TEST(LapwingBoardTest, AWallPushesAChipTowardTheMiddleAndASidePutsItBackOnTheBoard)
+TEST(LapwingBoardTest, AWallPushesAChipTowardTheMiddleAndASideOrTheFunnelPutsItBack)
 {
     using Contact = LapwingBoard::Contact;
     constexpr float h = LapwingBoard::k_rowHeight;
@@ -149,11 +149,14 @@ TEST(LapwingBoardTest, AWallPushesAChipTowardTheMiddleAndASidePutsItBackOnTheBoa
         Contact contact;
         float vx;
     };
-    // The wall of row 4 runs from (0, 4h) to (1, 5h) on the left, and from (18, 4h) to (17, 5h) on the right.
+    // The wall of row 4 runs from (0, 4h) to (1, 5h) on the left, and from (18, 4h) to (17, 5h) on the right. At 1.5
+    // rows above the top, the funnel's lines stand at -1.5 and 19.5.
     const Case cases[] = {{"left wall", {1.0f, 4.5f * h}, Contact::k_wall, 0.1f},
                           {"right wall", {17.0f, 4.5f * h}, Contact::k_wall, -0.1f},
                           {"left side", {-0.1f, 3.5f * h}, Contact::k_side, 1.0f / 30},
-                          {"right side", {18.1f, 3.5f * h}, Contact::k_side, -1.0f / 30}};
+                          {"right side", {18.1f, 3.5f * h}, Contact::k_side, -1.0f / 30},
+                          {"left of the funnel", {-2.5f, -1.5f * h}, Contact::k_side, 1.0f / 30},
+                          {"right of the funnel", {20.5f, -1.5f * h}, Contact::k_side, -1.0f / 30}};
     FRandom random(1);
     for (const Case& c : cases) {
         LapwingBoard board({0, 0});
@@ -161,33 +164,13 @@ TEST(LapwingBoardTest, AWallPushesAChipTowardTheMiddleAndASidePutsItBackOnTheBoa
         ASSERT_TRUE(board.step(random)) << c.where;
         EXPECT_EQ(board.lastContact(), c.contact) << c.where;
         EXPECT_NEAR(board.velocity().x, c.vx, 1e-6) << c.where;
+        EXPECT_GT(board.chip().x, -1.5f) << c.where;
+        EXPECT_LT(board.chip().x, 19.5f) << c.where;
         if (c.contact == Contact::k_wall) {
             EXPECT_FLOAT_EQ(board.velocity().y, 0) << c.where;
         }
     }
-}
-
-TEST(LapwingBoardTest, AboveTheBoardTheFunnelPutsAChipBackBetweenItsLinesAndNudgesItInwards)
-{
-    using Contact = LapwingBoard::Contact;
-    constexpr float h = LapwingBoard::k_rowHeight;
-    // At 1.5 rows above the top, the funnel's lines stand at -1.5 and 19.5.
-    struct Case {
-        const char* where;
-        float x;
-        float vx;
-    };
-    const Case cases[] = {{"left of the funnel", -2.5f, 1.0f / 30}, {"right of the funnel", 20.5f, -1.0f / 30}};
-    FRandom random(1);
-    for (const Case& c : cases) {
-        LapwingBoard board({0, 0});
-        board.start({c.x, -1.5f * h}, {0, 0.05f});
-        ASSERT_TRUE(board.step(random)) << c.where;
-        EXPECT_EQ(board.lastContact(), Contact::k_side) << c.where;
-        EXPECT_NEAR(board.velocity().x, c.vx, 1e-6) << c.where;
-        EXPECT_GT(board.chip().x, -1.5f) << c.where;
-        EXPECT_LT(board.chip().x, 19.5f) << c.where;
-    }
+    // Between the funnel's lines it flies freely.
     LapwingBoard board({0, 0});
     board.start({9.0f, -1.5f * h}, {0, 0.05f});
     EXPECT_FALSE(board.step(random));
