@@ -1,5 +1,7 @@
 #include "framework/core/FCallQueue.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 FCallQueue::Ownership::Ownership(FCallQueue& queue) : m_queue(queue)
@@ -14,6 +16,21 @@ FCallQueue::Ownership::~Ownership()
     m_queue.m_sceneLock.unlock();
 }
 
+FCallQueue::Hold::Hold(FCallQueue& queue) : m_queue(queue)
+{
+    const std::lock_guard lock(m_queue.m_mutex);
+    m_queue.m_heldFrom = m_queue.m_records.size();
+}
+
+FCallQueue::Hold::~Hold()
+{
+    {
+        const std::lock_guard lock(m_queue.m_mutex);
+        m_queue.m_heldFrom = k_noHold;
+    }
+    m_queue.m_wakeUp();
+}
+
 void FCallQueue::postCall(std::function<void()> call, FLifeWatch target)
 {
     {
@@ -26,7 +43,7 @@ void FCallQueue::postCall(std::function<void()> call, FLifeWatch target)
 bool FCallQueue::hasPendingCalls() const
 {
     const std::lock_guard lock(m_mutex);
-    return !m_records.empty();
+    return std::min(m_heldFrom, m_records.size()) > 0;
 }
 
 void FCallQueue::replay()
@@ -40,5 +57,22 @@ void FCallQueue::replay()
 std::deque<FCallQueue::Record> FCallQueue::takeRecords()
 {
     const std::lock_guard lock(m_mutex);
-    return std::exchange(m_records, {});
+    if (m_heldFrom >= m_records.size())
+        return std::exchange(m_records, {});
+    const auto end = m_records.begin() + static_cast<std::ptrdiff_t>(m_heldFrom);
+    std::deque<Record> ready(std::make_move_iterator(m_records.begin()), std::make_move_iterator(end));
+    m_records.erase(m_records.begin(), end);
+    m_heldFrom = 0;
+    return ready;
+}
+
+void FCallQueue::discardPendingCalls()
+{
+    std::deque<Record> all;
+    {
+        const std::lock_guard lock(m_mutex);
+        all = std::exchange(m_records, {});
+        if (m_heldFrom != k_noHold)
+            m_heldFrom = 0;
+    }
 }

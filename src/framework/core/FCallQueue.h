@@ -26,6 +26,20 @@ public:
         std::thread::id m_previous;
     };
 
+    /// While it lives, the calls posted from then on wait, and replays run only those that came before: for a thread
+    /// that lets go of the scene lock to build objects that nothing else knows of yet, and whose calls must not run
+    /// while it still works on them.
+    class Hold {
+    public:
+        explicit Hold(FCallQueue& queue);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        FCallQueue& m_queue;
+    };
+
     /// `wakeUp` is called after every post.
     explicit FCallQueue(FCallback wakeUp = {}) : m_wakeUp(std::move(wakeUp)) {}
 
@@ -38,7 +52,7 @@ public:
     /// Runs the pending calls as the owner.
     void replay();
     /// Lets go of the pending calls, and of what they hold, without running them.
-    void discardPendingCalls() { takeRecords(); }
+    void discardPendingCalls();
 
 private:
     struct Record {
@@ -46,6 +60,9 @@ private:
         FLifeWatch target;
     };
 
+    static constexpr std::size_t k_noHold = static_cast<std::size_t>(-1);
+
+    /// Those that may run now.
     std::deque<Record> takeRecords();
 
     FCallback m_wakeUp;
@@ -53,4 +70,6 @@ private:
     std::atomic<std::thread::id> m_owner;
     mutable std::mutex m_mutex;
     std::deque<Record> m_records;
+    /// The count of records before a hold began; those after it wait.
+    std::size_t m_heldFrom = k_noHold;
 };

@@ -237,7 +237,9 @@ FHandle<FScreen> FApplication::getScreen(FScreenId id)
 
     FHandle<FScreen> screen;
     {
-        // Frames go on while the screen is built: nothing else knows of it yet.
+        // Frames go on while the screen is built: nothing else knows of it yet. What it asks of the main thread
+        // meanwhile waits until it is whole, since this thread goes on working on the same objects.
+        const FCallQueue::Hold hold(m_callQueue);
         const FSceneLock::Released released(m_callQueue.sceneLock());
         screen = service<FScreenModule>().factory().createScreen(id);
     }

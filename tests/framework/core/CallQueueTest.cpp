@@ -48,6 +48,29 @@ TEST(CallQueue, QueuesOnlyTheWritesOfThreadSafeObjectsFromOutsideTheOwner)
     EXPECT_THAT(list.values, testing::ElementsAre(1, 2, 3));
 }
 
+TEST(CallQueue, AHoldKeepsTheCallsPostedSinceItBeganUntilItEnds)
+{
+    TestContext context;
+    FCallQueue& queue = context.addModule<QueueModule>().queue;
+    List list;
+    list.setThreadSafe();
+    list.add(1);
+    {
+        const FCallQueue::Hold hold(queue);
+        list.add(2);
+        EXPECT_TRUE(queue.hasPendingCalls());
+        queue.replay();
+        EXPECT_THAT(list.values, testing::ElementsAre(1));
+        EXPECT_FALSE(queue.hasPendingCalls());
+        list.add(3);
+        queue.replay();
+        EXPECT_THAT(list.values, testing::ElementsAre(1));
+    }
+    EXPECT_TRUE(queue.hasPendingCalls());
+    queue.replay();
+    EXPECT_THAT(list.values, testing::ElementsAre(1, 2, 3));
+}
+
 TEST(CallQueue, LosesNoCallAndKeepsTheirOrderAcrossThreads)
 {
     constexpr int k_calls = 50000;
