@@ -121,3 +121,43 @@ TEST(GlDevice, KeepsACopyOfAViewFromTheFrameAfterOneThatWentIntoTheWindow)
     EXPECT_EQ(at(picture, {400, 300}), 0xFF00FF00);
     EXPECT_EQ(at(picture, {250, 150}), 0xFF000000);
 }
+
+// A copy that two frames have not used is let go, and the frames after it go into the window again, so that a view
+// whose copy no longer serves is not drawn into the target and copied into the window for nothing.
+TEST(GlDevice, LetsACopyGoOnceTwoFramesHaveNotUsedIt)
+{
+    WindowDevice fixture;
+    auto& [display, window, device] = fixture;
+    const auto square = makeSquare(*device, 0.5f, 0.25f, 0xFF00FF00);
+    const FRect view{200, 100, 600, 500};
+    const auto drawView = [&] {
+        device->setViewport(view);
+        device->clearDepth();
+        device->drawMesh(*square, {.modelView = k_identity, .projection = k_identity});
+    };
+
+    for (int frame = 0; frame < 2; ++frame) {
+        device->beginFrame();
+        drawView();
+        device->keepViewport();
+        device->present();
+    }
+    device->beginFrame();
+    drawView();
+    const std::uint64_t copy = device->keepViewport();
+    ASSERT_NE(copy, 0u);
+    device->present();
+
+    for (const bool stillKept : {true, true, false}) {
+        device->beginFrame();
+        device->setViewport(view);
+        EXPECT_EQ(device->isKept(copy), stillKept);
+        drawView();
+        const Picture picture = device->readPicture();
+        EXPECT_EQ(at(picture, {400, 300}), 0xFF00FF00);
+        if (!stillKept) {
+            EXPECT_EQ(device->keepViewport(), 0u) << "The frame should have gone into the window";
+        }
+        device->present();
+    }
+}

@@ -199,8 +199,10 @@ void GlDevice::beginFrame()
     m_releaseQueue->flush();
 
     m_pictureSize = m_window->pictureSize();
-    // A copy that no view has used for a while is only memory taken from the rest of the game.
-    constexpr int k_framesToKeepUnused = 30;
+    // A copy that no view has used for two frames is let go. While it is held, frames are drawn into the target and
+    // then copied into the window, which a view whose camera moves would pay for on every frame; a copy that stops
+    // serving for one frame only, as when some of what it holds has changed, is taken again at once.
+    constexpr int k_framesToKeepUnused = 2;
     if (m_kept && ++m_framesKeptUnused > k_framesToKeepUnused) {
         m_kept.reset();
         m_keptNumber = 0;
