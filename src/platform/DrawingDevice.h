@@ -172,6 +172,9 @@ public:
     virtual FRect viewport() const = 0;
     virtual void clearDepth() = 0;
     virtual void drawMesh(const Mesh& mesh, const MeshState& state) = 0;
+    /// Whether `drawMesh` would leave every pixel that the mesh covers as the mesh alone makes it, whatever was there
+    /// before: no blending and no pixel thrown away. False where the device cannot tell.
+    virtual bool drawsOpaque(const Mesh& /*mesh*/, const MeshState& /*state*/) const { return false; }
 
     /// A mesh of separate triangles, three vertices each, that holds up to `capacity` vertices and draws as many as its
     /// last `rewrite` gave (none at first). Null when the device would not draw it.

@@ -48,16 +48,26 @@ protected:
         return m_rig.make<AGModel>("part.mdl", model);
     }
 
-    FHandle<AGAvatar> makeAvatar(AGScene& scene)
+    FHandle<AGAvatar> makeAvatar(AGScene& scene, std::uint32_t upperColor = k_red)
     {
         auto avatar = makeHandle<AGAvatar>();
-        avatar->attachPart(0, makePart(4, k_red));
+        avatar->attachPart(0, makePart(4, upperColor));
         avatar->setSkeleton(engine().resources().load<AGSkin>("rig.skl"));
         scene.addAvatar(avatar);
         avatar->attachPart(5, makePart(-4, k_green));
         avatar->playAnimationNow(m_rig.make<AGSkinAnimation>("slide.anm", makeSlide({1}, -5, 5)));
         avatar->show();
         return avatar;
+    }
+
+    /// A frame of the scene, on a blank picture or over a pixel drawn first, which leaves the copy unused.
+    platform::Picture drawFrame(AGScene& scene, bool onBlank)
+    {
+        return m_rig.painter.paint([&](FRenderer& renderer) {
+            if (!onBlank)
+                renderer.fillRect(FColor::rgba(0, 0, 0), {790, 590, 800, 600});
+            scene.draw(*renderer.device());
+        });
     }
 
     EngineRig m_rig{{.preparePlatform = drawOffscreen}};
@@ -313,19 +323,12 @@ TEST_F(Scene, WhatStandsStillIsDrawnOnceAndAgainWhenItChanges)
     const auto avatar = makeAvatar(*scene);
     const FHandle<AGModel> above = scene->background()->models()[1];
     const FRect viewport = scene->camera()->viewport();
-    const auto draw = [&](bool onBlank) {
-        return m_rig.painter.paint([&](FRenderer& renderer) {
-            if (!onBlank)
-                renderer.fillRect(FColor::rgba(0, 0, 0), {790, 590, 800, 600});
-            scene->draw(*renderer.device());
-        });
-    };
     // Each frame as it would be with every model drawn, and from the copy once that has settled.
     const auto expectFrames = [&](FPoint blue) {
         std::uint64_t copy = 0;
         for (int frame = 0; frame < AGStillPicture::k_settledFrames + 3; ++frame) {
             scene->update(40);
-            const auto wanted = draw(false), seen = draw(true);
+            const auto wanted = drawFrame(*scene, false), seen = drawFrame(*scene, true);
             EXPECT_EQ(
                 countWrong(seen, {0, 0, 300, 200}, [&](int x, int y) { return FColor::fromArgb(wanted.at(x, y)); }), 0);
             EXPECT_THAT(seen.at(blue.x, blue.y), hasColor(blue.x < 0 ? k_dark : k_blue));
@@ -371,6 +374,44 @@ TEST_F(Scene, WhatStandsStillIsDrawnOnceAndAgainWhenItChanges)
         const std::uint64_t before = copy;
         copy = expectFrames(change.blue);
         EXPECT_NE(copy, before);
+    }
+}
+
+TEST_F(Scene, WhatLiesBehindTheMovingModelsIsNotDrawnAgain)
+{
+    // A blended sheet over a blue square, and the avatar sliding across them. Only where it hides all that the copy
+    // holds behind it is the copy put back whole with the avatar over it; elsewhere its reach is drawn all again.
+    struct Case {
+        std::string_view what;
+        FVector3 sheetCenter;
+        float sheetHalfSide;
+        std::uint32_t upperColor;
+        bool drawnAgain;
+    };
+    const Case cases[] = {
+        {"behind it", {0, 0, 1}, 6, k_red, false},
+        {"in front of it", {0, 0, -1}, 6, k_red, true},
+        {"in front of it, but clear of its reach", {-8, 8, -1}, 1, k_red, false},
+        {"behind it, where it blends", {0, 0, 1}, 6, 0x80FF0000, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        ModelFile sheet = makeSquare(test.sheetCenter, test.sheetHalfSide, 0x8000FF00);
+        sheet.transparent = true;
+        const std::string name = fmt::format("sheet{}.mdl", &test - cases);
+        m_rig.add(name, sheet);
+        m_rig.add("back.mdl", makeSquare({0, 0, 2}, 8, k_blue));
+        const auto scene = m_rig.makeScene({.models = {"back.mdl", name}});
+        const auto avatar = makeAvatar(*scene, test.upperColor);
+        for (int frame = 0; frame < 4; ++frame) {
+            // The avatar moves between the frames on a blank picture.
+            scene->update(40);
+            const auto seen = drawFrame(*scene, true), wanted = drawFrame(*scene, false);
+            EXPECT_EQ(
+                countWrong(seen, {0, 0, 200, 200}, [&](int x, int y) { return FColor::fromArgb(wanted.at(x, y)); }), 0);
+        }
+        EXPECT_NE(scene->stillPicture().copyInUse(), 0u);
+        EXPECT_EQ(!scene->stillPicture().drawnAgain().isEmpty(), test.drawnAgain);
     }
 }
 

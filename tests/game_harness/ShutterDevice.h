@@ -47,6 +47,10 @@ public:
     {
         target().drawMesh(mesh, state);
     }
+    bool drawsOpaque(const platform::Mesh& mesh, const platform::MeshState& state) const override
+    {
+        return target().drawsOpaque(mesh, state);
+    }
     std::unique_ptr<platform::Mesh> createStreamingMesh(std::size_t capacity) override
     {
         return m_device->createStreamingMesh(capacity);

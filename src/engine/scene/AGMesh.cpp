@@ -50,6 +50,20 @@ void AGMesh::draw(platform::DrawingDevice& device, platform::MeshState state) co
 {
     if (!m_buffers)
         return;
+    complete(device, state);
+    device.drawMesh(*m_buffers, state);
+}
+
+bool AGMesh::isOpaque(platform::DrawingDevice& device, platform::MeshState state) const
+{
+    if (!m_buffers)
+        return true;
+    complete(device, state);
+    return device.drawsOpaque(*m_buffers, state);
+}
+
+void AGMesh::complete(platform::DrawingDevice& device, platform::MeshState& state) const
+{
     if (AGTexture* texture = this->texture())
         state.texture = texture->bind(device);
     state.textureAlphaOnly = m_blend == ModelFile::k_textureAlpha;
@@ -64,5 +78,4 @@ void AGMesh::draw(platform::DrawingDevice& device, platform::MeshState state) co
     state.ambient = {k_gray, k_gray, k_gray};
     if (!m_hasColors)
         state.diffuse = {k_gray, k_gray, k_gray, m_material->opacity()};
-    device.drawMesh(*m_buffers, state);
 }

@@ -17,8 +17,11 @@ public:
     AGTexture* texture() const;
     /// `state` has the model's matrices and light; the mesh adds the rest.
     void draw(platform::DrawingDevice& device, platform::MeshState state) const;
+    /// Whether `draw` would hide all that lies behind its pixels, as the device tells; true when it draws nothing.
+    bool isOpaque(platform::DrawingDevice& device, platform::MeshState state) const;
 
 private:
+    void complete(platform::DrawingDevice& device, platform::MeshState& state) const;
     void gatherPoints(const AGVertexBuffer& pool);
 
     FHandle<AGMaterial> m_material;

@@ -66,10 +66,20 @@ void AGModel::draw(platform::DrawingDevice& device, const FMatrix4& projection)
     if (std::ranges::none_of(m_meshes, &AGMesh::hasBuffers))
         return;
 
-    const platform::MeshState state{
-        .modelView = m_modelView.m, .projection = projection.m, .light = m_light ? &m_light->light() : nullptr};
+    const platform::MeshState state = meshState(projection);
     for (const AGMesh& mesh : m_meshes)
         mesh.draw(device, state);
+}
+
+bool AGModel::isOpaque(platform::DrawingDevice& device, const FMatrix4& projection) const
+{
+    const platform::MeshState state = meshState(projection);
+    return std::ranges::all_of(m_meshes, [&](const AGMesh& mesh) { return mesh.isOpaque(device, state); });
+}
+
+platform::MeshState AGModel::meshState(const FMatrix4& projection) const
+{
+    return {.modelView = m_modelView.m, .projection = projection.m, .light = m_light ? &m_light->light() : nullptr};
 }
 
 void AGModel::createDeviceObjects(platform::DrawingDevice& device)
@@ -110,25 +120,29 @@ std::vector<std::uint32_t> AGModel::look() const
     return look;
 }
 
-FRect AGModel::reach(const FMatrix4& projection, const FRect& viewport) const
+AGModel::Reach AGModel::reach(const FMatrix4& projection, const FRect& viewport) const
 {
     // Rows are vectors: a point goes through the model's place and then the projection.
     if (std::ranges::none_of(m_meshes, &AGMesh::hasBuffers))
         return {};
     const std::array<float, 16> m = (m_modelView * projection).m;
     float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    float nearest = INFINITY, farthest = -INFINITY;
     for (const AGVertexBuffer::Point& point : m_pool.points()) {
         const FVector3 p = point.position;
         const float w = p.x * m[3] + p.y * m[7] + p.z * m[11] + m[15];
         // A corner behind the eye can throw its triangles anywhere.
         if (!(w > 1e-4f))
-            return viewport;
+            return {viewport};
         const float x = (p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12]) / w;
         const float y = (p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13]) / w;
+        const float z = (p.x * m[2] + p.y * m[6] + p.z * m[10] + m[14]) / w;
         left = std::min(left, x);
         right = std::max(right, x);
         top = std::min(top, -y);
         bottom = std::max(bottom, -y);
+        nearest = std::min(nearest, z);
+        farthest = std::max(farthest, z);
     }
     if (left > right)
         return {};
@@ -142,5 +156,6 @@ FRect AGModel::reach(const FMatrix4& projection, const FRect& viewport) const
                      clamped(std::floor(across(top, viewport.top, viewport.height()) - k_spare)),
                      clamped(std::ceil(across(right, viewport.left, viewport.width()) + k_spare)),
                      clamped(std::ceil(across(bottom, viewport.top, viewport.height()) + k_spare))};
-    return area.intersected(viewport);
+    // What the near and far planes clip away draws nothing.
+    return {area.intersected(viewport), std::max(nearest, 0.0f), std::min(farthest, 1.0f)};
 }

@@ -39,14 +39,22 @@ public:
     /// What its pixels depend on besides the camera's projection, the device and the other models: two draws with
     /// the same look give the same pixels. As of the last `prepare`.
     std::vector<std::uint32_t> look() const;
-    /// The part of the viewport that its triangles can reach, as of the last `prepare`: all of it when a vertex lies
-    /// behind the eye.
-    FRect reach(const FMatrix4& projection, const FRect& viewport) const;
+    /// Where its triangles can reach, as of the last `prepare`.
+    struct Reach {
+        FRect area; ///< A part of the viewport: all of it when a vertex lies behind the eye.
+        /// The depths of its pixels lie between these, from 0 at the near plane to 1 at the far one.
+        float nearest = 0;
+        float farthest = 1;
+    };
+    Reach reach(const FMatrix4& projection, const FRect& viewport) const;
+    /// Whether every pixel that `draw` gives it hides what lies behind, as of the last `prepare`.
+    bool isOpaque(platform::DrawingDevice& device, const FMatrix4& projection) const;
 
 private:
     void load(ByteView bytes, AGResourceManager& resources) override;
     void createDeviceObjects(platform::DrawingDevice& device);
     void followSkeleton();
+    platform::MeshState meshState(const FMatrix4& projection) const;
 
     AGVertexBuffer m_pool;
     std::vector<AGMesh> m_meshes;

@@ -11,13 +11,18 @@ bool isSame(const FWeakHandle<AGModel>& entry, const FHandle<AGModel>& model)
     return !entry.owner_before(model) && !model.owner_before(entry);
 }
 
-FRect unite(const FRect& a, const FRect& b)
+FRect unite(const std::vector<AGModel::Reach>& reaches)
 {
-    if (a.isEmpty())
-        return b;
-    if (b.isEmpty())
-        return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+    FRect all;
+    for (const AGModel::Reach& reach : reaches) {
+        const FRect& a = reach.area;
+        if (a.isEmpty())
+            continue;
+        all = all.isEmpty() ? a
+                            : FRect{std::min(all.left, a.left), std::min(all.top, a.top), std::max(all.right, a.right),
+                                    std::max(all.bottom, a.bottom)};
+    }
+    return all;
 }
 
 } // namespace
@@ -74,22 +79,30 @@ void AGStillPicture::draw(platform::DrawingDevice& device, const std::vector<FHa
         return;
     }
     std::optional<std::vector<bool>> kept;
-    FRect reach;
+    std::vector<AGModel::Reach> moving;
     if (m_copy != 0 && m_keptProjection.m == projection.m && m_keptViewport == device.viewport() &&
         device.isKept(m_copy))
         kept = findKept(now);
     if (kept)
-        reach = reachOfMoving(device, models, *kept, projection);
+        moving = reachOfMoving(device, models, *kept, projection);
     else
-        kept = keepStill(device, models, now, projection, reach);
+        kept = keepStill(device, models, now, projection, moving);
     if (!kept) {
         m_copy = 0;
+        m_drawnAgain = device.viewport();
         for (const FHandle<AGModel>& model : models)
             model->draw(device, projection);
+    } else if (isBehindMoving(device, models, *kept, moving, projection)) {
+        m_drawnAgain = {};
+        device.restoreViewport(m_copy, {});
+        for (std::size_t i = 0; i < models.size(); ++i)
+            if (!(*kept)[i])
+                models[i]->draw(device, projection);
     } else {
         // Where the moving models reach, all is drawn again in the same order; elsewhere the picture is the copy's,
         // which is the others drawn in that order. The copy goes in last, over the few samples on the edge that the
         // driver's clipping may let through.
+        const FRect reach = m_drawnAgain = unite(moving);
         if (!reach.isEmpty()) {
             device.clipMeshes(reach);
             for (const FHandle<AGModel>& model : models)
@@ -104,7 +117,7 @@ void AGStillPicture::draw(platform::DrawingDevice& device, const std::vector<FHa
 std::optional<std::vector<bool>> AGStillPicture::keepStill(platform::DrawingDevice& device,
                                                            const std::vector<FHandle<AGModel>>& models,
                                                            const std::vector<Entry>& now, const FMatrix4& projection,
-                                                           FRect& reach)
+                                                           std::vector<AGModel::Reach>& moving)
 {
     m_copy = 0;
     m_kept.clear();
@@ -114,14 +127,14 @@ std::optional<std::vector<bool>> AGStillPicture::keepStill(platform::DrawingDevi
     if (std::ranges::find(kept, true) == kept.end())
         return std::nullopt;
     // A copy saves little when the moving models reach most of the view; they may stand still by the next frame.
-    reach = reachOfMoving(device, models, kept, projection);
+    moving = reachOfMoving(device, models, kept, projection);
     const auto area = [](const FRect& rect) { return static_cast<std::int64_t>(rect.width()) * rect.height(); };
-    if (4 * area(reach) > 3 * area(device.viewport()))
+    if (4 * area(unite(moving)) > 3 * area(device.viewport()))
         return std::nullopt;
     for (std::size_t i = 0; i < now.size(); ++i)
         if (kept[i]) {
             models[i]->draw(device, projection);
-            m_kept.push_back(now[i]);
+            m_kept.push_back({now[i], models[i]->reach(projection, device.viewport())});
         }
     m_copy = device.keepViewport();
     m_keptProjection = projection;
@@ -133,12 +146,43 @@ std::optional<std::vector<bool>> AGStillPicture::keepStill(platform::DrawingDevi
     return kept;
 }
 
-FRect AGStillPicture::reachOfMoving(platform::DrawingDevice& device, const std::vector<FHandle<AGModel>>& models,
-                                    const std::vector<bool>& kept, const FMatrix4& projection)
+std::vector<AGModel::Reach> AGStillPicture::reachOfMoving(platform::DrawingDevice& device,
+                                                          const std::vector<FHandle<AGModel>>& models,
+                                                          const std::vector<bool>& kept, const FMatrix4& projection)
 {
-    FRect reach;
+    std::vector<AGModel::Reach> moving;
     for (std::size_t i = 0; i < models.size(); ++i)
         if (!kept[i])
-            reach = unite(reach, models[i]->reach(projection, device.viewport()));
-    return reach;
+            moving.push_back(models[i]->reach(projection, device.viewport()));
+    return moving;
+}
+
+bool AGStillPicture::isBehindMoving(platform::DrawingDevice& device, const std::vector<FHandle<AGModel>>& models,
+                                    const std::vector<bool>& kept, const std::vector<AGModel::Reach>& moving,
+                                    const FMatrix4& projection) const
+{
+    // Each model of the copy is drawn before the moving models that come ahead of it in the order. Where both cover
+    // a pixel, that gives the same colour and depth as ever if the moving one hides what lies behind it and the
+    // model of the copy lies wholly behind it: drawn after it, that would fail the depth test. The depth buffer keeps
+    // 24 bits, and the device projects the points by itself; the margin covers the rounding of both.
+    constexpr float k_depthSpare = 1.0f / 65536;
+    struct Ahead {
+        const AGModel::Reach& reach;
+        bool isOpaque;
+    };
+    std::vector<Ahead> ahead;
+    auto nextMoving = moving.begin();
+    auto nextKept = m_kept.begin();
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        if (!kept[i]) {
+            ahead.push_back({*nextMoving++, models[i]->isOpaque(device, projection)});
+            continue;
+        }
+        const AGModel::Reach& still = (nextKept++)->reach;
+        for (const Ahead& other : ahead)
+            if (!other.reach.area.intersected(still.area).isEmpty() &&
+                !(other.isOpaque && still.nearest > other.reach.farthest + k_depthSpare))
+                return false;
+    }
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/AGModel.h"
 #include "framework/core/FHandle.h"
 #include "framework/core/FMath.h"
 #include "platform/Geometry.h"
@@ -7,14 +8,15 @@
 #include <optional>
 #include <vector>
 
-class AGModel;
 namespace platform {
 class DrawingDevice;
 }
 
 /// Draws a scene's models so that those that have stood still for a while are drawn once, into a copy that the device
-/// keeps, and each frame starts from that copy. Only the part of the picture that the others can reach is drawn again,
-/// all of it, in the same order as ever, so the picture comes out as if every model had been drawn.
+/// keeps, and each frame starts from that copy. Where the copy's models lie behind the moving ones that come before
+/// them in the order, and those hide what they cover, the copy goes back whole and only the moving models are drawn
+/// over it. Otherwise the part of the picture that the moving models can reach is drawn again, all of it, in the same
+/// order as ever. Either way the picture comes out as if every model had been drawn.
 ///
 /// It needs a picture that is blank until the scene is drawn. The copy is thrown away when any model in it changes
 /// its look, goes or is hidden, when the projection or the viewport changes, and when the device no longer keeps it.
@@ -31,6 +33,8 @@ public:
 
     /// The number of the copy that the last frame on a blank picture started from or took, or 0.
     std::uint64_t copyInUse() const { return m_copy; }
+    /// Where that frame drew the copy's models again: nowhere when it drew only the others, over the whole copy.
+    const FRect& drawnAgain() const { return m_drawnAgain; }
 
 private:
     struct Entry {
@@ -38,21 +42,32 @@ private:
         std::vector<std::uint32_t> look;
         int framesStill = 0;
     };
+    struct KeptEntry : Entry {
+        AGModel::Reach reach;
+    };
 
     std::vector<Entry> lookAt(const std::vector<FHandle<AGModel>>& models) const;
     /// Which of `now` are in the copy, or nothing when it cannot serve.
     std::optional<std::vector<bool>> findKept(const std::vector<Entry>& now) const;
-    /// Draws the models that have stood still, keeps the copy, and leaves the picture blank again, with `reach` as
-    /// the part that is left to draw. Which models the copy holds, or nothing when it is not worth having.
+    /// Draws the models that have stood still, keeps the copy, and leaves the picture blank again, with `moving` as
+    /// the reach of those that are left to draw. Which models the copy holds, or nothing when it is not worth having.
     std::optional<std::vector<bool>> keepStill(platform::DrawingDevice& device,
                                                const std::vector<FHandle<AGModel>>& models,
-                                               const std::vector<Entry>& now, const FMatrix4& projection, FRect& reach);
-    static FRect reachOfMoving(platform::DrawingDevice& device, const std::vector<FHandle<AGModel>>& models,
-                               const std::vector<bool>& kept, const FMatrix4& projection);
+                                               const std::vector<Entry>& now, const FMatrix4& projection,
+                                               std::vector<AGModel::Reach>& moving);
+    /// The reach of each model that the copy does not hold, in their order.
+    static std::vector<AGModel::Reach> reachOfMoving(platform::DrawingDevice& device,
+                                                     const std::vector<FHandle<AGModel>>& models,
+                                                     const std::vector<bool>& kept, const FMatrix4& projection);
+    /// Whether the copy, and the moving models drawn over it, make the same picture as all the models in their order.
+    bool isBehindMoving(platform::DrawingDevice& device, const std::vector<FHandle<AGModel>>& models,
+                        const std::vector<bool>& kept, const std::vector<AGModel::Reach>& moving,
+                        const FMatrix4& projection) const;
 
     std::vector<Entry> m_lastFrame;
     std::uint64_t m_copy = 0;
-    std::vector<Entry> m_kept; ///< What the copy holds, in the order it was drawn.
+    FRect m_drawnAgain;
+    std::vector<KeptEntry> m_kept; ///< What the copy holds, in the order it was drawn.
     FMatrix4 m_keptProjection;
     FRect m_keptViewport;
 };

@@ -309,6 +309,11 @@ void GlDevice::drawMesh(const Mesh& mesh, const MeshState& state)
     own.draw();
 }
 
+bool GlDevice::drawsOpaque(const Mesh& mesh, const MeshState& state) const
+{
+    return nameOf(state.texture) && isOpaque(static_cast<const GlMesh&>(mesh), state);
+}
+
 void GlDevice::beginMeshDraw()
 {
     flushTriangles();

@@ -41,6 +41,7 @@ public:
     FRect viewport() const override { return m_viewport; }
     void clearDepth() override;
     void drawMesh(const Mesh& mesh, const MeshState& state) override;
+    bool drawsOpaque(const Mesh& mesh, const MeshState& state) const override;
     std::unique_ptr<Mesh> createStreamingMesh(std::size_t capacity) override;
     const ShadingEffect& shadingEffect() override;
     void drawShaded(const Mesh& mesh, const ShadedDraw& draw) override;
