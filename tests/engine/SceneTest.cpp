@@ -415,4 +415,30 @@ TEST_F(Scene, WhatLiesBehindTheMovingModelsIsNotDrawnAgain)
     }
 }
 
+TEST_F(Scene, AModelThatChangesNowAndThenIsKeptAsItChanges)
+{
+    ModelFile sheet = makeSquare({0, 0, 1}, 6, 0x8000FF00);
+    sheet.transparent = true;
+    const auto scene = stageOf({makeSquare({0, 0, 2}, 8, k_blue), sheet});
+    const FHandle<AGModel> crowd = scene->background()->models()[1];
+    const auto avatar = makeAvatar(*scene);
+    const auto drawFrames = [&](int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            scene->update(40);
+            const auto seen = drawFrame(*scene, true), wanted = drawFrame(*scene, false);
+            EXPECT_EQ(
+                countWrong(seen, {0, 0, 200, 200}, [&](int x, int y) { return FColor::fromArgb(wanted.at(x, y)); }), 0);
+        }
+        return scene->stillPicture().copyInUse();
+    };
+    const std::uint64_t first = drawFrames(AGStillPicture::k_settledFrames);
+    FMatrix4 place;
+    place.setTranslation({1, 0, 1});
+    crowd->setLocalMatrix(place);
+    // The copy is taken anew with it as it moves, and serves from then on.
+    const std::uint64_t taken = drawFrames(1);
+    EXPECT_NE(taken, first);
+    EXPECT_EQ(drawFrames(AGStillPicture::k_settledFrames + 2), taken);
+}
+
 } // namespace

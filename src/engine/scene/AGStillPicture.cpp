@@ -35,8 +35,14 @@ std::vector<AGStillPicture::Entry> AGStillPicture::lookAt(const std::vector<FHan
         Entry& entry = now.emplace_back(model, model->look());
         const auto last =
             std::ranges::find_if(m_lastFrame, [&](const Entry& earlier) { return isSame(earlier.model, model); });
-        if (last != m_lastFrame.end() && last->look == entry.look)
+        if (last == m_lastFrame.end())
+            continue;
+        if (last->look == entry.look) {
             entry.framesStill = last->framesStill + 1;
+            entry.framesStillBefore = last->framesStillBefore;
+        } else {
+            entry.framesStillBefore = last->framesStill;
+        }
     }
     return now;
 }
@@ -83,10 +89,13 @@ void AGStillPicture::draw(platform::DrawingDevice& device, const std::vector<FHa
     if (m_copy != 0 && m_keptProjection.m == projection.m && m_keptViewport == device.viewport() &&
         device.isKept(m_copy))
         kept = findKept(now);
-    if (kept)
+    bool showsCopy = false;
+    if (kept) {
         moving = reachOfMoving(device, models, *kept, projection);
-    else
+    } else {
         kept = keepStill(device, models, now, projection, moving);
+        showsCopy = kept.has_value();
+    }
     if (!kept) {
         m_copy = 0;
         m_drawnAgain = device.viewport();
@@ -94,7 +103,8 @@ void AGStillPicture::draw(platform::DrawingDevice& device, const std::vector<FHa
             model->draw(device, projection);
     } else if (isBehindMoving(device, models, *kept, moving, projection)) {
         m_drawnAgain = {};
-        device.restoreViewport(m_copy, {});
+        if (!showsCopy)
+            device.restoreViewport(m_copy, {});
         for (std::size_t i = 0; i < models.size(); ++i)
             if (!(*kept)[i])
                 models[i]->draw(device, projection);
@@ -103,6 +113,8 @@ void AGStillPicture::draw(platform::DrawingDevice& device, const std::vector<FHa
         // which is the others drawn in that order. The copy goes in last, over the few samples on the edge that the
         // driver's clipping may let through.
         const FRect reach = m_drawnAgain = unite(moving);
+        if (showsCopy)
+            device.clearPicture();
         if (!reach.isEmpty()) {
             device.clipMeshes(reach);
             for (const FHandle<AGModel>& model : models)
@@ -123,7 +135,7 @@ std::optional<std::vector<bool>> AGStillPicture::keepStill(platform::DrawingDevi
     m_kept.clear();
     std::vector<bool> kept(now.size());
     for (std::size_t i = 0; i < now.size(); ++i)
-        kept[i] = now[i].framesStill >= k_stillFrames;
+        kept[i] = now[i].framesStill >= k_stillFrames || now[i].framesStillBefore >= k_settledFrames;
     if (std::ranges::find(kept, true) == kept.end())
         return std::nullopt;
     // A copy saves little when the moving models reach most of the view; they may stand still by the next frame.
@@ -139,11 +151,10 @@ std::optional<std::vector<bool>> AGStillPicture::keepStill(platform::DrawingDevi
     m_copy = device.keepViewport();
     m_keptProjection = projection;
     m_keptViewport = device.viewport();
-    // Back to the blank picture, to be drawn as on any frame that finds the copy.
+    if (m_copy != 0)
+        return kept;
     device.clearPicture();
-    if (m_copy == 0)
-        return std::nullopt;
-    return kept;
+    return std::nullopt;
 }
 
 std::vector<AGModel::Reach> AGStillPicture::reachOfMoving(platform::DrawingDevice& device,

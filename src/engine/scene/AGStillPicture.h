@@ -25,7 +25,8 @@ public:
     /// A model that has looked the same for so many frames on end stands still: one that changes now and then is
     /// taken into the copy the frame after.
     static constexpr int k_stillFrames = 1;
-    /// A model that is not in the copy and stands still for so long has the copy made again, with it.
+    /// A model that is not in the copy and stands still for so long has the copy made again, with it. One that had
+    /// stood still so long before it changed, as a crowd does now and then, is taken into a copy made as it changes.
     static constexpr int k_settledFrames = 8;
 
     /// The models in the order to draw them, with the device's viewport set to the camera's.
@@ -41,6 +42,7 @@ private:
         FWeakHandle<AGModel> model;
         std::vector<std::uint32_t> look;
         int framesStill = 0;
+        int framesStillBefore = 0; ///< How long it had stood still before it last changed.
     };
     struct KeptEntry : Entry {
         AGModel::Reach reach;
@@ -49,8 +51,9 @@ private:
     std::vector<Entry> lookAt(const std::vector<FHandle<AGModel>>& models) const;
     /// Which of `now` are in the copy, or nothing when it cannot serve.
     std::optional<std::vector<bool>> findKept(const std::vector<Entry>& now) const;
-    /// Draws the models that have stood still, keeps the copy, and leaves the picture blank again, with `moving` as
-    /// the reach of those that are left to draw. Which models the copy holds, or nothing when it is not worth having.
+    /// Draws the models that have stood still and keeps the copy, which the picture then shows, with `moving` as the
+    /// reach of those that are left to draw. Which models the copy holds, or nothing, with the picture blank again,
+    /// when it is not worth having.
     std::optional<std::vector<bool>> keepStill(platform::DrawingDevice& device,
                                                const std::vector<FHandle<AGModel>>& models,
                                                const std::vector<Entry>& now, const FMatrix4& projection,
