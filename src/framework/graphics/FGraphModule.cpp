@@ -185,7 +185,7 @@ void FGraphModule::prepareTexture(FPixmap& image)
     FPixmap& root = image.rootPixmap();
     const std::lock_guard lock(root.mutex());
     if (const FHandle<FMaterial> material = FMaterial::of(root))
-        material->prepareTexture(m_device, root.pixelData());
+        material->prepareTexture(m_device, root);
 }
 
 void FGraphModule::setPointerImage(std::size_t pointer, FHandle<FPixmap> image, FPoint hotspot)

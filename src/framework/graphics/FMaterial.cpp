@@ -7,7 +7,7 @@ FHandle<FMaterial> FMaterial::of(FPixmap& pixmap)
     FPixmap& root = pixmap.rootPixmap();
     const std::lock_guard lock(root.mutex());
     if (!root.material() && root.hasPixels()) {
-        FDebug::check(root.pixelData().format == k_pixelBgra32, "Only supporting BGRA");
+        FDebug::check(root.pixelLayout().format == k_pixelBgra32, "Only supporting BGRA");
         root.setMaterial(makeHandle<FMaterial>());
     }
     return root.material();
@@ -22,19 +22,25 @@ platform::TextureImage imageOf(const PixelRecord& pixels)
 
 } // namespace
 
-const platform::Texture* FMaterial::texture(platform::DrawingDevice& device, const PixelRecord& pixels)
+const platform::Texture* FMaterial::texture(platform::DrawingDevice& device, FPixmap& root)
 {
     const std::lock_guard lock(m_mutex);
-    if (!m_texture)
-        m_texture = device.createTexture(imageOf(pixels));
+    if (!m_texture) {
+        m_texture = device.createTexture(imageOf(root.pixelData()));
+        if (m_texture)
+            root.letPixelsGo();
+    }
     return m_texture.get();
 }
 
-void FMaterial::prepareTexture(platform::DrawingDevice& device, const PixelRecord& pixels)
+void FMaterial::prepareTexture(platform::DrawingDevice& device, FPixmap& root)
 {
     const std::lock_guard lock(m_mutex);
-    if (!m_texture)
-        m_texture = device.createTextureAside(imageOf(pixels));
+    if (!m_texture) {
+        m_texture = device.createTextureAside(imageOf(root.pixelData()));
+        if (m_texture)
+            root.letPixelsGo();
+    }
 }
 
 bool FMaterial::hasTexture() const

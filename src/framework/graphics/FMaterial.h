@@ -6,20 +6,21 @@
 #include <mutex>
 
 class FPixmap;
-struct PixelRecord;
 
 /// The texture of one pixmap, which keeps it for as long as its pixels stay the same. Any thread may make or destroy
-/// one; the pixels go to the device when they are first drawn, unless `prepareTexture` sent them before.
+/// one; the pixels go to the device when they are first drawn, unless `prepareTexture` sent them before. Once they are
+/// there, the pixmap may let its own go.
 class FMaterial final {
 public:
     /// The pixmap's material, made now if it has none. Empty when it has no pixels; a failure unless they are BGRA.
     static FHandle<FMaterial> of(FPixmap& pixmap);
 
-    /// Null when the device refuses; the next call tries again. Main thread only.
-    const platform::Texture* texture(platform::DrawingDevice& device, const PixelRecord& pixels);
+    /// From the root pixmap whose material this is, held locked. Null when the device refuses; the next call tries
+    /// again. Main thread only.
+    const platform::Texture* texture(platform::DrawingDevice& device, FPixmap& root);
     /// Makes the texture now, on any thread, where the device can do that beside the drawing: so that the first frame
     /// that draws the pixmap need not.
-    void prepareTexture(platform::DrawingDevice& device, const PixelRecord& pixels);
+    void prepareTexture(platform::DrawingDevice& device, FPixmap& root);
     bool hasTexture() const;
 
 private:

@@ -94,7 +94,7 @@ void FRenderer::drawImage(const FHandle<FPixmap>& image, const FRect& source, FP
         return;
     FPixmap& root = image->rootPixmap();
     const std::lock_guard lock(root.mutex());
-    const PixelRecord& pixels = root.pixelData();
+    const PixelRecord& pixels = root.pixelLayout();
 
     // A trimmed image stores less than it is asked for. What it does store moves when the image is flipped.
     const FRect part = source.intersected(pixels.storedArea());
@@ -138,7 +138,7 @@ void FRenderer::drawText(FFont& font, const FTextLayout& layout, FPointF origin,
     const platform::Texture* texture = atlas ? textureOf(atlas->rootPixmap()) : nullptr;
     if (!texture)
         return;
-    const PixelRecord& pixels = atlas->pixelData();
+    const PixelRecord& pixels = atlas->pixelLayout();
     const auto addGlyph = [&](const FGlyphQuad& glyph) {
         const FClippedQuad quad = m_states.buildClippedQuad(glyph.position, extent(glyph.source) * glyph.scale);
         if (!quad.outline.isEmpty())
@@ -161,8 +161,9 @@ const platform::Texture* FRenderer::textureOf(FPixmap& root)
 {
     if (!m_device)
         return nullptr;
+    const std::lock_guard lock(root.mutex());
     const FHandle<FMaterial> material = FMaterial::of(root);
-    return material ? material->texture(*m_device, root.pixelData()) : nullptr;
+    return material ? material->texture(*m_device, root) : nullptr;
 }
 
 void FRenderer::drawPolygon(const FClipPolygon& outline, FColor color, const platform::Texture* texture,

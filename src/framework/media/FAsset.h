@@ -74,6 +74,8 @@ protected:
     virtual void releaseData() {}
     /// For an asset that is filled by hand instead of by a loader.
     void markLoaded() { setState(State::k_loaded); }
+    /// While its loader fills it. Read with the asset's mutex held.
+    bool isDecoding() const { return m_decoding; }
     /// The one it was given, or else the one it chooses; null if none.
     FAssetLoaderInterface* loader();
 

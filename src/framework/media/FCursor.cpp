@@ -9,6 +9,7 @@ FHandle<FCursor> FCursor::createDefault()
 
 FHandle<FCursor> FCursor::createFromImage(const FHandle<FPixmap>& image)
 {
+    const std::lock_guard lock(image->rootPixmap().mutex());
     const PixelRecord& picture = image->pixelData();
     const int longest = std::max(picture.size.width, picture.size.height);
     const int side = longest > 16 ? 32 : longest > 8 ? 16 : 8;

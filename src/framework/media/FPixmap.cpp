@@ -6,6 +6,14 @@
 
 namespace {
 
+/// Of a 32-bit pixel.
+constexpr int k_alphaByte = 3;
+
+std::size_t hitRowBytes(const StoredRect& stored)
+{
+    return (static_cast<std::size_t>(stored.x1 - stored.x0) + 7) / 8;
+}
+
 FAssetLoaderInterface* findLoader(std::string_view fileName)
 {
     if (fileName.ends_with(".png"))
@@ -47,6 +55,7 @@ void FPixmap::readDescription(BigEndianReader& reader)
 void FPixmap::setPixels(PixelRecord record)
 {
     freePixels();
+    m_asDecoded = isDecoding() && file() != nullptr;
     m_record = std::move(record);
     m_record.pivot = m_chosenPivot.value_or(m_record.pivot);
     markLoaded();
@@ -80,18 +89,90 @@ void FPixmap::freePixels()
     m_material.reset();
     m_sourcePixmap.reset();
     m_record = {.scale = m_record.scale, .pivot = m_record.pivot};
+    m_hits = Bytes();
+    m_pixelsGone = m_asDecoded = false;
+}
+
+const PixelRecord& FPixmap::pixelData()
+{
+    FPixmap& root = rootPixmap();
+    root.decodeAgain();
+    return root.m_record;
+}
+
+FColor FPixmap::getPixel(int x, int y)
+{
+    FPixmap& root = rootPixmap();
+    const std::lock_guard lock(root.mutex());
+    return root.pixelData().getPixel(x, y);
 }
 
 bool FPixmap::hasPixels()
 {
-    return sizeBeforeDecoding() || pixelData().format != k_pixelNone;
+    return sizeBeforeDecoding() || pixelLayout().format != k_pixelNone;
 }
 
 FSize FPixmap::getSize()
 {
     if (const std::optional<FSize> size = sizeBeforeDecoding())
         return *size;
-    return pixelData().size;
+    return pixelLayout().size;
+}
+
+bool FPixmap::reachesAlpha(int x, int y, int alpha)
+{
+    FPixmap& root = rootPixmap();
+    {
+        const std::lock_guard lock(root.mutex());
+        const StoredRect& stored = root.m_record.stored;
+        if (root.m_pixelsGone && !root.m_hits.empty() && alpha == k_hitAlpha) {
+            if (!stored.contains(x, y))
+                return false;
+            const auto column = static_cast<std::size_t>(x - stored.x0);
+            const std::uint8_t bits =
+                root.m_hits[static_cast<std::size_t>(y - stored.y0) * hitRowBytes(stored) + column / 8];
+            return (bits >> (column % 8) & 1) != 0;
+        }
+    }
+    return root.getPixel(x, y).a >= alpha;
+}
+
+void FPixmap::letPixelsGo()
+{
+    FPixmap& root = rootPixmap();
+    const std::lock_guard lock(root.mutex());
+    PixelRecord& record = root.m_record;
+    if (root.m_pixelsGone || !root.m_asDecoded || record.format != k_pixelBgra32 || !root.m_material)
+        return;
+    if (root.m_pixelHitTest) {
+        const auto width = static_cast<std::size_t>(record.stored.x1 - record.stored.x0);
+        const std::size_t rowBytes = hitRowBytes(record.stored);
+        Bytes hits(rowBytes * static_cast<std::size_t>(record.stored.y1 - record.stored.y0));
+        std::uint8_t* out = hits.data();
+        for (int y = record.stored.y0; y < record.stored.y1; ++y, out += rowBytes) {
+            const std::uint8_t* row = record.row(y);
+            for (std::size_t x = 0; x < width; ++x)
+                out[x / 8] |= static_cast<std::uint8_t>((row[4 * x + k_alphaByte] >= k_hitAlpha) << (x % 8));
+        }
+        root.m_hits = std::move(hits);
+    }
+    record.pixels = Bytes();
+    root.m_pixelsGone = true;
+}
+
+void FPixmap::decodeAgain()
+{
+    const std::lock_guard lock(mutex());
+    if (!m_pixelsGone)
+        return;
+    // The same file decodes to the same pixels, so the texture made from them stays.
+    FHandle<FMaterial> material = std::move(m_material);
+    const PixelRecord layout{.scale = m_record.scale, .pivot = m_record.pivot};
+    unload(true);
+    ensureLoaded();
+    m_record.scale = layout.scale;
+    m_record.pivot = layout.pivot;
+    m_material = std::move(material);
 }
 
 std::optional<FSize> FPixmap::sizeBeforeDecoding()
@@ -127,7 +208,9 @@ PixelRecord& FPixmap::ownRecord()
 PixelRecord& FPixmap::changePixels()
 {
     PixelRecord& record = ownRecord();
+    decodeAgain();
     m_material.reset();
+    m_asDecoded = false;
     return record;
 }
 

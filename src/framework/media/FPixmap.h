@@ -8,6 +8,9 @@
 
 class FMaterial;
 
+/// The least alpha of a pixel that the pointer hits, unless a widget asks for another.
+inline constexpr int k_hitAlpha = 32;
+
 /// A buffer that `FPixmap::readPixels` copies into: bottom row first, with no padding between rows.
 struct PixelTarget {
     std::span<std::uint8_t> bytes;
@@ -37,15 +40,29 @@ public:
 
     /// Valid until a pixmap of the chain is given another source.
     FPixmap& rootPixmap();
-    const PixelRecord& pixelData() { return rootPixmap().m_record; }
+    /// Decodes the root's pixels again if they were let go. While they are read, the root's mutex keeps the graphics
+    /// from letting them go meanwhile.
+    const PixelRecord& pixelData();
+    /// The root's record with its size, stored part, format, scale and pivot, but perhaps without its pixels: they
+    /// may have been let go since its texture was made.
+    const PixelRecord& pixelLayout() { return rootPixmap().m_record; }
     /// These two leave a PNG file that is not decoded yet as it is, and read its header and trim record instead: a
     /// widget can take its size before its pixels are decoded with others. Damaged pixels fail only when decoded.
     bool hasPixels();
     FSize getSize();
-    float getScale() { return pixelData().scale; }
-    FPointF getPivot() { return pixelData().pivot; }
+    float getScale() { return pixelLayout().scale; }
+    FPointF getPivot() { return pixelLayout().pivot; }
     /// `y` counts from the bottom row. Transparent outside the stored part.
-    FColor getPixel(int x, int y) { return pixelData().getPixel(x, y); }
+    FColor getPixel(int x, int y);
+    /// Whether the pixel's alpha is at least `alpha`. For `k_hitAlpha`, a picture whose hits are tested against its
+    /// alpha keeps the answer when it lets its pixels go.
+    bool reachesAlpha(int x, int y, int alpha);
+
+    /// For the graphics, once they have made the root's texture: a picture that is as its file decodes then needs its
+    /// pixels only to be read back, which is rare. It lets them go, and keeps which reach `k_hitAlpha` if it is
+    /// hit-tested; a read decodes them again, and the texture stays.
+    void letPixelsGo();
+    bool havePixelsGone() { return rootPixmap().m_pixelsGone; }
 
     /// These three load nothing.
     const PixelRecord& rootPixelRecord() const { return root().m_record; }
@@ -78,7 +95,15 @@ private:
     /// Nothing for a pixmap that is decoded, or is not a PNG file.
     std::optional<FSize> sizeBeforeDecoding();
 
+    void decodeAgain();
+
     PixelRecord m_record;
+    /// While the pixels of a hit-tested picture are let go, a bit for each stored pixel, rows as in the record and
+    /// each begun on a byte of its own: whether its alpha reaches `k_hitAlpha`.
+    Bytes m_hits;
+    bool m_pixelsGone = false;
+    /// The pixels are those that the file decodes to, unchanged since.
+    bool m_asDecoded = false;
     std::optional<FPointF> m_chosenPivot;
     FHandle<FMaterial> m_material;
     FHandle<FPixmap> m_sourcePixmap;

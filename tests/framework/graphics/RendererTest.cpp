@@ -2,6 +2,8 @@
 #include "framework/core/FMemoryManager.h"
 #include "framework/graphics/FMaterial.h"
 #include "framework/media/FFont.h"
+#include "framework/media/image/ImageWriters.h"
+#include "framework/media/image/PixmapModules.h"
 #include "support/Drawing.h"
 #include "support/Failures.h"
 
@@ -235,6 +237,64 @@ TEST_F(Renderer, ATextureMadeBesideTheFramesIsTheOneDrawn)
     EXPECT_EQ(countWrong(picture, {0, 0, 50, 40}, placedAt(aside, {5, 5})), 0);
     EXPECT_EQ(countWrong(picture, {55, 0, 90, 40}, placedAt(onTheMainThread, {60, 5})), 0);
     EXPECT_EQ(videoMemory(), (37 * 21 + 16 * 16) * 4);
+}
+
+TEST_F(Renderer, APictureAsItsFileDecodesLetsItsPixelsGoOnceItsTextureIsMadeAndKeepsItsHits)
+{
+    const FPngModule decoder;
+    // Alpha on both sides of the least that hits, trimmed so that clear pixels lie round what is stored.
+    Bitmap image({13, 7});
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 13; ++x)
+            image.at(x, y) = FColor::rgba(x * 19, y * 30, 90, (x * 7 + y * 5) % 48 + (x % 4 == 0 ? 200 : 0));
+    const Bytes file = writePng(image, TrimRecord{{2, 1}, {16, 9}});
+    const auto fromFile = [&](bool hitTested) {
+        auto pixmap = makeHandle<FPixmap>(makeMemoryFile("a.png", file));
+        pixmap->setPixelHitTest(hitTested);
+        return pixmap;
+    };
+    const auto hitTested = fromFile(true), shown = fromFile(false), changed = fromFile(true);
+    changed->copyAlpha(*fromFile(false));
+    const auto made = makeNoise({13, 7});
+    const std::vector pictures{hitTested, shown, changed, made};
+    const auto drawAll = [&](FRenderer& r) {
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            r.drawImageAt(pictures[i], {static_cast<int>(20 * i), 0});
+    };
+    const auto videoMemory = [start = FMemoryManager::figures().videoMemory] {
+        return FMemoryManager::figures().videoMemory - start;
+    };
+
+    const platform::Picture first = paint(drawAll);
+    const std::int64_t textures = videoMemory();
+    EXPECT_GT(textures, 0);
+    for (const auto& [picture, gone] : {std::pair{hitTested, true}, {shown, true}, {changed, false}, {made, false}}) {
+        EXPECT_EQ(picture->havePixelsGone(), gone);
+        EXPECT_EQ(picture->rootPixelRecord().pixels.empty(), gone);
+    }
+
+    // Against the alpha of the picture as it was made, the stored part placed in the whole from the bottom row.
+    int hits = 0;
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const int fromTop = 8 - y;
+            const bool stored = x >= 2 && x < 15 && fromTop >= 1 && fromTop < 8;
+            const bool hit = stored && image.at(x - 2, fromTop - 1).a >= k_hitAlpha;
+            hits += hit;
+            EXPECT_EQ(hitTested->reachesAlpha(x, y, k_hitAlpha), hit) << x << ", " << y;
+        }
+    EXPECT_GT(hits, 20);
+    EXPECT_LT(hits, 13 * 7);
+    EXPECT_TRUE(hitTested->havePixelsGone());
+    EXPECT_EQ(paint(drawAll).pixels, first.pixels);
+
+    // Any other read decodes the pixels again, as they were, and the textures stay.
+    EXPECT_EQ(hitTested->reachesAlpha(2, 1, 240), image.at(0, 6).a >= 240);
+    EXPECT_FALSE(hitTested->havePixelsGone());
+    EXPECT_EQ(toBitmap(shown->pixelData()), toBitmap(fromFile(false)->pixelData()));
+    EXPECT_FALSE(shown->havePixelsGone());
+    EXPECT_EQ(paint(drawAll).pixels, first.pixels);
+    EXPECT_EQ(videoMemory(), textures);
 }
 
 TEST(MultisampledRenderer, SmoothsSlantedEdgesAndLeavesImagesExact)

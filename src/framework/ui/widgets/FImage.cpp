@@ -63,7 +63,7 @@ bool FImage::hitsPixel(FPixmap& pixels, FPoint local) const
     const FSize size = pixels.getSize();
     const auto column = static_cast<int>(std::int64_t{size.width} * local.x / getWidth());
     const auto row = static_cast<int>(std::int64_t{size.height} * local.y / getHeight());
-    return pixels.getPixel(column, size.height - 1 - row).a >= m_alphaThreshold;
+    return pixels.reachesAlpha(column, size.height - 1 - row, m_alphaThreshold);
 }
 
 void FImage::draw(FRenderer& renderer)

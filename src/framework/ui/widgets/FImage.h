@@ -38,5 +38,5 @@ private:
     FAssetUse<FPixmap> m_mask;
     BlendMode m_blendMode = BlendMode::k_alpha;
     Flip m_flip = Flip::k_none;
-    int m_alphaThreshold = 32;
+    int m_alphaThreshold = k_hitAlpha;
 };
