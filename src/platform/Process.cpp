@@ -31,6 +31,11 @@ void shareOneHeap()
     mallopt(M_ARENA_MAX, 1);
 }
 
+void returnFreeHeap()
+{
+    malloc_trim(0);
+}
+
 void lowerThreadPriority()
 {
     constexpr int k_nicest = 19;

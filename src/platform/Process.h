@@ -19,6 +19,9 @@ MemoryUse residentMemory();
 /// a heap each, every one of them kept room for the largest share of pictures that it had ever decoded.
 void shareOneHeap();
 
+/// Gives the system back the pages of the heap that hold nothing, wherever they lie in it.
+void returnFreeHeap();
+
 /// From now on the calling thread runs only when others have nothing to do.
 void lowerThreadPriority();
 

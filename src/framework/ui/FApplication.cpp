@@ -13,6 +13,7 @@
 #include "framework/ui/FInputModule.h"
 #include "framework/ui/screen/FScreen.h"
 #include "framework/ui/screen/FScreenModule.h"
+#include "platform/Process.h"
 
 #include <algorithm>
 #include <utility>
@@ -291,6 +292,9 @@ void FApplication::decodePicturesOf(FScreen& screen, const std::vector<FHandle<F
     if (!unloaded.empty()) {
         // The current screen goes on drawing meanwhile: pictures guard their own loading.
         const FSceneLock::Released released(m_callQueue.sceneLock());
+        // The screen before has gone, but the heap keeps the room that it freed resident, in blocks mostly smaller than
+        // the coming pictures and their textures, which would take new room beside it.
+        platform::returnFreeHeap();
         decodeTogether(unloaded);
     }
 }
