@@ -140,6 +140,8 @@ void GlDevice::close()
     m_releaseQueue->close();
     m_releaseQueue.reset();
     m_flatPass.clear();
+    m_flatPass.forgetStill();
+    m_stillCopy.reset();
     m_programs.clear();
     m_effect.reset();
     m_kept.reset();
@@ -207,6 +209,12 @@ void GlDevice::beginFrame()
         m_kept.reset();
         m_keptNumber = 0;
     }
+    // The 2D's still bottom is taken again only once it has stood still for two frames, so its copy is kept longer.
+    constexpr int k_framesToKeepStillUnused = 30;
+    if (m_stillCopy && ++m_framesStillUnused > k_framesToKeepStillUnused) {
+        m_stillCopy.reset();
+        m_flatPass.forgetStill();
+    }
     // In software, copying the finished picture into the window costs a fifth of a frame of a pricing game, so where
     // the window shows it pixel for pixel, at one sample a pixel, the frame is drawn there in the first place. Copies
     // of a view go between targets of one format, so while they are wanted the frame is drawn into the target.
@@ -236,7 +244,8 @@ void GlDevice::drawTriangles(std::span<const FlatVertex> vertices, const Texture
     const std::optional<GLuint> name = nameOf(texture);
     if (!name)
         return;
-    m_flatPass.add(vertices, {*name, blend}, texture ? static_cast<const GlTexture*>(texture)->alphaMap() : nullptr);
+    const auto* own = static_cast<const GlTexture*>(texture);
+    m_flatPass.add(vertices, {*name, blend}, own ? own->alphaMap() : nullptr, own ? own->serial() : 0);
 }
 
 void GlDevice::flushTriangles()
@@ -244,7 +253,17 @@ void GlDevice::flushTriangles()
     if (m_flatPass.isEmpty())
         return;
     const FSize size = m_pictureSize;
-    m_flatPass.build(size);
+    // Only the first 2D of a frame, onto the cleared picture, can stand still from frame to frame.
+    const bool ontoBlank = m_isBlank;
+    if (ontoBlank && (!m_stillCopy || m_stillCopy->size() != size || m_stillFromWindow != m_drawsIntoWindow))
+        m_flatPass.forgetStill();
+    m_flatPass.build(size, ontoBlank);
+    // Without multisampling the copy is a texture, drawn back with the rest; a copy back would have the driver finish
+    // all that it has been given first. With multisampling it is copied back, sample for sample.
+    if (m_flatPass.still() == FlatPass::Still::k_putBack && m_stillCopy->texture()) {
+        m_flatPass.drawBack(m_stillCopy->texture());
+        m_framesStillUnused = 0;
+    }
     const std::span vertices = m_flatPass.vertices();
     m_isBlank = false;
     glViewport(0, 0, size.width, size.height);
@@ -257,7 +276,9 @@ void GlDevice::flushTriangles()
 
     GLint first = 0;
     const GlProgram* inUse = nullptr;
+    std::size_t batch = 0;
     for (const auto& [state, vertexCount] : m_flatPass.batches()) {
+        useStillCopy(batch++);
         if (const GlProgram* wanted = &program(GlProgram::k_flat, state.texture != 0); wanted != inUse) {
             inUse = wanted;
             inUse->useFlat(size);
@@ -269,9 +290,27 @@ void GlDevice::flushTriangles()
         glDrawArrays(GL_TRIANGLES, first, vertexCount);
         first += vertexCount;
     }
+    useStillCopy(batch);
     glBindSampler(0, 0);
     glEnable(GL_BLEND);
     m_flatPass.clear();
+}
+
+void GlDevice::useStillCopy(std::size_t batch)
+{
+    const FlatPass::Still still = m_flatPass.still();
+    if (still == FlatPass::Still::k_take && batch == m_flatPass.stillBatches()) {
+        if (!m_stillCopy || m_stillCopy->size() != m_pictureSize)
+            m_stillCopy.emplace(m_pictureSize, m_features.samples);
+        m_stillCopy->takeFrom(drawnFramebuffer(), fromBottom(m_flatPass.stillArea()));
+        m_stillFromWindow = m_drawsIntoWindow;
+    } else if (still == FlatPass::Still::k_putBack && batch == 0 && !m_stillCopy->texture()) {
+        m_stillCopy->putInto(drawnFramebuffer(), fromBottom(m_flatPass.stillArea()));
+    } else {
+        return;
+    }
+    m_framesStillUnused = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, drawnFramebuffer());
 }
 
 FRect GlDevice::fromBottom(const FRect& area) const

@@ -68,6 +68,9 @@ private:
     /// In the driver's rows, which count from the bottom.
     FRect fromBottom(const FRect& area) const;
     void drawIntoWindow();
+    GLuint drawnFramebuffer() const { return m_drawsIntoWindow ? 0 : m_target->framebuffer(); }
+    /// Puts back or takes the copy of the still bottom of the 2D, as the flat pass asks, before the batch numbered.
+    void useStillCopy(std::size_t batch);
     /// Flushes the 2D triangles and sets the viewport, the clip, the depth test and culling for a mesh.
     void beginMeshDraw();
 
@@ -92,6 +95,10 @@ private:
     GLuint m_flatBuffer = 0;
     GLuint m_exactSampler = 0;
     FlatPass m_flatPass;
+    /// What the flat pass's still bottom drew, and whether it was taken from the window.
+    std::optional<GlColorCopy> m_stillCopy;
+    bool m_stillFromWindow = false;
+    int m_framesStillUnused = 0;
     FSize m_pictureSize;
     /// Into the window's own buffers, and not into `m_target`.
     bool m_drawsIntoWindow = false;

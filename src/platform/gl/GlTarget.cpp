@@ -100,3 +100,59 @@ void GlTarget::copyInto(const GlTarget& other, const FRect& area) const
 }
 
 } // namespace platform
+
+namespace platform {
+namespace {
+
+void copyColor(GLuint from, GLuint to, const FRect& area)
+{
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(area.left, area.top, area.right, area.bottom, area.left, area.top, area.right, area.bottom,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+} // namespace
+
+GlColorCopy::GlColorCopy(FSize size, int samples) : m_size(size)
+{
+    glGenFramebuffers(1, &m_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    if (samples > 1) {
+        glGenRenderbuffers(1, &m_renderbuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_renderbuffer);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGB8, size.width, size.height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_renderbuffer);
+    } else {
+        // Unsized and given as BGRA, the order that a software driver keeps for the window.
+        glGenTextures(1, &m_texture);
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.width, size.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture, 0);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        release();
+        throw std::runtime_error("No copy of the picture's size");
+    }
+}
+
+void GlColorCopy::release()
+{
+    glDeleteFramebuffers(1, &m_framebuffer);
+    glDeleteTextures(1, &m_texture);
+    glDeleteRenderbuffers(1, &m_renderbuffer);
+    m_framebuffer = m_texture = m_renderbuffer = 0;
+}
+
+void GlColorCopy::takeFrom(GLuint framebuffer, const FRect& area) const
+{
+    copyColor(framebuffer, m_framebuffer, area);
+}
+
+void GlColorCopy::putInto(GLuint framebuffer, const FRect& area) const
+{
+    copyColor(m_framebuffer, framebuffer, area);
+}
+
+} // namespace platform
