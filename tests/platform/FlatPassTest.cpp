@@ -165,7 +165,7 @@ TEST_F(StillBottom, IsDrawnBackAsATextureRoundWhatCoversIt)
     pass.clear();
     frame.addTo(pass);
     pass.build(k_picture, true);
-    pass.drawBack(k_copy);
+    pass.drawBack(k_copy, false);
     ASSERT_EQ(pass.still(), Still::k_putBack);
     ASSERT_EQ(pass.batches().size(), 2u);
     const FlatPass::Batch& copy = pass.batches().front();

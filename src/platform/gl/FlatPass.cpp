@@ -200,14 +200,15 @@ void FlatPass::finishTaking(std::size_t bottomPieces, std::size_t restBatches, F
 
 /// The copy is a texture of the picture's size, bottom row first. Drawn pixel for pixel, opaque, it puts back the
 /// very bytes, and it need not go where something opaque will cover it.
-void FlatPass::drawBack(unsigned texture)
+void FlatPass::drawBack(unsigned texture, bool topRowFirst)
 {
     const FSize picture = m_kept.picture;
     const FRect& area = m_kept.area;
     const auto corner = [&](int x, int y) {
         return FlatVertex{toFloat({x, y}),
                           {static_cast<float>(x) / static_cast<float>(picture.width),
-                           1 - static_cast<float>(y) / static_cast<float>(picture.height)},
+                           topRowFirst ? static_cast<float>(y) / static_cast<float>(picture.height)
+                                       : 1 - static_cast<float>(y) / static_cast<float>(picture.height)},
                           0xFFFFFFFF};
     };
     const Quad copy{corner(area.left, area.top), corner(area.right, area.bottom)};
@@ -222,9 +223,13 @@ void FlatPass::drawBack(unsigned texture)
                 std::ranges::copy(copy.within({x, y, end, y + 1}).triangles(), std::back_inserter(quads));
         }
     }
-    m_vertices.insert(m_vertices.begin(), quads.begin(), quads.end());
+    std::size_t first = 0;
+    for (const Batch& batch : std::span(m_batches).first(m_stillBatches))
+        first += batch.vertexCount;
+    m_vertices.insert(m_vertices.begin() + static_cast<std::ptrdiff_t>(first), quads.begin(), quads.end());
     const State state{.texture = texture, .opaque = true, .pixelExact = true};
-    m_batches.insert(m_batches.begin(), {state, static_cast<int>(quads.size())});
+    m_batches.insert(m_batches.begin() + static_cast<std::ptrdiff_t>(m_stillBatches),
+                     {state, static_cast<int>(quads.size())});
 }
 
 FRect FlatPass::tilesUnder(std::span<const FlatVertex> vertices) const

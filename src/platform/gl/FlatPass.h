@@ -45,9 +45,10 @@ public:
     /// With `k_putBack`, the batches draw only what lies over the copy, which goes back first. With `k_take`, the
     /// first `stillBatches` draw what the copy is to hold, and it is taken after them.
     Still still() const { return m_still; }
-    /// After a `build` that puts the copy back, for a copy that is a texture of the picture's size, bottom row first:
-    /// a first batch of its own draws it back wherever nothing opaque will cover it, and then nothing else need.
-    void drawBack(unsigned texture);
+    /// After a `build` that puts the copy back or takes it, for a copy that is a texture of the picture's size: a
+    /// batch of its own, next after the first `stillBatches`, draws it back wherever nothing opaque will cover it, and
+    /// nothing else need put it back. Taken so, the copy is drawn into by those first batches in the first place.
+    void drawBack(unsigned texture, bool topRowFirst);
     std::size_t stillBatches() const { return m_stillBatches; }
     /// The pixels that the copy holds, within the picture.
     const FRect& stillArea() const { return m_kept.area; }

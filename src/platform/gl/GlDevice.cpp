@@ -100,6 +100,7 @@ void GlDevice::readFeatures()
                   .videoMemory = queryVideoMemory()};
     m_hasDxt1 = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
     m_windowHasDepth = m_context->hasWindow() && windowHasDepth();
+    m_hasClipControl = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
 }
 
 void GlDevice::setUp()
@@ -259,9 +260,21 @@ void GlDevice::flushTriangles()
         m_flatPass.forgetStill();
     m_flatPass.build(size, ontoBlank);
     // Without multisampling the copy is a texture, drawn back with the rest; a copy back would have the driver finish
-    // all that it has been given first. With multisampling it is copied back, sample for sample.
-    if (m_flatPass.still() == FlatPass::Still::k_putBack && m_stillCopy->texture()) {
-        m_flatPass.drawBack(m_stillCopy->texture());
+    // all that it has been given first. With multisampling it is copied back, sample for sample. For the window, the
+    // still bottom is drawn into the copy in the first place, the way up that the driver draws the window, which
+    // gives the same bits: copying out of the window instead has the driver hold about 9 MB more.
+    const FlatPass::Still still = m_flatPass.still();
+    m_stillDrawnInto =
+        still == FlatPass::Still::k_take && m_drawsIntoWindow && m_features.samples == 1 && m_hasClipControl;
+    if (m_stillDrawnInto) {
+        if (!m_stillCopy || m_stillCopy->size() != size) {
+            m_stillCopy.emplace(size, m_features.samples);
+            glBindFramebuffer(GL_FRAMEBUFFER, drawnFramebuffer());
+        }
+        m_stillFromWindow = true;
+    }
+    if (m_stillDrawnInto || (still == FlatPass::Still::k_putBack && m_stillCopy->texture())) {
+        m_flatPass.drawBack(m_stillCopy->texture(), m_stillFromWindow);
         m_framesStillUnused = 0;
     }
     const std::span vertices = m_flatPass.vertices();
@@ -299,11 +312,22 @@ void GlDevice::flushTriangles()
 void GlDevice::useStillCopy(std::size_t batch)
 {
     const FlatPass::Still still = m_flatPass.still();
+    if (m_stillDrawnInto) {
+        if (batch == 0) {
+            m_stillCopy->bind();
+            glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+            glClear(GL_COLOR_BUFFER_BIT);
+        } else if (batch == m_flatPass.stillBatches()) {
+            glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+            glBindFramebuffer(GL_FRAMEBUFFER, drawnFramebuffer());
+        }
+        return;
+    }
     if (still == FlatPass::Still::k_take && batch == m_flatPass.stillBatches()) {
         if (!m_stillCopy || m_stillCopy->size() != m_pictureSize)
             m_stillCopy.emplace(m_pictureSize, m_features.samples);
         m_stillCopy->takeFrom(drawnFramebuffer(), fromBottom(m_flatPass.stillArea()));
-        m_stillFromWindow = m_drawsIntoWindow;
+        m_stillFromWindow = false;
     } else if (still == FlatPass::Still::k_putBack && batch == 0 && !m_stillCopy->texture()) {
         m_stillCopy->putInto(drawnFramebuffer(), fromBottom(m_flatPass.stillArea()));
     } else {

@@ -97,7 +97,11 @@ private:
     FlatPass m_flatPass;
     /// What the flat pass's still bottom drew, and whether it was taken from the window.
     std::optional<GlColorCopy> m_stillCopy;
+    /// For the window, drawn into it the way up that the window is, top row first; copied out of the target else.
     bool m_stillFromWindow = false;
+    /// This frame draws its still bottom into the copy.
+    bool m_stillDrawnInto = false;
+    bool m_hasClipControl = false;
     int m_framesStillUnused = 0;
     FSize m_pictureSize;
     /// Into the window's own buffers, and not into `m_target`.

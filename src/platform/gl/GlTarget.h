@@ -40,8 +40,8 @@ private:
     std::vector<GLuint> m_renderbuffers;
 };
 
-/// A copy of the colour of a framebuffer, or of part of it, to be put back into the same place. Without multisampling
-/// its pixels are stored in the order of the window's, so that copying them is copying memory.
+/// A copy of the colour of a framebuffer, or of part of it, to be put back into the same place, or a picture drawn to
+/// be put into one. Without multisampling it is a texture.
 class GlColorCopy {
 public:
     GlColorCopy(FSize size, int samples);
@@ -52,6 +52,8 @@ public:
     FSize size() const { return m_size; }
     /// Without multisampling, the copy's texture, bottom row first; 0 with it.
     GLuint texture() const { return m_texture; }
+    /// For drawing into the copy.
+    void bind() const { glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer); }
     /// Rows count from the bottom. Both leave the two framebuffers bound for reading and drawing.
     void takeFrom(GLuint framebuffer, const FRect& area) const;
     void putInto(GLuint framebuffer, const FRect& area) const;
