@@ -29,6 +29,12 @@ MemoryUse residentMemory()
 void shareOneHeap()
 {
     mallopt(M_ARENA_MAX, 1);
+    // Left to itself, the library serves such blocks from the heap once it has freed one that it had mapped, and the
+    // room of a screen's pictures then stays resident after them. Fixing that size would also leave the one above
+    // which the top of the heap is given back at its least, and the driver's buffers would be faulted in every frame.
+    constexpr int k_largeBlock = 4 << 20;
+    mallopt(M_MMAP_THRESHOLD, k_largeBlock);
+    mallopt(M_TRIM_THRESHOLD, k_largeBlock);
 }
 
 void returnFreeHeap()
