@@ -18,6 +18,68 @@ namespace {
 
 constexpr std::uint32_t k_red = 0xFFFF0000, k_green = 0xFF00FF00, k_blue = 0xFF0000FF, k_dark = 0;
 
+/// The offscreen device, counting the meshes that it is asked to draw.
+class CountingDevice final : public platform::DrawingDevice {
+public:
+    int meshDraws = 0;
+
+    void open(platform::Window& window) override { m_device->open(window); }
+    void close() override { m_device->close(); }
+    platform::DeviceFeatures features() const override { return m_device->features(); }
+    std::int64_t videoMemoryInUse() const override { return m_device->videoMemoryInUse(); }
+    std::unique_ptr<platform::Texture> createTexture(const platform::TextureImage& image) override
+    {
+        return m_device->createTexture(image);
+    }
+    std::unique_ptr<platform::Texture> createTextureAside(const platform::TextureImage& image) override
+    {
+        return m_device->createTextureAside(image);
+    }
+    std::unique_ptr<platform::Mesh> createMesh(std::span<const platform::MeshVertex> vertices,
+                                               std::span<const std::uint16_t> indices) override
+    {
+        return m_device->createMesh(vertices, indices);
+    }
+    void beginFrame() override { m_device->beginFrame(); }
+    void drawTriangles(std::span<const platform::FlatVertex> vertices, const platform::Texture* texture,
+                       BlendMode blend) override
+    {
+        m_device->drawTriangles(vertices, texture, blend);
+    }
+    void setViewport(const FRect& area) override { m_device->setViewport(area); }
+    FRect viewport() const override { return m_device->viewport(); }
+    void clearDepth() override { m_device->clearDepth(); }
+    void drawMesh(const platform::Mesh& mesh, const platform::MeshState& state) override
+    {
+        ++meshDraws;
+        m_device->drawMesh(mesh, state);
+    }
+    bool drawsOpaque(const platform::Mesh& mesh, const platform::MeshState& state) const override
+    {
+        return m_device->drawsOpaque(mesh, state);
+    }
+    std::unique_ptr<platform::Mesh> createStreamingMesh(std::size_t capacity) override
+    {
+        return m_device->createStreamingMesh(capacity);
+    }
+    const platform::ShadingEffect& shadingEffect() override { return m_device->shadingEffect(); }
+    void drawShaded(const platform::Mesh& mesh, const platform::ShadedDraw& draw) override
+    {
+        m_device->drawShaded(mesh, draw);
+    }
+    bool isBlank() const override { return m_device->isBlank(); }
+    std::uint64_t keepViewport() override { return m_device->keepViewport(); }
+    bool isKept(std::uint64_t copy) const override { return m_device->isKept(copy); }
+    void restoreViewport(std::uint64_t copy, const FRect& spared) override { m_device->restoreViewport(copy, spared); }
+    void clearPicture() override { m_device->clearPicture(); }
+    void clipMeshes(const FRect& area) override { m_device->clipMeshes(area); }
+    void present() override { m_device->present(); }
+    platform::Picture readPicture() override { return m_device->readPicture(); }
+
+private:
+    std::unique_ptr<platform::DrawingDevice> m_device = platform::makeOffscreenDevice();
+};
+
 /// Read back from the real device. At the origin one unit is 10 pixels, and the middle of the view is (100, 100).
 class Scene : public testing::Test {
 protected:
@@ -70,7 +132,12 @@ protected:
         });
     }
 
-    EngineRig m_rig{{.preparePlatform = drawOffscreen}};
+    CountingDevice* m_device = nullptr;
+    EngineRig m_rig{{.preparePlatform = [this](platform::Platform& machine) {
+        auto device = std::make_unique<CountingDevice>();
+        m_device = device.get();
+        machine.drawingDevice = std::move(device);
+    }}};
 };
 
 TEST_F(Scene, AnAvatarMovesBetween2DLayersAndDisturbsNeither)
@@ -116,6 +183,30 @@ TEST_F(Scene, ChangingAPartChangesOnlyThatPart)
     EXPECT_THAT(m_rig.show(*scene).at(100, 60), hasColor(k_dark));
     avatar.reset();
     EXPECT_THAT(m_rig.show(*scene).at(100, 140), hasColor(k_dark));
+}
+
+TEST_F(Scene, AFigureWhollyOutsideTheViewIsNotDrawn)
+{
+    const auto scene = m_rig.makeScene();
+    const auto avatar = makeAvatar(*scene);
+    // Its parts are squares of two units, skinned 2.5 units to the right of where it stands; the view is 20 wide.
+    m_rig.show(*scene, 750);
+    struct Case {
+        float x;
+        int draws;
+        FPoint where; ///< A pixel of the upper part's row, and its colour.
+        std::uint32_t seen;
+    };
+    for (const auto [x, draws, where, seen] :
+         {Case{0, 2, {125, 60}, 0xFF4040}, Case{7.5f, 2, {197, 60}, 0xFF4040}, Case{9, 0, {197, 60}, k_dark},
+          Case{-12.5f, 2, {3, 60}, 0xFF4040}, Case{-30, 0, {3, 60}, k_dark}, Case{30, 0, {197, 60}, k_dark}}) {
+        SCOPED_TRACE(x);
+        avatar->setPosition({x, 0, 0});
+        m_device->meshDraws = 0;
+        const auto picture = m_rig.show(*scene);
+        EXPECT_EQ(m_device->meshDraws, draws);
+        EXPECT_THAT(picture.at(where.x, where.y), hasColor(seen));
+    }
 }
 
 TEST_F(Scene, TransparentModelsAreDrawnLastAndFarthestFirst)

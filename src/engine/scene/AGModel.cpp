@@ -6,6 +6,7 @@
 #include "engine/scene/AGLight.h"
 
 #include <bit>
+#include <ranges>
 
 void AGModel::load(ByteView bytes, AGResourceManager& resources)
 {
@@ -65,6 +66,10 @@ void AGModel::draw(platform::DrawingDevice& device, const FMatrix4& projection)
     prepare(device);
     if (std::ranges::none_of(m_meshes, &AGMesh::hasBuffers))
         return;
+    // A figure that the camera has turned away from still costs the driver all its vertices and triangles, though none
+    // of them can reach a pixel.
+    if (m_skeleton && m_pool.hasSkin() && liesOutside(projection, device.viewport()))
+        return;
 
     const platform::MeshState state = meshState(projection);
     for (const AGMesh& mesh : m_meshes)
@@ -120,16 +125,16 @@ std::vector<std::uint32_t> AGModel::look() const
     return look;
 }
 
-AGModel::Reach AGModel::reach(const FMatrix4& projection, const FRect& viewport) const
+namespace {
+
+/// Where triangles between these points can reach through `m`, the model's place and then the projection (rows are
+/// vectors).
+template <class Points>
+AGModel::Reach projectedReach(const std::array<float, 16>& m, const FRect& viewport, const Points& points)
 {
-    // Rows are vectors: a point goes through the model's place and then the projection.
-    if (std::ranges::none_of(m_meshes, &AGMesh::hasBuffers))
-        return {};
-    const std::array<float, 16> m = (m_modelView * projection).m;
     float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
     float nearest = INFINITY, farthest = -INFINITY;
-    for (const AGVertexBuffer::Point& point : m_pool.points()) {
-        const FVector3 p = point.position;
+    for (const FVector3 p : points) {
         const float w = p.x * m[3] + p.y * m[7] + p.z * m[11] + m[15];
         // A corner behind the eye can throw its triangles anywhere.
         if (!(w > 1e-4f))
@@ -158,4 +163,24 @@ AGModel::Reach AGModel::reach(const FMatrix4& projection, const FRect& viewport)
                      clamped(std::ceil(across(bottom, viewport.top, viewport.height()) + k_spare))};
     // What the near and far planes clip away draws nothing.
     return {area.intersected(viewport), std::max(nearest, 0.0f), std::min(farthest, 1.0f)};
+}
+
+} // namespace
+
+AGModel::Reach AGModel::reach(const FMatrix4& projection, const FRect& viewport) const
+{
+    if (std::ranges::none_of(m_meshes, &AGMesh::hasBuffers))
+        return {};
+    return projectedReach((m_modelView * projection).m, viewport,
+                          m_pool.points() | std::views::transform(&AGVertexBuffer::Point::position));
+}
+
+bool AGModel::liesOutside(const FMatrix4& projection, const FRect& viewport) const
+{
+    // The box round the points is projected rather than the points themselves: a figure is skinned anew every frame.
+    const auto [low, high] = m_pool.bounds();
+    std::array<FVector3, 8> corners;
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        corners[i] = {i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z};
+    return projectedReach((m_modelView * projection).m, viewport, corners).area.isEmpty();
 }

@@ -34,6 +34,7 @@ public:
     void update(int elapsedMs, const FMatrix4& view);
     /// Makes the device's buffers, once, and skins the vertices if the skeleton has moved since. `draw` does it too.
     void prepare(platform::DrawingDevice& device);
+    /// A skinned model that lies wholly outside the device's viewport is not drawn.
     void draw(platform::DrawingDevice& device, const FMatrix4& projection);
 
     /// What its pixels depend on besides the camera's projection, the device and the other models: two draws with
@@ -55,6 +56,8 @@ private:
     void createDeviceObjects(platform::DrawingDevice& device);
     void followSkeleton();
     platform::MeshState meshState(const FMatrix4& projection) const;
+    /// Whether no triangle can reach a pixel of the viewport, as of the last `prepare`.
+    bool liesOutside(const FMatrix4& projection, const FRect& viewport) const;
 
     AGVertexBuffer m_pool;
     std::vector<AGMesh> m_meshes;

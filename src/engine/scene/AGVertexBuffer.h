@@ -22,9 +22,14 @@ public:
     void skin(const AGSkin& skeleton);
     /// As last skinned.
     const std::vector<Point>& points() const { return m_points; }
+    /// The lowest and the highest corner of a box that holds all the points, as last skinned.
+    std::pair<FVector3, FVector3> bounds() const { return m_bounds; }
 
 private:
     std::vector<Point> m_points;
+    std::pair<FVector3, FVector3> m_bounds;
+    /// Of the points that no record names, which stay where they were modelled.
+    std::pair<FVector3, FVector3> m_unskinnedBounds;
     std::vector<Point> m_rest;
     std::vector<ModelFile::SkinRecord> m_records;
     std::size_t m_bonesNeeded = 0;
