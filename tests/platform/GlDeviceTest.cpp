@@ -29,7 +29,7 @@ std::uint32_t at(const Picture& picture, FPoint point)
 
 /// A device open on a window of the picture's size, on a display of its own.
 struct WindowDevice {
-    explicit WindowDevice(std::unique_ptr<DrawingDevice> made = makeWindowDevice()) : device(std::move(made))
+    WindowDevice()
     {
         window.open(k_title, k_screenSize, WindowStyle::k_fixed);
         device->open(window);
@@ -37,26 +37,8 @@ struct WindowDevice {
 
     const VirtualDisplay display{{1024, 768}};
     SdlWindow window;
-    const std::unique_ptr<DrawingDevice> device;
+    const std::unique_ptr<DrawingDevice> device = makeWindowDevice();
 };
-
-/// Pixels of every colour and alpha, in no order.
-std::vector<std::uint8_t> noise(FSize size, std::uint32_t seed)
-{
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.width * size.height * 4));
-    for (std::uint8_t& byte : bytes) {
-        seed = seed * 1664525 + 1013904223;
-        byte = static_cast<std::uint8_t>(seed >> 24);
-    }
-    return bytes;
-}
-
-std::array<FlatVertex, 6> quad(FPointF low, FPointF high, std::uint32_t color = 0xFFFFFFFF)
-{
-    const FlatVertex topLeft{low, {0, 0}, color}, bottomRight{high, {1, 1}, color};
-    const FlatVertex topRight{{high.x, low.y}, {1, 0}, color}, bottomLeft{{low.x, high.y}, {0, 1}, color};
-    return {topLeft, topRight, bottomRight, topLeft, bottomRight, bottomLeft};
-}
 
 } // namespace
 
@@ -177,56 +159,5 @@ TEST(GlDevice, LetsACopyGoOnceTwoFramesHaveNotUsedIt)
             EXPECT_EQ(device->keepViewport(), 0u) << "The frame should have gone into the window";
         }
         device->present();
-    }
-}
-
-// A frame whose 2D begins as the last one's did has that bottom put back from a copy: the pixels must be those that
-// drawing it gives, in the window and in a multisampled picture, and a texture made anew under an old name is drawn.
-TEST(GlDevice, PutsBackTheStillBottomOfThe2DAsDrawingItWould)
-{
-    for (const int samples : {0, 4}) {
-        SCOPED_TRACE(samples);
-        WindowDevice fixture(samples ? makeOffscreenDevice(samples) : makeWindowDevice());
-        DrawingDevice& device = *fixture.device;
-        const std::vector<std::uint8_t> backdropPixels = noise({300, 200}, 1), panelPixels = noise({70, 50}, 2);
-        auto backdrop = device.createTexture({.size = {300, 200}, .levels = {backdropPixels}});
-        const auto panel = device.createTexture({.size = {70, 50}, .levels = {panelPixels}});
-        ASSERT_TRUE(backdrop && panel);
-
-        // Drawn larger and smaller than they are, so that every pixel is filtered; the lamp moves each frame.
-        const auto draw = [&](int lamp, bool withBackdrop = true) {
-            device.beginFrame();
-            if (withBackdrop)
-                device.drawTriangles(quad({0, 0}, {800, 600}), backdrop.get(), BlendMode::k_alpha);
-            device.drawTriangles(quad({123.3f, 77.7f}, {170.1f, 110.2f}), panel.get(), BlendMode::k_alpha);
-            device.drawTriangles(quad(toFloat({lamp, 40}), toFloat({lamp + 15, 55}), 0x80FFFF00), nullptr,
-                                 BlendMode::k_alpha);
-            Picture picture = device.readPicture();
-            device.present();
-            return picture;
-        };
-        const auto drawAfresh = [&](int lamp) {
-            // The frame before shares no bottom with it, so that nothing is kept.
-            draw(lamp, false);
-            return draw(lamp);
-        };
-
-        draw(100);
-        draw(200);
-        const Picture fromCopy = draw(300);
-        EXPECT_TRUE(fromCopy.pixels == drawAfresh(300).pixels);
-        draw(400);
-
-        // Deleted at the next frame, so that the new texture may take its name.
-        backdrop.reset();
-        device.beginFrame();
-        device.present();
-        std::vector<std::uint8_t> plain(300 * 200 * 4, 0xC0);
-        for (std::size_t alpha = 3; alpha < plain.size(); alpha += 4)
-            plain[alpha] = 0xFF;
-        backdrop = device.createTexture({.size = {300, 200}, .levels = {plain}});
-        const Picture anew = draw(500);
-        EXPECT_EQ(at(anew, {600, 400}), 0xFFC0C0C0);
-        EXPECT_TRUE(anew.pixels == drawAfresh(500).pixels);
     }
 }

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <iterator>
 #include <optional>
-#include <utility>
 
 namespace platform {
 namespace {
@@ -13,8 +10,6 @@ namespace {
 constexpr int k_tileSize = 20;
 /// Smaller quads cost less to draw than to cut up.
 constexpr int k_fewestTilesToCut = 16;
-/// A copy that would save less than this share of the picture's pixels is not worth its memory and its copying.
-constexpr int k_leastStillShare = 8;
 
 FPointF cornerOf(FPoint tile)
 {
@@ -81,10 +76,9 @@ struct FlatPass::Quad {
     FlatVertex high;
 };
 
-void FlatPass::add(std::span<const FlatVertex> vertices, const State& state, std::shared_ptr<const AlphaMap> alpha,
-                   std::uint64_t serial)
+void FlatPass::add(std::span<const FlatVertex> vertices, const State& state, std::shared_ptr<const AlphaMap> alpha)
 {
-    m_pieces.push_back({m_added.size(), vertices.size(), state, std::move(alpha), serial});
+    m_pieces.push_back({m_added.size(), vertices.size(), state, std::move(alpha)});
     m_added.insert(m_added.end(), vertices.begin(), vertices.end());
 }
 
@@ -94,142 +88,26 @@ void FlatPass::clear()
     m_added.clear();
 }
 
-void FlatPass::build(FSize picture, bool ontoBlank)
+void FlatPass::build(FSize picture)
 {
     m_tiles = {(picture.width + k_tileSize - 1) / k_tileSize, (picture.height + k_tileSize - 1) / k_tileSize};
     m_hiddenTiles.assign(m_tiles.width * m_tiles.height, false);
     m_vertices.clear();
     m_batches.clear();
-    m_still = Still::k_none;
-    m_stillBatches = 0;
 
-    bool copyMayHold = false;
-    const std::size_t bottom = ontoBlank ? chooseStill(picture, copyMayHold) : 0;
-    std::size_t restBatches = 0;
-    for (std::size_t index = m_pieces.size(); index-- > 0;) {
-        if (index + 1 == bottom) {
-            // All that lies over the still bottom is gathered, and with it what hides parts of the bottom.
-            if (copyMayHold && m_hiddenTiles == m_kept.hiddenAbove) {
-                m_still = Still::k_putBack;
-                break;
-            }
-            m_kept = {.hiddenAbove = m_hiddenTiles};
-            m_still = Still::k_take;
-            restBatches = m_batches.size();
-            m_startBatch = true;
-        }
-        const Piece& piece = m_pieces[index];
-        const auto vertices = std::span(m_added).subspan(piece.first, piece.count);
+    for (auto piece = m_pieces.rbegin(); piece != m_pieces.rend(); ++piece) {
+        const auto vertices = std::span(m_added).subspan(piece->first, piece->count);
         const FRect tiles = tilesUnder(vertices);
         if (isHidden(tiles))
             continue;
         if (const auto quad =
                 tiles.width() * tiles.height() >= k_fewestTilesToCut ? Quad::from(vertices) : std::nullopt)
-            cutUp(piece, *quad, tiles);
+            cutUp(*piece, *quad, tiles);
         else
-            emit(vertices, piece.state);
+            emit(vertices, piece->state);
     }
-    m_startBatch = false;
     std::ranges::reverse(m_vertices);
     std::ranges::reverse(m_batches);
-    if (m_still == Still::k_take)
-        finishTaking(bottom, restBatches, picture);
-    if (ontoBlank) {
-        if (bottom == 0)
-            m_kept = {};
-        m_lastFrame = {m_pieces, m_added};
-    }
-}
-
-std::size_t FlatPass::sameAs(const Pieces& other) const
-{
-    const std::size_t count = std::min(m_pieces.size(), other.pieces.size());
-    std::size_t same = 0;
-    for (; same < count; ++same) {
-        const Piece& a = m_pieces[same];
-        const Piece& b = other.pieces[same];
-        // A texture with no serial could be any.
-        if (a.count != b.count || a.state != b.state || a.serial != b.serial || (a.state.texture && !a.serial) ||
-            std::memcmp(&m_added[a.first], &other.vertices[b.first], a.count * sizeof(FlatVertex)) != 0)
-            break;
-    }
-    return same;
-}
-
-std::size_t FlatPass::chooseStill(FSize picture, bool& copyMayHold) const
-{
-    const std::size_t kept = m_kept.bottom.pieces.size();
-    copyMayHold = kept > 0 && m_kept.picture == picture && sameAs(m_kept.bottom) == kept;
-    return copyMayHold ? kept : sameAs(m_lastFrame);
-}
-
-void FlatPass::finishTaking(std::size_t bottomPieces, std::size_t restBatches, FSize picture)
-{
-    m_stillBatches = m_batches.size() - restBatches;
-    std::size_t vertexCount = 0;
-    for (const Batch& batch : std::span(m_batches).first(m_stillBatches))
-        vertexCount += batch.vertexCount;
-    FPointF low = toFloat({picture.width, picture.height});
-    FPointF high;
-    float shaded = 0;
-    for (std::size_t first = 0; first + 3 <= vertexCount; first += 3) {
-        const auto triangle = std::span(m_vertices).subspan(first, 3);
-        const FPointF a = triangle[1].position - triangle[0].position;
-        const FPointF b = triangle[2].position - triangle[0].position;
-        shaded += std::abs(a.x * b.y - a.y * b.x) / 2;
-        for (const FlatVertex& vertex : triangle) {
-            low = {std::min(low.x, vertex.position.x), std::min(low.y, vertex.position.y)};
-            high = {std::max(high.x, vertex.position.x), std::max(high.y, vertex.position.y)};
-        }
-    }
-    const float pixels = static_cast<float>(picture.width) * static_cast<float>(picture.height);
-    if (shaded * k_leastStillShare < pixels) {
-        m_still = Still::k_none;
-        m_stillBatches = 0;
-        m_kept = {};
-        return;
-    }
-    const Piece& last = m_pieces[bottomPieces - 1];
-    m_kept.bottom = {{m_pieces.begin(), m_pieces.begin() + static_cast<std::ptrdiff_t>(bottomPieces)},
-                     {m_added.begin(), m_added.begin() + static_cast<std::ptrdiff_t>(last.first + last.count)}};
-    m_kept.picture = picture;
-    m_kept.area = FRect{static_cast<int>(std::floor(low.x)), static_cast<int>(std::floor(low.y)),
-                        static_cast<int>(std::ceil(high.x)), static_cast<int>(std::ceil(high.y))}
-                      .intersected(FRect::at({}, picture));
-}
-
-/// The copy is a texture of the picture's size, bottom row first. Drawn pixel for pixel, opaque, it puts back the
-/// very bytes, and it need not go where something opaque will cover it.
-void FlatPass::drawBack(unsigned texture, bool topRowFirst)
-{
-    const FSize picture = m_kept.picture;
-    const FRect& area = m_kept.area;
-    const auto corner = [&](int x, int y) {
-        return FlatVertex{toFloat({x, y}),
-                          {static_cast<float>(x) / static_cast<float>(picture.width),
-                           topRowFirst ? static_cast<float>(y) / static_cast<float>(picture.height)
-                                       : 1 - static_cast<float>(y) / static_cast<float>(picture.height)},
-                          0xFFFFFFFF};
-    };
-    const Quad copy{corner(area.left, area.top), corner(area.right, area.bottom)};
-    const FRect tiles = tilesUnder(copy.triangles());
-    std::vector<FlatVertex> quads;
-    for (int y = tiles.top; y < tiles.bottom; ++y) {
-        const auto hidden = [&](int x) { return m_kept.hiddenAbove[y * m_tiles.width + x] != 0; };
-        for (int x = tiles.left, end = x; x < tiles.right; x = end) {
-            for (end = x + 1; end < tiles.right && hidden(end) == hidden(x);)
-                ++end;
-            if (!hidden(x))
-                std::ranges::copy(copy.within({x, y, end, y + 1}).triangles(), std::back_inserter(quads));
-        }
-    }
-    std::size_t first = 0;
-    for (const Batch& batch : std::span(m_batches).first(m_stillBatches))
-        first += batch.vertexCount;
-    m_vertices.insert(m_vertices.begin() + static_cast<std::ptrdiff_t>(first), quads.begin(), quads.end());
-    const State state{.texture = texture, .opaque = true, .pixelExact = true};
-    m_batches.insert(m_batches.begin() + static_cast<std::ptrdiff_t>(m_stillBatches),
-                     {state, static_cast<int>(quads.size())});
 }
 
 FRect FlatPass::tilesUnder(std::span<const FlatVertex> vertices) const
@@ -308,8 +186,7 @@ void FlatPass::cutUp(const Piece& piece, const Quad& quad, const FRect& tiles)
 /// Everything is gathered backwards, and turned round at the end.
 void FlatPass::emit(std::span<const FlatVertex> vertices, const State& state)
 {
-    const bool apart = std::exchange(m_startBatch, false);
-    if (apart || m_batches.empty() || m_batches.back().state != state)
+    if (m_batches.empty() || m_batches.back().state != state)
         m_batches.push_back({state, 0});
     m_batches.back().vertexCount += static_cast<int>(vertices.size());
     m_vertices.insert(m_vertices.end(), vertices.rbegin(), vertices.rend());

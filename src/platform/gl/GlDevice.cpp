@@ -100,7 +100,6 @@ void GlDevice::readFeatures()
                   .videoMemory = queryVideoMemory()};
     m_hasDxt1 = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
     m_windowHasDepth = m_context->hasWindow() && windowHasDepth();
-    m_hasClipControl = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
 }
 
 void GlDevice::setUp()
@@ -141,8 +140,6 @@ void GlDevice::close()
     m_releaseQueue->close();
     m_releaseQueue.reset();
     m_flatPass.clear();
-    m_flatPass.forgetStill();
-    m_stillCopy.reset();
     m_programs.clear();
     m_effect.reset();
     m_kept.reset();
@@ -210,12 +207,6 @@ void GlDevice::beginFrame()
         m_kept.reset();
         m_keptNumber = 0;
     }
-    // The 2D's still bottom is taken again only once it has stood still for two frames, so its copy is kept longer.
-    constexpr int k_framesToKeepStillUnused = 30;
-    if (m_stillCopy && ++m_framesStillUnused > k_framesToKeepStillUnused) {
-        m_stillCopy.reset();
-        m_flatPass.forgetStill();
-    }
     // In software, copying the finished picture into the window costs a fifth of a frame of a pricing game, so where
     // the window shows it pixel for pixel, at one sample a pixel, the frame is drawn there in the first place. Copies
     // of a view go between targets of one format, so while they are wanted the frame is drawn into the target.
@@ -245,8 +236,7 @@ void GlDevice::drawTriangles(std::span<const FlatVertex> vertices, const Texture
     const std::optional<GLuint> name = nameOf(texture);
     if (!name)
         return;
-    const auto* own = static_cast<const GlTexture*>(texture);
-    m_flatPass.add(vertices, {*name, blend}, own ? own->alphaMap() : nullptr, own ? own->serial() : 0);
+    m_flatPass.add(vertices, {*name, blend}, texture ? static_cast<const GlTexture*>(texture)->alphaMap() : nullptr);
 }
 
 void GlDevice::flushTriangles()
@@ -254,29 +244,7 @@ void GlDevice::flushTriangles()
     if (m_flatPass.isEmpty())
         return;
     const FSize size = m_pictureSize;
-    // Only the first 2D of a frame, onto the cleared picture, can stand still from frame to frame.
-    const bool ontoBlank = m_isBlank;
-    if (ontoBlank && (!m_stillCopy || m_stillCopy->size() != size || m_stillFromWindow != m_drawsIntoWindow))
-        m_flatPass.forgetStill();
-    m_flatPass.build(size, ontoBlank);
-    // Without multisampling the copy is a texture, drawn back with the rest; a copy back would have the driver finish
-    // all that it has been given first. With multisampling it is copied back, sample for sample. For the window, the
-    // still bottom is drawn into the copy in the first place, the way up that the driver draws the window, which
-    // gives the same bits: copying out of the window instead has the driver hold about 9 MB more.
-    const FlatPass::Still still = m_flatPass.still();
-    m_stillDrawnInto =
-        still == FlatPass::Still::k_take && m_drawsIntoWindow && m_features.samples == 1 && m_hasClipControl;
-    if (m_stillDrawnInto) {
-        if (!m_stillCopy || m_stillCopy->size() != size) {
-            m_stillCopy.emplace(size, m_features.samples);
-            glBindFramebuffer(GL_FRAMEBUFFER, drawnFramebuffer());
-        }
-        m_stillFromWindow = true;
-    }
-    if (m_stillDrawnInto || (still == FlatPass::Still::k_putBack && m_stillCopy->texture())) {
-        m_flatPass.drawBack(m_stillCopy->texture(), m_stillFromWindow);
-        m_framesStillUnused = 0;
-    }
+    m_flatPass.build(size);
     const std::span vertices = m_flatPass.vertices();
     m_isBlank = false;
     glViewport(0, 0, size.width, size.height);
@@ -289,9 +257,7 @@ void GlDevice::flushTriangles()
 
     GLint first = 0;
     const GlProgram* inUse = nullptr;
-    std::size_t batch = 0;
     for (const auto& [state, vertexCount] : m_flatPass.batches()) {
-        useStillCopy(batch++);
         if (const GlProgram* wanted = &program(GlProgram::k_flat, state.texture != 0); wanted != inUse) {
             inUse = wanted;
             inUse->useFlat(size);
@@ -303,38 +269,9 @@ void GlDevice::flushTriangles()
         glDrawArrays(GL_TRIANGLES, first, vertexCount);
         first += vertexCount;
     }
-    useStillCopy(batch);
     glBindSampler(0, 0);
     glEnable(GL_BLEND);
     m_flatPass.clear();
-}
-
-void GlDevice::useStillCopy(std::size_t batch)
-{
-    const FlatPass::Still still = m_flatPass.still();
-    if (m_stillDrawnInto) {
-        if (batch == 0) {
-            m_stillCopy->bind();
-            glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
-            glClear(GL_COLOR_BUFFER_BIT);
-        } else if (batch == m_flatPass.stillBatches()) {
-            glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
-            glBindFramebuffer(GL_FRAMEBUFFER, drawnFramebuffer());
-        }
-        return;
-    }
-    if (still == FlatPass::Still::k_take && batch == m_flatPass.stillBatches()) {
-        if (!m_stillCopy || m_stillCopy->size() != m_pictureSize)
-            m_stillCopy.emplace(m_pictureSize, m_features.samples);
-        m_stillCopy->takeFrom(drawnFramebuffer(), fromBottom(m_flatPass.stillArea()));
-        m_stillFromWindow = false;
-    } else if (still == FlatPass::Still::k_putBack && batch == 0 && !m_stillCopy->texture()) {
-        m_stillCopy->putInto(drawnFramebuffer(), fromBottom(m_flatPass.stillArea()));
-    } else {
-        return;
-    }
-    m_framesStillUnused = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, drawnFramebuffer());
 }
 
 FRect GlDevice::fromBottom(const FRect& area) const

@@ -68,9 +68,6 @@ private:
     /// In the driver's rows, which count from the bottom.
     FRect fromBottom(const FRect& area) const;
     void drawIntoWindow();
-    GLuint drawnFramebuffer() const { return m_drawsIntoWindow ? 0 : m_target->framebuffer(); }
-    /// Puts back or takes the copy of the still bottom of the 2D, as the flat pass asks, before the batch numbered.
-    void useStillCopy(std::size_t batch);
     /// Flushes the 2D triangles and sets the viewport, the clip, the depth test and culling for a mesh.
     void beginMeshDraw();
 
@@ -95,14 +92,6 @@ private:
     GLuint m_flatBuffer = 0;
     GLuint m_exactSampler = 0;
     FlatPass m_flatPass;
-    /// What the flat pass's still bottom drew, and whether it was taken from the window.
-    std::optional<GlColorCopy> m_stillCopy;
-    /// For the window, drawn into it the way up that the window is, top row first; copied out of the target else.
-    bool m_stillFromWindow = false;
-    /// This frame draws its still bottom into the copy.
-    bool m_stillDrawnInto = false;
-    bool m_hasClipControl = false;
-    int m_framesStillUnused = 0;
     FSize m_pictureSize;
     /// Into the window's own buffers, and not into `m_target`.
     bool m_drawsIntoWindow = false;

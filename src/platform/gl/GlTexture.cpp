@@ -1,7 +1,6 @@
 #include "platform/gl/GlTexture.h"
 
 #include <algorithm>
-#include <atomic>
 #include <vector>
 
 namespace platform {
@@ -74,9 +73,6 @@ bool hasOnlyOpaquePixels(const TextureImage& image)
 
 GlTexture::GlTexture(std::shared_ptr<GlReleaseQueue> queue, const TextureImage& image) : m_queue(std::move(queue))
 {
-    // Textures are made on several threads.
-    static std::atomic<std::uint64_t> made = 0;
-    m_serial = ++made;
     const bool surface = image.use == TextureImage::k_surface;
     glGenTextures(1, &m_objects.texture);
     glBindTexture(GL_TEXTURE_2D, m_objects.texture);

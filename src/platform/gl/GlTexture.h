@@ -16,8 +16,6 @@ public:
 
     bool isUsable() const { return !m_queue->isClosed(); }
     GLuint name() const { return m_objects.texture; }
-    /// No other texture of the process has it, though a name may come again once its texture is deleted.
-    std::uint64_t serial() const { return m_serial; }
     /// Only a picture has one.
     const std::shared_ptr<const AlphaMap>& alphaMap() const { return m_alphaMap; }
     /// A surface all of whose texels have an alpha of 1; a picture never says so.
@@ -30,7 +28,6 @@ private:
 
     std::shared_ptr<GlReleaseQueue> m_queue;
     GlObjects m_objects;
-    std::uint64_t m_serial;
     std::shared_ptr<const AlphaMap> m_alphaMap;
     bool m_opaque = false;
 };
