@@ -175,6 +175,10 @@ public:
     /// Whether `drawMesh` would leave every pixel that the mesh covers as the mesh alone makes it, whatever was there
     /// before: no blending and no pixel thrown away. False where the device cannot tell.
     virtual bool drawsOpaque(const Mesh& /*mesh*/, const MeshState& /*state*/) const { return false; }
+    /// While sealing, meshes leave the colour as it is and give each pixel that they cover the depth of the near
+    /// plane, so that a mesh drawn there later passes the depth test only where it touches that plane. False, and
+    /// meshes drawn as ever, where the device cannot.
+    virtual bool sealDepth(bool /*sealing*/) { return false; }
 
     /// A mesh of separate triangles, three vertices each, that holds up to `capacity` vertices and draws as many as its
     /// last `rewrite` gave (none at first). Null when the device would not draw it.

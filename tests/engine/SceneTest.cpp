@@ -58,6 +58,7 @@ public:
     {
         return m_device->drawsOpaque(mesh, state);
     }
+    bool sealDepth(bool sealing) override { return m_device->sealDepth(sealing); }
     std::unique_ptr<platform::Mesh> createStreamingMesh(std::size_t capacity) override
     {
         return m_device->createStreamingMesh(capacity);
@@ -530,6 +531,55 @@ TEST_F(Scene, AModelThatChangesNowAndThenIsKeptAsItChanges)
     const std::uint64_t taken = drawFrames(1);
     EXPECT_NE(taken, first);
     EXPECT_EQ(drawFrames(AGStillPicture::k_settledFrames + 2), taken);
+}
+
+TEST_F(Scene, AStillViewInFrontThatHidesWhatItCoversComesFromTheCopy)
+{
+    // The avatar slides behind a desk, a view of its own drawn over the scene after a clear of depth. Where the desk
+    // hides what it covers, the copy holds it over the scene's still models, and the frame shows it without drawing it
+    // again, wherever it lies in depth; a desk that blends is drawn over the frame as ever.
+    struct Case {
+        std::string_view what;
+        float deskDepth;
+        std::uint32_t deskColor;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"in front of it", -1, k_blue, true},
+        {"behind it, in depth", 1, k_blue, true},
+        {"in front of it, where it blends", -1, 0x800000FF, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        m_rig.add("back.mdl", makeSquare({0, 0, 2}, 8, 0xFF808080));
+        ModelFile desk = makeSquare({0, -4, test.deskDepth}, 3, test.deskColor);
+        desk.transparent = test.deskColor >> 24 != 0xFF;
+        const std::string name = fmt::format("desk{}.mdl", &test - cases);
+        m_rig.add(name, desk);
+        const auto scene = m_rig.makeScene({.models = {"back.mdl"}});
+        const auto front = m_rig.makeScene({.models = {name}});
+        const auto avatar = makeAvatar(*scene);
+        bool shown = false;
+        for (int frame = 0; frame < AGStillPicture::k_settledFrames + 3; ++frame) {
+            scene->update(40);
+            front->update(40);
+            const auto seen = m_rig.painter.paint([&](FRenderer& renderer) {
+                scene->draw(*renderer.device(), front.get());
+                shown = scene->stillPicture().showsFront();
+                if (!shown)
+                    front->draw(*renderer.device());
+            });
+            const auto wanted = m_rig.painter.paint([&](FRenderer& renderer) {
+                renderer.fillRect(FColor::rgba(0, 0, 0), {790, 590, 800, 600});
+                scene->draw(*renderer.device(), front.get());
+                front->draw(*renderer.device());
+            });
+            EXPECT_EQ(
+                countWrong(seen, {0, 0, 200, 200}, [&](int x, int y) { return FColor::fromArgb(wanted.at(x, y)); }), 0);
+        }
+        EXPECT_NE(scene->stillPicture().copyInUse(), 0u);
+        EXPECT_EQ(shown, test.shown);
+    }
 }
 
 } // namespace

@@ -51,6 +51,7 @@ public:
     {
         return target().drawsOpaque(mesh, state);
     }
+    bool sealDepth(bool sealing) override { return target().sealDepth(sealing); }
     std::unique_ptr<platform::Mesh> createStreamingMesh(std::size_t capacity) override
     {
         return m_device->createStreamingMesh(capacity);

@@ -79,16 +79,25 @@ void AGScene::update(int elapsedMs)
         model->update(elapsedMs, view);
 }
 
-void AGScene::draw(platform::DrawingDevice& device)
+std::vector<FHandle<AGModel>> AGScene::modelsToDraw()
 {
-    if (!m_camera)
-        return;
-    m_camera->apply(device);
-
     std::vector<FHandle<AGModel>> models = holdLiving(m_models);
     // A camera that looks straight down, or at itself, gives depths that cannot be sorted.
     std::erase_if(models,
                   [](const auto& model) { return !model->isVisible() || std::isnan(drawingOrder(model).second); });
     std::ranges::stable_sort(models, {}, drawingOrder);
-    m_stillPicture.draw(device, models, m_camera->projection());
+    return models;
+}
+
+void AGScene::draw(platform::DrawingDevice& device, AGScene* front)
+{
+    if (!m_camera)
+        return;
+    m_camera->apply(device);
+
+    std::vector<FHandle<AGModel>> inFront;
+    if (front && front->m_camera && front->m_camera->viewport() == m_camera->viewport() &&
+        front->m_camera->projection().m == m_camera->projection().m)
+        inFront = front->modelsToDraw();
+    m_stillPicture.draw(device, modelsToDraw(), m_camera->projection(), inFront);
 }

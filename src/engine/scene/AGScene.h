@@ -37,9 +37,16 @@ public:
     void update(int elapsedMs);
     /// Opaque models nearest first, then transparent ones farthest first. Leaves the device with the camera's
     /// viewport. Without a camera nothing is drawn. Models that stand still are drawn from a copy when they can be.
-    void draw(platform::DrawingDevice& device);
+    ///
+    /// `front` is a scene to be drawn over this one: where its camera has the same viewport and projection, its models
+    /// may go into the copy too, and where `stillPicture().showsFront()` then tells that the picture shows it, it
+    /// need not be drawn, if nothing else is drawn in between. Otherwise drawing it gives the same picture as ever.
+    void draw(platform::DrawingDevice& device, AGScene* front = nullptr);
 
 private:
+    /// Those that are drawn, in their order.
+    std::vector<FHandle<AGModel>> modelsToDraw();
+
     FHandle<AGBackground> m_background;
     FHandle<AGCamera> m_camera;
     FHandle<const AGLight> m_light;

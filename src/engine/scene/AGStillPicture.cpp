@@ -6,6 +6,10 @@
 
 namespace {
 
+/// The depth buffer keeps 24 bits, and the device projects the points by itself; the margin covers the rounding of
+/// both.
+constexpr float k_depthSpare = 1.0f / 65536;
+
 bool isSame(const FWeakHandle<AGModel>& entry, const FHandle<AGModel>& model)
 {
     return !entry.owner_before(model) && !model.owner_before(entry);
@@ -27,15 +31,16 @@ FRect unite(const std::vector<AGModel::Reach>& reaches)
 
 } // namespace
 
-std::vector<AGStillPicture::Entry> AGStillPicture::lookAt(const std::vector<FHandle<AGModel>>& models) const
+std::vector<AGStillPicture::Entry> AGStillPicture::lookAt(const std::vector<FHandle<AGModel>>& models,
+                                                          const std::vector<Entry>& lastFrame)
 {
     std::vector<Entry> now;
     now.reserve(models.size());
     for (const FHandle<AGModel>& model : models) {
         Entry& entry = now.emplace_back(model, model->look());
         const auto last =
-            std::ranges::find_if(m_lastFrame, [&](const Entry& earlier) { return isSame(earlier.model, model); });
-        if (last == m_lastFrame.end())
+            std::ranges::find_if(lastFrame, [&](const Entry& earlier) { return isSame(earlier.model, model); });
+        if (last == lastFrame.end())
             continue;
         if (last->look == entry.look) {
             entry.framesStill = last->framesStill + 1;
@@ -69,31 +74,72 @@ std::optional<std::vector<bool>> AGStillPicture::findKept(const std::vector<Entr
     return kept;
 }
 
+bool AGStillPicture::canKeepFront(platform::DrawingDevice& device, const std::vector<FHandle<AGModel>>& front,
+                                  const std::vector<Entry>& now, const FMatrix4& projection, int framesStill)
+{
+    if (front.empty())
+        return false;
+    for (std::size_t i = 0; i < front.size(); ++i)
+        if (now[i].framesStill < framesStill || !front[i]->isOpaque(device, projection))
+            return false;
+    return true;
+}
+
+bool AGStillPicture::isFrontKept(platform::DrawingDevice& device, const std::vector<FHandle<AGModel>>& front,
+                                 const std::vector<Entry>& now, const FMatrix4& projection) const
+{
+    // A view in front that has settled had better be in the copy too.
+    if (m_keptFront.empty())
+        return !canKeepFront(device, front, now, projection, k_settledFrames);
+    if (now.size() != m_keptFront.size())
+        return false;
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (!isSame(m_keptFront[i].model, front[i]) || m_keptFront[i].look != now[i].look)
+            return false;
+    return true;
+}
+
+bool AGStillPicture::isFrontAhead(const std::vector<AGModel::Reach>& moving) const
+{
+    // The copy has the depth of the near plane wherever the view in front covers it, so a moving model drawn over it
+    // leaves those pixels as they are, but where it touches that plane.
+    for (const AGModel::Reach& reach : moving)
+        for (const KeptEntry& front : m_keptFront)
+            if (!reach.area.intersected(front.reach.area).isEmpty() && !(reach.nearest > k_depthSpare))
+                return false;
+    return true;
+}
+
 void AGStillPicture::draw(platform::DrawingDevice& device, const std::vector<FHandle<AGModel>>& models,
-                          const FMatrix4& projection)
+                          const FMatrix4& projection, const std::vector<FHandle<AGModel>>& front)
 {
     const bool isBlank = device.isBlank();
     for (const FHandle<AGModel>& model : models)
         model->prepare(device);
-    std::vector<Entry> now = lookAt(models);
+    for (const FHandle<AGModel>& model : front)
+        model->prepare(device);
+    std::vector<Entry> now = lookAt(models, m_lastFrame);
+    std::vector<Entry> frontNow = lookAt(front, m_lastFront);
+    m_showsFront = false;
 
     if (!isBlank) {
         // The copy may still serve a later frame.
         for (const FHandle<AGModel>& model : models)
             model->draw(device, projection);
         m_lastFrame = std::move(now);
+        m_lastFront = std::move(frontNow);
         return;
     }
     std::optional<std::vector<bool>> kept;
     std::vector<AGModel::Reach> moving;
     if (m_copy != 0 && m_keptProjection.m == projection.m && m_keptViewport == device.viewport() &&
-        device.isKept(m_copy))
+        device.isKept(m_copy) && isFrontKept(device, front, frontNow, projection))
         kept = findKept(now);
     bool showsCopy = false;
     if (kept) {
         moving = reachOfMoving(device, models, *kept, projection);
     } else {
-        kept = keepStill(device, models, now, projection, moving);
+        kept = keepStill(device, models, now, projection, moving, front, frontNow);
         showsCopy = kept.has_value();
     }
     if (!kept) {
@@ -108,6 +154,7 @@ void AGStillPicture::draw(platform::DrawingDevice& device, const std::vector<FHa
         for (std::size_t i = 0; i < models.size(); ++i)
             if (!(*kept)[i])
                 models[i]->draw(device, projection);
+        m_showsFront = !m_keptFront.empty() && isFrontAhead(moving);
     } else {
         // Where the moving models reach, all is drawn again in the same order; elsewhere the picture is the copy's,
         // which is the others drawn in that order. The copy goes in last, over the few samples on the edge that the
@@ -124,15 +171,19 @@ void AGStillPicture::draw(platform::DrawingDevice& device, const std::vector<FHa
         device.restoreViewport(m_copy, reach);
     }
     m_lastFrame = std::move(now);
+    m_lastFront = std::move(frontNow);
 }
 
 std::optional<std::vector<bool>> AGStillPicture::keepStill(platform::DrawingDevice& device,
                                                            const std::vector<FHandle<AGModel>>& models,
                                                            const std::vector<Entry>& now, const FMatrix4& projection,
-                                                           std::vector<AGModel::Reach>& moving)
+                                                           std::vector<AGModel::Reach>& moving,
+                                                           const std::vector<FHandle<AGModel>>& front,
+                                                           const std::vector<Entry>& frontNow)
 {
     m_copy = 0;
     m_kept.clear();
+    m_keptFront.clear();
     std::vector<bool> kept(now.size());
     for (std::size_t i = 0; i < now.size(); ++i)
         kept[i] = now[i].framesStill >= k_stillFrames || now[i].framesStillBefore >= k_settledFrames;
@@ -148,6 +199,21 @@ std::optional<std::vector<bool>> AGStillPicture::keepStill(platform::DrawingDevi
             models[i]->draw(device, projection);
             m_kept.push_back({now[i], models[i]->reach(projection, device.viewport())});
         }
+    if (canKeepFront(device, front, frontNow, projection, k_stillFrames)) {
+        // Drawn as ever, and then again at the near plane, so that what is drawn over the copy cannot reach it.
+        device.clearDepth();
+        for (std::size_t i = 0; i < front.size(); ++i) {
+            front[i]->draw(device, projection);
+            m_keptFront.push_back({frontNow[i], front[i]->reach(projection, device.viewport())});
+        }
+        if (device.sealDepth(true)) {
+            for (const FHandle<AGModel>& model : front)
+                model->draw(device, projection);
+            device.sealDepth(false);
+        } else {
+            m_keptFront.clear();
+        }
+    }
     m_copy = device.keepViewport();
     m_keptProjection = projection;
     m_keptViewport = device.viewport();
@@ -174,9 +240,7 @@ bool AGStillPicture::isBehindMoving(platform::DrawingDevice& device, const std::
 {
     // Each model of the copy is drawn before the moving models that come ahead of it in the order. Where both cover
     // a pixel, that gives the same colour and depth as ever if the moving one hides what lies behind it and the
-    // model of the copy lies wholly behind it: drawn after it, that would fail the depth test. The depth buffer keeps
-    // 24 bits, and the device projects the points by itself; the margin covers the rounding of both.
-    constexpr float k_depthSpare = 1.0f / 65536;
+    // model of the copy lies wholly behind it: drawn after it, that would fail the depth test.
     struct Ahead {
         const AGModel::Reach& reach;
         bool isOpaque;

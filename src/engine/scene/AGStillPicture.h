@@ -20,6 +20,12 @@ class DrawingDevice;
 ///
 /// It needs a picture that is blank until the scene is drawn. The copy is thrown away when any model in it changes
 /// its look, goes or is hidden, when the projection or the viewport changes, and when the device no longer keeps it.
+///
+/// A view drawn over the scene, after a clear of depth, with the same projection and viewport, may be given too: its
+/// models then go into the copy over the scene's, when they all stand still and hide what they cover, with the depth
+/// of the near plane where they are, so that the moving models drawn over the copy leave them as they are. The frame
+/// then shows that view as if it had been drawn over it. Whatever else is drawn over the scene, drawing that view
+/// again gives the picture as ever, since it covers all that lies under it.
 class AGStillPicture {
 public:
     /// A model that has looked the same for so many frames on end stands still: one that changes now and then is
@@ -30,12 +36,15 @@ public:
     static constexpr int k_settledFrames = 8;
 
     /// The models in the order to draw them, with the device's viewport set to the camera's.
-    void draw(platform::DrawingDevice& device, const std::vector<FHandle<AGModel>>& models, const FMatrix4& projection);
+    void draw(platform::DrawingDevice& device, const std::vector<FHandle<AGModel>>& models, const FMatrix4& projection,
+              const std::vector<FHandle<AGModel>>& front = {});
 
     /// The number of the copy that the last frame on a blank picture started from or took, or 0.
     std::uint64_t copyInUse() const { return m_copy; }
     /// Where that frame drew the copy's models again: nowhere when it drew only the others, over the whole copy.
     const FRect& drawnAgain() const { return m_drawnAgain; }
+    /// Whether the last frame's picture shows the view in front as if it had been drawn over it.
+    bool showsFront() const { return m_showsFront; }
 
 private:
     struct Entry {
@@ -48,16 +57,24 @@ private:
         AGModel::Reach reach;
     };
 
-    std::vector<Entry> lookAt(const std::vector<FHandle<AGModel>>& models) const;
+    static std::vector<Entry> lookAt(const std::vector<FHandle<AGModel>>& models, const std::vector<Entry>& last);
     /// Which of `now` are in the copy, or nothing when it cannot serve.
     std::optional<std::vector<bool>> findKept(const std::vector<Entry>& now) const;
+    /// Whether the view in front, as `now` finds it, is what the copy holds of it: none if it is not fit to be held.
+    bool isFrontKept(platform::DrawingDevice& device, const std::vector<FHandle<AGModel>>& front,
+                     const std::vector<Entry>& now, const FMatrix4& projection) const;
+    /// Whether the view in front stands still and hides all that it covers.
+    static bool canKeepFront(platform::DrawingDevice& device, const std::vector<FHandle<AGModel>>& front,
+                             const std::vector<Entry>& now, const FMatrix4& projection, int framesStill);
+    /// Whether the moving models, drawn over the copy, leave all of the view in front that it holds as it is.
+    bool isFrontAhead(const std::vector<AGModel::Reach>& moving) const;
     /// Draws the models that have stood still and keeps the copy, which the picture then shows, with `moving` as the
     /// reach of those that are left to draw. Which models the copy holds, or nothing, with the picture blank again,
     /// when it is not worth having.
-    std::optional<std::vector<bool>> keepStill(platform::DrawingDevice& device,
-                                               const std::vector<FHandle<AGModel>>& models,
-                                               const std::vector<Entry>& now, const FMatrix4& projection,
-                                               std::vector<AGModel::Reach>& moving);
+    std::optional<std::vector<bool>>
+    keepStill(platform::DrawingDevice& device, const std::vector<FHandle<AGModel>>& models,
+              const std::vector<Entry>& now, const FMatrix4& projection, std::vector<AGModel::Reach>& moving,
+              const std::vector<FHandle<AGModel>>& front, const std::vector<Entry>& frontNow);
     /// The reach of each model that the copy does not hold, in their order.
     static std::vector<AGModel::Reach> reachOfMoving(platform::DrawingDevice& device,
                                                      const std::vector<FHandle<AGModel>>& models,
@@ -68,9 +85,12 @@ private:
                         const FMatrix4& projection) const;
 
     std::vector<Entry> m_lastFrame;
+    std::vector<Entry> m_lastFront;
     std::uint64_t m_copy = 0;
     FRect m_drawnAgain;
-    std::vector<KeptEntry> m_kept; ///< What the copy holds, in the order it was drawn.
+    bool m_showsFront = false;
+    std::vector<KeptEntry> m_kept;      ///< What the copy holds, in the order it was drawn.
+    std::vector<KeptEntry> m_keptFront; ///< What it holds of the view in front, drawn over the rest.
     FMatrix4 m_keptProjection;
     FRect m_keptViewport;
 };

@@ -58,6 +58,7 @@ void FRenderer::beginFrame(FSize virtualSize)
     m_virtualSize = virtualSize;
     m_states.clear();
     m_depth = 1;
+    ++m_drawCount;
     end3D();
     resetDeviceState();
     if (m_device)
@@ -189,12 +190,14 @@ void FRenderer::drawPolygon(const FClipPolygon& outline, FColor color, const pla
         previous = next;
     }
     m_device->drawTriangles(m_vertices, texture, m_blendMode);
+    ++m_drawCount;
 }
 
 void FRenderer::begin3D(const FRect& viewport)
 {
     if (!m_device || m_viewportBefore3D)
         return;
+    ++m_drawCount;
     m_viewportBefore3D = m_device->viewport();
     m_device->setViewport(viewport);
 }
@@ -215,6 +218,7 @@ void FRenderer::setTransform(FDeviceState3D::Transform which, const FMatrix4& ma
 void FRenderer::drawSceneObject(FSceneObject& object)
 {
     object.setFlags(FSceneObject::k_busy);
+    ++m_drawCount;
     object.draw(*this);
 }
 

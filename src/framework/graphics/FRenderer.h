@@ -76,12 +76,16 @@ public:
     void end3D();
     /// Brings back the 2D state that a frame starts with.
     void resetDeviceState();
+    /// Grows with each frame, each polygon handed to the device, each 3D view or context and each scene object drawn:
+    /// while it stays the same, nothing has been drawn.
+    std::uint64_t drawCount() const { return m_drawCount; }
 
     /// The context of the 3D view being drawn, whose device state `setTransform` writes; none outside a 3D view. Given
     /// as the view's context, which is that state too.
     template <class Context>
     void setContext3D(Context* context)
     {
+        ++m_drawCount;
         m_context3D = context;
         m_deviceState3D = context;
     }
@@ -109,6 +113,7 @@ private:
     FDrawStateStack m_states;
     BlendMode m_blendMode = BlendMode::k_alpha;
     float m_depth = 1;
+    std::uint64_t m_drawCount = 0;
     std::optional<FRect> m_viewportBefore3D;
     std::vector<platform::FlatVertex> m_vertices;
     FRenderContext3D* m_context3D = nullptr;

@@ -26,6 +26,10 @@ SceneWidget::SceneWidget(StageFiles files) : m_files(std::move(files)) {}
 
 SceneWidget::~SceneWidget()
 {
+    if (m_front)
+        m_front->m_back = nullptr;
+    if (m_back)
+        m_back->m_front = nullptr;
     for (FHandle<Avatar>& avatar : m_avatars)
         releaseOnOwnerThread(avatar);
     releaseOnOwnerThread(m_background);
@@ -115,6 +119,12 @@ void SceneWidget::placeAvatar(std::size_t slot, std::string_view marker)
     callEngineOnOwnerThread(avatar(slot), &AGAvatar::placeAtMarker, m_scene, marker);
 }
 
+void SceneWidget::setFrontStage(SceneWidget& front)
+{
+    m_front = &front;
+    front.m_back = this;
+}
+
 void SceneWidget::update(FRenderer& renderer, int elapsedMs)
 {
     if (!isLoaded() || !isVisible())
@@ -139,24 +149,42 @@ void SceneWidget::watchCameraEnd()
 
 void SceneWidget::draw(FRenderer& renderer)
 {
-    if (isLoaded() && m_scene->camera() && renderer.device())
+    const bool isShown = m_back && m_back->m_frontShownAt == renderer.drawCount();
+    if (isLoaded() && m_scene->camera() && renderer.device() && !isShown)
         drawScene(renderer);
     FWidgetContainer::draw(renderer);
 }
 
-void SceneWidget::drawScene(FRenderer& renderer)
+FRect SceneWidget::screenArea() const
 {
     const FPoint corner = mapToScreen(getPosition());
     const FPoint opposite = mapToScreen({getRight(), getBottom()});
-    const FRect area{corner.x, corner.y, opposite.x, opposite.y};
+    return {corner.x, corner.y, opposite.x, opposite.y};
+}
+
+void SceneWidget::drawScene(FRenderer& renderer)
+{
+    m_frontShownAt = 0;
+    const FRect area = screenArea();
     if (area.width() <= 0 || area.height() <= 0)
         return;
 
-    AGCamera& camera = *m_scene->camera();
-    camera.setViewport(area);
-    camera.setProjection(static_cast<float>(area.width()), static_cast<float>(area.height()), k_nearPlane, k_farPlane);
+    const auto aim = [&](AGCamera& camera) {
+        camera.setViewport(area);
+        camera.setProjection(static_cast<float>(area.width()), static_cast<float>(area.height()), k_nearPlane,
+                             k_farPlane);
+    };
+    aim(*m_scene->camera());
+    AGScene* front = nullptr;
+    if (m_front && m_front->isLoaded() && m_front->isVisible() && m_front->m_scene->camera() &&
+        m_front->screenArea() == area) {
+        front = m_front->m_scene.get();
+        aim(*front->camera());
+    }
     renderer.begin3D(area);
-    m_scene->draw(*renderer.device());
+    m_scene->draw(*renderer.device(), front);
     renderer.end3D();
     renderer.resetDeviceState();
+    if (front && m_scene->stillPicture().showsFront())
+        m_frontShownAt = renderer.drawCount();
 }

@@ -49,6 +49,11 @@ public:
     /// Stands the slot's avatar, if it has one, on a model of the stage.
     void placeAvatar(std::size_t slot, std::string_view marker);
 
+    /// A stage drawn over this one in a view of its own, later in the widget tree. In a frame in which it has the same
+    /// rectangle and nothing is drawn between the two, where it stands still and hides what it covers, it comes from
+    /// the copy of what stands still in this one, and is not drawn again.
+    void setFrontStage(SceneWidget& front);
+
     /// Change these through `callEngineOnOwnerThread`, but for inside `loadScene` and `update`.
     const FHandle<AGScene>& scene() const { return m_scene; }
     const FHandle<AGBackground>& background() const { return m_background; }
@@ -72,6 +77,7 @@ private:
     void loadCameras();
     void watchCameraEnd();
     void drawScene(FRenderer& renderer);
+    FRect screenArea() const;
 
     StageFiles m_files;
     FHandle<AGScene> m_scene;
@@ -79,4 +85,8 @@ private:
     std::vector<Camera> m_cameras;
     std::size_t m_currentCamera = 0;
     std::array<FHandle<Avatar>, k_avatarSlots> m_avatars;
+    SceneWidget* m_front = nullptr;
+    SceneWidget* m_back = nullptr;
+    /// The renderer's count of draws when this frame's picture showed the stage in front; 0 when it did not.
+    std::uint64_t m_frontShownAt = 0;
 };

@@ -314,6 +314,15 @@ bool GlDevice::drawsOpaque(const Mesh& mesh, const MeshState& state) const
     return nameOf(state.texture) && isOpaque(static_cast<const GlMesh&>(mesh), state);
 }
 
+bool GlDevice::sealDepth(bool sealing)
+{
+    flushTriangles();
+    const GLboolean colour = sealing ? GL_FALSE : GL_TRUE;
+    glColorMask(colour, colour, colour, colour);
+    glDepthRange(0, sealing ? 0 : 1);
+    return true;
+}
+
 void GlDevice::beginMeshDraw()
 {
     flushTriangles();

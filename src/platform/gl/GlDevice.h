@@ -46,6 +46,7 @@ public:
     const ShadingEffect& shadingEffect() override;
     void drawShaded(const Mesh& mesh, const ShadedDraw& draw) override;
 
+    bool sealDepth(bool sealing) override;
     bool isBlank() const override { return m_isBlank && m_flatPass.isEmpty(); }
     std::uint64_t keepViewport() override;
     bool isKept(std::uint64_t copy) const override

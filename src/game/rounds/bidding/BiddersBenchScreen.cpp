@@ -50,6 +50,7 @@ BiddersBenchScreen::BiddersBenchScreen()
 
     for (std::size_t bidder = 0; bidder < m_bench.size(); ++bidder)
         nameDesk(m_bench.seatOf(bidder), *m_bench.profile(bidder));
+    m_crowdStage->setFrontStage(*m_frontStage);
 }
 
 void BiddersBenchScreen::nameDesk(std::size_t seat, const Profile& profile)

@@ -28,6 +28,7 @@ std::vector<int> winningsOf(const ProfileList& contestants)
 
 ResultsScreen::ResultsScreen() : m_count(winningsOf(m_show.contestants))
 {
+    m_crowdStage->setFrontStage(*m_frontStage);
     for (std::size_t row = 0; row < m_bench.size(); ++row)
         m_bench[row].namePlate().setAmountVisible(false);
 }
