@@ -13,72 +13,22 @@
 #include "framework/graphics/Pictures.h"
 #include "framework/media/image/ImageWriters.h"
 #include "framework/scene/formats/TextureAnimFile.h"
+#include "support/ForwardingDevice.h"
 
 namespace {
 
 constexpr std::uint32_t k_red = 0xFFFF0000, k_green = 0xFF00FF00, k_blue = 0xFF0000FF, k_dark = 0;
 
 /// The offscreen device, counting the meshes that it is asked to draw.
-class CountingDevice final : public platform::DrawingDevice {
+class CountingDevice final : public ForwardingDevice {
 public:
     int meshDraws = 0;
 
-    void open(platform::Window& window) override { m_device->open(window); }
-    void close() override { m_device->close(); }
-    platform::DeviceFeatures features() const override { return m_device->features(); }
-    std::int64_t videoMemoryInUse() const override { return m_device->videoMemoryInUse(); }
-    std::unique_ptr<platform::Texture> createTexture(const platform::TextureImage& image) override
-    {
-        return m_device->createTexture(image);
-    }
-    std::unique_ptr<platform::Texture> createTextureAside(const platform::TextureImage& image) override
-    {
-        return m_device->createTextureAside(image);
-    }
-    std::unique_ptr<platform::Mesh> createMesh(std::span<const platform::MeshVertex> vertices,
-                                               std::span<const std::uint16_t> indices) override
-    {
-        return m_device->createMesh(vertices, indices);
-    }
-    void beginFrame() override { m_device->beginFrame(); }
-    void drawTriangles(std::span<const platform::FlatVertex> vertices, const platform::Texture* texture,
-                       BlendMode blend) override
-    {
-        m_device->drawTriangles(vertices, texture, blend);
-    }
-    void setViewport(const FRect& area) override { m_device->setViewport(area); }
-    FRect viewport() const override { return m_device->viewport(); }
-    void clearDepth() override { m_device->clearDepth(); }
     void drawMesh(const platform::Mesh& mesh, const platform::MeshState& state) override
     {
         ++meshDraws;
-        m_device->drawMesh(mesh, state);
+        ForwardingDevice::drawMesh(mesh, state);
     }
-    bool drawsOpaque(const platform::Mesh& mesh, const platform::MeshState& state) const override
-    {
-        return m_device->drawsOpaque(mesh, state);
-    }
-    bool sealDepth(bool sealing) override { return m_device->sealDepth(sealing); }
-    std::unique_ptr<platform::Mesh> createStreamingMesh(std::size_t capacity) override
-    {
-        return m_device->createStreamingMesh(capacity);
-    }
-    const platform::ShadingEffect& shadingEffect() override { return m_device->shadingEffect(); }
-    void drawShaded(const platform::Mesh& mesh, const platform::ShadedDraw& draw) override
-    {
-        m_device->drawShaded(mesh, draw);
-    }
-    bool isBlank() const override { return m_device->isBlank(); }
-    std::uint64_t keepViewport() override { return m_device->keepViewport(); }
-    bool isKept(std::uint64_t copy) const override { return m_device->isKept(copy); }
-    void restoreViewport(std::uint64_t copy, const FRect& spared) override { m_device->restoreViewport(copy, spared); }
-    void clearPicture() override { m_device->clearPicture(); }
-    void clipMeshes(const FRect& area) override { m_device->clipMeshes(area); }
-    void present() override { m_device->present(); }
-    platform::Picture readPicture() override { return m_device->readPicture(); }
-
-private:
-    std::unique_ptr<platform::DrawingDevice> m_device = platform::makeOffscreenDevice();
 };
 
 /// Read back from the real device. At the origin one unit is 10 pixels, and the middle of the view is (100, 100).

@@ -1,6 +1,7 @@
 #include "framework/scene/FRenderContext3D.h"
 #include "support/Drawing.h"
 #include "support/Failures.h"
+#include "support/ForwardingDevice.h"
 
 #include <gmock/gmock.h>
 
@@ -11,67 +12,24 @@ namespace {
 constexpr std::uint32_t k_red = 0xFF0000;
 
 /// The offscreen device, with an effect that lacks one name, or that cannot be made at all.
-class AlteredDevice final : public platform::DrawingDevice {
+class AlteredDevice final : public ForwardingDevice {
 public:
     /// With no name, the effect cannot be made.
     explicit AlteredDevice(std::string_view lacking) : m_lacking(lacking) {}
 
-    void open(platform::Window& window) override { m_device->open(window); }
-    void close() override { m_device->close(); }
-    platform::DeviceFeatures features() const override { return m_device->features(); }
-    std::int64_t videoMemoryInUse() const override { return m_device->videoMemoryInUse(); }
-    std::unique_ptr<platform::Texture> createTexture(const platform::TextureImage& image) override
-    {
-        return m_device->createTexture(image);
-    }
-    std::unique_ptr<platform::Mesh> createMesh(std::span<const platform::MeshVertex> vertices,
-                                               std::span<const std::uint16_t> indices) override
-    {
-        return m_device->createMesh(vertices, indices);
-    }
-    void beginFrame() override { m_device->beginFrame(); }
-    void drawTriangles(std::span<const platform::FlatVertex> vertices, const platform::Texture* texture,
-                       BlendMode blend) override
-    {
-        m_device->drawTriangles(vertices, texture, blend);
-    }
-    void setViewport(const FRect& area) override { m_device->setViewport(area); }
-    FRect viewport() const override { return m_device->viewport(); }
-    void clearDepth() override { m_device->clearDepth(); }
-    void drawMesh(const platform::Mesh& mesh, const platform::MeshState& state) override
-    {
-        m_device->drawMesh(mesh, state);
-    }
-    std::unique_ptr<platform::Mesh> createStreamingMesh(std::size_t capacity) override
-    {
-        return m_device->createStreamingMesh(capacity);
-    }
     const platform::ShadingEffect& shadingEffect() override
     {
         ++effectsMade;
         if (m_lacking.empty())
             throw std::runtime_error("no programs here");
-        m_effect = m_device->shadingEffect();
+        m_effect = ForwardingDevice::shadingEffect();
         std::ranges::replace(m_effect.parameters, m_lacking, std::string_view());
         return m_effect;
     }
-    void drawShaded(const platform::Mesh& mesh, const platform::ShadedDraw& draw) override
-    {
-        m_device->drawShaded(mesh, draw);
-    }
-    bool isBlank() const override { return m_device->isBlank(); }
-    std::uint64_t keepViewport() override { return m_device->keepViewport(); }
-    bool isKept(std::uint64_t copy) const override { return m_device->isKept(copy); }
-    void restoreViewport(std::uint64_t copy, const FRect& spared) override { m_device->restoreViewport(copy, spared); }
-    void clearPicture() override { m_device->clearPicture(); }
-    void clipMeshes(const FRect& area) override { m_device->clipMeshes(area); }
-    void present() override { m_device->present(); }
-    platform::Picture readPicture() override { return m_device->readPicture(); }
 
     int effectsMade = 0;
 
 private:
-    std::unique_ptr<platform::DrawingDevice> m_device = platform::makeOffscreenDevice();
     std::string_view m_lacking;
     platform::ShadingEffect m_effect;
 };
