@@ -30,7 +30,7 @@ public:
     bool isBlank() const override { return false; }
     std::uint64_t keepViewport() override { return 0; }
     bool isKept(std::uint64_t) const override { return false; }
-    void restoreViewport(std::uint64_t, const FRect&) override {}
+    void restoreViewport(std::uint64_t, std::span<const FRect>) override {}
     void clearPicture() override {}
     void clipMeshes(const FRect&) override {}
 

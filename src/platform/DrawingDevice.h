@@ -196,8 +196,8 @@ public:
     /// False when another copy was kept since, the picture was made anew, the viewport has moved, or no copy has been
     /// kept or put back for a while.
     virtual bool isKept(std::uint64_t copy) const = 0;
-    /// Puts a copy that is kept back where it was taken, but for the part that is spared.
-    virtual void restoreViewport(std::uint64_t copy, const FRect& spared) = 0;
+    /// Puts a copy that is kept back where it was taken, but for the parts that are spared, which do not overlap.
+    virtual void restoreViewport(std::uint64_t copy, std::span<const FRect> spared) = 0;
     /// Clears the whole picture to black, with its depth, as at the beginning of a frame.
     virtual void clearPicture() = 0;
     /// Meshes are drawn only inside that part of the picture until the next call; an empty one lets them draw

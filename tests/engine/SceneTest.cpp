@@ -457,6 +457,42 @@ TEST_F(Scene, WhatLiesBehindTheMovingModelsIsNotDrawnAgain)
     }
 }
 
+TEST_F(Scene, FiguresFarApartAreDrawnAgainEachInItsOwnPart)
+{
+    // Two figures on either side of a red square, under a blended sheet that keeps the copy from going back whole:
+    // each figure's part is drawn again apart, and the square between them, which meets neither, is not.
+    ModelFile sheet = makeSquare({0, 0, -1}, 9, 0x8000FF00);
+    sheet.transparent = true;
+    const auto scene = stageOf({makeSquare({0, 0, 2}, 9, k_blue), makeSquare({0, 0, 1}, 1, k_red), sheet});
+    std::vector<FHandle<AGAvatar>> figures;
+    for (const float x : {-6.0f, 6.0f}) {
+        auto& figure = figures.emplace_back(makeHandle<AGAvatar>());
+        figure->attachPart(0, makePart(4, k_red));
+        figure->setSkeleton(engine().resources().load<AGSkin>("rig.skl"));
+        scene->addAvatar(figure);
+        figure->attachPart(5, makePart(-4, k_green));
+        figure->setPosition({x, 0, 0});
+        figure->playAnimationNow(m_rig.make<AGSkinAnimation>("sway.anm", makeSlide({1}, -0.5f, 0.5f)));
+        figure->show();
+    }
+    for (int frame = 0; frame < 4; ++frame) {
+        scene->update(40);
+        const int drawsBefore = m_device->meshDraws;
+        const auto seen = drawFrame(*scene, true);
+        const int draws = m_device->meshDraws - drawsBefore;
+        const auto wanted = drawFrame(*scene, false);
+        EXPECT_EQ(countWrong(seen, {0, 0, 200, 200}, [&](int x, int y) { return FColor::fromArgb(wanted.at(x, y)); }),
+                  0);
+        // From the copy: each figure's upper and lower part lie apart too, and each is drawn again with the back and
+        // the sheet round it, but the red square is not.
+        if (frame > 1) {
+            EXPECT_EQ(draws, 4 * 3);
+        }
+    }
+    EXPECT_NE(scene->stillPicture().copyInUse(), 0u);
+    EXPECT_FALSE(scene->stillPicture().drawnAgain().isEmpty());
+}
+
 TEST_F(Scene, AModelThatChangesNowAndThenIsKeptAsItChanges)
 {
     ModelFile sheet = makeSquare({0, 0, 1}, 6, 0x8000FF00);

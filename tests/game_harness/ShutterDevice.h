@@ -64,7 +64,10 @@ public:
     bool isBlank() const override { return target().isBlank(); }
     std::uint64_t keepViewport() override { return target().keepViewport(); }
     bool isKept(std::uint64_t copy) const override { return target().isKept(copy); }
-    void restoreViewport(std::uint64_t copy, const FRect& spared) override { target().restoreViewport(copy, spared); }
+    void restoreViewport(std::uint64_t copy, std::span<const FRect> spared) override
+    {
+        target().restoreViewport(copy, spared);
+    }
     void clearPicture() override { target().clearPicture(); }
     void clipMeshes(const FRect& area) override { target().clipMeshes(area); }
     void present() override { target().present(); }

@@ -120,6 +120,20 @@ TEST(GlDevice, KeepsACopyOfAViewFromTheFrameAfterOneThatWentIntoTheWindow)
     device->present();
     EXPECT_EQ(at(picture, {400, 300}), 0xFF00FF00);
     EXPECT_EQ(at(picture, {250, 150}), 0xFF000000);
+
+    // The parts spared stay as the frame left them, and the copy goes back all round and between them.
+    device->beginFrame();
+    device->setViewport({200, 100, 600, 500});
+    ASSERT_TRUE(device->isKept(copy));
+    const std::array spared{FRect{310, 210, 350, 390}, FRect{450, 250, 490, 280}};
+    device->restoreViewport(copy, spared);
+    const Picture around = device->readPicture();
+    device->present();
+    for (const FPoint black : {FPoint{330, 300}, FPoint{470, 260}, FPoint{250, 150}})
+        EXPECT_EQ(at(around, black), 0xFF000000) << black.x << ", " << black.y;
+    for (const FPoint green :
+         {FPoint{305, 300}, FPoint{400, 300}, FPoint{470, 245}, FPoint{470, 285}, FPoint{495, 260}, FPoint{330, 395}})
+        EXPECT_EQ(at(around, green), 0xFF00FF00) << green.x << ", " << green.y;
 }
 
 // A copy that two frames have not used is let go, and the frames after it go into the window again, so that a view

@@ -60,7 +60,10 @@ public:
     bool isBlank() const override { return m_device->isBlank(); }
     std::uint64_t keepViewport() override { return m_device->keepViewport(); }
     bool isKept(std::uint64_t copy) const override { return m_device->isKept(copy); }
-    void restoreViewport(std::uint64_t copy, const FRect& spared) override { m_device->restoreViewport(copy, spared); }
+    void restoreViewport(std::uint64_t copy, std::span<const FRect> spared) override
+    {
+        m_device->restoreViewport(copy, spared);
+    }
     void clearPicture() override { m_device->clearPicture(); }
     void clipMeshes(const FRect& area) override { m_device->clipMeshes(area); }
     void present() override { m_device->present(); }

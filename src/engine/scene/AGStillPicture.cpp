@@ -15,6 +15,12 @@ bool isSame(const FWeakHandle<AGModel>& entry, const FHandle<AGModel>& model)
     return !entry.owner_before(model) && !model.owner_before(entry);
 }
 
+/// The least rectangle round both.
+FRect spanning(const FRect& a, const FRect& b)
+{
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
 FRect unite(const std::vector<AGModel::Reach>& reaches)
 {
     FRect all;
@@ -22,11 +28,39 @@ FRect unite(const std::vector<AGModel::Reach>& reaches)
         const FRect& a = reach.area;
         if (a.isEmpty())
             continue;
-        all = all.isEmpty() ? a
-                            : FRect{std::min(all.left, a.left), std::min(all.top, a.top), std::max(all.right, a.right),
-                                    std::max(all.bottom, a.bottom)};
+        all = all.isEmpty() ? a : spanning(all, a);
     }
     return all;
+}
+
+/// The moving models' reach in parts that lie apart: figures on either side of a stage are drawn again round each,
+/// and not across all that lies between them. Parts that come closer than a few pixels are one, so that the samples
+/// that the driver lets through at the edge of one part fall where the copy goes back, not into another.
+std::vector<FRect> partsOfReach(const std::vector<AGModel::Reach>& reaches)
+{
+    constexpr int k_apart = 4;
+    const auto meet = [](const FRect& a, const FRect& b) {
+        return a.left < b.right + k_apart && b.left < a.right + k_apart && a.top < b.bottom + k_apart &&
+               b.top < a.bottom + k_apart;
+    };
+    std::vector<FRect> parts;
+    for (const AGModel::Reach& reach : reaches) {
+        if (reach.area.isEmpty())
+            continue;
+        // A part that grows may come to meet others, which it then takes in too.
+        FRect part = reach.area;
+        for (auto other = parts.begin(); other != parts.end();) {
+            if (meet(part, *other)) {
+                part = spanning(part, *other);
+                parts.erase(other);
+                other = parts.begin();
+            } else {
+                ++other;
+            }
+        }
+        parts.push_back(part);
+    }
+    return parts;
 }
 
 } // namespace
@@ -156,19 +190,26 @@ void AGStillPicture::draw(platform::DrawingDevice& device, const std::vector<FHa
                 models[i]->draw(device, projection);
         m_showsFront = !m_keptFront.empty() && isFrontAhead(moving);
     } else {
-        // Where the moving models reach, all is drawn again in the same order; elsewhere the picture is the copy's,
-        // which is the others drawn in that order. The copy goes in last, over the few samples on the edge that the
-        // driver's clipping may let through.
-        const FRect reach = m_drawnAgain = unite(moving);
+        // Where the moving models reach, all that meets each part of it is drawn again in the same order; elsewhere
+        // the picture is the copy's, which is the others drawn in that order. The copy goes in last, over the few
+        // samples on the edge that the driver's clipping may let through.
+        m_drawnAgain = unite(moving);
+        const std::vector<FRect> parts = partsOfReach(moving);
         if (showsCopy)
             device.clearPicture();
-        if (!reach.isEmpty()) {
-            device.clipMeshes(reach);
-            for (const FHandle<AGModel>& model : models)
-                model->draw(device, projection);
-            device.clipMeshes({});
+        for (const FRect& part : parts) {
+            device.clipMeshes(part);
+            auto nextMoving = moving.begin();
+            auto nextKept = m_kept.begin();
+            for (std::size_t i = 0; i < models.size(); ++i) {
+                const FRect& area = (*kept)[i] ? (nextKept++)->reach.area : (nextMoving++)->area;
+                if (!area.intersected(part).isEmpty())
+                    models[i]->draw(device, projection);
+            }
         }
-        device.restoreViewport(m_copy, reach);
+        if (!parts.empty())
+            device.clipMeshes({});
+        device.restoreViewport(m_copy, parts);
     }
     m_lastFrame = std::move(now);
     m_lastFront = std::move(frontNow);

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -66,6 +67,38 @@ bool windowHasDepth()
     if (kind != GL_NONE)
         glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
     return bits >= 24;
+}
+
+/// The part of `all` that none of `holes` covers, in rectangles: bands between the holes' tops and bottoms, each cut
+/// at the holes that cross it. For one hole, the band above it, the two at its sides and the one below.
+std::vector<FRect> outside(const FRect& all, std::span<const FRect> holes)
+{
+    std::vector<FRect> inside;
+    std::vector<int> edges{all.top, all.bottom};
+    for (const FRect& hole : holes)
+        if (const FRect part = hole.intersected(all); !part.isEmpty()) {
+            inside.push_back(part);
+            edges.insert(edges.end(), {part.top, part.bottom});
+        }
+    std::ranges::sort(inside, {}, &FRect::left);
+    std::ranges::sort(edges);
+    const auto [end, last] = std::ranges::unique(edges);
+    edges.erase(end, last);
+
+    std::vector<FRect> parts;
+    for (std::size_t band = 0; band + 1 < edges.size(); ++band) {
+        const int top = edges[band], bottom = edges[band + 1];
+        int left = all.left;
+        for (const FRect& hole : inside)
+            if (hole.top <= top && hole.bottom >= bottom) {
+                if (hole.left > left)
+                    parts.push_back({left, top, hole.left, bottom});
+                left = std::max(left, hole.right);
+            }
+        if (left < all.right)
+            parts.push_back({left, top, all.right, bottom});
+    }
+    return parts;
 }
 
 } // namespace
@@ -384,7 +417,7 @@ std::uint64_t GlDevice::keepViewport()
     return m_keptNumber = ++m_copiesTaken;
 }
 
-void GlDevice::restoreViewport(std::uint64_t copy, const FRect& spared)
+void GlDevice::restoreViewport(std::uint64_t copy, std::span<const FRect> spared)
 {
     if (!isKept(copy))
         return;
@@ -392,21 +425,8 @@ void GlDevice::restoreViewport(std::uint64_t copy, const FRect& spared)
     if (!m_depthCleared)
         clearDepth();
     glDisable(GL_SCISSOR_TEST);
-    // The bands above and below the spared part, and those to its sides.
-    const FRect& all = m_viewport;
-    const FRect hole = spared.intersected(all);
-    const auto copyBack = [&](const FRect& area) {
-        if (!area.isEmpty())
-            m_kept->copyInto(*m_target, fromBottom(area));
-    };
-    if (hole.isEmpty()) {
-        copyBack(all);
-    } else {
-        copyBack({all.left, all.top, all.right, hole.top});
-        copyBack({all.left, hole.bottom, all.right, all.bottom});
-        copyBack({all.left, hole.top, hole.left, hole.bottom});
-        copyBack({hole.right, hole.top, all.right, hole.bottom});
-    }
+    for (const FRect& area : outside(m_viewport, spared))
+        m_kept->copyInto(*m_target, fromBottom(area));
     m_target->bind();
     m_isBlank = false;
     m_framesKeptUnused = 0;

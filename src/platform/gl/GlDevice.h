@@ -53,7 +53,7 @@ public:
     {
         return copy != 0 && copy == m_keptNumber && m_viewport == m_keptViewport;
     }
-    void restoreViewport(std::uint64_t copy, const FRect& spared) override;
+    void restoreViewport(std::uint64_t copy, std::span<const FRect> spared) override;
     void clearPicture() override;
     void clipMeshes(const FRect& area) override;
 
