@@ -116,7 +116,9 @@ bool SdlWindow::open(const std::string& title, FSize pictureSize, WindowStyle st
     if (!startVideo())
         throw std::runtime_error(std::string("There is no display to open the window on: ") + SDL_GetError());
     m_pictureSize = pictureSize;
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24); // For a picture that is drawn straight into the window.
+    // For a picture that is drawn straight into the window. The software driver fills a framebuffer without a depth
+    // buffer by quicker code, but that code draws wrong frames once the window has been presented or read back.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     const bool covering = style == WindowStyle::k_fullScreen && openCoveringScreen(title);
     if (covering)
         m_windowedSize = pictureSize;
