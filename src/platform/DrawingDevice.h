@@ -198,6 +198,13 @@ public:
     virtual bool isKept(std::uint64_t copy) const = 0;
     /// Puts a copy that is kept back where it was taken, but for the parts that are spared, which do not overlap.
     virtual void restoreViewport(std::uint64_t copy, std::span<const FRect> spared) = 0;
+    /// Puts the colour of a copy that is kept back inside that part of it, wherever the depth is that of the near
+    /// plane, which sealing gave what it covered, and leaves the rest as it is. False, with nothing done, where the
+    /// device cannot.
+    virtual bool restoreSealed(std::uint64_t /*copy*/, const FRect& /*area*/) { return false; }
+    /// A count that moves on whenever the depth of the picture may change: as a frame begins, a clear, a mesh drawn
+    /// and a copy put back whole or in part.
+    virtual std::uint64_t depthChanges() const { return 0; }
     /// Clears the whole picture to black, with its depth, as at the beginning of a frame.
     virtual void clearPicture() = 0;
     /// Meshes are drawn only inside that part of the picture until the next call; an empty one lets them draw

@@ -568,4 +568,55 @@ TEST_F(Scene, AStillViewInFrontThatHidesWhatItCoversComesFromTheCopy)
     }
 }
 
+TEST_F(Scene, AViewInFrontGoesBackFromTheCopyOverWhatIsDrawnBetween)
+{
+    // A name tag comes up between the scene and the desk, over the desk's top edge. Where the copy holds the desk and
+    // nothing has changed the depth since the scene, the desk's pixels come back from it, and the tag stays above the
+    // desk only; after a clear of depth the desk is drawn again. Either way the picture is the one drawn in full.
+    struct Case {
+        std::string_view what;
+        bool clearsDepth;
+        bool putBack;
+    };
+    const Case cases[] = {
+        {"with a name tag between", false, true},
+        {"with a clear of depth between too", true, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        m_rig.add("back.mdl", makeSquare({0, 0, 2}, 8, 0xFF808080));
+        m_rig.add("desk.mdl", makeSquare({0, -4, -1}, 3, k_blue));
+        const auto scene = m_rig.makeScene({.models = {"back.mdl"}});
+        const auto front = m_rig.makeScene({.models = {"desk.mdl"}});
+        const auto avatar = makeAvatar(*scene);
+        const auto between = [&](FRenderer& renderer) {
+            renderer.fillRect(FColor::rgba(255, 255, 0), {70, 110, 130, 190});
+            if (test.clearsDepth)
+                renderer.device()->clearDepth();
+        };
+        int putBack = 0;
+        for (int frame = 0; frame < AGStillPicture::k_settledFrames + 3; ++frame) {
+            scene->update(40);
+            front->update(40);
+            const auto seen = m_rig.painter.paint([&](FRenderer& renderer) {
+                scene->draw(*renderer.device(), front.get());
+                between(renderer);
+                if (scene->stillPicture().restoreFront(*renderer.device()))
+                    ++putBack;
+                else
+                    front->draw(*renderer.device());
+            });
+            const auto wanted = m_rig.painter.paint([&](FRenderer& renderer) {
+                renderer.fillRect(FColor::rgba(0, 0, 0), {790, 590, 800, 600});
+                scene->draw(*renderer.device(), front.get());
+                between(renderer);
+                front->draw(*renderer.device());
+            });
+            EXPECT_EQ(
+                countWrong(seen, {0, 0, 200, 200}, [&](int x, int y) { return FColor::fromArgb(wanted.at(x, y)); }), 0);
+        }
+        EXPECT_EQ(putBack > 0, test.putBack);
+    }
+}
+
 } // namespace

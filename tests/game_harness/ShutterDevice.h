@@ -68,6 +68,8 @@ public:
     {
         target().restoreViewport(copy, spared);
     }
+    bool restoreSealed(std::uint64_t copy, const FRect& area) override { return target().restoreSealed(copy, area); }
+    std::uint64_t depthChanges() const override { return target().depthChanges(); }
     void clearPicture() override { target().clearPicture(); }
     void clipMeshes(const FRect& area) override { target().clipMeshes(area); }
     void present() override { target().present(); }

@@ -64,6 +64,8 @@ public:
     {
         m_device->restoreViewport(copy, spared);
     }
+    bool restoreSealed(std::uint64_t copy, const FRect& area) override { return m_device->restoreSealed(copy, area); }
+    std::uint64_t depthChanges() const override { return m_device->depthChanges(); }
     void clearPicture() override { m_device->clearPicture(); }
     void clipMeshes(const FRect& area) override { m_device->clipMeshes(area); }
     void present() override { m_device->present(); }

@@ -213,6 +213,17 @@ void AGStillPicture::draw(platform::DrawingDevice& device, const std::vector<FHa
     }
     m_lastFrame = std::move(now);
     m_lastFront = std::move(frontNow);
+    m_depthAfter = device.depthChanges();
+}
+
+bool AGStillPicture::restoreFront(platform::DrawingDevice& device) const
+{
+    if (!m_showsFront || device.depthChanges() != m_depthAfter)
+        return false;
+    std::vector<AGModel::Reach> front;
+    for (const KeptEntry& entry : m_keptFront)
+        front.push_back(entry.reach);
+    return device.restoreSealed(m_copy, unite(front));
 }
 
 std::optional<std::vector<bool>> AGStillPicture::keepStill(platform::DrawingDevice& device,

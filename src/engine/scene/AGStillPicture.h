@@ -25,7 +25,8 @@ class DrawingDevice;
 /// models then go into the copy over the scene's, when they all stand still and hide what they cover, with the depth
 /// of the near plane where they are, so that the moving models drawn over the copy leave them as they are. The frame
 /// then shows that view as if it had been drawn over it. Whatever else is drawn over the scene, drawing that view
-/// again gives the picture as ever, since it covers all that lies under it.
+/// again gives the picture as ever, since it covers all that lies under it, and so does putting its pixels back from
+/// the copy, while the depth that the copy left stays.
 class AGStillPicture {
 public:
     /// A model that has looked the same for so many frames on end stands still: one that changes now and then is
@@ -45,6 +46,10 @@ public:
     const FRect& drawnAgain() const { return m_drawnAgain; }
     /// Whether the last frame's picture shows the view in front as if it had been drawn over it.
     bool showsFront() const { return m_showsFront; }
+    /// Where the picture showed the view in front and nothing has changed its depth since, puts the copy's pixels of
+    /// that view back over whatever was drawn after the scene, which then shows the view as if it had been drawn
+    /// again. False, with the picture as it was, when the view must be drawn.
+    bool restoreFront(platform::DrawingDevice& device) const;
 
 private:
     struct Entry {
@@ -89,6 +94,7 @@ private:
     std::uint64_t m_copy = 0;
     FRect m_drawnAgain;
     bool m_showsFront = false;
+    std::uint64_t m_depthAfter = 0;     ///< The device's count of changes to depth as the last frame's scene was done.
     std::vector<KeptEntry> m_kept;      ///< What the copy holds, in the order it was drawn.
     std::vector<KeptEntry> m_keptFront; ///< What it holds of the view in front, drawn over the rest.
     FMatrix4 m_keptProjection;

@@ -150,9 +150,20 @@ void SceneWidget::watchCameraEnd()
 void SceneWidget::draw(FRenderer& renderer)
 {
     const bool isShown = m_back && m_back->m_frontShownAt == renderer.drawCount();
-    if (isLoaded() && m_scene->camera() && renderer.device() && !isShown)
+    if (isLoaded() && m_scene->camera() && renderer.device() && !isShown && !isPutBack(renderer))
         drawScene(renderer);
     FWidgetContainer::draw(renderer);
+}
+
+bool SceneWidget::isPutBack(FRenderer& renderer) const
+{
+    // What the view behind drew of this one, before the 2D that came between, is in its copy.
+    if (!m_back || m_back->m_frontShownAt == 0 || m_back->screenArea() != screenArea())
+        return false;
+    renderer.begin3D(screenArea());
+    const bool isPutBack = m_back->m_scene->stillPicture().restoreFront(*renderer.device());
+    renderer.end3D();
+    return isPutBack;
 }
 
 FRect SceneWidget::screenArea() const

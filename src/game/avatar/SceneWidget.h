@@ -77,6 +77,8 @@ private:
     void loadCameras();
     void watchCameraEnd();
     void drawScene(FRenderer& renderer);
+    /// Whether this stage, in front of another, was put back from that one's copy instead of being drawn.
+    bool isPutBack(FRenderer& renderer) const;
     FRect screenArea() const;
 
     StageFiles m_files;

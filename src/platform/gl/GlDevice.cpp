@@ -262,6 +262,7 @@ void GlDevice::beginFrame()
     m_isBlank = true;
     // Most frames have no mesh, and a 3D view clears its own part.
     m_depthCleared = false;
+    ++m_depthChanges;
 }
 
 void GlDevice::drawTriangles(std::span<const FlatVertex> vertices, const Texture* texture, BlendMode blend)
@@ -325,6 +326,7 @@ void GlDevice::clearDepth()
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
     m_depthCleared = true;
+    ++m_depthChanges;
 }
 
 void GlDevice::drawMesh(const Mesh& mesh, const MeshState& state)
@@ -363,6 +365,7 @@ void GlDevice::beginMeshDraw()
         clearDepth();
 
     m_isBlank = false;
+    ++m_depthChanges;
     const FRect area = fromBottom(m_viewport);
     glViewport(area.left, area.top, area.width(), area.height());
     if (m_meshClip.isEmpty()) {
@@ -430,6 +433,57 @@ void GlDevice::restoreViewport(std::uint64_t copy, std::span<const FRect> spared
     m_target->bind();
     m_isBlank = false;
     m_framesKeptUnused = 0;
+    ++m_depthChanges;
+}
+
+bool GlDevice::restoreSealed(std::uint64_t copy, const FRect& area)
+{
+    // The copy is drawn back as an opaque texture, pixel for pixel, at the near plane, and the depth test lets only
+    // what sealing left there through. With more samples than one a pixel, each would need a texel of its own.
+    if (!isKept(copy) || m_features.samples != 1)
+        return false;
+    const FRect part = area.intersected(m_viewport);
+    if (part.isEmpty())
+        return true;
+    flushTriangles();
+    const GLuint picture = m_kept->resolve();
+    m_target->bind();
+    const FSize size = m_target->size();
+    glViewport(0, 0, size.width, size.height);
+    const FRect scissor = fromBottom(part);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(scissor.left, scissor.top, scissor.width(), scissor.height());
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_EQUAL);
+    glDepthRange(0, 0);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+
+    const auto corner = [&](int x, int y) {
+        const auto u = static_cast<float>(x) / static_cast<float>(size.width);
+        const auto v = static_cast<float>(y) / static_cast<float>(size.height);
+        return FlatVertex{{static_cast<float>(x), static_cast<float>(y)}, {u, 1 - v}, 0xFFFFFFFF};
+    };
+    const std::array quad{corner(part.left, part.top),    corner(part.right, part.top),
+                          corner(part.left, part.bottom), corner(part.left, part.bottom),
+                          corner(part.right, part.top),   corner(part.right, part.bottom)};
+    glBindVertexArray(m_flatArray);
+    glBindBuffer(GL_ARRAY_BUFFER, m_flatBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad.data(), GL_STREAM_DRAW);
+    program(GlProgram::k_flat, true).useFlat(size);
+    glBindTexture(GL_TEXTURE_2D, picture);
+    glBindSampler(0, m_exactSampler);
+    glDrawArrays(GL_TRIANGLES, 0, quad.size());
+
+    glBindSampler(0, 0);
+    glEnable(GL_BLEND);
+    glDepthRange(0, 1);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    m_isBlank = false;
+    m_framesKeptUnused = 0;
+    return true;
 }
 
 void GlDevice::clearPicture()
@@ -438,6 +492,7 @@ void GlDevice::clearPicture()
     glDisable(GL_SCISSOR_TEST);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     m_depthCleared = true;
+    ++m_depthChanges;
 }
 
 void GlDevice::clipMeshes(const FRect& area)

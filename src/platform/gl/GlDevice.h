@@ -54,6 +54,8 @@ public:
         return copy != 0 && copy == m_keptNumber && m_viewport == m_keptViewport;
     }
     void restoreViewport(std::uint64_t copy, std::span<const FRect> spared) override;
+    bool restoreSealed(std::uint64_t copy, const FRect& area) override;
+    std::uint64_t depthChanges() const override { return m_depthChanges; }
     void clearPicture() override;
     void clipMeshes(const FRect& area) override;
 
@@ -100,6 +102,7 @@ private:
     bool m_copyWanted = false;
     FRect m_viewport;
     bool m_depthCleared = false;
+    std::uint64_t m_depthChanges = 0;
     bool m_isBlank = false;
     FRect m_meshClip;
 
