@@ -140,7 +140,8 @@ struct Picture {
 };
 
 /// Draws into one picture with a depth buffer, and shows that in the window. Every draw carries its whole state, so
-/// none can disturb the next; only the viewport stays set. Main thread only, but for `createTextureAside`.
+/// none can disturb the next; only the viewport stays set. Main thread only, but for `createTextureAside` and
+/// `releaseAside`.
 class DrawingDevice {
 public:
     virtual ~DrawingDevice() = default;
@@ -158,6 +159,9 @@ public:
     /// The same on any thread, beside the drawing on the main one, while the device is open. Null too where the device
     /// makes textures only on the main thread; the image is then best left for `createTexture`.
     virtual std::unique_ptr<Texture> createTextureAside(const TextureImage& /*image*/) { return nullptr; }
+    /// Frees now, on any thread, the textures that have died since the last frame began, where the device can do that
+    /// beside the frames; otherwise they go as the next frame begins, as ever.
+    virtual void releaseAside() {}
     /// Three indices make a triangle. Null when the device would not draw it.
     virtual std::unique_ptr<Mesh> createMesh(std::span<const MeshVertex> vertices,
                                              std::span<const std::uint16_t> indices) = 0;

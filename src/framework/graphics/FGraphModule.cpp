@@ -188,6 +188,12 @@ void FGraphModule::prepareTexture(FPixmap& image)
         material->prepareTexture(m_device, root);
 }
 
+void FGraphModule::releaseTexturesAside()
+{
+    m_device.releaseAside();
+    countVideoMemory();
+}
+
 void FGraphModule::setPointerImage(std::size_t pointer, FHandle<FPixmap> image, FPoint hotspot)
 {
     m_pointerImages.at(pointer).image = std::move(image);
@@ -268,5 +274,5 @@ void FGraphModule::countFrame()
 void FGraphModule::countVideoMemory()
 {
     const std::int64_t inUse = m_device.videoMemoryInUse();
-    FMemoryManager::countVideoMemory(inUse - std::exchange(m_countedVideoMemory, inUse));
+    FMemoryManager::countVideoMemory(inUse - m_countedVideoMemory.exchange(inUse));
 }

@@ -56,6 +56,9 @@ public:
     /// Sends the pixels of a decoded image to the device now, on this thread, where the device can do that beside the
     /// frames; otherwise they still go when it is first drawn.
     void prepareTexture(FPixmap& image);
+    /// Frees the textures that have died since the last frame began, on this thread, where the device can do that
+    /// beside the frames, and counts the video memory anew.
+    void releaseTexturesAside();
 
     /// Pictures that follow the pointers, for a frame source that draws its own. Main thread only.
     void setPointerImage(std::size_t pointer, FHandle<FPixmap> image, FPoint hotspot);
@@ -103,7 +106,7 @@ private:
     platform::DeviceFeatures m_features;
     std::array<PointerImage, k_pointerCount> m_pointerImages;
     FrameRate m_frameRate;
-    std::int64_t m_countedVideoMemory = 0;
+    std::atomic<std::int64_t> m_countedVideoMemory = 0;
     std::atomic<WindowMode> m_windowMode = k_modeWindowed;
     std::atomic<FSize> m_virtualSize = k_screenSize;
     std::atomic<bool> m_started = false;

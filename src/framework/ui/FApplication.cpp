@@ -292,8 +292,11 @@ void FApplication::decodePicturesOf(FScreen& screen, const std::vector<FHandle<F
     if (!unloaded.empty()) {
         // The current screen goes on drawing meanwhile: pictures guard their own loading.
         const FSceneLock::Released released(m_callQueue.sceneLock());
-        // The screen before has gone, but the heap keeps the room that it freed resident, in blocks mostly smaller than
-        // the coming pictures and their textures, which would take new room beside it.
+        // The screen before has gone, but its textures wait for the next frame to be freed, which a stepped context
+        // draws only once this screen is built. And the heap keeps the room that it freed resident, in blocks mostly
+        // smaller than the coming pictures and their textures, which would take new room beside it.
+        if (auto* graphics = findService<FGraphModule>())
+            graphics->releaseTexturesAside();
         platform::returnFreeHeap();
         decodeTogether(unloaded);
     }

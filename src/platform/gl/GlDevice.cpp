@@ -221,6 +221,20 @@ std::unique_ptr<Texture> GlDevice::createTextureAside(const TextureImage& image)
     return made ? std::move(texture) : nullptr;
 }
 
+void GlDevice::releaseAside()
+{
+    const std::lock_guard lock(m_sharingMutex);
+    if (!m_sharing)
+        return;
+    if (std::this_thread::get_id() == m_mainThread)
+        return m_releaseQueue->flush();
+    if (!m_sharing->makeCurrent())
+        return;
+    m_releaseQueue->flushTextures();
+    glFlush();
+    m_sharing->release();
+}
+
 std::unique_ptr<Mesh> GlDevice::createMesh(std::span<const MeshVertex> vertices, std::span<const std::uint16_t> indices)
 {
     return m_context ? std::make_unique<GlMesh>(m_releaseQueue, vertices, indices) : nullptr;

@@ -32,6 +32,7 @@ public:
 
     std::unique_ptr<Texture> createTexture(const TextureImage& image) override;
     std::unique_ptr<Texture> createTextureAside(const TextureImage& image) override;
+    void releaseAside() override;
     std::unique_ptr<Mesh> createMesh(std::span<const MeshVertex> vertices,
                                      std::span<const std::uint16_t> indices) override;
 

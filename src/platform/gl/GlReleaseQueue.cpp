@@ -21,4 +21,16 @@ void GlReleaseQueue::flush()
     m_queued.clear();
 }
 
+void GlReleaseQueue::flushTextures()
+{
+    const std::lock_guard lock(m_mutex);
+    std::erase_if(m_queued, [this](const GlObjects& objects) {
+        if (objects.texture == 0 || objects.vertexArray != 0)
+            return false;
+        glDeleteTextures(1, &objects.texture);
+        m_bytesInUse -= objects.bytes;
+        return true;
+    });
+}
+
 } // namespace platform

@@ -28,6 +28,9 @@ public:
     void queueRelease(const GlObjects& objects);
     /// Main thread only.
     void flush();
+    /// On a context that shares the main one's objects: deletes the textures queued so far. Meshes stay queued, since
+    /// their vertex arrays are the main context's alone.
+    void flushTextures();
 
     /// The context is about to go, and takes all its objects with it.
     void close() { m_closed = true; }

@@ -239,6 +239,27 @@ TEST_F(Renderer, ATextureMadeBesideTheFramesIsTheOneDrawn)
     EXPECT_EQ(videoMemory(), (37 * 21 + 16 * 16) * 4);
 }
 
+TEST_F(Renderer, ADeadTextureIsFreedAsideBeforeTheNextFrameAndTheLivingStay)
+{
+    const auto videoMemory = [start = FMemoryManager::figures().videoMemory] {
+        return FMemoryManager::figures().videoMemory - start;
+    };
+    auto dying = makeNoise({32, 16});
+    const auto living = makeNoise({16, 16});
+    paint([&](FRenderer& r) {
+        r.drawImageAt(dying, {});
+        r.drawImageAt(living, {40, 0});
+    });
+    dying.reset();
+    EXPECT_EQ(videoMemory(), (32 * 16 + 16 * 16) * 4);
+    std::jthread([] { service<FGraphModule>().releaseTexturesAside(); }).join();
+    EXPECT_EQ(videoMemory(), 16 * 16 * 4);
+
+    const auto picture = paint([&](FRenderer& r) { r.drawImageAt(living, {5, 5}); });
+    EXPECT_EQ(countWrong(picture, {0, 0, 50, 40}, placedAt(living, {5, 5})), 0);
+    EXPECT_EQ(videoMemory(), 16 * 16 * 4);
+}
+
 TEST_F(Renderer, APictureAsItsFileDecodesLetsItsPixelsGoOnceItsTextureIsMadeAndKeepsItsHits)
 {
     const FPngModule decoder;
