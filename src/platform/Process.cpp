@@ -30,11 +30,14 @@ void shareOneHeap()
 {
     mallopt(M_ARENA_MAX, 1);
     // Left to itself, the library serves such blocks from the heap once it has freed one that it had mapped, and the
-    // room of a screen's pictures then stays resident after them. Fixing that size would also leave the one above
-    // which the top of the heap is given back at its least, and the driver's buffers would be faulted in every frame.
-    constexpr int k_largeBlock = 4 << 20;
+    // room of a screen's pictures then stays resident after them: the pixels of a picture of 512 x 512 and more,
+    // which go as its texture is made, and those textures. Fixing that size would also leave the one above
+    // which the top of the heap is given back at its least, and the driver's buffers would be faulted in every frame;
+    // the heap's room is given back at the changes of screen instead.
+    constexpr int k_largeBlock = 1 << 20;
+    constexpr int k_roomKeptOnTop = 16 << 20;
     mallopt(M_MMAP_THRESHOLD, k_largeBlock);
-    mallopt(M_TRIM_THRESHOLD, k_largeBlock);
+    mallopt(M_TRIM_THRESHOLD, k_roomKeptOnTop);
 }
 
 void returnFreeHeap()

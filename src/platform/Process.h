@@ -16,8 +16,8 @@ struct MemoryUse {
 MemoryUse residentMemory();
 
 /// From now on all threads allocate from one heap. A coming screen's pictures are decoded on several threads, and with
-/// a heap each, every one of them kept room for the largest share of pictures that it had ever decoded. Blocks of 4 MiB
-/// and more, the large pictures' pixels and textures, are mapped apart and given back to the system when freed.
+/// a heap each, every one of them kept room for the largest share of pictures that it had ever decoded. Blocks of 1 MiB
+/// and more, the larger pictures' pixels and textures, are mapped apart and given back to the system when freed.
 void shareOneHeap();
 
 /// Gives the system back the pages of the heap that hold nothing, wherever they lie in it.
