@@ -216,6 +216,9 @@ void FApplication::updateScreen(FScreen& screen, int elapsedMs)
             input->refreshPointer();
     }
     if (m_currentWasDrawn && !screen.m_shown) {
+        // Its first frame has made the textures that its pictures' pixels were let go for, and freed those of the
+        // screen before: room that the heap would otherwise keep resident for as long as the screen is up.
+        platform::returnFreeHeap();
         screen.onShown();
         screen.m_shown = true;
     }
