@@ -31,6 +31,29 @@ public:
     }
 };
 
+/// One model whose meshes are the squares, each as `makeSquare` makes it, in the model's place.
+ModelFile joined(const std::vector<ModelFile>& squares)
+{
+    ModelFile model;
+    for (const ModelFile& square : squares) {
+        ModelFile::Mesh mesh = square.meshes[0];
+        const auto first = static_cast<std::uint16_t>(model.positions.size());
+        for (std::uint16_t& index : mesh.vertexIndices)
+            index = static_cast<std::uint16_t>(index + first);
+        for (const FVector3& p : square.positions)
+            model.positions.push_back(p + square.localMatrix.translation());
+        model.normals.insert(model.normals.end(), square.normals.begin(), square.normals.end());
+        if (!mesh.colorIndices.empty()) {
+            for (std::uint16_t& index : mesh.colorIndices)
+                index = static_cast<std::uint16_t>(model.colors.size());
+            model.colors.push_back(square.colors[0]);
+        }
+        model.coordinates = square.coordinates;
+        model.meshes.push_back(std::move(mesh));
+    }
+    return model;
+}
+
 /// Read back from the real device. At the origin one unit is 10 pixels, and the middle of the view is (100, 100).
 class Scene : public testing::Test {
 protected:
@@ -460,10 +483,13 @@ TEST_F(Scene, WhatLiesBehindTheMovingModelsIsNotDrawnAgain)
 TEST_F(Scene, FiguresFarApartAreDrawnAgainEachInItsOwnPart)
 {
     // Two figures on either side of a red square, under a blended sheet that keeps the copy from going back whole:
-    // each figure's part is drawn again apart, and the square between them, which meets neither, is not.
+    // each figure's part is drawn again apart, and the square between them, which meets neither, is not; nor is the
+    // small square of the back's model that lies between them.
     ModelFile sheet = makeSquare({0, 0, -1}, 9, 0x8000FF00);
     sheet.transparent = true;
-    const auto scene = stageOf({makeSquare({0, 0, 2}, 9, k_blue), makeSquare({0, 0, 1}, 1, k_red), sheet});
+    ModelFile back = joined({makeSquare({}, 9, k_blue), makeSquare({0, 5, -0.5f}, 1, k_green)});
+    back.localMatrix.setTranslation({0, 0, 2});
+    const auto scene = stageOf({back, makeSquare({0, 0, 1}, 1, k_red), sheet});
     std::vector<FHandle<AGAvatar>> figures;
     for (const float x : {-6.0f, 6.0f}) {
         auto& figure = figures.emplace_back(makeHandle<AGAvatar>());

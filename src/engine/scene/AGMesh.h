@@ -13,6 +13,8 @@ public:
     void createBuffers(platform::DrawingDevice& device, const AGVertexBuffer& pool);
     bool hasBuffers() const { return m_buffers != nullptr; }
     void updateSkinnedVertices(const AGVertexBuffer& pool);
+    /// The box round its points as they were when its buffers were made, the least corner first.
+    const std::pair<FVector3, FVector3>& bounds() const { return m_bounds; }
     /// The texture that `draw` would use, if any.
     AGTexture* texture() const;
     /// `state` has the model's matrices and light; the mesh adds the rest.
@@ -31,4 +33,5 @@ private:
     std::vector<std::uint16_t> m_triangleIndices;
     std::vector<platform::MeshVertex> m_vertices;
     std::unique_ptr<platform::Mesh> m_buffers;
+    std::pair<FVector3, FVector3> m_bounds;
 };

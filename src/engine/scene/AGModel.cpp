@@ -61,19 +61,26 @@ void AGModel::prepare(platform::DrawingDevice& device)
         followSkeleton();
 }
 
-void AGModel::draw(platform::DrawingDevice& device, const FMatrix4& projection)
+void AGModel::draw(platform::DrawingDevice& device, const FMatrix4& projection, const FRect& area)
 {
     prepare(device);
     if (std::ranges::none_of(m_meshes, &AGMesh::hasBuffers))
         return;
-    // A figure that the camera has turned away from still costs the driver all its vertices and triangles, though none
-    // of them can reach a pixel.
-    if (m_skeleton && m_pool.hasSkin() && liesOutside(projection, device.viewport()))
+    // What the camera has turned away from, or what lies outside the part that is drawn again, still costs the driver
+    // all its vertices and triangles, though none of them can reach a pixel. A figure is skinned anew every frame, so
+    // its box is taken whole; a mesh of anything else keeps the box of its points, which is worth testing only against
+    // a part: the stages lie nearly all in their cameras' views.
+    const FRect viewport = device.viewport();
+    const FRect drawn = area.isEmpty() ? viewport : area.intersected(viewport);
+    const FMatrix4 toView = m_modelView * projection;
+    const bool isSkinned = m_skeleton && m_pool.hasSkin();
+    if (isSkinned && liesOutside(m_pool.bounds(), toView, viewport, drawn))
         return;
 
     const platform::MeshState state = meshState(projection);
     for (const AGMesh& mesh : m_meshes)
-        mesh.draw(device, state);
+        if (isSkinned || area.isEmpty() || !liesOutside(mesh.bounds(), toView, viewport, drawn))
+            mesh.draw(device, state);
 }
 
 bool AGModel::isOpaque(platform::DrawingDevice& device, const FMatrix4& projection) const
@@ -175,12 +182,12 @@ AGModel::Reach AGModel::reach(const FMatrix4& projection, const FRect& viewport)
                           m_pool.points() | std::views::transform(&AGVertexBuffer::Point::position));
 }
 
-bool AGModel::liesOutside(const FMatrix4& projection, const FRect& viewport) const
+bool AGModel::liesOutside(const std::pair<FVector3, FVector3>& box, const FMatrix4& toView, const FRect& viewport,
+                          const FRect& area)
 {
-    // The box round the points is projected rather than the points themselves: a figure is skinned anew every frame.
-    const auto [low, high] = m_pool.bounds();
+    const auto [low, high] = box;
     std::array<FVector3, 8> corners;
     for (std::size_t i = 0; i < corners.size(); ++i)
         corners[i] = {i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z};
-    return projectedReach((m_modelView * projection).m, viewport, corners).area.isEmpty();
+    return projectedReach(toView.m, viewport, corners).area.intersected(area).isEmpty();
 }

@@ -34,8 +34,9 @@ public:
     void update(int elapsedMs, const FMatrix4& view);
     /// Makes the device's buffers, once, and skins the vertices if the skeleton has moved since. `draw` does it too.
     void prepare(platform::DrawingDevice& device);
-    /// A skinned model that lies wholly outside the device's viewport is not drawn.
-    void draw(platform::DrawingDevice& device, const FMatrix4& projection);
+    /// Leaves out what cannot reach a pixel of `area`, or of the device's viewport when `area` is empty: all of a
+    /// skinned model whose box lies outside it, and, when `area` is given, each mesh of another whose own box does.
+    void draw(platform::DrawingDevice& device, const FMatrix4& projection, const FRect& area = {});
 
     /// What its pixels depend on besides the camera's projection, the device and the other models: two draws with
     /// the same look give the same pixels. As of the last `prepare`.
@@ -56,8 +57,10 @@ private:
     void createDeviceObjects(platform::DrawingDevice& device);
     void followSkeleton();
     platform::MeshState meshState(const FMatrix4& projection) const;
-    /// Whether no triangle can reach a pixel of the viewport, as of the last `prepare`.
-    bool liesOutside(const FMatrix4& projection, const FRect& viewport) const;
+    /// Whether no triangle between the corners of `box` can reach a pixel of `area`, through `toView`, the model's
+    /// place and then the projection, onto `viewport`.
+    static bool liesOutside(const std::pair<FVector3, FVector3>& box, const FMatrix4& toView, const FRect& viewport,
+                            const FRect& area);
 
     AGVertexBuffer m_pool;
     std::vector<AGMesh> m_meshes;

@@ -204,7 +204,7 @@ void AGStillPicture::draw(platform::DrawingDevice& device, const std::vector<FHa
             for (std::size_t i = 0; i < models.size(); ++i) {
                 const FRect& area = (*kept)[i] ? (nextKept++)->reach.area : (nextMoving++)->area;
                 if (!area.intersected(part).isEmpty())
-                    models[i]->draw(device, projection);
+                    models[i]->draw(device, projection, part);
             }
         }
         if (!parts.empty())
