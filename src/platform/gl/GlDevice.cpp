@@ -471,26 +471,7 @@ bool GlDevice::restoreSealed(std::uint64_t copy, const FRect& area)
     glDepthFunc(GL_EQUAL);
     glDepthRange(0, 0);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-
-    const auto corner = [&](int x, int y) {
-        const auto u = static_cast<float>(x) / static_cast<float>(size.width);
-        const auto v = static_cast<float>(y) / static_cast<float>(size.height);
-        return FlatVertex{{static_cast<float>(x), static_cast<float>(y)}, {u, 1 - v}, 0xFFFFFFFF};
-    };
-    const std::array quad{corner(part.left, part.top),    corner(part.right, part.top),
-                          corner(part.left, part.bottom), corner(part.left, part.bottom),
-                          corner(part.right, part.top),   corner(part.right, part.bottom)};
-    glBindVertexArray(m_flatArray);
-    glBindBuffer(GL_ARRAY_BUFFER, m_flatBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad.data(), GL_STREAM_DRAW);
-    program(GlProgram::k_flat, true).useFlat(size);
-    glBindTexture(GL_TEXTURE_2D, picture);
-    glBindSampler(0, m_exactSampler);
-    glDrawArrays(GL_TRIANGLES, 0, quad.size());
-
-    glBindSampler(0, 0);
-    glEnable(GL_BLEND);
+    drawPicture(picture, part, m_exactSampler);
     glDepthRange(0, 1);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_DEPTH_TEST);
@@ -538,17 +519,26 @@ void GlDevice::drawIntoWindow()
         glClear(GL_COLOR_BUFFER_BIT);
     glViewport(area.left, window.height - area.bottom, area.width(), area.height());
 
+    drawPicture(picture, FRect::at({}, m_target->size()), area.size() == m_target->size() ? m_exactSampler : 0);
+}
+
+void GlDevice::drawPicture(GLuint picture, const FRect& part, GLuint sampler)
+{
     const auto [width, height] = m_target->size();
-    const auto corner = [&](float u, float v) {
-        return FlatVertex{{u * static_cast<float>(width), (1 - v) * static_cast<float>(height)}, {u, v}, 0xFFFFFFFF};
+    const auto corner = [&](int x, int y) {
+        const auto u = static_cast<float>(x) / static_cast<float>(width);
+        const auto v = static_cast<float>(y) / static_cast<float>(height);
+        return FlatVertex{{static_cast<float>(x), static_cast<float>(y)}, {u, 1 - v}, 0xFFFFFFFF};
     };
-    const std::array quad{corner(0, 0), corner(1, 0), corner(0, 1), corner(0, 1), corner(1, 0), corner(1, 1)};
+    const std::array quad{corner(part.left, part.bottom),  corner(part.right, part.bottom),
+                          corner(part.left, part.top),     corner(part.left, part.top),
+                          corner(part.right, part.bottom), corner(part.right, part.top)};
     glBindVertexArray(m_flatArray);
     glBindBuffer(GL_ARRAY_BUFFER, m_flatBuffer);
     glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad.data(), GL_STREAM_DRAW);
     program(GlProgram::k_flat, true).useFlat(m_target->size());
     glBindTexture(GL_TEXTURE_2D, picture);
-    glBindSampler(0, area.size() == m_target->size() ? m_exactSampler : 0);
+    glBindSampler(0, sampler);
     glDisable(GL_BLEND);
     glDrawArrays(GL_TRIANGLES, 0, quad.size());
     glEnable(GL_BLEND);

@@ -72,6 +72,9 @@ private:
     /// In the driver's rows, which count from the bottom.
     FRect fromBottom(const FRect& area) const;
     void drawIntoWindow();
+    /// Draws that part of a picture of the target's size where it lies in the picture, unblended, through `sampler`
+    /// (0 for the texture's own filter).
+    void drawPicture(GLuint picture, const FRect& part, GLuint sampler);
     /// Flushes the 2D triangles and sets the viewport, the clip, the depth test and culling for a mesh.
     void beginMeshDraw();
 
