@@ -72,6 +72,12 @@ struct FRect {
         return between(
             from, {std::max(from.x, std::min(right, other.right)), std::max(from.y, std::min(bottom, other.bottom))});
     }
+    /// The least rectangle round both.
+    constexpr FRect united(const FRect& other) const
+    {
+        return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+                std::max(bottom, other.bottom)};
+    }
     friend constexpr bool operator==(const FRect&, const FRect&) = default;
 };
 

@@ -15,12 +15,6 @@ bool isSame(const FWeakHandle<AGModel>& entry, const FHandle<AGModel>& model)
     return !entry.owner_before(model) && !model.owner_before(entry);
 }
 
-/// The least rectangle round both.
-FRect spanning(const FRect& a, const FRect& b)
-{
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
 FRect unite(const std::vector<AGModel::Reach>& reaches)
 {
     FRect all;
@@ -28,7 +22,7 @@ FRect unite(const std::vector<AGModel::Reach>& reaches)
         const FRect& a = reach.area;
         if (a.isEmpty())
             continue;
-        all = all.isEmpty() ? a : spanning(all, a);
+        all = all.isEmpty() ? a : all.united(a);
     }
     return all;
 }
@@ -51,7 +45,7 @@ std::vector<FRect> partsOfReach(const std::vector<AGModel::Reach>& reaches)
         FRect part = reach.area;
         for (auto other = parts.begin(); other != parts.end();) {
             if (meet(part, *other)) {
-                part = spanning(part, *other);
+                part = part.united(*other);
                 parts.erase(other);
                 other = parts.begin();
             } else {

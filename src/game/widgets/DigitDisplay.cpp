@@ -27,10 +27,8 @@ DigitDisplay::DigitDisplay(const Bank011Binding& bank, const std::vector<FRect>&
     m_downCursor = FCursor::createFromImage(cursors.m_downCursor);
 
     FRect area = slots.at(0);
-    for (const FRect& slot : slots) {
-        area = {std::min(area.left, slot.left), std::min(area.top, slot.top), std::max(area.right, slot.right),
-                std::max(area.bottom, slot.bottom)};
-    }
+    for (const FRect& slot : slots)
+        area = area.united(slot);
     setRect(area);
     // The listeners refer to the wheels, so these must not move.
     m_wheels.reserve(slots.size());
