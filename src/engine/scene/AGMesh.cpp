@@ -28,13 +28,7 @@ void AGMesh::gatherPoints(const AGVertexBuffer& pool)
 void AGMesh::createBuffers(platform::DrawingDevice& device, const AGVertexBuffer& pool)
 {
     gatherPoints(pool);
-    FVector3 low{INFINITY, INFINITY, INFINITY}, high{-INFINITY, -INFINITY, -INFINITY};
-    for (const std::uint16_t index : m_pointIndices) {
-        const FVector3 p = pool.points()[index].position;
-        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
-        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
-    }
-    m_bounds = {low, high};
+    m_bounds = pool.boundsOf(m_pointIndices);
     if (!m_triangleIndices.empty())
         m_buffers = device.createMesh(m_vertices, m_triangleIndices);
 }

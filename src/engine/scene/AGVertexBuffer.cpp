@@ -38,6 +38,14 @@ AGVertexBuffer::AGVertexBuffer(const ModelFile& file) : m_records(file.skin)
     }
 }
 
+Bounds AGVertexBuffer::boundsOf(std::span<const std::uint16_t> points) const
+{
+    Bounds bounds = k_noBounds;
+    for (const std::uint16_t index : points)
+        bounds = unite(bounds, {m_points[index].position, m_points[index].position});
+    return bounds;
+}
+
 void AGVertexBuffer::skin(const AGSkin& skeleton)
 {
     const std::vector<AGBone>& bones = skeleton.bones();

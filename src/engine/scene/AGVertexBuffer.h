@@ -2,6 +2,8 @@
 
 #include "framework/scene/formats/ModelFile.h"
 
+#include <span>
+
 class AGSkin;
 
 /// The positions and normals that the meshes of a model share, and their skinning.
@@ -24,6 +26,8 @@ public:
     const std::vector<Point>& points() const { return m_points; }
     /// The lowest and the highest corner of a box that holds all the points, as last skinned.
     std::pair<FVector3, FVector3> bounds() const { return m_bounds; }
+    /// The same for those points alone, as last skinned.
+    std::pair<FVector3, FVector3> boundsOf(std::span<const std::uint16_t> points) const;
 
 private:
     std::vector<Point> m_points;
