@@ -1,12 +1,13 @@
 #pragma once
 
-#include "platform/DrawingDevice.h"
+#include "support/ForwardingDevice.h"
 
 /// A real drawing device that draws only while its shutter is open, so that a run costs only the frames that are kept.
-class ShutterDevice : public platform::DrawingDevice {
+/// What is made, and the picture read back, are always the real device's.
+class ShutterDevice : public ForwardingDevice {
 public:
     explicit ShutterDevice(std::unique_ptr<DrawingDevice> device = platform::makeOffscreenDevice(4))
-        : m_device(std::move(device))
+        : ForwardingDevice(std::move(device))
     {
     }
 
@@ -14,25 +15,8 @@ public:
 
     void open(platform::Window& window) override
     {
-        m_device->open(window);
+        ForwardingDevice::open(window);
         m_blind->open(window);
-    }
-    void close() override { m_device->close(); }
-    platform::DeviceFeatures features() const override { return m_device->features(); }
-    std::int64_t videoMemoryInUse() const override { return m_device->videoMemoryInUse(); }
-    std::unique_ptr<platform::Texture> createTexture(const platform::TextureImage& image) override
-    {
-        return m_device->createTexture(image);
-    }
-    std::unique_ptr<platform::Texture> createTextureAside(const platform::TextureImage& image) override
-    {
-        return m_device->createTextureAside(image);
-    }
-    void releaseAside() override { m_device->releaseAside(); }
-    std::unique_ptr<platform::Mesh> createMesh(std::span<const platform::MeshVertex> vertices,
-                                               std::span<const std::uint16_t> indices) override
-    {
-        return m_device->createMesh(vertices, indices);
     }
 
     void beginFrame() override { target().beginFrame(); }
@@ -53,11 +37,6 @@ public:
         return target().drawsOpaque(mesh, state);
     }
     bool sealDepth(bool sealing) override { return target().sealDepth(sealing); }
-    std::unique_ptr<platform::Mesh> createStreamingMesh(std::size_t capacity) override
-    {
-        return m_device->createStreamingMesh(capacity);
-    }
-    const platform::ShadingEffect& shadingEffect() override { return m_device->shadingEffect(); }
     void drawShaded(const platform::Mesh& mesh, const platform::ShadedDraw& draw) override
     {
         target().drawShaded(mesh, draw);
@@ -74,12 +53,10 @@ public:
     void clearPicture() override { target().clearPicture(); }
     void clipMeshes(const FRect& area) override { target().clipMeshes(area); }
     void present() override { target().present(); }
-    platform::Picture readPicture() override { return m_device->readPicture(); }
 
 private:
-    DrawingDevice& target() const { return m_shutterOpen ? *m_device : *m_blind; }
+    DrawingDevice& target() const { return m_shutterOpen ? device() : *m_blind; }
 
-    std::unique_ptr<DrawingDevice> m_device;
     std::unique_ptr<DrawingDevice> m_blind = platform::makeBlindDevice();
     bool m_shutterOpen = false;
 };

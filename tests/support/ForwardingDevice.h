@@ -72,6 +72,9 @@ public:
     void present() override { m_device->present(); }
     platform::Picture readPicture() override { return m_device->readPicture(); }
 
+protected:
+    platform::DrawingDevice& device() const { return *m_device; }
+
 private:
     std::unique_ptr<platform::DrawingDevice> m_device;
 };
