@@ -7,6 +7,10 @@
 #include "robot/Robot.h"
 #include "whole_game/Figures.h"
 
+#include <fmt/ranges.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -91,9 +95,27 @@ private:
     void chargeBurst()
     {
         std::vector<double> burst = std::exchange(m_visit.burst, {});
+        logBurst(burst);
         std::ranges::sort(burst);
         Figures& figures = m_screens[m_visit.screen];
         figures.frameMs = std::max(figures.frameMs, burst[burst.size() / 2]);
+    }
+
+    /// With GAME_BENCH_BURSTS naming a file, each burst is added to it as a line: the screen, the frame that ended
+    /// the burst, the seconds since the start, the middle frame and then every frame in the order drawn, in ms.
+    void logBurst(const std::vector<double>& burst) const
+    {
+        const char* path = std::getenv("GAME_BENCH_BURSTS");
+        if (path == nullptr || *path == '\0')
+            return;
+        std::vector<double> sorted = burst;
+        std::ranges::sort(sorted);
+        std::FILE* file = std::fopen(path, "a");
+        if (file == nullptr)
+            return;
+        fmt::print(file, "{:02} {} {:.1f} {:.1f} {:.1f}\n", m_visit.screen, m_frame, wallMs() / 1000,
+                   sorted[sorted.size() / 2], fmt::join(burst, " "));
+        std::fclose(file);
     }
 
     std::map<int, Figures> m_screens;
