@@ -19,7 +19,14 @@ public:
         m_blind->open(window);
     }
 
-    void beginFrame() override { target().beginFrame(); }
+    /// A frame drawn blind still lets the real device free what was let go since its last frame, as every frame of
+    /// the game does: a film makes a texture a frame, and they would otherwise pile up until the shutter opens.
+    void beginFrame() override
+    {
+        target().beginFrame();
+        if (!m_shutterOpen)
+            device().releaseAside();
+    }
     void drawTriangles(std::span<const platform::FlatVertex> vertices, const platform::Texture* texture,
                        BlendMode blend) override
     {
