@@ -29,6 +29,7 @@ public:
     void drawShaded(const Mesh&, const ShadedDraw&) override {}
     bool isBlank() const override { return false; }
     std::uint64_t keepViewport() override { return 0; }
+    bool canKeepViewport() override { return false; }
     bool isKept(std::uint64_t) const override { return false; }
     void restoreViewport(std::uint64_t, std::span<const FRect>) override {}
     void clearPicture() override {}

@@ -197,6 +197,9 @@ public:
     /// Keeps a copy of the viewport's part of the picture, colour and depth, in place of the one kept before, so that
     /// what stands still in a view need not be drawn again. Returns its number, or 0 when the device keeps none.
     virtual std::uint64_t keepViewport() = 0;
+    /// Whether `keepViewport` would keep a copy now. Where it would not in this frame alone, as when the frame goes
+    /// straight into the window, the device takes it that a copy is wanted, and makes the next frame so that it can.
+    virtual bool canKeepViewport() = 0;
     /// False when another copy was kept since, the picture was made anew, the viewport has moved, or no copy has been
     /// kept or put back for a while.
     virtual bool isKept(std::uint64_t copy) const = 0;

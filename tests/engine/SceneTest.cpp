@@ -19,16 +19,19 @@ namespace {
 
 constexpr std::uint32_t k_red = 0xFFFF0000, k_green = 0xFF00FF00, k_blue = 0xFF0000FF, k_dark = 0;
 
-/// The offscreen device, counting the meshes that it is asked to draw.
+/// The offscreen device, counting the meshes that it is asked to draw, and keeping no copy when told.
 class CountingDevice final : public ForwardingDevice {
 public:
     int meshDraws = 0;
+    bool keepsCopies = true;
 
     void drawMesh(const platform::Mesh& mesh, const platform::MeshState& state) override
     {
         ++meshDraws;
         ForwardingDevice::drawMesh(mesh, state);
     }
+    std::uint64_t keepViewport() override { return keepsCopies ? ForwardingDevice::keepViewport() : 0; }
+    bool canKeepViewport() override { return keepsCopies && ForwardingDevice::canKeepViewport(); }
 };
 
 /// One model whose meshes are the squares, each as `makeSquare` makes it, in the model's place.
@@ -440,6 +443,26 @@ TEST_F(Scene, WhatStandsStillIsDrawnOnceAndAgainWhenItChanges)
         copy = expectFrames(change.blue);
         EXPECT_NE(copy, before);
     }
+}
+
+TEST_F(Scene, WhereNoCopyCanBeKeptEachModelIsDrawnOnce)
+{
+    // As in a frame that goes straight into the window: what stands still is not drawn first for a copy that the
+    // device would not take, and then all again.
+    const auto scene = stageOf({makeSquare({-7, 0, 0}, 1.5f, k_green), makeSquare({0, 8, 0}, 1, k_blue)});
+    const auto avatar = makeAvatar(*scene);
+    m_device->keepsCopies = false;
+    for (int frame = 0; frame < 3; ++frame) {
+        scene->update(40);
+        const int before = m_device->meshDraws;
+        const auto wanted = drawFrame(*scene, false);
+        const int drawsOfAll = m_device->meshDraws - before;
+        const auto seen = drawFrame(*scene, true);
+        EXPECT_EQ(m_device->meshDraws - before, 2 * drawsOfAll);
+        EXPECT_EQ(countWrong(seen, {0, 0, 200, 200}, [&](int x, int y) { return FColor::fromArgb(wanted.at(x, y)); }),
+                  0);
+    }
+    EXPECT_EQ(scene->stillPicture().copyInUse(), 0u);
 }
 
 TEST_F(Scene, WhatLiesBehindTheMovingModelsIsNotDrawnAgain)

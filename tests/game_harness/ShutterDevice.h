@@ -50,6 +50,7 @@ public:
     }
     bool isBlank() const override { return target().isBlank(); }
     std::uint64_t keepViewport() override { return target().keepViewport(); }
+    bool canKeepViewport() override { return target().canKeepViewport(); }
     bool isKept(std::uint64_t copy) const override { return target().isKept(copy); }
     void restoreViewport(std::uint64_t copy, std::span<const FRect> spared) override
     {

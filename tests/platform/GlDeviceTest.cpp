@@ -88,8 +88,8 @@ TEST(GlDevice, DrawsStraightIntoAWindowThatShowsThePictureAsItIs)
     EXPECT_EQ(at(display.screenshot(), place->topLeft() + FPoint{400, 300}), 0xFF00FF00);
 }
 
-// Copies of a view go between targets of one format: a frame that goes into the window keeps none, and the next one
-// is drawn into the target so that it can, and then shows the copy it puts back.
+// Copies of a view go between targets of one format: a frame that goes into the window can keep none, and once one
+// has been asked for, the next frame is drawn into the target so that it can, and then shows the copy it puts back.
 TEST(GlDevice, KeepsACopyOfAViewFromTheFrameAfterOneThatWentIntoTheWindow)
 {
     WindowDevice fixture;
@@ -103,11 +103,12 @@ TEST(GlDevice, KeepsACopyOfAViewFromTheFrameAfterOneThatWentIntoTheWindow)
 
     device->beginFrame();
     drawView();
-    EXPECT_EQ(device->keepViewport(), 0u);
+    EXPECT_FALSE(device->canKeepViewport());
     device->present();
 
     device->beginFrame();
     drawView();
+    EXPECT_TRUE(device->canKeepViewport());
     const std::uint64_t copy = device->keepViewport();
     EXPECT_NE(copy, 0u);
     device->present();

@@ -60,6 +60,7 @@ public:
     }
     bool isBlank() const override { return m_device->isBlank(); }
     std::uint64_t keepViewport() override { return m_device->keepViewport(); }
+    bool canKeepViewport() override { return m_device->canKeepViewport(); }
     bool isKept(std::uint64_t copy) const override { return m_device->isKept(copy); }
     void restoreViewport(std::uint64_t copy, std::span<const FRect> spared) override
     {

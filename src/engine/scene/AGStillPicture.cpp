@@ -240,6 +240,9 @@ std::optional<std::vector<bool>> AGStillPicture::keepStill(platform::DrawingDevi
     const auto area = [](const FRect& rect) { return static_cast<std::int64_t>(rect.width()) * rect.height(); };
     if (4 * area(unite(moving)) > 3 * area(device.viewport()))
         return std::nullopt;
+    // Drawn for a copy that the device cannot keep in this frame, they would all be drawn again.
+    if (!device.canKeepViewport())
+        return std::nullopt;
     for (std::size_t i = 0; i < now.size(); ++i)
         if (kept[i]) {
             models[i]->draw(device, projection);

@@ -417,12 +417,8 @@ void GlDevice::drawShaded(const Mesh& mesh, const ShadedDraw& draw)
 
 std::uint64_t GlDevice::keepViewport()
 {
-    if (m_viewport.isEmpty())
+    if (!canKeepViewport())
         return 0;
-    if (m_drawsIntoWindow) {
-        m_copyWanted = true;
-        return 0;
-    }
     flushTriangles();
     if (!m_kept || m_kept->size() != m_target->size())
         m_kept.emplace(m_target->size(), m_features.samples);
@@ -432,6 +428,15 @@ std::uint64_t GlDevice::keepViewport()
     m_keptViewport = m_viewport;
     m_framesKeptUnused = 0;
     return m_keptNumber = ++m_copiesTaken;
+}
+
+bool GlDevice::canKeepViewport()
+{
+    if (m_viewport.isEmpty())
+        return false;
+    if (m_drawsIntoWindow)
+        m_copyWanted = true;
+    return !m_drawsIntoWindow;
 }
 
 void GlDevice::restoreViewport(std::uint64_t copy, std::span<const FRect> spared)

@@ -50,6 +50,7 @@ public:
     bool sealDepth(bool sealing) override;
     bool isBlank() const override { return m_isBlank && m_flatPass.isEmpty(); }
     std::uint64_t keepViewport() override;
+    bool canKeepViewport() override;
     bool isKept(std::uint64_t copy) const override
     {
         return copy != 0 && copy == m_keptNumber && m_viewport == m_keptViewport;
