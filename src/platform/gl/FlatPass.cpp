@@ -108,6 +108,68 @@ void FlatPass::build(FSize picture)
     }
     std::ranges::reverse(m_vertices);
     std::ranges::reverse(m_batches);
+    joinApart();
+}
+
+/// The order of two draws that share no pixel does not change the picture, so a batch that meets none of those drawn
+/// since the last one of its state is drawn with that one. Each batch is boxed, a pixel to spare, since the driver
+/// fills only pixels whose centres, or samples, lie in a triangle.
+void FlatPass::joinApart()
+{
+    // Far enough back for a shower of pieces in a dozen pictures, near enough that looking costs little.
+    constexpr std::size_t k_lookBack = 32;
+    const auto boxOf = [](std::span<const FlatVertex> vertices) {
+        FPointF low = vertices.front().position, high = low;
+        for (const FlatVertex& vertex : vertices) {
+            low = {std::min(low.x, vertex.position.x), std::min(low.y, vertex.position.y)};
+            high = {std::max(high.x, vertex.position.x), std::max(high.y, vertex.position.y)};
+        }
+        return FRect{static_cast<int>(std::floor(low.x)) - 1, static_cast<int>(std::floor(low.y)) - 1,
+                     static_cast<int>(std::ceil(high.x)) + 1, static_cast<int>(std::ceil(high.y)) + 1};
+    };
+
+    std::vector<Batch> joined;
+    std::vector<FRect> boxes;
+    std::vector<std::size_t> into(m_batches.size());
+    std::size_t first = 0;
+    for (std::size_t batch = 0; batch < m_batches.size(); ++batch) {
+        const auto [state, vertexCount] = m_batches[batch];
+        const FRect box = boxOf(std::span(m_vertices).subspan(first, vertexCount));
+        first += vertexCount;
+        std::size_t target = joined.size();
+        for (std::size_t earlier = joined.size(); earlier-- > joined.size() - std::min(joined.size(), k_lookBack);) {
+            if (joined[earlier].state == state) {
+                target = earlier;
+                break;
+            }
+            if (!boxes[earlier].intersected(box).isEmpty())
+                break;
+        }
+        if (target == joined.size()) {
+            joined.push_back({state, 0});
+            boxes.push_back(box);
+        } else {
+            boxes[target] = boxes[target].united(box);
+        }
+        joined[target].vertexCount += vertexCount;
+        into[batch] = target;
+    }
+    if (joined.size() == m_batches.size())
+        return;
+
+    std::vector<std::size_t> next(joined.size());
+    for (std::size_t batch = 1; batch < joined.size(); ++batch)
+        next[batch] = next[batch - 1] + joined[batch - 1].vertexCount;
+    m_joinedVertices.resize(m_vertices.size());
+    first = 0;
+    for (std::size_t batch = 0; batch < m_batches.size(); ++batch) {
+        const auto count = static_cast<std::size_t>(m_batches[batch].vertexCount);
+        std::copy_n(m_vertices.begin() + first, count, m_joinedVertices.begin() + next[into[batch]]);
+        next[into[batch]] += count;
+        first += count;
+    }
+    std::swap(m_vertices, m_joinedVertices);
+    m_batches = std::move(joined);
 }
 
 FRect FlatPass::tilesUnder(std::span<const FlatVertex> vertices) const

@@ -9,6 +9,8 @@ namespace platform {
 /// A screen is many large layers, mostly clear or hidden, and a software driver pays for every pixel of each. So the
 /// picture is cut into tiles and the pieces are gone through from the top down: an upright quad loses the tiles in
 /// which it is clear or that lie under something opaque, and is drawn without blending where it is opaque itself.
+/// A draw costs the driver more than a small piece's pixels, so a piece joins an earlier draw of its state when it
+/// shares no pixel with what comes between, as scraps of confetti do that each show another picture.
 class FlatPass {
 public:
     struct State {
@@ -50,11 +52,13 @@ private:
     void cutUp(const Piece& piece, const Quad& quad, const FRect& tiles);
     AlphaMap::Cover coverOfTile(const Piece& piece, const Quad& quad, FPoint tile);
     void emit(std::span<const FlatVertex> vertices, const State& state);
+    void joinApart();
 
     std::vector<Piece> m_pieces;
     std::vector<FlatVertex> m_added;
     std::vector<FlatVertex> m_vertices;
     std::vector<Batch> m_batches;
+    std::vector<FlatVertex> m_joinedVertices;
     FSize m_tiles;
     std::vector<std::uint8_t> m_hiddenTiles;
 };

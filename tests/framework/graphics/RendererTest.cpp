@@ -85,6 +85,30 @@ TEST_F(Renderer, ImagesAreStretchedFlippedTurnedAndTinted)
     EXPECT_THAT(shown(FColor::rgba(255, 0, 0), Flip::k_none, 0), ElementsAre(k_red, k_dark, k_dark, k_red));
 }
 
+// Scraps in two pictures, turned and see-through, each apart from its neighbours or lying over them, come out as when
+// each is drawn on its own, whichever draw each joins.
+TEST_F(Renderer, AShowerOfScrapsLooksAsWhenEachIsDrawnOnItsOwn)
+{
+    const std::array pictures{makeNoise({12, 12}), makeQuarters({12, 12})};
+    const auto shower = [&](bool eachOnItsOwn) {
+        return paint([&](FRenderer& r) {
+            for (int scrap = 0; scrap < 60; ++scrap) {
+                // Rows of scraps apart, with every fourth laid over the one before it, which shows the other picture.
+                const FPoint corner{20 + 24 * (scrap % 30) - (scrap % 4 == 2 ? 18 : 0), 40 + 60 * (scrap / 30)};
+                r.drawImageAt(pictures[scrap % 2], corner,
+                              {.color = FColor::rgba(255, 255, 255, 160), .angle = 17.f * static_cast<float>(scrap)});
+                // Setting the meshes' clip hands the 2D gathered so far to the driver.
+                if (eachOnItsOwn)
+                    r.device()->clipMeshes({});
+            }
+        });
+    };
+    const platform::Picture joined = shower(false);
+    EXPECT_EQ(countWrong(joined, FRect::at({}, k_screenSize),
+                         [&, alone = shower(true)](int x, int y) { return FColor::fromArgb(alone.at(x, y)); }),
+              0);
+}
+
 TEST_F(Renderer, AChildOfARotatedContainerIsClippedByThePolygon)
 {
     const auto image = makeQuarters({400, 400});
