@@ -19,6 +19,8 @@ public:
         bool opaque = false;
         /// Each pixel falls on one of the texture, so there is nothing to filter.
         bool pixelExact = false;
+        /// Some corner is not white, so the texture is multiplied by the colour.
+        bool tinted = true;
 
         friend bool operator==(const State&, const State&) = default;
     };

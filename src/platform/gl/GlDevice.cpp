@@ -142,6 +142,7 @@ void GlDevice::setUp()
             m_programs.emplace_back(geometry, textured);
     for (const bool textured : {false, true})
         m_programs.emplace_back(GlProgram::k_mesh, textured, true);
+    m_programs.emplace_back(GlProgram::k_flat, true, false, false);
 
     glGenVertexArrays(1, &m_flatArray);
     glGenBuffers(1, &m_flatBuffer);
@@ -185,6 +186,11 @@ void GlDevice::close()
 const GlProgram& GlDevice::program(GlProgram::Geometry geometry, bool textured, bool opaque) const
 {
     return m_programs[2 * (static_cast<std::size_t>(geometry) + opaque) + textured];
+}
+
+const GlProgram& GlDevice::flatProgram(bool textured, bool tinted) const
+{
+    return textured && !tinted ? m_programs.back() : program(GlProgram::k_flat, textured);
 }
 
 bool GlDevice::canHold(const TextureImage& image) const
@@ -284,7 +290,10 @@ void GlDevice::drawTriangles(std::span<const FlatVertex> vertices, const Texture
     const std::optional<GLuint> name = nameOf(texture);
     if (!name)
         return;
-    m_flatPass.add(vertices, {*name, blend}, texture ? static_cast<const GlTexture*>(texture)->alphaMap() : nullptr);
+    const bool tinted =
+        std::ranges::any_of(vertices, [](const FlatVertex& vertex) { return vertex.color != 0xFFFFFFFF; });
+    m_flatPass.add(vertices, {.texture = *name, .blend = blend, .tinted = tinted},
+                   texture ? static_cast<const GlTexture*>(texture)->alphaMap() : nullptr);
 }
 
 void GlDevice::flushTriangles()
@@ -306,7 +315,7 @@ void GlDevice::flushTriangles()
     GLint first = 0;
     const GlProgram* inUse = nullptr;
     for (const auto& [state, vertexCount] : m_flatPass.batches()) {
-        if (const GlProgram* wanted = &program(GlProgram::k_flat, state.texture != 0); wanted != inUse) {
+        if (const GlProgram* wanted = &flatProgram(state.texture != 0, state.tinted); wanted != inUse) {
             inUse = wanted;
             inUse->useFlat(size);
         }
@@ -541,7 +550,7 @@ void GlDevice::drawPicture(GLuint picture, const FRect& part, GLuint sampler)
     glBindVertexArray(m_flatArray);
     glBindBuffer(GL_ARRAY_BUFFER, m_flatBuffer);
     glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad.data(), GL_STREAM_DRAW);
-    program(GlProgram::k_flat, true).useFlat(m_target->size());
+    flatProgram(true, false).useFlat(m_target->size());
     glBindTexture(GL_TEXTURE_2D, picture);
     glBindSampler(0, sampler);
     glDisable(GL_BLEND);

@@ -69,6 +69,7 @@ private:
     void readFeatures();
     void setUp();
     const GlProgram& program(GlProgram::Geometry geometry, bool textured, bool opaque = false) const;
+    const GlProgram& flatProgram(bool textured, bool tinted) const;
     void flushTriangles();
     /// In the driver's rows, which count from the bottom.
     FRect fromBottom(const FRect& area) const;

@@ -86,8 +86,10 @@ uniform sampler2D image;
 
 void main()
 {
-#if TEXTURED
+#if TEXTURED && TINTED
     pixel = texture(image, texel) * tint;
+#elif TEXTURED
+    pixel = texture(image, texel);
 #else
     pixel = tint;
 #endif
@@ -132,11 +134,11 @@ void attachShader(GLuint program, GLenum stage, const std::string& preamble, con
     glDeleteShader(shader);
 }
 
-GlProgram::GlProgram(Geometry geometry, bool textured, bool opaque) : m_name(glCreateProgram())
+GlProgram::GlProgram(Geometry geometry, bool textured, bool opaque, bool tinted) : m_name(glCreateProgram())
 {
-    const std::string preamble =
-        fmt::format("#version 330 core\n#define MESH {:d}\n#define TEXTURED {:d}\n#define OPAQUE {:d}\n",
-                    geometry == k_mesh, textured, opaque);
+    const std::string preamble = fmt::format(
+        "#version 330 core\n#define MESH {:d}\n#define TEXTURED {:d}\n#define OPAQUE {:d}\n#define TINTED {:d}\n",
+        geometry == k_mesh, textured, opaque, tinted);
     attachShader(m_name, GL_VERTEX_SHADER, preamble, k_vertexShader);
     attachShader(m_name, GL_FRAGMENT_SHADER, preamble, k_fragmentShader);
     glLinkProgram(m_name);

@@ -15,8 +15,9 @@ public:
     enum Geometry { k_flat, k_mesh };
 
     /// Throws std::runtime_error with the compiler's words. An opaque mesh program throws no pixel away, so that its
-    /// depth test can come before the rest of its work.
-    GlProgram(Geometry geometry, bool textured, bool opaque = false);
+    /// depth test can come before the rest of its work. An untinted textured one takes the texture as it is, for
+    /// triangles whose every corner is white: the same pixels, for less work on each.
+    GlProgram(Geometry geometry, bool textured, bool opaque = false, bool tinted = true);
 
     /// Tells the bound vertex array that the bound buffer holds FlatVertex or MeshVertex records.
     static void describeVertices(Geometry geometry);
