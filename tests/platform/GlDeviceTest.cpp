@@ -176,3 +176,60 @@ TEST(GlDevice, LetsACopyGoOnceTwoFramesHaveNotUsedIt)
         device->present();
     }
 }
+
+// The 2D under a mesh that stays the same but for a small part comes from a copy of the frames before, with only the
+// tiles that changed drawn again; each frame must show what it would have shown drawn whole. The frame drawn whole
+// for the comparison is read before its mesh, which leaves it no copy to come from.
+TEST(GlDevice, DrawsThe2DUnderAMeshAgainOnlyWhereItChangedAndShowsTheSamePixels)
+{
+    WindowDevice fixture;
+    auto& [display, window, device] = fixture;
+    const auto square = makeSquare(*device, 0.5f, 0.25f, 0xFF00FF00);
+    // Clear, translucent and opaque parts, filtered as they are drawn larger.
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            pixels.insert(pixels.end(), {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 90,
+                                         static_cast<std::uint8_t>(x < 16   ? 0
+                                                                   : x < 48 ? (x + y) * 2
+                                                                            : 255)});
+    const auto texture = device->createTexture({.size = {64, 64}, .levels = {pixels}});
+    ASSERT_TRUE(texture);
+
+    const auto quad = [](FPointF low, FPointF high, std::uint32_t color) {
+        const auto corner = [&](float x, float y, float u, float v) { return FlatVertex{{x, y}, {u, v}, color}; };
+        return std::array{corner(low.x, low.y, 0, 0), corner(high.x, low.y, 1, 0),  corner(high.x, high.y, 1, 1),
+                          corner(low.x, low.y, 0, 0), corner(high.x, high.y, 1, 1), corner(low.x, high.y, 0, 1)};
+    };
+    const auto drawFrame = [&](int frame, bool whole) {
+        device->beginFrame();
+        device->drawTriangles(quad({13, 7}, {713, 531}, 0xFFFFFFFF), texture.get(), BlendMode::k_alpha);
+        // A bulb that glows and, later, moves.
+        const float x = frame < 4 ? 40 : 300;
+        device->drawTriangles(quad({x, 50}, {x + 9, 61}, 0x40FFFFFF + 0x20000000u * frame), nullptr,
+                              BlendMode::k_alpha);
+        // A dimming, which fades in the middle frames.
+        const std::uint32_t dimming = frame == 2 || frame == 3 ? 0x80020A12 + 0x10000000u * frame : 0xB2020A12;
+        device->drawTriangles(quad({0, 0}, {800, 600}, dimming), nullptr, BlendMode::k_alpha);
+        device->drawTriangles(quad({600, 520}, {640, 560}, 0xFF8040C0), nullptr, BlendMode::k_alpha);
+        if (whole)
+            device->readPicture();
+        device->setViewport({200, 100, 600, 500});
+        device->clearDepth();
+        device->drawMesh(*square, {.modelView = k_identity, .projection = k_identity});
+        const Picture picture = device->readPicture();
+        device->present();
+        return picture;
+    };
+
+    for (int frame = 0; frame < 7; ++frame) {
+        const Picture fromCopy = drawFrame(frame, false);
+        const Picture whole = drawFrame(frame, true);
+        ASSERT_EQ(fromCopy.size, whole.size);
+        int differing = 0;
+        for (std::size_t i = 0; i < whole.pixels.size(); ++i)
+            differing += (fromCopy.pixels[i] & 0xFFFFFF) != (whole.pixels[i] & 0xFFFFFF);
+        EXPECT_EQ(differing, 0) << "frame " << frame;
+        EXPECT_EQ(at(fromCopy, {400, 300}), 0xFF00FF00);
+    }
+}

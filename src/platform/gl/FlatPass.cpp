@@ -1,13 +1,14 @@
 #include "platform/gl/FlatPass.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
 
 namespace platform {
 namespace {
 
-constexpr int k_tileSize = 20;
+constexpr int k_tileSize = FlatPass::k_tileSize;
 /// Smaller quads cost less to draw than to cut up.
 constexpr int k_fewestTilesToCut = 16;
 
@@ -75,6 +76,31 @@ struct FlatPass::Quad {
     FlatVertex low;
     FlatVertex high;
 };
+
+std::vector<FlatPass::Trace> FlatPass::trace() const
+{
+    std::vector<Trace> traces;
+    traces.reserve(m_vertices.size() / 3);
+    auto vertex = m_vertices.begin();
+    for (const auto& [state, vertexCount] : m_batches) {
+        for (int i = 0; i < vertexCount; i += 3, vertex += 3) {
+            // FNV-1a, a word at a time.
+            std::uint64_t digest = 0xcbf29ce484222325;
+            const auto mix = [&digest](std::uint64_t word) { digest = (digest ^ word) * 0x100000001b3; };
+            const auto bitsOf = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+            for (const FlatVertex& corner : std::span(vertex, 3)) {
+                mix(bitsOf(corner.position.x) | std::uint64_t{bitsOf(corner.position.y)} << 32);
+                mix(bitsOf(corner.uv.x) | std::uint64_t{bitsOf(corner.uv.y)} << 32);
+                mix(corner.color);
+            }
+            mix(state.texture | std::uint64_t{static_cast<std::uint8_t>(state.blend)} << 32 |
+                std::uint64_t{state.opaque} << 40 | std::uint64_t{state.pixelExact} << 41);
+            mix(state.serial);
+            traces.push_back({digest, tilesUnder(std::span(vertex, 3))});
+        }
+    }
+    return traces;
+}
 
 void FlatPass::add(std::span<const FlatVertex> vertices, const State& state, std::shared_ptr<const AlphaMap> alpha)
 {

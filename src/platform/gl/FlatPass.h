@@ -21,6 +21,8 @@ public:
         bool pixelExact = false;
         /// Some corner is not white, so the texture is multiplied by the colour.
         bool tinted = true;
+        /// Tells the texture from one that had its name before it.
+        std::uint64_t serial = 0;
 
         friend bool operator==(const State&, const State&) = default;
     };
@@ -39,6 +41,19 @@ public:
     void build(FSize picture);
     const std::vector<FlatVertex>& vertices() const { return m_vertices; }
     const std::vector<Batch>& batches() const { return m_batches; }
+
+    /// A triangle built, told by all that it draws, and the tiles that it reaches.
+    struct Trace {
+        std::uint64_t digest;
+        FRect tiles;
+
+        friend bool operator==(const Trace&, const Trace&) = default;
+    };
+    /// Of what was built, in drawing order.
+    std::vector<Trace> trace() const;
+    /// The picture's tiles, and the size of one.
+    FSize tiles() const { return m_tiles; }
+    static constexpr int k_tileSize = 20;
 
 private:
     struct Piece {

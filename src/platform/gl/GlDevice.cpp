@@ -132,6 +132,7 @@ void GlDevice::readFeatures()
                   .samples = std::max(1, std::min(samples, integerOf(GL_MAX_SAMPLES))),
                   .videoMemory = queryVideoMemory()};
     m_hasDxt1 = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
+    m_hasClipControl = epoxy_has_gl_extension("GL_ARB_clip_control");
     m_windowHasDepth = m_context->hasWindow() && windowHasDepth();
 }
 
@@ -178,6 +179,8 @@ void GlDevice::close()
     m_effect.reset();
     m_kept.reset();
     m_keptNumber = 0;
+    m_under.reset();
+    m_underKept = false;
     m_target.reset();
     m_context.reset();
 }
@@ -260,6 +263,10 @@ void GlDevice::beginFrame()
         m_kept.reset();
         m_keptNumber = 0;
     }
+    if (m_under && (++m_framesUnderUnused > k_framesToKeepUnused || m_under->size() != m_pictureSize)) {
+        m_under.reset();
+        m_underKept = false;
+    }
     // In software, copying the finished picture into the window costs a fifth of a frame of a pricing game, so where
     // the window shows it pixel for pixel, at one sample a pixel, the frame is drawn there in the first place. Copies
     // of a view go between targets of one format, so while they are wanted the frame is drawn into the target.
@@ -292,21 +299,32 @@ void GlDevice::drawTriangles(std::span<const FlatVertex> vertices, const Texture
         return;
     const bool tinted =
         std::ranges::any_of(vertices, [](const FlatVertex& vertex) { return vertex.color != 0xFFFFFFFF; });
-    m_flatPass.add(vertices, {.texture = *name, .blend = blend, .tinted = tinted},
-                   texture ? static_cast<const GlTexture*>(texture)->alphaMap() : nullptr);
+    const auto* own = static_cast<const GlTexture*>(texture);
+    m_flatPass.add(vertices, {.texture = *name, .blend = blend, .tinted = tinted, .serial = own ? own->serial() : 0},
+                   own ? own->alphaMap() : nullptr);
 }
 
 void GlDevice::flushTriangles()
 {
     if (m_flatPass.isEmpty())
         return;
-    const FSize size = m_pictureSize;
-    m_flatPass.build(size);
-    const std::span vertices = m_flatPass.vertices();
+    m_flatPass.build(m_pictureSize);
+    drawBuilt();
+}
+
+void GlDevice::drawBuilt()
+{
+    glDisable(GL_DEPTH_TEST);
+    drawFlat(m_flatPass.vertices(), m_flatPass.batches());
     m_isBlank = false;
+    m_flatPass.clear();
+}
+
+void GlDevice::drawFlat(std::span<const FlatVertex> vertices, std::span<const FlatPass::Batch> batches)
+{
+    const FSize size = m_pictureSize;
     glViewport(0, 0, size.width, size.height);
     glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(m_flatArray);
     glBindBuffer(GL_ARRAY_BUFFER, m_flatBuffer);
@@ -314,7 +332,7 @@ void GlDevice::flushTriangles()
 
     GLint first = 0;
     const GlProgram* inUse = nullptr;
-    for (const auto& [state, vertexCount] : m_flatPass.batches()) {
+    for (const auto& [state, vertexCount] : batches) {
         if (const GlProgram* wanted = &flatProgram(state.texture != 0, state.tinted); wanted != inUse) {
             inUse = wanted;
             inUse->useFlat(size);
@@ -328,7 +346,144 @@ void GlDevice::flushTriangles()
     }
     glBindSampler(0, 0);
     glEnable(GL_BLEND);
+}
+
+namespace {
+
+/// The tiles that `now` changes from `before`, the triangles taken in drawing order.
+std::vector<std::uint8_t> changedTiles(std::span<const FlatPass::Trace> now, std::span<const FlatPass::Trace> before,
+                                       FSize tiles)
+{
+    std::vector<std::uint8_t> changed(static_cast<std::size_t>(tiles.width * tiles.height));
+    const auto mark = [&](const FRect& area) {
+        for (int y = area.top; y < area.bottom; ++y)
+            std::fill_n(&changed[y * tiles.width + area.left], std::max(area.width(), 0), std::uint8_t{1});
+    };
+    for (std::size_t i = 0; i < std::max(now.size(), before.size()); ++i) {
+        const bool differs = i >= now.size() || i >= before.size() || now[i].digest != before[i].digest;
+        if (differs && i < now.size())
+            mark(now[i].tiles);
+        if (differs && i < before.size())
+            mark(before[i].tiles);
+    }
+    return changed;
+}
+
+} // namespace
+
+bool GlDevice::drawUnderFromCopy()
+{
+    const std::vector<FlatPass::Trace> trace = m_flatPass.trace();
+    const FSize tiles = m_flatPass.tiles();
+    // From a layer over much of the picture that changes, as a dimming does while it fades, up, the triangles are drawn
+    // over the copy rather than into it.
+    constexpr int k_mostChanged = 3; // A third of the tiles
+    const auto isWide = [&](const FRect& area) {
+        return k_mostChanged * area.width() * area.height() > tiles.width * tiles.height;
+    };
+    std::size_t kept = 0;
+    while (kept < trace.size() && ((kept < m_lastTrace.size() && trace[kept].digest == m_lastTrace[kept].digest) ||
+                                   !isWide(trace[kept].tiles)))
+        ++kept;
+    const std::span below = std::span(trace).first(kept);
+    const std::vector<std::uint8_t> sinceLast =
+        changedTiles(below, std::span(m_lastTrace).first(std::min(kept, m_lastTrace.size())), tiles);
+    m_lastTrace = trace;
+    if (kept == 0 || k_mostChanged * std::ranges::count(sinceLast, 1) > std::ssize(sinceLast)) {
+        m_underKept = false;
+        return false;
+    }
+
+    if (!m_under)
+        m_under.emplace(m_pictureSize, 1);
+    m_under->bind();
+    m_framesUnderUnused = 0;
+    redrawUnder(m_underKept ? changedTiles(below, m_underTrace, tiles) : std::vector<std::uint8_t>(sinceLast.size(), 1),
+                below);
+    m_underTrace.assign(below.begin(), below.end());
+    m_underKept = true;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    drawPicture(m_under->resolve(), FRect::at({}, m_pictureSize), m_exactSampler, PictureRows::k_topFirst);
+    const auto [vertices, batches] = selectTriangles([&](std::size_t triangle) { return triangle >= kept; });
+    glDisable(GL_DEPTH_TEST);
+    drawFlat(vertices, batches);
+    m_isBlank = false;
     m_flatPass.clear();
+    return true;
+}
+
+std::pair<std::vector<FlatVertex>, std::vector<FlatPass::Batch>>
+GlDevice::selectTriangles(const std::function<bool(std::size_t)>& wanted) const
+{
+    std::vector<FlatVertex> vertices;
+    std::vector<FlatPass::Batch> batches;
+    std::size_t triangle = 0;
+    auto vertex = m_flatPass.vertices().begin();
+    for (const auto& [state, vertexCount] : m_flatPass.batches()) {
+        batches.push_back({state, 0});
+        for (int i = 0; i < vertexCount; i += 3, vertex += 3)
+            if (wanted(triangle++)) {
+                vertices.insert(vertices.end(), vertex, vertex + 3);
+                batches.back().vertexCount += 3;
+            }
+        if (batches.back().vertexCount == 0)
+            batches.pop_back();
+    }
+    return {std::move(vertices), std::move(batches)};
+}
+
+void GlDevice::redrawUnder(const std::vector<std::uint8_t>& changed, std::span<const FlatPass::Trace> trace)
+{
+    const FSize tiles = m_flatPass.tiles();
+    // The driver draws the window with its rows the other way up from a framebuffer of ours, and where a triangle
+    // falls between pixels the two ways can round apart: the copy is drawn the way up the window is.
+    glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    // The depth of the near plane keeps what is in the copy; the tiles to draw again get the far plane's and the
+    // colour of a clear, through quads of that colour.
+    glClearDepth(0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearDepth(1);
+    std::vector<FlatVertex> clearing;
+    const auto tileCorner = [](int x, int y) {
+        constexpr std::uint32_t k_clearColor = 0xFF000000;
+        return FlatVertex{{static_cast<float>(x * FlatPass::k_tileSize), static_cast<float>(y * FlatPass::k_tileSize)},
+                          {},
+                          k_clearColor};
+    };
+    for (int y = 0; y < tiles.height; ++y)
+        for (int x = 0; x < tiles.width; ++x)
+            if (changed[y * tiles.width + x])
+                for (const auto& [cornerX, cornerY] :
+                     {std::pair{x, y}, {x + 1, y}, {x + 1, y + 1}, {x, y}, {x + 1, y + 1}, {x, y + 1}})
+                    clearing.push_back(tileCorner(cornerX, cornerY));
+    glDepthFunc(GL_ALWAYS);
+    glDepthRange(1, 1);
+    const FlatPass::Batch clear{.state = {.opaque = true}, .vertexCount = static_cast<int>(clearing.size())};
+    drawFlat(clearing, std::span(&clear, 1));
+    glDepthRange(0, 1);
+
+    // Only the triangles kept in the copy that reach a changed tile, and only within those.
+    const auto reaches = [&](std::size_t triangle) {
+        if (triangle >= trace.size())
+            return false;
+        const FRect& area = trace[triangle].tiles;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                if (changed[y * tiles.width + x])
+                    return true;
+        return false;
+    };
+    const auto [vertices, batches] = selectTriangles(reaches);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_FALSE);
+    drawFlat(vertices, batches);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_DEPTH_TEST);
+    glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
 }
 
 FRect GlDevice::fromBottom(const FRect& area) const
@@ -383,6 +538,11 @@ bool GlDevice::sealDepth(bool sealing)
 
 void GlDevice::beginMeshDraw()
 {
+    if (m_isBlank && m_drawsIntoWindow && m_hasClipControl && !m_flatPass.isEmpty()) {
+        m_flatPass.build(m_pictureSize);
+        if (!drawUnderFromCopy())
+            drawBuilt();
+    }
     flushTriangles();
     if (!m_depthCleared)
         clearDepth();
@@ -536,13 +696,15 @@ void GlDevice::drawIntoWindow()
     drawPicture(picture, FRect::at({}, m_target->size()), area.size() == m_target->size() ? m_exactSampler : 0);
 }
 
-void GlDevice::drawPicture(GLuint picture, const FRect& part, GLuint sampler)
+void GlDevice::drawPicture(GLuint picture, const FRect& part, GLuint sampler, PictureRows rows)
 {
-    const auto [width, height] = m_target->size();
+    const auto [width, height] = m_pictureSize;
     const auto corner = [&](int x, int y) {
         const auto u = static_cast<float>(x) / static_cast<float>(width);
         const auto v = static_cast<float>(y) / static_cast<float>(height);
-        return FlatVertex{{static_cast<float>(x), static_cast<float>(y)}, {u, 1 - v}, 0xFFFFFFFF};
+        return FlatVertex{{static_cast<float>(x), static_cast<float>(y)},
+                          {u, rows == PictureRows::k_topFirst ? v : 1 - v},
+                          0xFFFFFFFF};
     };
     const std::array quad{corner(part.left, part.bottom),  corner(part.right, part.bottom),
                           corner(part.left, part.top),     corner(part.left, part.top),
@@ -550,7 +712,7 @@ void GlDevice::drawPicture(GLuint picture, const FRect& part, GLuint sampler)
     glBindVertexArray(m_flatArray);
     glBindBuffer(GL_ARRAY_BUFFER, m_flatBuffer);
     glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad.data(), GL_STREAM_DRAW);
-    flatProgram(true, false).useFlat(m_target->size());
+    flatProgram(true, false).useFlat(m_pictureSize);
     glBindTexture(GL_TEXTURE_2D, picture);
     glBindSampler(0, sampler);
     glDisable(GL_BLEND);

@@ -71,12 +71,30 @@ private:
     const GlProgram& program(GlProgram::Geometry geometry, bool textured, bool opaque = false) const;
     const GlProgram& flatProgram(bool textured, bool tinted) const;
     void flushTriangles();
+    /// Draws what the pass has built, and empties it.
+    void drawBuilt();
+    void drawFlat(std::span<const FlatVertex> vertices, std::span<const FlatPass::Batch> batches);
+    /// The 2D under a frame's first mesh is most of a pricing game's pixels, and from one frame to the next it mostly
+    /// stays the same, but for small parts such as a marquee's bulbs. So, while a frame is drawn into the window, it
+    /// is drawn into a copy, later frames draw into that copy again only the tiles that their triangles change, and
+    /// the copy goes into the window pixel for pixel. Every pixel of the copy is then drawn by the same clear and
+    /// triangles as the frame would have drawn it with. From a layer over much of the picture that changes up, as a
+    /// dimming that fades, the triangles are drawn over the copy in the window. Takes what the pass has built; false
+    /// when too much has changed since the frame before, and nothing was drawn.
+    bool drawUnderFromCopy();
+    /// Draws the triangles of `trace` again in the tiles marked, in the copy bound, under the depth of the far plane;
+    /// the rest keep the near one's.
+    void redrawUnder(const std::vector<std::uint8_t>& changed, std::span<const FlatPass::Trace> trace);
+    /// The triangles built, by their place in drawing order, with their batches.
+    std::pair<std::vector<FlatVertex>, std::vector<FlatPass::Batch>>
+    selectTriangles(const std::function<bool(std::size_t)>& wanted) const;
     /// In the driver's rows, which count from the bottom.
     FRect fromBottom(const FRect& area) const;
     void drawIntoWindow();
-    /// Draws that part of a picture of the target's size where it lies in the picture, unblended, through `sampler`
+    enum class PictureRows { k_bottomFirst, k_topFirst };
+    /// Draws that part of a picture of the picture's size where it lies in the picture, unblended, through `sampler`
     /// (0 for the texture's own filter).
-    void drawPicture(GLuint picture, const FRect& part, GLuint sampler);
+    void drawPicture(GLuint picture, const FRect& part, GLuint sampler, PictureRows rows = PictureRows::k_bottomFirst);
     /// Flushes the 2D triangles and sets the viewport, the clip, the depth test and culling for a mesh.
     void beginMeshDraw();
 
@@ -95,6 +113,7 @@ private:
     std::optional<GlEffect> m_effect;
     DeviceFeatures m_features;
     bool m_hasDxt1 = false;
+    bool m_hasClipControl = false;
     bool m_windowHasDepth = false;
 
     GLuint m_flatArray = 0;
@@ -118,6 +137,14 @@ private:
     std::uint64_t m_keptNumber = 0; ///< 0 while nothing is kept.
     std::uint64_t m_copiesTaken = 0;
     int m_framesKeptUnused = 0;
+
+    /// The copy that `drawUnderFromCopy` draws into, the triangles that it holds, whether it holds them, and the
+    /// triangles of the last frame that went that way.
+    std::optional<GlTarget> m_under;
+    std::vector<FlatPass::Trace> m_underTrace;
+    std::vector<FlatPass::Trace> m_lastTrace;
+    bool m_underKept = false;
+    int m_framesUnderUnused = 0;
 };
 
 } // namespace platform

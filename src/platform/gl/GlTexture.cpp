@@ -1,6 +1,7 @@
 #include "platform/gl/GlTexture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace platform {
@@ -69,9 +70,13 @@ bool hasOnlyOpaquePixels(const TextureImage& image)
     return alpha == 255;
 }
 
+/// Textures are made on more than one thread.
+std::atomic<std::uint64_t> s_textureCount = 0;
+
 } // namespace
 
-GlTexture::GlTexture(std::shared_ptr<GlReleaseQueue> queue, const TextureImage& image) : m_queue(std::move(queue))
+GlTexture::GlTexture(std::shared_ptr<GlReleaseQueue> queue, const TextureImage& image)
+    : m_queue(std::move(queue)), m_serial(++s_textureCount)
 {
     const bool surface = image.use == TextureImage::k_surface;
     glGenTextures(1, &m_objects.texture);

@@ -16,6 +16,8 @@ public:
 
     bool isUsable() const { return !m_queue->isClosed(); }
     GLuint name() const { return m_objects.texture; }
+    /// Tells it from a texture that had its name before it.
+    std::uint64_t serial() const { return m_serial; }
     /// Only a picture has one.
     const std::shared_ptr<const AlphaMap>& alphaMap() const { return m_alphaMap; }
     /// A surface all of whose texels have an alpha of 1; a picture never says so.
@@ -30,6 +32,7 @@ private:
     GlObjects m_objects;
     std::shared_ptr<const AlphaMap> m_alphaMap;
     bool m_opaque = false;
+    std::uint64_t m_serial;
 };
 
 /// The texture's name in its context: 0 for no texture; nothing for one whose context has gone.
