@@ -88,57 +88,66 @@ TEST(GlDevice, DrawsStraightIntoAWindowThatShowsThePictureAsItIs)
     EXPECT_EQ(at(display.screenshot(), place->topLeft() + FPoint{400, 300}), 0xFF00FF00);
 }
 
-// Copies of a view go between targets of one format: a frame that goes into the window can keep none, and once one
-// has been asked for, the next frame is drawn into the target so that it can, and then shows the copy it puts back.
-TEST(GlDevice, KeepsACopyOfAViewFromTheFrameAfterOneThatWentIntoTheWindow)
+// A frame that goes into the window keeps its copy there too, in the window's own formats, and puts it back as it
+// was: the same pixels, the right way up and in the right order of channels, and the depth, but in the parts spared.
+TEST(GlDevice, KeepsACopyOfAViewThatWentIntoTheWindow)
 {
     WindowDevice fixture;
     auto& [display, window, device] = fixture;
-    const auto square = makeSquare(*device, 0.5f, 0.25f, 0xFF00FF00);
-    const auto drawView = [&] {
-        device->setViewport({200, 100, 600, 500});
-        device->clearDepth();
-        device->drawMesh(*square, {.modelView = k_identity, .projection = k_identity});
+    const FRect view{200, 100, 600, 500};
+    // Off the middle, so that a copy put back upside down cannot pass.
+    const auto near = makeSquare(*device, 0.3f, 0.25f, 0xFF2080E0);
+    const auto far = makeSquare(*device, 0.8f, 0.75f, 0xFFE04010);
+    const auto drawMesh = [&](const Mesh& mesh, float x, float y) {
+        const Matrix moved{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, 0, 1};
+        device->drawMesh(mesh, {.modelView = moved, .projection = k_identity});
     };
 
     device->beginFrame();
-    drawView();
-    EXPECT_FALSE(device->canKeepViewport());
-    device->present();
-
-    device->beginFrame();
-    drawView();
+    device->setViewport(view);
+    device->clearDepth();
+    drawMesh(*near, 0.4f, 0.5f);
+    const Picture drawn = device->readPicture();
     EXPECT_TRUE(device->canKeepViewport());
     const std::uint64_t copy = device->keepViewport();
-    EXPECT_NE(copy, 0u);
+    ASSERT_NE(copy, 0u);
     device->present();
 
     device->beginFrame();
-    device->setViewport({200, 100, 600, 500});
+    device->setViewport(view);
     ASSERT_TRUE(device->isKept(copy));
     device->restoreViewport(copy, {});
-    const Picture picture = device->readPicture();
+    // The copy's depth keeps the farther square behind the nearer one.
+    drawMesh(*far, 0, 0);
+    const Picture restored = device->readPicture();
     device->present();
-    EXPECT_EQ(at(picture, {400, 300}), 0xFF00FF00);
-    EXPECT_EQ(at(picture, {250, 150}), 0xFF000000);
+    for (int y = view.top; y < view.bottom; y += 7) {
+        for (int x = view.left; x < view.right; x += 7) {
+            if (at(drawn, {x, y}) != 0xFF000000) {
+                ASSERT_EQ(at(restored, {x, y}), at(drawn, {x, y})) << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_EQ(at(restored, {480, 200}), 0xFF2080E0);
+    EXPECT_EQ(at(restored, {400, 300}), 0xFFE04010);
 
     // The parts spared stay as the frame left them, and the copy goes back all round and between them.
     device->beginFrame();
-    device->setViewport({200, 100, 600, 500});
+    device->setViewport(view);
     ASSERT_TRUE(device->isKept(copy));
-    const std::array spared{FRect{310, 210, 350, 390}, FRect{450, 250, 490, 280}};
+    const std::array spared{FRect{430, 150, 470, 240}, FRect{490, 170, 530, 200}};
     device->restoreViewport(copy, spared);
     const Picture around = device->readPicture();
     device->present();
-    for (const FPoint black : {FPoint{330, 300}, FPoint{470, 260}, FPoint{250, 150}})
+    for (const FPoint black : {FPoint{450, 200}, FPoint{510, 185}, FPoint{250, 450}})
         EXPECT_EQ(at(around, black), 0xFF000000) << black.x << ", " << black.y;
-    for (const FPoint green :
-         {FPoint{305, 300}, FPoint{400, 300}, FPoint{470, 245}, FPoint{470, 285}, FPoint{495, 260}, FPoint{330, 395}})
-        EXPECT_EQ(at(around, green), 0xFF00FF00) << green.x << ", " << green.y;
+    for (const FPoint blue :
+         {FPoint{425, 200}, FPoint{480, 200}, FPoint{510, 165}, FPoint{510, 205}, FPoint{535, 185}, FPoint{450, 250}})
+        EXPECT_EQ(at(around, blue), 0xFF2080E0) << blue.x << ", " << blue.y;
 }
 
-// A copy that two frames have not used is let go, and the frames after it go into the window again, so that a view
-// whose copy no longer serves is not drawn into the target and copied into the window for nothing.
+// A copy that two frames have not used is let go, so that where the copies go between targets, a view whose copy no
+// longer serves is not drawn into the target and copied into the window for nothing.
 TEST(GlDevice, LetsACopyGoOnceTwoFramesHaveNotUsedIt)
 {
     WindowDevice fixture;
@@ -170,9 +179,6 @@ TEST(GlDevice, LetsACopyGoOnceTwoFramesHaveNotUsedIt)
         drawView();
         const Picture picture = device->readPicture();
         EXPECT_EQ(at(picture, {400, 300}), 0xFF00FF00);
-        if (!stillKept) {
-            EXPECT_EQ(device->keepViewport(), 0u) << "The frame should have gone into the window";
-        }
         device->present();
     }
 }

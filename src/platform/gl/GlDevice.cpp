@@ -57,16 +57,27 @@ bool isOpaque(const GlMesh& mesh, const MeshState& state)
     return state.textureAlphaOnly || (mesh.hasOpaqueColors() && (!state.light || state.diffuse[3] >= 1));
 }
 
-/// Whether framebuffer 0, the window, has a depth buffer fit for the 3D views.
-bool windowHasDepth()
+/// The format of the depth buffer of framebuffer 0, the window, where it is fit for the 3D views: 0 where it is not.
+GLenum windowDepthFormat()
 {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const auto depth = [](GLenum parameter) {
+        GLint value = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, parameter, &value);
+        return value;
+    };
+    if (depth(GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE) == GL_NONE)
+        return 0;
+    const int bits = depth(GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE);
+    return bits >= 32 ? GL_DEPTH_COMPONENT32 : bits >= 24 ? GL_DEPTH_COMPONENT24 : 0;
+}
+
+/// A copy of the window's depth must have its format, stencil and all; the copies carry none.
+bool hasStencil()
+{
     GLint kind = GL_NONE;
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &kind);
-    GLint bits = 0;
-    if (kind != GL_NONE)
-        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
-    return bits >= 24;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &kind);
+    return kind != GL_NONE;
 }
 
 /// The part of `all` that none of `holes` covers, in rectangles: bands between the holes' tops and bottoms, each cut
@@ -133,7 +144,8 @@ void GlDevice::readFeatures()
                   .videoMemory = queryVideoMemory()};
     m_hasDxt1 = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
     m_hasClipControl = epoxy_has_gl_extension("GL_ARB_clip_control");
-    m_windowHasDepth = m_context->hasWindow() && windowHasDepth();
+    m_windowDepthFormat = m_context->hasWindow() ? windowDepthFormat() : 0;
+    m_copiesWindow = m_windowDepthFormat != 0 && !hasStencil();
 }
 
 void GlDevice::setUp()
@@ -255,9 +267,9 @@ void GlDevice::beginFrame()
     m_releaseQueue->flush();
 
     m_pictureSize = m_window->pictureSize();
-    // A copy that no view has used for two frames is let go. While it is held, frames are drawn into the target and
-    // then copied into the window, which a view whose camera moves would pay for on every frame; a copy that stops
-    // serving for one frame only, as when some of what it holds has changed, is taken again at once.
+    // A copy that no view has used for two frames is let go, since while it is held the frames may have to be drawn
+    // into the target and then copied into the window, which a view whose camera moves would pay for on every frame;
+    // a copy that stops serving for one frame only, as when some of what it holds has changed, is taken again at once.
     constexpr int k_framesToKeepUnused = 2;
     if (m_kept && ++m_framesKeptUnused > k_framesToKeepUnused) {
         m_kept.reset();
@@ -269,10 +281,16 @@ void GlDevice::beginFrame()
     }
     // In software, copying the finished picture into the window costs a fifth of a frame of a pricing game, so where
     // the window shows it pixel for pixel, at one sample a pixel, the frame is drawn there in the first place. Copies
-    // of a view go between targets of one format, so while they are wanted the frame is drawn into the target.
+    // of a view then go between the window and a copy in its own formats; where the window's cannot be copied, they
+    // go between targets of one format, and while they are wanted the frame is drawn into the target.
     const bool copyWanted = std::exchange(m_copyWanted, false);
-    m_drawsIntoWindow = m_windowHasDepth && m_features.samples == 1 && m_window->clientSize() == m_pictureSize &&
-                        !m_kept && !copyWanted;
+    const bool intoWindow =
+        m_windowDepthFormat != 0 && m_features.samples == 1 && m_window->clientSize() == m_pictureSize;
+    m_drawsIntoWindow = intoWindow && (m_copiesWindow || (!m_kept && !copyWanted));
+    if (m_kept && m_keptFromWindow != m_drawsIntoWindow) {
+        m_kept.reset();
+        m_keptNumber = 0;
+    }
     if (m_drawsIntoWindow) {
         m_target.reset();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -589,11 +607,28 @@ std::uint64_t GlDevice::keepViewport()
     if (!canKeepViewport())
         return 0;
     flushTriangles();
-    if (!m_kept || m_kept->size() != m_target->size())
-        m_kept.emplace(m_target->size(), m_features.samples);
+    if (!m_kept || m_kept->size() != m_pictureSize) {
+        if (m_drawsIntoWindow)
+            m_kept.emplace(m_pictureSize, m_windowDepthFormat);
+        else
+            m_kept.emplace(m_pictureSize, m_features.samples);
+        m_keptFromWindow = m_drawsIntoWindow;
+    }
     glDisable(GL_SCISSOR_TEST);
-    m_target->copyInto(*m_kept, fromBottom(m_viewport));
-    m_target->bind();
+    if (m_drawsIntoWindow) {
+        m_kept->copyFromWindow(m_viewport);
+        // A window whose depth the driver will not copy is left to be drawn into as before, without copies.
+        if (glGetError() != GL_NO_ERROR) {
+            m_copiesWindow = false;
+            m_kept.reset();
+            m_keptNumber = 0;
+            m_copyWanted = true;
+            return 0;
+        }
+    } else {
+        m_target->copyInto(*m_kept, fromBottom(m_viewport));
+        m_target->bind();
+    }
     m_keptViewport = m_viewport;
     m_framesKeptUnused = 0;
     return m_keptNumber = ++m_copiesTaken;
@@ -603,9 +638,11 @@ bool GlDevice::canKeepViewport()
 {
     if (m_viewport.isEmpty())
         return false;
-    if (m_drawsIntoWindow)
+    if (m_drawsIntoWindow && !m_copiesWindow) {
         m_copyWanted = true;
-    return !m_drawsIntoWindow;
+        return false;
+    }
+    return true;
 }
 
 void GlDevice::restoreViewport(std::uint64_t copy, std::span<const FRect> spared)
@@ -616,9 +653,13 @@ void GlDevice::restoreViewport(std::uint64_t copy, std::span<const FRect> spared
     if (!m_depthCleared)
         clearDepth();
     glDisable(GL_SCISSOR_TEST);
-    for (const FRect& area : outside(m_viewport, spared))
-        m_kept->copyInto(*m_target, fromBottom(area));
-    m_target->bind();
+    for (const FRect& area : outside(m_viewport, spared)) {
+        if (m_drawsIntoWindow)
+            m_kept->copyIntoWindow(area);
+        else
+            m_kept->copyInto(*m_target, fromBottom(area));
+    }
+    bindPicture();
     m_isBlank = false;
     m_framesKeptUnused = 0;
     ++m_depthChanges;
@@ -635,9 +676,8 @@ bool GlDevice::restoreSealed(std::uint64_t copy, const FRect& area)
         return true;
     flushTriangles();
     const GLuint picture = m_kept->resolve();
-    m_target->bind();
-    const FSize size = m_target->size();
-    glViewport(0, 0, size.width, size.height);
+    bindPicture();
+    glViewport(0, 0, m_pictureSize.width, m_pictureSize.height);
     const FRect scissor = fromBottom(part);
     glEnable(GL_SCISSOR_TEST);
     glScissor(scissor.left, scissor.top, scissor.width(), scissor.height());
@@ -645,7 +685,7 @@ bool GlDevice::restoreSealed(std::uint64_t copy, const FRect& area)
     glDepthFunc(GL_EQUAL);
     glDepthRange(0, 0);
     glDisable(GL_CULL_FACE);
-    drawPicture(picture, part, m_exactSampler);
+    drawPicture(picture, part, m_exactSampler, m_keptFromWindow ? PictureRows::k_topFirst : PictureRows::k_bottomFirst);
     glDepthRange(0, 1);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_DEPTH_TEST);
@@ -653,6 +693,14 @@ bool GlDevice::restoreSealed(std::uint64_t copy, const FRect& area)
     m_isBlank = false;
     m_framesKeptUnused = 0;
     return true;
+}
+
+void GlDevice::bindPicture() const
+{
+    if (m_drawsIntoWindow)
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    else
+        m_target->bind();
 }
 
 void GlDevice::clearPicture()

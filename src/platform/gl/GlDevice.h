@@ -16,7 +16,7 @@ namespace platform {
 
 /// The drawing device on OpenGL 3.3. 2D triangles are gathered, with neighbours of equal state merged into one draw,
 /// and go to the driver only when a mesh follows or the frame ends. A frame is drawn into a target of the picture's
-/// size and then scaled into the window, unless the window shows it as it is.
+/// size and then scaled into the window, unless the window shows it as it is, when it is drawn there.
 class GlDevice final : public DrawingDevice {
 public:
     using ContextMaker = std::function<std::unique_ptr<GlContext>(Window&)>;
@@ -95,6 +95,8 @@ private:
     /// Draws that part of a picture of the picture's size where it lies in the picture, unblended, through `sampler`
     /// (0 for the texture's own filter).
     void drawPicture(GLuint picture, const FRect& part, GLuint sampler, PictureRows rows = PictureRows::k_bottomFirst);
+    /// Binds what the frame is drawn into, the window or the target.
+    void bindPicture() const;
     /// Flushes the 2D triangles and sets the viewport, the clip, the depth test and culling for a mesh.
     void beginMeshDraw();
 
@@ -114,7 +116,10 @@ private:
     DeviceFeatures m_features;
     bool m_hasDxt1 = false;
     bool m_hasClipControl = false;
-    bool m_windowHasDepth = false;
+    /// That of the window's depth buffer, where the 3D views can use it; 0 where they cannot.
+    GLenum m_windowDepthFormat = 0;
+    /// Whether copies of a view can be kept of the window's own picture.
+    bool m_copiesWindow = false;
 
     GLuint m_flatArray = 0;
     GLuint m_flatBuffer = 0;
@@ -133,6 +138,7 @@ private:
 
     /// The copy that `keepViewport` took, made when it is first asked for, and where it was taken from.
     std::optional<GlTarget> m_kept;
+    bool m_keptFromWindow = false; ///< In the window's formats, when it was taken from the window.
     FRect m_keptViewport;
     std::uint64_t m_keptNumber = 0; ///< 0 while nothing is kept.
     std::uint64_t m_copiesTaken = 0;

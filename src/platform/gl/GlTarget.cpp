@@ -1,14 +1,35 @@
 #include "platform/gl/GlTarget.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
+#include <utility>
 
 namespace platform {
+
+namespace {
+
+/// The driver keeps the window's rows from the top down and a framebuffer's from the bottom up. Blitted upside down in
+/// the library's terms, the rows stay in the driver's order, so that the copy is the window's pixels byte for byte.
+/// `area` counts its rows from the top.
+void blitWindow(GLuint copy, const FRect& area, int height, bool intoWindow)
+{
+    const std::array window{area.left, height - area.bottom, area.right, height - area.top};
+    const std::array kept{area.left, area.bottom, area.right, area.top};
+    const auto& [from, to] = intoWindow ? std::pair(kept, window) : std::pair(window, kept);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, intoWindow ? copy : 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, intoWindow ? 0 : copy);
+    glBlitFramebuffer(from[0], from[1], from[2], from[3], to[0], to[1], to[2], to[3],
+                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+} // namespace
 
 GlTarget::GlTarget(FSize size, int samples) : m_size(size)
 {
     m_drawn = m_resolved = makeFramebuffer();
-    attachTexture();
+    attachTexture(GL_RGB8, GL_RGB);
     if (samples > 1) {
         m_drawn = makeFramebuffer();
         attach(GL_COLOR_ATTACHMENT0, GL_RGB8, samples);
@@ -16,6 +37,17 @@ GlTarget::GlTarget(FSize size, int samples) : m_size(size)
     attach(GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, samples > 1 ? samples : 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         throw std::runtime_error("No framebuffer of the picture's size");
+}
+
+GlTarget::GlTarget(FSize size, GLenum depthFormat) : m_size(size)
+{
+    m_drawn = m_resolved = makeFramebuffer();
+    // An unsized colour takes the order that it is given in; the window's alpha, if any, goes unused, but without one
+    // the driver would give it a format that it copies pixel by pixel.
+    attachTexture(GL_RGBA, GL_BGRA);
+    attach(GL_DEPTH_ATTACHMENT, depthFormat, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw std::runtime_error("No copy of the window's size");
 }
 
 GlTarget::~GlTarget()
@@ -43,7 +75,7 @@ void GlTarget::attach(GLenum attachment, GLenum format, int samples)
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, name);
 }
 
-void GlTarget::attachTexture()
+void GlTarget::attachTexture(GLenum format, GLenum order)
 {
     glGenTextures(1, &m_picture);
     glBindTexture(GL_TEXTURE_2D, m_picture);
@@ -51,7 +83,7 @@ void GlTarget::attachTexture()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, m_size.width, m_size.height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, m_size.width, m_size.height, 0, order, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_picture, 0);
 }
@@ -97,6 +129,16 @@ void GlTarget::copyInto(const GlTarget& other, const FRect& area) const
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, other.m_drawn);
     glBlitFramebuffer(area.left, area.top, area.right, area.bottom, area.left, area.top, area.right, area.bottom,
                       GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+}
+
+void GlTarget::copyFromWindow(const FRect& area) const
+{
+    blitWindow(m_drawn, area, m_size.height, false);
+}
+
+void GlTarget::copyIntoWindow(const FRect& area) const
+{
+    blitWindow(m_drawn, area, m_size.height, true);
 }
 
 } // namespace platform

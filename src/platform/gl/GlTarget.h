@@ -11,6 +11,10 @@ class GlTarget {
 public:
     /// Throws std::runtime_error when the driver refuses.
     GlTarget(FSize size, int samples);
+    /// A copy of the window's picture, in the window's order of channels and with its rows in the order that the driver
+    /// keeps the window's, so that it goes back into the window as it is, with no pass over its pixels: a depth of
+    /// `depthFormat`, which must be the window's, at one sample.
+    GlTarget(FSize size, GLenum depthFormat);
     ~GlTarget();
     GlTarget(const GlTarget&) = delete;
     GlTarget& operator=(const GlTarget&) = delete;
@@ -24,11 +28,15 @@ public:
     /// Copies colour and depth into the same part of another target of the same size and samples. Rows count from the
     /// bottom. Leaves the two bound for reading and drawing.
     void copyInto(const GlTarget& other, const FRect& area) const;
+    /// Between a copy of the window and the same part of the window, which they leave bound. The part's rows count
+    /// from the top, as the picture's do.
+    void copyFromWindow(const FRect& area) const;
+    void copyIntoWindow(const FRect& area) const;
 
 private:
     GLuint makeFramebuffer();
     void attach(GLenum attachment, GLenum format, int samples);
-    void attachTexture();
+    void attachTexture(GLenum format, GLenum order);
     void bindForReading() const;
 
     FSize m_size;
