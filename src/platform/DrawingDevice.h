@@ -160,7 +160,8 @@ public:
     /// makes textures only on the main thread; the image is then best left for `createTexture`.
     virtual std::unique_ptr<Texture> createTextureAside(const TextureImage& /*image*/) { return nullptr; }
     /// Frees now, on any thread, the textures that have died since the last frame began, where the device can do that
-    /// beside the frames; otherwise they go as the next frame begins, as ever.
+    /// beside the frames; otherwise they go as the next frame begins, as ever. On the main thread, between frames, it
+    /// also frees what the device holds of the frame shown.
     virtual void releaseAside() {}
     /// Three indices make a triangle. Null when the device would not draw it.
     virtual std::unique_ptr<Mesh> createMesh(std::span<const MeshVertex> vertices,

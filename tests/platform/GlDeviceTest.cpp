@@ -112,6 +112,8 @@ TEST(GlDevice, KeepsACopyOfAViewThatWentIntoTheWindow)
     const std::uint64_t copy = device->keepViewport();
     ASSERT_NE(copy, 0u);
     device->present();
+    // As before a screen's pictures are decoded: what the window held goes, and the copy stays.
+    device->releaseAside();
 
     device->beginFrame();
     device->setViewport(view);

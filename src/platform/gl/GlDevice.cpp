@@ -247,8 +247,11 @@ void GlDevice::releaseAside()
     const std::lock_guard lock(m_sharingMutex);
     if (!m_sharing)
         return;
-    if (std::this_thread::get_id() == m_mainThread)
-        return m_releaseQueue->flush();
+    if (std::this_thread::get_id() == m_mainThread) {
+        m_releaseQueue->flush();
+        letGoOfShownFrame();
+        return;
+    }
     if (!m_sharing->makeCurrent())
         return;
     m_releaseQueue->flushTextures();
@@ -265,6 +268,7 @@ void GlDevice::beginFrame()
 {
     m_flatPass.clear();
     m_releaseQueue->flush();
+    m_windowHoldsFrame = false;
 
     m_pictureSize = m_window->pictureSize();
     // A copy that no view has used for two frames is let go, since while it is held the frames may have to be drawn
@@ -726,6 +730,19 @@ void GlDevice::present()
     if (const GLenum error = glGetError(); error != GL_NO_ERROR)
         throw std::runtime_error(fmt::format("OpenGL error: {:#x}", error));
     m_context->swapBuffers();
+    m_windowHoldsFrame = m_drawsIntoWindow;
+}
+
+void GlDevice::letGoOfShownFrame()
+{
+    // The driver holds what a frame drew into the window, for a 3D view some 10 MB of its own memory, until the window
+    // is next cleared, as the next frame begins. Where the main thread builds a screen between two frames, as a
+    // stepped context does, that would lie beside the coming screen's pictures as they are decoded. What the window
+    // shows has been swapped out already, and the next frame clears what this clears.
+    if (!std::exchange(m_windowHoldsFrame, false))
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GlDevice::drawIntoWindow()

@@ -91,6 +91,7 @@ private:
     /// In the driver's rows, which count from the bottom.
     FRect fromBottom(const FRect& area) const;
     void drawIntoWindow();
+    void letGoOfShownFrame();
     enum class PictureRows { k_bottomFirst, k_topFirst };
     /// Draws that part of a picture of the picture's size where it lies in the picture, unblended, through `sampler`
     /// (0 for the texture's own filter).
@@ -128,6 +129,8 @@ private:
     FSize m_pictureSize;
     /// Into the window's own buffers, and not into `m_target`.
     bool m_drawsIntoWindow = false;
+    /// The last frame went into the window and was shown, and the window has not been cleared since.
+    bool m_windowHoldsFrame = false;
     /// A view asked for a copy while the frame went into the window; the next goes into the target.
     bool m_copyWanted = false;
     FRect m_viewport;
