@@ -61,6 +61,13 @@ void FPixmap::setPixels(PixelRecord record)
     markLoaded();
 }
 
+void FPixmap::decodesAgainBy(std::function<PixelRecord()> decode)
+{
+    const std::lock_guard lock(mutex());
+    m_decodedBy = std::move(decode);
+    m_asDecoded = true;
+}
+
 void FPixmap::setTrimmedPixels(PixelRecord record, const TrimRecord& trim)
 {
     record.place(trim);
@@ -91,6 +98,7 @@ void FPixmap::freePixels()
     m_record = {.scale = m_record.scale, .pivot = m_record.pivot};
     m_hits = Bytes();
     m_pixelsGone = m_asDecoded = false;
+    m_decodedBy = nullptr;
 }
 
 const PixelRecord& FPixmap::pixelData()
@@ -165,11 +173,17 @@ void FPixmap::decodeAgain()
     const std::lock_guard lock(mutex());
     if (!m_pixelsGone)
         return;
-    // The same file decodes to the same pixels, so the texture made from them stays.
+    // The same file, or the same frame, decodes to the same pixels, so the texture made from them stays.
     FHandle<FMaterial> material = std::move(m_material);
     const PixelRecord layout{.scale = m_record.scale, .pivot = m_record.pivot};
-    unload(true);
-    ensureLoaded();
+    if (m_decodedBy) {
+        m_record = m_decodedBy();
+        m_hits = Bytes();
+        m_pixelsGone = false;
+    } else {
+        unload(true);
+        ensureLoaded();
+    }
     m_record.scale = layout.scale;
     m_record.pivot = layout.pivot;
     m_material = std::move(material);

@@ -4,6 +4,7 @@
 #include "framework/media/FAsset.h"
 #include "framework/media/PixelRecord.h"
 
+#include <functional>
 #include <optional>
 
 class FMaterial;
@@ -31,6 +32,9 @@ public:
     void readDescription(BigEndianReader& reader);
 
     void setPixels(PixelRecord record);
+    /// For pixels set as they were decoded from what the pixmap has no file of, such as a frame of a video: like
+    /// those of a file, they may be let go once their texture is made, and `decode` gives the same pixels again.
+    void decodesAgainBy(std::function<PixelRecord()> decode);
     /// For a record that holds only a part of the picture.
     void setTrimmedPixels(PixelRecord record, const TrimRecord& trim);
     /// Shows another pixmap, or nothing, from now on.
@@ -102,8 +106,9 @@ private:
     /// each begun on a byte of its own: whether its alpha reaches `k_hitAlpha`.
     Bytes m_hits;
     bool m_pixelsGone = false;
-    /// The pixels are those that the file decodes to, unchanged since.
+    /// The pixels are those that the file decodes to, or `m_decodedBy` gives, unchanged since.
     bool m_asDecoded = false;
+    std::function<PixelRecord()> m_decodedBy;
     std::optional<FPointF> m_chosenPivot;
     FHandle<FMaterial> m_material;
     FHandle<FPixmap> m_sourcePixmap;

@@ -1,4 +1,5 @@
 #include "framework/files/ByteWriter.h"
+#include "framework/graphics/FMaterial.h"
 #include "framework/media/FAssetProxy.h"
 #include "framework/media/MediaTest.h"
 #include "framework/media/image/ImageWriters.h"
@@ -104,6 +105,33 @@ TEST_F(GWVideoTest, ProxiesSharePicturesAndKeepTheVideoLoaded)
         EXPECT_EQ(&one.rootPixmap(), &other.rootPixmap());
     }
     EXPECT_FALSE(video->isReady());
+}
+
+TEST_F(GWVideoTest, FramesThatAreAllKeptLetTheirPixelsGoOnceTexturedAndDecodeThemAgain)
+{
+    for (const unsigned flags : {0u, unsigned{FAsset::k_streamed}}) {
+        const bool streamed = flags != 0;
+        const auto video = makeVideo(flags);
+        std::vector<FHandle<FPixmap>> frames;
+        FVideoConsumer consumer;
+        for (int frame = 0; frame < k_frameCount; ++frame) {
+            video->withDecoder([&](FVideoDecoder& decoder) { decoder.showFrame(consumer, frame, false); });
+            FPixmap& picture = *frames.emplace_back(consumer.picture);
+            // As the graphics do once they have made its texture.
+            picture.setMaterial(makeHandle<FMaterial>());
+            picture.letPixelsGo();
+            // The empty frame has no pixels to let go, and a streamed video decodes the next frame from these.
+            EXPECT_EQ(picture.havePixelsGone(), !streamed && frame != 11) << frame;
+        }
+        // From the last, so that each decodes its run of changes again while the frames before it have no pixels.
+        for (int frame = k_frameCount - 1; frame >= 0; --frame)
+            EXPECT_EQ(pictureOf(*frames[static_cast<std::size_t>(frame)]), m_pictures[static_cast<std::size_t>(frame)])
+                << frame;
+        for (const auto& frame : frames) {
+            EXPECT_FALSE(frame->havePixelsGone());
+            EXPECT_NE(frame->material(), nullptr);
+        }
+    }
 }
 
 TEST_F(GWVideoTest, AProxyStopsOrWrapsAtTheEnd)

@@ -34,12 +34,35 @@ PixelRecord readImage(BigEndianReader& reader, int type)
     }
 }
 
+bool isChange(std::uint8_t type)
+{
+    return type >= k_png && (type & k_deltaBit);
+}
+
+/// The pixels of the last of a run of records, each but the first a change laid over the pixels before.
+PixelRecord decodeRun(const Bytes& file, std::span<const std::size_t> run)
+{
+    PixelRecord pixels;
+    BigEndianReader reader(file);
+    for (const std::size_t offset : run) {
+        reader.seek(offset);
+        const std::uint8_t type = reader.readUChar();
+        PixelRecord image = readImage(reader, type & ~k_deltaBit);
+        if (isChange(type))
+            image.maskedCopy(pixels, k_unchangedAlpha);
+        pixels = std::move(image);
+    }
+    return pixels;
+}
+
 } // namespace
 
 FGWVideoStream::FGWVideoStream(const FAsset& asset)
-    : m_name(asset.name()), m_streamed(asset.isStreamed()), m_file(asset.data()->readAll())
+    : m_name(asset.name()),
+      m_streamed(asset.isStreamed()),
+      m_file(std::make_shared<const Bytes>(asset.data()->readAll()))
 {
-    BigEndianReader reader(m_file);
+    BigEndianReader reader(*m_file);
     readHeader(reader);
     if (m_frames.empty())
         return;
@@ -48,9 +71,29 @@ FGWVideoStream::FGWVideoStream(const FAsset& asset)
     if (!m_streamed) {
         for (int frame = 1; frame < frameCount(); ++frame)
             picture = m_frames[frame].picture = decodeFrame(frame, picture.get());
-        m_file = Bytes();
+        letFramesDecodeAgain();
     }
     m_info.size = picture->getSize();
+}
+
+void FGWVideoStream::letFramesDecodeAgain()
+{
+    // The records from the frame's last whole picture to its own.
+    std::vector<std::size_t> run;
+    for (Frame& frame : m_frames) {
+        const std::uint8_t type = (*m_file)[frame.offset];
+        if (type == k_firstFrameAgain) {
+            run = {m_frames[0].offset};
+            continue;
+        }
+        if (!isChange(type))
+            run.clear();
+        run.push_back(frame.offset);
+        frame.picture->decodesAgainBy([file = m_file, run, name = m_name] {
+            const FDebug::Subject subject(name);
+            return decodeRun(*file, run);
+        });
+    }
 }
 
 void FGWVideoStream::readHeader(BigEndianReader& reader)
@@ -126,7 +169,7 @@ void FGWVideoStream::seek(FVideoConsumer& consumer, int frame)
 
 FHandle<FPixmap> FGWVideoStream::decodeFrame(int frame, FPixmap* previous)
 {
-    BigEndianReader reader(m_file);
+    BigEndianReader reader(*m_file);
     reader.seek(m_frames[frame].offset);
     FHandle<FPixmap> picture = readPicture(reader, frame, previous);
 
@@ -152,7 +195,7 @@ FHandle<FPixmap> FGWVideoStream::readPicture(BigEndianReader& reader, int frame,
     }
 
     PixelRecord image = readImage(reader, type & ~k_deltaBit);
-    if (type >= k_png && (type & k_deltaBit)) {
+    if (isChange(type)) {
         FDebug::checkFile(!m_frames[frame].isKey, "A key frame cannot be a delta");
         image.maskedCopy(previous->pixelData(), k_unchangedAlpha);
     }

@@ -5,7 +5,8 @@
 /// The decoder of ".gwvideo" files: a row of still images, some of which only say what has changed.
 ///
 /// Normally all frames are decoded at once, so that showing one hands over a handle, and all viewers share its
-/// texture. A streamed video holds the packed file instead, and decodes forward from the nearest picture it has.
+/// texture; once that is made, the frame's pixels can go, since the packed file, which is kept, gives them again. A
+/// streamed video decodes forward from the nearest picture it has.
 class FGWVideoStream final : public FVideoDecoder {
 public:
     explicit FGWVideoStream(const FAsset& asset);
@@ -29,6 +30,7 @@ private:
         bool isKey = false;
     };
 
+    void letFramesDecodeAgain();
     void readHeader(BigEndianReader& reader);
     void readKeyFrames(BigEndianReader& reader);
     void seek(FVideoConsumer& consumer, int frame);
@@ -37,7 +39,7 @@ private:
 
     std::string m_name;
     bool m_streamed;
-    Bytes m_file;
+    std::shared_ptr<const Bytes> m_file;
     FVideoInfo m_info;
     std::vector<Frame> m_frames;
     std::vector<int> m_keyFrames;
