@@ -241,3 +241,39 @@ TEST(GlDevice, DrawsThe2DUnderAMeshAgainOnlyWhereItChangedAndShowsTheSamePixels)
         EXPECT_EQ(at(fromCopy, {400, 300}), 0xFF00FF00);
     }
 }
+
+// Each triangle of one colour takes it from one corner, and one whose corners differ, drawn between two such, mixes
+// them; a texture is multiplied by either tint.
+TEST(GlDevice, MixesTheColoursOfCornersOnlyWhereTheyDiffer)
+{
+    WindowDevice fixture;
+    auto& device = fixture.device;
+    const std::vector<std::uint8_t> white(4 * 4 * 4, 0xFF);
+    const auto texture = device->createTexture({.size = {4, 4}, .levels = {white}});
+    ASSERT_TRUE(texture);
+
+    const auto triangle = [](float x, std::array<std::uint32_t, 3> colors) {
+        return std::array{FlatVertex{{x, 0}, {0, 0}, colors[0]}, FlatVertex{{x + 200, 0}, {1, 0}, colors[1]},
+                          FlatVertex{{x, 200}, {0, 1}, colors[2]}};
+    };
+    constexpr std::uint32_t k_red = 0xFFFF0000, k_green = 0xFF00FF00, k_blue = 0xFF0000FF;
+    device->beginFrame();
+    for (const Texture* image : std::array<const Texture*, 2>{nullptr, texture.get()}) {
+        const float x = image ? 400 : 0;
+        device->drawTriangles(triangle(x, {k_red, k_red, k_red}), image, BlendMode::k_alpha);
+        device->drawTriangles(triangle(x + 100, {k_red, k_green, k_blue}), image, BlendMode::k_alpha);
+        device->drawTriangles(triangle(x + 200, {k_blue, k_blue, k_blue}), image, BlendMode::k_alpha);
+    }
+    const Picture picture = device->readPicture();
+    device->present();
+
+    for (const int x : {0, 400}) {
+        EXPECT_EQ(at(picture, {x + 10, 10}), k_red);
+        EXPECT_EQ(at(picture, {x + 210, 10}), k_blue);
+        // Within the mixed triangle, away from the others.
+        const std::uint32_t mixed = at(picture, {x + 150, 20});
+        for (const std::uint32_t corner : {k_red, k_green, k_blue})
+            EXPECT_NE(mixed, corner) << x;
+        EXPECT_GT(mixed & 0xFF00, 0u) << x;
+    }
+}

@@ -21,6 +21,8 @@ public:
         bool pixelExact = false;
         /// Some corner is not white, so the texture is multiplied by the colour.
         bool tinted = true;
+        /// The corners of each triangle share one colour, so that nothing need be mixed between them.
+        bool evenTint = false;
         /// Tells the texture from one that had its name before it.
         std::uint64_t serial = 0;
 

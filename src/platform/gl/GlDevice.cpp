@@ -150,12 +150,14 @@ void GlDevice::readFeatures()
 
 void GlDevice::setUp()
 {
-    for (const auto geometry : {GlProgram::k_flat, GlProgram::k_mesh})
-        for (const bool textured : {false, true})
-            m_programs.emplace_back(geometry, textured);
+    // The game's 2D gives each triangle one colour, so the programs that mix the corners' colours wait until asked.
+    for (const bool textured : {false, true})
+        m_programs.emplace_back(GlProgram::k_flat, textured, false, GlProgram::k_evenTint);
+    for (const bool textured : {false, true})
+        m_programs.emplace_back(GlProgram::k_mesh, textured);
     for (const bool textured : {false, true})
         m_programs.emplace_back(GlProgram::k_mesh, textured, true);
-    m_programs.emplace_back(GlProgram::k_flat, true, false, false);
+    m_programs.emplace_back(GlProgram::k_flat, true, false, GlProgram::k_untinted);
 
     glGenVertexArrays(1, &m_flatArray);
     glGenBuffers(1, &m_flatBuffer);
@@ -188,6 +190,7 @@ void GlDevice::close()
     m_releaseQueue.reset();
     m_flatPass.clear();
     m_programs.clear();
+    m_unevenPrograms.clear();
     m_effect.reset();
     m_kept.reset();
     m_keptNumber = 0;
@@ -197,15 +200,20 @@ void GlDevice::close()
     m_context.reset();
 }
 
-/// The flat programs, the mesh programs and the opaque mesh programs, each untextured and then textured.
+/// The evenly tinted flat programs, the mesh programs and the opaque mesh programs, each untextured and then textured.
 const GlProgram& GlDevice::program(GlProgram::Geometry geometry, bool textured, bool opaque) const
 {
     return m_programs[2 * (static_cast<std::size_t>(geometry) + opaque) + textured];
 }
 
-const GlProgram& GlDevice::flatProgram(bool textured, bool tinted) const
+/// After those, the untinted textured flat program.
+const GlProgram& GlDevice::flatProgram(bool textured, GlProgram::Tint tint) const
 {
-    return textured && !tinted ? m_programs.back() : program(GlProgram::k_flat, textured);
+    if (tint == GlProgram::k_untinted && textured)
+        return m_programs.back();
+    if (tint == GlProgram::k_tinted)
+        return m_unevenPrograms.at(textured);
+    return program(GlProgram::k_flat, textured);
 }
 
 bool GlDevice::canHold(const TextureImage& image) const
@@ -321,9 +329,18 @@ void GlDevice::drawTriangles(std::span<const FlatVertex> vertices, const Texture
         return;
     const bool tinted =
         std::ranges::any_of(vertices, [](const FlatVertex& vertex) { return vertex.color != 0xFFFFFFFF; });
+    bool evenTint = true;
+    for (std::size_t corner = 0; corner + 2 < vertices.size() && evenTint; corner += 3)
+        evenTint = vertices[corner].color == vertices[corner + 1].color &&
+                   vertices[corner].color == vertices[corner + 2].color;
+    if (!evenTint && m_unevenPrograms.empty())
+        for (const bool textured : {false, true})
+            m_unevenPrograms.emplace_back(GlProgram::k_flat, textured);
     const auto* own = static_cast<const GlTexture*>(texture);
-    m_flatPass.add(vertices, {.texture = *name, .blend = blend, .tinted = tinted, .serial = own ? own->serial() : 0},
-                   own ? own->alphaMap() : nullptr);
+    m_flatPass.add(
+        vertices,
+        {.texture = *name, .blend = blend, .tinted = tinted, .evenTint = evenTint, .serial = own ? own->serial() : 0},
+        own ? own->alphaMap() : nullptr);
 }
 
 void GlDevice::flushTriangles()
@@ -355,7 +372,10 @@ void GlDevice::drawFlat(std::span<const FlatVertex> vertices, std::span<const Fl
     GLint first = 0;
     const GlProgram* inUse = nullptr;
     for (const auto& [state, vertexCount] : batches) {
-        if (const GlProgram* wanted = &flatProgram(state.texture != 0, state.tinted); wanted != inUse) {
+        const GlProgram::Tint tint = !state.tinted    ? GlProgram::k_untinted
+                                     : state.evenTint ? GlProgram::k_evenTint
+                                                      : GlProgram::k_tinted;
+        if (const GlProgram* wanted = &flatProgram(state.texture != 0, tint); wanted != inUse) {
             inUse = wanted;
             inUse->useFlat(size);
         }
@@ -483,7 +503,8 @@ void GlDevice::redrawUnder(const std::vector<std::uint8_t>& changed, std::span<c
                     clearing.push_back(tileCorner(cornerX, cornerY));
     glDepthFunc(GL_ALWAYS);
     glDepthRange(1, 1);
-    const FlatPass::Batch clear{.state = {.opaque = true}, .vertexCount = static_cast<int>(clearing.size())};
+    const FlatPass::Batch clear{.state = {.opaque = true, .evenTint = true},
+                                .vertexCount = static_cast<int>(clearing.size())};
     drawFlat(clearing, std::span(&clear, 1));
     glDepthRange(0, 1);
 
@@ -777,7 +798,7 @@ void GlDevice::drawPicture(GLuint picture, const FRect& part, GLuint sampler, Pi
     glBindVertexArray(m_flatArray);
     glBindBuffer(GL_ARRAY_BUFFER, m_flatBuffer);
     glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad.data(), GL_STREAM_DRAW);
-    flatProgram(true, false).useFlat(m_pictureSize);
+    flatProgram(true, GlProgram::k_untinted).useFlat(m_pictureSize);
     glBindTexture(GL_TEXTURE_2D, picture);
     glBindSampler(0, sampler);
     glDisable(GL_BLEND);

@@ -69,7 +69,7 @@ private:
     void readFeatures();
     void setUp();
     const GlProgram& program(GlProgram::Geometry geometry, bool textured, bool opaque = false) const;
-    const GlProgram& flatProgram(bool textured, bool tinted) const;
+    const GlProgram& flatProgram(bool textured, GlProgram::Tint tint) const;
     void flushTriangles();
     /// Draws what the pass has built, and empties it.
     void drawBuilt();
@@ -112,6 +112,8 @@ private:
     std::shared_ptr<GlReleaseQueue> m_releaseQueue;
     std::optional<GlTarget> m_target;
     std::vector<GlProgram> m_programs;
+    /// The flat programs that mix the colours of a triangle's corners, untextured and then textured.
+    std::vector<GlProgram> m_unevenPrograms;
     /// Made when it is first asked for, since the game draws no shaded mesh.
     std::optional<GlEffect> m_effect;
     DeviceFeatures m_features;

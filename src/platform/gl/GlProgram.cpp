@@ -19,7 +19,11 @@ layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 color;
 layout(location = 3) in vec3 normal;
 out vec2 texel;
+#if EVEN_TINT
+flat out vec4 tint;
+#else
 out vec4 tint;
+#endif
 
 #if MESH
 uniform mat4 modelView, projection;
@@ -80,7 +84,11 @@ void main()
 
 constexpr const char* k_fragmentShader = R"(
 in vec2 texel;
+#if EVEN_TINT
+flat in vec4 tint;
+#else
 in vec4 tint;
+#endif
 out vec4 pixel;
 uniform sampler2D image;
 
@@ -134,11 +142,12 @@ void attachShader(GLuint program, GLenum stage, const std::string& preamble, con
     glDeleteShader(shader);
 }
 
-GlProgram::GlProgram(Geometry geometry, bool textured, bool opaque, bool tinted) : m_name(glCreateProgram())
+GlProgram::GlProgram(Geometry geometry, bool textured, bool opaque, Tint tint) : m_name(glCreateProgram())
 {
-    const std::string preamble = fmt::format(
-        "#version 330 core\n#define MESH {:d}\n#define TEXTURED {:d}\n#define OPAQUE {:d}\n#define TINTED {:d}\n",
-        geometry == k_mesh, textured, opaque, tinted);
+    const std::string preamble =
+        fmt::format("#version 330 core\n#define MESH {:d}\n#define TEXTURED {:d}\n#define "
+                    "OPAQUE {:d}\n#define TINTED {:d}\n#define EVEN_TINT {:d}\n",
+                    geometry == k_mesh, textured, opaque, tint != k_untinted, tint == k_evenTint);
     attachShader(m_name, GL_VERTEX_SHADER, preamble, k_vertexShader);
     attachShader(m_name, GL_FRAGMENT_SHADER, preamble, k_fragmentShader);
     glLinkProgram(m_name);

@@ -13,11 +13,19 @@ namespace platform {
 class GlProgram {
 public:
     enum Geometry { k_flat, k_mesh };
+    enum Tint {
+        k_tinted,
+        /// Every corner is white, so the texture is taken as it is.
+        k_untinted,
+        /// The corners of each triangle share one colour, which its pixels take from one corner rather than mixing
+        /// the three.
+        k_evenTint,
+    };
 
     /// Throws std::runtime_error with the compiler's words. An opaque mesh program throws no pixel away, so that its
-    /// depth test can come before the rest of its work. An untinted textured one takes the texture as it is, for
-    /// triangles whose every corner is white: the same pixels, for less work on each.
-    GlProgram(Geometry geometry, bool textured, bool opaque = false, bool tinted = true);
+    /// depth test can come before the rest of its work. A flat program that is untinted or evenly tinted gives the
+    /// pixels that a tinted one would, for less work on each.
+    GlProgram(Geometry geometry, bool textured, bool opaque = false, Tint tint = k_tinted);
 
     /// Tells the bound vertex array that the bound buffer holds FlatVertex or MeshVertex records.
     static void describeVertices(Geometry geometry);
