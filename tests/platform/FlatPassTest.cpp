@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
+
 using namespace platform;
 
 namespace {
@@ -70,4 +72,40 @@ TEST(FlatPass, AScrapJoinsNoDrawThatSomethingBetweenOverlaps)
     const Built built = build(pass);
     EXPECT_THAT(built.textures, ElementsAre(1, 2, 3, 1));
     EXPECT_THAT(built.colors, ElementsAre(1, 2, 3, 5, 4));
+}
+
+TEST(FlatPass, ReachesOnlyTheTilesOfThePicture)
+{
+    // The picture is 40 by 30 tiles of 20 pixels.
+    const struct {
+        const char* what;
+        FPointF low, high;
+        std::optional<FRect> tiles; ///< None where nothing is built.
+    } cases[] = {
+        {"inside", {30, 50}, {90, 70}, FRect{1, 2, 5, 4}},
+        {"over the top left corner", {-35, -5}, {15, 25}, FRect{0, 0, 1, 2}},
+        {"over the bottom right corner", {790, 590}, {850, 640}, FRect{39, 29, 40, 30}},
+        {"wholly left", {-60, 100}, {-30, 200}, std::nullopt},
+        {"wholly above", {100, -90}, {300, -41}, std::nullopt},
+        {"wholly right", {830, 100}, {900, 200}, std::nullopt},
+        {"wholly below", {100, 650}, {300, 700}, std::nullopt},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        const FPointF low = test.low, high = test.high;
+        const std::array quad{FlatVertex{low, {}, 1},  FlatVertex{{high.x, low.y}, {}, 1},
+                              FlatVertex{high, {}, 1}, FlatVertex{low, {}, 1},
+                              FlatVertex{high, {}, 1}, FlatVertex{{low.x, high.y}, {}, 1}};
+        FlatPass pass;
+        pass.add(quad, {.texture = 1}, nullptr);
+        pass.build(k_screenSize);
+        const auto trace = pass.trace();
+        if (!test.tiles) {
+            EXPECT_TRUE(trace.empty());
+            continue;
+        }
+        ASSERT_EQ(trace.size(), 2u);
+        for (const FlatPass::Trace& triangle : trace)
+            EXPECT_EQ(triangle.tiles, *test.tiles);
+    }
 }

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -15,6 +16,17 @@ constexpr int k_fewestTilesToCut = 16;
 FPointF cornerOf(FPoint tile)
 {
     return toFloat(tile) * k_tileSize;
+}
+
+/// The least and the most of the corners' places, each way.
+std::pair<FPointF, FPointF> extentOf(std::span<const FlatVertex> vertices)
+{
+    FPointF low = vertices.front().position, high = low;
+    for (const FlatVertex& vertex : vertices) {
+        low = {std::min(low.x, vertex.position.x), std::min(low.y, vertex.position.y)};
+        high = {std::max(high.x, vertex.position.x), std::max(high.y, vertex.position.y)};
+    }
+    return {low, high};
 }
 
 } // namespace
@@ -145,11 +157,7 @@ void FlatPass::joinApart()
     // Far enough back for a shower of pieces in a dozen pictures, near enough that looking costs little.
     constexpr std::size_t k_lookBack = 32;
     const auto boxOf = [](std::span<const FlatVertex> vertices) {
-        FPointF low = vertices.front().position, high = low;
-        for (const FlatVertex& vertex : vertices) {
-            low = {std::min(low.x, vertex.position.x), std::min(low.y, vertex.position.y)};
-            high = {std::max(high.x, vertex.position.x), std::max(high.y, vertex.position.y)};
-        }
+        const auto [low, high] = extentOf(vertices);
         return FRect{static_cast<int>(std::floor(low.x)) - 1, static_cast<int>(std::floor(low.y)) - 1,
                      static_cast<int>(std::ceil(high.x)) + 1, static_cast<int>(std::ceil(high.y)) + 1};
     };
@@ -200,12 +208,13 @@ void FlatPass::joinApart()
 
 FRect FlatPass::tilesUnder(std::span<const FlatVertex> vertices) const
 {
-    FPointF low = cornerOf({m_tiles.width, m_tiles.height});
-    FPointF high;
-    for (const FlatVertex& vertex : vertices) {
-        low = {std::min(low.x, vertex.position.x), std::min(low.y, vertex.position.y)};
-        high = {std::max(high.x, vertex.position.x), std::max(high.y, vertex.position.y)};
-    }
+    if (vertices.empty())
+        return {};
+    // Held to the picture, so that what lies wholly outside it reaches no tile.
+    auto [low, high] = extentOf(vertices);
+    const FPointF far = cornerOf({m_tiles.width, m_tiles.height});
+    low = {std::min(low.x, far.x), std::min(low.y, far.y)};
+    high = {std::max(high.x, 0.f), std::max(high.y, 0.f)};
     const auto first = [](float edge) { return static_cast<int>(std::max(edge, 0.f)) / k_tileSize; };
     const auto end = [](float edge, int count) {
         return static_cast<int>(std::min(std::ceil(edge / k_tileSize), static_cast<float>(count)));
