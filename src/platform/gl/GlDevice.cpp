@@ -436,8 +436,9 @@ bool GlDevice::drawUnderFromCopy()
         return false;
     }
 
+    // In the window's formats, the copy goes into the window byte for byte.
     if (!m_under)
-        m_under.emplace(m_pictureSize, 1);
+        m_under.emplace(m_pictureSize, m_windowDepthFormat);
     m_under->bind();
     m_framesUnderUnused = 0;
     redrawUnder(m_underKept ? changedTiles(below, m_underTrace, tiles) : std::vector<std::uint8_t>(sinceLast.size(), 1),
@@ -445,8 +446,7 @@ bool GlDevice::drawUnderFromCopy()
     m_underTrace.assign(below.begin(), below.end());
     m_underKept = true;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    drawPicture(m_under->resolve(), FRect::at({}, m_pictureSize), m_exactSampler, PictureRows::k_topFirst);
+    m_under->copyIntoWindow(FRect::at({}, m_pictureSize), GL_COLOR_BUFFER_BIT);
     const auto [vertices, batches] = selectTriangles([&](std::size_t triangle) { return triangle >= kept; });
     glDisable(GL_DEPTH_TEST);
     drawFlat(vertices, batches);

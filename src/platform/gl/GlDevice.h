@@ -77,10 +77,10 @@ private:
     /// The 2D under a frame's first mesh is most of a pricing game's pixels, and from one frame to the next it mostly
     /// stays the same, but for small parts such as a marquee's bulbs. So, while a frame is drawn into the window, it
     /// is drawn into a copy, later frames draw into that copy again only the tiles that their triangles change, and
-    /// the copy goes into the window pixel for pixel. Every pixel of the copy is then drawn by the same clear and
-    /// triangles as the frame would have drawn it with. From a layer over much of the picture that changes up, as a
-    /// dimming that fades, the triangles are drawn over the copy in the window. Takes what the pass has built; false
-    /// when too much has changed since the frame before, and nothing was drawn.
+    /// the copy, kept in the window's formats and rows, is copied into the window as it is. Every pixel of the copy is
+    /// then drawn by the same clear and triangles as the frame would have drawn it with. From a layer over much of the
+    /// picture that changes up, as a dimming that fades, the triangles are drawn over the copy in the window. Takes
+    /// what the pass has built; false when too much has changed since the frame before, and nothing was drawn.
     bool drawUnderFromCopy();
     /// Draws the triangles of `trace` again in the tiles marked, in the copy bound, under the depth of the far plane;
     /// the rest keep the near one's.

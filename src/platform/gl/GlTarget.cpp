@@ -12,15 +12,14 @@ namespace {
 /// The driver keeps the window's rows from the top down and a framebuffer's from the bottom up. Blitted upside down in
 /// the library's terms, the rows stay in the driver's order, so that the copy is the window's pixels byte for byte.
 /// `area` counts its rows from the top.
-void blitWindow(GLuint copy, const FRect& area, int height, bool intoWindow)
+void blitWindow(GLuint copy, const FRect& area, int height, bool intoWindow, GLbitfield buffers)
 {
     const std::array window{area.left, height - area.bottom, area.right, height - area.top};
     const std::array kept{area.left, area.bottom, area.right, area.top};
     const auto& [from, to] = intoWindow ? std::pair(kept, window) : std::pair(window, kept);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, intoWindow ? copy : 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, intoWindow ? 0 : copy);
-    glBlitFramebuffer(from[0], from[1], from[2], from[3], to[0], to[1], to[2], to[3],
-                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(from[0], from[1], from[2], from[3], to[0], to[1], to[2], to[3], buffers, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -131,14 +130,14 @@ void GlTarget::copyInto(const GlTarget& other, const FRect& area) const
                       GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
 }
 
-void GlTarget::copyFromWindow(const FRect& area) const
+void GlTarget::copyFromWindow(const FRect& area, GLbitfield buffers) const
 {
-    blitWindow(m_drawn, area, m_size.height, false);
+    blitWindow(m_drawn, area, m_size.height, false, buffers);
 }
 
-void GlTarget::copyIntoWindow(const FRect& area) const
+void GlTarget::copyIntoWindow(const FRect& area, GLbitfield buffers) const
 {
-    blitWindow(m_drawn, area, m_size.height, true);
+    blitWindow(m_drawn, area, m_size.height, true, buffers);
 }
 
 } // namespace platform

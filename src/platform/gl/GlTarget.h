@@ -29,9 +29,11 @@ public:
     /// bottom. Leaves the two bound for reading and drawing.
     void copyInto(const GlTarget& other, const FRect& area) const;
     /// Between a copy of the window and the same part of the window, which they leave bound. The part's rows count
-    /// from the top, as the picture's do.
-    void copyFromWindow(const FRect& area) const;
-    void copyIntoWindow(const FRect& area) const;
+    /// from the top, as the picture's do. Colour and depth unless `buffers` says otherwise.
+    void copyFromWindow(const FRect& area, GLbitfield buffers = k_colourAndDepth) const;
+    void copyIntoWindow(const FRect& area, GLbitfield buffers = k_colourAndDepth) const;
+
+    static constexpr GLbitfield k_colourAndDepth = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
 
 private:
     GLuint makeFramebuffer();
