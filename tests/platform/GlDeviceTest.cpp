@@ -186,7 +186,8 @@ TEST(GlDevice, LetsACopyGoOnceTwoFramesHaveNotUsedIt)
 }
 
 // The 2D under a mesh that stays the same but for a small part comes from a copy of the frames before, with only the
-// tiles that changed drawn again; each frame must show what it would have shown drawn whole. The frame drawn whole
+// tiles that changed drawn again, or the copy drawn again whole where much changed; each frame must show what it would
+// have shown drawn whole. The frame drawn whole
 // for the comparison is read before its mesh, which leaves it no copy to come from.
 TEST(GlDevice, DrawsThe2DUnderAMeshAgainOnlyWhereItChangedAndShowsTheSamePixels)
 {
@@ -216,7 +217,11 @@ TEST(GlDevice, DrawsThe2DUnderAMeshAgainOnlyWhereItChangedAndShowsTheSamePixels)
         const float x = frame < 4 ? 40 : 300;
         device->drawTriangles(quad({x, 50}, {x + 9, 61}, 0x40FFFFFF + 0x20000000u * frame), nullptr,
                               BlendMode::k_alpha);
-        // A dimming, which fades in the middle frames.
+        // Two panels, each under a third of the picture, that change together, more than a third of its tiles.
+        for (const float left : {0.f, 400.f})
+            device->drawTriangles(quad({left, 300}, {left + 400, 600}, frame < 6 ? 0x6020A040 : 0x60A04020), nullptr,
+                                  BlendMode::k_alpha);
+        // A dimming, which fades in the middle frames and then stays, when the copy takes it in.
         const std::uint32_t dimming = frame == 2 || frame == 3 ? 0x80020A12 + 0x10000000u * frame : 0xB2020A12;
         device->drawTriangles(quad({0, 0}, {800, 600}, dimming), nullptr, BlendMode::k_alpha);
         device->drawTriangles(quad({600, 520}, {640, 560}, 0xFF8040C0), nullptr, BlendMode::k_alpha);
@@ -230,7 +235,7 @@ TEST(GlDevice, DrawsThe2DUnderAMeshAgainOnlyWhereItChangedAndShowsTheSamePixels)
         return picture;
     };
 
-    for (int frame = 0; frame < 7; ++frame) {
+    for (int frame = 0; frame < 8; ++frame) {
         const Picture fromCopy = drawFrame(frame, false);
         const Picture whole = drawFrame(frame, true);
         ASSERT_EQ(fromCopy.size, whole.size);

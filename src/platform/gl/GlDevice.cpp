@@ -195,7 +195,7 @@ void GlDevice::close()
     m_kept.reset();
     m_keptNumber = 0;
     m_under.reset();
-    m_underKept = false;
+    m_underKept = m_underDrawnInPart = false;
     m_target.reset();
     m_context.reset();
 }
@@ -289,7 +289,7 @@ void GlDevice::beginFrame()
     }
     if (m_under && (++m_framesUnderUnused > k_framesToKeepUnused || m_under->size() != m_pictureSize)) {
         m_under.reset();
-        m_underKept = false;
+        m_underKept = m_underDrawnInPart = false;
     }
     // In software, copying the finished picture into the window costs a fifth of a frame of a pricing game, so where
     // the window shows it pixel for pixel, at one sample a pixel, the frame is drawn there in the first place. Copies
@@ -428,11 +428,17 @@ bool GlDevice::drawUnderFromCopy()
                                    !isWide(trace[kept].tiles)))
         ++kept;
     const std::span below = std::span(trace).first(kept);
-    const std::vector<std::uint8_t> sinceLast =
-        changedTiles(below, std::span(m_lastTrace).first(std::min(kept, m_lastTrace.size())), tiles);
+    const auto isMost = [](const std::vector<std::uint8_t>& changed) {
+        return k_mostChanged * std::ranges::count(changed, 1) > std::ssize(changed);
+    };
+    const bool mostSinceLast =
+        isMost(changedTiles(below, std::span(m_lastTrace).first(std::min(kept, m_lastTrace.size())), tiles));
     m_lastTrace = trace;
-    if (kept == 0 || k_mostChanged * std::ranges::count(sinceLast, 1) > std::ssize(sinceLast)) {
-        m_underKept = false;
+    // A copy that served the last frame is drawn again whole rather than given up when much changes, as on the first
+    // frame of a burst, so that the frame after needs only its changed tiles; where much changes from frame to frame,
+    // the frames are drawn as before.
+    if (kept == 0 || (mostSinceLast && !m_underDrawnInPart)) {
+        m_underKept = m_underDrawnInPart = false;
         return false;
     }
 
@@ -441,8 +447,15 @@ bool GlDevice::drawUnderFromCopy()
         m_under.emplace(m_pictureSize, m_windowDepthFormat);
     m_under->bind();
     m_framesUnderUnused = 0;
-    redrawUnder(m_underKept ? changedTiles(below, m_underTrace, tiles) : std::vector<std::uint8_t>(sinceLast.size(), 1),
-                below);
+    // What the copy holds may be the bottom of what goes into it now, as when a layer that had changed stays the same:
+    // the rest then goes over it.
+    const std::size_t held = m_underKept ? std::min(m_underTrace.size(), kept) : 0;
+    const std::vector<std::uint8_t> changed = changedTiles(below.first(held), m_underTrace, tiles);
+    m_underDrawnInPart = m_underKept && !isMost(changed);
+    if (m_underDrawnInPart)
+        redrawUnder(changed, below.first(held), kept);
+    else
+        drawUnderWhole(kept);
     m_underTrace.assign(below.begin(), below.end());
     m_underKept = true;
 
@@ -475,7 +488,8 @@ GlDevice::selectTriangles(const std::function<bool(std::size_t)>& wanted) const
     return {std::move(vertices), std::move(batches)};
 }
 
-void GlDevice::redrawUnder(const std::vector<std::uint8_t>& changed, std::span<const FlatPass::Trace> trace)
+void GlDevice::redrawUnder(const std::vector<std::uint8_t>& changed, std::span<const FlatPass::Trace> trace,
+                           std::size_t count)
 {
     const FSize tiles = m_flatPass.tiles();
     // The driver draws the window with its rows the other way up from a framebuffer of ours, and where a triangle
@@ -526,6 +540,22 @@ void GlDevice::redrawUnder(const std::vector<std::uint8_t>& changed, std::span<c
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_DEPTH_TEST);
+
+    const auto [over, overBatches] =
+        selectTriangles([&](std::size_t triangle) { return triangle >= trace.size() && triangle < count; });
+    if (!over.empty())
+        drawFlat(over, overBatches);
+    glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+}
+
+void GlDevice::drawUnderWhole(std::size_t count)
+{
+    glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const auto [vertices, batches] = selectTriangles([&](std::size_t triangle) { return triangle < count; });
+    glDisable(GL_DEPTH_TEST);
+    drawFlat(vertices, batches);
     glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
 }
 

@@ -80,11 +80,15 @@ private:
     /// the copy, kept in the window's formats and rows, is copied into the window as it is. Every pixel of the copy is
     /// then drawn by the same clear and triangles as the frame would have drawn it with. From a layer over much of the
     /// picture that changes up, as a dimming that fades, the triangles are drawn over the copy in the window. Takes
-    /// what the pass has built; false when too much has changed since the frame before, and nothing was drawn.
+    /// what the pass has built; false when too much has changed since a frame before that the copy did not serve, and
+    /// nothing was drawn.
     bool drawUnderFromCopy();
     /// Draws the triangles of `trace` again in the tiles marked, in the copy bound, under the depth of the far plane;
-    /// the rest keep the near one's.
-    void redrawUnder(const std::vector<std::uint8_t>& changed, std::span<const FlatPass::Trace> trace);
+    /// the rest keep the near one's. Then the triangles after those, up to the first `count`, over the whole copy.
+    void redrawUnder(const std::vector<std::uint8_t>& changed, std::span<const FlatPass::Trace> trace,
+                     std::size_t count);
+    /// Clears the copy bound and draws the first `count` triangles built into it.
+    void drawUnderWhole(std::size_t count);
     /// The triangles built, by their place in drawing order, with their batches.
     std::pair<std::vector<FlatVertex>, std::vector<FlatPass::Batch>>
     selectTriangles(const std::function<bool(std::size_t)>& wanted) const;
@@ -155,6 +159,8 @@ private:
     std::vector<FlatPass::Trace> m_underTrace;
     std::vector<FlatPass::Trace> m_lastTrace;
     bool m_underKept = false;
+    /// The last frame drew only the copy's changed tiles again.
+    bool m_underDrawnInPart = false;
     int m_framesUnderUnused = 0;
 };
 
