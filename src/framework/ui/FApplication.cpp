@@ -31,6 +31,11 @@ constexpr int k_updatesWithoutInput = 2;
 /// not much more than every screen shares: the loading screen's picture, the fonts and the cursors.
 constexpr std::int64_t k_sharedVideoMemory = std::int64_t{20} << 20;
 
+/// While a screen is up, the frames that allocate much for a moment, and the pictures first drawn late, which let
+/// their pixels go once their textures are made, leave room in the heap that it would keep resident. It is given back
+/// whenever the resident memory has grown by this much since that was last done.
+constexpr std::int64_t k_residentGrowthToReturn = std::int64_t{8} << 20;
+
 /// Decodes the pictures on this thread and on a few borrowed from the pool, and makes their textures beside that
 /// where the device can. A picture that fails is left as it was, so that its first use fails as it would have without
 /// this.
@@ -219,10 +224,27 @@ void FApplication::updateScreen(FScreen& screen, int elapsedMs)
         // Its first frame has made the textures that its pictures' pixels were let go for, and freed those of the
         // screen before: room that the heap would otherwise keep resident for as long as the screen is up.
         platform::returnFreeHeap();
+        m_residentSinceReturn = platform::residentMemory().current;
+        m_framesWeighed = m_framesDrawn;
         screen.onShown();
         screen.m_shown = true;
+    } else if (screen.m_shown) {
+        returnFreeHeapIfGrown();
     }
     screen.onUpdate(elapsedMs);
+}
+
+void FApplication::returnFreeHeapIfGrown()
+{
+    const int frames = m_framesDrawn;
+    if (std::exchange(m_framesWeighed, frames) == frames)
+        return;
+    const std::int64_t resident = platform::residentMemory().current;
+    m_residentSinceReturn = std::min(m_residentSinceReturn, resident);
+    if (resident - m_residentSinceReturn >= k_residentGrowthToReturn) {
+        platform::returnFreeHeap();
+        m_residentSinceReturn = platform::residentMemory().current;
+    }
 }
 
 void FApplication::showScreen(FScreenId id)
@@ -357,6 +379,7 @@ void FApplication::drawFrame()
     if (FScreen* screen = currentScreen(); screen && m_renderer) {
         screen->draw(*m_renderer);
         m_currentWasDrawn = true;
+        ++m_framesDrawn;
     }
 }
 

@@ -109,6 +109,8 @@ private:
     void decodePicturesOf(FScreen& screen, const std::vector<FHandle<FPixmap>>& atlases);
     void swapScreen(Visit next);
     void updateScreen(FScreen& screen, int elapsedMs);
+    /// Once a frame: gives the heap's free room back if the resident memory has grown by much since that was last done.
+    void returnFreeHeapIfGrown();
     /// Has the main thread replay the queue and then run `then` as its owner, and waits for that.
     void replayOnMainThread(const std::function<void()>& then = {});
 
@@ -127,6 +129,10 @@ private:
     int m_updatesUntilInput = 0;
     bool m_currentWasDrawn = false;
     bool m_active = true;
+    std::atomic<int> m_framesDrawn = 0;
+    int m_framesWeighed = 0;
+    /// The least resident since the heap's room was last given back.
+    std::int64_t m_residentSinceReturn = 0;
 
     /// Main thread only.
     FHandle<FRenderer> m_renderer;

@@ -1,6 +1,8 @@
 #include "UiTest.h"
 #include "framework/core/FProcessModule.h"
+#include "platform/Process.h"
 
+#include <cstring>
 #include <numeric>
 #include <thread>
 
@@ -145,6 +147,27 @@ TEST_F(ApplicationTest, ATimerOfASecondFiresOnThe63rdFrameAndAPauseHoldsIt)
     EXPECT_EQ(fired, 0);
     m_driver.frame();
     EXPECT_EQ(fired, 1);
+}
+
+TEST_F(ApplicationTest, RoomLeftInTheHeapWhileAScreenIsUpGoesBackOnceTheResidentMemoryHasGrownByMuch)
+{
+    m_driver.frame(2);
+    constexpr int k_blocks = 4096;
+    constexpr std::size_t k_blockSize = 8192;
+    std::vector<std::unique_ptr<char[]>> blocks;
+    std::unique_ptr<char[]> kept;
+    const std::int64_t before = platform::residentMemory().current;
+    m_driver.run([&] {
+        for (int i = 0; i < k_blocks; ++i)
+            std::memset(blocks.emplace_back(std::make_unique_for_overwrite<char[]>(k_blockSize)).get(), 1, k_blockSize);
+        // Above the room, so that the heap cannot give that back from its top by itself.
+        kept = std::make_unique<char[]>(64);
+        blocks.clear();
+    });
+    const std::int64_t room = std::int64_t{k_blocks} * k_blockSize;
+    EXPECT_GT(platform::residentMemory().current, before + room / 2);
+    m_driver.frame();
+    EXPECT_LT(platform::residentMemory().current, before + room / 4);
 }
 
 TEST_F(ApplicationTest, WhatWasMeantForAScreenGoesWithIt)
