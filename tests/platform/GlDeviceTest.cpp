@@ -282,3 +282,88 @@ TEST(GlDevice, MixesTheColoursOfCornersOnlyWhereTheyDiffer)
         EXPECT_GT(mixed & 0xFF00, 0u) << x;
     }
 }
+
+// A view's meshes are left out of the tiles that an opaque 2D drawn later covers whole, and a mesh drawn into the view
+// after that 2D still meets the view's own depth there: in front of it where it is nearer, hidden where it is not, and
+// in a view drawn over it, that view's depth. The frame drawn whole for the comparison is read after each view's
+// meshes, which leaves nothing to be left out.
+TEST(GlDevice, LeavesViewsOutUnderOpaque2DAndGivesLaterMeshesTheirDepth)
+{
+    WindowDevice fixture;
+    auto& [display, window, device] = fixture;
+    const auto stage = makeSquare(*device, 1, 0.6f, 0xFF2040C0);
+    const auto behind = makeSquare(*device, 0.9f, 0.8f, 0xFFE0E020);
+    const auto before = makeSquare(*device, 0.5f, 0.4f, 0xFF20C040);
+    const auto inset = makeSquare(*device, 1, 0.2f, 0xFF802080);
+    const auto quad = [](FPointF low, FPointF high, std::uint32_t color) {
+        const auto corner = [&](float x, float y) { return FlatVertex{{x, y}, {}, color}; };
+        return std::array{corner(low.x, low.y), corner(high.x, low.y),  corner(high.x, high.y),
+                          corner(low.x, low.y), corner(high.x, high.y), corner(low.x, high.y)};
+    };
+    const auto drawFrame = [&](bool whole) {
+        const auto drawView = [&](const FRect& view, const Mesh& mesh) {
+            device->setViewport(view);
+            device->clearDepth();
+            device->drawMesh(mesh, {.modelView = k_identity, .projection = k_identity});
+            if (whole)
+                device->readPicture();
+        };
+        device->beginFrame();
+        drawView({200, 100, 600, 500}, *stage);
+        // Opaque, off the tiles' edges, and translucent.
+        device->drawTriangles(quad({150, 150}, {455.5f, 333}, 0xFFC02010), nullptr, BlendMode::k_alpha);
+        device->drawTriangles(quad({300, 380}, {560, 470}, 0x80FFFFFF), nullptr, BlendMode::k_alpha);
+        // A view over part of the stage, and a 2D over both.
+        drawView({380, 240, 440, 300}, *inset);
+        device->drawTriangles(quad({320, 400}, {520, 480}, 0xFF10A0A0), nullptr, BlendMode::k_alpha);
+        device->setViewport({200, 100, 600, 500});
+        for (const Mesh* mesh : {behind.get(), before.get()})
+            device->drawMesh(*mesh, {.modelView = k_identity, .projection = k_identity});
+        const Picture picture = device->readPicture();
+        device->present();
+        return picture;
+    };
+
+    for (int frame = 0; frame < 2; ++frame) {
+        const Picture cut = drawFrame(false);
+        const Picture whole = drawFrame(true);
+        ASSERT_EQ(cut.size, whole.size);
+        int differing = 0;
+        for (std::size_t i = 0; i < whole.pixels.size(); ++i)
+            differing += (cut.pixels[i] & 0xFFFFFF) != (whole.pixels[i] & 0xFFFFFF);
+        EXPECT_EQ(differing, 0) << "frame " << frame;
+        EXPECT_EQ(at(cut, {250, 200}), 0xFFC02010); // under the 2D, with the stage in front of the mesh behind it
+        EXPECT_EQ(at(cut, {350, 250}), 0xFF20C040); // the nearer mesh over the 2D
+        EXPECT_EQ(at(cut, {220, 450}), 0xFF2040C0); // the stage, clear of the 2D
+        EXPECT_EQ(at(cut, {450, 450}), 0xFF10A0A0); // the last 2D, with the stage in front of the mesh behind it
+        EXPECT_EQ(at(cut, {410, 270}), 0xFF802080); // the view over the stage, in front of the nearer mesh
+    }
+}
+
+// A mesh whose vertices change after it was drawn, as a skinned figure's do between two views, was drawn with the old
+// ones, though its draw may still be held.
+TEST(GlDevice, DrawsAMeshWithTheVerticesThatItHadWhenItWasDrawn)
+{
+    WindowDevice fixture;
+    auto& [display, window, device] = fixture;
+    const auto mesh = device->createStreamingMesh(12);
+    ASSERT_TRUE(mesh);
+    const auto square = [](float left, std::uint32_t color) {
+        const auto corner = [&](float x, float y) { return MeshVertex{.position = {x, y, 0.5f}, .color = color}; };
+        const MeshVertex a = corner(left, -0.2f), b = corner(left + 0.4f, -0.2f), c = corner(left + 0.4f, 0.2f),
+                         d = corner(left, 0.2f);
+        return std::array{a, b, c, a, c, d, a, c, b, a, d, c};
+    };
+
+    device->beginFrame();
+    device->setViewport({200, 100, 600, 500});
+    device->clearDepth();
+    for (const auto& [left, color] : {std::pair{-0.8f, 0xFF2040C0u}, {0.4f, 0xFF20C040u}}) {
+        mesh->rewrite(square(left, color));
+        device->drawMesh(*mesh, {.modelView = k_identity, .projection = k_identity});
+    }
+    const Picture picture = device->readPicture();
+    device->present();
+    EXPECT_EQ(at(picture, {280, 300}), 0xFF2040C0);
+    EXPECT_EQ(at(picture, {520, 300}), 0xFF20C040);
+}

@@ -8,6 +8,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -112,6 +113,36 @@ std::vector<FRect> outside(const FRect& all, std::span<const FRect> holes)
     return parts;
 }
 
+/// The tiles marked, as rectangles of pixels within `area`: runs along each row, each one that lies right under its
+/// twin making that taller.
+std::vector<FRect> partsOfTiles(std::span<const std::uint8_t> marked, FSize tiles, const FRect& area)
+{
+    std::vector<FRect> runs;
+    for (int y = 0; y < tiles.height; ++y)
+        for (int x = 0, end = 0; x < tiles.width; x = end) {
+            end = x + 1;
+            if (!marked[y * tiles.width + x])
+                continue;
+            while (end < tiles.width && marked[y * tiles.width + end])
+                ++end;
+            const auto above = std::ranges::find_if(
+                runs, [&](const FRect& run) { return run.bottom == y && run.left == x && run.right == end; });
+            if (above != runs.end())
+                ++above->bottom;
+            else
+                runs.push_back({x, y, end, y + 1});
+        }
+    std::vector<FRect> parts;
+    for (const FRect& run : runs) {
+        const auto size = FlatPass::k_tileSize;
+        if (const FRect part =
+                FRect{run.left * size, run.top * size, run.right * size, run.bottom * size}.intersected(area);
+            !part.isEmpty())
+            parts.push_back(part);
+    }
+    return parts;
+}
+
 } // namespace
 
 GlDevice::GlDevice(ContextMaker makeContext, std::optional<int> samples)
@@ -132,6 +163,7 @@ void GlDevice::open(Window& window)
         throw;
     }
     m_mainThread = std::this_thread::get_id();
+    *m_meshChanging = [this](GLuint vertexArray) { meshChanging(vertexArray); };
     const std::lock_guard lock(m_sharingMutex);
     m_sharing = m_context->makeSharing();
 }
@@ -188,6 +220,9 @@ void GlDevice::close()
     }
     m_releaseQueue->close();
     m_releaseQueue.reset();
+    *m_meshChanging = nullptr;
+    m_held.clear();
+    m_owed.clear();
     m_flatPass.clear();
     m_programs.clear();
     m_unevenPrograms.clear();
@@ -269,12 +304,14 @@ void GlDevice::releaseAside()
 
 std::unique_ptr<Mesh> GlDevice::createMesh(std::span<const MeshVertex> vertices, std::span<const std::uint16_t> indices)
 {
-    return m_context ? std::make_unique<GlMesh>(m_releaseQueue, vertices, indices) : nullptr;
+    return m_context ? std::make_unique<GlMesh>(m_releaseQueue, m_meshChanging, vertices, indices) : nullptr;
 }
 
 void GlDevice::beginFrame()
 {
     m_flatPass.clear();
+    m_held.clear();
+    m_owed.clear();
     m_releaseQueue->flush();
     m_windowHoldsFrame = false;
 
@@ -348,7 +385,26 @@ void GlDevice::flushTriangles()
     if (m_flatPass.isEmpty())
         return;
     m_flatPass.build(m_pictureSize);
-    drawBuilt();
+    // Over the meshes held, it is held with them.
+    const auto drawn =
+        std::ranges::find_if(m_held.rbegin(), m_held.rend(), [](const HeldView& view) { return !view.draws.empty(); });
+    if (drawn == m_held.rend()) {
+        drawBuilt();
+        return;
+    }
+    std::ranges::copy(m_flatPass.vertices(), std::back_inserter(drawn->vertices));
+    std::ranges::copy(m_flatPass.batches(), std::back_inserter(drawn->batches));
+    const std::span hidden = m_flatPass.hiddenTiles();
+    drawn->hidden.resize(hidden.size());
+    for (std::size_t tile = 0; tile < hidden.size(); ++tile)
+        drawn->hidden[tile] |= hidden[tile];
+    m_flatPass.clear();
+}
+
+void GlDevice::drawGathered()
+{
+    flushTriangles();
+    drawHeld();
 }
 
 void GlDevice::drawBuilt()
@@ -569,15 +625,33 @@ void GlDevice::clearDepth()
     if (m_viewport.isEmpty())
         return;
     // The first clear of a frame stands in for the one that `beginFrame` put off.
-    if (m_depthCleared) {
-        const FRect area = fromBottom(m_viewport);
+    const FRect cleared = m_depthCleared ? m_viewport : FRect::at({}, m_pictureSize);
+    m_depthCleared = true;
+    ++m_depthChanges;
+    if (m_sealing) {
+        drawGathered();
+        clearDepthIn(cleared);
+    } else {
+        m_held.push_back({.viewport = m_viewport, .cleared = cleared});
+    }
+}
+
+void GlDevice::clearDepthIn(const FRect& cleared)
+{
+    for (OwedDepth& owed : m_owed) {
+        std::vector<FRect> left;
+        for (const FRect& part : owed.parts)
+            std::ranges::copy(outside(part, std::span(&cleared, 1)), std::back_inserter(left));
+        owed.parts = std::move(left);
+    }
+    std::erase_if(m_owed, [](const OwedDepth& owed) { return owed.parts.empty(); });
+    if (cleared != FRect::at({}, m_pictureSize)) {
+        const FRect area = fromBottom(cleared);
         glEnable(GL_SCISSOR_TEST);
         glScissor(area.left, area.top, area.width(), area.height());
     }
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
-    m_depthCleared = true;
-    ++m_depthChanges;
 }
 
 void GlDevice::drawMesh(const Mesh& mesh, const MeshState& state)
@@ -588,11 +662,107 @@ void GlDevice::drawMesh(const Mesh& mesh, const MeshState& state)
     beginMeshDraw();
     const auto& own = static_cast<const GlMesh&>(mesh);
     const bool opaque = isOpaque(own, state);
-    program(GlProgram::k_mesh, *texture != 0, opaque).useMesh(state);
-    glBindTexture(GL_TEXTURE_2D, *texture);
-    opaque ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
+    MeshDraw draw{.call = own.call(),
+                  .program = &program(GlProgram::k_mesh, *texture != 0, opaque),
+                  .state = state,
+                  .light = state.light ? std::optional(*state.light) : std::nullopt,
+                  .texture = *texture,
+                  .opaque = opaque,
+                  .viewport = m_viewport,
+                  .clip = m_meshClip};
+    draw.state.light = nullptr;
+    if (!m_held.empty() && m_held.back().viewport == m_viewport && m_held.back().vertices.empty()) {
+        m_held.back().draws.push_back(std::move(draw));
+        return;
+    }
+    drawGathered();
+    drawNow(draw, draw.clip);
+}
+
+void GlDevice::drawNow(const MeshDraw& draw, const FRect& clip)
+{
+    applyMeshState(draw.viewport, clip);
+    MeshState state = draw.state;
+    state.light = draw.light ? &*draw.light : nullptr;
+    draw.program->useMesh(state);
+    glBindTexture(GL_TEXTURE_2D, draw.texture);
+    draw.opaque ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
     setBlend(state.blend);
-    own.draw();
+    GlMesh::draw(draw.call);
+}
+
+void GlDevice::drawHeld()
+{
+    std::vector<HeldView> views = std::exchange(m_held, {});
+    // What a 2D covers opaque hides all that was drawn before it.
+    const FSize tiles = m_flatPass.tiles();
+    std::vector<std::uint8_t> hidden(static_cast<std::size_t>(tiles.width * tiles.height));
+    for (auto view = views.rbegin(); view != views.rend(); ++view) {
+        if (view->hidden.size() == hidden.size())
+            for (std::size_t tile = 0; tile < hidden.size(); ++tile)
+                hidden[tile] |= view->hidden[tile];
+        view->hidden = hidden;
+    }
+    for (HeldView& view : views) {
+        clearDepthIn(view.cleared);
+        const std::vector<FRect> parts = partsOfTiles(view.hidden, tiles, view.viewport);
+        if (!parts.empty() && !view.draws.empty()) {
+            glEnable(GL_SCISSOR_TEST);
+            glClearDepth(0);
+            for (const FRect& part : parts) {
+                const FRect area = fromBottom(part);
+                glScissor(area.left, area.top, area.width(), area.height());
+                glClear(GL_DEPTH_BUFFER_BIT);
+            }
+            glClearDepth(1);
+            glDisable(GL_SCISSOR_TEST);
+        }
+        for (const MeshDraw& draw : view.draws)
+            drawNow(draw, draw.clip);
+        if (!parts.empty() && !view.draws.empty())
+            m_owed.push_back({parts, std::move(view.draws)});
+        if (!view.vertices.empty()) {
+            glDisable(GL_DEPTH_TEST);
+            drawFlat(view.vertices, view.batches);
+        }
+    }
+}
+
+void GlDevice::settleDepth()
+{
+    if (m_owed.empty())
+        return;
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    for (const auto& [parts, draws] : m_owed) {
+        glEnable(GL_SCISSOR_TEST);
+        for (const FRect& part : parts) {
+            const FRect area = fromBottom(part);
+            glScissor(area.left, area.top, area.width(), area.height());
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        // Drawn again over the same clear, the meshes give each pixel the depth that they gave it before, so only
+        // those parts need be drawn, and a part that two share comes out the same.
+        for (const MeshDraw& draw : draws)
+            for (const FRect& part : parts) {
+                const FRect area = fromBottom(part);
+                if (const FRect clip = draw.clip.isEmpty() ? area : area.intersected(draw.clip); !clip.isEmpty())
+                    drawNow(draw, clip);
+            }
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+    m_owed.clear();
+}
+
+void GlDevice::meshChanging(GLuint vertexArray)
+{
+    const auto drawsIt = [&](const std::vector<MeshDraw>& draws) {
+        return std::ranges::any_of(draws, [&](const MeshDraw& draw) { return draw.call.vertexArray == vertexArray; });
+    };
+    if (std::ranges::any_of(m_held, [&](const HeldView& view) { return drawsIt(view.draws); }))
+        drawGathered();
+    if (std::ranges::any_of(m_owed, [&](const OwedDepth& owed) { return drawsIt(owed.draws); }))
+        settleDepth();
 }
 
 bool GlDevice::drawsOpaque(const Mesh& mesh, const MeshState& state) const
@@ -602,7 +772,9 @@ bool GlDevice::drawsOpaque(const Mesh& mesh, const MeshState& state) const
 
 bool GlDevice::sealDepth(bool sealing)
 {
-    flushTriangles();
+    drawGathered();
+    settleDepth();
+    m_sealing = sealing;
     const GLboolean colour = sealing ? GL_FALSE : GL_TRUE;
     glColorMask(colour, colour, colour, colour);
     glDepthRange(0, sealing ? 0 : 1);
@@ -622,13 +794,22 @@ void GlDevice::beginMeshDraw()
 
     m_isBlank = false;
     ++m_depthChanges;
-    const FRect area = fromBottom(m_viewport);
+    if (std::ranges::any_of(m_owed, [&](const OwedDepth& owed) {
+            return std::ranges::any_of(owed.parts,
+                                       [&](const FRect& part) { return !part.intersected(m_viewport).isEmpty(); });
+        }))
+        settleDepth();
+}
+
+void GlDevice::applyMeshState(const FRect& viewport, const FRect& clip)
+{
+    const FRect area = fromBottom(viewport);
     glViewport(area.left, area.top, area.width(), area.height());
-    if (m_meshClip.isEmpty()) {
+    if (clip.isEmpty()) {
         glDisable(GL_SCISSOR_TEST);
     } else {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(m_meshClip.left, m_meshClip.top, m_meshClip.width(), m_meshClip.height());
+        glScissor(clip.left, clip.top, clip.width(), clip.height());
     }
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
@@ -636,7 +817,7 @@ void GlDevice::beginMeshDraw()
 
 std::unique_ptr<Mesh> GlDevice::createStreamingMesh(std::size_t capacity)
 {
-    return m_context ? std::make_unique<GlMesh>(m_releaseQueue, capacity) : nullptr;
+    return m_context ? std::make_unique<GlMesh>(m_releaseQueue, m_meshChanging, capacity) : nullptr;
 }
 
 const ShadingEffect& GlDevice::shadingEffect()
@@ -651,6 +832,8 @@ void GlDevice::drawShaded(const Mesh& mesh, const ShadedDraw& draw)
     if (!m_effect || m_viewport.isEmpty() || !m_effect->accepts(draw))
         return;
     beginMeshDraw();
+    drawGathered();
+    applyMeshState(m_viewport, m_meshClip);
     m_effect->use(draw);
     glEnable(GL_BLEND);
     setBlend(draw.blend);
@@ -661,7 +844,8 @@ std::uint64_t GlDevice::keepViewport()
 {
     if (!canKeepViewport())
         return 0;
-    flushTriangles();
+    drawGathered();
+    settleDepth();
     if (!m_kept || m_kept->size() != m_pictureSize) {
         if (m_drawsIntoWindow)
             m_kept.emplace(m_pictureSize, m_windowDepthFormat);
@@ -704,9 +888,10 @@ void GlDevice::restoreViewport(std::uint64_t copy, std::span<const FRect> spared
 {
     if (!isKept(copy))
         return;
-    flushTriangles();
     if (!m_depthCleared)
         clearDepth();
+    drawGathered();
+    settleDepth();
     glDisable(GL_SCISSOR_TEST);
     for (const FRect& area : outside(m_viewport, spared)) {
         if (m_drawsIntoWindow)
@@ -729,7 +914,8 @@ bool GlDevice::restoreSealed(std::uint64_t copy, const FRect& area)
     const FRect part = area.intersected(m_viewport);
     if (part.isEmpty())
         return true;
-    flushTriangles();
+    drawGathered();
+    settleDepth();
     const GLuint picture = m_kept->resolve();
     bindPicture();
     glViewport(0, 0, m_pictureSize.width, m_pictureSize.height);
@@ -760,7 +946,8 @@ void GlDevice::bindPicture() const
 
 void GlDevice::clearPicture()
 {
-    flushTriangles();
+    drawGathered();
+    m_owed.clear();
     glDisable(GL_SCISSOR_TEST);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     m_depthCleared = true;
@@ -775,7 +962,9 @@ void GlDevice::clipMeshes(const FRect& area)
 
 void GlDevice::present()
 {
-    flushTriangles();
+    drawGathered();
+    // Nothing reads the depth of a frame once it is done.
+    m_owed.clear();
     if (m_context->hasWindow() && !m_drawsIntoWindow)
         drawIntoWindow();
     if (const GLenum error = glGetError(); error != GL_NO_ERROR)
@@ -839,7 +1028,7 @@ void GlDevice::drawPicture(GLuint picture, const FRect& part, GLuint sampler, Pi
 
 Picture GlDevice::readPicture()
 {
-    flushTriangles();
+    drawGathered();
     if (!m_drawsIntoWindow)
         return m_target->read();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

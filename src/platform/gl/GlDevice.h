@@ -3,6 +3,7 @@
 #include "platform/gl/FlatPass.h"
 #include "platform/gl/GlContext.h"
 #include "platform/gl/GlEffect.h"
+#include "platform/gl/GlMesh.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/GlReleaseQueue.h"
 #include "platform/gl/GlTarget.h"
@@ -102,8 +103,38 @@ private:
     void drawPicture(GLuint picture, const FRect& part, GLuint sampler, PictureRows rows = PictureRows::k_bottomFirst);
     /// Binds what the frame is drawn into, the window or the target.
     void bindPicture() const;
-    /// Flushes the 2D triangles and sets the viewport, the clip, the depth test and culling for a mesh.
+    /// Flushes the 2D triangles before a mesh, and gives the view the depth that it reads.
     void beginMeshDraw();
+
+    /// A mesh's draw, with all that it takes, as it was asked for.
+    struct MeshDraw {
+        GlMesh::Call call;
+        const GlProgram* program = nullptr;
+        MeshState state; ///< Its light is `light`.
+        std::optional<Light> light;
+        GLuint texture = 0;
+        bool opaque = false;
+        FRect viewport;
+        FRect clip; ///< In the driver's rows; empty for none.
+    };
+    /// Sets the viewport, the clip (in the driver's rows, empty for none), the depth test and culling for a mesh.
+    void applyMeshState(const FRect& viewport, const FRect& clip);
+    /// With its state, and that clip.
+    void drawNow(const MeshDraw& draw, const FRect& clip);
+    /// The opaque 2D drawn over a view hides what the view draws there, and in software every pixel shaded costs. So
+    /// from the clear of a view's depth, its meshes are held, and the 2D over them and the views after them, until
+    /// something needs the picture or its depth: the tiles that a later 2D covers opaque are then given the depth of
+    /// the near plane before each view's meshes, so that the depth test turns them away there, and that depth is owed
+    /// until something reads it.
+    void drawHeld();
+    /// With what that depth is owed to.
+    void clearDepthIn(const FRect& area);
+    /// Gives the parts whose depth is owed that of the meshes that were left out of them, drawn again there into
+    /// depth alone over the clear that they were drawn on.
+    void settleDepth();
+    /// Draws what is gathered, the 2D and the meshes held.
+    void drawGathered();
+    void meshChanging(GLuint vertexArray);
 
     ContextMaker m_makeContext;
     std::optional<int> m_wantedSamples;
@@ -144,6 +175,26 @@ private:
     std::uint64_t m_depthChanges = 0;
     bool m_isBlank = false;
     FRect m_meshClip;
+
+    /// A view whose meshes are held: the part that its clear of the depth clears, its meshes, the 2D that was drawn
+    /// after them and the tiles that this covers opaque.
+    struct HeldView {
+        FRect viewport;
+        FRect cleared;
+        std::vector<MeshDraw> draws;
+        std::vector<FlatVertex> vertices;
+        std::vector<FlatPass::Batch> batches;
+        std::vector<std::uint8_t> hidden;
+    };
+    std::vector<HeldView> m_held;
+    bool m_sealing = false;
+    /// The parts of the picture whose depth the draws left at the near plane, top row first.
+    struct OwedDepth {
+        std::vector<FRect> parts;
+        std::vector<MeshDraw> draws;
+    };
+    std::vector<OwedDepth> m_owed;
+    std::shared_ptr<GlMeshChanging> m_meshChanging = std::make_shared<GlMeshChanging>();
 
     /// The copy that `keepViewport` took, made when it is first asked for, and where it was taken from.
     std::optional<GlTarget> m_kept;

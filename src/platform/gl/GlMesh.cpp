@@ -14,9 +14,12 @@ bool areOpaque(std::span<const MeshVertex> vertices)
 
 } // namespace
 
-GlMesh::GlMesh(std::shared_ptr<GlReleaseQueue> queue, std::span<const MeshVertex> vertices,
-               std::span<const std::uint16_t> indices)
-    : m_queue(std::move(queue)), m_indexCount(static_cast<GLsizei>(indices.size())), m_opaqueColors(areOpaque(vertices))
+GlMesh::GlMesh(std::shared_ptr<GlReleaseQueue> queue, std::shared_ptr<const GlMeshChanging> changing,
+               std::span<const MeshVertex> vertices, std::span<const std::uint16_t> indices)
+    : m_queue(std::move(queue)),
+      m_changing(std::move(changing)),
+      m_indexCount(static_cast<GLsizei>(indices.size())),
+      m_opaqueColors(areOpaque(vertices))
 {
     glGenVertexArrays(1, &m_objects.vertexArray);
     glGenBuffers(1, &m_objects.vertexBuffer);
@@ -32,8 +35,13 @@ GlMesh::GlMesh(std::shared_ptr<GlReleaseQueue> queue, std::span<const MeshVertex
     m_queue->countIn(m_objects);
 }
 
-GlMesh::GlMesh(std::shared_ptr<GlReleaseQueue> queue, std::size_t capacity)
-    : m_queue(std::move(queue)), m_indexCount(0), m_streaming(true), m_capacity(capacity)
+GlMesh::GlMesh(std::shared_ptr<GlReleaseQueue> queue, std::shared_ptr<const GlMeshChanging> changing,
+               std::size_t capacity)
+    : m_queue(std::move(queue)),
+      m_changing(std::move(changing)),
+      m_indexCount(0),
+      m_streaming(true),
+      m_capacity(capacity)
 {
     glGenVertexArrays(1, &m_objects.vertexArray);
     glGenBuffers(1, &m_objects.vertexBuffer);
@@ -48,6 +56,8 @@ void GlMesh::rewrite(std::span<const MeshVertex> vertices)
 {
     if (m_queue->isClosed())
         return;
+    if (*m_changing)
+        (*m_changing)(m_objects.vertexArray);
     if (m_streaming) {
         vertices = vertices.first(std::min(vertices.size(), m_capacity) / 3 * 3);
         m_indexCount = static_cast<GLsizei>(vertices.size());
@@ -58,15 +68,19 @@ void GlMesh::rewrite(std::span<const MeshVertex> vertices)
     glBufferData(GL_ARRAY_BUFFER, std::ssize(std::as_bytes(vertices)), vertices.data(), GL_STREAM_DRAW);
 }
 
+void GlMesh::draw(const Call& call)
+{
+    glBindVertexArray(call.vertexArray);
+    if (call.streaming)
+        glDrawArrays(GL_TRIANGLES, 0, call.count);
+    else
+        glDrawElements(GL_TRIANGLES, call.count, GL_UNSIGNED_SHORT, nullptr);
+}
+
 void GlMesh::draw() const
 {
-    if (m_queue->isClosed())
-        return;
-    glBindVertexArray(m_objects.vertexArray);
-    if (m_streaming)
-        glDrawArrays(GL_TRIANGLES, 0, m_indexCount);
-    else
-        glDrawElements(GL_TRIANGLES, m_indexCount, GL_UNSIGNED_SHORT, nullptr);
+    if (!m_queue->isClosed())
+        draw(call());
 }
 
 } // namespace platform
