@@ -55,9 +55,6 @@ public:
     std::vector<Trace> trace() const;
     /// The picture's tiles, and the size of one.
     FSize tiles() const { return m_tiles; }
-    /// Of what was built, by tile, row by row: whether an opaque quad covers the tile whole, so that nothing drawn
-    /// under the 2D shows there.
-    std::span<const std::uint8_t> hiddenTiles() const { return m_hiddenTiles; }
     static constexpr int k_tileSize = 20;
 
 private:

@@ -8,6 +8,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <stdexcept>
 #include <string_view>
@@ -109,36 +110,6 @@ std::vector<FRect> outside(const FRect& all, std::span<const FRect> holes)
             }
         if (left < all.right)
             parts.push_back({left, top, all.right, bottom});
-    }
-    return parts;
-}
-
-/// The tiles marked, as rectangles of pixels within `area`: runs along each row, each one that lies right under its
-/// twin making that taller.
-std::vector<FRect> partsOfTiles(std::span<const std::uint8_t> marked, FSize tiles, const FRect& area)
-{
-    std::vector<FRect> runs;
-    for (int y = 0; y < tiles.height; ++y)
-        for (int x = 0, end = 0; x < tiles.width; x = end) {
-            end = x + 1;
-            if (!marked[y * tiles.width + x])
-                continue;
-            while (end < tiles.width && marked[y * tiles.width + end])
-                ++end;
-            const auto above = std::ranges::find_if(
-                runs, [&](const FRect& run) { return run.bottom == y && run.left == x && run.right == end; });
-            if (above != runs.end())
-                ++above->bottom;
-            else
-                runs.push_back({x, y, end, y + 1});
-        }
-    std::vector<FRect> parts;
-    for (const FRect& run : runs) {
-        const auto size = FlatPass::k_tileSize;
-        if (const FRect part =
-                FRect{run.left * size, run.top * size, run.right * size, run.bottom * size}.intersected(area);
-            !part.isEmpty())
-            parts.push_back(part);
     }
     return parts;
 }
@@ -394,10 +365,22 @@ void GlDevice::flushTriangles()
     }
     std::ranges::copy(m_flatPass.vertices(), std::back_inserter(drawn->vertices));
     std::ranges::copy(m_flatPass.batches(), std::back_inserter(drawn->batches));
-    const std::span hidden = m_flatPass.hiddenTiles();
-    drawn->hidden.resize(hidden.size());
-    for (std::size_t tile = 0; tile < hidden.size(); ++tile)
-        drawn->hidden[tile] |= hidden[tile];
+    // An opaque batch is upright quads drawn unblended, which leave nothing of what lies under the pixels inside them.
+    auto vertex = m_flatPass.vertices().begin();
+    for (const auto& [state, vertexCount] : m_flatPass.batches()) {
+        for (int i = 0; state.opaque && i + 6 <= vertexCount; i += 6) {
+            const auto [left, right] = std::ranges::minmax(std::span(vertex + i, 6), {},
+                                                           [](const FlatVertex& corner) { return corner.position.x; });
+            const auto [top, bottom] = std::ranges::minmax(std::span(vertex + i, 6), {},
+                                                           [](const FlatVertex& corner) { return corner.position.y; });
+            if (const FRect inside{
+                    static_cast<int>(std::ceil(left.position.x)), static_cast<int>(std::ceil(top.position.y)),
+                    static_cast<int>(std::floor(right.position.x)), static_cast<int>(std::floor(bottom.position.y))};
+                !inside.isEmpty())
+                drawn->covered.push_back(inside);
+        }
+        vertex += vertexCount;
+    }
     m_flatPass.clear();
 }
 
@@ -695,17 +678,17 @@ void GlDevice::drawHeld()
 {
     std::vector<HeldView> views = std::exchange(m_held, {});
     // What a 2D covers opaque hides all that was drawn before it.
-    const FSize tiles = m_flatPass.tiles();
-    std::vector<std::uint8_t> hidden(static_cast<std::size_t>(tiles.width * tiles.height));
+    std::vector<FRect> covered;
     for (auto view = views.rbegin(); view != views.rend(); ++view) {
-        if (view->hidden.size() == hidden.size())
-            for (std::size_t tile = 0; tile < hidden.size(); ++tile)
-                hidden[tile] |= view->hidden[tile];
-        view->hidden = hidden;
+        std::ranges::copy(view->covered, std::back_inserter(covered));
+        view->covered = covered;
     }
     for (HeldView& view : views) {
         clearDepthIn(view.cleared);
-        const std::vector<FRect> parts = partsOfTiles(view.hidden, tiles, view.viewport);
+        std::vector<FRect> parts;
+        for (const FRect& area : view.covered)
+            if (const FRect part = area.intersected(view.viewport); !part.isEmpty())
+                parts.push_back(part);
         if (!parts.empty() && !view.draws.empty()) {
             glEnable(GL_SCISSOR_TEST);
             glClearDepth(0);

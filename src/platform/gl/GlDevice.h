@@ -123,7 +123,7 @@ private:
     void drawNow(const MeshDraw& draw, const FRect& clip);
     /// The opaque 2D drawn over a view hides what the view draws there, and in software every pixel shaded costs. So
     /// from the clear of a view's depth, its meshes are held, and the 2D over them and the views after them, until
-    /// something needs the picture or its depth: the tiles that a later 2D covers opaque are then given the depth of
+    /// something needs the picture or its depth: the pixels that a later 2D covers opaque are then given the depth of
     /// the near plane before each view's meshes, so that the depth test turns them away there, and that depth is owed
     /// until something reads it.
     void drawHeld();
@@ -177,14 +177,14 @@ private:
     FRect m_meshClip;
 
     /// A view whose meshes are held: the part that its clear of the depth clears, its meshes, the 2D that was drawn
-    /// after them and the tiles that this covers opaque.
+    /// after them and the pixels that this covers opaque.
     struct HeldView {
         FRect viewport;
         FRect cleared;
         std::vector<MeshDraw> draws;
         std::vector<FlatVertex> vertices;
         std::vector<FlatPass::Batch> batches;
-        std::vector<std::uint8_t> hidden;
+        std::vector<FRect> covered;
     };
     std::vector<HeldView> m_held;
     bool m_sealing = false;
