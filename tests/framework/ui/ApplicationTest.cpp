@@ -151,6 +151,9 @@ TEST_F(ApplicationTest, ATimerOfASecondFiresOnThe63rdFrameAndAPauseHoldsIt)
 
 TEST_F(ApplicationTest, RoomLeftInTheHeapWhileAScreenIsUpGoesBackOnceTheResidentMemoryHasGrownByMuch)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "A sanitizer's allocator keeps a heap of its own, which the C library cannot give back";
+#endif
     m_driver.frame(2);
     constexpr int k_blocks = 4096;
     constexpr std::size_t k_blockSize = 8192;
