@@ -367,3 +367,52 @@ TEST(GlDevice, DrawsAMeshWithTheVerticesThatItHadWhenItWasDrawn)
     EXPECT_EQ(at(picture, {280, 300}), 0xFF2040C0);
     EXPECT_EQ(at(picture, {520, 300}), 0xFF20C040);
 }
+
+// A held draw keeps its light and texture as they were when it was asked for, though the caller's light changes and
+// the next draw binds another texture: the frame is the same as one whose draws went out at once.
+TEST(GlDevice, AHeldDrawKeepsItsLightAndTexture)
+{
+    WindowDevice fixture;
+    auto& device = fixture.device;
+    const auto pixelsOf = [](std::array<std::uint8_t, 4> rgba) {
+        std::vector<std::uint8_t> pixels;
+        for (int i = 0; i < 16; ++i)
+            pixels.insert(pixels.end(), rgba.begin(), rgba.end());
+        return pixels;
+    };
+    const auto warm = device->createTexture({.size = {4, 4}, .levels = {pixelsOf({230, 160, 40, 255})}});
+    const auto cold = device->createTexture({.size = {4, 4}, .levels = {pixelsOf({40, 120, 220, 255})}});
+    ASSERT_TRUE(warm && cold);
+    const auto corner = [](float x, float y) {
+        return MeshVertex{.position = {x, y, 0.5f}, .normal = {0, 0, -1}, .uv = {(x + 1) / 2, (y + 1) / 2}};
+    };
+    const std::array vertices{corner(-0.3f, -0.3f), corner(0.3f, -0.3f), corner(0.3f, 0.3f), corner(-0.3f, 0.3f)};
+    const std::array<std::uint16_t, 12> indices{0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
+    const auto square = device->createMesh(vertices, indices);
+
+    const auto drawFrame = [&](bool whole) {
+        Light light{.diffuse = {0.9f, 0.5f, 0.3f}};
+        device->beginFrame();
+        device->setViewport({0, 0, 800, 600});
+        device->clearDepth();
+        for (const auto& [shift, texture] : {std::pair{-0.5f, warm.get()}, {0.5f, cold.get()}}) {
+            Matrix moved = k_identity;
+            moved[12] = shift;
+            device->drawMesh(*square,
+                             {.modelView = moved, .projection = k_identity, .texture = texture, .light = &light});
+            if (whole)
+                device->readPicture();
+            light.diffuse = {0.2f, 0.6f, 1.0f};
+        }
+        const Picture picture = device->readPicture();
+        device->present();
+        return picture;
+    };
+
+    const Picture held = drawFrame(false);
+    const Picture atOnce = drawFrame(true);
+    ASSERT_EQ(held.size, atOnce.size);
+    EXPECT_TRUE(held.pixels == atOnce.pixels);
+    EXPECT_NE(at(held, {300, 300}), at(held, {500, 300})); // each square its own light and texture
+    EXPECT_NE(at(held, {300, 300}), at(held, {100, 100})); // and drawn at all
+}
