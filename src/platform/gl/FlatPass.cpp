@@ -18,7 +18,8 @@ FPointF cornerOf(FPoint tile)
     return toFloat(tile) * k_tileSize;
 }
 
-/// The least and the most of the corners' places, each way.
+} // namespace
+
 std::pair<FPointF, FPointF> extentOf(std::span<const FlatVertex> vertices)
 {
     FPointF low = vertices.front().position, high = low;
@@ -28,8 +29,6 @@ std::pair<FPointF, FPointF> extentOf(std::span<const FlatVertex> vertices)
     }
     return {low, high};
 }
-
-} // namespace
 
 /// An upright rectangle of one colour, with its texture upright too.
 struct FlatPass::Quad {

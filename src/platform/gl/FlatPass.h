@@ -2,6 +2,8 @@
 
 #include "platform/gl/AlphaMap.h"
 
+#include <utility>
+
 namespace platform {
 
 /// Gathers 2D triangles and turns them into as little work as gives the same picture.
@@ -81,5 +83,8 @@ private:
     FSize m_tiles;
     std::vector<std::uint8_t> m_hiddenTiles;
 };
+
+/// The least and the most of the corners' places, each way.
+std::pair<FPointF, FPointF> extentOf(std::span<const FlatVertex> vertices);
 
 } // namespace platform

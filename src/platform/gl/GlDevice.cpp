@@ -369,13 +369,9 @@ void GlDevice::flushTriangles()
     auto vertex = m_flatPass.vertices().begin();
     for (const auto& [state, vertexCount] : m_flatPass.batches()) {
         for (int i = 0; state.opaque && i + 6 <= vertexCount; i += 6) {
-            const auto [left, right] = std::ranges::minmax(std::span(vertex + i, 6), {},
-                                                           [](const FlatVertex& corner) { return corner.position.x; });
-            const auto [top, bottom] = std::ranges::minmax(std::span(vertex + i, 6), {},
-                                                           [](const FlatVertex& corner) { return corner.position.y; });
-            if (const FRect inside{
-                    static_cast<int>(std::ceil(left.position.x)), static_cast<int>(std::ceil(top.position.y)),
-                    static_cast<int>(std::floor(right.position.x)), static_cast<int>(std::floor(bottom.position.y))};
+            const auto [low, high] = extentOf(std::span(vertex + i, 6));
+            if (const FRect inside{static_cast<int>(std::ceil(low.x)), static_cast<int>(std::ceil(low.y)),
+                                   static_cast<int>(std::floor(high.x)), static_cast<int>(std::floor(high.y))};
                 !inside.isEmpty())
                 drawn->covered.push_back(inside);
         }
@@ -628,12 +624,19 @@ void GlDevice::clearDepthIn(const FRect& cleared)
         owed.parts = std::move(left);
     }
     std::erase_if(m_owed, [](const OwedDepth& owed) { return owed.parts.empty(); });
-    if (cleared != FRect::at({}, m_pictureSize)) {
-        const FRect area = fromBottom(cleared);
-        glEnable(GL_SCISSOR_TEST);
+    clearDepthOf(std::span(&cleared, 1), 1);
+}
+
+void GlDevice::clearDepthOf(std::span<const FRect> parts, float depth)
+{
+    glEnable(GL_SCISSOR_TEST);
+    glClearDepth(depth);
+    for (const FRect& part : parts) {
+        const FRect area = fromBottom(part);
         glScissor(area.left, area.top, area.width(), area.height());
+        glClear(GL_DEPTH_BUFFER_BIT);
     }
-    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearDepth(1);
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -689,17 +692,8 @@ void GlDevice::drawHeld()
         for (const FRect& area : view.covered)
             if (const FRect part = area.intersected(view.viewport); !part.isEmpty())
                 parts.push_back(part);
-        if (!parts.empty() && !view.draws.empty()) {
-            glEnable(GL_SCISSOR_TEST);
-            glClearDepth(0);
-            for (const FRect& part : parts) {
-                const FRect area = fromBottom(part);
-                glScissor(area.left, area.top, area.width(), area.height());
-                glClear(GL_DEPTH_BUFFER_BIT);
-            }
-            glClearDepth(1);
-            glDisable(GL_SCISSOR_TEST);
-        }
+        if (!parts.empty() && !view.draws.empty())
+            clearDepthOf(parts, 0);
         for (const MeshDraw& draw : view.draws)
             drawNow(draw, draw.clip);
         if (!parts.empty() && !view.draws.empty())
@@ -717,12 +711,7 @@ void GlDevice::settleDepth()
         return;
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     for (const auto& [parts, draws] : m_owed) {
-        glEnable(GL_SCISSOR_TEST);
-        for (const FRect& part : parts) {
-            const FRect area = fromBottom(part);
-            glScissor(area.left, area.top, area.width(), area.height());
-            glClear(GL_DEPTH_BUFFER_BIT);
-        }
+        clearDepthOf(parts, 1);
         // Drawn again over the same clear, the meshes give each pixel the depth that they gave it before, so only
         // those parts need be drawn, and a part that two share comes out the same.
         for (const MeshDraw& draw : draws)

@@ -129,6 +129,8 @@ private:
     void drawHeld();
     /// With what that depth is owed to.
     void clearDepthIn(const FRect& area);
+    /// Clears the depth of those parts of the picture to `depth`.
+    void clearDepthOf(std::span<const FRect> parts, float depth);
     /// Gives the parts whose depth is owed that of the meshes that were left out of them, drawn again there into
     /// depth alone over the clear that they were drawn on.
     void settleDepth();
