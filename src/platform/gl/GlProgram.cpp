@@ -18,11 +18,11 @@ layout(location = 0) in vec3 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 color;
 layout(location = 3) in vec3 normal;
-out vec2 texel;
+INTERPOLATED out vec2 texel;
 #if EVEN_TINT
 flat out vec4 tint;
 #else
-out vec4 tint;
+INTERPOLATED out vec4 tint;
 #endif
 
 #if MESH
@@ -83,11 +83,11 @@ void main()
 )";
 
 constexpr const char* k_fragmentShader = R"(
-in vec2 texel;
+INTERPOLATED in vec2 texel;
 #if EVEN_TINT
 flat in vec4 tint;
 #else
-in vec4 tint;
+INTERPOLATED in vec4 tint;
 #endif
 out vec4 pixel;
 uniform sampler2D image;
@@ -144,10 +144,14 @@ void attachShader(GLuint program, GLenum stage, const std::string& preamble, con
 
 GlProgram::GlProgram(Geometry geometry, bool textured, bool opaque, Tint tint) : m_name(glCreateProgram())
 {
+    // The 2D lies in the plane of the picture, where every corner's w is 1, so what its triangles spread between
+    // their corners needs no correcting for perspective; the software driver would still divide each pixel's values
+    // by a w that is 1, which changes no bit.
     const std::string preamble =
         fmt::format("#version 330 core\n#define MESH {:d}\n#define TEXTURED {:d}\n#define "
-                    "OPAQUE {:d}\n#define TINTED {:d}\n#define EVEN_TINT {:d}\n",
-                    geometry == k_mesh, textured, opaque, tint != k_untinted, tint == k_evenTint);
+                    "OPAQUE {:d}\n#define TINTED {:d}\n#define EVEN_TINT {:d}\n#define INTERPOLATED {}\n",
+                    geometry == k_mesh, textured, opaque, tint != k_untinted, tint == k_evenTint,
+                    geometry == k_mesh ? "smooth" : "noperspective");
     attachShader(m_name, GL_VERTEX_SHADER, preamble, k_vertexShader);
     attachShader(m_name, GL_FRAGMENT_SHADER, preamble, k_fragmentShader);
     glLinkProgram(m_name);
