@@ -459,3 +459,56 @@ TEST(GlDevice, DrawsAMeshOverAWhiteSurfaceWithItsColoursAlone)
     EXPECT_FALSE(drawFrame(nearlyWhiteSurface.get()).pixels == untextured.pixels);
     EXPECT_NE(at(untextured, {400, 300}), 0xFF000000); // drawn at all
 }
+
+// Once large textures are deleted, the driver is made to let go of the drawing that held them, by clears of the window
+// between frames: the next frame must show what it would have, its 2D under a mesh coming from the copy kept.
+TEST(GlDevice, LetsTheDriverGoOfDeletedTexturesAndShowsTheSameFrames)
+{
+    WindowDevice fixture;
+    auto& [display, window, device] = fixture;
+    const auto square = makeSquare(*device, 0.5f, 0.25f, 0xFF00FF00);
+    const auto makePicture = [&](FSize size, std::uint8_t shade) {
+        std::vector<std::uint8_t> pixels;
+        for (int i = 0; i < size.width * size.height; ++i)
+            pixels.insert(pixels.end(), {shade, shade, shade, 255});
+        return device->createTexture({.size = size, .levels = {pixels}});
+    };
+    const auto small = makePicture({64, 64}, 0x90);
+    // Over the least that is worth the clears.
+    auto large = makePicture({1200, 1000}, 0xD0);
+    ASSERT_TRUE(small && large);
+
+    const auto quad = [](FPointF low, FPointF high) {
+        const auto corner = [&](float x, float y, float u, float v) { return FlatVertex{{x, y}, {u, v}, 0xFFFFFFFF}; };
+        return std::array{corner(low.x, low.y, 0, 0), corner(high.x, low.y, 1, 0),  corner(high.x, high.y, 1, 1),
+                          corner(low.x, low.y, 0, 0), corner(high.x, high.y, 1, 1), corner(low.x, high.y, 0, 1)};
+    };
+    const auto drawFrame = [&](const Texture* under) {
+        device->beginFrame();
+        device->drawTriangles(quad({0, 0}, {800, 600}), under, BlendMode::k_alpha);
+        device->drawTriangles(quad({40, 40}, {140, 140}), small.get(), BlendMode::k_alpha);
+        device->setViewport({200, 100, 600, 500});
+        device->clearDepth();
+        device->drawMesh(*square, {.modelView = k_identity, .projection = k_identity});
+        const Picture picture = device->readPicture();
+        device->present();
+        return picture;
+    };
+
+    drawFrame(large.get());
+    drawFrame(nullptr);
+    const Picture before = drawFrame(nullptr);
+    large.reset();
+    // As before a screen's pictures are decoded. The next frame's 2D is the same as the last one's, and comes from
+    // its copy.
+    device->releaseAside();
+    const Picture after = drawFrame(nullptr);
+    ASSERT_EQ(after.size, before.size);
+    int differing = 0;
+    for (std::size_t i = 0; i < before.pixels.size(); ++i)
+        differing += (after.pixels[i] & 0xFFFFFF) != (before.pixels[i] & 0xFFFFFF);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(at(after, {400, 300}), 0xFF00FF00);
+    EXPECT_EQ(at(after, {80, 80}), 0xFF909090);
+    EXPECT_EQ(at(after, {20, 20}), 0xFFFFFFFF);
+}

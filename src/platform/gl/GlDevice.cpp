@@ -264,6 +264,7 @@ void GlDevice::releaseAside()
     if (std::this_thread::get_id() == m_mainThread) {
         m_releaseQueue->flush();
         letGoOfShownFrame();
+        letGoOfDeletedTextures();
         return;
     }
     if (!m_sharing->makeCurrent())
@@ -284,6 +285,7 @@ void GlDevice::beginFrame()
     m_held.clear();
     m_owed.clear();
     m_releaseQueue->flush();
+    letGoOfDeletedTextures();
     m_windowHoldsFrame = false;
 
     m_pictureSize = m_window->pictureSize();
@@ -957,6 +959,29 @@ void GlDevice::letGoOfShownFrame()
         return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlDevice::letGoOfDeletedTextures()
+{
+    // The software driver keeps each batch of drawing that it has rasterised, and with it every texture that the batch
+    // drew with, deleted or not, until it fills that batch anew; and it fills the first one that is done. A batch taken
+    // only while another was still being rasterised, as when a frame draws into a copy and goes on at once, can keep
+    // its textures for long: the large pictures of one pricing game stayed, deleted, until the next one's first frame,
+    // beside that game's pictures as they were decoded. A few clears of one pixel of the window, each flushed and
+    // queued behind the one before, have the driver fill the batches that it keeps in turn. The next frame clears the
+    // window anyway.
+    constexpr std::int64_t k_worthLettingGo = std::int64_t{4} << 20;
+    constexpr int k_batchesKept = 3;
+    if (!m_context->hasWindow() || !m_releaseQueue->haveTexturesGone(k_worthLettingGo))
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    for (int batch = 0; batch < k_batchesKept; ++batch) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        glFlush();
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlDevice::drawIntoWindow()

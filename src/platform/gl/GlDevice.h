@@ -97,6 +97,7 @@ private:
     FRect fromBottom(const FRect& area) const;
     void drawIntoWindow();
     void letGoOfShownFrame();
+    void letGoOfDeletedTextures();
     enum class PictureRows { k_bottomFirst, k_topFirst };
     /// Draws that part of a picture of the picture's size where it lies in the picture, unblended, through `sampler`
     /// (0 for the texture's own filter).

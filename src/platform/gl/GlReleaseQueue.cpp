@@ -17,6 +17,8 @@ void GlReleaseQueue::flush()
         glDeleteBuffers(1, &objects.vertexBuffer);
         glDeleteBuffers(1, &objects.indexBuffer);
         m_bytesInUse -= objects.bytes;
+        if (objects.texture != 0)
+            m_texturesDeleted += objects.bytes;
     }
     m_queued.clear();
 }
@@ -29,8 +31,19 @@ void GlReleaseQueue::flushTextures()
             return false;
         glDeleteTextures(1, &objects.texture);
         m_bytesInUse -= objects.bytes;
+        m_texturesDeleted += objects.bytes;
         return true;
     });
+}
+
+bool GlReleaseQueue::haveTexturesGone(std::int64_t bytes)
+{
+    const std::int64_t deleted = m_texturesDeleted;
+    if (deleted < bytes)
+        return false;
+    // Less what was counted, so that what another thread deletes meanwhile counts towards the next time.
+    m_texturesDeleted -= deleted;
+    return true;
 }
 
 } // namespace platform

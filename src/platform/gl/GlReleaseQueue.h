@@ -32,6 +32,9 @@ public:
     /// their vertex arrays are the main context's alone.
     void flushTextures();
 
+    /// Whether the textures deleted, on any thread, since it last said so come to `bytes` or more.
+    bool haveTexturesGone(std::int64_t bytes);
+
     /// The context is about to go, and takes all its objects with it.
     void close() { m_closed = true; }
     bool isClosed() const { return m_closed; }
@@ -40,6 +43,7 @@ private:
     std::mutex m_mutex;
     std::vector<GlObjects> m_queued;
     std::atomic<std::int64_t> m_bytesInUse = 0;
+    std::atomic<std::int64_t> m_texturesDeleted = 0;
     std::atomic<bool> m_closed = false;
 };
 
