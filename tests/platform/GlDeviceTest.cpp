@@ -417,49 +417,6 @@ TEST(GlDevice, AHeldDrawKeepsItsLightAndTexture)
     EXPECT_NE(at(held, {300, 300}), at(held, {100, 100})); // and drawn at all
 }
 
-// A colour's material is a surface of white texels, and a mesh over it is drawn without sampling it: its pixels must
-// be those that the texture multiplied in gives, and a surface that is white but for one texel must still be sampled.
-TEST(GlDevice, DrawsAMeshOverAWhiteSurfaceWithItsColoursAlone)
-{
-    WindowDevice fixture;
-    auto& device = fixture.device;
-    std::vector<std::uint8_t> white(4 * 4 * 4, 255);
-    std::vector<std::uint8_t> nearlyWhite = white;
-    nearlyWhite[5 * 4] = 200;
-    const auto surface = [&](const std::vector<std::uint8_t>& pixels) {
-        return device->createTexture({.size = {4, 4}, .use = TextureImage::k_surface, .levels = {pixels}});
-    };
-    const auto whiteSurface = surface(white);
-    const auto nearlyWhiteSurface = surface(nearlyWhite);
-    ASSERT_TRUE(whiteSurface && nearlyWhiteSurface);
-    // Corners of their own colours, lit, so that the colour changes across every pixel.
-    const auto corner = [](float x, float y, std::uint32_t color) {
-        return MeshVertex{
-            .position = {x, y, 0.5f}, .normal = {x, y, -1}, .uv = {(x + 1) / 2, (y + 1) / 2}, .color = color};
-    };
-    const std::array vertices{corner(-0.6f, -0.6f, 0xFFE08040), corner(0.6f, -0.6f, 0xFF40C0E0),
-                              corner(0.6f, 0.6f, 0xFFFFFFFF), corner(-0.6f, 0.6f, 0xFF806020)};
-    const std::array<std::uint16_t, 12> indices{0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
-    const auto square = device->createMesh(vertices, indices);
-
-    const auto drawFrame = [&](const Texture* texture) {
-        const Light light{.direction = {0.3f, -0.2f, 1}, .ambient = {0.2f, 0.2f, 0.3f}, .diffuse = {0.9f, 0.8f, 0.7f}};
-        device->beginFrame();
-        device->setViewport({0, 0, 800, 600});
-        device->clearDepth();
-        device->drawMesh(*square,
-                         {.modelView = k_identity, .projection = k_identity, .texture = texture, .light = &light});
-        const Picture picture = device->readPicture();
-        device->present();
-        return picture;
-    };
-
-    const Picture untextured = drawFrame(nullptr);
-    EXPECT_TRUE(drawFrame(whiteSurface.get()).pixels == untextured.pixels);
-    EXPECT_FALSE(drawFrame(nearlyWhiteSurface.get()).pixels == untextured.pixels);
-    EXPECT_NE(at(untextured, {400, 300}), 0xFF000000); // drawn at all
-}
-
 // Once large textures are deleted, the driver is made to let go of the drawing that held them, by clears of the window
 // between frames: the next frame must show what it would have, its 2D under a mesh coming from the copy kept.
 TEST(GlDevice, LetsTheDriverGoOfDeletedTexturesAndShowsTheSameFrames)

@@ -650,13 +650,11 @@ void GlDevice::drawMesh(const Mesh& mesh, const MeshState& state)
     beginMeshDraw();
     const auto& own = static_cast<const GlMesh&>(mesh);
     const bool opaque = isOpaque(own, state);
-    // A colour's material is a white texel, which would only cost the driver its sampling in every pixel.
-    const bool textured = *texture != 0 && !static_cast<const GlTexture*>(state.texture)->isWhite();
     MeshDraw draw{.call = own.call(),
-                  .program = &program(GlProgram::k_mesh, textured, opaque),
+                  .program = &program(GlProgram::k_mesh, *texture != 0, opaque),
                   .state = state,
                   .light = state.light ? std::optional(*state.light) : std::nullopt,
-                  .texture = textured ? *texture : 0,
+                  .texture = *texture,
                   .opaque = opaque,
                   .viewport = m_viewport,
                   .clip = m_meshClip};

@@ -1,10 +1,7 @@
 #include "platform/gl/GlTexture.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
-#include <bit>
-#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -61,24 +58,16 @@ std::vector<std::uint8_t> halve(const std::uint8_t* pixels, FSize size, int pitc
     return smaller;
 }
 
-/// The bits that all its pixels share, channel by channel: an alpha of 255 for a picture that is opaque all over, and
-/// 255 in every channel for one that is opaque white.
-std::array<std::uint8_t, k_pixelBytes> sharedBits(const TextureImage& image)
+bool hasOnlyOpaquePixels(const TextureImage& image)
 {
     const int pitch = image.rowBytes();
-    std::uint32_t shared = 0xFFFFFFFF;
-    const auto alphaOf = [](std::uint32_t pixel) {
-        return std::bit_cast<std::array<std::uint8_t, k_pixelBytes>>(pixel).back();
-    };
-    for (int y = 0; y < image.size.height && alphaOf(shared) == 255; ++y) {
+    std::uint8_t alpha = 255;
+    for (int y = 0; y < image.size.height && alpha == 255; ++y) {
         const std::uint8_t* row = &image.levels.front()[static_cast<std::size_t>(y) * pitch];
-        for (int x = 0; x < image.size.width; ++x) {
-            std::uint32_t pixel = 0;
-            std::memcpy(&pixel, row + x * k_pixelBytes, k_pixelBytes);
-            shared &= pixel;
-        }
+        for (int x = 0; x < image.size.width; ++x)
+            alpha &= row[x * k_pixelBytes + k_pixelBytes - 1];
     }
-    return std::bit_cast<std::array<std::uint8_t, k_pixelBytes>>(shared);
+    return alpha == 255;
 }
 
 /// Textures are made on more than one thread.
@@ -111,9 +100,7 @@ void GlTexture::uploadPixels(const TextureImage& image)
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     m_objects.bytes = std::int64_t{k_pixelBytes} * image.size.width * image.size.height;
     if (image.use == TextureImage::k_surface) {
-        const auto shared = sharedBits(image);
-        m_opaque = shared.back() == 255;
-        m_white = std::ranges::all_of(shared, [](std::uint8_t bits) { return bits == 255; });
+        m_opaque = hasOnlyOpaquePixels(image);
         uploadSmallerLevels(image);
         m_objects.bytes += m_objects.bytes / 3;
     } else {

@@ -22,9 +22,6 @@ public:
     const std::shared_ptr<const AlphaMap>& alphaMap() const { return m_alphaMap; }
     /// A surface all of whose texels have an alpha of 1; a picture never says so.
     bool isOpaque() const { return m_opaque; }
-    /// A surface all of whose texels are opaque white, as a colour's material is: it leaves what it is multiplied by
-    /// as it was.
-    bool isWhite() const { return m_white; }
 
 private:
     void uploadPixels(const TextureImage& image);
@@ -35,7 +32,6 @@ private:
     GlObjects m_objects;
     std::shared_ptr<const AlphaMap> m_alphaMap;
     bool m_opaque = false;
-    bool m_white = false;
     std::uint64_t m_serial;
 };
 
