@@ -467,25 +467,35 @@ TEST_F(Scene, WhereNoCopyCanBeKeptEachModelIsDrawnOnce)
 
 TEST_F(Scene, WhatLiesBehindTheMovingModelsIsNotDrawnAgain)
 {
-    // A blended sheet over a blue square, and the avatar sliding across them. Only where it hides all that the copy
-    // holds behind it is the copy put back whole with the avatar over it; elsewhere its reach is drawn all again.
+    // A sheet over a blue square, and the avatar sliding across them. Only where it hides all that the copy holds
+    // behind it, or the sheet too hides what it covers, is the copy put back whole with the avatar over it; elsewhere
+    // its reach is drawn all again. A solid sheet stands far back in the order, as a model placed by its origin does,
+    // but reaches in front of the avatar's left half.
     struct Case {
         std::string_view what;
         FVector3 sheetCenter;
         float sheetHalfSide;
+        std::uint32_t sheetColor;
         std::uint32_t upperColor;
         bool drawnAgain;
     };
     const Case cases[] = {
-        {"behind it", {0, 0, 1}, 6, k_red, false},
-        {"in front of it", {0, 0, -1}, 6, k_red, true},
-        {"in front of it, but clear of its reach", {-8, 8, -1}, 1, k_red, false},
-        {"behind it, where it blends", {0, 0, 1}, 6, 0x80FF0000, true},
+        {"behind it", {0, 0, 1}, 6, 0x8000FF00, k_red, false},
+        {"in front of it", {0, 0, -1}, 6, 0x8000FF00, k_red, true},
+        {"in front of it, but clear of its reach", {-8, 8, -1}, 1, 0x8000FF00, k_red, false},
+        {"behind it, where it blends", {0, 0, 1}, 6, 0x8000FF00, 0x80FF0000, true},
+        {"solid, in front of it", {-4, 0, -1}, 4, k_green, k_red, false},
+        {"solid, in front of it, where it blends", {-4, 0, -1}, 4, k_green, 0x80FF0000, true},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
-        ModelFile sheet = makeSquare(test.sheetCenter, test.sheetHalfSide, 0x8000FF00);
-        sheet.transparent = true;
+        ModelFile sheet = makeSquare(test.sheetCenter, test.sheetHalfSide, test.sheetColor);
+        sheet.transparent = FColor::fromArgb(test.sheetColor).a < 255;
+        if (!sheet.transparent) {
+            sheet.localMatrix.setTranslation(test.sheetCenter + FVector3{0, 0, 4});
+            for (FVector3& p : sheet.positions)
+                p.z -= 4;
+        }
         const std::string name = fmt::format("sheet{}.mdl", &test - cases);
         m_rig.add(name, sheet);
         m_rig.add("back.mdl", makeSquare({0, 0, 2}, 8, k_blue));

@@ -289,7 +289,9 @@ bool AGStillPicture::isBehindMoving(platform::DrawingDevice& device, const std::
 {
     // Each model of the copy is drawn before the moving models that come ahead of it in the order. Where both cover
     // a pixel, that gives the same colour and depth as ever if the moving one hides what lies behind it and the
-    // model of the copy lies wholly behind it: drawn after it, that would fail the depth test.
+    // model of the copy lies wholly behind it: drawn after it, that would fail the depth test. It does too where both
+    // hide what lies behind them, whatever their depths: the nearer of the two is left either way, and only a sample
+    // where they meet at the very same depth could go to the other.
     struct Ahead {
         const AGModel::Reach& reach;
         bool isOpaque;
@@ -303,10 +305,16 @@ bool AGStillPicture::isBehindMoving(platform::DrawingDevice& device, const std::
             continue;
         }
         const AGModel::Reach& still = (nextKept++)->reach;
-        for (const Ahead& other : ahead)
-            if (!other.reach.area.intersected(still.area).isEmpty() &&
-                !(other.isOpaque && still.nearest > other.reach.farthest + k_depthSpare))
+        std::optional<bool> isStillOpaque;
+        for (const Ahead& other : ahead) {
+            if (other.reach.area.intersected(still.area).isEmpty() ||
+                (other.isOpaque && still.nearest > other.reach.farthest + k_depthSpare))
+                continue;
+            if (!isStillOpaque)
+                isStillOpaque = models[i]->isOpaque(device, projection);
+            if (!(other.isOpaque && *isStillOpaque))
                 return false;
+        }
     }
     return true;
 }

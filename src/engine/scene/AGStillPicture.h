@@ -13,10 +13,11 @@ class DrawingDevice;
 }
 
 /// Draws a scene's models so that those that have stood still for a while are drawn once, into a copy that the device
-/// keeps, and each frame starts from that copy. Where the copy's models lie behind the moving ones that come before
-/// them in the order, and those hide what they cover, the copy goes back whole and only the moving models are drawn
-/// over it. Otherwise the part of the picture that the moving models can reach is drawn again, all of it, in the same
-/// order as ever. Either way the picture comes out as if every model had been drawn.
+/// keeps, and each frame starts from that copy. Where the moving models that come before the copy's models in the
+/// order hide what they cover, and each of the copy's models either lies behind them or hides what it covers too, the
+/// copy goes back whole and only the moving models are drawn over it. Otherwise the part of the picture that the
+/// moving models can reach is drawn again, all of it, in the same order as ever. Either way the picture comes out as if
+/// every model had been drawn.
 ///
 /// It needs a picture that is blank until the scene is drawn. The copy is thrown away when any model in it changes
 /// its look, goes or is hidden, when the projection or the viewport changes, and when the device no longer keeps it.
