@@ -27,6 +27,17 @@ std::uint32_t at(const Picture& picture, FPoint point)
     return picture.at(point.x, point.y) | 0xFF000000;
 }
 
+/// Ends a frame with `square` in the view that the frames of these tests share, and gives back what it showed.
+Picture endWithView(DrawingDevice& device, const Mesh& square)
+{
+    device.setViewport({200, 100, 600, 500});
+    device.clearDepth();
+    device.drawMesh(square, {.modelView = k_identity, .projection = k_identity});
+    Picture picture = device.readPicture();
+    device.present();
+    return picture;
+}
+
 /// A device open on a window of the picture's size, on a display of its own.
 struct WindowDevice {
     WindowDevice()
@@ -227,12 +238,7 @@ TEST(GlDevice, DrawsThe2DUnderAMeshAgainOnlyWhereItChangedAndShowsTheSamePixels)
         device->drawTriangles(quad({600, 520}, {640, 560}, 0xFF8040C0), nullptr, BlendMode::k_alpha);
         if (whole)
             device->readPicture();
-        device->setViewport({200, 100, 600, 500});
-        device->clearDepth();
-        device->drawMesh(*square, {.modelView = k_identity, .projection = k_identity});
-        const Picture picture = device->readPicture();
-        device->present();
-        return picture;
+        return endWithView(*device, *square);
     };
 
     for (int frame = 0; frame < 8; ++frame) {
@@ -444,12 +450,7 @@ TEST(GlDevice, LetsTheDriverGoOfDeletedTexturesAndShowsTheSameFrames)
         device->beginFrame();
         device->drawTriangles(quad({0, 0}, {800, 600}), under, BlendMode::k_alpha);
         device->drawTriangles(quad({40, 40}, {140, 140}), small.get(), BlendMode::k_alpha);
-        device->setViewport({200, 100, 600, 500});
-        device->clearDepth();
-        device->drawMesh(*square, {.modelView = k_identity, .projection = k_identity});
-        const Picture picture = device->readPicture();
-        device->present();
-        return picture;
+        return endWithView(*device, *square);
     };
 
     drawFrame(large.get());
