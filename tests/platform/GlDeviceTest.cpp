@@ -1,3 +1,4 @@
+#include "platform/HeadlessWindow.h"
 #include "platform/SdlWindow.h"
 #include "support/VirtualDisplay.h"
 
@@ -293,14 +294,14 @@ TEST(GlDevice, MixesTheColoursOfCornersOnlyWhereTheyDiffer)
 // after that 2D still meets the view's own depth there: in front of it where it is nearer, hidden where it is not, and
 // in a view drawn over it, that view's depth. The frame drawn whole for the comparison is read after each view's
 // meshes, which leaves nothing to be left out.
-TEST(GlDevice, LeavesViewsOutUnderOpaque2DAndGivesLaterMeshesTheirDepth)
+namespace {
+
+void expectViewsLeftOutUnderOpaque2D(DrawingDevice& device)
 {
-    WindowDevice fixture;
-    auto& [display, window, device] = fixture;
-    const auto stage = makeSquare(*device, 1, 0.6f, 0xFF2040C0);
-    const auto behind = makeSquare(*device, 0.9f, 0.8f, 0xFFE0E020);
-    const auto before = makeSquare(*device, 0.5f, 0.4f, 0xFF20C040);
-    const auto inset = makeSquare(*device, 1, 0.2f, 0xFF802080);
+    const auto stage = makeSquare(device, 1, 0.6f, 0xFF2040C0);
+    const auto behind = makeSquare(device, 0.9f, 0.8f, 0xFFE0E020);
+    const auto before = makeSquare(device, 0.5f, 0.4f, 0xFF20C040);
+    const auto inset = makeSquare(device, 1, 0.2f, 0xFF802080);
     const auto quad = [](FPointF low, FPointF high, std::uint32_t color) {
         const auto corner = [&](float x, float y) { return FlatVertex{{x, y}, {}, color}; };
         return std::array{corner(low.x, low.y), corner(high.x, low.y),  corner(high.x, high.y),
@@ -308,25 +309,25 @@ TEST(GlDevice, LeavesViewsOutUnderOpaque2DAndGivesLaterMeshesTheirDepth)
     };
     const auto drawFrame = [&](bool whole) {
         const auto drawView = [&](const FRect& view, const Mesh& mesh) {
-            device->setViewport(view);
-            device->clearDepth();
-            device->drawMesh(mesh, {.modelView = k_identity, .projection = k_identity});
+            device.setViewport(view);
+            device.clearDepth();
+            device.drawMesh(mesh, {.modelView = k_identity, .projection = k_identity});
             if (whole)
-                device->readPicture();
+                device.readPicture();
         };
-        device->beginFrame();
+        device.beginFrame();
         drawView({200, 100, 600, 500}, *stage);
         // Opaque, off the tiles' edges, and translucent.
-        device->drawTriangles(quad({150, 150}, {455.5f, 333}, 0xFFC02010), nullptr, BlendMode::k_alpha);
-        device->drawTriangles(quad({300, 380}, {560, 470}, 0x80FFFFFF), nullptr, BlendMode::k_alpha);
+        device.drawTriangles(quad({150, 150}, {455.5f, 333}, 0xFFC02010), nullptr, BlendMode::k_alpha);
+        device.drawTriangles(quad({300, 380}, {560, 470}, 0x80FFFFFF), nullptr, BlendMode::k_alpha);
         // A view over part of the stage, and a 2D over both.
         drawView({380, 240, 440, 300}, *inset);
-        device->drawTriangles(quad({320, 400}, {520, 480}, 0xFF10A0A0), nullptr, BlendMode::k_alpha);
-        device->setViewport({200, 100, 600, 500});
+        device.drawTriangles(quad({320, 400}, {520, 480}, 0xFF10A0A0), nullptr, BlendMode::k_alpha);
+        device.setViewport({200, 100, 600, 500});
         for (const Mesh* mesh : {behind.get(), before.get()})
-            device->drawMesh(*mesh, {.modelView = k_identity, .projection = k_identity});
-        const Picture picture = device->readPicture();
-        device->present();
+            device.drawMesh(*mesh, {.modelView = k_identity, .projection = k_identity});
+        const Picture picture = device.readPicture();
+        device.present();
         return picture;
     };
 
@@ -344,6 +345,24 @@ TEST(GlDevice, LeavesViewsOutUnderOpaque2DAndGivesLaterMeshesTheirDepth)
         EXPECT_EQ(at(cut, {450, 450}), 0xFF10A0A0); // the last 2D, with the stage in front of the mesh behind it
         EXPECT_EQ(at(cut, {410, 270}), 0xFF802080); // the view over the stage, in front of the nearer mesh
     }
+}
+
+} // namespace
+
+TEST(GlDevice, LeavesViewsOutUnderOpaque2DAndGivesLaterMeshesTheirDepth)
+{
+    WindowDevice fixture;
+    expectViewsLeftOutUnderOpaque2D(*fixture.device);
+}
+
+// The same offscreen, at the four samples a pixel that the robot draws with.
+TEST(GlDevice, LeavesViewsOutUnderOpaque2DOffscreenWithSamples)
+{
+    HeadlessWindow window;
+    ASSERT_TRUE(window.open(k_title, k_screenSize, WindowStyle::k_fixed));
+    const auto device = makeOffscreenDevice(4);
+    device->open(window);
+    expectViewsLeftOutUnderOpaque2D(*device);
 }
 
 // A mesh whose vertices change after it was drawn, as a skinned figure's do between two views, was drawn with the old
