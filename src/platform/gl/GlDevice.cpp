@@ -694,11 +694,12 @@ void GlDevice::drawHeld()
         for (const FRect& area : view.covered)
             if (const FRect part = area.intersected(view.viewport); !part.isEmpty())
                 parts.push_back(part);
-        if (!parts.empty() && !view.draws.empty())
+        const bool leavesOut = !parts.empty() && !view.draws.empty();
+        if (leavesOut)
             clearDepthOf(parts, 0);
         for (const MeshDraw& draw : view.draws)
             drawNow(draw, draw.clip);
-        if (!parts.empty() && !view.draws.empty())
+        if (leavesOut)
             m_owed.push_back({parts, std::move(view.draws)});
         if (!view.vertices.empty()) {
             glDisable(GL_DEPTH_TEST);
