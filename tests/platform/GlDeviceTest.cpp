@@ -292,8 +292,9 @@ TEST(GlDevice, MixesTheColoursOfCornersOnlyWhereTheyDiffer)
 
 // A view's meshes are left out of the tiles that an opaque 2D drawn later covers whole, and a mesh drawn into the view
 // after that 2D still meets the view's own depth there: in front of it where it is nearer, hidden where it is not, and
-// in a view drawn over it, that view's depth. The frame drawn whole for the comparison is read after each view's
-// meshes, which leaves nothing to be left out.
+// in a view drawn over it, that view's depth. A dimming under the first view is left out there too, and the picture
+// under it is not. The frame drawn whole for the comparison is read after each view's meshes, which leaves nothing to
+// be left out.
 namespace {
 
 void expectViewsLeftOutUnderOpaque2D(DrawingDevice& device)
@@ -302,10 +303,17 @@ void expectViewsLeftOutUnderOpaque2D(DrawingDevice& device)
     const auto behind = makeSquare(device, 0.9f, 0.8f, 0xFFE0E020);
     const auto before = makeSquare(device, 0.5f, 0.4f, 0xFF20C040);
     const auto inset = makeSquare(device, 1, 0.2f, 0xFF802080);
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            pixels.insert(pixels.end(),
+                          {static_cast<std::uint8_t>(x * 16), static_cast<std::uint8_t>(y * 16), 90, 255});
+    const auto ramp = device.createTexture({.size = {16, 16}, .levels = {pixels}});
+    ASSERT_TRUE(ramp);
     const auto quad = [](FPointF low, FPointF high, std::uint32_t color) {
-        const auto corner = [&](float x, float y) { return FlatVertex{{x, y}, {}, color}; };
-        return std::array{corner(low.x, low.y), corner(high.x, low.y),  corner(high.x, high.y),
-                          corner(low.x, low.y), corner(high.x, high.y), corner(low.x, high.y)};
+        const auto corner = [&](float x, float y, float u, float v) { return FlatVertex{{x, y}, {u, v}, color}; };
+        return std::array{corner(low.x, low.y, 0, 0), corner(high.x, low.y, 1, 0),  corner(high.x, high.y, 1, 1),
+                          corner(low.x, low.y, 0, 0), corner(high.x, high.y, 1, 1), corner(low.x, high.y, 0, 1)};
     };
     const auto drawFrame = [&](bool whole) {
         const auto drawView = [&](const FRect& view, const Mesh& mesh) {
@@ -316,6 +324,9 @@ void expectViewsLeftOutUnderOpaque2D(DrawingDevice& device)
                 device.readPicture();
         };
         device.beginFrame();
+        // A picture drawn larger, and a dimming over it, with edges between pixels.
+        device.drawTriangles(quad({13, 7}, {713, 531}, 0xFFFFFFFF), ramp.get(), BlendMode::k_alpha);
+        device.drawTriangles(quad({0.5f, 0.25f}, {799.5f, 590.75f}, 0x80020A12), nullptr, BlendMode::k_alpha);
         drawView({200, 100, 600, 500}, *stage);
         // Opaque, off the tiles' edges, and translucent.
         device.drawTriangles(quad({150, 150}, {455.5f, 333}, 0xFFC02010), nullptr, BlendMode::k_alpha);
@@ -339,6 +350,7 @@ void expectViewsLeftOutUnderOpaque2D(DrawingDevice& device)
         for (std::size_t i = 0; i < whole.pixels.size(); ++i)
             differing += (cut.pixels[i] & 0xFFFFFF) != (whole.pixels[i] & 0xFFFFFF);
         EXPECT_EQ(differing, 0) << "frame " << frame;
+        EXPECT_EQ(at(cut, {160, 200}), 0xFFC02010); // the opaque 2D over the dimming
         EXPECT_EQ(at(cut, {250, 200}), 0xFFC02010); // under the 2D, with the stage in front of the mesh behind it
         EXPECT_EQ(at(cut, {350, 250}), 0xFF20C040); // the nearer mesh over the 2D
         EXPECT_EQ(at(cut, {220, 450}), 0xFF2040C0); // the stage, clear of the 2D

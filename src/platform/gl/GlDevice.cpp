@@ -114,6 +114,69 @@ std::vector<FRect> outside(const FRect& all, std::span<const FRect> holes)
     return parts;
 }
 
+/// The four corners, when the six vertices are an upright quad of one colour as the 2D pass gives it, fanned from its
+/// top left corner.
+std::optional<std::pair<FPointF, FPointF>> quadOfOneColour(std::span<const FlatVertex, 6> vertices)
+{
+    const FPointF low = vertices[0].position, high = vertices[2].position;
+    const std::array<FPointF, 6> corners{low, FPointF{high.x, low.y}, high, low, high, FPointF{low.x, high.y}};
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        if (vertices[i].position != corners[i] || vertices[i].color != vertices[0].color)
+            return {};
+    if (low.x >= high.x || low.y >= high.y)
+        return {};
+    return std::pair{low, high};
+}
+
+/// Leaves out of the 2D the parts `covered`, where that leaves every other pixel as it was. A triangle of one colour
+/// without a texture gives each pixel that it reaches that colour however it is cut, where a textured one, cut, samples
+/// its texture a little apart. So only the quads of one colour, as a dimming is, are cut, along the pixels' edges,
+/// which no pixel's middle nor sample lies on: every pixel left is reached as before, and given the same colour.
+void leaveOutCovered(std::vector<FlatVertex>& vertices, std::vector<FlatPass::Batch>& batches,
+                     std::span<const FRect> covered)
+{
+    if (covered.empty() ||
+        std::ranges::none_of(batches, [](const FlatPass::Batch& batch) { return batch.state.texture == 0; }))
+        return;
+    std::vector<FlatVertex> kept;
+    kept.reserve(vertices.size());
+    auto vertex = vertices.begin();
+    for (auto& [state, vertexCount] : batches) {
+        const auto end = vertex + vertexCount;
+        const std::size_t first = kept.size();
+        while (vertex != end) {
+            const auto quad = state.texture == 0 && state.evenTint && end - vertex >= 6
+                                  ? quadOfOneColour(std::span<const FlatVertex, 6>(vertex, 6))
+                                  : std::nullopt;
+            if (!quad) {
+                kept.insert(kept.end(), vertex, vertex + 3);
+                vertex += 3;
+                continue;
+            }
+            const auto [low, high] = *quad;
+            const FRect reach{static_cast<int>(std::floor(low.x)), static_cast<int>(std::floor(low.y)),
+                              static_cast<int>(std::ceil(high.x)), static_cast<int>(std::ceil(high.y))};
+            if (std::ranges::none_of(covered, [&](const FRect& area) { return !area.intersected(reach).isEmpty(); })) {
+                kept.insert(kept.end(), vertex, vertex + 6);
+            } else {
+                for (const FRect& part : outside(reach, covered)) {
+                    const FPointF from{std::max(low.x, static_cast<float>(part.left)),
+                                       std::max(low.y, static_cast<float>(part.top))};
+                    const FPointF to{std::min(high.x, static_cast<float>(part.right)),
+                                     std::min(high.y, static_cast<float>(part.bottom))};
+                    const auto corner = [&](float x, float y) { return FlatVertex{{x, y}, {}, vertex->color}; };
+                    kept.insert(kept.end(), {corner(from.x, from.y), corner(to.x, from.y), corner(to.x, to.y),
+                                             corner(from.x, from.y), corner(to.x, to.y), corner(from.x, to.y)});
+                }
+            }
+            vertex += 6;
+        }
+        vertexCount = static_cast<int>(kept.size() - first);
+    }
+    std::erase_if(batches, [](const FlatPass::Batch& batch) { return batch.vertexCount == 0; });
+    vertices = std::move(kept);
+}
+
 } // namespace
 
 GlDevice::GlDevice(ContextMaker makeContext, std::optional<int> samples)
@@ -353,33 +416,43 @@ void GlDevice::drawTriangles(std::span<const FlatVertex> vertices, const Texture
         own ? own->alphaMap() : nullptr);
 }
 
-void GlDevice::flushTriangles()
+void GlDevice::flushTriangles(bool underMesh)
 {
     if (m_flatPass.isEmpty())
         return;
     m_flatPass.build(m_pictureSize);
-    // Over the meshes held, it is held with them.
-    const auto drawn =
-        std::ranges::find_if(m_held.rbegin(), m_held.rend(), [](const HeldView& view) { return !view.draws.empty(); });
-    if (drawn == m_held.rend()) {
+    if (!holdFlat(m_flatPass.vertices(), m_flatPass.batches(), underMesh)) {
         drawBuilt();
         return;
     }
-    std::ranges::copy(m_flatPass.vertices(), std::back_inserter(drawn->vertices));
-    std::ranges::copy(m_flatPass.batches(), std::back_inserter(drawn->batches));
+    m_flatPass.clear();
+}
+
+bool GlDevice::holdFlat(std::span<const FlatVertex> vertices, std::span<const FlatPass::Batch> batches, bool underMesh)
+{
+    // Over the meshes held, it is held with them; under the first, in a view of its own that has none.
+    auto held = std::ranges::find_if(m_held.rbegin(), m_held.rend(), [](const HeldView& view) {
+        return !view.draws.empty() || !view.vertices.empty();
+    });
+    if (held == m_held.rend() && !underMesh)
+        return false;
+    HeldView& view = held != m_held.rend() ? *held : *m_held.insert(m_held.begin(), HeldView{});
+    std::ranges::copy(vertices, std::back_inserter(view.vertices));
+    std::ranges::copy(batches, std::back_inserter(view.batches));
     // An opaque batch is upright quads drawn unblended, which leave nothing of what lies under the pixels inside them.
-    auto vertex = m_flatPass.vertices().begin();
-    for (const auto& [state, vertexCount] : m_flatPass.batches()) {
+    auto vertex = vertices.begin();
+    for (const auto& [state, vertexCount] : batches) {
         for (int i = 0; state.opaque && i + 6 <= vertexCount; i += 6) {
             const auto [low, high] = extentOf(std::span(vertex + i, 6));
             if (const FRect inside{static_cast<int>(std::ceil(low.x)), static_cast<int>(std::ceil(low.y)),
                                    static_cast<int>(std::floor(high.x)), static_cast<int>(std::floor(high.y))};
                 !inside.isEmpty())
-                drawn->covered.push_back(inside);
+                view.covered.push_back(inside);
         }
         vertex += vertexCount;
     }
-    m_flatPass.clear();
+    m_isBlank = false;
+    return true;
 }
 
 void GlDevice::drawGathered()
@@ -498,8 +571,8 @@ bool GlDevice::drawUnderFromCopy()
 
     m_under->copyIntoWindow(FRect::at({}, m_pictureSize), GL_COLOR_BUFFER_BIT);
     const auto [vertices, batches] = selectTriangles([&](std::size_t triangle) { return triangle >= kept; });
-    glDisable(GL_DEPTH_TEST);
-    drawFlat(vertices, batches);
+    if (!vertices.empty())
+        holdFlat(vertices, batches, true);
     m_isBlank = false;
     m_flatPass.clear();
     return true;
@@ -682,14 +755,19 @@ void GlDevice::drawNow(const MeshDraw& draw, const FRect& clip)
 void GlDevice::drawHeld()
 {
     std::vector<HeldView> views = std::exchange(m_held, {});
-    // What a 2D covers opaque hides all that was drawn before it.
+    // What a 2D covers opaque hides all that was drawn before it: the meshes of its own view and of those before, and
+    // the 2D of those before.
+    std::vector<std::vector<FRect>> coveredLater(views.size());
     std::vector<FRect> covered;
-    for (auto view = views.rbegin(); view != views.rend(); ++view) {
-        std::ranges::copy(view->covered, std::back_inserter(covered));
-        view->covered = covered;
+    for (std::size_t i = views.size(); i-- > 0;) {
+        coveredLater[i] = covered;
+        std::ranges::copy(views[i].covered, std::back_inserter(covered));
+        views[i].covered = covered;
     }
-    for (HeldView& view : views) {
-        clearDepthIn(view.cleared);
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        HeldView& view = views[i];
+        if (!view.cleared.isEmpty())
+            clearDepthIn(view.cleared);
         std::vector<FRect> parts;
         for (const FRect& area : view.covered)
             if (const FRect part = area.intersected(view.viewport); !part.isEmpty())
@@ -703,6 +781,7 @@ void GlDevice::drawHeld()
             m_owed.push_back({parts, std::move(view.draws)});
         if (!view.vertices.empty()) {
             glDisable(GL_DEPTH_TEST);
+            leaveOutCovered(view.vertices, view.batches, coveredLater[i]);
             drawFlat(view.vertices, view.batches);
         }
     }
@@ -760,10 +839,12 @@ void GlDevice::beginMeshDraw()
 {
     if (m_isBlank && m_drawsIntoWindow && m_hasClipControl && !m_flatPass.isEmpty()) {
         m_flatPass.build(m_pictureSize);
-        if (!drawUnderFromCopy())
-            drawBuilt();
+        if (!drawUnderFromCopy()) {
+            holdFlat(m_flatPass.vertices(), m_flatPass.batches(), true);
+            m_flatPass.clear();
+        }
     }
-    flushTriangles();
+    flushTriangles(true);
     if (!m_depthCleared)
         clearDepth();
 

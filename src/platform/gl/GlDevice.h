@@ -71,7 +71,12 @@ private:
     void setUp();
     const GlProgram& program(GlProgram::Geometry geometry, bool textured, bool opaque = false) const;
     const GlProgram& flatProgram(bool textured, GlProgram::Tint tint) const;
-    void flushTriangles();
+    /// Builds the 2D gathered, and holds it, or draws it where nothing is held and no mesh follows.
+    void flushTriangles(bool underMesh = false);
+    /// Holds 2D with the views held: over a view's meshes with them, and under the first mesh of a frame in a view of
+    /// its own that has none, so that the 2D over the meshes may leave out of it what it covers opaque. False where
+    /// nothing is held and no mesh follows, and the 2D is not held.
+    bool holdFlat(std::span<const FlatVertex> vertices, std::span<const FlatPass::Batch> batches, bool underMesh);
     /// Draws what the pass has built, and empties it.
     void drawBuilt();
     void drawFlat(std::span<const FlatVertex> vertices, std::span<const FlatPass::Batch> batches);
@@ -180,7 +185,8 @@ private:
     FRect m_meshClip;
 
     /// A view whose meshes are held: the part that its clear of the depth clears, its meshes, the 2D that was drawn
-    /// after them and the pixels that this covers opaque.
+    /// after them and the pixels that this covers opaque. The 2D under a frame's first mesh is held in one with no
+    /// part cleared and no mesh.
     struct HeldView {
         FRect viewport;
         FRect cleared;
