@@ -48,3 +48,9 @@ bool FMaterial::hasTexture() const
     const std::lock_guard lock(m_mutex);
     return m_texture != nullptr;
 }
+
+void FMaterial::releaseTexture()
+{
+    const std::lock_guard lock(m_mutex);
+    m_texture.reset();
+}

@@ -22,6 +22,9 @@ public:
     /// that draws the pixmap need not.
     void prepareTexture(platform::DrawingDevice& device, FPixmap& root);
     bool hasTexture() const;
+    /// The next draw makes the texture again, from the root's pixels: the same for as long as the material lives, and
+    /// decoded again if they were let go. Any thread.
+    void releaseTexture();
 
 private:
     mutable std::mutex m_mutex;

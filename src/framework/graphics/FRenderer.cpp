@@ -63,6 +63,24 @@ void FRenderer::beginFrame(FSize virtualSize)
     resetDeviceState();
     if (m_device)
         m_device->beginFrame();
+    constexpr std::uint64_t k_framesBetweenReleases = 60;
+    if (++m_frames % k_framesBetweenReleases == 0)
+        releaseUndrawnTextures();
+}
+
+void FRenderer::releaseUndrawnTextures()
+{
+    // A picture that the screen has hidden, often for good, need not keep its texture for as long as the screen is up;
+    // should it be drawn again, its pixels give the same texture. A minute at 60 frames a second.
+    constexpr std::uint64_t k_framesUndrawn = 3600;
+    std::erase_if(m_drawn, [this](const auto& entry) {
+        const Drawn& drawn = entry.second;
+        if (m_frames - drawn.frame < k_framesUndrawn)
+            return false;
+        if (const FHandle<FMaterial> material = drawn.material.lock())
+            material->releaseTexture();
+        return true;
+    });
 }
 
 bool FRenderer::pushState(const FContainerTransform& container)
@@ -164,7 +182,10 @@ const platform::Texture* FRenderer::textureOf(FPixmap& root)
         return nullptr;
     const std::lock_guard lock(root.mutex());
     const FHandle<FMaterial> material = FMaterial::of(root);
-    return material ? material->texture(*m_device, root) : nullptr;
+    if (!material)
+        return nullptr;
+    m_drawn[material.get()] = {material, m_frames};
+    return material->texture(*m_device, root);
 }
 
 void FRenderer::drawPolygon(const FClipPolygon& outline, FColor color, const platform::Texture* texture,

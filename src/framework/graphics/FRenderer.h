@@ -9,9 +9,11 @@
 
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class FFont;
+class FMaterial;
 class FPixmap;
 struct FRenderContext3D;
 struct FTextLayout;
@@ -106,6 +108,14 @@ private:
     void drawPolygon(const FClipPolygon& outline, FColor color, const platform::Texture* texture = nullptr,
                      const FMatrix3& toTexture = {});
 
+    /// A material that the frames have drawn, and the last frame that did.
+    struct Drawn {
+        FWeakHandle<FMaterial> material;
+        std::uint64_t frame = 0;
+    };
+
+    void releaseUndrawnTextures();
+
     platform::DrawingDevice* m_device = nullptr;
     std::vector<FHandle<FPixmap>>* m_unloaded = nullptr;
     FSize m_virtualSize = k_screenSize;
@@ -114,6 +124,8 @@ private:
     BlendMode m_blendMode = BlendMode::k_alpha;
     float m_depth = 1;
     std::uint64_t m_drawCount = 0;
+    std::uint64_t m_frames = 0;
+    std::unordered_map<const FMaterial*, Drawn> m_drawn;
     std::optional<FRect> m_viewportBefore3D;
     std::vector<platform::FlatVertex> m_vertices;
     FRenderContext3D* m_context3D = nullptr;

@@ -342,6 +342,36 @@ TEST_F(Renderer, APictureAsItsFileDecodesLetsItsPixelsGoOnceItsTextureIsMadeAndK
     EXPECT_EQ(videoMemory(), textures);
 }
 
+TEST_F(Renderer, APictureThatNoFrameDrawsForAMinuteLetsItsTextureGoAndIsDrawnTheSameAgain)
+{
+    const auto videoMemory = [start = FMemoryManager::figures().videoMemory] {
+        return FMemoryManager::figures().videoMemory - start;
+    };
+    const FPngModule decoder;
+    const auto fromFile =
+        makeHandle<FPixmap>(makeMemoryFile("a.png", writePng(toBitmap(makeNoise({13, 7})->pixelData()))));
+    const auto made = makeNoise({11, 9}), everyFrame = makeNoise({16, 16});
+    const auto drawAll = [&](FRenderer& r) {
+        r.drawImageAt(fromFile, {});
+        r.drawImageAt(made, {20, 0});
+        r.drawImageAt(everyFrame, {40, 0});
+    };
+    const platform::Picture first = paint(drawAll);
+    const std::int64_t textures = videoMemory();
+    EXPECT_TRUE(fromFile->havePixelsGone());
+
+    // At 60 frames a second, a minute and the frames until the renderer next looks.
+    m_painter.draw = [&](FRenderer& r) { r.drawImageAt(everyFrame, {40, 0}); };
+    for (int frame = 0; frame < 3660; ++frame)
+        service<FGraphModule>().onPaint();
+    EXPECT_EQ(videoMemory(), 16 * 16 * 4);
+    EXPECT_TRUE(FMaterial::of(*everyFrame)->hasTexture());
+
+    EXPECT_EQ(paint(drawAll).pixels, first.pixels);
+    EXPECT_EQ(videoMemory(), textures);
+    EXPECT_TRUE(fromFile->havePixelsGone());
+}
+
 TEST(MultisampledRenderer, SmoothsSlantedEdgesAndLeavesImagesExact)
 {
     TestContext game(
