@@ -135,19 +135,24 @@ std::optional<std::pair<FPointF, FPointF>> quadOfOneColour(std::span<const FlatV
 void leaveOutCovered(std::vector<FlatVertex>& vertices, std::vector<FlatPass::Batch>& batches,
                      std::span<const FRect> covered)
 {
-    if (covered.empty() ||
-        std::ranges::none_of(batches, [](const FlatPass::Batch& batch) { return batch.state.texture == 0; }))
+    const auto canBeCut = [](const FlatPass::Batch& batch) { return batch.state.texture == 0 && batch.state.evenTint; };
+    if (covered.empty() || std::ranges::none_of(batches, canBeCut))
         return;
     std::vector<FlatVertex> kept;
     kept.reserve(vertices.size());
     auto vertex = vertices.begin();
-    for (auto& [state, vertexCount] : batches) {
+    for (auto& batch : batches) {
+        int& vertexCount = batch.vertexCount;
         const auto end = vertex + vertexCount;
+        if (!canBeCut(batch)) {
+            kept.insert(kept.end(), vertex, end);
+            vertex = end;
+            continue;
+        }
         const std::size_t first = kept.size();
         while (vertex != end) {
-            const auto quad = state.texture == 0 && state.evenTint && end - vertex >= 6
-                                  ? quadOfOneColour(std::span<const FlatVertex, 6>(vertex, 6))
-                                  : std::nullopt;
+            const auto quad =
+                end - vertex >= 6 ? quadOfOneColour(std::span<const FlatVertex, 6>(vertex, 6)) : std::nullopt;
             if (!quad) {
                 kept.insert(kept.end(), vertex, vertex + 3);
                 vertex += 3;
@@ -756,13 +761,11 @@ void GlDevice::drawHeld()
 {
     std::vector<HeldView> views = std::exchange(m_held, {});
     // What a 2D covers opaque hides all that was drawn before it: the meshes of its own view and of those before, and
-    // the 2D of those before.
-    std::vector<std::vector<FRect>> coveredLater(views.size());
+    // the 2D of those before, which is what the next view's list holds.
     std::vector<FRect> covered;
-    for (std::size_t i = views.size(); i-- > 0;) {
-        coveredLater[i] = covered;
-        std::ranges::copy(views[i].covered, std::back_inserter(covered));
-        views[i].covered = covered;
+    for (auto view = views.rbegin(); view != views.rend(); ++view) {
+        std::ranges::copy(view->covered, std::back_inserter(covered));
+        view->covered = covered;
     }
     for (std::size_t i = 0; i < views.size(); ++i) {
         HeldView& view = views[i];
@@ -781,7 +784,8 @@ void GlDevice::drawHeld()
             m_owed.push_back({parts, std::move(view.draws)});
         if (!view.vertices.empty()) {
             glDisable(GL_DEPTH_TEST);
-            leaveOutCovered(view.vertices, view.batches, coveredLater[i]);
+            if (i + 1 < views.size())
+                leaveOutCovered(view.vertices, view.batches, views[i + 1].covered);
             drawFlat(view.vertices, view.batches);
         }
     }
