@@ -377,6 +377,100 @@ TEST(GlDevice, LeavesViewsOutUnderOpaque2DOffscreenWithSamples)
     expectViewsLeftOutUnderOpaque2D(*device);
 }
 
+// A frame's clear waits until something draws, and a copy put back over the whole picture takes the place of all that
+// came before it, the view's clear of depth and a 2D under the view among them: that frame must show what the same
+// frame drawn at once shows, the copy's depth holding what it covers, and round a copy of a smaller view, the clear and
+// that 2D must still show. A white frame comes before each, so that a clear left out shows.
+namespace {
+
+void expectCopiesPutBackOverNoClear(DrawingDevice& device)
+{
+    const auto stage = makeSquare(device, 0.7f, 0.6f, 0xFF2040C0);
+    const auto behind = makeSquare(device, 0.9f, 0.8f, 0xFFE0E020);
+    const auto before = makeSquare(device, 0.3f, 0.2f, 0xFF20C040);
+    const auto quad = [](FPointF low, FPointF high, std::uint32_t color) {
+        const auto corner = [&](float x, float y) { return FlatVertex{{x, y}, {}, color}; };
+        return std::array{corner(low.x, low.y), corner(high.x, low.y),  corner(high.x, high.y),
+                          corner(low.x, low.y), corner(high.x, high.y), corner(low.x, high.y)};
+    };
+    const auto drawMesh = [&](const Mesh& mesh) {
+        device.drawMesh(mesh, {.modelView = k_identity, .projection = k_identity});
+    };
+    const auto drawWhite = [&] {
+        device.beginFrame();
+        device.drawTriangles(quad({0, 0}, {800, 600}, 0xFFFFFFFF), nullptr, BlendMode::k_alpha);
+        device.present();
+    };
+    const auto drawUnder = [&] {
+        device.drawTriangles(quad({10, 10}, {60, 60}, 0xFFC02010), nullptr, BlendMode::k_alpha);
+    };
+    const auto drawFrame = [&](const FRect& view, std::uint64_t copy) {
+        drawWhite();
+        device.beginFrame();
+        drawUnder();
+        device.setViewport(view);
+        device.clearDepth();
+        if (copy != 0) {
+            EXPECT_TRUE(device.isKept(copy));
+            device.restoreViewport(copy, {});
+        } else {
+            drawMesh(*stage);
+        }
+        drawMesh(*behind);
+        drawMesh(*before);
+        device.drawTriangles(quad({0.5f, 0.25f}, {799.5f, 590.75f}, 0x80020A12), nullptr, BlendMode::k_alpha);
+        const Picture picture = device.readPicture();
+        device.present();
+        return picture;
+    };
+    const auto keepStage = [&](const FRect& view) {
+        drawWhite();
+        device.beginFrame();
+        drawUnder();
+        device.setViewport(view);
+        device.clearDepth();
+        drawMesh(*stage);
+        const std::uint64_t copy = device.keepViewport();
+        device.present();
+        return copy;
+    };
+
+    for (const FRect view : {FRect{0, 0, 800, 600}, FRect{200, 100, 600, 500}}) {
+        const std::uint64_t copy = keepStage(view);
+        ASSERT_NE(copy, 0u);
+        const Picture restored = drawFrame(view, copy);
+        const Picture drawn = drawFrame(view, 0);
+        ASSERT_EQ(restored.size, drawn.size);
+        int differing = 0;
+        for (std::size_t i = 0; i < drawn.pixels.size(); ++i)
+            differing += (restored.pixels[i] & 0xFFFFFF) != (drawn.pixels[i] & 0xFFFFFF);
+        EXPECT_EQ(differing, 0) << view.left;
+        // The clear round the stage and the 2D under it, dimmed, and the stage in front of the larger square behind it.
+        EXPECT_LT(at(drawn, {5, 5}) & 0xFFFFFF, 0x202020u) << view.left;
+        EXPECT_GT((at(drawn, {30, 30}) >> 16) & 0xFF, 0x40u) << view.left;
+        const std::uint32_t stageDimmed = at(drawn, {300, 200});
+        EXPECT_GT(stageDimmed & 0xFF, (stageDimmed >> 16) & 0xFF) << view.left;
+    }
+}
+
+} // namespace
+
+TEST(GlDevice, PutsACopyBackOverTheWholePictureInPlaceOfTheClear)
+{
+    WindowDevice fixture;
+    expectCopiesPutBackOverNoClear(*fixture.device);
+}
+
+// The same offscreen, at the four samples a pixel that the robot draws with.
+TEST(GlDevice, PutsACopyBackOverTheWholePictureInPlaceOfTheClearOffscreenWithSamples)
+{
+    HeadlessWindow window;
+    ASSERT_TRUE(window.open(k_title, k_screenSize, WindowStyle::k_fixed));
+    const auto device = makeOffscreenDevice(4);
+    device->open(window);
+    expectCopiesPutBackOverNoClear(*device);
+}
+
 // A mesh whose vertices change after it was drawn, as a skinned figure's do between two views, was drawn with the old
 // ones, though its draw may still be held.
 TEST(GlDevice, DrawsAMeshWithTheVerticesThatItHadWhenItWasDrawn)

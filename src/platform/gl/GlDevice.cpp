@@ -393,7 +393,7 @@ void GlDevice::beginFrame()
     }
     m_viewport = FRect::at({}, m_pictureSize);
     m_meshClip = {};
-    glClear(GL_COLOR_BUFFER_BIT);
+    m_clearOwed = true;
     m_isBlank = true;
     // Most frames have no mesh, and a 3D view clears its own part.
     m_depthCleared = false;
@@ -476,6 +476,7 @@ void GlDevice::drawBuilt()
 
 void GlDevice::drawFlat(std::span<const FlatVertex> vertices, std::span<const FlatPass::Batch> batches)
 {
+    drawOwedClear();
     const FSize size = m_pictureSize;
     glViewport(0, 0, size.width, size.height);
     glDisable(GL_SCISSOR_TEST);
@@ -557,7 +558,8 @@ bool GlDevice::drawUnderFromCopy()
         return false;
     }
 
-    // In the window's formats, the copy goes into the window byte for byte.
+    // In the window's formats, the copy goes into the window byte for byte, over every pixel.
+    m_clearOwed = false;
     if (!m_under)
         m_under.emplace(m_pictureSize, m_windowDepthFormat);
     m_under->bind();
@@ -747,6 +749,7 @@ void GlDevice::drawMesh(const Mesh& mesh, const MeshState& state)
 
 void GlDevice::drawNow(const MeshDraw& draw, const FRect& clip)
 {
+    drawOwedClear();
     applyMeshState(draw.viewport, clip);
     MeshState state = draw.state;
     state.light = draw.light ? &*draw.light : nullptr;
@@ -795,6 +798,7 @@ void GlDevice::settleDepth()
 {
     if (m_owed.empty())
         return;
+    drawOwedClear();
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     for (const auto& [parts, draws] : m_owed) {
         clearDepthOf(parts, 1);
@@ -832,6 +836,7 @@ bool GlDevice::sealDepth(bool sealing)
 {
     drawGathered();
     settleDepth();
+    drawOwedClear();
     m_sealing = sealing;
     const GLboolean colour = sealing ? GL_FALSE : GL_TRUE;
     glColorMask(colour, colour, colour, colour);
@@ -893,6 +898,7 @@ void GlDevice::drawShaded(const Mesh& mesh, const ShadedDraw& draw)
         return;
     beginMeshDraw();
     drawGathered();
+    drawOwedClear();
     applyMeshState(m_viewport, m_meshClip);
     m_effect->use(draw);
     glEnable(GL_BLEND);
@@ -906,6 +912,7 @@ std::uint64_t GlDevice::keepViewport()
         return 0;
     drawGathered();
     settleDepth();
+    drawOwedClear();
     if (!m_kept || m_kept->size() != m_pictureSize) {
         if (m_drawsIntoWindow)
             m_kept.emplace(m_pictureSize, m_windowDepthFormat);
@@ -948,10 +955,21 @@ void GlDevice::restoreViewport(std::uint64_t copy, std::span<const FRect> spared
 {
     if (!isKept(copy))
         return;
-    if (!m_depthCleared)
+    // A copy that goes back over the whole picture leaves nothing of what came before it, the clears of the colour and
+    // of the depth included, and the driver, which must finish what it was given before it copies, then has nothing
+    // to do: a clear given it would have its threads woken to fill the picture, and then waited for.
+    if (spared.empty() && m_viewport == FRect::at({}, m_pictureSize)) {
+        m_flatPass.clear();
+        m_held.clear();
+        m_owed.clear();
+        m_clearOwed = false;
+        m_depthCleared = true;
+    } else if (!m_depthCleared) {
         clearDepth();
+    }
     drawGathered();
     settleDepth();
+    drawOwedClear();
     glDisable(GL_SCISSOR_TEST);
     for (const FRect& area : outside(m_viewport, spared)) {
         if (m_drawsIntoWindow)
@@ -976,6 +994,7 @@ bool GlDevice::restoreSealed(std::uint64_t copy, const FRect& area)
         return true;
     drawGathered();
     settleDepth();
+    drawOwedClear();
     const GLuint picture = m_kept->resolve();
     bindPicture();
     glViewport(0, 0, m_pictureSize.width, m_pictureSize.height);
@@ -996,6 +1015,14 @@ bool GlDevice::restoreSealed(std::uint64_t copy, const FRect& area)
     return true;
 }
 
+void GlDevice::drawOwedClear()
+{
+    if (!std::exchange(m_clearOwed, false))
+        return;
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
 void GlDevice::bindPicture() const
 {
     if (m_drawsIntoWindow)
@@ -1008,6 +1035,7 @@ void GlDevice::clearPicture()
 {
     drawGathered();
     m_owed.clear();
+    m_clearOwed = false;
     glDisable(GL_SCISSOR_TEST);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     m_depthCleared = true;
@@ -1023,6 +1051,7 @@ void GlDevice::clipMeshes(const FRect& area)
 void GlDevice::present()
 {
     drawGathered();
+    drawOwedClear();
     // Nothing reads the depth of a frame once it is done.
     m_owed.clear();
     if (m_context->hasWindow() && !m_drawsIntoWindow)
@@ -1112,6 +1141,7 @@ void GlDevice::drawPicture(GLuint picture, const FRect& part, GLuint sampler, Pi
 Picture GlDevice::readPicture()
 {
     drawGathered();
+    drawOwedClear();
     if (!m_drawsIntoWindow)
         return m_target->read();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -107,6 +107,8 @@ private:
     /// Draws that part of a picture of the picture's size where it lies in the picture, unblended, through `sampler`
     /// (0 for the texture's own filter).
     void drawPicture(GLuint picture, const FRect& part, GLuint sampler, PictureRows rows = PictureRows::k_bottomFirst);
+    /// Clears the colour of the picture bound, where the frame has put that off and nothing has covered it since.
+    void drawOwedClear();
     /// Binds what the frame is drawn into, the window or the target.
     void bindPicture() const;
     /// Flushes the 2D triangles before a mesh, and gives the view the depth that it reads.
@@ -180,6 +182,9 @@ private:
     bool m_copyWanted = false;
     FRect m_viewport;
     bool m_depthCleared = false;
+    /// The clear of the colour that begins a frame waits until something draws: where a copy goes back over the whole
+    /// picture first, the driver is given nothing to finish before it copies.
+    bool m_clearOwed = false;
     std::uint64_t m_depthChanges = 0;
     bool m_isBlank = false;
     FRect m_meshClip;
