@@ -328,8 +328,12 @@ void expectViewsLeftOutUnderOpaque2D(DrawingDevice& device)
         device.drawTriangles(quad({13, 7}, {713, 531}, 0xFFFFFFFF), ramp.get(), BlendMode::k_alpha);
         device.drawTriangles(quad({0.5f, 0.25f}, {799.5f, 590.75f}, 0x80020A12), nullptr, BlendMode::k_alpha);
         drawView({200, 100, 600, 500}, *stage);
-        // Opaque, off the tiles' edges, and translucent.
+        // Opaque, off the tiles' edges, with a band that meets it below and a piece inside it, whose parts join, and a
+        // narrower band below that, whose part must not; and translucent.
         device.drawTriangles(quad({150, 150}, {455.5f, 333}, 0xFFC02010), nullptr, BlendMode::k_alpha);
+        device.drawTriangles(quad({150, 333}, {455.5f, 352}, 0xFFC02010), nullptr, BlendMode::k_alpha);
+        device.drawTriangles(quad({410, 160}, {440.5f, 190}, 0xFF3060F0), nullptr, BlendMode::k_alpha);
+        device.drawTriangles(quad({300, 352}, {520, 372}, 0xFFC02010), nullptr, BlendMode::k_alpha);
         device.drawTriangles(quad({300, 380}, {560, 470}, 0x80FFFFFF), nullptr, BlendMode::k_alpha);
         // A view over part of the stage, and a 2D over both.
         drawView({380, 240, 440, 300}, *inset);
@@ -353,6 +357,8 @@ void expectViewsLeftOutUnderOpaque2D(DrawingDevice& device)
         EXPECT_EQ(at(cut, {160, 200}), 0xFFC02010); // the opaque 2D over the dimming
         EXPECT_EQ(at(cut, {250, 200}), 0xFFC02010); // under the 2D, with the stage in front of the mesh behind it
         EXPECT_EQ(at(cut, {350, 250}), 0xFF20C040); // the nearer mesh over the 2D
+        EXPECT_EQ(at(cut, {350, 345}), 0xFF20C040); // and over the band below it
+        EXPECT_EQ(at(cut, {420, 175}), 0xFF3060F0); // the piece inside, with the stage in front of the mesh behind it
         EXPECT_EQ(at(cut, {220, 450}), 0xFF2040C0); // the stage, clear of the 2D
         EXPECT_EQ(at(cut, {450, 450}), 0xFF10A0A0); // the last 2D, with the stage in front of the mesh behind it
         EXPECT_EQ(at(cut, {410, 270}), 0xFF802080); // the view over the stage, in front of the nearer mesh

@@ -114,6 +114,30 @@ std::vector<FRect> outside(const FRect& all, std::span<const FRect> holes)
     return parts;
 }
 
+/// The same pixels in fewer rectangles, as far as that is simple: a rectangle inside another goes, and two that share
+/// their sides across and meet or overlap, or share them up and down, become one. The opaque 2D's quads over a view
+/// come in bands and pieces, and the driver draws each part whose depth is cleared as a draw of its own.
+std::vector<FRect> joined(std::vector<FRect> parts)
+{
+    const auto joins = [](const FRect& a, const FRect& b) {
+        const bool inside = a.intersected(b) == b;
+        const bool column = a.left == b.left && a.right == b.right && a.top <= b.bottom && b.top <= a.bottom;
+        const bool row = a.top == b.top && a.bottom == b.bottom && a.left <= b.right && b.left <= a.right;
+        return inside || column || row;
+    };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < parts.size() && !merged; ++i)
+            for (std::size_t j = 0; j < parts.size() && !merged; ++j)
+                if (i != j && joins(parts[i], parts[j])) {
+                    parts[i] = parts[i].united(parts[j]);
+                    parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                }
+    }
+    return parts;
+}
+
 /// The four corners, when the six vertices are an upright quad of one colour as the 2D pass gives it, fanned from its
 /// top left corner.
 std::optional<std::pair<FPointF, FPointF>> quadOfOneColour(std::span<const FlatVertex, 6> vertices)
@@ -778,6 +802,7 @@ void GlDevice::drawHeld()
         for (const FRect& area : view.covered)
             if (const FRect part = area.intersected(view.viewport); !part.isEmpty())
                 parts.push_back(part);
+        parts = joined(std::move(parts));
         const bool leavesOut = !parts.empty() && !view.draws.empty();
         if (leavesOut)
             clearDepthOf(parts, 0);
