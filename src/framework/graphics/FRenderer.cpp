@@ -71,8 +71,9 @@ void FRenderer::beginFrame(FSize virtualSize)
 void FRenderer::releaseUndrawnTextures()
 {
     // A picture that the screen has hidden, often for good, need not keep its texture for as long as the screen is up;
-    // should it be drawn again, its pixels give the same texture. A minute at 60 frames a second.
-    constexpr std::uint64_t k_framesUndrawn = 3600;
+    // should it be drawn again, its pixels give the same texture. Half a minute at 60 frames a second: the pictures
+    // that open a round are then gone before its middle, where its frames hold the most.
+    constexpr std::uint64_t k_framesUndrawn = 1800;
     std::erase_if(m_drawn, [this](const auto& entry) {
         const Drawn& drawn = entry.second;
         if (m_frames - drawn.frame < k_framesUndrawn)

@@ -342,7 +342,7 @@ TEST_F(Renderer, APictureAsItsFileDecodesLetsItsPixelsGoOnceItsTextureIsMadeAndK
     EXPECT_EQ(videoMemory(), textures);
 }
 
-TEST_F(Renderer, APictureThatNoFrameDrawsForAMinuteLetsItsTextureGoAndIsDrawnTheSameAgain)
+TEST_F(Renderer, APictureThatNoFrameDrawsForHalfAMinuteLetsItsTextureGoAndIsDrawnTheSameAgain)
 {
     const auto videoMemory = [start = FMemoryManager::figures().videoMemory] {
         return FMemoryManager::figures().videoMemory - start;
@@ -360,9 +360,9 @@ TEST_F(Renderer, APictureThatNoFrameDrawsForAMinuteLetsItsTextureGoAndIsDrawnThe
     const std::int64_t textures = videoMemory();
     EXPECT_TRUE(fromFile->havePixelsGone());
 
-    // At 60 frames a second, a minute and the frames until the renderer next looks.
+    // At 60 frames a second, half a minute and the frames until the renderer next looks.
     m_painter.draw = [&](FRenderer& r) { r.drawImageAt(everyFrame, {40, 0}); };
-    for (int frame = 0; frame < 3660; ++frame)
+    for (int frame = 0; frame < 1860; ++frame)
         service<FGraphModule>().onPaint();
     EXPECT_EQ(videoMemory(), 16 * 16 * 4);
     EXPECT_TRUE(FMaterial::of(*everyFrame)->hasTexture());
