@@ -327,6 +327,9 @@ void expectViewsLeftOutUnderOpaque2D(DrawingDevice& device)
         // A picture drawn larger, and a dimming over it, with edges between pixels.
         device.drawTriangles(quad({13, 7}, {713, 531}, 0xFFFFFFFF), ramp.get(), BlendMode::k_alpha);
         device.drawTriangles(quad({0.5f, 0.25f}, {799.5f, 590.75f}, 0x80020A12), nullptr, BlendMode::k_alpha);
+        // Pictures under the opaque 2D to come: one wholly, one reaching the pixel past its edge.
+        device.drawTriangles(quad({170.5f, 160.25f}, {300, 320}, 0xFFFFFFFF), ramp.get(), BlendMode::k_alpha);
+        device.drawTriangles(quad({149.5f, 200}, {190, 260}, 0xC0FFFFFF), ramp.get(), BlendMode::k_alpha);
         drawView({200, 100, 600, 500}, *stage);
         // Opaque, off the tiles' edges, with a band that meets it below and a piece inside it, whose parts join, and a
         // narrower band below that, whose part must not; and translucent.

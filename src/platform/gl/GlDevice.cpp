@@ -152,39 +152,54 @@ std::optional<std::pair<FPointF, FPointF>> quadOfOneColour(std::span<const FlatV
     return std::pair{low, high};
 }
 
-/// Leaves out of the 2D the parts `covered`, where that leaves every other pixel as it was. A triangle of one colour
-/// without a texture gives each pixel that it reaches that colour however it is cut, where a textured one, cut, samples
-/// its texture a little apart. So only the quads of one colour, as a dimming is, are cut, along the pixels' edges,
-/// which no pixel's middle nor sample lies on: every pixel left is reached as before, and given the same colour.
+/// The pixels that the corners reach, whole.
+FRect reachOf(FPointF low, FPointF high)
+{
+    return {static_cast<int>(std::floor(low.x)), static_cast<int>(std::floor(low.y)),
+            static_cast<int>(std::ceil(high.x)), static_cast<int>(std::ceil(high.y))};
+}
+
+/// Whether `covered` holds every pixel of `reach`.
+bool isCovered(const FRect& reach, std::span<const FRect> covered)
+{
+    std::size_t meeting = 0;
+    for (const FRect& area : covered) {
+        if (area.intersected(reach) == reach)
+            return true;
+        meeting += !area.intersected(reach).isEmpty();
+    }
+    return meeting > 1 && outside(reach, covered).empty();
+}
+
+/// Leaves out of the 2D what `covered` hides, where that leaves every other pixel as it was. A triangle whose every
+/// pixel lies in those parts is left out whole, which moves nothing else. A triangle of one colour without a texture
+/// gives each pixel that it reaches that colour however it is cut, where a textured one, cut, samples its texture a
+/// little apart. So only the quads of one colour, as a dimming is, are cut, along the pixels' edges, which no pixel's
+/// middle nor sample lies on: every pixel left is reached as before, and given the same colour.
 void leaveOutCovered(std::vector<FlatVertex>& vertices, std::vector<FlatPass::Batch>& batches,
                      std::span<const FRect> covered)
 {
-    const auto canBeCut = [](const FlatPass::Batch& batch) { return batch.state.texture == 0 && batch.state.evenTint; };
-    if (covered.empty() || std::ranges::none_of(batches, canBeCut))
+    if (covered.empty())
         return;
     std::vector<FlatVertex> kept;
     kept.reserve(vertices.size());
     auto vertex = vertices.begin();
     for (auto& batch : batches) {
-        int& vertexCount = batch.vertexCount;
-        const auto end = vertex + vertexCount;
-        if (!canBeCut(batch)) {
-            kept.insert(kept.end(), vertex, end);
-            vertex = end;
-            continue;
-        }
+        const auto end = vertex + batch.vertexCount;
+        const bool canBeCut = batch.state.texture == 0 && batch.state.evenTint;
         const std::size_t first = kept.size();
         while (vertex != end) {
-            const auto quad =
-                end - vertex >= 6 ? quadOfOneColour(std::span<const FlatVertex, 6>(vertex, 6)) : std::nullopt;
+            const auto quad = canBeCut && end - vertex >= 6 ? quadOfOneColour(std::span<const FlatVertex, 6>(vertex, 6))
+                                                            : std::nullopt;
             if (!quad) {
-                kept.insert(kept.end(), vertex, vertex + 3);
+                const auto [low, high] = extentOf(std::span(vertex, 3));
+                if (!isCovered(reachOf(low, high), covered))
+                    kept.insert(kept.end(), vertex, vertex + 3);
                 vertex += 3;
                 continue;
             }
             const auto [low, high] = *quad;
-            const FRect reach{static_cast<int>(std::floor(low.x)), static_cast<int>(std::floor(low.y)),
-                              static_cast<int>(std::ceil(high.x)), static_cast<int>(std::ceil(high.y))};
+            const FRect reach = reachOf(low, high);
             if (std::ranges::none_of(covered, [&](const FRect& area) { return !area.intersected(reach).isEmpty(); })) {
                 kept.insert(kept.end(), vertex, vertex + 6);
             } else {
@@ -200,7 +215,7 @@ void leaveOutCovered(std::vector<FlatVertex>& vertices, std::vector<FlatPass::Ba
             }
             vertex += 6;
         }
-        vertexCount = static_cast<int>(kept.size() - first);
+        batch.vertexCount = static_cast<int>(kept.size() - first);
     }
     std::erase_if(batches, [](const FlatPass::Batch& batch) { return batch.vertexCount == 0; });
     vertices = std::move(kept);
