@@ -1,5 +1,8 @@
 #include "platform/HeadlessWindow.h"
+#include "platform/Process.h"
 #include "platform/SdlWindow.h"
+#include "platform/gl/GlProgram.h"
+#include "platform/gl/GlTexture.h"
 #include "support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +53,18 @@ struct WindowDevice {
     const VirtualDisplay display{{1024, 768}};
     SdlWindow window;
     const std::unique_ptr<DrawingDevice> device = makeWindowDevice();
+};
+
+/// Offscreen, at the four samples a pixel that the robot draws with.
+struct OffscreenDevice {
+    OffscreenDevice()
+    {
+        window.open(k_title, k_screenSize, WindowStyle::k_fixed);
+        device->open(window);
+    }
+
+    HeadlessWindow window;
+    const std::unique_ptr<DrawingDevice> device = makeOffscreenDevice(4);
 };
 
 } // namespace
@@ -379,11 +394,8 @@ TEST(GlDevice, LeavesViewsOutUnderOpaque2DAndGivesLaterMeshesTheirDepth)
 // The same offscreen, at the four samples a pixel that the robot draws with.
 TEST(GlDevice, LeavesViewsOutUnderOpaque2DOffscreenWithSamples)
 {
-    HeadlessWindow window;
-    ASSERT_TRUE(window.open(k_title, k_screenSize, WindowStyle::k_fixed));
-    const auto device = makeOffscreenDevice(4);
-    device->open(window);
-    expectViewsLeftOutUnderOpaque2D(*device);
+    OffscreenDevice fixture;
+    expectViewsLeftOutUnderOpaque2D(*fixture.device);
 }
 
 // A frame's clear waits until something draws, and a copy put back over the whole picture takes the place of all that
@@ -473,11 +485,8 @@ TEST(GlDevice, PutsACopyBackOverTheWholePictureInPlaceOfTheClear)
 // The same offscreen, at the four samples a pixel that the robot draws with.
 TEST(GlDevice, PutsACopyBackOverTheWholePictureInPlaceOfTheClearOffscreenWithSamples)
 {
-    HeadlessWindow window;
-    ASSERT_TRUE(window.open(k_title, k_screenSize, WindowStyle::k_fixed));
-    const auto device = makeOffscreenDevice(4);
-    device->open(window);
-    expectCopiesPutBackOverNoClear(*device);
+    OffscreenDevice fixture;
+    expectCopiesPutBackOverNoClear(*fixture.device);
 }
 
 // A mesh whose vertices change after it was drawn, as a skinned figure's do between two views, was drawn with the old
@@ -603,4 +612,60 @@ TEST(GlDevice, LetsTheDriverGoOfDeletedTexturesAndShowsTheSameFrames)
     EXPECT_EQ(at(after, {400, 300}), 0xFF00FF00);
     EXPECT_EQ(at(after, {80, 80}), 0xFF909090);
     EXPECT_EQ(at(after, {20, 20}), 0xFFFFFFFF);
+}
+
+// The driver keeps each batch of its drawing, with the textures that the batch drew with, deleted or not, until it
+// takes that batch up again, and it takes up the first one that is done: a batch taken while the one before it was
+// still being rasterised is taken up again only when the drawing gets that far ahead once more. A large texture drawn
+// in such a batch must still be let go of once it is deleted, before the next frame.
+TEST(GlDevice, LetsTheDriverGoOfADeletedTextureThatABatchTakenAheadDrewWith)
+{
+    WindowDevice fixture;
+    auto& device = *fixture.device;
+    device.beginFrame();
+    device.present();
+    const auto picture = [&](FSize size) {
+        const std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size.width) * size.height * 4, 0x80);
+        return device.createTexture({.size = size, .levels = {pixels}});
+    };
+    const auto small = picture({64, 64});
+    auto large = picture({2048, 2048});
+    ASSERT_TRUE(small && large);
+
+    // Drawn beside the device, so that the two batches are the driver's and nothing else.
+    const GlProgram program(GlProgram::k_flat, true, false, GlProgram::k_untinted);
+    GLuint array = 0, buffer = 0;
+    glGenVertexArrays(1, &array);
+    glGenBuffers(1, &buffer);
+    glBindVertexArray(array);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const auto corner = [](float x, float y) { return FlatVertex{{x, y}, {x / 800, y / 600}, 0xFFFFFFFF}; };
+    const std::array quad{corner(0, 0),   corner(800, 0), corner(0, 600),
+                          corner(0, 600), corner(800, 0), corner(800, 600)};
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad.data(), GL_STATIC_DRAW);
+    GlProgram::describeVertices(GlProgram::k_flat);
+    program.useFlat(k_screenSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, k_screenSize.width, k_screenSize.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glBindTexture(GL_TEXTURE_2D, nameOf(small.get()).value());
+    for (int layer = 0; layer < 30; ++layer)
+        glDrawArrays(GL_TRIANGLES, 0, quad.size());
+    glFlush();
+    glBindTexture(GL_TEXTURE_2D, nameOf(large.get()).value());
+    glDrawArrays(GL_TRIANGLES, 0, quad.size());
+    glFlush();
+    glFinish();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteBuffers(1, &buffer);
+    glDeleteVertexArrays(1, &array);
+
+    const std::int64_t held = residentMemory().current;
+    large.reset();
+    // As before a screen's pictures are decoded.
+    device.releaseAside();
+    glFinish();
+    EXPECT_GT(held - residentMemory().current, std::int64_t{12} << 20);
 }

@@ -1117,17 +1117,37 @@ void GlDevice::letGoOfShownFrame()
 void GlDevice::letGoOfDeletedTextures()
 {
     // The software driver keeps each batch of drawing that it has rasterised, and with it every texture that the batch
-    // drew with, deleted or not, until it fills that batch anew; and it fills the first one that is done. A batch taken
-    // only while another was still being rasterised, as when a frame draws into a copy and goes on at once, can keep
-    // its textures for long: the large pictures of one pricing game stayed, deleted, until the next one's first frame,
-    // beside that game's pictures as they were decoded. A few clears of one pixel of the window, each flushed and
-    // queued behind the one before, have the driver fill the batches that it keeps in turn. The next frame clears the
-    // window anyway.
+    // drew with, deleted or not, until it takes that batch up again; and it takes up the first batch that is done. A
+    // batch taken only while the ones before it were still being rasterised, as when a frame draws into a copy and
+    // goes on at once, so keeps its textures until a frame gets that far ahead again, which may be many screens later:
+    // the large pictures of one pricing game stayed, deleted, beside the next visit's own copies of them. So the window
+    // is first given a quad over all of it, which keeps the first batch busy for a while, and then a few clears of one
+    // pixel, each flushed: each finds the batches before it still being rasterised and takes up the next, which lets go
+    // of what it held. What the window shows has been swapped out already, and the next frame covers all of it.
     constexpr std::int64_t k_worthLettingGo = std::int64_t{4} << 20;
-    constexpr int k_batchesKept = 3;
+    constexpr int k_batchesKept = 8;
     if (!m_context->hasWindow() || !m_releaseQueue->haveTexturesGone(k_worthLettingGo))
         return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const FSize window = m_window->clientSize();
+    const auto [width, height] = window;
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    const FlatVertex corner[] = {{{0, 0}, {}, 0xFF000000},
+                                 {{static_cast<float>(width), 0}, {}, 0xFF000000},
+                                 {{0, static_cast<float>(height)}, {}, 0xFF000000},
+                                 {{static_cast<float>(width), static_cast<float>(height)}, {}, 0xFF000000}};
+    const std::array quad{corner[0], corner[1], corner[2], corner[2], corner[1], corner[3]};
+    glBindVertexArray(m_flatArray);
+    glBindBuffer(GL_ARRAY_BUFFER, m_flatBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad.data(), GL_STREAM_DRAW);
+    flatProgram(false, GlProgram::k_evenTint).useFlat(window);
+    glDisable(GL_BLEND);
+    glDrawArrays(GL_TRIANGLES, 0, quad.size());
+    glEnable(GL_BLEND);
+    glFlush();
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 1, 1);
     for (int batch = 0; batch < k_batchesKept; ++batch) {
