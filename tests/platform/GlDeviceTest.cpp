@@ -620,6 +620,9 @@ TEST(GlDevice, LetsTheDriverGoOfDeletedTexturesAndShowsTheSameFrames)
 // in such a batch must still be let go of once it is deleted, before the next frame.
 TEST(GlDevice, LetsTheDriverGoOfADeletedTextureThatABatchTakenAheadDrewWith)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "A sanitizer's allocator holds what is freed, so the resident size tells nothing of the driver";
+#endif
     WindowDevice fixture;
     auto& device = *fixture.device;
     device.beginFrame();
