@@ -1139,14 +1139,8 @@ void GlDevice::letGoOfDeletedTextures()
                                  {{static_cast<float>(width), 0}, {}, 0xFF000000},
                                  {{0, static_cast<float>(height)}, {}, 0xFF000000},
                                  {{static_cast<float>(width), static_cast<float>(height)}, {}, 0xFF000000}};
-    const std::array quad{corner[0], corner[1], corner[2], corner[2], corner[1], corner[3]};
-    glBindVertexArray(m_flatArray);
-    glBindBuffer(GL_ARRAY_BUFFER, m_flatBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad.data(), GL_STREAM_DRAW);
-    flatProgram(false, GlProgram::k_evenTint).useFlat(window);
-    glDisable(GL_BLEND);
-    glDrawArrays(GL_TRIANGLES, 0, quad.size());
-    glEnable(GL_BLEND);
+    drawQuad(std::array{corner[0], corner[1], corner[2], corner[2], corner[1], corner[3]},
+             flatProgram(false, GlProgram::k_evenTint), window);
     glFlush();
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 1, 1);
@@ -1186,16 +1180,21 @@ void GlDevice::drawPicture(GLuint picture, const FRect& part, GLuint sampler, Pi
     const std::array quad{corner(part.left, part.bottom),  corner(part.right, part.bottom),
                           corner(part.left, part.top),     corner(part.left, part.top),
                           corner(part.right, part.bottom), corner(part.right, part.top)};
-    glBindVertexArray(m_flatArray);
-    glBindBuffer(GL_ARRAY_BUFFER, m_flatBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad.data(), GL_STREAM_DRAW);
-    flatProgram(true, GlProgram::k_untinted).useFlat(m_pictureSize);
     glBindTexture(GL_TEXTURE_2D, picture);
     glBindSampler(0, sampler);
+    drawQuad(quad, flatProgram(true, GlProgram::k_untinted), m_pictureSize);
+    glBindSampler(0, 0);
+}
+
+void GlDevice::drawQuad(std::span<const FlatVertex, 6> quad, const GlProgram& program, FSize size)
+{
+    glBindVertexArray(m_flatArray);
+    glBindBuffer(GL_ARRAY_BUFFER, m_flatBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quad.size_bytes()), quad.data(), GL_STREAM_DRAW);
+    program.useFlat(size);
     glDisable(GL_BLEND);
     glDrawArrays(GL_TRIANGLES, 0, quad.size());
     glEnable(GL_BLEND);
-    glBindSampler(0, 0);
 }
 
 Picture GlDevice::readPicture()

@@ -107,6 +107,8 @@ private:
     /// Draws that part of a picture of the picture's size where it lies in the picture, unblended, through `sampler`
     /// (0 for the texture's own filter).
     void drawPicture(GLuint picture, const FRect& part, GLuint sampler, PictureRows rows = PictureRows::k_bottomFirst);
+    /// Draws the two triangles of `quad` into what is bound, unblended, by `program` for a picture of `size`.
+    void drawQuad(std::span<const FlatVertex, 6> quad, const GlProgram& program, FSize size);
     /// Clears the colour of the picture bound, where the frame has put that off and nothing has covered it since.
     void drawOwedClear();
     /// Binds what the frame is drawn into, the window or the target.
