@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 using namespace platform;
@@ -66,6 +67,27 @@ struct OffscreenDevice {
     HeadlessWindow window;
     const std::unique_ptr<DrawingDevice> device = makeOffscreenDevice(4);
 };
+
+/// For what must hold on both: in a window, and offscreen at the samples that the robot draws with.
+class EveryDevice : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam())
+            m_offscreen.emplace();
+        else
+            m_window.emplace();
+    }
+    DrawingDevice& device() { return GetParam() ? *m_offscreen->device : *m_window->device; }
+
+private:
+    std::optional<WindowDevice> m_window;
+    std::optional<OffscreenDevice> m_offscreen;
+};
+
+INSTANTIATE_TEST_SUITE_P(GlDevice, EveryDevice, testing::Bool(), [](const testing::TestParamInfo<bool>& param) {
+    return param.param ? "OffscreenWithSamples" : "InAWindow";
+});
 
 } // namespace
 
@@ -385,17 +407,9 @@ void expectViewsLeftOutUnderOpaque2D(DrawingDevice& device)
 
 } // namespace
 
-TEST(GlDevice, LeavesViewsOutUnderOpaque2DAndGivesLaterMeshesTheirDepth)
+TEST_P(EveryDevice, LeavesViewsOutUnderOpaque2DAndGivesLaterMeshesTheirDepth)
 {
-    WindowDevice fixture;
-    expectViewsLeftOutUnderOpaque2D(*fixture.device);
-}
-
-// The same offscreen, at the four samples a pixel that the robot draws with.
-TEST(GlDevice, LeavesViewsOutUnderOpaque2DOffscreenWithSamples)
-{
-    OffscreenDevice fixture;
-    expectViewsLeftOutUnderOpaque2D(*fixture.device);
+    expectViewsLeftOutUnderOpaque2D(device());
 }
 
 // A frame's clear waits until something draws, and a copy put back over the whole picture takes the place of all that
@@ -476,17 +490,9 @@ void expectCopiesPutBackOverNoClear(DrawingDevice& device)
 
 } // namespace
 
-TEST(GlDevice, PutsACopyBackOverTheWholePictureInPlaceOfTheClear)
+TEST_P(EveryDevice, PutsACopyBackOverTheWholePictureInPlaceOfTheClear)
 {
-    WindowDevice fixture;
-    expectCopiesPutBackOverNoClear(*fixture.device);
-}
-
-// The same offscreen, at the four samples a pixel that the robot draws with.
-TEST(GlDevice, PutsACopyBackOverTheWholePictureInPlaceOfTheClearOffscreenWithSamples)
-{
-    OffscreenDevice fixture;
-    expectCopiesPutBackOverNoClear(*fixture.device);
+    expectCopiesPutBackOverNoClear(device());
 }
 
 // A mesh whose vertices change after it was drawn, as a skinned figure's do between two views, was drawn with the old
