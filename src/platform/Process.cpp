@@ -10,17 +10,33 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
+#include <array>
+#include <charconv>
 
 namespace platform {
 
-MemoryUse residentMemory()
+std::int64_t residentBytes()
 {
+    // Opened once: each open looks the path up again through the process's own folder, which costs several times
+    // the read, and a read from the start makes the figures anew.
+    static const Descriptor statm(open("/proc/self/statm", O_RDONLY | O_CLOEXEC));
+    std::array<char, 128> text{};
+    const ssize_t length = statm ? pread(statm.get(), text.data(), text.size(), 0) : -1;
+    if (length <= 0)
+        return 0;
+    const char* const end = text.data() + length;
     std::int64_t totalPages = 0;
     std::int64_t residentPages = 0;
-    std::ifstream("/proc/self/statm") >> totalPages >> residentPages;
-    const std::int64_t current = residentPages * sysconf(_SC_PAGESIZE);
+    const auto total = std::from_chars(text.data(), end, totalPages);
+    if (total.ec != std::errc{} || total.ptr == end)
+        return 0;
+    std::from_chars(total.ptr + 1, end, residentPages);
+    return residentPages * sysconf(_SC_PAGESIZE);
+}
 
+MemoryUse residentMemory()
+{
+    const std::int64_t current = residentBytes();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return {current, std::max<std::int64_t>(current, usage.ru_maxrss * 1024)};

@@ -12,8 +12,11 @@ struct MemoryUse {
     std::int64_t peak = 0;
 };
 
-/// The bytes that this process has in RAM.
+/// The bytes that this process has in RAM, now and at its most.
 MemoryUse residentMemory();
+
+/// The bytes that this process has in RAM now, as `residentMemory().current`, for a caller that asks every frame.
+std::int64_t residentBytes();
 
 /// From now on all threads allocate from one heap. A coming screen's pictures are decoded on several threads, and with
 /// a heap each, every one of them kept room for the largest share of pictures that it had ever decoded. Blocks of 1 MiB

@@ -224,7 +224,7 @@ void FApplication::updateScreen(FScreen& screen, int elapsedMs)
         // Its first frame has made the textures that its pictures' pixels were let go for, and freed those of the
         // screen before: room that the heap would otherwise keep resident for as long as the screen is up.
         platform::returnFreeHeap();
-        m_residentSinceReturn = platform::residentMemory().current;
+        m_residentSinceReturn = platform::residentBytes();
         m_framesWeighed = m_framesDrawn;
         screen.onShown();
         screen.m_shown = true;
@@ -239,11 +239,11 @@ void FApplication::returnFreeHeapIfGrown()
     const int frames = m_framesDrawn;
     if (std::exchange(m_framesWeighed, frames) == frames)
         return;
-    const std::int64_t resident = platform::residentMemory().current;
+    const std::int64_t resident = platform::residentBytes();
     m_residentSinceReturn = std::min(m_residentSinceReturn, resident);
     if (resident - m_residentSinceReturn >= k_residentGrowthToReturn) {
         platform::returnFreeHeap();
-        m_residentSinceReturn = platform::residentMemory().current;
+        m_residentSinceReturn = platform::residentBytes();
     }
 }
 
