@@ -6,6 +6,8 @@
 #include "framework/core/Hash.h"
 #include "support/Failures.h"
 
+#include <random>
+
 namespace {
 
 using enum AGController::PlayMode;
@@ -119,6 +121,57 @@ TEST(Skinning, VerticesFollowTheirBones)
         EXPECT_LT(length(pool.points()[i].position - wanted[i].position), k_close) << i;
         EXPECT_LT(length(pool.points()[i].normal - wanted[i].normal), k_close) << i;
     }
+}
+
+/// Over a figure's worth of points, with zeros of both signs among the normals, every bit as the plain loop gives it.
+TEST(Skinning, TheWideWayKeepsEveryBit)
+{
+    if (AGVertexBuffer::fastestWay() != AGVertexBuffer::Way::k_wide)
+        GTEST_SKIP() << "The processor has no wide way";
+    EngineRig rig;
+    std::mt19937 random(7);
+    const auto between = [&](float low, float high) { return std::uniform_real_distribution(low, high)(random); };
+    SkeletonFile rig32;
+    for (std::uint16_t bone = 0; bone < 32; ++bone)
+        rig32.bones.push_back({bone, {}, static_cast<std::uint16_t>(bone / 2)});
+    const auto skeleton = rig.make<AGSkin>("many.skl", rig32);
+    for (std::size_t bone = 0; bone < 32; ++bone) {
+        const FVector3 axis = normalize({between(-1, 1), between(-1, 1), between(0.1f, 1)});
+        const float half = between(-1.5f, 1.5f);
+        skeleton->setPose(bone,
+                          {{axis.x * std::sin(half), axis.y * std::sin(half), axis.z * std::sin(half), std::cos(half)},
+                           {between(-20, 20), between(-20, 20), between(-20, 20)}});
+    }
+    skeleton->update(0);
+
+    ModelFile figure;
+    for (std::uint16_t i = 0; i < 6000; ++i) {
+        figure.positions.push_back({between(-90, 90), between(0, 180), between(-30, 30)});
+        const float zero = i % 2 ? -0.0f : 0.0f;
+        figure.normals.push_back(i % 5 == 0 ? FVector3{zero, zero, zero}
+                                            : FVector3{between(-1, 1), i % 3 ? between(-1, 1) : zero, between(-1, 1)});
+        const auto bone = [&] { return static_cast<std::uint16_t>(random() % 32); };
+        const float first = between(0, 1), second = between(0, 1 - first);
+        if (i % 7 != 0)
+            figure.skin.push_back({i,
+                                   static_cast<std::uint16_t>(1 + i % 3),
+                                   {bone(), bone(), bone()},
+                                   {first, second, 1 - first - second}});
+    }
+    AGVertexBuffer plain(figure), wide(figure);
+    plain.skin(*skeleton, AGVertexBuffer::Way::k_plain);
+    wide.skin(*skeleton, AGVertexBuffer::Way::k_wide);
+
+    const auto bits = [](const FVector3& v) {
+        return std::array{std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
+                          std::bit_cast<std::uint32_t>(v.z)};
+    };
+    for (std::size_t i = 0; i < figure.positions.size(); ++i) {
+        ASSERT_EQ(bits(wide.points()[i].position), bits(plain.points()[i].position)) << i;
+        ASSERT_EQ(bits(wide.points()[i].normal), bits(plain.points()[i].normal)) << i;
+    }
+    EXPECT_EQ(bits(wide.bounds().first), bits(plain.bounds().first));
+    EXPECT_EQ(bits(wide.bounds().second), bits(plain.bounds().second));
 }
 
 class AvatarLayers : public testing::Test {

@@ -20,8 +20,16 @@ public:
     bool hasSkin() const { return !m_records.empty(); }
     std::size_t bonesNeeded() const { return m_bonesNeeded; }
 
+    /// How `skin` goes about it. Both ways give the same bits.
+    enum class Way {
+        k_plain,
+        k_wide, ///< Eight floats at a time, where the processor can.
+    };
+    /// The wide way where the processor has the instructions for it.
+    static Way fastestWay();
+
     /// Points that no record names stay where they were modelled. The skeleton must have the bones needed.
-    void skin(const AGSkin& skeleton);
+    void skin(const AGSkin& skeleton, Way way = fastestWay());
     /// As last skinned.
     const std::vector<Point>& points() const { return m_points; }
     /// The lowest and the highest corner of a box that holds all the points, as last skinned.
