@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -65,6 +66,9 @@ public:
 
     /// Replaces all the vertices with as many new ones.
     virtual void rewrite(std::span<const MeshVertex> vertices) = 0;
+    /// Has `write` give each vertex a new position and normal where the mesh keeps them, and nothing else: the
+    /// texture coordinates and colours stay as they were. What it is handed may not be read.
+    virtual void rewritePositions(const std::function<void(std::span<MeshVertex>)>& write) = 0;
 };
 
 /// One light, in the camera's space. It is computed at the vertices.

@@ -523,6 +523,38 @@ TEST(GlDevice, DrawsAMeshWithTheVerticesThatItHadWhenItWasDrawn)
     EXPECT_EQ(at(picture, {520, 300}), 0xFF20C040);
 }
 
+// Moved in the storage that it has, as a skinned figure's meshes are, a mesh keeps its colours, and a draw of it from
+// before, which may still be held, shows it where it was.
+TEST(GlDevice, MovesAMeshInPlaceAndKeepsTheRestOfItsVertices)
+{
+    WindowDevice fixture;
+    auto& device = fixture.device;
+    const auto corner = [](float x, float y) { return MeshVertex{.position = {x, y, 0.5f}, .color = 0xFF2040C0}; };
+    const std::array vertices{corner(-0.8f, -0.2f), corner(-0.4f, -0.2f), corner(-0.4f, 0.2f), corner(-0.8f, 0.2f)};
+    const std::array<std::uint16_t, 12> indices{0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
+    const auto mesh = device->createMesh(vertices, indices);
+    ASSERT_TRUE(mesh);
+
+    device->beginFrame();
+    device->setViewport({200, 100, 600, 500});
+    device->clearDepth();
+    device->drawMesh(*mesh, {.modelView = k_identity, .projection = k_identity});
+    mesh->rewritePositions([&](std::span<MeshVertex> moved) {
+        ASSERT_EQ(moved.size(), vertices.size());
+        for (std::size_t i = 0; i < moved.size(); ++i) {
+            const auto [x, y, z] = vertices[i].position;
+            moved[i].position = {x + 1.2f, y, z};
+            moved[i].normal = {0, 0, -1};
+        }
+    });
+    device->drawMesh(*mesh, {.modelView = k_identity, .projection = k_identity});
+    const Picture picture = device->readPicture();
+    device->present();
+    EXPECT_EQ(at(picture, {280, 300}), 0xFF2040C0);
+    EXPECT_EQ(at(picture, {520, 300}), 0xFF2040C0);
+    EXPECT_EQ(at(picture, {400, 300}), 0xFF000000);
+}
+
 // A held draw keeps its light and texture as they were when it was asked for, though the caller's light changes and
 // the next draw binds another texture: the frame is the same as one whose draws went out at once.
 TEST(GlDevice, AHeldDrawKeepsItsLightAndTexture)

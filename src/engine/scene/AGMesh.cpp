@@ -37,8 +37,14 @@ void AGMesh::updateSkinnedVertices(const AGVertexBuffer& pool)
 {
     if (!m_buffers)
         return;
-    gatherPoints(pool);
-    m_buffers->rewrite(m_vertices);
+    // Straight into the device's storage: the texture coordinates and colours there never change.
+    m_buffers->rewritePositions([&](std::span<platform::MeshVertex> vertices) {
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            const AGVertexBuffer::Point& point = pool.points()[m_pointIndices[i]];
+            vertices[i].position = toDevice(point.position);
+            vertices[i].normal = toDevice(point.normal);
+        }
+    });
 }
 
 AGTexture* AGMesh::texture() const

@@ -19,6 +19,7 @@ GlMesh::GlMesh(std::shared_ptr<GlReleaseQueue> queue, std::shared_ptr<const GlMe
     : m_queue(std::move(queue)),
       m_changing(std::move(changing)),
       m_indexCount(static_cast<GLsizei>(indices.size())),
+      m_vertexCount(vertices.size()),
       m_opaqueColors(areOpaque(vertices))
 {
     glGenVertexArrays(1, &m_objects.vertexArray);
@@ -62,10 +63,36 @@ void GlMesh::rewrite(std::span<const MeshVertex> vertices)
         vertices = vertices.first(std::min(vertices.size(), m_capacity) / 3 * 3);
         m_indexCount = static_cast<GLsizei>(vertices.size());
     }
+    m_vertexCount = vertices.size();
+    m_changes = true;
     m_opaqueColors = areOpaque(vertices);
     // New storage, so that there is no waiting for a draw that still reads the old.
     glBindBuffer(GL_ARRAY_BUFFER, m_objects.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, std::ssize(std::as_bytes(vertices)), vertices.data(), GL_STREAM_DRAW);
+}
+
+void GlMesh::rewritePositions(const std::function<void(std::span<MeshVertex>)>& write)
+{
+    if (m_queue->isClosed() || m_vertexCount == 0)
+        return;
+    if (*m_changing)
+        (*m_changing)(m_objects.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, m_objects.vertexBuffer);
+    const auto bytes = static_cast<GLsizeiptr>(m_vertexCount * sizeof(MeshVertex));
+    if (!m_changes) {
+        // Made for vertices that stay, the buffer is made again for ones that change, as a rewrite does: the driver
+        // writes out a warning, whether or not anyone reads it, each time that such a buffer is mapped for writing.
+        std::vector<MeshVertex> vertices(m_vertexCount);
+        glGetBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+        glBufferData(GL_ARRAY_BUFFER, bytes, vertices.data(), GL_STREAM_DRAW);
+        m_changes = true;
+    }
+    // The map keeps the rest of each vertex, since it does not give up the buffer's contents; and a driver that draws
+    // from the vertices by the time a draw returns, as the software one does, need not wait for it.
+    if (void* storage = glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_WRITE_BIT)) {
+        write({static_cast<MeshVertex*>(storage), m_vertexCount});
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+    }
 }
 
 void GlMesh::draw(const Call& call)

@@ -22,6 +22,8 @@ public:
 
     /// An indexed mesh keeps its count; one of separate triangles draws the new vertices, up to its capacity.
     void rewrite(std::span<const MeshVertex> vertices) override;
+    /// In the storage that the buffer has, which the driver need neither allocate nor copy into.
+    void rewritePositions(const std::function<void(std::span<MeshVertex>)>& write) override;
     /// What drawing the mesh as it stands takes, once the program and the state are in force.
     struct Call {
         GLuint vertexArray = 0;
@@ -39,6 +41,9 @@ private:
     std::shared_ptr<const GlMeshChanging> m_changing;
     GlObjects m_objects;
     GLsizei m_indexCount;
+    std::size_t m_vertexCount = 0;
+    /// Whether its vertex buffer is one for vertices that change.
+    bool m_changes = false;
     /// Of separate triangles, which have no index buffer.
     bool m_streaming = false;
     std::size_t m_capacity = 0;

@@ -18,6 +18,10 @@ public:
     {
         this->vertices.assign(vertices.begin(), vertices.end());
     }
+    void rewritePositions(const std::function<void(std::span<platform::MeshVertex>)>& write) override
+    {
+        write(vertices);
+    }
     std::vector<platform::MeshVertex> vertices;
 };
 
