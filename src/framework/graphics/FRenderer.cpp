@@ -114,7 +114,7 @@ void FRenderer::drawImage(const FHandle<FPixmap>& image, const FRect& source, FP
         return;
     FPixmap& root = image->rootPixmap();
     const std::lock_guard lock(root.mutex());
-    const PixelRecord& pixels = root.pixelLayout();
+    const PixelRecord& pixels = root.rootPixelRecord();
 
     // A trimmed image stores less than it is asked for. What it does store moves when the image is flipped.
     const FRect part = source.intersected(pixels.storedArea());
@@ -182,10 +182,17 @@ const platform::Texture* FRenderer::textureOf(FPixmap& root)
     if (!m_device)
         return nullptr;
     const std::lock_guard lock(root.mutex());
-    const FHandle<FMaterial> material = FMaterial::of(root);
+    // Most draws find the material made and listed: they copy no handle and walk the pixmap's chain no further.
+    if (!root.material())
+        FMaterial::of(root);
+    const FHandle<FMaterial>& material = root.material();
     if (!material)
         return nullptr;
-    m_drawn[material.get()] = {material, m_frames};
+    Drawn& drawn = m_drawn[material.get()];
+    drawn.frame = m_frames;
+    // A new entry, or one left by a material that died where this one now lives.
+    if (drawn.material.expired())
+        drawn.material = material;
     return material->texture(*m_device, root);
 }
 

@@ -191,6 +191,9 @@ void FPixmap::decodeAgain()
 
 std::optional<FSize> FPixmap::sizeBeforeDecoding()
 {
+    // Asked for each picture that a frame draws: one that is decoded answers without a look at its file.
+    if (isReady())
+        return std::nullopt;
     const std::lock_guard lock(mutex());
     const FFileHandle source = file();
     if (isReady() || !source || loader() != &service<FPngModule>())
