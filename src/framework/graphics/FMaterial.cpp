@@ -24,12 +24,16 @@ platform::TextureImage imageOf(const PixelRecord& pixels)
 
 const platform::Texture* FMaterial::texture(platform::DrawingDevice& device, FPixmap& root)
 {
+    // Asked by every draw of the pixmap, which nearly always finds it made.
+    if (const platform::Texture* made = m_made.load(std::memory_order_acquire))
+        return made;
     const std::lock_guard lock(m_mutex);
     if (!m_texture) {
         m_texture = device.createTexture(imageOf(root.pixelData()));
         if (m_texture)
             root.letPixelsGo();
     }
+    m_made.store(m_texture.get(), std::memory_order_release);
     return m_texture.get();
 }
 
@@ -41,6 +45,7 @@ void FMaterial::prepareTexture(platform::DrawingDevice& device, FPixmap& root)
         if (m_texture)
             root.letPixelsGo();
     }
+    m_made.store(m_texture.get(), std::memory_order_release);
 }
 
 bool FMaterial::hasTexture() const
@@ -52,5 +57,6 @@ bool FMaterial::hasTexture() const
 void FMaterial::releaseTexture()
 {
     const std::lock_guard lock(m_mutex);
+    m_made.store(nullptr, std::memory_order_release);
     m_texture.reset();
 }

@@ -3,6 +3,7 @@
 #include "framework/core/FHandle.h"
 #include "platform/DrawingDevice.h"
 
+#include <atomic>
 #include <mutex>
 
 class FPixmap;
@@ -29,4 +30,6 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::unique_ptr<platform::Texture> m_texture;
+    /// The texture once made, for the draws that find it without the mutex.
+    std::atomic<const platform::Texture*> m_made = nullptr;
 };

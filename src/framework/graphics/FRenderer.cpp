@@ -155,7 +155,12 @@ void FRenderer::drawText(FFont& font, const FTextLayout& layout, FPointF origin,
     if (m_unloaded)
         return;
     const FHandle<FPixmap> atlas = font.atlas();
-    const platform::Texture* texture = atlas ? textureOf(atlas->rootPixmap()) : nullptr;
+    const platform::Texture* texture = nullptr;
+    if (atlas) {
+        FPixmap& root = atlas->rootPixmap();
+        const std::lock_guard lock(root.mutex());
+        texture = textureOf(root);
+    }
     if (!texture)
         return;
     const PixelRecord& pixels = atlas->pixelLayout();
@@ -181,11 +186,10 @@ const platform::Texture* FRenderer::textureOf(FPixmap& root)
 {
     if (!m_device)
         return nullptr;
-    const std::lock_guard lock(root.mutex());
     // Most draws find the material made and listed: they copy no handle and walk the pixmap's chain no further.
-    if (!root.material())
-        FMaterial::of(root);
     const FHandle<FMaterial>& material = root.material();
+    if (!material)
+        FMaterial::of(root); // Which sets the handle that `material` refers to.
     if (!material)
         return nullptr;
     Drawn& drawn = m_drawn[material.get()];

@@ -104,6 +104,7 @@ public:
 private:
     /// True when the image is only to be noted.
     bool noteUnloaded(const FHandle<FPixmap>& image);
+    /// With the root held locked.
     const platform::Texture* textureOf(FPixmap& root);
     void drawPolygon(const FClipPolygon& outline, FColor color, const platform::Texture* texture = nullptr,
                      const FMatrix3& toTexture = {});
