@@ -230,13 +230,12 @@ bool FlatPass::isHidden(const FRect& tiles) const
     return true;
 }
 
-/// Also notes whether the quad hides that tile from here on.
-AlphaMap::Cover FlatPass::coverOfTile(const Piece& piece, const Quad& quad, FPoint tile)
+/// Of `part`, what lies of the quad in the tile. Also notes whether the quad hides that tile from here on.
+AlphaMap::Cover FlatPass::coverOfTile(const Piece& piece, const Quad& quad, const Quad& part, FPoint tile)
 {
     std::uint8_t& hidden = m_hiddenTiles[tile.y * m_tiles.width + tile.x];
     if (hidden)
         return AlphaMap::k_clear;
-    const Quad part = quad.within(FRect::at(tile, {1, 1}));
     AlphaMap::Cover cover = piece.alpha           ? piece.alpha->between(part.low.uv, part.high.uv)
                             : piece.state.texture ? AlphaMap::k_mixed
                                                   : AlphaMap::k_opaque;
@@ -251,9 +250,20 @@ void FlatPass::cutUp(const Piece& piece, const Quad& quad, const FRect& tiles)
     // Runs of like tiles; one that lies right under its twin makes that taller.
     std::vector<std::pair<FRect, AlphaMap::Cover>> runs;
     std::vector<AlphaMap::Cover> row(tiles.width());
+    // `Quad::at` places a point's two ways apart, so the tiles' edges are placed once a column and once a row, and
+    // each tile's part is put together from them as `Quad::within` would have placed it.
+    std::vector<FlatVertex> columns(tiles.width() + 1), rows(tiles.height() + 1);
+    for (int x = 0; x <= tiles.width(); ++x)
+        columns[x] = quad.at(cornerOf({tiles.left + x, tiles.top}));
+    for (int y = 0; y <= tiles.height(); ++y)
+        rows[y] = quad.at(cornerOf({tiles.left, tiles.top + y}));
+    const auto edgesAt = [&](int x, int y) {
+        return FlatVertex{{columns[x].position.x, rows[y].position.y}, {columns[x].uv.x, rows[y].uv.y}, quad.low.color};
+    };
     for (int y = tiles.top; y < tiles.bottom; ++y) {
+        const int down = y - tiles.top;
         for (int x = 0; x < tiles.width(); ++x)
-            row[x] = coverOfTile(piece, quad, {tiles.left + x, y});
+            row[x] = coverOfTile(piece, quad, {edgesAt(x, down), edgesAt(x + 1, down + 1)}, {tiles.left + x, y});
         for (int x = 0, end = 0; x < tiles.width(); x = end) {
             while (end < tiles.width() && row[end] == row[x])
                 ++end;

@@ -71,7 +71,7 @@ private:
     FRect tilesUnder(std::span<const FlatVertex> vertices) const;
     bool isHidden(const FRect& tiles) const;
     void cutUp(const Piece& piece, const Quad& quad, const FRect& tiles);
-    AlphaMap::Cover coverOfTile(const Piece& piece, const Quad& quad, FPoint tile);
+    AlphaMap::Cover coverOfTile(const Piece& piece, const Quad& quad, const Quad& part, FPoint tile);
     void emit(std::span<const FlatVertex> vertices, const State& state);
     void joinApart();
 
