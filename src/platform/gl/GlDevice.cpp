@@ -786,16 +786,33 @@ void GlDevice::drawMesh(const Mesh& mesh, const MeshState& state)
     drawNow(draw, draw.clip);
 }
 
-void GlDevice::drawNow(const MeshDraw& draw, const FRect& clip)
+void GlDevice::drawNow(const MeshDraw& draw, const FRect& clip, const MeshDraw* before, const FRect& clipBefore)
 {
+    if (m_clearOwed)
+        before = nullptr;
     drawOwedClear();
-    applyMeshState(draw.viewport, clip);
+    if (!before) {
+        applyMeshState(draw.viewport, clip);
+    } else {
+        if (draw.viewport != before->viewport) {
+            const FRect area = fromBottom(draw.viewport);
+            glViewport(area.left, area.top, area.width(), area.height());
+        }
+        if (clip != clipBefore) {
+            clip.isEmpty() ? glDisable(GL_SCISSOR_TEST) : glEnable(GL_SCISSOR_TEST);
+            if (!clip.isEmpty())
+                glScissor(clip.left, clip.top, clip.width(), clip.height());
+        }
+    }
     MeshState state = draw.state;
     state.light = draw.light ? &*draw.light : nullptr;
-    draw.program->useMesh(state);
-    glBindTexture(GL_TEXTURE_2D, draw.texture);
-    draw.opaque ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
-    setBlend(state.blend);
+    draw.program->useMesh(state, before && before->program == draw.program);
+    if (!before || draw.texture != before->texture)
+        glBindTexture(GL_TEXTURE_2D, draw.texture);
+    if (!before || draw.opaque != before->opaque)
+        draw.opaque ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
+    if (!before || state.blend != before->state.blend)
+        setBlend(state.blend);
     GlMesh::draw(draw.call);
 }
 
@@ -821,8 +838,10 @@ void GlDevice::drawHeld()
         const bool leavesOut = !parts.empty() && !view.draws.empty();
         if (leavesOut)
             clearDepthOf(parts, 0);
-        for (const MeshDraw& draw : view.draws)
-            drawNow(draw, draw.clip);
+        for (std::size_t j = 0; j < view.draws.size(); ++j) {
+            const MeshDraw* before = j > 0 ? &view.draws[j - 1] : nullptr;
+            drawNow(view.draws[j], view.draws[j].clip, before, before ? before->clip : FRect{});
+        }
         if (leavesOut)
             m_owed.push_back({parts, std::move(view.draws)});
         if (!view.vertices.empty()) {
@@ -844,11 +863,16 @@ void GlDevice::settleDepth()
         clearDepthOf(parts, 1);
         // Drawn again over the same clear, the meshes give each pixel the depth that they gave it before, so only
         // those parts need be drawn, and a part that two share comes out the same.
+        const MeshDraw* before = nullptr;
+        FRect clipBefore;
         for (const MeshDraw& draw : draws)
             for (const FRect& part : parts) {
                 const FRect area = fromBottom(part);
-                if (const FRect clip = draw.clip.isEmpty() ? area : area.intersected(draw.clip); !clip.isEmpty())
-                    drawNow(draw, clip);
+                if (const FRect clip = draw.clip.isEmpty() ? area : area.intersected(draw.clip); !clip.isEmpty()) {
+                    drawNow(draw, clip, before, clipBefore);
+                    before = &draw;
+                    clipBefore = clip;
+                }
             }
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

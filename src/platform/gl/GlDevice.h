@@ -129,8 +129,10 @@ private:
     };
     /// Sets the viewport, the clip (in the driver's rows, empty for none), the depth test and culling for a mesh.
     void applyMeshState(const FRect& viewport, const FRect& clip);
-    /// With its state, and that clip.
-    void drawNow(const MeshDraw& draw, const FRect& clip);
+    /// With its state, and that clip. In a run of mesh draws with nothing else given the driver between them, each
+    /// after the first sets only the state in which it differs from the one `before` it, drawn with `clipBefore`.
+    void drawNow(const MeshDraw& draw, const FRect& clip, const MeshDraw* before = nullptr,
+                 const FRect& clipBefore = {});
     /// The opaque 2D drawn over a view hides what the view draws there, and in software every pixel shaded costs. So
     /// from the clear of a view's depth, its meshes are held, and the 2D over them and the views after them, until
     /// something needs the picture or its depth: the pixels that a later 2D covers opaque are then given the depth of

@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <stdexcept>
@@ -118,9 +120,9 @@ void describeAttribute(Attribute attribute, GLint size, GLsizei stride, std::siz
                           reinterpret_cast<const void*>(offset)); // NOLINT(performance-no-int-to-ptr)
 }
 
-void setProduct(GLint uniform, const Float3& a, const Float3& b)
+Float3 productOf(const Float3& a, const Float3& b)
 {
-    glUniform3f(uniform, a[0] * b[0], a[1] * b[1], a[2] * b[2]);
+    return {a[0] * b[0], a[1] * b[1], a[2] * b[2]};
 }
 
 } // namespace
@@ -161,9 +163,26 @@ GlProgram::GlProgram(Geometry geometry, bool textured, bool opaque, Tint tint) :
         throw std::runtime_error("The shader does not link");
 
     const auto find = [this](const char* name) { return glGetUniformLocation(m_name, name); };
-    m_uniforms = {find("pixelScale"),       find("modelView"),    find("projection"),    find("sphereMap"),
-                  find("textureAlphaOnly"), find("lightKind"),    find("lightPosition"), find("lightDirection"),
-                  find("lightReach"),       find("sceneAmbient"), find("ambient"),       find("diffuse")};
+    m_uniforms = {find("pixelScale"),         {find("modelView")},    {find("projection")},    {find("sphereMap")},
+                  {find("textureAlphaOnly")}, {find("lightKind")},    {find("lightPosition")}, {find("lightDirection")},
+                  {find("lightReach")},       {find("sceneAmbient")}, {find("ambient")},       {find("diffuse")}};
+}
+
+bool GlProgram::Uniform::changesTo(std::span<const float> values) const
+{
+    std::array<std::uint32_t, 16> bits{};
+    std::ranges::transform(values, bits.begin(), [](float value) { return std::bit_cast<std::uint32_t>(value); });
+    if (isSet && bits == held)
+        return false;
+    held = bits;
+    isSet = true;
+    return true;
+}
+
+bool GlProgram::Uniform::changesTo(int value) const
+{
+    const float bits = std::bit_cast<float>(value);
+    return changesTo(std::span(&bits, 1));
 }
 
 void GlProgram::describeVertices(Geometry geometry)
@@ -187,30 +206,47 @@ void GlProgram::useFlat(FSize picture) const
                 -2.0f / static_cast<float>(picture.height));
 }
 
-void GlProgram::useMesh(const MeshState& state) const
+void GlProgram::useMesh(const MeshState& state, bool inUse) const
 {
-    glUseProgram(m_name);
-    glUniformMatrix4fv(m_uniforms.modelView, 1, GL_FALSE, state.modelView.data());
-    glUniformMatrix4fv(m_uniforms.projection, 1, GL_FALSE, state.projection.data());
-    glUniform1i(m_uniforms.sphereMap, state.sphereMap);
-    glUniform1i(m_uniforms.textureAlphaOnly, state.textureAlphaOnly);
-    glUniform1i(m_uniforms.lightKind, state.light ? state.light->kind : k_noLight);
+    if (!inUse)
+        glUseProgram(m_name);
+    const auto setMatrix = [](const Uniform& uniform, const Matrix& values) {
+        if (uniform.changesTo(values))
+            glUniformMatrix4fv(uniform.location, 1, GL_FALSE, values.data());
+    };
+    const auto setInteger = [](const Uniform& uniform, int value) {
+        if (uniform.changesTo(value))
+            glUniform1i(uniform.location, value);
+    };
+    setMatrix(m_uniforms.modelView, state.modelView);
+    setMatrix(m_uniforms.projection, state.projection);
+    setInteger(m_uniforms.sphereMap, state.sphereMap);
+    setInteger(m_uniforms.textureAlphaOnly, state.textureAlphaOnly);
+    setInteger(m_uniforms.lightKind, state.light ? state.light->kind : k_noLight);
     if (state.light)
         setLight(*state.light, state);
 }
 
 void GlProgram::setLight(const Light& light, const MeshState& state) const
 {
+    const auto set3 = [](const Uniform& uniform, const Float3& values) {
+        if (uniform.changesTo(values))
+            glUniform3fv(uniform.location, 1, values.data());
+    };
+    const auto set4 = [](const Uniform& uniform, const std::array<float, 4>& values) {
+        if (uniform.changesTo(values))
+            glUniform4fv(uniform.location, 1, values.data());
+    };
     const auto [x, y, z] = light.direction;
     const float length = std::max(std::hypot(x, y, z), 1e-6f);
-    glUniform3f(m_uniforms.lightDirection, x / length, y / length, z / length);
-    glUniform3fv(m_uniforms.lightPosition, 1, light.position.data());
-    glUniform4f(m_uniforms.lightReach, light.range, light.attenuation, std::cos(light.innerCone / 2),
-                std::cos(light.outerCone / 2));
-    setProduct(m_uniforms.sceneAmbient, state.ambient, light.sceneAmbient);
-    setProduct(m_uniforms.ambient, state.ambient, light.ambient);
-    glUniform4f(m_uniforms.diffuse, state.diffuse[0] * light.diffuse[0], state.diffuse[1] * light.diffuse[1],
-                state.diffuse[2] * light.diffuse[2], state.diffuse[3]);
+    set3(m_uniforms.lightDirection, {x / length, y / length, z / length});
+    set3(m_uniforms.lightPosition, light.position);
+    set4(m_uniforms.lightReach,
+         {light.range, light.attenuation, std::cos(light.innerCone / 2), std::cos(light.outerCone / 2)});
+    set3(m_uniforms.sceneAmbient, productOf(state.ambient, light.sceneAmbient));
+    set3(m_uniforms.ambient, productOf(state.ambient, light.ambient));
+    set4(m_uniforms.diffuse, {state.diffuse[0] * light.diffuse[0], state.diffuse[1] * light.diffuse[1],
+                              state.diffuse[2] * light.diffuse[2], state.diffuse[3]});
 }
 
 } // namespace platform

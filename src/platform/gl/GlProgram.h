@@ -4,6 +4,9 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
+#include <cstdint>
+#include <span>
 #include <string>
 
 namespace platform {
@@ -31,12 +34,25 @@ public:
     static void describeVertices(Geometry geometry);
 
     void useFlat(FSize picture) const;
-    void useMesh(const MeshState& state) const;
+    /// Sets only the uniforms that differ from what the program holds; `inUse` where it is already the one in use.
+    void useMesh(const MeshState& state, bool inUse = false) const;
 
 private:
+    /// A uniform of the mesh program and the values that the program holds in it, bit for bit, as this last set them:
+    /// a draw sets only those that it changes.
+    struct Uniform {
+        GLint location = -1;
+        mutable std::array<std::uint32_t, 16> held{};
+        mutable bool isSet = false;
+
+        /// Holds the values, and says whether they differ from those held.
+        bool changesTo(std::span<const float> values) const;
+        bool changesTo(int value) const;
+    };
     struct Uniforms {
-        GLint pixelScale, modelView, projection, sphereMap, textureAlphaOnly;
-        GLint lightKind, lightPosition, lightDirection, lightReach, sceneAmbient, ambient, diffuse;
+        GLint pixelScale;
+        Uniform modelView, projection, sphereMap, textureAlphaOnly;
+        Uniform lightKind, lightPosition, lightDirection, lightReach, sceneAmbient, ambient, diffuse;
     };
 
     void setLight(const Light& light, const MeshState& state) const;
