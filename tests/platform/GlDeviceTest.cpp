@@ -604,6 +604,82 @@ TEST(GlDevice, AHeldDrawKeepsItsLightAndTexture)
     EXPECT_NE(at(held, {300, 300}), at(held, {100, 100})); // and drawn at all
 }
 
+// A run of held draws sets for each only the state in which it differs from the draw before, and each program keeps the
+// uniforms that it was last given: each draw must still show as it does drawn on its own. Neighbours differ in their
+// texture, light, clip, blending and program, and the last goes back to the first's state after draws of others.
+TEST(GlDevice, EachDrawOfAHeldRunShowsItsOwnState)
+{
+    WindowDevice fixture;
+    auto& device = fixture.device;
+    const auto textureOf = [&](std::array<std::uint8_t, 4> rgba) {
+        std::vector<std::uint8_t> pixels;
+        for (int i = 0; i < 16; ++i)
+            pixels.insert(pixels.end(), rgba.begin(), rgba.end());
+        return device->createTexture({.size = {4, 4}, .use = TextureImage::k_surface, .levels = {pixels}});
+    };
+    const auto warm = textureOf({230, 160, 40, 255});
+    const auto cold = textureOf({40, 120, 220, 255});
+    ASSERT_TRUE(warm && cold);
+    const auto corner = [](float x, float y) {
+        return MeshVertex{.position = {x, y, 0.5f}, .normal = {0, 0, -1}, .uv = {x + 0.5f, y + 0.5f}};
+    };
+    const std::array vertices{corner(-0.15f, -0.15f), corner(0.15f, -0.15f), corner(0.15f, 0.15f),
+                              corner(-0.15f, 0.15f)};
+    const std::array<std::uint16_t, 12> indices{0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
+    const auto square = device->createMesh(vertices, indices);
+    const Light first{.diffuse = {0.9f, 0.5f, 0.3f}};
+    const Light second{.diffuse = {0.2f, 0.6f, 1.0f}};
+    struct Draw {
+        const Texture* texture;
+        const Light* light;
+        BlendMode blend = BlendMode::k_alpha;
+        float alpha = 1; ///< Under 1, blended; over textures of a surface, opaque otherwise.
+        bool clipped = false;
+    };
+    const std::array draws{Draw{warm.get(), &first}, Draw{cold.get(), &second, BlendMode::k_alpha, 1, true},
+                           Draw{warm.get(), &first, BlendMode::k_alpha, 0.5f},
+                           Draw{cold.get(), nullptr, BlendMode::k_additive}, Draw{warm.get(), &first}};
+
+    const auto drawFrame = [&](bool atOnce) {
+        device->beginFrame();
+        device->setViewport({0, 0, 800, 600});
+        device->clearDepth();
+        for (std::size_t i = 0; i < draws.size(); ++i) {
+            const Draw& draw = draws[i];
+            Matrix moved = k_identity;
+            moved[12] = -0.8f + 0.4f * static_cast<float>(i);
+            // The clip takes the top half of its square.
+            const int middle = 400 + static_cast<int>(moved[12] * 400);
+            device->clipMeshes(draw.clipped ? FRect{middle - 100, 200, middle + 100, 300} : FRect{});
+            device->drawMesh(*square, {.modelView = moved,
+                                       .projection = k_identity,
+                                       .texture = draw.texture,
+                                       .blend = draw.blend,
+                                       .light = draw.light,
+                                       .diffuse = {1, 1, 1, draw.alpha}});
+            if (atOnce)
+                device->readPicture();
+        }
+        device->clipMeshes({});
+        const Picture picture = device->readPicture();
+        device->present();
+        return picture;
+    };
+
+    const Picture held = drawFrame(false);
+    const Picture atOnce = drawFrame(true);
+    ASSERT_EQ(held.size, atOnce.size);
+    EXPECT_TRUE(held.pixels == atOnce.pixels);
+    // Each square shows, and differs from its neighbours; the clipped one only in its top half.
+    const auto middleOf = [](std::size_t i) { return FPoint{80 + 160 * static_cast<int>(i), 300}; };
+    for (std::size_t i = 0; i < draws.size(); ++i)
+        EXPECT_NE(at(held, middleOf(i) + FPoint{0, -20}), 0xFF000000) << i;
+    for (std::size_t i = 0; i + 1 < draws.size(); ++i)
+        EXPECT_NE(at(held, middleOf(i)), at(held, middleOf(i + 1))) << i;
+    EXPECT_EQ(at(held, middleOf(1) + FPoint{0, 20}), 0xFF000000);
+    EXPECT_EQ(at(held, middleOf(0)), at(held, middleOf(4)));
+}
+
 // Once large textures are deleted, the driver is made to let go of the drawing that held them, by clears of the window
 // between frames: the next frame must show what it would have, its 2D under a mesh coming from the copy kept.
 TEST(GlDevice, LetsTheDriverGoOfDeletedTexturesAndShowsTheSameFrames)
