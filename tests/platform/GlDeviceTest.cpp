@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -30,6 +31,34 @@ std::unique_ptr<Mesh> makeSquare(DrawingDevice& device, float half, float depth,
 std::uint32_t at(const Picture& picture, FPoint point)
 {
     return picture.at(point.x, point.y) | 0xFF000000;
+}
+
+/// A texture of 4 x 4 texels of one colour.
+std::unique_ptr<Texture> solidTexture(DrawingDevice& device, std::array<std::uint8_t, 4> rgba,
+                                      TextureImage::Use use = TextureImage::k_picture)
+{
+    std::vector<std::uint8_t> pixels;
+    for (int i = 0; i < 16; ++i)
+        pixels.insert(pixels.end(), rgba.begin(), rgba.end());
+    return device.createTexture({.size = {4, 4}, .use = use, .levels = {pixels}});
+}
+
+/// Draws a frame twice, first with its draws held and then with each read back as it goes, so that it goes out at
+/// once, and gives the held frame, expecting the two the same. `draw` is told which frame it draws.
+Picture heldFrameAsAtOnce(DrawingDevice& device, const std::function<void(bool atOnce)>& draw)
+{
+    const auto frame = [&](bool atOnce) {
+        device.beginFrame();
+        draw(atOnce);
+        Picture picture = device.readPicture();
+        device.present();
+        return picture;
+    };
+    const Picture held = frame(false);
+    const Picture atOnce = frame(true);
+    EXPECT_EQ(held.size, atOnce.size);
+    EXPECT_TRUE(held.pixels == atOnce.pixels);
+    return held;
 }
 
 /// Ends a frame with `square` in the view that the frames of these tests share, and gives back what it showed.
@@ -561,14 +590,8 @@ TEST(GlDevice, AHeldDrawKeepsItsLightAndTexture)
 {
     WindowDevice fixture;
     auto& device = fixture.device;
-    const auto pixelsOf = [](std::array<std::uint8_t, 4> rgba) {
-        std::vector<std::uint8_t> pixels;
-        for (int i = 0; i < 16; ++i)
-            pixels.insert(pixels.end(), rgba.begin(), rgba.end());
-        return pixels;
-    };
-    const auto warm = device->createTexture({.size = {4, 4}, .levels = {pixelsOf({230, 160, 40, 255})}});
-    const auto cold = device->createTexture({.size = {4, 4}, .levels = {pixelsOf({40, 120, 220, 255})}});
+    const auto warm = solidTexture(*device, {230, 160, 40, 255});
+    const auto cold = solidTexture(*device, {40, 120, 220, 255});
     ASSERT_TRUE(warm && cold);
     const auto corner = [](float x, float y) {
         return MeshVertex{.position = {x, y, 0.5f}, .normal = {0, 0, -1}, .uv = {(x + 1) / 2, (y + 1) / 2}};
@@ -577,9 +600,8 @@ TEST(GlDevice, AHeldDrawKeepsItsLightAndTexture)
     const std::array<std::uint16_t, 12> indices{0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
     const auto square = device->createMesh(vertices, indices);
 
-    const auto drawFrame = [&](bool whole) {
+    const Picture held = heldFrameAsAtOnce(*device, [&](bool atOnce) {
         Light light{.diffuse = {0.9f, 0.5f, 0.3f}};
-        device->beginFrame();
         device->setViewport({0, 0, 800, 600});
         device->clearDepth();
         for (const auto& [shift, texture] : {std::pair{-0.5f, warm.get()}, {0.5f, cold.get()}}) {
@@ -587,19 +609,11 @@ TEST(GlDevice, AHeldDrawKeepsItsLightAndTexture)
             moved[12] = shift;
             device->drawMesh(*square,
                              {.modelView = moved, .projection = k_identity, .texture = texture, .light = &light});
-            if (whole)
+            if (atOnce)
                 device->readPicture();
             light.diffuse = {0.2f, 0.6f, 1.0f};
         }
-        const Picture picture = device->readPicture();
-        device->present();
-        return picture;
-    };
-
-    const Picture held = drawFrame(false);
-    const Picture atOnce = drawFrame(true);
-    ASSERT_EQ(held.size, atOnce.size);
-    EXPECT_TRUE(held.pixels == atOnce.pixels);
+    });
     EXPECT_NE(at(held, {300, 300}), at(held, {500, 300})); // each square its own light and texture
     EXPECT_NE(at(held, {300, 300}), at(held, {100, 100})); // and drawn at all
 }
@@ -611,14 +625,8 @@ TEST(GlDevice, EachDrawOfAHeldRunShowsItsOwnState)
 {
     WindowDevice fixture;
     auto& device = fixture.device;
-    const auto textureOf = [&](std::array<std::uint8_t, 4> rgba) {
-        std::vector<std::uint8_t> pixels;
-        for (int i = 0; i < 16; ++i)
-            pixels.insert(pixels.end(), rgba.begin(), rgba.end());
-        return device->createTexture({.size = {4, 4}, .use = TextureImage::k_surface, .levels = {pixels}});
-    };
-    const auto warm = textureOf({230, 160, 40, 255});
-    const auto cold = textureOf({40, 120, 220, 255});
+    const auto warm = solidTexture(*device, {230, 160, 40, 255}, TextureImage::k_surface);
+    const auto cold = solidTexture(*device, {40, 120, 220, 255}, TextureImage::k_surface);
     ASSERT_TRUE(warm && cold);
     const auto corner = [](float x, float y) {
         return MeshVertex{.position = {x, y, 0.5f}, .normal = {0, 0, -1}, .uv = {x + 0.5f, y + 0.5f}};
@@ -640,8 +648,7 @@ TEST(GlDevice, EachDrawOfAHeldRunShowsItsOwnState)
                            Draw{warm.get(), &first, BlendMode::k_alpha, 0.5f},
                            Draw{cold.get(), nullptr, BlendMode::k_additive}, Draw{warm.get(), &first}};
 
-    const auto drawFrame = [&](bool atOnce) {
-        device->beginFrame();
+    const Picture held = heldFrameAsAtOnce(*device, [&](bool atOnce) {
         device->setViewport({0, 0, 800, 600});
         device->clearDepth();
         for (std::size_t i = 0; i < draws.size(); ++i) {
@@ -661,15 +668,7 @@ TEST(GlDevice, EachDrawOfAHeldRunShowsItsOwnState)
                 device->readPicture();
         }
         device->clipMeshes({});
-        const Picture picture = device->readPicture();
-        device->present();
-        return picture;
-    };
-
-    const Picture held = drawFrame(false);
-    const Picture atOnce = drawFrame(true);
-    ASSERT_EQ(held.size, atOnce.size);
-    EXPECT_TRUE(held.pixels == atOnce.pixels);
+    });
     // Each square shows, and differs from its neighbours; the clipped one only in its top half.
     const auto middleOf = [](std::size_t i) { return FPoint{80 + 160 * static_cast<int>(i), 300}; };
     for (std::size_t i = 0; i < draws.size(); ++i)
