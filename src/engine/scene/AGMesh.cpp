@@ -16,18 +16,18 @@ AGMesh::AGMesh(const ModelFile& file, const ModelFile::Mesh& record, FHandle<AGM
         m_vertices[i].uv = file.coordinates[record.coordinateIndices[i]];
 }
 
-void AGMesh::gatherPoints(const AGVertexBuffer& pool)
+void AGMesh::gatherPoints(const AGVertexBuffer& pool, std::span<platform::MeshVertex> vertices) const
 {
-    for (std::size_t i = 0; i < m_vertices.size(); ++i) {
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
         const AGVertexBuffer::Point& point = pool.points()[m_pointIndices[i]];
-        m_vertices[i].position = toDevice(point.position);
-        m_vertices[i].normal = toDevice(point.normal);
+        vertices[i].position = toDevice(point.position);
+        vertices[i].normal = toDevice(point.normal);
     }
 }
 
 void AGMesh::createBuffers(platform::DrawingDevice& device, const AGVertexBuffer& pool)
 {
-    gatherPoints(pool);
+    gatherPoints(pool, m_vertices);
     m_bounds = pool.boundsOf(m_pointIndices);
     if (!m_triangleIndices.empty())
         m_buffers = device.createMesh(m_vertices, m_triangleIndices);
@@ -38,13 +38,7 @@ void AGMesh::updateSkinnedVertices(const AGVertexBuffer& pool)
     if (!m_buffers)
         return;
     // Straight into the device's storage: the texture coordinates and colours there never change.
-    m_buffers->rewritePositions([&](std::span<platform::MeshVertex> vertices) {
-        for (std::size_t i = 0; i < vertices.size(); ++i) {
-            const AGVertexBuffer::Point& point = pool.points()[m_pointIndices[i]];
-            vertices[i].position = toDevice(point.position);
-            vertices[i].normal = toDevice(point.normal);
-        }
-    });
+    m_buffers->rewritePositions([&](std::span<platform::MeshVertex> vertices) { gatherPoints(pool, vertices); });
 }
 
 AGTexture* AGMesh::texture() const

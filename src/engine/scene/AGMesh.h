@@ -24,7 +24,8 @@ public:
 
 private:
     void complete(platform::DrawingDevice& device, platform::MeshState& state) const;
-    void gatherPoints(const AGVertexBuffer& pool);
+    /// Puts the points' positions and normals into the vertices, which are the mesh's own or the device's.
+    void gatherPoints(const AGVertexBuffer& pool, std::span<platform::MeshVertex> vertices) const;
 
     FHandle<AGMaterial> m_material;
     ModelFile::Blend m_blend;
