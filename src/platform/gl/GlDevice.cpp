@@ -791,19 +791,7 @@ void GlDevice::drawNow(const MeshDraw& draw, const FRect& clip, const MeshDraw* 
     if (m_clearOwed)
         before = nullptr;
     drawOwedClear();
-    if (!before) {
-        applyMeshState(draw.viewport, clip);
-    } else {
-        if (draw.viewport != before->viewport) {
-            const FRect area = fromBottom(draw.viewport);
-            glViewport(area.left, area.top, area.width(), area.height());
-        }
-        if (clip != clipBefore) {
-            clip.isEmpty() ? glDisable(GL_SCISSOR_TEST) : glEnable(GL_SCISSOR_TEST);
-            if (!clip.isEmpty())
-                glScissor(clip.left, clip.top, clip.width(), clip.height());
-        }
-    }
+    applyMeshState(draw.viewport, clip, before, clipBefore);
     MeshState state = draw.state;
     state.light = draw.light ? &*draw.light : nullptr;
     draw.program->useMesh(state, before && before->program == draw.program);
@@ -930,16 +918,22 @@ void GlDevice::beginMeshDraw()
         settleDepth();
 }
 
-void GlDevice::applyMeshState(const FRect& viewport, const FRect& clip)
+void GlDevice::applyMeshState(const FRect& viewport, const FRect& clip, const MeshDraw* before, const FRect& clipBefore)
 {
-    const FRect area = fromBottom(viewport);
-    glViewport(area.left, area.top, area.width(), area.height());
-    if (clip.isEmpty()) {
-        glDisable(GL_SCISSOR_TEST);
-    } else {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(clip.left, clip.top, clip.width(), clip.height());
+    if (!before || viewport != before->viewport) {
+        const FRect area = fromBottom(viewport);
+        glViewport(area.left, area.top, area.width(), area.height());
     }
+    if (!before || clip != clipBefore) {
+        if (clip.isEmpty()) {
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(clip.left, clip.top, clip.width(), clip.height());
+        }
+    }
+    if (before)
+        return;
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
 }

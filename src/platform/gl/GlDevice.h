@@ -127,8 +127,10 @@ private:
         FRect viewport;
         FRect clip; ///< In the driver's rows; empty for none.
     };
-    /// Sets the viewport, the clip (in the driver's rows, empty for none), the depth test and culling for a mesh.
-    void applyMeshState(const FRect& viewport, const FRect& clip);
+    /// Sets the viewport, the clip (in the driver's rows, empty for none), the depth test and culling for a mesh; after
+    /// the mesh draw `before`, drawn with `clipBefore` and nothing given the driver since, only what differs from it.
+    void applyMeshState(const FRect& viewport, const FRect& clip, const MeshDraw* before = nullptr,
+                        const FRect& clipBefore = {});
     /// With its state, and that clip. In a run of mesh draws with nothing else given the driver between them, each
     /// after the first sets only the state in which it differs from the one `before` it, drawn with `clipBefore`.
     void drawNow(const MeshDraw& draw, const FRect& clip, const MeshDraw* before = nullptr,
