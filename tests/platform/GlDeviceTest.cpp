@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -33,13 +34,24 @@ std::uint32_t at(const Picture& picture, FPoint point)
     return picture.at(point.x, point.y) | 0xFF000000;
 }
 
-/// A texture of 4 x 4 texels of one colour.
-std::unique_ptr<Texture> solidTexture(DrawingDevice& device, std::array<std::uint8_t, 4> rgba,
+/// Each channel within a level of `rgb`, as the driver may round.
+bool isNear(std::uint32_t pixel, std::array<int, 3> rgb)
+{
+    const std::array<int, 3> channels{static_cast<int>(pixel >> 16 & 0xFF), static_cast<int>(pixel >> 8 & 0xFF),
+                                      static_cast<int>(pixel & 0xFF)};
+    for (std::size_t i = 0; i < channels.size(); ++i)
+        if (std::abs(channels[i] - rgb[i]) > 1)
+            return false;
+    return true;
+}
+
+/// A texture of 4 x 4 texels of one colour, given in the order of a texel's bytes.
+std::unique_ptr<Texture> solidTexture(DrawingDevice& device, std::array<std::uint8_t, 4> bgra,
                                       TextureImage::Use use = TextureImage::k_picture)
 {
     std::vector<std::uint8_t> pixels;
     for (int i = 0; i < 16; ++i)
-        pixels.insert(pixels.end(), rgba.begin(), rgba.end());
+        pixels.insert(pixels.end(), bgra.begin(), bgra.end());
     return device.createTexture({.size = {4, 4}, .use = use, .levels = {pixels}});
 }
 
@@ -554,20 +566,19 @@ TEST(GlDevice, DrawsAMeshWithTheVerticesThatItHadWhenItWasDrawn)
 
 // Moved in the storage that it has, as a skinned figure's meshes are, a mesh keeps its colours, and a draw of it from
 // before, which may still be held, shows it where it was.
-TEST(GlDevice, MovesAMeshInPlaceAndKeepsTheRestOfItsVertices)
+TEST_P(EveryDevice, MovesAMeshInPlaceAndKeepsTheRestOfItsVertices)
 {
-    WindowDevice fixture;
-    auto& device = fixture.device;
+    DrawingDevice& device = this->device();
     const auto corner = [](float x, float y) { return MeshVertex{.position = {x, y, 0.5f}, .color = 0xFF2040C0}; };
     const std::array vertices{corner(-0.8f, -0.2f), corner(-0.4f, -0.2f), corner(-0.4f, 0.2f), corner(-0.8f, 0.2f)};
     const std::array<std::uint16_t, 12> indices{0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
-    const auto mesh = device->createMesh(vertices, indices);
+    const auto mesh = device.createMesh(vertices, indices);
     ASSERT_TRUE(mesh);
 
-    device->beginFrame();
-    device->setViewport({200, 100, 600, 500});
-    device->clearDepth();
-    device->drawMesh(*mesh, {.modelView = k_identity, .projection = k_identity});
+    device.beginFrame();
+    device.setViewport({200, 100, 600, 500});
+    device.clearDepth();
+    device.drawMesh(*mesh, {.modelView = k_identity, .projection = k_identity});
     mesh->rewritePositions([&](std::span<MeshVertex> moved) {
         ASSERT_EQ(moved.size(), vertices.size());
         for (std::size_t i = 0; i < moved.size(); ++i) {
@@ -576,9 +587,9 @@ TEST(GlDevice, MovesAMeshInPlaceAndKeepsTheRestOfItsVertices)
             moved[i].normal = {0, 0, -1};
         }
     });
-    device->drawMesh(*mesh, {.modelView = k_identity, .projection = k_identity});
-    const Picture picture = device->readPicture();
-    device->present();
+    device.drawMesh(*mesh, {.modelView = k_identity, .projection = k_identity});
+    const Picture picture = device.readPicture();
+    device.present();
     EXPECT_EQ(at(picture, {280, 300}), 0xFF2040C0);
     EXPECT_EQ(at(picture, {520, 300}), 0xFF2040C0);
     EXPECT_EQ(at(picture, {400, 300}), 0xFF000000);
@@ -590,8 +601,8 @@ TEST(GlDevice, AHeldDrawKeepsItsLightAndTexture)
 {
     WindowDevice fixture;
     auto& device = fixture.device;
-    const auto warm = solidTexture(*device, {230, 160, 40, 255});
-    const auto cold = solidTexture(*device, {40, 120, 220, 255});
+    const auto warm = solidTexture(*device, {40, 160, 230, 255});
+    const auto cold = solidTexture(*device, {220, 120, 40, 255});
     ASSERT_TRUE(warm && cold);
     const auto corner = [](float x, float y) {
         return MeshVertex{.position = {x, y, 0.5f}, .normal = {0, 0, -1}, .uv = {(x + 1) / 2, (y + 1) / 2}};
@@ -619,14 +630,14 @@ TEST(GlDevice, AHeldDrawKeepsItsLightAndTexture)
 }
 
 // A run of held draws sets for each only the state in which it differs from the draw before, and each program keeps the
-// uniforms that it was last given: each draw must still show as it does drawn on its own. Neighbours differ in their
-// texture, light, clip, blending and program, and the last goes back to the first's state after draws of others.
-TEST(GlDevice, EachDrawOfAHeldRunShowsItsOwnState)
+// uniforms that it was last given: each draw must still show as it does drawn on its own, in the colours of its texture
+// under its light. Neighbours differ in their texture, light, clip, blending and program; the fifth goes back to the
+// first's state after draws of others, and the last lies behind the first, which must hide it but where it peeks out.
+TEST_P(EveryDevice, EachDrawOfAHeldRunShowsItsOwnState)
 {
-    WindowDevice fixture;
-    auto& device = fixture.device;
-    const auto warm = solidTexture(*device, {230, 160, 40, 255}, TextureImage::k_surface);
-    const auto cold = solidTexture(*device, {40, 120, 220, 255}, TextureImage::k_surface);
+    DrawingDevice& device = this->device();
+    const auto warm = solidTexture(device, {40, 160, 230, 255}, TextureImage::k_surface);
+    const auto cold = solidTexture(device, {220, 120, 40, 255}, TextureImage::k_surface);
     ASSERT_TRUE(warm && cold);
     const auto corner = [](float x, float y) {
         return MeshVertex{.position = {x, y, 0.5f}, .normal = {0, 0, -1}, .uv = {x + 0.5f, y + 0.5f}};
@@ -634,49 +645,60 @@ TEST(GlDevice, EachDrawOfAHeldRunShowsItsOwnState)
     const std::array vertices{corner(-0.15f, -0.15f), corner(0.15f, -0.15f), corner(0.15f, 0.15f),
                               corner(-0.15f, 0.15f)};
     const std::array<std::uint16_t, 12> indices{0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
-    const auto square = device->createMesh(vertices, indices);
+    const auto square = device.createMesh(vertices, indices);
     const Light first{.diffuse = {0.9f, 0.5f, 0.3f}};
     const Light second{.diffuse = {0.2f, 0.6f, 1.0f}};
     struct Draw {
+        int column;
         const Texture* texture;
         const Light* light;
         BlendMode blend = BlendMode::k_alpha;
         float alpha = 1; ///< Under 1, blended; over textures of a surface, opaque otherwise.
         bool clipped = false;
+        float up = 0, back = 0;
     };
-    const std::array draws{Draw{warm.get(), &first}, Draw{cold.get(), &second, BlendMode::k_alpha, 1, true},
-                           Draw{warm.get(), &first, BlendMode::k_alpha, 0.5f},
-                           Draw{cold.get(), nullptr, BlendMode::k_additive}, Draw{warm.get(), &first}};
+    const std::array draws{Draw{0, warm.get(), &first},
+                           Draw{1, cold.get(), &second, BlendMode::k_alpha, 1, true},
+                           Draw{2, warm.get(), &first, BlendMode::k_alpha, 0.5f},
+                           Draw{3, cold.get(), nullptr, BlendMode::k_additive},
+                           Draw{4, warm.get(), &first},
+                           Draw{0, cold.get(), &second, BlendMode::k_alpha, 1, false, 0.2f, 0.3f}};
 
-    const Picture held = heldFrameAsAtOnce(*device, [&](bool atOnce) {
-        device->setViewport({0, 0, 800, 600});
-        device->clearDepth();
-        for (std::size_t i = 0; i < draws.size(); ++i) {
-            const Draw& draw = draws[i];
+    const Picture held = heldFrameAsAtOnce(device, [&](bool atOnce) {
+        device.setViewport({0, 0, 800, 600});
+        device.clearDepth();
+        for (const Draw& draw : draws) {
             Matrix moved = k_identity;
-            moved[12] = -0.8f + 0.4f * static_cast<float>(i);
+            moved[12] = -0.8f + 0.4f * static_cast<float>(draw.column);
+            moved[13] = draw.up;
+            moved[14] = draw.back;
             // The clip takes the top half of its square.
             const int middle = 400 + static_cast<int>(moved[12] * 400);
-            device->clipMeshes(draw.clipped ? FRect{middle - 100, 200, middle + 100, 300} : FRect{});
-            device->drawMesh(*square, {.modelView = moved,
-                                       .projection = k_identity,
-                                       .texture = draw.texture,
-                                       .blend = draw.blend,
-                                       .light = draw.light,
-                                       .diffuse = {1, 1, 1, draw.alpha}});
+            device.clipMeshes(draw.clipped ? FRect{middle - 100, 200, middle + 100, 300} : FRect{});
+            device.drawMesh(*square, {.modelView = moved,
+                                      .projection = k_identity,
+                                      .texture = draw.texture,
+                                      .blend = draw.blend,
+                                      .light = draw.light,
+                                      .diffuse = {1, 1, 1, draw.alpha}});
             if (atOnce)
-                device->readPicture();
+                device.readPicture();
         }
-        device->clipMeshes({});
+        device.clipMeshes({});
     });
-    // Each square shows, and differs from its neighbours; the clipped one only in its top half.
-    const auto middleOf = [](std::size_t i) { return FPoint{80 + 160 * static_cast<int>(i), 300}; };
-    for (std::size_t i = 0; i < draws.size(); ++i)
-        EXPECT_NE(at(held, middleOf(i) + FPoint{0, -20}), 0xFF000000) << i;
-    for (std::size_t i = 0; i + 1 < draws.size(); ++i)
-        EXPECT_NE(at(held, middleOf(i)), at(held, middleOf(i + 1))) << i;
+    // The texture's colour times the light's, straight on; half of it over black where half is blended; the texture's
+    // own where there is no light.
+    const auto middleOf = [](int column) { return FPoint{80 + 160 * column, 300}; };
+    const std::array<std::array<int, 3>, 5> expected{
+        {{207, 80, 12}, {8, 72, 220}, {104, 40, 6}, {40, 120, 220}, {207, 80, 12}}};
+    for (int column = 0; column < 5; ++column)
+        EXPECT_TRUE(isNear(at(held, middleOf(column) + FPoint{0, -20}), expected[column]))
+            << column << ": " << std::hex << at(held, middleOf(column) + FPoint{0, -20});
     EXPECT_EQ(at(held, middleOf(1) + FPoint{0, 20}), 0xFF000000);
-    EXPECT_EQ(at(held, middleOf(0)), at(held, middleOf(4)));
+    // The one behind shows above the first, and not through it.
+    EXPECT_TRUE(isNear(at(held, middleOf(0) + FPoint{0, -75}), {8, 72, 220}))
+        << std::hex << at(held, middleOf(0) + FPoint{0, -75});
+    EXPECT_TRUE(isNear(at(held, middleOf(0) + FPoint{0, 20}), expected[0]));
 }
 
 // Once large textures are deleted, the driver is made to let go of the drawing that held them, by clears of the window
