@@ -564,8 +564,8 @@ TEST(GlDevice, DrawsAMeshWithTheVerticesThatItHadWhenItWasDrawn)
     EXPECT_EQ(at(picture, {520, 300}), 0xFF20C040);
 }
 
-// Moved in the storage that it has, as a skinned figure's meshes are, a mesh keeps its colours, and a draw of it from
-// before, which may still be held, shows it where it was.
+// Moved in the storage that it has, as a skinned figure's meshes are, a mesh takes its new positions and normals and
+// keeps its colours, and a draw of it from before, which may still be held, shows it where it was.
 TEST_P(EveryDevice, MovesAMeshInPlaceAndKeepsTheRestOfItsVertices)
 {
     DrawingDevice& device = this->device();
@@ -587,11 +587,13 @@ TEST_P(EveryDevice, MovesAMeshInPlaceAndKeepsTheRestOfItsVertices)
             moved[i].normal = {0, 0, -1};
         }
     });
-    device.drawMesh(*mesh, {.modelView = k_identity, .projection = k_identity});
+    // Lit, it shows the normals written too: those it was made with are nothing, which no light reaches.
+    const Light light{.diffuse = {0.5f, 1, 1}};
+    device.drawMesh(*mesh, {.modelView = k_identity, .projection = k_identity, .light = &light});
     const Picture picture = device.readPicture();
     device.present();
     EXPECT_EQ(at(picture, {280, 300}), 0xFF2040C0);
-    EXPECT_EQ(at(picture, {520, 300}), 0xFF2040C0);
+    EXPECT_TRUE(isNear(at(picture, {520, 300}), {0x10, 0x40, 0xC0})) << std::hex << at(picture, {520, 300});
     EXPECT_EQ(at(picture, {400, 300}), 0xFF000000);
 }
 
