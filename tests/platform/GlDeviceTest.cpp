@@ -565,7 +565,9 @@ TEST(GlDevice, DrawsAMeshWithTheVerticesThatItHadWhenItWasDrawn)
 }
 
 // Moved in the storage that it has, as a skinned figure's meshes are, a mesh takes its new positions and normals and
-// keeps its colours, and a draw of it from before, which may still be held, shows it where it was.
+// keeps its colours, and a draw of it from before, which may still be held, shows it where it was. It is moved twice,
+// and drawn lit after each move: its first move remakes its storage for vertices that change, and the second writes
+// into that storage.
 TEST_P(EveryDevice, MovesAMeshInPlaceAndKeepsTheRestOfItsVertices)
 {
     DrawingDevice& device = this->device();
@@ -579,22 +581,27 @@ TEST_P(EveryDevice, MovesAMeshInPlaceAndKeepsTheRestOfItsVertices)
     device.setViewport({200, 100, 600, 500});
     device.clearDepth();
     device.drawMesh(*mesh, {.modelView = k_identity, .projection = k_identity});
-    mesh->rewritePositions([&](std::span<MeshVertex> moved) {
-        ASSERT_EQ(moved.size(), vertices.size());
-        for (std::size_t i = 0; i < moved.size(); ++i) {
-            const auto [x, y, z] = vertices[i].position;
-            moved[i].position = {x + 1.2f, y, z};
-            moved[i].normal = {0, 0, -1};
-        }
-    });
-    // Lit, it shows the normals written too: those it was made with are nothing, which no light reaches.
-    const Light light{.diffuse = {0.5f, 1, 1}};
-    device.drawMesh(*mesh, {.modelView = k_identity, .projection = k_identity, .light = &light});
+    // Lit, each draw shows the normals written too: those the mesh was made with are nothing, which no light reaches.
+    const auto moveAndDraw = [&](float shift, const Light& light) {
+        mesh->rewritePositions([&](std::span<MeshVertex> moved) {
+            ASSERT_EQ(moved.size(), vertices.size());
+            for (std::size_t i = 0; i < moved.size(); ++i) {
+                const auto [x, y, z] = vertices[i].position;
+                moved[i].position = {x + shift, y, z};
+                moved[i].normal = {0, 0, -1};
+            }
+        });
+        device.drawMesh(*mesh, {.modelView = k_identity, .projection = k_identity, .light = &light});
+    };
+    moveAndDraw(0.6f, {.diffuse = {1, 0.5f, 1}});
+    moveAndDraw(1.2f, {.diffuse = {0.5f, 1, 1}});
     const Picture picture = device.readPicture();
     device.present();
     EXPECT_EQ(at(picture, {280, 300}), 0xFF2040C0);
+    EXPECT_TRUE(isNear(at(picture, {400, 300}), {0x20, 0x20, 0xC0})) << std::hex << at(picture, {400, 300});
     EXPECT_TRUE(isNear(at(picture, {520, 300}), {0x10, 0x40, 0xC0})) << std::hex << at(picture, {520, 300});
-    EXPECT_EQ(at(picture, {400, 300}), 0xFF000000);
+    for (const int x : {340, 460})
+        EXPECT_EQ(at(picture, {x, 300}), 0xFF000000) << x;
 }
 
 // A held draw keeps its light and texture as they were when it was asked for, though the caller's light changes and

@@ -79,20 +79,23 @@ void GlMesh::rewritePositions(const std::function<void(std::span<MeshVertex>)>& 
         (*m_changing)(m_objects.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, m_objects.vertexBuffer);
     const auto bytes = static_cast<GLsizeiptr>(m_vertexCount * sizeof(MeshVertex));
-    if (!m_changes) {
-        // Made for vertices that stay, the buffer is made again for ones that change, as a rewrite does: the driver
-        // writes out a warning, whether or not anyone reads it, each time that such a buffer is mapped for writing.
-        std::vector<MeshVertex> vertices(m_vertexCount);
-        glGetBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
-        glBufferData(GL_ARRAY_BUFFER, bytes, vertices.data(), GL_STREAM_DRAW);
-        m_changes = true;
-    }
     // The map keeps the rest of each vertex, since it does not give up the buffer's contents; and a driver that draws
     // from the vertices by the time a draw returns, as the software one does, need not wait for it.
-    if (void* storage = glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_WRITE_BIT)) {
-        write({static_cast<MeshVertex*>(storage), m_vertexCount});
-        glUnmapBuffer(GL_ARRAY_BUFFER);
+    if (m_changes) {
+        if (void* storage = glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_WRITE_BIT)) {
+            write({static_cast<MeshVertex*>(storage), m_vertexCount});
+            glUnmapBuffer(GL_ARRAY_BUFFER);
+            return;
+        }
     }
+    // Made for vertices that stay, the buffer is made again for ones that change, as a rewrite does: the driver writes
+    // out a warning, whether or not anyone reads it, each time that such a buffer is mapped for writing. So is one that
+    // cannot be mapped, so that the new positions are not lost.
+    std::vector<MeshVertex> vertices(m_vertexCount);
+    glGetBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+    write(vertices);
+    glBufferData(GL_ARRAY_BUFFER, bytes, vertices.data(), GL_STREAM_DRAW);
+    m_changes = true;
 }
 
 void GlMesh::draw(const Call& call)
