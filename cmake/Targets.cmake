@@ -49,7 +49,9 @@ function(valuvio_tests folder)
     add_executable(${name}_tests ${sources})
     target_link_libraries(${name}_tests PRIVATE $<TARGET_NAME_IF_EXISTS:${name}> ${ARGN} test_support GTest::gmock_main)
     set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
+    # A case of a parameterised test is named by its index or by the name that its suite gives it, never by its value
+    # as printed: a struct prints as its bytes, pointers among them, which change from build to build.
+    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS ${name})
 endfunction()
 
 # valuvio_benchmark(<file> <library>...)

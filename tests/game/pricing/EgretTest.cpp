@@ -8,6 +8,7 @@
 
 #include <numeric>
 #include <set>
+#include <string>
 
 using testing::ElementsAre;
 using testing::ElementsAreArray;
@@ -213,11 +214,16 @@ TEST_P(EgretFilingTest, OnlyTheGrandPrizeIsFiledWithTheFirstPuttAsOneAndTheSecon
 }
 
 INSTANTIATE_TEST_SUITE_P(Putts, EgretFilingTest,
-                         testing::Values(Filing{1, {1}}, Filing{2, {0}}, Filing{std::nullopt, {}}));
+                         testing::Values(Filing{1, {1}}, Filing{2, {0}}, Filing{std::nullopt, {}}),
+                         [](const auto& test) {
+                             const std::optional<int> putt = test.param.holedWith;
+                             return putt ? "HoledWithPutt" + std::to_string(*putt) : std::string("Missed");
+                         });
 
 namespace {
 
 struct Putting {
+    const char* name;
     std::vector<std::size_t> ranks;
     int level;
     float swingMs;
@@ -245,6 +251,7 @@ TEST_P(EgretPuttingTest, TheLevelSetsTheSwingAndAPressTimedByTheArrowHolesTheBal
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EgretPuttingTest,
-                         testing::Values(Putting{{1, 0, 2, 3}, 1, 1230.8f, {true}, {1}},
-                                         Putting{{0, 1, 2, 3}, 4, 4000, {true}, {1}},
-                                         Putting{{3, 2, 1, 0}, 1, 1230.8f, {false, true}, {0}}));
+                         testing::Values(Putting{"LevelOneHoledFirst", {1, 0, 2, 3}, 1, 1230.8f, {true}, {1}},
+                                         Putting{"LevelFourHoledFirst", {0, 1, 2, 3}, 4, 4000, {true}, {1}},
+                                         Putting{"LevelOneHoledSecond", {3, 2, 1, 0}, 1, 1230.8f, {false, true}, {0}}),
+                         [](const auto& test) { return test.param.name; });

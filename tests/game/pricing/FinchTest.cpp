@@ -135,7 +135,7 @@ TEST_P(FinchStopTest, StoppingFilesTheLadderAndTheItemsAreAlreadyPaid)
     EXPECT_EQ(screen.paidAtOnce(), dollarsOfFirst(stopAfter));
 }
 
-INSTANTIATE_TEST_SUITE_P(AfterEachOfTheFirstThree, FinchStopTest, Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(AfterEachOfTheFirstThree, FinchStopTest, Values(1, 2, 3), testing::PrintToStringParamName());
 
 TEST_F(FinchPlayTest, AMissAfterGoingOnFilesNoMoneyButKeepsWhatWasPaid)
 {

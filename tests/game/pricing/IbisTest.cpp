@@ -170,7 +170,8 @@ TEST_P(IbisWinTest, BothPairsWinThePrizeAtTheBestGradeOnlyWithoutADecoy)
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutADecoy, IbisWinTest,
-                         Values(std::pair{0, Grade::k_win}, std::pair{1, Grade::k_neutral}));
+                         Values(std::pair{0, Grade::k_win}, std::pair{1, Grade::k_neutral}),
+                         [](const auto& test) { return test.param.first > 0 ? "AfterADecoy" : "WithoutADecoy"; });
 
 TEST_F(IbisPlayTest, TheFourthDecoyLosesWithAllFourPaidAndTheirSumSaid)
 {

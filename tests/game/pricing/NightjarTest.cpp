@@ -226,4 +226,4 @@ TEST_P(NightjarStopTest, StoppingWhereThePriceEndsTheRowWinsIt)
 }
 
 // Seeds that put the price at each of its six places: 4 to 9 pushes bring it to the end.
-INSTANTIATE_TEST_SUITE_P(Seeds, NightjarStopTest, Values(3, 8, 2, 1, 9, 6));
+INSTANTIATE_TEST_SUITE_P(Seeds, NightjarStopTest, Values(3, 8, 2, 1, 9, 6), testing::PrintToStringParamName());

@@ -501,6 +501,16 @@ TEST_P(OpeningTest, APressSkipsIt)
 
 INSTANTIATE_TEST_SUITE_P(All, OpeningTest,
                          testing::Values(OpeningKind::k_season, OpeningKind::k_oneShow, OpeningKind::k_duel,
-                                         OpeningKind::k_multiplayer));
+                                         OpeningKind::k_multiplayer),
+                         [](const auto& test) {
+                             switch (test.param) {
+                             case OpeningKind::k_season: return "Season";
+                             case OpeningKind::k_oneShow: return "OneShow";
+                             case OpeningKind::k_duel: return "Duel";
+                             case OpeningKind::k_multiplayer: return "Multiplayer";
+                             case OpeningKind::k_none: break;
+                             }
+                             return "None";
+                         });
 
 } // namespace
