@@ -1139,9 +1139,11 @@ void GlDevice::letGoOfDeletedTextures()
     // batch taken only while the ones before it were still being rasterised, as when a frame draws into a copy and
     // goes on at once, so keeps its textures until a frame gets that far ahead again, which may be many screens later:
     // the large pictures of one pricing game stayed, deleted, beside the next visit's own copies of them. So the window
-    // is first given a quad over all of it, which keeps the first batch busy for a while, and then a few clears of one
-    // pixel, each flushed: each finds the batches before it still being rasterised and takes up the next, which lets go
-    // of what it held. What the window shows has been swapped out already, and the next frame covers all of it.
+    // is first given a quad over all of it, which keeps the first batch busy for a while, and then the same quad a few
+    // times more through a scissor of one pixel, each flushed: each finds the batches before it still being rasterised
+    // and takes up the next, which lets go of what it held. A clear of that pixel in place of the draw does not always
+    // take up a batch of its own: with the driver's threads on two cores, the texture stayed held in a fifth of the
+    // tries. What the window shows has been swapped out already, and the next frame covers all of it.
     constexpr std::int64_t k_worthLettingGo = std::int64_t{4} << 20;
     constexpr int k_batchesKept = 8;
     if (!m_context->hasWindow() || !m_releaseQueue->haveTexturesGone(k_worthLettingGo))
@@ -1162,10 +1164,12 @@ void GlDevice::letGoOfDeletedTextures()
     glFlush();
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 1, 1);
+    glDisable(GL_BLEND);
     for (int batch = 0; batch < k_batchesKept; ++batch) {
-        glClear(GL_COLOR_BUFFER_BIT);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
         glFlush();
     }
+    glEnable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
 }
 
