@@ -1139,13 +1139,16 @@ void GlDevice::letGoOfDeletedTextures()
     // batch taken only while the ones before it were still being rasterised, as when a frame draws into a copy and
     // goes on at once, so keeps its textures until a frame gets that far ahead again, which may be many screens later:
     // the large pictures of one pricing game stayed, deleted, beside the next visit's own copies of them. So the window
-    // is first given a quad over all of it, which keeps the first batch busy for a while, and then the same quad a few
-    // times more through a scissor of one pixel, each flushed: each finds the batches before it still being rasterised
-    // and takes up the next, which lets go of what it held. A clear of that pixel in place of the draw does not always
-    // take up a batch of its own: with the driver's threads on two cores, the texture stayed held in a fifth of the
-    // tries. What the window shows has been swapped out already, and the next frame covers all of it.
+    // is first given a quad over all of it, four times over, which keeps the first batch busy for a while, and then
+    // the same quad a few times more through a scissor of one pixel, each flushed: each finds the batches before it
+    // still being rasterised and takes up the next, which lets go of what it held. That is a race with the driver's
+    // threads, which a busy machine can lose, so a fence of the first batch tells whether it was still being
+    // rasterised once the last was taken, and the whole is done again if not. What the window shows has been swapped
+    // out already, and the next frame covers it.
     constexpr std::int64_t k_worthLettingGo = std::int64_t{4} << 20;
+    constexpr int k_layersOfTheFirst = 4;
     constexpr int k_batchesKept = 8;
+    constexpr int k_roundsAtMost = 4;
     if (!m_context->hasWindow() || !m_releaseQueue->haveTexturesGone(k_worthLettingGo))
         return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -1161,16 +1164,26 @@ void GlDevice::letGoOfDeletedTextures()
                                  {{static_cast<float>(width), static_cast<float>(height)}, {}, 0xFF000000}};
     drawQuad(std::array{corner[0], corner[1], corner[2], corner[2], corner[1], corner[3]},
              flatProgram(false, GlProgram::k_evenTint), window);
-    glFlush();
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, 1, 1);
     glDisable(GL_BLEND);
-    for (int batch = 0; batch < k_batchesKept; ++batch) {
-        glDrawArrays(GL_TRIANGLES, 0, 6);
+    glScissor(0, 0, 1, 1);
+    bool tookThemUp = false;
+    for (int round = 0; round < k_roundsAtMost && !tookThemUp; ++round) {
+        for (int layer = round == 0 ? 1 : 0; layer < k_layersOfTheFirst; ++layer)
+            glDrawArrays(GL_TRIANGLES, 0, 6);
         glFlush();
+        const GLsync first = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glEnable(GL_SCISSOR_TEST);
+        for (int batch = 0; batch < k_batchesKept; ++batch) {
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+            glFlush();
+        }
+        glDisable(GL_SCISSOR_TEST);
+        GLint status = GL_SIGNALED;
+        glGetSynciv(first, GL_SYNC_STATUS, 1, nullptr, &status);
+        glDeleteSync(first);
+        tookThemUp = status == GL_UNSIGNALED;
     }
     glEnable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlDevice::drawIntoWindow()
