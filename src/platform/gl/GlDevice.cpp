@@ -1139,14 +1139,14 @@ void GlDevice::letGoOfDeletedTextures()
     // batch taken only while the ones before it were still being rasterised, as when a frame draws into a copy and
     // goes on at once, so keeps its textures until a frame gets that far ahead again, which may be many screens later:
     // the large pictures of one pricing game stayed, deleted, beside the next visit's own copies of them. So the window
-    // is first given a quad over all of it, four times over, which keeps the first batch busy for a while, and then
+    // is first given a quad over all of it, twice over, which keeps the first batch busy for a while, and then
     // the same quad a few times more through a scissor of one pixel, each flushed: each finds the batches before it
     // still being rasterised and takes up the next, which lets go of what it held. That is a race with the driver's
     // threads, which a busy machine can lose, so a fence of the first batch tells whether it was still being
     // rasterised once the last was taken, and the whole is done again if not. What the window shows has been swapped
     // out already, and the next frame covers it.
     constexpr std::int64_t k_worthLettingGo = std::int64_t{4} << 20;
-    constexpr int k_layersOfTheFirst = 4;
+    constexpr int k_layersOfTheFirst = 2;
     constexpr int k_batchesKept = 8;
     constexpr int k_roundsAtMost = 4;
     if (!m_context->hasWindow() || !m_releaseQueue->haveTexturesGone(k_worthLettingGo))
