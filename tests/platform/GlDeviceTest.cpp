@@ -710,7 +710,7 @@ TEST_P(EveryDevice, EachDrawOfAHeldRunShowsItsOwnState)
     EXPECT_TRUE(isNear(at(held, middleOf(0) + FPoint{0, 20}), expected[0]));
 }
 
-// Once large textures are deleted, the driver is made to let go of the drawing that held them, by clears of the window
+// Once large textures are deleted, the driver is made to let go of the drawing that held them, by draws over the window
 // between frames: the next frame must show what it would have, its 2D under a mesh coming from the copy kept.
 TEST(GlDevice, LetsTheDriverGoOfDeletedTexturesAndShowsTheSameFrames)
 {

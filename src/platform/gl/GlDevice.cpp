@@ -1168,6 +1168,7 @@ void GlDevice::letGoOfDeletedTextures()
     glScissor(0, 0, 1, 1);
     bool tookThemUp = false;
     for (int round = 0; round < k_roundsAtMost && !tookThemUp; ++round) {
+        // The quad above is the first round's first layer.
         for (int layer = round == 0 ? 1 : 0; layer < k_layersOfTheFirst; ++layer)
             glDrawArrays(GL_TRIANGLES, 0, 6);
         glFlush();
