@@ -1179,9 +1179,13 @@ void GlDevice::letGoOfDeletedTextures()
             glFlush();
         }
         glDisable(GL_SCISSOR_TEST);
+        // A driver out of memory gives no fence; asking of none would leave an error for the next call to take as
+        // its own, so the round then reads as lost.
         GLint status = GL_SIGNALED;
-        glGetSynciv(first, GL_SYNC_STATUS, 1, nullptr, &status);
-        glDeleteSync(first);
+        if (first) {
+            glGetSynciv(first, GL_SYNC_STATUS, 1, nullptr, &status);
+            glDeleteSync(first);
+        }
         tookThemUp = status == GL_UNSIGNALED;
     }
     glEnable(GL_BLEND);
