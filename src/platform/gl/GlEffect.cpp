@@ -32,7 +32,8 @@ constexpr TechniqueKind k_kinds[] = {
     {"RenderParticlesDiffOpacTex", false, true, true, false, false},
     {"RenderAvatarTextured", true, true, false, false, false},
     {"RenderAvatarTexturedRWS", true, true, false, false, true},
-    {"RenderAvatarTexturedOpacRWS", true, true, true, false, true},
+    // Chosen for a surface whose only texture is its opacity.
+    {"RenderAvatarTexturedOpacRWS", true, false, true, false, true},
     {"RenderAvatarTexturedRWSMix", true, false, false, true, true},
 };
 

@@ -1,7 +1,9 @@
 #include "framework/core/Hash.h"
+#include "framework/media/image/Png.h"
 #include "framework/scene/FLight.h"
 #include "framework/scene/FNodeAnimation.h"
 #include "framework/scene/FSkeleton.h"
+#include "framework/scene/FTexture.h"
 #include "framework/scene/FVertexColorAnimation.h"
 #include "framework/scene/formats/AnimationFile.h"
 #include "framework/scene/formats/SceneLightFile.h"
@@ -230,4 +232,23 @@ TEST_F(ScenePicture, OutlinesTheViewInGreenWhileStatisticsShow)
     context().showStatistics = false;
     EXPECT_THAT(picture.at(400, 0), hasColor(k_green)) << "its top edge";
     EXPECT_THAT(picture.at(k_centre.x, k_centre.y), hasColor(k_red));
+}
+
+// Seen through an opacity texture of half gray, with no base texture: the material's red at half strength, whether the
+// stage's technique or the figures' draws it.
+TEST_F(ScenePicture, ASurfaceWithOnlyAnOpacityTextureShowsItsMaterialsColourThroughIt)
+{
+    m_context.addFile("half.png", encodePng(Bitmap({4, 4}, FColor::rgba(128, 128, 128)), PngChannels::k_colorAndAlpha));
+    ModelMaterialFile veiled;
+    veiled.diffuse = {1, 0, 0};
+    veiled.opacity.add(0, 1);
+    veiled.textures = {{.slot = static_cast<std::uint32_t>(TextureRole::k_opacity), .name = "half.png"}};
+    m_context.addFile("veiled.mtl", veiled.write());
+    addCamera("ahead.cam", lookingAtTheOrigin());
+    for (const std::int32_t renderClass : {0, 4}) {
+        FSceneModel& model = addModel(fmt::format("veiled{}.mdl", renderClass), squareModel("veiled.mtl"));
+        model.setRenderClass(renderClass);
+        EXPECT_THAT(drawnCentre(), hasColor(0x800000)) << "render class " << renderClass;
+        model.setWorld(translation({0, 0, 1000}));
+    }
 }
