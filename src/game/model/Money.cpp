@@ -37,9 +37,13 @@ std::optional<std::wstring> misspeltAmount(Language format, std::wstring_view te
     static const std::wregex english(LR"(\$(?:\d{1,3}(?:,\d{3})*(?:\.\d\d)?|\?{2,}))");
     static const std::wregex french(LR"((?:\d{1,3}(?: \d{3})*(?:,\d\d)?|\?{2,})\$)");
 
+    // Figures with the currency's name, where the game writes its sign.
+    static const std::wregex named(LR"(\d+(?:[ ,.]\d+)*[ \u00a0]?dollars?\b)");
+
     const bool isFrench = format == Language::k_french;
     const std::wstring shown(text);
-    if (std::wsmatch found; std::regex_search(shown, found, isFrench ? signFirst : signLast))
+    if (std::wsmatch found;
+        std::regex_search(shown, found, isFrench ? signFirst : signLast) || std::regex_search(shown, found, named))
         return found.str();
     const std::wregex& written = isFrench ? french : english;
     for (std::wsregex_iterator amount(shown.begin(), shown.end(), isFrench ? signLast : signFirst), end; amount != end;

@@ -23,7 +23,7 @@ std::wstring formatAmount(Language format, int amount, Currency currency = Curre
 std::wstring formatPrice(Language format, float price);
 
 /// The first amount in a shown text that is not written as the language writes money (the sign on the wrong side, a
-/// space after it, digits not grouped by three), or nothing.
+/// space after it, digits not grouped by three, the word "dollars" in place of the sign), or nothing.
 std::optional<std::wstring> misspeltAmount(Language format, std::wstring_view text);
 
 enum class DigitOrder { k_unitsFirst, k_asWritten };

@@ -157,6 +157,10 @@ TEST(Money, AShownAmountThatIsNotWrittenTheLanguagesWayIsFound)
         {fr, L"PRIX ??$ ? Oui ? 500$", std::nullopt},
         {fr, L"PRIX ?? $", L"?? $"},
         {fr, L"PRIX $??", L"$??"},
+        {fr, L"Les deux, et j'ajoute 1000 dollars.", L"1000 dollars"},
+        {fr, L"de 7 000 dollars", L"7 000 dollars"},
+        {en, L"I add 1,000 dollars", L"1,000 dollars"},
+        {fr, L"Si votre total est à deux dollars près, en dollars entiers : 500$", std::nullopt},
     };
     for (const auto& [language, text, found] : cases)
         EXPECT_EQ(misspeltAmount(language, text), found) << PrintToString(std::wstring(text));
