@@ -3,7 +3,9 @@
 #include "bindings/Bank011Binding.h"
 #include "framework/audio/FSample.h"
 #include "framework/core/FDebug.h"
+#include "framework/core/FString.h"
 #include "framework/files/FFileModule.h"
+#include "framework/media/FFont.h"
 #include "framework/media/PixelRecord.h"
 #include "game/app/VLVOOnlineUserInterface.h"
 #include "game/model/GameLog.h"
@@ -107,9 +109,19 @@ void ProductWidget::fitCaption()
     callOnOwnerThread([this, description = m_captionText, name = m_product ? m_product->name : L""] {
         if (m_captionFonts.empty() || description.empty() || !m_caption->isVisible())
             return;
-        const auto fits = [this] {
+        // A word that a line cannot hold is cut at a letter: such a caption is taken only where no other fits.
+        bool wholeWords = true;
+        const auto fits = [&] {
             const FSize extent = m_caption->getTextExtent();
-            return extent.width <= m_caption->getWidth() && extent.height <= m_caption->getHeight();
+            if (extent.width > m_caption->getWidth() || extent.height > m_caption->getHeight())
+                return false;
+            if (!wholeWords)
+                return true;
+            const FHandle<FFont>& font = m_caption->getFont();
+            const std::wstring_view shown = textOf(m_caption->getText());
+            return std::ranges::all_of(FString::split(shown, L' '), [&](std::wstring_view word) {
+                return font->layoutLines(word, {m_caption->getWidth()}).size() == 1;
+            });
         };
         const auto fitsIn = [&](const FRect& room, const std::wstring& text) {
             m_caption->doSetRect(room);
@@ -121,21 +133,24 @@ void ProductWidget::fitCaption()
             }
             return false;
         };
-        // Every card names its product: in the band, in full where it has room, else by its name alone.
-        m_captionPlate->setVisible(false);
-        if (fitsIn(m_band, description) || fitsIn(m_band, name))
-            return;
-        // On a small card the name rises out of the band, over the foot of the picture, on a plate of its own: as
-        // little of the picture as may be is covered.
         const FSize size = getSize();
-        for (const int highest : {size.height / 2, size.height / 3, 0}) {
-            if (!fitsIn({m_band.left, highest, m_band.right, m_band.bottom}, name))
-                continue;
-            const int top = std::min(m_band.top, m_band.bottom - m_caption->getTextExtent().height - 2);
-            m_caption->doSetRect({m_band.left, top, m_band.right, m_band.bottom});
-            m_captionPlate->doSetRect({0, std::max(0, top - 1), size.width, size.height});
-            m_captionPlate->setVisible(true);
-            return;
+        for (const bool whole : {true, false}) {
+            wholeWords = whole;
+            // Every card names its product: in the band, in full where it has room, else by its name alone.
+            m_captionPlate->setVisible(false);
+            if (fitsIn(m_band, description) || fitsIn(m_band, name))
+                return;
+            // On a small card the name rises out of the band, over the foot of the picture, on a plate of its own:
+            // as little of the picture as may be is covered.
+            for (const int highest : {size.height / 2, size.height / 3, 0}) {
+                if (!fitsIn({m_band.left, highest, m_band.right, m_band.bottom}, name))
+                    continue;
+                const int top = std::min(m_band.top, m_band.bottom - m_caption->getTextExtent().height - 2);
+                m_caption->doSetRect({m_band.left, top, m_band.right, m_band.bottom});
+                m_captionPlate->doSetRect({0, std::max(0, top - 1), size.width, size.height});
+                m_captionPlate->setVisible(true);
+                return;
+            }
         }
         // Not even the name fits the whole card: it says nothing rather than spill over its edges.
         m_caption->doSetRect(m_band);

@@ -385,6 +385,11 @@ TEST(ProductCaption, EveryCardThatAGameDealsNamesEveryProductInBothLanguages)
                     << FString::toUtf8(product->description(language)) << " on a card of " << width << " x " << height
                     << " reads \"" << FString::toUtf8(std::wstring(shown)) << "\" in " << extent.width << " x "
                     << extent.height;
+                // Lines break between words, never within one.
+                for (const std::wstring_view word : FString::split(shown, L' '))
+                    EXPECT_EQ(caption.getFont()->layoutLines(word, {caption.getWidth()}).size(), 1U)
+                        << "\"" << FString::toUtf8(std::wstring(shown)) << "\" on a card of " << width << " x "
+                        << height << " breaks \"" << FString::toUtf8(std::wstring(word)) << "\"";
             }
         }
     }
