@@ -50,6 +50,9 @@ TEST(FinchTest, ItemsPayTheirWholeDollarsAndMustDifferToTheCent)
 /// A friend of the screen.
 class FinchPlayTest : public Test {
 protected:
+    FinchPlayTest() = default;
+    explicit FinchPlayTest(const GameRun::Options& options) : game(options) {}
+
     /// Puts the right price on the first `right` items and a wrong one on the rest.
     void priceItems(std::size_t right)
     {
@@ -174,4 +177,37 @@ TEST_F(FinchPlayTest, TheWholeLadderFilesItsTopAtTheBestGrade)
     }
     for (std::size_t change = 1; change < changes.size(); ++change)
         EXPECT_NEAR(changes[change] - changes[change - 1], 200, ApplicationDriver::k_frameMs);
+}
+
+class FinchPictureTest : public FinchPlayTest {
+protected:
+    FinchPictureTest() : FinchPlayTest({.pictures = true}) {}
+
+    /// How far apart the darkest and the lightest pixels lie in the middle of the rung's amount, 0 to 255.
+    int contrastOfRung(std::size_t step)
+    {
+        const FLabel& label = *screen.m_ladderLabels[step];
+        const FPoint corner = label.mapToScreen(label.getPosition());
+        const Bitmap picture = game.takePicture();
+        int darkest = 255;
+        int lightest = 0;
+        for (int y = label.getHeight() / 4; y < label.getHeight() * 3 / 4; ++y) {
+            for (int x = label.getWidth() / 5; x < label.getWidth() * 4 / 5; ++x) {
+                const FColor seen = picture.at(corner.x + x, corner.y + y);
+                const int light = (seen.r * 299 + seen.g * 587 + seen.b * 114) / 1000;
+                darkest = std::min(darkest, light);
+                lightest = std::max(lightest, light);
+            }
+        }
+        return lightest - darkest;
+    }
+};
+
+TEST_F(FinchPictureTest, TheAmountOfTheRungCanBeReadWhileItIsAtStakeAndOnceItIsWon)
+{
+    priceItems(1);
+    ASSERT_TRUE(game.runUntil([&] { return screen.m_ladderLabels[0]->isVisible(); }, 60'000));
+    EXPECT_GT(contrastOfRung(0), 120) << "at stake";
+    ASSERT_TRUE(awaitOffer());
+    EXPECT_GT(contrastOfRung(0), 120) << "won";
 }

@@ -21,6 +21,8 @@ constexpr int k_rightTickGapMs = 200;
 constexpr int k_rightCheerMsPerStep = 2000;
 constexpr int k_continueCheerMs = 2000;
 constexpr int k_ladderBlinkMs = 200;
+/// The amount of the rung at stake, light on its dark well; once won it takes its own dark colour, on the gold.
+constexpr FColor k_atStakeColor = FColor::rgba(255, 241, 184);
 
 } // namespace
 
@@ -54,6 +56,7 @@ Game_FinchScreen::Game_FinchScreen()
     BlinkingButton::formGroup(m_priceGlows);
     for (std::size_t step = 1; step <= k_finchProducts; ++step)
         m_ladderLabels[step - 1]->setText(formatAmount(finchLadder(step)));
+    m_wonRungColor = m_ladderLabels[0]->getTextColor();
     setLadderVisible(false);
 
     m_lineAlternator = random.index(2);
@@ -225,6 +228,7 @@ void Game_FinchScreen::revealLine()
         queuePhases({k_lampOn, k_lampOff, k_dropTag});
         nextPhase();
     });
+    m_ladderLabels[m_level]->setColor(k_atStakeColor);
     showLadderStep(m_level, true);
 }
 
@@ -244,6 +248,7 @@ void Game_FinchScreen::payRightPrice()
     // The rung at stake is won: its ring gives way to the gold.
     m_ladderMarks[m_level]->setVisible(false);
     m_rungWins[m_level]->setVisible(true);
+    m_ladderLabels[m_level]->setColor(m_wonRungColor);
     if (const int dollars = finchPayment(m_items[m_level]->priceInCents()); dollars > 0)
         payAtOnce(dollars);
     if (m_level + 1 == k_finchProducts) {

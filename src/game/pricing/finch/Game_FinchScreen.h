@@ -90,5 +90,7 @@ private:
     bool m_choosing = false;
     bool m_offering = false;
     bool m_ladderLit = false;
+    /// The colour of a won rung's amount.
+    FColor m_wonRungColor;
     FHandle<Timeline> m_blink = makeEffect<Timeline>(*this);
 };
