@@ -72,7 +72,10 @@ TEST(NightjarTest, AFallEndsInTheSamePlaceWhateverTheFrames)
 /// A friend of the screen.
 class NightjarPlayTest : public Test {
 protected:
-    explicit NightjarPlayTest(std::uint32_t seed = 1) : game(GameRun::Options{.seed = seed}) {}
+    explicit NightjarPlayTest(std::uint32_t seed = 1, Language language = Language::k_english)
+        : game(GameRun::Options{.language = language, .seed = seed})
+    {
+    }
 
     bool awaitPush()
     {
@@ -202,6 +205,23 @@ TEST_F(NightjarPlayTest, AStopAtAnyOtherPushLosesWithAGroanAndIsFiledAsALoss)
     EXPECT_THAT(screen.result()->cash, IsEmpty());
     EXPECT_EQ(screen.paidAtOnce(), 0);
 }
+
+class NightjarLanguageTest : public NightjarPlayTest, public WithParamInterface<Language> {
+protected:
+    NightjarLanguageTest() : NightjarPlayTest(1, GetParam()) {}
+};
+
+TEST_P(NightjarLanguageTest, TheLineBeforeTheRevealCountsNoBlocksLeftWhenNineStillStand)
+{
+    stopAfter(NightjarRow::k_firstStop);
+    ASSERT_TRUE(
+        game.runUntil([&] { return screen.dialogueBox()->typedText() == *screen.m_preRevealLine.text; }, 60'000));
+    EXPECT_THAT(screen.m_blocks, Each(Pointee(Property(&FWidget::isVisible, true))));
+    // Four are left only after the ninth push: the line said after every stop speaks of the last four.
+    EXPECT_THAT(*screen.m_preRevealLine.text, Not(AnyOf(HasSubstr(L"are left"), HasSubstr(L"Il reste"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, NightjarLanguageTest, Values(Language::k_english, Language::k_french));
 
 class NightjarStopTest : public NightjarPlayTest, public WithParamInterface<std::uint32_t> {
 protected:
