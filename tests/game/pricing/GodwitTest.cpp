@@ -94,6 +94,23 @@ TEST_F(GodwitPlayTest, FourExactGuessesFileACopyOfTheCarAtItsPricePlusSix)
     EXPECT_EQ(car()->price, price);
 }
 
+TEST_F(GodwitPlayTest, SixOffInAllWinsTheCarAtItsPlainPriceWithNoTokenToSpare)
+{
+    const float price = car()->price;
+    for (const int off : {3, 3, 0, 0}) {
+        ASSERT_TRUE(awaitQuestion());
+        const int digit = nextDigit();
+        keyIn(digit + off <= 9 ? digit + off : digit - off);
+    }
+    // The one token left is the one that had to be kept: none was spared.
+    ASSERT_TRUE(game.runUntil([&] { return screen.dialogueBox()->typedText() == *screen.m_wonLine.text; }, 60'000));
+    EXPECT_THAT(*screen.m_wonLine.text, Not(HasSubstr(L"spare")));
+    ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 60'000));
+    EXPECT_TRUE(screen.result()->won);
+    ASSERT_THAT(screen.result()->prizes, SizeIs(1));
+    EXPECT_EQ(screen.result()->prizes[0]->price, price);
+}
+
 TEST_F(GodwitPlayTest, EachMissIsCountedOffTheTokens)
 {
     ASSERT_TRUE(awaitQuestion());
