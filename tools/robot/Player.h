@@ -22,6 +22,10 @@ public:
     /// What the monkey must leave alone, because it would end the run.
     virtual bool isOffLimits(const FWidget& /*widget*/) const { return false; }
 
+    /// How far the play has come, for a screen that may rightly show the same things over and over for a while: the
+    /// robot takes a new value as something new, as it takes a text that it has not seen.
+    virtual int progress() const { return 0; }
+
 protected:
     Robot& m_robot;
 };

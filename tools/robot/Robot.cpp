@@ -22,6 +22,15 @@ constexpr int k_settledMs = 500;
 constexpr int k_longestWithoutShotMs = 3000;
 constexpr int k_monkeyOdds = 12;
 
+/// Visible, and inside containers that are all visible.
+bool isShown(const FWidget& widget)
+{
+    for (const FWidget* around = &widget; around; around = around->getParent())
+        if (!around->isVisible())
+            return false;
+    return true;
+}
+
 std::vector<int> wealthOf(const ProfileList& players)
 {
     std::vector<int> wealth;
@@ -102,6 +111,9 @@ void Robot::visit(ScreenId id, FScreen& screen)
     m_lastProgress = m_lastChange = m_lastShot = context().now();
 
     const std::unique_ptr<Player> player = makePlayer(id, *this, screen);
+    m_player = player.get();
+    m_progress = 0;
+    m_unreached.clear();
     const ProfileList contestants = m_game.model().show().contestants;
     const std::vector<int> wealthBefore = wealthOf(contestants);
     const FHandle<Profile> paidOne = m_game.model().show().activePlayer;
@@ -116,6 +128,7 @@ void Robot::visit(ScreenId id, FScreen& screen)
     } catch (const VisitEnded&) { // NOLINT(bugprone-empty-catch)
         // The screen has gone, or the goal is reached.
     }
+    m_player = nullptr;
     checkPayment(id, contestants, wealthBefore, paidOne, m_paidAtOnce, std::span(m_results).subspan(resultsBefore));
 }
 
@@ -142,6 +155,8 @@ void Robot::watch()
         m_lastChange = now;
     m_signature = std::move(found.signature);
     if (m_seen.insert(m_signature).second)
+        m_lastProgress = now;
+    if (const int progress = m_player ? m_player->progress() : 0; std::exchange(m_progress, progress) != progress)
         m_lastProgress = now;
     if (now - m_lastProgress >= k_patienceMs)
         FDebug::Failure().raise("Nothing new has happened for two minutes{}",
@@ -190,7 +205,7 @@ bool Robot::click(const FWidget& widget)
 {
     if (!canClick(widget)) {
         const FPoint middle = widget.mapToScreen(widget.getRect().center());
-        if (const FWidget* met = m_game.widgetAt(middle); widget.isVisible() && met && !met->isWithin(widget))
+        if (const FWidget* met = m_game.widgetAt(middle); isShown(widget) && met && !met->isWithin(widget))
             m_unreached = fmt::format("{} could not be reached: {} stands over it", ApplicationDriver::nameOf(widget),
                                       ApplicationDriver::nameOf(*met));
         return false;

@@ -79,6 +79,8 @@ private:
 
     /// Of the current visit.
     FLifeWatch m_screenLife;
+    const Player* m_player = nullptr;
+    int m_progress = 0;
     /// Read while the visit lasts, since the screen is gone by the time its sums are checked.
     const PricingGameScreen* m_visitedGame = nullptr;
     int m_paidAtOnce = 0;

@@ -4,17 +4,27 @@
 #include "game/widgets/BlinkingButton.h"
 #include "robot/players/GamePlayer.h"
 
+#include <algorithm>
+#include <utility>
+
 /// It draws whenever the bag is offered. To win it puts each digit in its square; to lose it always picks an open
-/// square that is wrong, so that no digit is ever placed and the strikes come.
+/// square that is wrong, so that no digit is ever placed and the strikes come. A wrong square sends the digit back
+/// into the bag, so a losing game draws the same digits and shows the same things until the strikes have come, which
+/// may take minutes: each draw is progress, up to a number of draws by which any fair bag has given its strikes.
 class WhimbrelPlayer final : public GamePlayer {
 public:
     using Screen = Game_WhimbrelScreen;
 
     WhimbrelPlayer(Robot& robot, Screen& screen) : GamePlayer(robot, screen), m_screen(screen) {}
 
+    int progress() const override { return std::min(m_offers, k_drawsAtMost); }
+
 private:
     void playGame() override
     {
+        if (m_screen.m_squaresEnabled && !std::exchange(m_offered, true))
+            ++m_offers;
+        m_offered = m_screen.m_squaresEnabled;
         if (m_screen.m_drawEnabled) {
             m_robot.click(m_screen.m_drawPrompt->button());
             return;
@@ -31,5 +41,11 @@ private:
         }
     }
 
+    /// A strike is one tile in five: sixty draws give fewer than three in about one bag in ten thousand.
+    static constexpr int k_drawsAtMost = 60;
+
     Screen& m_screen;
+    /// The draws whose squares it has seen offered.
+    int m_offers = 0;
+    bool m_offered = false;
 };

@@ -4,13 +4,18 @@
 #include "game/pricing/wren/Game_WrenScreen.h"
 #include "robot/players/GamePlayer.h"
 
+#include <algorithm>
+
 /// It flings a die that is still at home up the table, from the bottom of the table to the white line, and throws
-/// again until one stops past the line. To lose, it makes the wrong call whenever it has one to make.
+/// again until one stops past the line. To lose, it makes the wrong call whenever it has one to make. A throw that
+/// stops short looks like the one before it, so each throw is progress, up to a number that no fair table needs.
 class WrenPlayer final : public GamePlayer {
 public:
     using Screen = Game_WrenScreen;
 
     WrenPlayer(Robot& robot, Screen& screen) : GamePlayer(robot, screen), m_screen(screen) {}
+
+    int progress() const override { return std::min(m_throws, k_throwsAtMost); }
 
 private:
     void playGame() override
@@ -19,8 +24,10 @@ private:
             return;
         if (m_screen.m_callOffered)
             return call();
-        if (m_screen.m_awaitingThrow)
+        if (m_screen.m_awaitingThrow) {
             fling(pickDie());
+            ++m_throws;
+        }
     }
 
     void call()
@@ -54,6 +61,9 @@ private:
     }
 
     static constexpr int k_thinkingMs = 800;
+    /// A third to a half of its throws pass the line: the four places need far fewer.
+    static constexpr int k_throwsAtMost = 100;
 
     Screen& m_screen;
+    int m_throws = 0;
 };
