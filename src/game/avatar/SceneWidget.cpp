@@ -129,8 +129,10 @@ void SceneWidget::update(FRenderer& renderer, int elapsedMs)
 {
     if (!isLoaded() || !isVisible())
         return;
-    m_scene->update(elapsedMs);
+    // Looked at before the scene moves on, so that a camera set again is seen rewound even where its whole flight
+    // then passes within this one update.
     watchCameraEnd();
+    m_scene->update(elapsedMs);
     FWidgetContainer::update(renderer, elapsedMs);
 }
 

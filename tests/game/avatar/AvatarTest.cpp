@@ -193,4 +193,18 @@ TEST_F(AvatarTest, ACameraReportsEachFlightOnce)
     }
 }
 
+TEST_F(AvatarTest, ACameraThatFliesWithinOneUpdateReportsEachFlightToo)
+{
+    int ends = 0;
+    view.setCameraEndListener(AvatarSceneWidget::k_cameraAll, [&] { ++ends; });
+    for (const int flights : {1, 2, 3}) {
+        game.run([&] {
+            view.setCamera(AvatarSceneWidget::k_cameraAll);
+            view.setCameraSpeed(1000);
+        });
+        game.advance(200);
+        EXPECT_EQ(ends, flights);
+    }
+}
+
 } // namespace
