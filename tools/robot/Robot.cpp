@@ -195,23 +195,29 @@ void Robot::act(Action action)
     watch();
 }
 
+/// A player aims at the middle of what she means to click, so that is where it must answer.
+FPoint Robot::middleOf(const FWidget& widget) const
+{
+    return widget.mapToScreen(widget.getRect().center());
+}
+
 bool Robot::canClick(const FWidget& widget) const
 {
     const auto* button = dynamic_cast<const FButton*>(&widget);
-    return (!button || button->isEnabled()) && widget.isVisible() && m_game.findPointOn(widget);
+    const FWidget* met = m_game.widgetAt(middleOf(widget));
+    return (!button || button->isEnabled()) && widget.isVisible() && met && met->isWithin(widget);
 }
 
 bool Robot::click(const FWidget& widget)
 {
     if (!canClick(widget)) {
-        const FPoint middle = widget.mapToScreen(widget.getRect().center());
-        if (const FWidget* met = m_game.widgetAt(middle); isShown(widget) && met && !met->isWithin(widget))
+        if (const FWidget* met = m_game.widgetAt(middleOf(widget)); isShown(widget) && met && !met->isWithin(widget))
             m_unreached = fmt::format("{} could not be reached: {} stands over it", ApplicationDriver::nameOf(widget),
                                       ApplicationDriver::nameOf(*met));
         return false;
     }
     m_unreached.clear();
-    click(*m_game.findPointOn(widget));
+    click(middleOf(widget));
     return true;
 }
 

@@ -33,9 +33,9 @@ public:
     /// How often the robot has come to a screen, this visit included.
     int visitsTo(ScreenId screen) const;
 
-    /// Whether the widget is shown and uncovered and, if it is a button, enabled.
+    /// Whether the widget is shown, uncovered in its middle and, if it is a button, enabled.
     bool canClick(const FWidget& widget) const;
-    /// False, and nothing done, when it cannot be clicked.
+    /// In its middle; false, and nothing done, when it cannot be clicked there.
     bool click(const FWidget& widget);
     void click(FPoint position);
     /// A failure, naming what stands over it, when the press would not reach `meant` there.
@@ -66,6 +66,7 @@ private:
     void monkeyAround(const Player& player);
     template <class Action>
     void act(Action action);
+    FPoint middleOf(const FWidget& widget) const;
 
     RobotOptions m_options;
     GameRun m_game;
