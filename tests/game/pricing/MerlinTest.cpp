@@ -175,6 +175,14 @@ protected:
     }
     FPoint onScreen(FPoint inBoard) const { return screen().m_gridArea->mapToScreen(inBoard); }
     FPoint centreOf(std::size_t hole) const { return onScreen(screen().cellOf(hole).center()); }
+    /// Where the paper hole is drawn: ten to a row, five rows, evenly over the grid.
+    FPoint paperHoleOf(std::size_t hole) const
+    {
+        const FRect grid = screen().m_gridArea->getRect();
+        const auto column = static_cast<int>(hole % 10);
+        const auto row = static_cast<int>(hole / 10);
+        return {grid.left + (2 * column + 1) * grid.width() / 20, grid.top + (2 * row + 1) * grid.height() / 10};
+    }
 
     /// The first hole not yet punched with such a ticket.
     std::size_t holeWith(int value, bool secondChance) const
@@ -195,10 +203,10 @@ protected:
         EXPECT_TRUE(screen().m_punched[hole]);
     }
 
+    bool isChoosing() const { return screen().m_boardState == Game_MerlinScreen::Board::k_choosing; }
     void choose(const FButton& button)
     {
-        ASSERT_TRUE(
-            game.runUntil([&] { return screen().m_boardState == Game_MerlinScreen::Board::k_choosing; }, 60'000));
+        ASSERT_TRUE(game.runUntil([&] { return isChoosing(); }, 60'000));
         game.click(button);
     }
 
@@ -223,6 +231,39 @@ protected:
 private:
     Game_MerlinScreen& m_screen = game.show<Game_MerlinScreen>(game.model().startMiniGame(k_screenMerlin));
 };
+
+TEST_F(MerlinPlayTest, EveryPaperHoleIsPunchedByAPressInItsMiddle)
+{
+    call(true);
+    call(true);
+    call(false);
+    call(false);
+    waitForPunch();
+    // Pointed at, each hole is reached and framed by the highlight, which shows the hole that a press punches.
+    for (std::size_t hole = 0; hole < k_merlinHoles; ++hole) {
+        const FPoint middle = onScreen(paperHoleOf(hole));
+        game.movePointer(middle);
+        const FWidget* met = game.widgetAt(middle);
+        EXPECT_TRUE(met && met->isWithin(*screen().m_punchBoard))
+            << hole << " is under " << (met ? ApplicationDriver::nameOf(*met) : "nothing");
+        EXPECT_TRUE(screen().m_highlight->isVisible()) << hole;
+        EXPECT_EQ(screen().m_highlight->getRect(), cellOf(hole)) << hole;
+        EXPECT_TRUE(cellOf(hole).contains(paperHoleOf(hole))) << hole;
+    }
+    // The corners nearest the contestant's name tag and the ticket stand, pressed.
+    for (const std::size_t hole : {std::size_t{40}, std::size_t{49}}) {
+        ASSERT_TRUE(game.runUntil(
+            [&] {
+                if (isChoosing())
+                    game.click(tryAgainButton());
+                return isWaitingForPunch();
+            },
+            60'000));
+        game.click(onScreen(paperHoleOf(hole)));
+        EXPECT_TRUE(isPunched(hole)) << hole;
+    }
+    EXPECT_EQ(marksUsed(), 2U);
+}
 
 TEST_F(MerlinPlayTest, NoRightAnswerEndsWithoutTheBoard)
 {

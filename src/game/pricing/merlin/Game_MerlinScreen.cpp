@@ -320,6 +320,8 @@ void Game_MerlinScreen::pulseHighlight()
 
 std::optional<std::size_t> Game_MerlinScreen::holeAt(FPoint point) const
 {
+    if (m_dialogueBox->hitTest(point) || m_contestantPanel->hitTest(point))
+        return std::nullopt;
     const FPoint inGrid = m_gridArea->mapFromScreen(point) - m_gridArea->getPosition();
     return merlinHoleAt(inGrid, m_cellSize);
 }
@@ -349,8 +351,6 @@ void Game_MerlinScreen::onPointerDown(const FPointerEvent& event)
 {
     PricingGameScreen::onPointerDown(event);
     if (isHeld() || m_boardState != Board::k_waiting || isWaiting())
-        return;
-    if (m_dialogueBox->hitTest(event.position) || m_contestantPanel->hitTest(event.position))
         return;
     const std::optional<std::size_t> hole = holeAt(event.position);
     if (!hole)

@@ -82,7 +82,8 @@ private:
     void viewBoard();
     void pulseHighlight();
     void startPulse();
-    /// The hole under a point of the screen, if any.
+    /// The hole that a press at a point of the screen punches, if any: none under the dialogue box or the contestant,
+    /// which stand in front of the board. The highlight shows the same hole.
     std::optional<std::size_t> holeAt(FPoint point) const;
     FRect cellOf(std::size_t hole) const;
     void punch(std::size_t hole);
