@@ -54,11 +54,13 @@ protected:
 
     static FPoint middleOf(const FWidget& widget) { return widget.mapToScreen(widget.getCenter()); }
 
-    FWidget& rightTarget(std::size_t place) const
+    std::size_t rightTargetIndex(std::size_t place) const
     {
         const bool higher = *screen.m_trueDigits[place]->getText() > *screen.m_shownDigits[place]->getText();
-        return *screen.m_targets[2 * place + (higher ? 0 : 1)];
+        return 2 * place + (higher ? 0 : 1);
     }
+
+    FWidget& rightTarget(std::size_t place) const { return *screen.m_targets[rightTargetIndex(place)]; }
 
     void placeRightly(std::size_t count)
     {
@@ -85,7 +87,7 @@ TEST_F(KestrelPlayTest, AMarkerStillInTheHandAtTheBellCountsWhereItLastStood)
     EXPECT_EQ(game.application().cursorType(), CursorType::k_grab);
 
     ASSERT_TRUE(awaitEnd());
-    EXPECT_EQ(screen.m_markers[0]->getCenter(), rightTarget(0).getCenter());
+    EXPECT_EQ(screen.m_markers[0]->getCenter(), screen.m_perches[rightTargetIndex(0)]->getCenter());
     EXPECT_EQ(game.application().cursorType(), CursorType::k_pointer);
     EXPECT_EQ(screen.m_needle->getRotation(), -180);
     EXPECT_EQ(screen.result()->grade, Grade::k_win);

@@ -218,7 +218,7 @@ void Game_KestrelScreen::endDrag()
 {
     const std::size_t place = *std::exchange(m_carried, std::nullopt);
     const std::optional<Call> call = m_board.call(place);
-    const FPoint perch = call ? m_targets[targetOf(place, *call)]->getCenter() : m_nests[place]->getCenter();
+    const FPoint perch = call ? m_perches[targetOf(place, *call)]->getCenter() : m_nests[place]->getCenter();
     m_markers[place]->setCenter(perch);
     m_markerLights[place]->image().setCenter(perch);
     getApplication().restoreDefaultCursor();
