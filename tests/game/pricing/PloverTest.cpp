@@ -36,6 +36,9 @@ TEST(PloverTest, OneClockServesBothProductsAndRunsOnlyWhileBidding)
     EXPECT_FALSE(screen.isFinished());
     game.advance(2000);
     ASSERT_TRUE(screen.isFinished());
+    // The tide took the second, and the host says that the first is kept.
+    EXPECT_TRUE(
+        game.runUntil([&] { return screen.dialogueBox()->typedText() == *screen.m_timeUpKeptLine.text; }, 10'000));
     EXPECT_EQ(secondsGone(), 45);
     EXPECT_FALSE(screen.m_bid->isEnabled());
     EXPECT_EQ(screen.result()->grade, Grade::k_neutral);

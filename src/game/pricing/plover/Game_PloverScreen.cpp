@@ -132,7 +132,7 @@ void Game_PloverScreen::runOutOfTime()
 {
     stopBidding();
     setMood(k_moodLoseBig);
-    remark(m_timeUpLine);
+    remark(m_prizesWon.empty() ? m_timeUpLine : m_timeUpKeptLine);
     playCrowdGroan();
     lose(Grade::k_neutral);
 }
