@@ -116,12 +116,14 @@ struct ShadingEffect {
     std::vector<std::string_view> parameters;
 };
 
-/// One draw of a mesh through the shaded effect, which is depth-tested and culls as `drawMesh` does.
+/// One draw of a mesh through the shaded effect, which is depth-tested and, unless told otherwise, culls as `drawMesh`
+/// does.
 struct ShadedDraw {
     std::size_t technique = 0;
     /// One for each of the effect's parameters, in its order; those missing keep their zeros.
     std::span<const ShadedValue> parameters;
     BlendMode blend = BlendMode::k_alpha;
+    bool culled = true; ///< False shows the faces seen clockwise too.
 };
 
 struct DeviceFeatures {

@@ -270,9 +270,12 @@ void FEmitter::draw(FRenderer& renderer)
             }
             effect.setVector(EffectParameter::k_materialDiffuse, context->m_material.diffuse);
             effect.setVector(EffectParameter::k_materialAmbient, context->m_material.ambient);
-            const auto shaded = effect.draw();
-            if (context->m_device && pool->vertexBuffer && !pool->particles.empty() && shaded)
+            std::optional<platform::ShadedDraw> shaded = effect.draw();
+            if (context->m_device && pool->vertexBuffer && !pool->particles.empty() && shaded) {
+                // A flat particle shows from below as from above.
+                shaded->culled = false;
                 context->m_device->drawShaded(*pool->vertexBuffer, *shaded);
+            }
         }
         // No material of this library ever finishes fading, so a hidden system shows from the next frame on.
         if (pool && pool->system)

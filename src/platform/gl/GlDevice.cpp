@@ -958,6 +958,8 @@ void GlDevice::drawShaded(const Mesh& mesh, const ShadedDraw& draw)
     drawGathered();
     drawOwedClear();
     applyMeshState(m_viewport, m_meshClip);
+    if (!draw.culled)
+        glDisable(GL_CULL_FACE);
     m_effect->use(draw);
     glEnable(GL_BLEND);
     setBlend(draw.blend);

@@ -22,21 +22,33 @@ protected:
         m_context.startModules();
         CameraFile camera;
         camera.frameCount = 1;
-        camera.eye.add(0, {0, 0, -10});
-        camera.target.add(0, {0, 0, 0});
-        camera.fieldOfView.add(0, 45);
-        m_context.addFile("ahead.cam", camera.write());
-        m_camera = m_cache.getOrCreate<FCamera>("ahead.cam");
-        m_camera->setActive(true);
         m_widget.doSetRect(FRect::at({}, k_screenSize));
-        m_widget.scene().addCamera(*m_camera);
+        lookFrom({0, 0, -10});
     }
     ~ParticleView() override
     {
         m_widget.scene().clear();
-        m_cache.release(*m_camera);
+        for (FCamera* camera : m_cameras)
+            m_cache.release(*camera);
         for (FEmitter* emitter : m_emitters)
             m_cache.release(*emitter);
+    }
+
+    /// From now on the scene is seen from there, looking at the origin.
+    void lookFrom(FVector3 eye)
+    {
+        CameraFile camera;
+        camera.frameCount = 1;
+        camera.eye.add(0, eye);
+        camera.target.add(0, {0, 0, 0});
+        camera.fieldOfView.add(0, 45);
+        const std::string name = "eye" + std::to_string(m_cameras.size()) + ".cam";
+        m_context.addFile(name, camera.write());
+        for (FCamera* before : m_cameras)
+            before->setActive(false);
+        FCamera& now = *m_cameras.emplace_back(m_cache.getOrCreate<FCamera>(name));
+        now.setActive(true);
+        m_widget.scene().addCamera(now);
     }
 
     /// Its pool is the next of the view's particle manager.
@@ -70,7 +82,7 @@ protected:
     FSceneResourceCache m_cache{service<FFileModule>()};
     platform::ManualClock m_renderClock;
     FRender3DWidget m_widget{m_cache, m_renderClock};
-    FCamera* m_camera = nullptr;
+    std::vector<FCamera*> m_cameras;
     std::vector<FEmitter*> m_emitters;
     std::optional<FParticleManager> m_manager;
     FPlayController m_clock = [] {
@@ -116,4 +128,25 @@ TEST_F(ParticleView, ShowsAHiddenParticleSystemFromTheFrameAfterItsFirstDraw)
         seen.push_back(renderCentre() & 0xFFFFFF);
     EXPECT_THAT(seen, testing::ElementsAre(k_dark, k_dark, k_lit, k_lit, k_dark));
     EXPECT_TRUE(emitter.particleSystem()->visible);
+}
+
+// Flat particles lie in the emitter's x-z plane, whatever the camera: they show from above as from below.
+TEST_F(ParticleView, ShowsFlatParticlesFromEitherSide)
+{
+    ParticleBlock flat = k_spark;
+    flat.mode = 2;
+    flat.size = 0.1f; // 4.5 once made flat.
+    addEmitter("flat.emt", flat);
+    for (const FVector3 eye : {FVector3{0, 10, -2}, FVector3{0, -10, -2}}) {
+        SCOPED_TRACE(eye.y);
+        lookFrom(eye);
+        m_clock = {};
+        m_clock.setFrameCount(100);
+        m_clock.mode = FPlayController::Mode::k_once;
+        m_manager->findPool(0)->particles.clear();
+        std::vector<std::uint32_t> seen;
+        for (int frame = 0; frame < 3; ++frame)
+            seen.push_back(renderCentre() & 0xFFFFFF);
+        EXPECT_THAT(seen, testing::ElementsAre(k_dark, k_lit, k_lit));
+    }
 }
