@@ -1,8 +1,10 @@
+#include "framework/media/image/Png.h"
 #include "framework/scene/FCamera.h"
 #include "framework/scene/FEmitter.h"
 #include "framework/scene/FSceneResourceCache.h"
 #include "framework/scene/ParticleFiles.h"
 #include "framework/scene/formats/CameraFile.h"
+#include "framework/scene/formats/ModelMaterialFile.h"
 #include "framework/ui/widgets/FRender3DWidget.h"
 #include "support/Drawing.h"
 
@@ -52,9 +54,10 @@ protected:
     }
 
     /// Its pool is the next of the view's particle manager.
-    FEmitter& addEmitter(const std::string& name, const ParticleBlock& block)
+    FEmitter& addEmitter(const std::string& name, const ParticleBlock& block,
+                         const std::vector<std::string>& materials = {})
     {
-        m_context.addFile(name, emitterFile(block));
+        m_context.addFile(name, emitterFile(block, {}, {}, materials));
         FEmitter& emitter = *m_emitters.emplace_back(m_cache.createUnshared<FEmitter>(name));
         emitter.setPoolIndex(static_cast<std::uint16_t>(m_emitters.size() - 1));
         emitter.setSharedController(&m_clock);
@@ -69,13 +72,14 @@ protected:
         return emitter;
     }
 
-    /// The centre pixel, then the clock a frame on.
-    std::uint32_t renderCentre()
+    /// Then the clock a frame on.
+    platform::Picture render()
     {
         const platform::Picture picture = m_painter.paint([&](FRenderer& renderer) { m_widget.draw(renderer); });
         m_clock.update(34);
-        return picture.at(k_centre.x, k_centre.y);
+        return picture;
     }
+    std::uint32_t renderCentre() { return render().at(k_centre.x, k_centre.y); }
 
     TestContext m_context{{.preparePlatform = drawOffscreen}};
     Painter& m_painter = m_context.addModule<Painter>();
@@ -148,5 +152,61 @@ TEST_F(ParticleView, ShowsFlatParticlesFromEitherSide)
         for (int frame = 0; frame < 3; ++frame)
             seen.push_back(renderCentre() & 0xFFFFFF);
         EXPECT_THAT(seen, testing::ElementsAre(k_dark, k_lit, k_lit));
+    }
+}
+
+// The quad shows its texture upright, the way the camera is turned: of one with a quarter of each colour, each corner
+// of the particle shows the quarter of its own corner. An opacity texture hides the particle where it is black.
+TEST_F(ParticleView, ShowsEachTextureOfItsMaterialTheRightWayUp)
+{
+    Bitmap quarters({8, 8});
+    const FColor corners[2][2] = {{FColor::rgba(255, 0, 0), FColor::rgba(0, 255, 0)},
+                                  {FColor::rgba(0, 0, 255), FColor::rgba(255, 255, 0)}};
+    Bitmap halves({8, 8});
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            quarters.at(x, y) = corners[y / 4][x / 4];
+            halves.at(x, y) = x < 4 ? k_black : k_white;
+        }
+    m_context.addFile("quarters.png", encodePng(quarters, PngChannels::k_colorAndAlpha));
+    m_context.addFile("halves.png", encodePng(halves, PngChannels::k_colorAndAlpha));
+    const auto material = [&](const std::string& name, std::vector<ModelMaterialFile::Texture> textures) {
+        ModelMaterialFile file;
+        file.diffuse = {1, 1, 1};
+        file.opacity.add(0, 1);
+        file.textures = std::move(textures);
+        m_context.addFile(name, file.write());
+    };
+    material("base.mtl", {{.slot = 1, .name = "quarters.png"}});
+    material("opacity.mtl", {{.slot = 6, .name = "halves.png"}});
+    material("both.mtl", {{.slot = 1, .name = "quarters.png"}, {.slot = 6, .name = "halves.png"}});
+
+    // A quad of 4 units across, 10 away, is some 290 pixels high.
+    constexpr int k_off = 70;
+    const auto cornersOf = [&](const platform::Picture& picture) {
+        std::vector<std::uint32_t> seen;
+        for (const int dy : {-k_off, k_off})
+            for (const int dx : {-k_off, k_off})
+                seen.push_back(picture.at(k_centre.x + dx, k_centre.y + dy) & 0xFFFFFF);
+        return seen;
+    };
+    const struct {
+        std::string material;
+        std::vector<std::uint32_t> corners;
+    } cases[] = {
+        {"base.mtl", {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00}},
+        {"opacity.mtl", {k_dark, k_lit, k_dark, k_lit}},
+        {"both.mtl", {k_dark, 0x00FF00, k_dark, 0xFFFF00}},
+    };
+    for (const auto& [name, expected] : cases) {
+        SCOPED_TRACE(name);
+        m_widget.scene().clear();
+        lookFrom({0, 0, -10});
+        addEmitter("spark-" + name + ".emt", k_spark, {name});
+        m_clock = {};
+        m_clock.setFrameCount(100);
+        m_clock.mode = FPlayController::Mode::k_once;
+        render();
+        EXPECT_THAT(cornersOf(render()), testing::ElementsAreArray(expected));
     }
 }
