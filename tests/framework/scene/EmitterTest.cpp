@@ -143,3 +143,26 @@ TEST_F(Emitter, AgesEveryParticleButDrawsNoMoreThanAThousand)
     EXPECT_TRUE(particles().empty());
     EXPECT_TRUE(m_mesh->vertices.empty());
 }
+
+TEST_F(Emitter, WindCarriesItsParticlesAndFrictionSlowsWhatTheyKeep)
+{
+    load({.spawnAmount = 1, .firstFrame = 0, .lastFrame = 1, .lifeBase = 50, .lifeVariation = 0});
+    FParticleSystem& system = *m_emitter->particleSystem();
+    system.windSwitch = true;
+    system.wind = {0.5f, 0, 0};
+    system.friction = 0.5f;
+    // Straight up at speed 1, then each update: wind added, half kept as the next update's direction.
+    updateAt(0);
+    ASSERT_EQ(particles().size(), 1);
+    EXPECT_EQ(particles().front().position, (FVector3{1.5f, 3, 3}));
+    EXPECT_EQ(particles().front().direction, (FVector3{0.25f, 0.5f, 0}));
+    updateAt(2);
+    EXPECT_EQ(particles().front().position, (FVector3{2.25f, 3.5f, 3}));
+    EXPECT_EQ(particles().front().direction, (FVector3{0.375f, 0.25f, 0}));
+
+    // Without wind, friction does nothing.
+    system.windSwitch = false;
+    updateAt(3);
+    EXPECT_EQ(particles().front().position, (FVector3{2.625f, 3.75f, 3}));
+    EXPECT_EQ(particles().front().direction, (FVector3{0.375f, 0.25f, 0}));
+}

@@ -210,3 +210,18 @@ TEST_F(ParticleView, ShowsEachTextureOfItsMaterialTheRightWayUp)
         EXPECT_THAT(cornersOf(render()), testing::ElementsAreArray(expected));
     }
 }
+
+// A particle takes the colour of its system's curve at its age, the alpha too: here red to green over its life, and
+// half-seen blue at its end.
+TEST_F(ParticleView, ColoursEachParticleAlongItsCurve)
+{
+    ParticleBlock one = k_spark;
+    one.spawnAmount = 1;
+    FEmitter& emitter = addEmitter("one.emt", one);
+    emitter.particleSystem()->setColourCurve({{{1, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 0.5f}}});
+    std::vector<std::uint32_t> seen;
+    for (int frame = 0; frame < 5; ++frame)
+        seen.push_back(renderCentre());
+    EXPECT_THAT(seen, testing::ElementsAre(hasColor(k_dark), hasColor(0xAA5500), hasColor(0x55AA00), hasColor(0x000080),
+                                           hasColor(k_dark)));
+}
