@@ -2,8 +2,10 @@
 #include "framework/files/FFileModule.h"
 #include "framework/scene/FCamera.h"
 #include "framework/scene/FEmitter.h"
+#include "framework/scene/FNodeAnimation.h"
 #include "framework/scene/FRenderContext3D.h"
 #include "framework/scene/FSceneResourceCache.h"
+#include "framework/scene/formats/AnimationFile.h"
 
 #include <gmock/gmock.h>
 
@@ -165,4 +167,28 @@ TEST_F(Emitter, WindCarriesItsParticlesAndFrictionSlowsWhatTheyKeep)
     updateAt(3);
     EXPECT_EQ(particles().front().position, (FVector3{2.625f, 3.75f, 3}));
     EXPECT_EQ(particles().front().direction, (FVector3{0.375f, 0.25f, 0}));
+}
+
+TEST_F(Emitter, ANodeAnimationCarriesAndTurnsItsAxes)
+{
+    // Along x over ten frames, turned a quarter about x: the emission axis points along z.
+    ModelAnimationFile path;
+    path.position.add(0, {0, 0, 0});
+    path.position.add(10, {10, 0, 0});
+    const float half = std::sqrt(0.5f);
+    path.rotation.add(0, {half, 0, 0, half});
+    m_files.mount(makeMemoryFile("turn.anm", path.write()));
+    FEmitter& emitter = load({.spawnAmount = 1, .firstFrame = 0, .lastFrame = 10, .lifeBase = 50, .lifeVariation = 0});
+    emitter.setNodeAnimation(m_cache.getOrCreate<FNodeAnimation>("turn.anm"));
+
+    updateAt(5);
+    EXPECT_EQ(emitter.particleOrigin(), (FVector3{5, 0, 0}));
+    EXPECT_EQ(emitter.emitterMatrix().translation(), (FVector3{5, 0, 0}));
+    ASSERT_EQ(particles().size(), 1);
+    const FParticleManager::Particle& particle = particles().front();
+    EXPECT_NEAR(particle.direction.x, 0, 1e-6);
+    EXPECT_NEAR(particle.direction.y, 0, 1e-6);
+    EXPECT_NEAR(particle.direction.z, 1, 1e-6);
+    EXPECT_NEAR(particle.position.z, 1, 1e-6) << "born at the origin of the frame, and moved once";
+    EXPECT_EQ(particle.position.x, 5);
 }
