@@ -6,6 +6,7 @@
 #include "framework/scene/formats/ModelFile.h"
 #include "framework/scene/formats/ModelMaterialFile.h"
 #include "framework/scene/formats/SceneModelFile.h"
+#include "framework/scene/formats/TextureAnimFile.h"
 #include "framework/ui/SceneView.h"
 
 #include <fmt/core.h>
@@ -142,4 +143,36 @@ TEST_F(Render3DWidget, WithoutAnActiveCameraOrARootDrawsNothingAndClearsTheBusyB
         m_camera->setActive(true);
         scene().setRoot(m_model);
     }
+}
+
+// A flip book of red from frame 0 and green from frame 2, over four frames in a loop, drives the material's texture.
+// Its last frame has a key too, since past the last key a track shows its first.
+TEST_F(Render3DWidget, ShowsTheFramesOfAFlipBookInTurn)
+{
+    TextureAnimFile flip{.slot = 1, .textures = {"red.png", "green.png"}, .frameCount = 4};
+    flip.names.add(0, "red.png");
+    flip.names.add(2, "green.png");
+    flip.names.add(3, "green.png");
+    m_context.addFile("flip.tan", flip.write());
+    ModelMaterialFile material = materialOf("red.png");
+    material.animations = {{.slot = 1, .name = "flip.tan", .coordinates = {{}, {}}}};
+    m_context.addFile("flip.mtl", material.write());
+    m_context.addFile("flip.mdl", squareModel("flip.mtl"));
+    scene().clear();
+    m_cache.release(*std::exchange(m_model, m_cache.getOrCreate<FSceneModel>("flip.mdl")));
+    m_camera = m_cache.getOrCreate<FCamera>("ahead.cam");
+    m_camera->setActive(true);
+    scene().addCamera(*m_camera);
+    m_model->setRenderClass(0);
+    m_model->setFlags(FSceneObject::k_visible);
+    scene().addModel(*m_model);
+    scene().setRoot(m_model);
+
+    std::vector<std::uint32_t> seen;
+    for (int frame = 0; frame < 7; ++frame) {
+        seen.push_back(render().at(k_centre.x, k_centre.y) & 0xFFFFFF);
+        m_clock.advance(34);
+    }
+    // Prepared in the first frame, drawn from the second, at the flip book's frames 1, 2, 3, 0, 1, 2.
+    EXPECT_THAT(seen, testing::ElementsAre(k_dark, k_red, k_green, k_green, k_red, k_red, k_green));
 }
