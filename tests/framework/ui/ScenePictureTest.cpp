@@ -78,6 +78,40 @@ TEST_F(ScenePicture, VertexColoursTintTheSurface)
     EXPECT_THAT(renderCentre(), hasColor(k_green)) << "painted by a channel of full weight";
 }
 
+// A colour slot fading in green over 100 ms adds to the red base colours as far as its fade has come, and keeps the
+// whole of it once done. Done as the base animation, it is handed over instead, in the frame in which it ends, and
+// from the next its green takes the place of the base colours.
+TEST_F(ScenePicture, AColourSlotAddsItsAnimationAsItFadesIn)
+{
+    addCamera("ahead.cam", lookingAtTheOrigin());
+    FSceneModel& based = addModel("based.mdl", squareModel("white.mtl", 0x00FF0000));
+    FByteTrack green{.colorKeys = {{.slot = 0, .color = {0, 255, 0}}}};
+    green.weights.add(0, 255);
+    const VertexColorAnimationFile paint{
+        .slotSources = {0}, .channels = {green}, .meshes = {{.hasSlots = true, .runs = {{.slots = {{0, 1, 2, 3}}}}}}};
+    const struct {
+        bool becomesBase;
+        std::vector<std::uint32_t> seen;
+    } cases[] = {{false, {0xFF7F00, 0xFFFF00, 0xFFFF00}}, {true, {0xFF7F00, 0xFF7F00, k_green}}};
+    for (const auto& [becomesBase, expected] : cases) {
+        SCOPED_TRACE(becomesBase);
+        based.setColorAnimation(nullptr);
+        based.refreshVertexColours();
+        FVertexColorAnimation& glow =
+            hold<FVertexColorAnimation>(fmt::format("green{}.vca", becomesBase), paint.write());
+        EXPECT_THAT(drawnCentre(), hasColor(k_red));
+        ASSERT_NE(based.colorSlots().start(glow, FColorAnimationSlots::Fade::k_in, 100, becomesBase), nullptr);
+        std::vector<std::uint32_t> seen;
+        for (int frame = 0; frame < 3; ++frame) {
+            m_clock.advance(50);
+            seen.push_back(renderCentre() & 0xFFFFFF);
+        }
+        EXPECT_THAT(seen, testing::ElementsAreArray(expected));
+        EXPECT_EQ(based.colorAnimation(), becomesBase ? &glow : nullptr);
+        EXPECT_FALSE(based.colorSlots().isActive());
+    }
+}
+
 TEST_F(ScenePicture, AMeshWhoseTextureIsMissingShowsItsMaterialsColour)
 {
     m_context.addFile("lost.mtl", material({1, 0, 0}, 1, "nowhere.png"));
