@@ -1,4 +1,5 @@
 #include "ParticleFiles.h"
+#include "framework/core/Hash.h"
 #include "framework/files/FFileModule.h"
 #include "framework/scene/FModelMaterial.h"
 #include "framework/scene/FParticleSystem.h"
@@ -113,4 +114,30 @@ TEST_F(ParticleSystem, ADamagedFileLeavesTheValuesItWasMadeWith)
     auto* cached = m_cache.getOrCreate<FParticleSystem>("long.prt");
     ASSERT_NE(cached, nullptr);
     EXPECT_EQ(cached->lifeSpan, 500);
+}
+
+TEST_F(ParticleSystem, SwapsAMaterialOrItsTextureOnlyForAnotherName)
+{
+    ModelMaterialFile plain;
+    plain.opacity.add(0, 1);
+    m_files.mount(makeMemoryFile("red.mat", plain.write()));
+    m_files.mount(makeMemoryFile("blue.mat", plain.write()));
+    FParticleSystem& system = load(block(), {"red.mat"});
+    FModelMaterial* red = system.materials()[0];
+    const ResourceKey redKey = red->key();
+
+    system.setMaterial(0, "red.mat");
+    EXPECT_EQ(system.materials()[0], red);
+    system.setMaterial(0, "blue.mat");
+    FModelMaterial* blue = system.materials()[0];
+    EXPECT_EQ(blue->nameHash(), nameHash("blue.mat"));
+    EXPECT_NE(blue->serial(), 0u) << "a material of its own";
+    EXPECT_EQ(blue->source(), red) << "the old one stays until the cache's commit";
+    m_cache.commitReplacements();
+    EXPECT_EQ(m_cache.find<FModelMaterial>(redKey), nullptr);
+    EXPECT_EQ(blue->source(), nullptr);
+
+    EXPECT_TRUE(system.setMaterialTexture(0, 0, "spark.png"));
+    EXPECT_FALSE(system.setMaterialTexture(0, 0, "spark.png"));
+    EXPECT_EQ(blue->textures().at(0)->nameHash(), nameHash("spark.png"));
 }
