@@ -225,3 +225,22 @@ TEST_F(ParticleView, ColoursEachParticleAlongItsCurve)
     EXPECT_THAT(seen, testing::ElementsAre(hasColor(k_dark), hasColor(0xAA5500), hasColor(0x55AA00), hasColor(0x000080),
                                            hasColor(k_dark)));
 }
+
+// A particle is a square as wide as its size on the curve: 4 units, 10 away, at the 45 degrees of the view, is some
+// 290 pixels across; at the end of its life a tenth of that.
+TEST_F(ParticleView, MakesEachParticleAsWideAsItsSize)
+{
+    addEmitter("spark.emt", k_spark);
+    const auto spans = [](const platform::Picture& picture, int inside, int outside) {
+        std::vector<std::uint32_t> seen;
+        for (const FPoint step : {FPoint{1, 0}, FPoint{-1, 0}, FPoint{0, 1}, FPoint{0, -1}})
+            for (const int distance : {inside, outside})
+                seen.push_back(picture.at(k_centre.x + step.x * distance, k_centre.y + step.y * distance) & 0xFFFFFF);
+        return seen;
+    };
+    const std::vector<std::uint32_t> edge{k_lit, k_dark, k_lit, k_dark, k_lit, k_dark, k_lit, k_dark};
+    render();
+    EXPECT_EQ(spans(render(), 138, 152), edge);
+    render();
+    EXPECT_EQ(spans(render(), 11, 18), edge);
+}
