@@ -107,6 +107,13 @@ void FSceneRenderer::renderScene(FRenderer& renderer, FRenderContext3D& context)
     const FCamera* applied = nullptr;
     for (FCamera* camera : m_cameras)
         if (camera->isActive()) {
+            // Its projection takes the shape of the view that it draws into.
+            FCamera::Viewport viewport = camera->viewport();
+            if (!context.m_viewport.isEmpty()) {
+                viewport.width = static_cast<float>(context.m_viewport.width());
+                viewport.height = static_cast<float>(context.m_viewport.height());
+                camera->setViewport(viewport);
+            }
             camera->update(elapsedMs);
             camera->apply(context);
             context.m_camera = camera;

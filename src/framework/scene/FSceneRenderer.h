@@ -23,9 +23,9 @@ class FSceneResourceCache;
 struct FRenderContext3D;
 
 /// Draws one 3D scene into its view: it keeps the scene's models and cameras, each with a reference of its own, times
-/// the frames, moves and applies the active cameras, and has each visible model prepared once and then, from the next
-/// frame on, updated and drawn in the order of its depth along the camera's line of sight. A model that
-/// nobody else holds any more leaves the scene at the next render. Main thread only.
+/// the frames, moves and applies the active cameras, giving them the shape of the view, and has each visible model
+/// prepared once and then, from the next frame on, updated and drawn in the order of its depth along the camera's line
+/// of sight. A model that nobody else holds any more leaves the scene at the next render. Main thread only.
 class FSceneRenderer {
 public:
     FSceneRenderer(FSceneResourceCache& cache, const platform::Clock& clock);

@@ -12,6 +12,9 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <numbers>
+
 namespace {
 
 constexpr std::uint32_t k_red = 0xFF0000, k_green = 0x00FF00, k_dark = 0;
@@ -175,4 +178,24 @@ TEST_F(Render3DWidget, ShowsTheFramesOfAFlipBookInTurn)
     }
     // Prepared in the first frame, drawn from the second, at the flip book's frames 1, 2, 3, 0, 1, 2.
     EXPECT_THAT(seen, testing::ElementsAre(k_dark, k_red, k_green, k_green, k_red, k_red, k_green));
+}
+
+// The square is as wide as it is high in a view of any shape, its height, 2 units at 10 away under the 45 degrees of
+// the view, taking an eighth of the view's.
+TEST_F(Render3DWidget, KeepsTheSceneInProportionInAViewOfAnyShape)
+{
+    for (const FSize size : {FSize{800, 300}, FSize{300, 600}}) {
+        SCOPED_TRACE(size.width);
+        m_widget.doSetRect(FRect::at({}, size));
+        render();
+        const platform::Picture picture = render();
+        const FPoint centre{size.width / 2, size.height / 2};
+        const int half =
+            static_cast<int>(static_cast<float>(size.height) / 2 / (10 * std::tan(std::numbers::pi_v<float> / 8)));
+        std::vector<std::uint32_t> seen;
+        for (const FPoint step : {FPoint{1, 0}, FPoint{0, 1}})
+            for (const int distance : {half - 3, half + 3})
+                seen.push_back(picture.at(centre.x + step.x * distance, centre.y + step.y * distance) & 0xFFFFFF);
+        EXPECT_THAT(seen, testing::ElementsAre(k_red, k_dark, k_red, k_dark));
+    }
 }
