@@ -36,7 +36,7 @@ Game_JacanaScreen::Game_JacanaScreen()
                           .hints = {{m_browseHint, PopupSide::k_rightRising, m_hintAnchor.get()},
                                     {m_selectHint, PopupSide::k_rightHanging, m_selectHintAnchor.get()}},
                           .hintsAtEnd = {{m_browseHint, PopupSide::k_leftRising, m_hintAnchorLast.get()},
-                                         {m_selectHint, PopupSide::k_rightHanging, m_selectHintAnchor.get()}},
+                                         {m_selectHint, PopupSide::k_leftHanging, m_selectHintAnchorLast.get()}},
                           .changed = [this] { followBrowser(); },
                       });
     m_arrowLayer->setVisible(false);
