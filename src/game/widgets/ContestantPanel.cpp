@@ -72,6 +72,16 @@ void ContestantPanel::show(FCallback done)
     slideTo(k_home, {}, std::move(done));
 }
 
+void ContestantPanel::slideAside(const FTiming& timing)
+{
+    slideTo({k_home.x - getWidth(), k_home.y}, timing, {});
+}
+
+void ContestantPanel::slideHome(const FTiming& timing)
+{
+    slideTo(k_home, timing, {});
+}
+
 void ContestantPanel::slideTo(FPoint position, const FTiming& timing, FCallback done)
 {
     if (done)

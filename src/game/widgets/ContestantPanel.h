@@ -32,6 +32,10 @@ public:
     void slideIn(FCallback done = {});
     /// Visible, and at home with the next update, in which `done` is called.
     void show(FCallback done = {});
+    /// Out past the screen's left edge, for a close view in which they would stand in front of what it shows, and back
+    /// home, each in `timing`.
+    void slideAside(const FTiming& timing);
+    void slideHome(const FTiming& timing);
 
     void enlargeNamePlate();
     void restoreNamePlate();

@@ -1,6 +1,7 @@
 #include "game/pricing/curlew/Game_CurlewScreen.h"
 
 #include "game/model/products/ProductScript.h"
+#include "game/widgets/ContestantPanel.h"
 #include "game/widgets/ImageButton.h"
 #include "game/widgets/Timeline.h"
 
@@ -79,7 +80,9 @@ void Game_CurlewScreen::runPhase(CurlewPhase phase)
         setMood(k_moodIdle);
         hideAmountCounter();
         return say(m_rulesLine, k_scrollToProduct);
-    case k_scrollToProduct: return m_browser->lookAt(m_current, k_showProduct);
+    case k_scrollToProduct:
+        m_contestantPanel->slideAside(k_viewTiming);
+        return m_browser->lookAt(m_current, k_showProduct);
     case k_showProduct: return presentProduct(m_productWidgets[m_current++], k_nextProduct);
     case k_nextProduct: return nextProduct();
     case k_choosePrompt: return choosePrompt();
@@ -113,11 +116,13 @@ void Game_CurlewScreen::nextProduct()
 }
 
 /// The camera goes to the first product not bought while the host asks for a choice; the controls wake in the next
-/// phase.
+/// phase. The close views pass over where the contestant stands, so they step out of them and back for the overview.
 void Game_CurlewScreen::choosePrompt()
 {
-    if (const std::optional<std::size_t> free = m_browser->firstFree())
+    if (const std::optional<std::size_t> free = m_browser->firstFree()) {
+        m_contestantPanel->slideAside(k_viewTiming);
         m_browser->lookAt(*free);
+    }
     queuePhases({k_choose});
     say(m_choiceLine);
 }
@@ -197,6 +202,7 @@ void Game_CurlewScreen::addToTotal()
     m_priceLabel->setVisible(false);
     m_priceTag->setVisible(false);
     moveToView(k_overview);
+    m_contestantPanel->slideHome(k_viewTiming);
     m_verdict = m_basket.buy({m_current, m_quantity});
     setCents(L"{value}", m_basket.subtotalCents());
     queuePhases({k_showSubtotal});
