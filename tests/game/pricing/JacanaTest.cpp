@@ -135,6 +135,9 @@ TEST_F(JacanaPlayTest, TheDearestWinsAllThreeProductsAndTheOthersLoseAll)
         price({1200, 2999, 800});
         choose(test.chosen);
         EXPECT_EQ(watchReveal(), test.order) << test.chosen;
+        // The verdict is seen with the whole wall, whichever frame was last in view.
+        game->advance(1500);
+        EXPECT_TRUE(screen->getCurrentView() == screen->getView(0)) << test.chosen;
         const std::optional<GameResult>& result = screen->result();
         ASSERT_TRUE(result) << test.chosen;
         EXPECT_EQ(result->won, test.won) << test.chosen;

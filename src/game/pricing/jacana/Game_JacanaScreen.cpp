@@ -7,6 +7,7 @@
 
 namespace {
 
+constexpr int k_wholeWall = 0;
 constexpr int k_firstProductView = 1;
 constexpr int k_wonTicks = 8;
 constexpr FTiming k_scrollTiming{1500, EasingCurve::k_linear};
@@ -186,10 +187,12 @@ void Game_JacanaScreen::revealNextPrice()
     ++m_revealLine;
 }
 
-/// The result is filed at once, while the host says the verdict; the line's end then finds nothing left to do.
+/// The result is filed at once, while the host says the verdict; the line's end then finds nothing left to do. The
+/// camera draws back to the whole wall, so that the verdict is seen with all three prices.
 void Game_JacanaScreen::winOrLose()
 {
     gameLog.write("k_JAWinOrLose");
+    moveToView(k_wholeWall);
     if (m_gallery.wins(m_selected)) {
         celebrate(k_wonTicks);
         say(m_wonLine);
