@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 TEST(Harrier, APriceOfWholeTensStandsOnTheRightBehindANewFirstDigit)
 {
@@ -217,8 +218,8 @@ protected:
                 return game.click(screen().m_keyButtons[key]->button());
     }
 
-    /// The lock of each try, until the game is over.
-    std::vector<int> carryKeys()
+    /// The lock of each try, until the game is over. `afterTry` sees the screen as the key has turned in each lock.
+    std::vector<int> carryKeys(const std::function<void(int lock)>& afterTry = {})
     {
         std::vector<int> locks;
         while (game.runUntil([&] { return screen().m_dragging || screen().isFinished(); }, 120'000) &&
@@ -231,6 +232,10 @@ protected:
             const FImage& key = *screen().m_dragKey;
             game.drag(key.getCenter(), lockButton(lock).mapToScreen(lockButton(lock).getCenter()));
             EXPECT_FALSE(screen().m_dragging);
+            if (afterTry) {
+                EXPECT_TRUE(game.runUntil([&] { return !screen().m_turning; }, 10'000));
+                afterTry(lock);
+            }
         }
         EXPECT_TRUE(screen().isFinished());
         return locks;
@@ -239,6 +244,7 @@ protected:
     bool hasShownTheLocks() const { return screen().m_vault.has_value(); }
     const ProductList& prizes() const { return screen().m_prizes; }
     bool isCarrying() const { return screen().m_dragging; }
+    bool showsASum() const { return screen().m_amountCounter != nullptr; }
     const FImage& carriedKey() const { return *screen().m_dragKey; }
     const HarrierPrice& price(std::size_t item) const { return screen().m_prices.at(item); }
     bool isChoosingPrice() const { return screen().m_choosingPrice; }
@@ -330,7 +336,14 @@ TEST_F(HarrierPlayTest, TheSmallPrizeKeyFailsOnTheBigLockAndTheNextKeyStartsAtLo
         EXPECT_EQ(pointer - carriedKey().getPosition(), (FPoint{64, 64})); // 40 % of its 160 by 160
     }
     const ProductRef small = prizes()[0];
-    EXPECT_EQ(carryKeys(), (std::vector{0, 2, 1, 2}));
+    // The big prize's sum stands over its locker while a key is carried there, and goes with a key that does not fit.
+    std::vector<bool> sumAfterBigLock;
+    EXPECT_EQ(carryKeys([&](int lock) {
+                  if (lock == k_harrierBigLock)
+                      sumAfterBigLock.push_back(showsASum());
+              }),
+              (std::vector{0, 2, 1, 2}));
+    EXPECT_EQ(sumAfterBigLock, (std::vector{false, true}));
     // Filed half a second into the line that sums up, which goes on.
     EXPECT_TRUE(screen().dialogueBox()->isTyping());
     const GameResult& result = *screen().result();

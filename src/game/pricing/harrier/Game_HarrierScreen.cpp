@@ -591,6 +591,8 @@ void Game_HarrierScreen::showKeyVerdict(bool fits)
     const auto lock = static_cast<std::size_t>(m_lock);
     if (!fits) {
         playWrongGuessSound();
+        // The big prize's sum stood over its locker only while the key was on its way.
+        hideAmountCounter();
         return setMood(k_moodLoseSmall);
     }
     playCorrectGuessSound();
