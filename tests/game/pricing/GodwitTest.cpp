@@ -72,6 +72,8 @@ protected:
     int nextDigit() const { return screen.m_board.digit(screen.m_board.place()); }
     const std::wstring& shownCount() const { return *screen.m_tokenCountLabel->getText(); }
     const ProductRef& car() const { return screen.m_prizeProduct; }
+    const FWidget& caption() const { return *screen.m_boardCaption; }
+    bool asking() const { return screen.m_asking; }
 
     GameRun game;
     Game_GodwitScreen& screen = game.show<Game_GodwitScreen>(game.model().startMiniGame(k_screenGodwit));
@@ -109,6 +111,17 @@ TEST_F(GodwitPlayTest, SixOffInAllWinsTheCarAtItsPlainPriceWithNoTokenToSpare)
     EXPECT_TRUE(screen.result()->won);
     ASSERT_THAT(screen.result()->prizes, SizeIs(1));
     EXPECT_EQ(screen.result()->prizes[0]->price, price);
+}
+
+TEST_F(GodwitPlayTest, TheRailsCaptionMakesWayForEachLiftedShutterAndComesBackWhenItIsPutAway)
+{
+    for (int guess = 0; guess < 2; ++guess) {
+        ASSERT_TRUE(awaitQuestion());
+        EXPECT_TRUE(game.runUntil([&] { return caption().getAlpha() == 255; }, 1000)) << guess;
+        keyIn(nextDigit());
+        EXPECT_TRUE(game.runUntil([&] { return caption().getAlpha() == 0; }, 10'000)) << guess;
+        EXPECT_FALSE(asking());
+    }
 }
 
 TEST_F(GodwitPlayTest, EachMissIsCountedOffTheTokens)

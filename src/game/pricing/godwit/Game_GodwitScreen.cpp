@@ -6,6 +6,7 @@
 namespace {
 
 constexpr FTiming k_coverTiming{1000};
+constexpr FTiming k_captionFade{300};
 constexpr int k_countUpMs = 300;
 constexpr int k_countDownMs = 700;
 constexpr int k_revealCheerMs = 6000;
@@ -100,9 +101,11 @@ void Game_GodwitScreen::showCount(int count)
     m_tokenCountLabel->setText(std::to_wstring(count));
 }
 
+/// The shutter comes up onto the rail, whose caption makes way for it until it is put away.
 void Game_GodwitScreen::liftCover(Step next)
 {
     playSound(m_coverSound);
+    fade(m_boardCaption, 0, k_captionFade);
     slide(m_covers[m_coverIndex], m_digitSpots[m_coverIndex]->getPosition(), k_coverTiming, std::move(next));
 }
 
@@ -112,6 +115,7 @@ void Game_GodwitScreen::askForDigit()
     addHint(m_digitHint, PopupSide::k_rightRising, *m_digitHintSpot);
     setMood(k_moodThink);
     m_covers[m_coverIndex++]->setVisible(false);
+    fade(m_boardCaption, 255, k_captionFade);
     m_asking = true;
     setNumberButtonsVisible(true);
     remark(m_askLines[m_board.place() - 1]);
