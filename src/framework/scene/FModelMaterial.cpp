@@ -132,6 +132,7 @@ void FModelMaterial::takeFile(ModelMaterialFile& file, const FResourceContainer*
                 file.power};
     takeTextures(file, container);
     takeAnimations(file);
+    timeCoordinates();
 }
 
 void FModelMaterial::takeTextures(ModelMaterialFile& file, const FResourceContainer* container)
@@ -178,7 +179,7 @@ void FModelMaterial::apply(FRenderContext3D& context) const
     for (std::size_t slot = 0; slot < m_textures.size(); ++slot)
         if (const FTexture* texture = m_textures[slot]) {
             context.m_uvTrack = &m_uvTracks[slot];
-            context.m_uvController = nullptr;
+            context.m_uvController = &m_coordinateController;
             texture->apply(context, slot);
         }
 }
@@ -235,6 +236,16 @@ void FModelMaterial::commitTextures()
             texture->setRole(static_cast<const FTexture*>(texture->source())->role());
             texture->commit();
         }
+}
+
+void FModelMaterial::timeCoordinates()
+{
+    float lastKey = 0;
+    for (const FUVTrack& track : m_uvTracks)
+        if (!track.isEmpty())
+            lastKey = std::max(lastKey, track.frames.back());
+    // Its last frame is the last key's, so that the longest track shows every key before it starts again.
+    m_coordinateController.setFrameCount(lastKey + 1);
 }
 
 void FModelMaterial::growSlots(std::size_t count)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/graphics/FDeviceState3D.h"
+#include "framework/scene/FPlayController.h"
 #include "framework/scene/FTexture.h"
 #include "framework/scene/FTextureAnimation.h"
 #include "framework/scene/formats/FTrack.h"
@@ -61,6 +62,9 @@ public:
     const std::vector<FTextureAnimation*>& textureAnimations() const { return m_animations; }
     /// One for each texture slot.
     const std::vector<FUVTrack>& uvTracks() const { return m_uvTracks; }
+    /// Plays the texture-coordinate tracks in a loop, as long as the longest of them: the model steps it each frame.
+    FPlayController& coordinateController() { return m_coordinateController; }
+    const FPlayController& coordinateController() const { return m_coordinateController; }
 
     const DeviceMaterial& deviceMaterial() const { return m_device; }
     float opacity() const { return m_opacity; }
@@ -82,12 +86,15 @@ private:
     void takeTextures(ModelMaterialFile& file, const FResourceContainer* container);
     void takeAnimations(ModelMaterialFile& file);
     void growSlots(std::size_t count);
+    /// Gives the coordinate controller the frames of the longest track.
+    void timeCoordinates();
 
     mutable std::atomic<LoadState> m_state = LoadState::k_none;
     std::shared_ptr<FPendingRead> m_pendingRead;
     std::vector<FTexture*> m_textures;
     std::vector<FTextureAnimation*> m_animations;
     std::vector<FUVTrack> m_uvTracks;
+    FPlayController m_coordinateController;
     DeviceMaterial m_device;
     float m_opacity = 1;
     bool m_mixed = false;

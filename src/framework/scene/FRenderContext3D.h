@@ -46,5 +46,5 @@ struct FRenderContext3D : FDeviceState3D {
     }
     /// The texture-coordinate track, and its clock, of the texture about to be applied.
     const FUVTrack* m_uvTrack = nullptr;
-    FPlayController* m_uvController = nullptr;
+    const FPlayController* m_uvController = nullptr;
 };

@@ -212,7 +212,7 @@ void FSceneModel::update(FRenderContext3D& context)
     colourVertices(context, elapsedMs);
     for (const std::unique_ptr<FMesh>& mesh : m_meshes)
         mesh->update(context);
-    stepFlipBooks(elapsedMs);
+    stepMaterials(elapsedMs);
 }
 
 void FSceneModel::stepControllers(std::uint32_t elapsedMs)
@@ -268,12 +268,13 @@ void FSceneModel::colourVertices(FRenderContext3D& context, std::uint32_t elapse
         updateVertexColours(*m_colorAnimation, nullptr);
 }
 
-void FSceneModel::stepFlipBooks(std::uint32_t elapsedMs)
+void FSceneModel::stepMaterials(std::uint32_t elapsedMs)
 {
     for (std::size_t index = 0; index < m_materials.size(); ++index) {
         FModelMaterial* const material = m_materials[index];
         if (!material)
             continue;
+        material->coordinateController().update(elapsedMs);
         const std::vector<FTextureAnimation*>& animations = material->textureAnimations();
         for (std::size_t slot = 0; slot < animations.size(); ++slot) {
             FTextureAnimation* const animation = animations[slot];

@@ -58,8 +58,9 @@ public:
     void releaseReferences() override;
 
     /// Once a frame, before the model is drawn: follows the model it is linked to (updating that one first), plays
-    /// its animations, moves it onto its bone, deforms its skin and colours its vertices, then steps the flip books
-    /// of its materials. A model updated already this frame, through a link for example, is not updated again.
+    /// its animations, moves it onto its bone, deforms its skin and colours its vertices, then plays the
+    /// texture-coordinate tracks and the flip books of its materials. A model updated already this frame, through a
+    /// link for example, is not updated again.
     virtual void update(FRenderContext3D& context);
     /// Applies what `setMaterial` and `setMaterialTexture` changed.
     void commit() override;
@@ -156,7 +157,8 @@ private:
     void stepControllers(std::uint32_t elapsedMs);
     void placeOnSkeleton();
     void colourVertices(FRenderContext3D& context, std::uint32_t elapsedMs);
-    void stepFlipBooks(std::uint32_t elapsedMs);
+    /// Plays the texture-coordinate tracks and the flip books of its materials.
+    void stepMaterials(std::uint32_t elapsedMs);
     const FPlayController& colorController() const;
     /// Gives back a resource that a setter held.
     void releaseHeld(FSceneResource* resource);

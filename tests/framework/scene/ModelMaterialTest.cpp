@@ -208,6 +208,7 @@ TEST_F(ModelMaterial, AppliesItsColoursAndEachTextureToTheStageOfItsSlot)
     m_file.mixed = true;
     m_file.mixColor1 = {0.1f, 0.2f, 0.3f};
     m_file.mixColor2 = {0.4f, 0.5f, 0.6f};
+    m_file.textures[1].coordinates.add(9, {2, 0, 0, 1, 1});
     add("mixed.mtl", m_file);
     FModelMaterial& material = *load<FModelMaterial>("mixed.mtl");
     material.createDeviceTextures(m_renderContext);
@@ -229,10 +230,11 @@ TEST_F(ModelMaterial, AppliesItsColoursAndEachTextureToTheStageOfItsSlot)
     EXPECT_EQ(effect.getTexture(EffectParameter::k_texMask), mask);
     EXPECT_TRUE(effect.getBool(EffectParameter::k_hasMaskTex));
     EXPECT_FALSE(effect.getBool(EffectParameter::k_hasOpacTex));
-    // It plays no texture-coordinate track.
+    // Its texture-coordinate tracks play on a controller of its own, as long as the longest of them.
     EXPECT_EQ(m_renderContext.m_uvTrack, &material.uvTracks()[1]);
-    EXPECT_EQ(m_renderContext.m_uvController, nullptr);
-    EXPECT_FALSE(effect.getBool(EffectParameter::k_uvAnim));
+    EXPECT_EQ(m_renderContext.m_uvController, &material.coordinateController());
+    EXPECT_EQ(material.coordinateController().lastFrame, 9);
+    EXPECT_TRUE(effect.getBool(EffectParameter::k_uvAnim));
 }
 
 TEST_F(ModelMaterial, WithoutTexturesItEmptiesTheFirstStage)

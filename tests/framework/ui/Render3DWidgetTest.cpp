@@ -72,6 +72,27 @@ protected:
     {
         return FColor::fromArgb(picture.at(k_centre.x, k_centre.y));
     }
+    /// The model of that file in place of the red square, and the scene's root.
+    void showInstead(const std::string& name)
+    {
+        scene().clear();
+        m_cache.release(*std::exchange(m_model, m_cache.getOrCreate<FSceneModel>(name)));
+        scene().addCamera(*m_camera);
+        m_model->setRenderClass(0);
+        m_model->setFlags(FSceneObject::k_visible);
+        scene().addModel(*m_model);
+        scene().setRoot(m_model);
+    }
+    /// The colour at the centre in each of as many frames, 34 ms apart.
+    std::vector<std::uint32_t> centreOfFrames(int frames)
+    {
+        std::vector<std::uint32_t> seen;
+        for (int frame = 0; frame < frames; ++frame) {
+            seen.push_back(render().at(k_centre.x, k_centre.y) & 0xFFFFFF);
+            m_clock.advance(34);
+        }
+        return seen;
+    }
 
     TestContext m_context{{.preparePlatform = drawOffscreen}};
     Painter& m_painter = m_context.addModule<Painter>();
@@ -161,23 +182,28 @@ TEST_F(Render3DWidget, ShowsTheFramesOfAFlipBookInTurn)
     material.animations = {{.slot = 1, .name = "flip.tan", .coordinates = {{}, {}}}};
     m_context.addFile("flip.mtl", material.write());
     m_context.addFile("flip.mdl", squareModel("flip.mtl"));
-    scene().clear();
-    m_cache.release(*std::exchange(m_model, m_cache.getOrCreate<FSceneModel>("flip.mdl")));
-    m_camera = m_cache.getOrCreate<FCamera>("ahead.cam");
-    m_camera->setActive(true);
-    scene().addCamera(*m_camera);
-    m_model->setRenderClass(0);
-    m_model->setFlags(FSceneObject::k_visible);
-    scene().addModel(*m_model);
-    scene().setRoot(m_model);
-
-    std::vector<std::uint32_t> seen;
-    for (int frame = 0; frame < 7; ++frame) {
-        seen.push_back(render().at(k_centre.x, k_centre.y) & 0xFFFFFF);
-        m_clock.advance(34);
-    }
+    showInstead("flip.mdl");
     // Prepared in the first frame, drawn from the second, at the flip book's frames 1, 2, 3, 0, 1, 2.
-    EXPECT_THAT(seen, testing::ElementsAre(k_dark, k_red, k_green, k_green, k_red, k_red, k_green));
+    EXPECT_THAT(centreOfFrames(7), testing::ElementsAre(k_dark, k_red, k_green, k_green, k_red, k_red, k_green));
+}
+
+// A picture red on its left half and green on its right, on a square whose texture coordinates all lie in the red;
+// the material's track moves them half the picture across from frame 2 on, over four frames in a loop.
+TEST_F(Render3DWidget, MovesTheTextureCoordinatesByTheMaterialsTrack)
+{
+    Bitmap halves({2, 1}, FColor::fromArgb(0xFFFF0000));
+    halves.pixels[1] = FColor::fromArgb(0xFF00FF00);
+    m_context.addFile("halves.png", encodePng(halves, PngChannels::k_colorAndAlpha));
+    ModelMaterialFile material = materialOf("halves.png");
+    FUVTrack& moves = material.textures[0].coordinates;
+    for (const float frame : {0, 1})
+        moves.add(frame, {1, 1, 0, 0, 0});
+    for (const float frame : {2, 3})
+        moves.add(frame, {1, 1, 0.5f, 0, 0});
+    m_context.addFile("moving.mtl", material.write());
+    m_context.addFile("moving.mdl", squareModel("moving.mtl", std::nullopt, {0.25f, 0.5f}));
+    showInstead("moving.mdl");
+    EXPECT_THAT(centreOfFrames(7), testing::ElementsAre(k_dark, k_red, k_green, k_green, k_red, k_red, k_green));
 }
 
 // The square is as wide as it is high in a view of any shape, its height, 2 units at 10 away under the 45 degrees of

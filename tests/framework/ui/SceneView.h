@@ -13,13 +13,14 @@
 #include <optional>
 
 /// A square of two units at the origin, facing either way, drawn with the material of that name; with a colour, its
-/// four vertices have that base colour.
-inline Bytes squareModel(const std::string& material, std::optional<std::uint32_t> color = std::nullopt)
+/// four vertices have that base colour. All four have the same texture coordinates.
+inline Bytes squareModel(const std::string& material, std::optional<std::uint32_t> color = std::nullopt,
+                         FPointF coordinates = {0.5f, 0.5f})
 {
     ModelFile points;
     points.positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
     points.normals.assign(4, {0, 0, -1});
-    points.coordinates.assign(4, {0.5f, 0.5f});
+    points.coordinates.assign(4, coordinates);
     if (color)
         points.colors = {*color};
     SceneModelFile rest;
