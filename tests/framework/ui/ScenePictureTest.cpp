@@ -3,6 +3,7 @@
 #include "framework/scene/FLight.h"
 #include "framework/scene/FNodeAnimation.h"
 #include "framework/scene/FSkeleton.h"
+#include "framework/scene/FSkinAnimation.h"
 #include "framework/scene/FTexture.h"
 #include "framework/scene/FVertexColorAnimation.h"
 #include "framework/scene/formats/AnimationFile.h"
@@ -209,6 +210,52 @@ TEST_F(ScenePicture, AModelMovesFromFrameToFrame)
     EXPECT_THAT(renderCentre(), hasColor(k_dark));
     clock.frame = 0;
     EXPECT_THAT(renderCentre(), hasColor(k_red));
+}
+
+// A square of one strip, {0, 1, 3, 2}: its second triangle, (1, 3, 2) as the strip runs, faces the other way until it
+// is turned back, and would be culled.
+TEST_F(ScenePicture, DrawsBothHalvesOfAStrip)
+{
+    addCamera("ahead.cam", lookingAtTheOrigin());
+    SceneModelFile rest;
+    rest.meshes = {{.pointMap = {0, 1, 2, 3}, .indices = {0, 1, 3, 2}, .strip = true}};
+    rest.materials = {"red.mtl"};
+    addModel("strip.mdl", modelBytes(squarePoints(), rest));
+    render();
+    const platform::Picture picture = render();
+    EXPECT_THAT(picture.at(k_centre.x - 30, k_centre.y + 30), hasColor(k_red)) << "the lower left half";
+    EXPECT_THAT(picture.at(k_centre.x + 30, k_centre.y - 30), hasColor(k_red)) << "the upper right half";
+}
+
+// The square's corners hang on the one bone of a skeleton, which a skin animation slides along x: what is drawn
+// follows the bone from frame to frame.
+TEST_F(ScenePicture, ASkinnedModelFollowsItsBones)
+{
+    addCamera("ahead.cam", lookingAtTheOrigin());
+    ModelFile points = squarePoints();
+    for (std::uint16_t corner = 0; corner < 4; ++corner)
+        points.skin.push_back({.position = corner});
+    SceneModelFile rest;
+    rest.meshes = {{.pointMap = {0, 1, 2, 3}, .indices = {0, 1, 2, 0, 2, 3}, .triangleCount = 2}};
+    rest.materials = {"red.mtl"};
+    FSceneModel& square = addModel("skinned.mdl", modelBytes(points, rest));
+    SkinAnimationFile slide{.frameCount = 11};
+    slide.tracks.push_back({.bone = 0});
+    slide.tracks[0].position.add(0, {0, 0, 0});
+    slide.tracks[0].position.add(10, {10, 0, 0});
+    m_context.addFile("rig.skl", SkeletonFile{.bones = {{nameHash("hip"), {}, 255}}}.write());
+    m_context.addFile("slide.anm", slide.write());
+    square.setSkeleton(m_cache.getOrCreate<FSkeleton>("rig.skl"));
+    square.setSkinAnimation(m_cache.getOrCreate<FSkinAnimation>("slide.anm"));
+    FPlayController clock;
+    clock.setFrameCount(11);
+    square.setSharedController(&clock);
+
+    EXPECT_THAT(drawnCentre(), hasColor(k_red));
+    clock.frame = 10;
+    EXPECT_THAT(renderCentre(), hasColor(k_dark)) << "gone to the side";
+    clock.frame = 0;
+    EXPECT_THAT(renderCentre(), hasColor(k_red)) << "and back";
 }
 
 // A model waiting to join the scene is prepared once it is ready, and leaves the list; until then it waits.

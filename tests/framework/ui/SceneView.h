@@ -12,15 +12,31 @@
 
 #include <optional>
 
-/// A square of two units at the origin, facing either way, drawn with the material of that name; with a colour, its
-/// four vertices have that base colour. All four have the same texture coordinates.
-inline Bytes squareModel(const std::string& material, std::optional<std::uint32_t> color = std::nullopt,
-                         FPointF coordinates = {0.5f, 0.5f})
+/// The vertex pool and skin of the points, then the rest of a model file.
+inline Bytes modelBytes(const ModelFile& points, const SceneModelFile& rest)
+{
+    Bytes bytes = points.writeSkin();
+    const Bytes tail = rest.write();
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    return bytes;
+}
+
+/// The corners of a square of two units at the origin, counter-clockwise as seen from in front.
+inline ModelFile squarePoints(FPointF coordinates = {0.5f, 0.5f})
 {
     ModelFile points;
     points.positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
     points.normals.assign(4, {0, 0, -1});
     points.coordinates.assign(4, coordinates);
+    return points;
+}
+
+/// A square of two units at the origin, facing either way, drawn with the material of that name; with a colour, its
+/// four vertices have that base colour. All four have the same texture coordinates.
+inline Bytes squareModel(const std::string& material, std::optional<std::uint32_t> color = std::nullopt,
+                         FPointF coordinates = {0.5f, 0.5f})
+{
+    ModelFile points = squarePoints(coordinates);
     if (color)
         points.colors = {*color};
     SceneModelFile rest;
@@ -30,10 +46,7 @@ inline Bytes squareModel(const std::string& material, std::optional<std::uint32_
                     .indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2},
                     .triangleCount = 4}};
     rest.materials = {material};
-    Bytes bytes = points.writeSkin();
-    const Bytes tail = rest.write();
-    bytes.insert(bytes.end(), tail.begin(), tail.end());
-    return bytes;
+    return modelBytes(points, rest);
 }
 
 /// From the eye to the origin, with a field of view of 45 degrees.
