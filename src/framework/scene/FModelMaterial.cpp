@@ -176,12 +176,16 @@ void FModelMaterial::apply(FRenderContext3D& context) const
 
     if (m_textures.empty())
         context.setSampler(0, nullptr);
+    // Each texture says whether its coordinates move; they all move while any of them does.
+    bool moving = false;
     for (std::size_t slot = 0; slot < m_textures.size(); ++slot)
         if (const FTexture* texture = m_textures[slot]) {
             context.m_uvTrack = &m_uvTracks[slot];
             context.m_uvController = &m_coordinateController;
             texture->apply(context, slot);
+            moving = effect.getBool(EffectParameter::k_uvAnim) || moving;
         }
+    effect.setBool(EffectParameter::k_uvAnim, moving);
 }
 
 void FModelMaterial::releaseReferences()

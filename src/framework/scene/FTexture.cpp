@@ -60,6 +60,9 @@ const RoleSlot* slotOf(TextureRole role)
     return found == k_roleSlots.end() ? nullptr : found;
 }
 
+/// Stretched by 1 in both directions, shifted by nothing and not turned.
+constexpr FUVKey k_standingStill{1, 1, 0, 0, 0};
+
 /// Not a transform: the shading reads the key's values from their places. The angle goes under the first row, the
 /// first two values into the third row and the last two into the fourth.
 FMatrix4 coordinateMatrix(const FUVKey& key)
@@ -162,7 +165,11 @@ void FTexture::apply(FRenderContext3D& context, std::size_t stage) const
 
     const FUVTrack* track = context.m_uvTrack;
     const bool moves = context.m_uvController && track && track->frames.size() > 1;
-    if (moves && slot && slot->coordinates)
-        effect.setMatrix(*slot->coordinates, coordinateMatrix(track->sample(context.m_uvController->currentFrame())));
+    // One switch moves the coordinates of every slot, so a slot that does not move is still written: as standing
+    // still, not as whatever the last texture of its role left there.
+    if (slot && slot->coordinates)
+        effect.setMatrix(
+            *slot->coordinates,
+            coordinateMatrix(moves ? track->sample(context.m_uvController->currentFrame()) : k_standingStill));
     effect.setBool(EffectParameter::k_uvAnim, moves);
 }

@@ -50,7 +50,7 @@ public:
     void createTexture(FRenderContext3D& context);
     bool isCreated() const { return m_texture != nullptr; }
     /// Binds the texture to a sampler stage, and to the shading's slot of its role, and moves its coordinates by the
-    /// context's texture-coordinate track when a controller plays it.
+    /// context's texture-coordinate track when a controller plays it; otherwise they stand still.
     void apply(FRenderContext3D& context, std::size_t stage) const;
 
     TextureRole role() const { return m_role; }

@@ -229,7 +229,9 @@ TEST_F(Texture, MovesItsCoordinatesOnlyWhenAControllerPlaysATrackOfKeys)
     texture.apply(m_renderContext, 0);
     const FEffectPool& effect = m_renderContext.m_effect;
     EXPECT_FALSE(effect.getBool(EffectParameter::k_uvAnim));
-    EXPECT_EQ(effect.getMatrix(EffectParameter::k_uvMatD1), FMatrix4());
+    // Still written, as standing still: the switch is one for all slots, and another texture may turn it on.
+    EXPECT_EQ(effect.getMatrix(EffectParameter::k_uvMatD1),
+              (FMatrix4{{1, 0, 0.5f, 0.5f, 0, 1, 0, 0, 1, 1, 1, 0, 0, 0, 0, 1}}));
 
     m_renderContext.m_uvController = &controller;
     texture.apply(m_renderContext, 0);

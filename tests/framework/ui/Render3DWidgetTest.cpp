@@ -206,6 +206,38 @@ TEST_F(Render3DWidget, MovesTheTextureCoordinatesByTheMaterialsTrack)
     EXPECT_THAT(centreOfFrames(7), testing::ElementsAre(k_dark, k_red, k_green, k_green, k_red, k_red, k_green));
 }
 
+// The same picture with an opacity texture after it, whose red lets all through: whichever of the two moves, the
+// other stays where its coordinates put it.
+TEST_F(Render3DWidget, OneTextureOfAMaterialMovesWhileAnotherStandsStill)
+{
+    Bitmap halves({2, 1}, FColor::fromArgb(0xFFFF0000));
+    halves.pixels[1] = FColor::fromArgb(0xFF00FF00);
+    m_context.addFile("halves.png", encodePng(halves, PngChannels::k_colorAndAlpha));
+    FUVTrack moves;
+    for (const float frame : {0, 1})
+        moves.add(frame, {1, 1, 0, 0, 0});
+    for (const float frame : {2, 3})
+        moves.add(frame, {1, 1, 0.5f, 0, 0});
+    struct Case {
+        std::string name;
+        bool baseMoves;
+        float u;
+        std::vector<std::uint32_t> seen;
+    };
+    // The opacity's first, while the base's matrix is as the shading began.
+    for (const Case& each : {Case{"opacity", false, 0.75f, {k_dark, k_green, k_green, k_green, k_green, k_green}},
+                             Case{"base", true, 0.25f, {k_dark, k_red, k_green, k_green, k_red, k_red}}}) {
+        SCOPED_TRACE(each.name);
+        ModelMaterialFile material = materialOf("halves.png");
+        material.textures.push_back({.slot = 6, .name = "red.png"});
+        material.textures[each.baseMoves ? 0 : 1].coordinates = moves;
+        m_context.addFile(each.name + ".mtl", material.write());
+        m_context.addFile(each.name + ".mdl", squareModel(each.name + ".mtl", std::nullopt, {each.u, 0.5f}));
+        showInstead(each.name + ".mdl");
+        EXPECT_EQ(centreOfFrames(6), each.seen);
+    }
+}
+
 // The square is as wide as it is high in a view of any shape, its height, 2 units at 10 away under the 45 degrees of
 // the view, taking an eighth of the view's.
 TEST_F(Render3DWidget, KeepsTheSceneInProportionInAViewOfAnyShape)
