@@ -5,6 +5,8 @@
 #include "framework/scene/FSkinAnimation.h"
 #include "framework/scene/SceneFiles.h"
 
+#include <numbers>
+
 namespace {
 
 FPlayController atFrame(float frame)
@@ -57,6 +59,16 @@ TEST_F(Animation, MovesAWholeModel)
     FMatrix4 unturned = world;
     unturned.setTranslation({});
     EXPECT_EQ(unturned, FMatrix4()) << "without rotation keys it does not turn";
+
+    // A quarter turn about z over ten frames is an eighth at frame 5, turned along the sphere, not blended across it.
+    const float eighth = std::numbers::pi_v<float> / 8;
+    file.rotation.add(0, {});
+    file.rotation.add(10, {0, 0, std::sin(2 * eighth), std::cos(2 * eighth)});
+    const FVector3 turned =
+        transformDirection({1, 0, 0}, load<FNodeAnimation>("turn.anm", file).worldMatrixAt(atFrame(5)));
+    EXPECT_NEAR(turned.x, std::cos(2 * eighth), 1e-6);
+    EXPECT_NEAR(turned.y, std::sin(2 * eighth), 1e-6);
+    EXPECT_NEAR(length(turned), 1, 1e-6);
 }
 
 TEST_F(Animation, DoesNothingAfterADamagedFile)
