@@ -43,7 +43,8 @@ public:
     void releaseReferences() override;
 
     /// The colours into the device state, the opacity and the mixing colours into the shading, then each texture to
-    /// the sampler stage of its slot, with that slot's texture-coordinate track.
+    /// the sampler stage of its slot, with that slot's texture-coordinate track at the coordinate controller's frame.
+    /// The shading's switch for moving coordinates is on while any of them moves; the others then stand still.
     void apply(FRenderContext3D& context) const;
     void createDeviceTextures(FRenderContext3D& context);
     /// Whether every texture present has been made on the device; true without textures.
