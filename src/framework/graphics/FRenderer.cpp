@@ -165,7 +165,9 @@ void FRenderer::drawText(FFont& font, const FTextLayout& layout, FPointF origin,
         return;
     const PixelRecord& pixels = atlas->pixelLayout();
     const auto addGlyph = [&](const FGlyphQuad& glyph) {
-        const FClippedQuad quad = m_states.buildClippedQuad(glyph.position, extent(glyph.source) * glyph.scale);
+        // A glyph stands on whole pixels: in a scaled font its box may begin between two, and would come out blurred.
+        const FPointF corner = toFloat({static_cast<int>(glyph.position.x), static_cast<int>(glyph.position.y)});
+        const FClippedQuad quad = m_states.buildClippedQuad(corner, extent(glyph.source) * glyph.scale);
         if (!quad.outline.isEmpty())
             drawPolygon(quad.outline, glyph.color, texture,
                         quad.toParameters * computeTextureUV(pixels, glyph.source, Flip::k_none));

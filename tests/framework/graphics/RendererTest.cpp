@@ -200,7 +200,8 @@ TEST_F(Renderer, RectangleEdgesLackTheLeftOne)
 TEST_F(Renderer, GlyphsLandOnThePenAtAnyFontScale)
 {
     for (const int scale : {1, 2}) {
-        // One white glyph of 10 x 10 screen pixels, far from the atlas's corner.
+        // One white glyph of 10 x 10 screen pixels, far from the atlas's corner. Its box begins an atlas pixel before
+        // the pen and above the top, as a font file's do: half a screen pixel in a font of scale 2, which is dropped.
         const FRect cell = FRect::at({40, 24}, {10 * scale, 10 * scale});
         FFont font;
         font.setGlyphs(
@@ -208,13 +209,13 @@ TEST_F(Renderer, GlyphsLandOnThePenAtAnyFontScale)
                        [&](int x, int y) {
                            return cell.contains({x, y}) ? k_white : k_transparent;
                        }),
-            {.scale = scale, .glyphs = {{L'A', {FRect::at({0, -10 * scale}, cell.size()), cell, 12 * scale}}}});
+            {.scale = scale, .glyphs = {{L'A', {FRect::at({-1, -10 * scale - 1}, cell.size()), cell, 12 * scale}}}});
         const FColor ink = FColor::rgba(255, 128, 0);
         const FTextLayout layout = font.layoutText(L"AAA", {.colors = {ink}});
 
         const auto picture = paint([&](FRenderer& r) { r.drawText(font, layout, {100, 50}, 2); });
         const auto twoGlyphs = [&](int x, int y) {
-            return FRect{100, 40, 110, 50}.contains({x, y}) || FRect{112, 40, 122, 50}.contains({x, y}) ? ink : k_black;
+            return FRect{99, 39, 109, 49}.contains({x, y}) || FRect{111, 39, 121, 49}.contains({x, y}) ? ink : k_black;
         };
         EXPECT_EQ(countWrong(picture, {0, 0, 200, 100}, twoGlyphs), 0) << scale;
     }
