@@ -71,6 +71,41 @@ TEST_F(Renderer, ATrimmedImageLooksLikeTheWholeOneHoweverItIsFlipped)
     }
 }
 
+// It stays where it lies in the image, whose top-left corner is at the point given.
+TEST_F(Renderer, APartOfAnImageFlipsWithinItself)
+{
+    const auto image = makeNoise({16, 12});
+    constexpr FRect k_part{3, 2, 12, 9};
+    const auto part = makePixmap(k_part.size(), placedAt(image, -k_part.topLeft()));
+    for (const Flip flip : {Flip::k_none, Flip::k_horizontal, Flip::k_vertical, Flip::k_both}) {
+        const auto wanted = paint([&](FRenderer& r) { r.drawImageAt(part, {33, 22}, {.flip = flip}); });
+        const auto seen = paint([&](FRenderer& r) { r.drawImage(image, k_part, {30, 20}, {.flip = flip}); });
+        EXPECT_TRUE(seen.pixels == wanted.pixels) << static_cast<int>(flip);
+    }
+}
+
+// Turned about its pivot, which the image's scale moves, and cut by its container without being squeezed into it.
+TEST_F(Renderer, AnImageTurnsAboutItsPivotAndIsCutByItsContainer)
+{
+    const auto image = makeQuarters({40, 40});
+    image->setPivot(10, 20);
+    const auto picture = paint([&](FRenderer& r) {
+        r.pushState({.rect = {0, 0, 130, 120}});
+        r.drawImage(image, {0, 0, 40, 40}, {100, 100}, {.scale = {2, 1}, .angle = 90});
+    });
+    // Upright it would cover (100, 100) to (180, 140); turned about (120, 120), (100, 60) to (140, 140).
+    const auto at = [&](std::vector<FPoint> points) {
+        std::vector<std::uint32_t> colors;
+        for (const FPoint point : points)
+            colors.push_back(picture.at(point.x, point.y));
+        return colors;
+    };
+    EXPECT_THAT(at({{110, 80}, {117, 80}, {123, 80}, {129, 80}, {110, 97}, {110, 103}, {110, 119}, {125, 110}}),
+                ElementsAre(hasColor(k_green), hasColor(k_green), hasColor(k_lit), hasColor(k_lit), hasColor(k_green),
+                            hasColor(k_red), hasColor(k_red), hasColor(k_blue)));
+    EXPECT_THAT(at({{130, 80}, {110, 120}, {99, 80}, {110, 59}, {150, 130}}), testing::Each(hasColor(k_dark)));
+}
+
 TEST_F(Renderer, ImagesAreStretchedFlippedTurnedAndTinted)
 {
     const auto image = makeQuarters({16, 16});
