@@ -48,6 +48,26 @@ TEST(PixelFormatTest, StoresAndReadsBackWithEachFormatsArithmetic)
     EXPECT_EQ(findPixelFormat(PixelFormatId{14}), nullptr);
 }
 
+TEST(PixelFormatTest, APixelSharingAByteLeavesItsNeighboursAsTheyWere)
+{
+    const PixelFormat& mono = *findPixelFormat(k_pixelMono1);
+    Bytes bits{0x00};
+    mono.writeBgra(k_white, bits.data(), 0);
+    mono.writeBgra(k_white, bits.data(), 7);
+    EXPECT_EQ(bits, Bytes{0x81});
+    mono.writeBgra(k_black, bits.data(), 0);
+    EXPECT_EQ(bits, Bytes{0x01});
+
+    const PixelFormat& gray = *findPixelFormat(k_pixelGray4);
+    Bytes nibbles{0xF3};
+    EXPECT_EQ(gray.readBgra(nibbles.data(), 0), FColor::rgba(51, 51, 51, 51));
+    EXPECT_EQ(gray.readBgra(nibbles.data(), 1), k_white);
+    gray.writeBgra(FColor::rgba(0, 0, 0, 255), nibbles.data(), 1);
+    EXPECT_EQ(nibbles, Bytes{0x03});
+    gray.writeBgra(FColor::rgba(255, 255, 255, 0), nibbles.data(), 0);
+    EXPECT_EQ(nibbles, Bytes{0x0F});
+}
+
 TEST(YuvTest, ConvertsBothRangesAndCountsChromaRowsFromTheBottom)
 {
     const auto convert = [](FSize size, const Bytes& y, const Bytes& u, const Bytes& v, YuvRange range,
@@ -86,6 +106,38 @@ TEST_F(PixmapTest, ReadPixelsClipsConvertsAndFillsWhatIsTrimmed)
         EXPECT_EQ(toBitmap(small).cropped({1, 0, 3, 2}), image.cropped({0, 1, 2, 3}));
         EXPECT_EQ(small.getPixel(0, 0), k_transparent);
     }
+}
+
+TEST_F(PixmapTest, AMaskedCopyTakesTheKeyedPixelsAndCopyAlphaOnlyTheAlpha)
+{
+    // One row of four, the last three stored in `other`.
+    const auto row = [](std::vector<std::uint32_t> colors) {
+        PixelRecord record = PixelRecord::allocate({static_cast<int>(colors.size()), 1});
+        std::memcpy(record.pixels.data(), colors.data(), 4 * colors.size());
+        return record;
+    };
+    const auto pixels = [](FPixmap& pixmap) {
+        std::vector<std::uint32_t> colors(4);
+        for (int x = 0; x < 4; ++x)
+            colors[x] = pixmap.getPixel(x, 0).argb();
+        return colors;
+    };
+    const auto other = makeHandle<FPixmap>();
+    other->setTrimmedPixels(row({0xFF0000AA, 0xFF0000BB, 0xFF0000CC}), {{1, 0}, {4, 1}});
+    for (const auto& [key, changed] :
+         {std::pair{1, std::vector<std::uint32_t>{0x01000011, 0xFF0000AA, 0xC8000033, 0xFF0000CC}},
+          {200, {0x01000011, 0x01000022, 0xFF0000BB, 0x01000044}}}) {
+        FPixmap pixmap(row({0x01000011, 0x01000022, 0xC8000033, 0x01000044}));
+        pixmap.maskedCopy(*other, static_cast<std::uint8_t>(key));
+        EXPECT_EQ(pixels(pixmap), changed) << key;
+    }
+
+    FPixmap colour(row({0xFF112233, 0x80445566, 0x00778899, 0x10AABBCC}));
+    FPixmap alpha(row({0x00FFFFFF, 0xFF000000, 0x42123456, 0x10000000}));
+    colour.copyAlpha(alpha);
+    EXPECT_THAT(pixels(colour), ElementsAre(0x00112233, 0xFF445566, 0x42778899, 0x10AABBCC));
+    colour.copyAlpha(*makeHandle<FPixmap>());
+    EXPECT_THAT(pixels(colour), ElementsAre(0x00112233, 0xFF445566, 0x42778899, 0x10AABBCC));
 }
 
 TEST_F(PixmapTest, AChangeTakesAPrivateCopyEvenOfASourceThatNobodyElseHolds)
