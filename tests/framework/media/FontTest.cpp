@@ -105,6 +105,19 @@ TEST_F(FontTest, KernsMeasuresAndStopsAtTheWidthLimit)
 
     EXPECT_EQ(m_font->layoutText(L"AVB", {.widthLimit = 28}).advance, 27);
     EXPECT_EQ(m_font->layoutText(L"AVB", {.widthLimit = 27}).advance, 17);
+
+    const FTextLayout empty = m_font->layoutText(L"");
+    EXPECT_TRUE(empty.positions.empty());
+    EXPECT_EQ(empty.glyphBox, FTextBox{});
+    EXPECT_EQ(empty.frameBox, (FTextBox{0, -16, 0, 4}));
+
+    // A text begins after code 0, as does a glyph after a character that the font lacks.
+    FFontMetrics metrics = makeMetrics();
+    metrics.kerning[FFontMetrics::kerningKey(0, L'V')] = 4;
+    m_font = makeFont(metrics);
+    EXPECT_THAT(
+        m_font->layoutText(L"VZV").positions,
+        ElementsAre(Field(&FGlyphPosition::x, 4), Field(&FGlyphPosition::x, 14), Field(&FGlyphPosition::x, 28)));
 }
 
 TEST_F(FontTest, AlignsToTheDrawingPoint)
