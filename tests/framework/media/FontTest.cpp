@@ -55,6 +55,22 @@ TEST_F(FontTest, LoadsAsWrittenAndAgainAfterAnUnload)
     EXPECT_THAT([] { makeFont(makeMetrics(0))->ensureLoaded(); }, failsWith("m_atlasScale (0)"));
 }
 
+TEST_F(FontTest, ACodeGivenTwiceNamesTheLaterGlyph)
+{
+    FFontMetrics metrics = makeMetrics();
+    metrics.glyphs = {{L'A', metrics.glyphs[L'A']}, {L'B', metrics.glyphs[L'B']}};
+    Bytes file = writeFont(makeBusyPicture({96, 16}), metrics);
+    // After the picture come 42 bytes, the number of glyphs, and their codes: the second is made the first's.
+    const auto codes = std::ranges::search(file, std::string_view("IEND")).end() + 4 + 44;
+    ASSERT_EQ(codes[-1], 2);
+    const auto first = static_cast<wchar_t>(codes[1]), second = static_cast<wchar_t>(codes[3]);
+    codes[3] = codes[1];
+
+    const auto font = makeAsset<FFont>("twice.font", file);
+    EXPECT_EQ(font->findGlyph(first)->atlasRect, metrics.glyphs[second].atlasRect);
+    EXPECT_FALSE(font->findGlyph(second));
+}
+
 TEST_F(FontTest, LaysOutWithoutItsAtlasWhileAGatheringTakesIt)
 {
     std::vector<FHandle<FPixmap>> atlases;
