@@ -225,9 +225,12 @@ TEST_F(Renderer, AGatheringRendererNotesEachUnloadedPictureOnceAndLoadsNone)
     EXPECT_FALSE(second->isReady());
 }
 
-TEST_F(Renderer, RectangleEdgesLackTheLeftOne)
+TEST_F(Renderer, RectangleEdgesLackTheLeftOneAndIgnoreTheContainer)
 {
-    const auto picture = paint([](FRenderer& r) { r.drawRectEdges(k_white, {10, 10, 20, 20}); });
+    const auto picture = paint([](FRenderer& r) {
+        r.pushState({.rect = {100, 100, 105, 105}});
+        r.drawRectEdges(k_white, {10, 10, 20, 20});
+    });
     EXPECT_THAT((std::array{picture.at(15, 10), picture.at(20, 15), picture.at(15, 20), picture.at(10, 15)}),
                 ElementsAre(hasColor(k_lit), hasColor(k_lit), hasColor(k_lit), hasColor(k_dark)));
 }
