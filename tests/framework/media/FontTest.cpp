@@ -127,13 +127,15 @@ TEST_F(FontTest, KernsMeasuresAndStopsAtTheWidthLimit)
     EXPECT_EQ(empty.glyphBox, FTextBox{});
     EXPECT_EQ(empty.frameBox, (FTextBox{0, -16, 0, 4}));
 
-    // A text begins after code 0, as does a glyph after a character that the font lacks.
+    // A text begins after code 0, as does a glyph after a character that the font lacks or a carriage return; a
+    // bell is a space that keeps its own code.
     FFontMetrics metrics = makeMetrics();
     metrics.kerning[FFontMetrics::kerningKey(0, L'V')] = 4;
+    metrics.kerning[FFontMetrics::kerningKey(L'\a', L'V')] = 2;
     m_font = makeFont(metrics);
-    EXPECT_THAT(
-        m_font->layoutText(L"VZV").positions,
-        ElementsAre(Field(&FGlyphPosition::x, 4), Field(&FGlyphPosition::x, 14), Field(&FGlyphPosition::x, 28)));
+    const auto at = [](auto... x) { return ElementsAre(Field(&FGlyphPosition::x, x)...); };
+    EXPECT_THAT(m_font->layoutText(L"VZV").positions, at(4, 14, 28));
+    EXPECT_THAT(m_font->layoutText(L"V\aV\rV").positions, at(4, 14, 26, 36, 50));
 }
 
 TEST_F(FontTest, AlignsToTheDrawingPoint)
