@@ -37,6 +37,30 @@ TEST_F(DrawingTest, AContainerPlacesAndClipsItsChildrenWhereItHitsThem)
     EXPECT_EQ(pixelAt({200, 110}), k_black);
 }
 
+TEST_F(DrawingTest, ThePointerHitsAPictureOnEveryPixelThatItCoversAtAnyScale)
+{
+    const auto box = add<FWidgetContainer>({0, 0, 800, 600});
+    const auto child = add<FRectangle>(
+        {262, 70, 310, 130}, [](auto& it) { it.setColor(k_red); }, *box);
+    // A view's projection gives a scale a hair off one.
+    for (const float scale : {1.00003f, 0.99997f, 1.1f, 2.0f, 0.7f}) {
+        m_driver.run([&] { box->setScale(scale); });
+        const FRect drawn = areaOf(k_red);
+        const FPoint middle = drawn.center();
+        const std::pair<FPoint, bool> cases[] = {
+            {{drawn.left, middle.y}, true},       {{drawn.left - 1, middle.y}, false},
+            {{drawn.right - 1, middle.y}, true},  {{drawn.right, middle.y}, false},
+            {{middle.x, drawn.top}, true},        {{middle.x, drawn.top - 1}, false},
+            {{middle.x, drawn.bottom - 1}, true}, {{middle.x, drawn.bottom}, false},
+        };
+        for (const auto& [pixel, hits] : cases)
+            EXPECT_EQ(m_driver.widgetAt(pixel) == child.get(), hits) << scale << " at " << pixel.x << ", " << pixel.y;
+        EXPECT_EQ(child->mapToScreen(child->getPosition()), drawn.topLeft()) << scale;
+        EXPECT_EQ(child->mapToScreen({child->getRight(), child->getBottom()}), (FPoint{drawn.right, drawn.bottom}))
+            << scale;
+    }
+}
+
 TEST_F(DrawingTest, AButtonShowsItsStateAndPlacesItsImageAndCaption)
 {
     const auto button = addButton({100, 100, 200, 160});

@@ -4,8 +4,8 @@
 #include "robot/players/GamePlayer.h"
 
 /// It knows which digit is right. To win it picks every right digit and drops each chip over the middle of the board;
-/// to lose it picks every wrong one, keeps the single chip, and lets it go to the left of the middle, where for the
-/// seed of its test the fall ends in an empty slot. Chips are carried with the mouse, from the tray to the board.
+/// to lose it picks every wrong one, keeps the single chip, and lets it go a little way left of the middle, where for
+/// the seed of its test the fall ends in an empty slot. Chips are carried with the mouse, from the tray to the board.
 class LapwingPlayer final : public GamePlayer {
 public:
     using Screen = Game_LapwingScreen;
@@ -37,11 +37,13 @@ private:
         const FWidget& zone = *m_screen.m_dropZone;
         FPoint target = zone.mapToScreen(zone.getCenter());
         if (!m_robot.wantsToWin())
-            target.x -= zone.getSize().width / 6;
+            target.x -= k_losingReach;
         m_robot.drag(chip.mapToScreen(chip.getCenter()), target, k_carryFrames);
     }
 
     static constexpr int k_carryFrames = 12;
+    /// The fall from the pegs turns on single pixels.
+    static constexpr int k_losingReach = 54;
 
     Screen& m_screen;
 };

@@ -234,14 +234,14 @@ FPoint FWidgetContainer::mapFromParent(FPoint point) const
     FPoint arm = point - (getPosition() + m_pivot - transform.offset);
     if (getRotation() != 0)
         arm = turnAbout(arm, {}, getRotation());
-    return m_pivot + (transform.isScaled ? divideToPixel(arm, transform.scale) : arm);
+    return m_pivot + (transform.isScaled ? pointUnderPixel(arm, transform.scale) : arm);
 }
 
 FPoint FWidgetContainer::mapToParent(FPoint local) const
 {
     const Transform transform = getTransform();
     const FPointF arm = toFloat(local - m_pivot);
-    const FPoint scaled{truncateToPixel(arm.x * transform.scale.x), truncateToPixel(arm.y * transform.scale.y)};
+    const FPoint scaled = pixelOverPoint(arm, transform.scale);
     return getPosition() + m_pivot - transform.offset + turnAbout(scaled, {}, -getRotation());
 }
 

@@ -29,3 +29,24 @@ inline FPoint divideToPixel(FPoint point, FPointF scale)
     };
     return {divide(point.x, scale.x), divide(point.y, scale.y)};
 }
+
+/// A pixel stands for the point under its middle, both where a picture is drawn and where the pointer hits. This is the
+/// point of something drawn at that scale under the pixel `arm` away from its origin. Cutting the quotient instead
+/// would lose the first row and column of every picture to a scale a hair above one.
+inline FPoint pointUnderPixel(FPoint arm, FPointF scale)
+{
+    const auto divide = [](int value, float by) {
+        return by == 0 ? 0 : truncateToPixel(std::floor((value + 0.5) / static_cast<double>(by)));
+    };
+    return {divide(arm.x, scale.x), divide(arm.y, scale.y)};
+}
+
+/// The first pixel whose middle lies on or after the point `arm` away from the origin of something drawn at that scale:
+/// where that point is seen, and the pixel that `pointUnderPixel` takes back to it.
+inline FPoint pixelOverPoint(FPointF arm, FPointF scale)
+{
+    const auto multiply = [](float value, float by) {
+        return truncateToPixel(std::ceil(static_cast<double>(value) * by - 0.5));
+    };
+    return {multiply(arm.x, scale.x), multiply(arm.y, scale.y)};
+}
