@@ -10,6 +10,31 @@
 
 using namespace testing;
 
+namespace {
+
+/// Where a player may aim at what is drawn in that rectangle: its middle, the middle of each edge, and a little way in
+/// from each corner, which may be round.
+std::vector<FPoint> aimsAt(const FRect& drawn, int cornerInset)
+{
+    const FPoint middle = drawn.center();
+    const int right = drawn.right - 1;
+    const int bottom = drawn.bottom - 1;
+    return {middle,
+            {middle.x, drawn.top},
+            {right, middle.y},
+            {middle.x, bottom},
+            {drawn.left, middle.y},
+            {drawn.left + cornerInset, drawn.top + cornerInset},
+            {right - cornerInset, drawn.top + cornerInset},
+            {right - cornerInset, bottom - cornerInset},
+            {drawn.left + cornerInset, bottom - cornerInset}};
+}
+
+/// How far in from a card's or a digit's round corner the player aims.
+constexpr int k_cornerInset = 3;
+
+} // namespace
+
 TEST(TurnstoneTest, EveryDealHoldsElevenElevenSixAndTwoInAnyOrder)
 {
     std::set<TurnstoneKind> firstCards;
@@ -93,19 +118,47 @@ protected:
     std::size_t drawCount() const { return screen.m_drawCount; }
     const BlinkingButton& highlight(std::size_t card) const { return *screen.m_highlights[card]; }
     const ProductRef& prize() const { return screen.m_prizeProduct; }
+    /// The part of the card above the ledge that lies over it.
+    FRect seenPartOf(std::size_t card) const
+    {
+        FRect seen = screen.m_cards[card]->getRect();
+        for (const FHandle<FImage>& ledge : screen.m_ledges)
+            if (ledge->getTop() > seen.top && ledge->getTop() < seen.bottom)
+                seen.bottom = ledge->getTop();
+        return seen;
+    }
+    const DigitDisplay& dial() const { return *screen.m_dial; }
+    const FButton& confirmButton() const { return *screen.m_confirm; }
+    const FButton& takeCashButton() const { return *screen.m_takeCash; }
+    const FButton& turnCardButton() const { return *screen.m_turnCard; }
+    bool choosing() const { return screen.m_choosing; }
+    FPoint onScreen(FPoint inSet) const { return screen.m_set->mapToScreen(inSet); }
+    /// The card whose highlight the pointer meets there.
+    std::optional<std::size_t> cardAt(FPoint inSet) const
+    {
+        const FWidget* met = game.widgetAt(onScreen(inSet));
+        for (std::size_t card = 0; card < k_turnstoneCards; ++card)
+            if (met && met->isWithin(highlight(card).button()))
+                return card;
+        return std::nullopt;
+    }
     void draw(std::size_t card)
     {
         awaitBoard();
         game.click(screen.m_highlights[card]->button());
     }
-    /// Sets the dial, and confirms.
-    void enter(int value)
+    void setDial(int value)
     {
-        ASSERT_TRUE(game.runUntil([&] { return dialEnabled(); }, 60'000));
         game.run([&] {
             screen.m_dial->setValue(value);
             screen.m_confirm->setEnabled(true);
         });
+    }
+    /// Sets the dial, and confirms.
+    void enter(int value)
+    {
+        ASSERT_TRUE(game.runUntil([&] { return dialEnabled(); }, 60'000));
+        setDial(value);
         game.click(*screen.m_confirm);
     }
     void guess(int value)
@@ -272,4 +325,84 @@ TEST_F(TurnstonePlayTest, TwoCardsWithoutASetLoseOnTheLastCardsLine)
     EXPECT_THAT(filed.prizes, IsEmpty());
     // Both cards went to the starfish's place in the tray.
     EXPECT_EQ(screen.m_cards[1]->getPosition(), screen.m_collectSpots[k_starfish]->getPosition());
+}
+
+TEST_F(TurnstonePlayTest, EveryCardOnTheRackAnswersWhereverItIsSeenAndNowhereElse)
+{
+    const auto expectEveryCardAnswers = [&](std::string_view state, bool hovered) {
+        for (std::size_t card = 0; card < k_turnstoneCards; ++card) {
+            if (!isOnRack(card))
+                continue;
+            for (const FPoint aim : aimsAt(seenPartOf(card), k_cornerInset)) {
+                if (hovered)
+                    game.movePointer(onScreen(aim));
+                EXPECT_EQ(cardAt(aim), card) << state << ", card " << card + 1 << " at " << aim.x << ", " << aim.y;
+                // Under the pointer its highlight holds still.
+                EXPECT_EQ(highlight(card).isBlinking(), !hovered) << state << ", card " << card + 1;
+            }
+        }
+    };
+    awaitBoard();
+    game.movePointer({0, 0});
+    expectEveryCardAnswers("resting", false);
+    expectEveryCardAnswers("hovered", true);
+
+    // The first card stands alone in the back tier's corner: nothing is seen behind it once it has been drawn.
+    const FRect firstPlace = seenPartOf(0);
+    game.click(onScreen(aimsAt(firstPlace, k_cornerInset)[5])); // near its top left corner
+    ASSERT_TRUE(game.runUntil([&] { return !isOnRack(0); }));
+    awaitBoard();
+    game.movePointer({0, 0});
+    expectEveryCardAnswers("after a draw", false);
+    // Nor does the card answer where it now waits in the row.
+    for (const FRect& place : {firstPlace, screen.m_cards[0]->getRect()})
+        for (const FPoint aim : aimsAt(place, k_cornerInset))
+            EXPECT_EQ(cardAt(aim), std::nullopt) << "card 1 drawn, at " << aim.x << ", " << aim.y;
+}
+
+TEST_F(TurnstonePlayTest, TheDialAndTheButtonsAnswerWhereverTheyAreSeen)
+{
+    const auto expectAnswers = [&](const FButton& button) {
+        // A pill's ends are round.
+        for (const FPoint aim : aimsAt(button.getRect(), button.getHeight() / 4)) {
+            const FWidget* met = game.widgetAt(button.mapToScreen(aim));
+            EXPECT_TRUE(met && met->isWithin(button))
+                << ApplicationDriver::nameOf(button) << " at " << aim.x << ", " << aim.y;
+        }
+    };
+    const auto pressAt = [&](const FButton& button, std::size_t aim) {
+        game.click(button.mapToScreen(aimsAt(button.getRect(), button.getHeight() / 4)[aim]));
+    };
+    // Two shells: the first turn leaves one card face down, to be sold.
+    deal[0] = k_shell;
+    deal[1] = k_shell;
+    draw(0);
+    draw(1);
+    for (std::size_t item = 0; item < k_turnstoneItems; ++item) {
+        ASSERT_TRUE(game.runUntil([&] { return dialEnabled(); }, 60'000));
+        for (std::size_t index = 0; index < dial().digitCount(); ++index) {
+            const FWidget& slot = dial().slot(index);
+            const int middle = slot.getCenter().y;
+            for (const FPoint aim : aimsAt(slot.getRect(), k_cornerInset)) {
+                if (aim.y == middle)
+                    continue;
+                const int before = dial().digit(index);
+                game.click(slot.mapToScreen(aim));
+                EXPECT_EQ(dial().digit(index), (before + (aim.y < middle ? 1 : 9)) % 10)
+                    << "item " << item + 1 << ", digit " << index + 1 << " at " << aim.x << ", " << aim.y;
+            }
+        }
+        setDial(90);
+        expectAnswers(confirmButton());
+        pressAt(confirmButton(), 6); // near its top right corner
+        EXPECT_FALSE(dialEnabled()) << "item " << item + 1;
+    }
+    awaitChoice();
+    expectAnswers(takeCashButton());
+    expectAnswers(turnCardButton());
+    pressAt(turnCardButton(), 2); // on its right edge
+    EXPECT_FALSE(choosing());
+    awaitChoice();
+    pressAt(takeCashButton(), 4); // on its left edge
+    EXPECT_EQ(result().cash, std::vector{1000});
 }
