@@ -1,4 +1,5 @@
 #include "framework/audio/FAudioBuffer.h"
+#include "framework/audio/FAudioSpeexModule.h"
 #include "framework/audio/GWSampleFormat.h"
 #include "framework/audio/SoundRig.h"
 #include "support/Failures.h"
@@ -83,6 +84,17 @@ TEST_F(Decoders, GWSampleKeepsTwoChannelsApart)
     }
 }
 
+TEST_F(Decoders, GWSampleCountsWholeFramesAndJoinsOnlyTwoChannels)
+{
+    const Bytes file = GWSample::write({}, makeTone(313, 44100, 1000));
+    const Pcm plain = decode("a.gwsample", file);
+    EXPECT_EQ(decode("a.gwsample", changed(file, 8, {0, 0, 0, GWSample::k_jointStereo})), plain);
+    EXPECT_EQ(decode("a.gwsample", changed(file, 4, {0, 0, 0, 7})), Pcm(plain.begin(), plain.begin() + 3));
+
+    const Bytes stereo = GWSample::write({.channels = 2}, makeTone(313, 44100, 1000, 2));
+    EXPECT_EQ(decode("a.gwsample", changed(stereo, 4, {0, 0, 0, 11})).size(), 4u);
+}
+
 TEST_F(Decoders, VorbisMatchesOggdec)
 {
     const std::string manyPages = "-c note=" + std::string(70000, 'x');
@@ -110,6 +122,21 @@ TEST_F(Decoders, SpeexMatchesSpeexdecAndFadesOut)
             best = std::min(best, largestDifference(decoded, expected, delay));
         EXPECT_EQ(best, 0) << options;
         EXPECT_LE(std::abs(decoded.back()), 327);
+    }
+}
+
+TEST_F(Decoders, SpeechFadesOutOverItsLastHundredthSteps)
+{
+    const Bytes file = encode("speexenc -n in.wav out", 8000, 4000);
+    const Pcm faded = decode("a.speex", file);
+    const Pcm raw = FAudioSpeexModule::openDecoder(makeMemoryStream(file))->FSampleDecoder::decodeWhole();
+    ASSERT_EQ(faded.size(), raw.size());
+    EXPECT_EQ(faded.size() % 160, 0u);
+    const std::size_t fadeStart = raw.size() - 99;
+    EXPECT_EQ(largestDifference(Pcm(raw.begin(), raw.begin() + fadeStart), faded), 0);
+    for (int share = 99; share >= 1; --share) {
+        const std::size_t at = raw.size() - share;
+        EXPECT_EQ(faded[at], raw[at] * share / 100) << share;
     }
 }
 
@@ -141,6 +168,28 @@ TEST_F(Decoders, LoopCommentsLoopToTheFrame)
     EXPECT_EQ(FSample(makeMemoryFile("a.vorbis", file)).lengthMs(), 9);
 }
 
+TEST_F(Decoders, LoopCommentsAreReadAsTheirKeysSay)
+{
+    using Loop = std::optional<std::pair<int, int>>;
+    struct Case {
+        const char* comments;
+        Loop loop;
+        int lengthMs;
+    };
+    for (const auto& [comments, loop, lengthMs] : {
+             Case{"-c loopstart= -c looplength=5", {{0, 5}}, 0},
+             Case{"-c loopstart=000001000 -c looplength=5 -c length=123456789", {{1000, 5}}, 123456789},
+             Case{"-c 'loopstart= +12x' -c looplength=-4 -c length=7.9", {{12, -4}}, 7},
+             Case{"-c LOOPSTART=3 -c Length=2", std::nullopt, 0},
+         }) {
+        const FSample sample(makeMemoryFile("a.vorbis", vorbis(comments)));
+        const std::optional<FSampleFormat::Loop> read = sample.format().loop;
+        const Loop heard = read ? Loop(std::pair(read->start, read->length)) : std::nullopt;
+        EXPECT_EQ(heard, loop) << comments;
+        EXPECT_EQ(sample.lengthMs(), lengthMs) << comments;
+    }
+}
+
 TEST_F(Decoders, FindsItsStreamAmongOthers)
 {
     const Bytes music = vorbis("-s 1");
@@ -148,6 +197,9 @@ TEST_F(Decoders, FindsItsStreamAmongOthers)
     Bytes both = speech;
     both.insert(both.end(), music.begin(), music.end());
     EXPECT_EQ(decode("a.vorbis", both), decode("a.vorbis", music));
+    Bytes other = music;
+    other.insert(other.end(), speech.begin(), speech.end());
+    EXPECT_EQ(decode("a.speex", other), decode("a.speex", speech));
 }
 
 TEST_F(Decoders, DamagedFileIsAFailureThatNamesIt)
