@@ -26,6 +26,12 @@ FHandle<FSoundChannel> FSoundModule::createChannelInGroup(FHandle<FAudioGroup> g
     return makeHandle<FSoundChannel>(m_lock, std::move(group));
 }
 
+void FSoundModule::removeGroupEntry(const FHandle<FAudioGroup>& group, const FHandle<FAudioGroupEntry>& entry)
+{
+    const std::lock_guard guard(*m_lock);
+    group->removeEntry(entry);
+}
+
 FHandle<FAudioGroup> FSoundModule::createGroup()
 {
     return makeHandle<FAudioGroup>();

@@ -24,6 +24,8 @@ public:
     /// A channel in the master group.
     FHandle<FSoundChannel> createChannel();
     FHandle<FSoundChannel> createChannelInGroup(FHandle<FAudioGroup> group);
+    /// Does nothing when the group does not hold the entry.
+    void removeGroupEntry(const FHandle<FAudioGroup>& group, const FHandle<FAudioGroupEntry>& entry);
     /// A group is heard once it is the sample of a channel.
     FHandle<FAudioGroup> createGroup();
 

@@ -175,6 +175,19 @@ TEST(Mixer, ADelayedTrackHearsNothingOfTheTrackBeforeIt)
     EXPECT_THAT((Pcm{mixed[0], mixed[2999], mixed[3000], mixed[4409]}), ElementsAre(3000, 3000, 6000, 6000));
 }
 
+TEST(Mixer, RemovingAnEntryTakesItOnlyFromTheGroupThatHoldsIt)
+{
+    SoundRig rig;
+    FMixLock& lock = rig.sound().getMixLock();
+    const auto entry = lock.masterGroup()->addTrack();
+    FAudioGroup::setSource(*entry, constant(3201), lock);
+    rig.sound().removeGroupEntry(rig.sound().createGroup(), entry);
+    EXPECT_THAT(rig.listen(100), Each(3000));
+    rig.sound().removeGroupEntry(lock.masterGroup(), entry);
+    rig.listen(50);
+    EXPECT_THAT(rig.listen(100), Each(0));
+}
+
 TEST(Mixer, EndIsAnnouncedWithoutADeviceAndAtVolumeZero)
 {
     for (const unsigned flags : {0u, +FAsset::k_streamed}) {
