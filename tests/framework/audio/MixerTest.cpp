@@ -127,6 +127,26 @@ TEST(Mixer, FadeLastsItsTimeWhateverItsFirstPass)
     EXPECT_THAT(reached, ElementsAre(0, 0));
 }
 
+TEST(Mixer, FadeToWhereItIsEndsAtOnceAndATinyStepStillArrives)
+{
+    constexpr int pass = 44100 * FVolumeControl::k_passMs / 1000;
+    FVolumeControl control;
+    std::vector<int> reached;
+    control.volumeListeners.add([&](int volume) { reached.push_back(volume); });
+    control.fadeTo(64 + 256, 500);
+    control.advanceFade(pass, 44100);
+    control.advanceFade(pass, 44100);
+    EXPECT_THAT(reached, ElementsAre(64));
+
+    // A whole volume step is 256 units, and the step of this fade rounds to none: it takes one unit a pass.
+    control.fadeTo(65, 100000);
+    for (int passes = 0; passes < 255; ++passes)
+        control.advanceFade(pass, 44100);
+    EXPECT_EQ(control.volume(), 64);
+    control.advanceFade(pass, 44100);
+    EXPECT_THAT(reached, ElementsAre(64, 65));
+}
+
 TEST(Mixer, PauseFreezesAFadeAndAVolumeCancelsIt)
 {
     SoundRig rig;
@@ -184,7 +204,6 @@ TEST(Mixer, RemovingAnEntryTakesItOnlyFromTheGroupThatHoldsIt)
     rig.sound().removeGroupEntry(rig.sound().createGroup(), entry);
     EXPECT_THAT(rig.listen(100), Each(3000));
     rig.sound().removeGroupEntry(lock.masterGroup(), entry);
-    rig.listen(50);
     EXPECT_THAT(rig.listen(100), Each(0));
 }
 
