@@ -237,6 +237,16 @@ TEST(Mixer, EndIsRepeatedUntilTheListenerLeaves)
     EXPECT_EQ(calls, 2);
 }
 
+TEST(Mixer, SampleThatNoDecoderReadsIsSilentAndEndsAtOnce)
+{
+    // Whoever waits for its end would otherwise wait for ever.
+    SoundRig rig;
+    const auto sample = SoundRig::sampleOf("a.wav", GWSample::write({}, makeTone(440, 44100, 4410)));
+    EXPECT_LT(timeToEnd(rig, sample), 40);
+    rig.channel->setTrackSample(sample);
+    EXPECT_THAT(rig.listen(100), Each(0));
+}
+
 TEST(Mixer, ListenerMayReplaceItsSampleOrDropItsChannel)
 {
     SoundRig rig;
