@@ -112,6 +112,22 @@ TEST(Mixer, ResamplerKeepsTheWaveAtAnyRate)
     }
 }
 
+TEST(Mixer, NoteAndFineTuneRaiseThePitch)
+{
+    SoundRig rig;
+    FMixLock& lock = rig.sound().getMixLock();
+    const auto entry = lock.masterGroup()->addTrack();
+    const Pcm wave = makeTone(300, 44100, 8000);
+    FAudioGroup::setSource(*entry, makeSample(wave), lock);
+    const Pcm own = rig.listen(100);
+    for (const auto& [note, fineTune] : {std::pair{60, 0}, {48, 12 * 128}, {59, 128}}) {
+        entry->track.setSample(makeSample(wave, {.sampleRate = 22050}), lock);
+        entry->track.voice()->note = note;
+        entry->track.voice()->fineTune = fineTune;
+        EXPECT_EQ(rig.listen(100), own) << note << " " << fineTune;
+    }
+}
+
 TEST(Mixer, FadeLastsItsTimeWhateverItsFirstPass)
 {
     FVolumeControl control;
