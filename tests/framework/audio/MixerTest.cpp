@@ -310,6 +310,16 @@ TEST(Mixer, KeepsTimePastThirtyTwoBits)
     EXPECT_NEAR(timeToEnd(rig, beep(0)), 520, 20);
 }
 
+TEST(Mixer, OutputOpensWhenTheModuleStarts)
+{
+    TestContext context;
+    addSoundModules(context);
+    EXPECT_EQ(service<FSoundModule>().getOutput(), nullptr);
+    context.startModules();
+    EXPECT_NE(service<FSoundModule>().getOutput(), nullptr);
+    EXPECT_EQ(FSoundModule::outputMilliseconds(), 150);
+}
+
 TEST(Mixer, DeviceThatRefusesSoundIsAFailure)
 {
     EXPECT_THAT([] { SoundRig rig(withDevice(true)); }, failsWith("problem initializing the sound driver"));
