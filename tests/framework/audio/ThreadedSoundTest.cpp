@@ -44,6 +44,44 @@ TEST(ThreadedSound, ToneReachesTheRealOutputWhole)
     EXPECT_NEAR(risings[439] - risings[1], 438 * 44100 / 440, 2) << "A gap, or a wrong pitch";
 }
 
+/// Sound without end, a thousand frames a chunk, that counts its chunks.
+class EndlessDecoder final : public FSampleDecoder {
+public:
+    explicit EndlessDecoder(std::atomic<int>& chunks) : m_chunks(chunks) { setLayout(1, 44100); }
+
+    bool decodeChunk(std::vector<std::int16_t>& samples) override
+    {
+        samples.resize(samples.size() + 1000, 5000);
+        ++m_chunks;
+        return true;
+    }
+
+private:
+    std::atomic<int>& m_chunks;
+};
+
+TEST(ThreadedSound, StoppedStreamDecodesNoMoreAndFreesItsSample)
+{
+    SoundRig rig({.threading = Threading::k_threads});
+    std::atomic<int> chunks = 0;
+    const auto sample = makeHandle<FSample>();
+    sample->setStreamed({}, [&] { return std::make_unique<EndlessDecoder>(chunks); });
+    // Paused, the track takes nothing, so the decoder fills the ring ahead and waits.
+    rig.channel->pauseTrack();
+    rig.channel->setTrackSample(sample);
+    for (int waits = 0; chunks < 4 && waits < 3000; ++waits)
+        std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(chunks, 4);
+
+    rig.channel->setTrackSample(nullptr);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(chunks, 4);
+    const auto other = rig.sound().createChannel();
+    other->setTrackSample(sample);
+    EXPECT_FALSE(rig.hasFailed()) << rig.failureText();
+}
+
 TEST(ThreadedSound, ChannelsAndStreamsComeAndGoDuringTheMix)
 {
     SoundRig rig({.threading = Threading::k_threads});
