@@ -15,6 +15,8 @@
 #include "framework/scene/formats/TextureAnimFile.h"
 #include "support/ForwardingDevice.h"
 
+#include <numbers>
+
 namespace {
 
 constexpr std::uint32_t k_red = 0xFFFF0000, k_green = 0xFF00FF00, k_blue = 0xFF0000FF, k_dark = 0;
@@ -369,6 +371,27 @@ TEST_F(Scene, StageModelsFollowTheClockABoneOrEachOther)
     stage.loadEvents("stage.scn");
     scene->update(1000 + 100);
     EXPECT_NEAR(place(0).y, 1.3, 0.001);
+}
+
+TEST_F(Scene, AModelAnimationKeepsWhatItsEmptyTracksDoNotMove)
+{
+    // One three times as wide as it is high, the other turned to be three times as high.
+    ModelFile wide = makeSquare({}, 1, k_red), tall = makeSquare({}, 1, k_green);
+    wide.localMatrix[0] = 3;
+    tall.localMatrix.m = {0, 3, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    m_rig.add("slide.anm", ModelAnimationFile{.position = {{0, 30}, {{-5, 0, 0}, {5, 0, 0}}}});
+    const FQuaternion quarter{0, 0, std::numbers::sqrt2_v<float> / 2, std::numbers::sqrt2_v<float> / 2};
+    m_rig.add("turn.anm", ModelAnimationFile{.rotation = {{0}, {quarter}}});
+    const auto scene = stageOf(
+        {wide, tall}, {.clock = {.frameCount = 30}, .animatedModels = {{"0.mdl", "slide.anm"}, {"1.mdl", "turn.anm"}}});
+    scene->background()->controller().setPlayMode(AGController::k_hold);
+
+    // The slide keeps the width; the turn replaces the model's own and keeps its place at the origin.
+    const platform::Picture picture = m_rig.show(*scene);
+    EXPECT_THAT(picture.at(100 - 50 - 25, 100), hasColor(k_red));
+    EXPECT_THAT(picture.at(100 - 50 + 25, 100), hasColor(k_red));
+    EXPECT_THAT(picture.at(100, 100 - 5), hasColor(k_green));
+    EXPECT_THAT(picture.at(100, 100 - 25), hasColor(k_dark));
 }
 
 TEST_F(Scene, ACameraFliesOnceAndStaysAtItsEnd)

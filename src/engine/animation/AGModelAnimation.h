@@ -16,10 +16,12 @@ class AGModelAnimation final : public AGResource {
 public:
     static constexpr AGResourceType k_type = AGResourceType::k_modelAnimation;
 
-    /// With no position keys the model stays at `position`.
-    FMatrix4 sample(float frame, FVector3 position) const
+    /// A track without keys leaves that part of `placement`, the model's turn or its place, as it is.
+    FMatrix4 sample(float frame, const FMatrix4& placement) const
     {
-        return makePlacement(m_file.rotation.sample(frame), m_file.position.sample(frame, position));
+        FMatrix4 sampled = m_file.rotation.isEmpty() ? placement : quaternionToMatrix(m_file.rotation.sample(frame));
+        sampled.setTranslation(m_file.position.sample(frame, placement.translation()));
+        return sampled;
     }
 
 private:

@@ -39,7 +39,7 @@ void AGModel::update(int elapsedMs, const FMatrix4& view)
     if (!m_visible)
         return;
     if (m_animation)
-        m_localMatrix = m_animation->sample(m_clock->frame(), m_localMatrix.translation());
+        m_localMatrix = m_animation->sample(m_clock->frame(), m_localMatrix);
     if (const FHandle<AGModel> target = m_attachTarget.lock())
         m_localMatrix = target->localMatrix();
 
