@@ -1,6 +1,8 @@
 #include "game/avatar/Avatar.h"
 
 #include "engine/animation/AGSkinAnimation.h"
+#include "engine/scene/AGCamera.h"
+#include "engine/scene/AGScene.h"
 #include "framework/ui/Widgets.h"
 #include "game/app/RootScreen.h"
 #include "game/avatar/AvatarFiles.h"
@@ -191,6 +193,40 @@ TEST_F(AvatarTest, ACameraReportsEachFlightOnce)
         game.advance(4000);
         EXPECT_EQ(ends, flights);
     }
+}
+
+TEST_F(AvatarTest, AStoppedCameraHoldsItsFirstFrameAndASkippedOneItsLast)
+{
+    const auto viewNow = [&] { return view.scene()->camera()->view(); };
+    const auto fly = [&](std::size_t camera, int ms) {
+        game.run([&] { view.setCamera(camera); });
+        game.advance(ms);
+        return viewNow();
+    };
+    // The sweep of the upper body is the third camera.
+    EXPECT_TRUE(view.scene()->camera()->path().ends_with("Cam_Top.cam"));
+    fly(AvatarSceneWidget::k_cameraBling, 0);
+    EXPECT_TRUE(view.scene()->camera()->path().ends_with("Cam_top_bling.cam"));
+
+    const FMatrix4 first = fly(AvatarSceneWidget::k_cameraAll, 0);
+    const FMatrix4 last = fly(AvatarSceneWidget::k_cameraAll, 10'000);
+    ASSERT_NE(first, last);
+
+    fly(AvatarSceneWidget::k_cameraAll, 500);
+    game.run([&] { view.stopCamera(); });
+    game.advance(2000);
+    EXPECT_EQ(viewNow(), first);
+
+    // On the last whole frame, a little short of where a flight that runs out comes to rest.
+    fly(AvatarSceneWidget::k_cameraAll, 500);
+    game.run([&] { view.skipCameraToEnd(); });
+    game.advance(100);
+    const FMatrix4 skipped = viewNow();
+    const AGController& flight = view.scene()->camera()->controller();
+    EXPECT_EQ(flight.frame(), flight.lastFrame());
+    EXPECT_NE(skipped, first);
+    game.advance(2000);
+    EXPECT_EQ(viewNow(), skipped);
 }
 
 TEST_F(AvatarTest, ACameraThatFliesWithinOneUpdateReportsEachFlightToo)
