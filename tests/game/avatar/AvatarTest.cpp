@@ -81,6 +81,22 @@ TEST_F(AvatarPictureTest, TheFigureMovesBetweenTheFlatLayersAndGoesWhereItsWidge
     EXPECT_NE(moved.at(610, 230), k_wall);
 }
 
+TEST_F(AvatarPictureTest, AFigureThatLeavesItsSlotLeavesTheStageThoughItIsStillHeld)
+{
+    const FHandle<Avatar> first = view.avatar(0);
+    const Bitmap withFirst = game.takePicture();
+    game.run([&] { view.createAvatar(0, AvatarRecord::defaultLook()); });
+    EXPECT_EQ(game.takePicture(), withFirst);
+
+    game.run([&] { view.removeAvatar(0); });
+    const Bitmap empty = game.takePicture();
+    EXPECT_NE(empty, withFirst);
+    game.run([&] { view.createAvatar(1, AvatarRecord::defaultLook()); });
+    EXPECT_EQ(game.takePicture(), withFirst);
+    game.run([&] { view.removeAvatar(1); });
+    EXPECT_EQ(game.takePicture(), empty);
+}
+
 TEST_F(AvatarTest, AnItemChangesOnlyItsOwnPart)
 {
     const auto parts = [&] {
