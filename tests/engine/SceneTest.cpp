@@ -1,4 +1,5 @@
 #include "EngineRig.h"
+#include "engine/AGGraphicDevice.h"
 #include "engine/animation/AGSkin.h"
 #include "engine/animation/AGSkinAnimation.h"
 #include "engine/formats/LightFile.h"
@@ -392,6 +393,23 @@ TEST_F(Scene, AModelAnimationKeepsWhatItsEmptyTracksDoNotMove)
     EXPECT_THAT(picture.at(100 - 50 + 25, 100), hasColor(k_red));
     EXPECT_THAT(picture.at(100, 100 - 5), hasColor(k_green));
     EXPECT_THAT(picture.at(100, 100 - 25), hasColor(k_dark));
+}
+
+TEST_F(Scene, TheEnginesOwnTableOfScenesRunsByTheEnginesClock)
+{
+    m_rig.add("rise.anm", ModelAnimationFile{.position = {{0, 60}, {{}, {0, 6, 0}}}});
+    const auto scene =
+        stageOf({makeSquare({}, 1, k_red)}, {.clock = {.frameCount = 60}, .animatedModels = {{"0.mdl", "rise.anm"}}});
+    AGGraphicDevice& table = engine().graphicDevice();
+    table.updateScenes();
+    table.addScene(scene);
+    m_rig.advance(500);
+    table.updateScenes();
+
+    // Half a second up a rise of 6 units in 2 seconds, where a unit is 10 pixels.
+    const platform::Picture picture = m_rig.painter.paint([&](FRenderer&) { table.drawScenes(); });
+    EXPECT_THAT(picture.at(100, 100 - 15), hasColor(k_red));
+    EXPECT_THAT(picture.at(100, 100 + 5), hasColor(k_dark));
 }
 
 TEST_F(Scene, ACameraFliesOnceAndStaysAtItsEnd)
