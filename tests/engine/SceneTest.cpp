@@ -412,6 +412,27 @@ TEST_F(Scene, TheEnginesOwnTableOfScenesRunsByTheEnginesClock)
     EXPECT_THAT(picture.at(100, 100 + 5), hasColor(k_dark));
 }
 
+TEST_F(Scene, AClipOfASkeletonThatModelsShareMovesOnOnceInEachUpdate)
+{
+    const auto scene = stageOf({makeSquare({0, 0, 50}, 1)});
+    const auto skeleton = engine().resources().load<AGSkin>("rig.skl");
+    skeleton->bindAnimation(m_rig.make<AGSkinAnimation>("slide.anm", makeSlide({1}, 0, 10)));
+    std::vector<FHandle<AGModel>> parts;
+    for (const float height : {4.f, -4.f}) {
+        const FHandle<AGModel>& part = parts.emplace_back(makePart(height, k_red));
+        part->setSkeleton(skeleton);
+        part->setVisible(true);
+        scene->addModel(part);
+    }
+
+    // A quarter of the way along a slide of 10 units, where a unit is 10 pixels; not half of the way.
+    const platform::Picture picture = m_rig.show(*scene, 250);
+    for (const int y : {100 - 40, 100 + 40}) {
+        EXPECT_THAT(picture.at(100 + 25, y), hasColor(k_red));
+        EXPECT_THAT(picture.at(100 + 50, y), hasColor(k_dark));
+    }
+}
+
 TEST_F(Scene, ACameraFliesOnceAndStaysAtItsEnd)
 {
     const auto scene = stageOf({makeSquare({}, 1, k_red)});

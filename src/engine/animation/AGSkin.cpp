@@ -4,7 +4,13 @@
 #include "engine/animation/AGSkinAnimation.h"
 #include "framework/core/FDebug.h"
 
+#include <atomic>
+
 namespace {
+
+std::atomic<std::uint64_t> passes = 0;
+/// 0 outside a pass.
+thread_local std::uint64_t t_pass = 0;
 
 FMatrix4 transposed(const FMatrix4& matrix)
 {
@@ -50,9 +56,16 @@ void AGSkin::bindAnimation(FHandle<const AGSkinAnimation> animation)
     m_animation = std::move(animation);
 }
 
+AGSkin::UpdatePass::UpdatePass() : m_outer(std::exchange(t_pass, ++passes)) {}
+
+AGSkin::UpdatePass::~UpdatePass()
+{
+    t_pass = m_outer;
+}
+
 void AGSkin::update(int elapsedMs)
 {
-    if (m_animation) {
+    if (m_animation && (t_pass == 0 || std::exchange(m_pass, t_pass) != t_pass)) {
         m_controller.update(elapsedMs);
         m_animation->applyPose(m_controller.frame(), *this);
     }

@@ -33,8 +33,20 @@ public:
     void setPose(std::size_t bone, const AGBonePose& pose);
     /// From now on `update` plays the clip, in a loop.
     void bindAnimation(FHandle<const AGSkinAnimation> animation);
-    /// The matrices are computed only if the pose has changed, so once a frame however many models share them.
+    /// The matrices are computed only if the pose has changed, so once a frame however many models share them. Within
+    /// one `UpdatePass` the clip, too, moves on only at the first.
     void update(int elapsedMs);
+    /// Held by a scene while it updates what is in it.
+    class UpdatePass {
+    public:
+        UpdatePass();
+        ~UpdatePass();
+        UpdatePass(const UpdatePass&) = delete;
+        UpdatePass& operator=(const UpdatePass&) = delete;
+
+    private:
+        std::uint64_t m_outer;
+    };
     /// Goes up whenever the matrices are computed.
     std::uint64_t revision() const { return m_revision; }
 
@@ -44,6 +56,8 @@ private:
     std::vector<AGBone> m_bones;
     FHandle<const AGSkinAnimation> m_animation;
     AGController m_controller;
+    /// The pass in which the clip last moved on.
+    std::uint64_t m_pass = 0;
     std::uint64_t m_revision = 0;
     bool m_poseChanged = true;
 };

@@ -1,5 +1,6 @@
 #include "engine/scene/AGScene.h"
 
+#include "engine/animation/AGSkin.h"
 #include "engine/scene/AGAvatar.h"
 #include "engine/scene/AGBackground.h"
 #include "engine/scene/AGCamera.h"
@@ -67,6 +68,7 @@ void AGScene::clear()
 
 void AGScene::update(int elapsedMs)
 {
+    const AGSkin::UpdatePass pass;
     if (m_background)
         m_background->controller().update(elapsedMs);
     if (m_camera)
