@@ -61,6 +61,30 @@ TEST_F(DrawingTest, ThePointerHitsAPictureOnEveryPixelThatItCoversAtAnyScale)
     }
 }
 
+TEST_F(DrawingTest, ATurnedImageIsHitWhereItIsDrawn)
+{
+    const auto image = add<FImage>({100, 100, 200, 120}, [&](FImage& it) {
+        it.setImage(m_stock->asset<FPixmap>(k_whiteId));
+        it.setRotation(30);
+    });
+    m_driver.frame();
+    const Bitmap picture = m_driver.picture();
+    const auto white = [&](int x, int y) { return picture.at(x, y) == k_white; };
+    int drawn = 0;
+    for (int y = 50; y < 170; y += 3) {
+        for (int x = 90; x < 210; x += 3) {
+            drawn += white(x, y);
+            // The edges of the turned quad may fall a pixel either way.
+            const bool nearEdge = white(x - 1, y) != white(x, y) || white(x + 1, y) != white(x, y) ||
+                                  white(x, y - 1) != white(x, y) || white(x, y + 1) != white(x, y);
+            if (!nearEdge) {
+                EXPECT_EQ(m_driver.widgetAt({x, y}) == image.get(), white(x, y)) << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_GT(drawn, 150);
+}
+
 TEST_F(DrawingTest, AButtonShowsItsStateAndPlacesItsImageAndCaption)
 {
     const auto button = addButton({100, 100, 200, 160});
