@@ -147,6 +147,26 @@ TEST_F(DrawingTest, AFieldShowsItsSelectionAndItsCaret)
     EXPECT_EQ(areaOf(k_blue), (FRect{28, 4, 46, 24}));
 }
 
+TEST_F(DrawingTest, ASelectionOverWrappedLinesFillsTheLinesBetween)
+{
+    const auto field = add<FTextField>({100, 100, 165, 200}, [&](FTextField& it) {
+        it.setFont(m_stock->asset<FFont>(k_fontId));
+        it.setSelectionColor(k_blue);
+        it.setText(L"aaaa bbbb cccc");
+        it.enableWordWrap();
+        it.setVerticalAlignment(VerticalAlignment::k_top);
+    });
+    m_driver.drag({137, 105}, {137, 145});
+    // From the first line's third character to the field's right edge, across the second line, and from the field's
+    // left edge to the third line's third character.
+    m_driver.frame();
+    const std::pair<FPoint, bool> cases[] = {{{135, 102}, false}, {{138, 102}, true},  {{163, 102}, true},
+                                             {{101, 122}, true},  {{163, 122}, true},  {{101, 142}, true},
+                                             {{135, 142}, true},  {{139, 142}, false}, {{101, 162}, false}};
+    for (const auto& [point, selected] : cases)
+        EXPECT_EQ(pixelAt(point) == k_blue, selected) << point.x << ", " << point.y;
+}
+
 TEST_F(DrawingTest, AGlowingImageLeavesWhatFollowsAloneAndTheFrameCanBeSaved)
 {
     add<FRectangle>({0, 0, 40, 20}, [](auto& it) { it.setColor(k_red); });
