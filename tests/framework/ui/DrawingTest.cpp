@@ -132,6 +132,25 @@ TEST_F(DrawingTest, ALabelIsClippedShadowedAndRevealed)
     EXPECT_EQ(pixelAt({305, 105}), k_white);
 }
 
+TEST_F(DrawingTest, ALabelsAlphaReachesItsShadow)
+{
+    // The text's first column lies left of the shadow, the shadow's last right of the text.
+    const FPoint text{118, 110};
+    const FPoint shadow{127, 110};
+    add<FLabel>({100, 100, 200, 140}, [&](FLabel& it) {
+        it.setFont(m_stock->asset<FFont>(k_fontId));
+        it.setText(L"a");
+        it.setShadowOffset({4, 0});
+        it.setAlpha(128);
+        it.setPaletteColor(3, k_blue);
+        it.setAlpha(128);
+    });
+    m_driver.frame();
+    const int half = pixelAt(text).r;
+    EXPECT_EQ(pixelAt(text), FColor::rgba(half, half, half));
+    EXPECT_EQ(pixelAt(shadow), FColor::rgba(0, 0, half));
+}
+
 TEST_F(DrawingTest, AFieldShowsItsSelectionAndItsCaret)
 {
     const auto field = add<FTextField>({0, 0, 200, 40}, [&](FTextField& it) {

@@ -61,7 +61,10 @@ void FLabel::setPaletteColor(int index, FColor color)
 
 void FLabel::doSetAlpha(int alpha)
 {
-    m_style.colors[k_shadowColor] = m_style.colors[k_shadowColor].withAlpha(alpha);
+    const FColor shadow = m_style.colors[k_shadowColor].withAlpha(alpha);
+    // The runs hold their colours: when the text keeps its alpha, only the shadow would be left as it was.
+    if (std::exchange(m_style.colors[k_shadowColor], shadow) != shadow && getAlpha() == alpha)
+        layout();
     doSetColor(getColor().withAlpha(alpha));
 }
 
