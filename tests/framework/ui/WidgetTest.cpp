@@ -157,6 +157,17 @@ TEST_F(WidgetTest, AClickFallsThroughPixelsWithAlphaUnder32)
     EXPECT_TRUE(fallsThrough({70, 5}));
     m_driver.run([&] { image->setAlphaThreshold(0); });
     EXPECT_FALSE(fallsThrough({70, 5}));
+
+    // A mask decides instead of the picture, which here is opaque all over.
+    m_driver.run([&] {
+        image->setAlphaThreshold(32);
+        image->setFlip(Flip::k_none);
+        image->setImage(m_stock->asset<FPixmap>(k_whiteId));
+    });
+    EXPECT_FALSE(fallsThrough({39, 5}));
+    m_driver.run([&] { image->setMask(m_stock->asset<FPixmap>(k_stripesId)); });
+    EXPECT_TRUE(fallsThrough({39, 5}));
+    EXPECT_FALSE(fallsThrough({40, 5}));
 }
 
 TEST_F(WidgetTest, APictureIsLoadedOnlyOnceItIsShownAndUntilItsLastUserGoes)
