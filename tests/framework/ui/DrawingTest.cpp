@@ -132,6 +132,21 @@ TEST_F(DrawingTest, ALabelIsClippedShadowedAndRevealed)
     EXPECT_EQ(pixelAt({305, 105}), k_white);
 }
 
+TEST_F(DrawingTest, AStretchedButtonImageTakesItsOffsetAndCastsItsShadow)
+{
+    add<FRectangle>(FRect::at({}, k_screenSize), [](auto& it) { it.setColor(k_red); });
+    const FButtonSkin::States states{
+        {{.image = m_stock->asset<FPixmap>(k_whiteId), .imageColor = k_green, .shadowOffset = {4, 6}}}};
+    add<FButton>({100, 100, 200, 150}, [&](FButton& it) {
+        it.setSkin(makeHandle<FButtonSkin>(states, FRect()));
+        it.setImageOffset({10, 0});
+    });
+    EXPECT_EQ(areaOf(k_green), (FRect{110, 100, 210, 150}));
+    EXPECT_EQ(areaOf(k_black), (FRect{114, 106, 214, 156}));
+    EXPECT_EQ(pixelAt({212, 108}), k_black);
+    EXPECT_EQ(pixelAt({112, 152}), k_red);
+}
+
 TEST_F(DrawingTest, ALabelsAlphaReachesItsShadow)
 {
     // The text's first column lies left of the shadow, the shadow's last right of the text.
