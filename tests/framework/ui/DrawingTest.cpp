@@ -61,6 +61,18 @@ TEST_F(DrawingTest, ThePointerHitsAPictureOnEveryPixelThatItCoversAtAnyScale)
     }
 }
 
+TEST_F(DrawingTest, AWidgetCentredInItsParentIsDrawnAndHitInItsMiddle)
+{
+    const auto box = add<FWidgetContainer>({100, 100, 300, 200}, [](auto& it) { it.setContentOffset({10, -5}); });
+    const auto child = add<FRectangle>(
+        {0, 0, 50, 21}, [](auto& it) { it.setColor(k_red); }, *box);
+    m_driver.run([&] { child->centerInParent(); });
+    EXPECT_EQ(child->getRect(), (FRect{85, 34, 135, 55}));
+    EXPECT_EQ(areaOf(k_red), (FRect{175, 139, 225, 160}));
+    EXPECT_EQ(m_driver.widgetAt({175, 139}), child.get());
+    EXPECT_EQ(m_driver.widgetAt({174, 139}), &screen());
+}
+
 TEST_F(DrawingTest, ATurnedImageIsHitWhereItIsDrawn)
 {
     const auto image = add<FImage>({100, 100, 200, 120}, [&](FImage& it) {

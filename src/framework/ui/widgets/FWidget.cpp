@@ -56,9 +56,10 @@ void FWidget::centerInParent()
 {
     callOnOwnerThread([this] {
         if (m_parent) {
-            const FRect outer = m_parent->getRect();
-            doSetPosition(
-                {outer.left + (outer.width() - getWidth()) / 2, outer.top + (outer.height() - getHeight()) / 2});
+            // The parent's rectangle is in its own parent's coordinates, and this one's in the parent's content.
+            const FPoint origin = m_parent->getContentOffset();
+            doSetPosition({origin.x + (m_parent->getWidth() - getWidth()) / 2,
+                           origin.y + (m_parent->getHeight() - getHeight()) / 2});
         }
     });
 }

@@ -49,7 +49,7 @@ public:
     void setRight(int right);
     void setBottom(int bottom);
     void moveBy(FPoint distance);
-    /// On the parent's rectangle as that is stored, its position included.
+    /// In the middle of what the parent shows when it is not scaled: its own size, from its content offset.
     void centerInParent();
 
     void setRect(const FRect& rect);
