@@ -239,7 +239,9 @@ TEST_F(EffectTest, APopOvershootsSettlesAndHolds)
     for (int round = 0; round < 2; ++round) {
         pop->snapTo(2);
         EXPECT_EQ(m_widget->getWidth(), 200);
+        m_widget->setVisible(false);
         pop->start();
+        EXPECT_TRUE(m_widget->isVisible());
         EXPECT_EQ(stepsToFinish(10), 115);
         EXPECT_EQ(widthAtSettling, 120);
         EXPECT_EQ(m_widget->getRect(), FRect::around({50, 50}, {110, 110}));
@@ -253,7 +255,9 @@ TEST_F(EffectTest, AZoomSequenceSwellsAndSinks)
 {
     const auto bump = make<FZoomSequenceEffect>(m_box);
     bump->setFactors(1, 1.04f);
+    m_box->setVisible(false);
     bump->start();
+    EXPECT_TRUE(m_box->isVisible());
     step(50, 3);
     EXPECT_EQ(m_box->getScale().x, 1.04f);
     EXPECT_EQ(stepsToFinish(50), 3);
