@@ -62,6 +62,15 @@ TEST_F(EffectTest, ATimerFiresOnceForEachPeriod)
     timer->setPeriod(0);
     step(0);
     EXPECT_EQ(stepsToFinish(16), 1);
+
+    // A reset leaves no time but keeps the new period for the next round.
+    timer->setSpeed(1);
+    timer->setPeriod(1000);
+    timer->reset(100);
+    EXPECT_EQ(stepsToFinish(16), 1);
+    timer->rewind();
+    timer->start();
+    EXPECT_EQ(stepsToFinish(16), 7);
 }
 
 TEST_F(EffectTest, ListenersMayChangeListenersAndTheTrackedSet)
