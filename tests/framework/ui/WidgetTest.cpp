@@ -101,6 +101,26 @@ TEST(Container, MapsThroughRotationAndScaleAndMissesAtScaleZero)
     EXPECT_FALSE(box.hitTest({150, 150}));
 }
 
+TEST_F(WidgetTest, TheScreenDropsPressesOffItAndGivesNavigationButtonsToTheFocus)
+{
+    const auto button = addButton({0, 0, 50, 50});
+    const auto field = add<FTextField>({100, 0, 150, 50});
+    logPointer(screen(), "screen");
+    logPointer(*button, "button");
+    m_driver.run([&] { button->setNavigationTarget(k_keyRight, field); });
+
+    m_driver.press({800, 10});
+    m_driver.press({700, 10}, k_buttonPadLeft);
+    m_driver.run([&] { screen().setFocus(button); });
+    m_driver.press({700, 20}, k_buttonPadLeft);
+    std::erase_if(m_log, [](const std::string& line) { return line.find(" down ") == std::string::npos; });
+    EXPECT_THAT(m_log, ElementsAre("screen down 700,10", "button down 700,20"));
+    EXPECT_FALSE(button->isPressed());
+
+    m_driver.press({700, 30}, k_buttonPadRight);
+    EXPECT_EQ(screen().getFocus(), field.get());
+}
+
 TEST_F(WidgetTest, ADetachedWidgetKeepsNeitherParentNorFocusNorPointer)
 {
     const auto page = add<FWidgetContainer>({0, 0, 800, 600});
