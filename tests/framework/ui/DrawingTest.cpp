@@ -142,6 +142,11 @@ TEST_F(DrawingTest, ALabelIsClippedShadowedAndRevealed)
     });
     EXPECT_EQ(areaOf(k_blue).right, 361);
     EXPECT_EQ(pixelAt({305, 105}), k_white);
+
+    // A shadow is revealed with its text, not ahead of it.
+    m_driver.run([&] { label->setVisibleCharacters(2); });
+    EXPECT_EQ(areaOf(k_white), (FRect{301, 100, 319, 110}));
+    EXPECT_EQ(areaOf(k_blue).right, 321);
 }
 
 TEST_F(DrawingTest, AStretchedButtonImageTakesItsOffsetAndCastsItsShadow)

@@ -218,7 +218,9 @@ void FLabel::draw(FRenderer& renderer)
         int budget = m_visibleCharacters;
         for (auto run = m_runs.begin(); run != m_runs.end() && budget > 0; ++run) {
             renderer.drawText(*getFont(), run->layout, toFloat(run->position), budget);
-            budget -= static_cast<int>(run->layout.text.size());
+            // A shadow comes just before its line and shows as much of it: only the text spends the budget.
+            if (!run->isShadow)
+                budget -= static_cast<int>(run->layout.text.size());
         }
     }
     renderer.popState();

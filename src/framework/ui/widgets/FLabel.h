@@ -44,7 +44,7 @@ public:
     void enableAutoHeight(bool automatic = true);
     /// Spreads the lines; the glyphs keep their size.
     void setScale(float scale);
-    /// Shows only so many characters. Those of the shadow count too.
+    /// Shows only so many characters of the text; its shadow shows as many.
     void setVisibleCharacters(int count);
     int getVisibleCharacters() const { return m_visibleCharacters; }
 
