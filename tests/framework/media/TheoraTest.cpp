@@ -46,9 +46,14 @@ TEST_F(TheoraTest, PlanesEqualFfmpegsForItsFilesAndForOurs)
     // Its file starts with a sound stream, which must be passed over.
     const Bytes theirs = ffmpeg("-f lavfi -i sine=d=1 -f lavfi -i testsrc2=s=100x60:d=1:r=25 -map 0 -map 1 "
                                 "-c:a libvorbis -c:v libtheora -q:v 7 -pix_fmt yuv420p a.ogv");
-    for (const Bytes& file : {theirs, m_file}) {
+    // A picture may lie inside its coded frame, away from the top left.
+    const Bytes inset = writeTheora({.size = k_size, .quality = 63, .offset = {6, 10}}, 2,
+                                    [](int frame) { return makeBusyPicture(k_size, frame + 1); });
+    for (const Bytes& file : {theirs, m_file, inset}) {
         folder().write("b.ogv", file);
-        const Bytes expected = ffmpeg("-i b.ogv -an -fps_mode passthrough -f rawvideo -pix_fmt yuv420p b.yuv");
+        // It would round the picture's left edge for the sake of alignment.
+        const Bytes expected =
+            ffmpeg("-flags unaligned -i b.ogv -an -fps_mode passthrough -f rawvideo -pix_fmt yuv420p b.yuv");
         EXPECT_FALSE(expected.empty());
         EXPECT_TRUE(decodePlanes(file) == expected);
     }

@@ -44,6 +44,12 @@ FVideoInfo checkedInfo(const th_info& info)
     return {size, static_cast<int>(rate)};
 }
 
+/// The start of a plane's picture, which may lie inside the coded frame.
+const std::uint8_t* pictureStart(const th_img_plane& plane, FPoint offset, int factor)
+{
+    return plane.data + std::ptrdiff_t{offset.y / factor} * plane.stride + offset.x / factor;
+}
+
 } // namespace
 
 FVideoTheoraStream::FVideoTheoraStream(const FAsset& asset)
@@ -65,6 +71,7 @@ void FVideoTheoraStream::readHeaders()
                           "Could not get Theora headers");
     }
     m_info = checkedInfo(headers.info);
+    m_pictureOffset = {static_cast<int>(headers.info.pic_x), static_cast<int>(headers.info.pic_y)};
     m_decoder.reset(th_decode_alloc(&headers.info, headers.setup));
     FDebug::checkFile(m_decoder != nullptr, "Could not get Theora headers");
 }
@@ -108,5 +115,12 @@ YuvPlanes FVideoTheoraStream::planes() const
 {
     th_ycbcr_buffer buffer;
     th_decode_ycbcr_out(m_decoder.get(), buffer);
-    return {m_info.size, buffer[0].data, buffer[1].data, buffer[2].data, buffer[0].stride, buffer[1].stride, 2};
+    constexpr int k_factor = 2;
+    return {m_info.size,
+            pictureStart(buffer[0], m_pictureOffset, 1),
+            pictureStart(buffer[1], m_pictureOffset, k_factor),
+            pictureStart(buffer[2], m_pictureOffset, k_factor),
+            buffer[0].stride,
+            buffer[1].stride,
+            k_factor};
 }

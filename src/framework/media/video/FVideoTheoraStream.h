@@ -22,7 +22,7 @@ public:
     int showFrame(FVideoConsumer& consumer, int frame, bool skip) override;
     void release(const FVideoConsumer& consumer) override;
 
-    /// The frame last decoded, until the next one is.
+    /// The picture of the frame last decoded, until the next one is.
     YuvPlanes planes() const;
 
 private:
@@ -32,6 +32,7 @@ private:
     int m_assetId;
     OggReader m_reader;
     FVideoInfo m_info;
+    FPoint m_pictureOffset; ///< Of the picture in the coded frame, from its top left.
     std::unique_ptr<th_dec_ctx, void (*)(th_dec_ctx*)> m_decoder;
     const FVideoConsumer* m_consumer = nullptr;
     bool m_hasPicture = false;

@@ -26,8 +26,10 @@ Encoder makeEncoder(const TheoraSettings& settings)
     th_info_init(&info);
     info.pic_width = settings.size.width;
     info.pic_height = settings.size.height;
-    info.frame_width = codedLength(settings.size.width);
-    info.frame_height = codedLength(settings.size.height);
+    info.pic_x = settings.offset.x;
+    info.pic_y = settings.offset.y;
+    info.frame_width = codedLength(settings.offset.x + settings.size.width);
+    info.frame_height = codedLength(settings.offset.y + settings.size.height);
     info.fps_numerator = settings.framesPerSecond;
     info.fps_denominator = info.aspect_numerator = info.aspect_denominator = 1;
     info.pixel_fmt = TH_PF_420;
@@ -64,30 +66,31 @@ constexpr PlaneRule k_planeRules[] = {
 };
 
 /// The mean of the pixels that a sample covers. The picture's edge is repeated into the padding.
-std::uint8_t sample(const Bitmap& picture, const PlaneRule& rule, int x, int y)
+std::uint8_t sample(const Bitmap& picture, FPoint offset, const PlaneRule& rule, int x, int y)
 {
     const int count = rule.factor * rule.factor;
     float sum = 0;
     for (int i = 0; i < count; ++i) {
-        const FColor color = picture.at(std::min(x * rule.factor + i % rule.factor, picture.size.width - 1),
-                                        std::min(y * rule.factor + i / rule.factor, picture.size.height - 1));
+        const FColor color =
+            picture.at(std::clamp(x * rule.factor + i % rule.factor - offset.x, 0, picture.size.width - 1),
+                       std::clamp(y * rule.factor + i / rule.factor - offset.y, 0, picture.size.height - 1));
         sum += rule.red * color.r + rule.green * color.g + rule.blue * color.b;
     }
     return static_cast<std::uint8_t>(std::lround(rule.base + sum / static_cast<float>(count)));
 }
 
-void encodePicture(th_enc_ctx* encoder, const Bitmap& picture)
+void encodePicture(th_enc_ctx* encoder, const Bitmap& picture, FPoint offset)
 {
     th_ycbcr_buffer buffer;
     Bytes planes[std::size(k_planeRules)];
     for (std::size_t i = 0; i < std::size(planes); ++i) {
         const PlaneRule& rule = k_planeRules[i];
-        const int width = codedLength(picture.size.width) / rule.factor;
-        const int height = codedLength(picture.size.height) / rule.factor;
+        const int width = codedLength(offset.x + picture.size.width) / rule.factor;
+        const int height = codedLength(offset.y + picture.size.height) / rule.factor;
         planes[i].resize(static_cast<std::size_t>(width) * height);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x)
-                planes[i][y * width + x] = sample(picture, rule, x, y);
+                planes[i][y * width + x] = sample(picture, offset, rule, x, y);
         }
         buffer[i] = {.width = width, .height = height, .stride = width, .data = planes[i].data()};
     }
@@ -105,7 +108,7 @@ Bytes writeTheora(const TheoraSettings& settings, int frameCount, const std::fun
     for (int frame = 0; frame < frameCount; ++frame) {
         const Bitmap bitmap = picture(frame);
         FDebug::check(bitmap.size == settings.size, "A frame has the wrong size");
-        encodePicture(encoder.get(), bitmap);
+        encodePicture(encoder.get(), bitmap, settings.offset);
         for (ogg_packet packet; th_encode_packetout(encoder.get(), frame == frameCount - 1, &packet) > 0;)
             ogg.add(packet);
     }

@@ -8,6 +8,7 @@ struct TheoraSettings {
     FSize size;
     int framesPerSecond = 25;
     int quality = 48; ///< 0 to 63.
+    FPoint offset;    ///< Of the picture in its coded frame, from the top left; the padding repeats its edges.
 };
 
 /// Writes a ".theora" file of `frameCount` pictures, which `picture` makes in order. Alpha is dropped.
