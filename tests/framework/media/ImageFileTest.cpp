@@ -150,6 +150,45 @@ TEST_F(ImageFileTest, JpegsMayHaveFillBytesAndLackQuantizationTables)
     EXPECT_EQ(decodeJpeg(bare), decodeJpeg(plain));
 }
 
+TEST_F(ImageFileTest, JpegSegmentsThatCarryNothingForUsChangeNothing)
+{
+    const Bytes plain = cjpeg(m_image, "-quality 50");
+    const Bitmap expected = decodeJpeg(plain);
+    const Bytes extras[] = {
+        {0xFF, 0xD0, 0xFF, 0xD8},                // A restart and a start of image between segments.
+        {0xFF, 0xFE, 0x00, 0x05, 'a', 'b', 'c'}, // A comment.
+        {0xFF, 0xEF, 0x00, 0x02},                // Empty application data.
+        {0xFF, 0xDD, 0x00, 0x04, 0x00, 0x01},    // A restart interval, which the scan has no use for.
+        {0xFF, 0xDC, 0x00, 0x04, 0x00, 22},      // The line count that the frame gave.
+    };
+    for (const Bytes& extra : extras) {
+        Bytes file = plain;
+        file.insert(file.begin() + findMarker(file, 0xDA), extra.begin(), extra.end());
+        EXPECT_EQ(decodeJpeg(file), expected) << int{extra[1]};
+    }
+}
+
+// The frame may leave its height to a line count, which may also come after the scan and take lines away.
+TEST_F(ImageFileTest, AJpegLineCountGivesItsHeight)
+{
+    const Bytes plain = cjpeg(m_image, "-quality 50");
+    const Bitmap expected = decodeJpeg(plain);
+    const auto withLineCount = [&](std::uint8_t before, std::uint8_t length, std::uint8_t lines, bool frameHeight) {
+        Bytes file = plain;
+        if (!frameHeight)
+            file[findMarker(file, 0xC0) + 6] = 0;
+        const Bytes count{0xFF, 0xDC, 0x00, length, 0x00, lines, 0x00};
+        file.insert(file.begin() + findMarker(file, before), count.begin(), count.begin() + 2 + length);
+        return file;
+    };
+    EXPECT_EQ(decodeJpeg(withLineCount(0xDA, 4, 22, false)), expected);
+    EXPECT_EQ(decodeJpeg(withLineCount(0xD9, 4, 10, true)), expected.cropped({0, 0, 37, 10}));
+
+    EXPECT_THAT([&] { decodeJpeg(withLineCount(0xD9, 4, 23, true)); }, failsWith("more lines than were decoded"));
+    EXPECT_THAT([&] { decodeJpeg(withLineCount(0xDA, 5, 22, false)); }, failsWith("DNL: markerLength == 2"));
+    EXPECT_THAT([&] { decodeJpeg(withLineCount(0xD9, 4, 0, true)); }, failsWith("Image size (37 x 0)"));
+}
+
 TEST_F(ImageFileTest, OtherKindsOfJpegAreRefused)
 {
     const std::pair<const char*, const char*> cases[] = {
