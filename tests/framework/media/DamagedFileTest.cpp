@@ -87,6 +87,8 @@ TEST_F(DamagedFileTest, Videos)
     damage<FVideoAsset>("hurt.gwvideo", writer.finish());
     damage<FVideoAsset>("hurt.gwvideo", writer.finish(), FAsset::k_streamed);
     damage<FVideoAsset>("hurt.theora", writeTheora({m_image.size}, 4, [&](int) { return m_image; }));
+    damage<FVideoAsset>("hurt.theora",
+                        writeTheora({.size = m_image.size, .offset = {3, 5}}, 2, [&](int) { return m_image; }));
 }
 
 } // namespace
