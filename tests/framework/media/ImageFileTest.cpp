@@ -168,6 +168,18 @@ TEST_F(ImageFileTest, JpegSegmentsThatCarryNothingForUsChangeNothing)
     }
 }
 
+TEST_F(ImageFileTest, AJpegQuantizerOfZeroForTheFirstCoefficientCountsAs16)
+{
+    const Bytes plain = cjpeg(m_image, "-quality 75");
+    const std::size_t first = findMarker(plain, 0xDB) + 5;
+    ASSERT_EQ(plain[first], 8);
+    Bytes zero = plain, sixteen = plain;
+    zero[first] = 0;
+    sixteen[first] = 16;
+    EXPECT_EQ(decodeJpeg(zero), decodeJpeg(sixteen));
+    EXPECT_NE(decodeJpeg(sixteen), decodeJpeg(plain));
+}
+
 // The frame may leave its height to a line count, which may also come after the scan and take lines away.
 TEST_F(ImageFileTest, AJpegLineCountGivesItsHeight)
 {
