@@ -18,7 +18,7 @@ class TheoraTest : public MediaTest {
 protected:
     static FHandle<FVideoAsset> makeVideo(Bytes file) { return makeAsset<FVideoAsset>("a.theora", std::move(file)); }
 
-    /// All frames, laid out as ffmpeg's raw 4:2:0.
+    /// All frames, laid out as ffmpeg's raw planes.
     static Bytes decodePlanes(const Bytes& file)
     {
         Bytes all;
@@ -32,7 +32,8 @@ protected:
                 const YuvPlanes planes = dynamic_cast<FVideoTheoraStream&>(decoder).planes();
                 append(planes.y, planes.yPitch, planes.size);
                 for (const std::uint8_t* chroma : {planes.u, planes.v})
-                    append(chroma, planes.chromaPitch, {planes.size.width / 2, planes.size.height / 2});
+                    append(chroma, planes.chromaPitch,
+                           {planes.size.width / planes.factor, planes.size.height / planes.factor});
             }
         });
         return all;
@@ -49,11 +50,15 @@ TEST_F(TheoraTest, PlanesEqualFfmpegsForItsFilesAndForOurs)
     // A picture may lie inside its coded frame, away from the top left.
     const Bytes inset = writeTheora({.size = k_size, .quality = 63, .offset = {6, 10}}, 2,
                                     [](int frame) { return makeBusyPicture(k_size, frame + 1); });
-    for (const Bytes& file : {theirs, m_file, inset}) {
+    // Noise, so that no frame repeats the one before, which its reading would pass over.
+    const Bytes full = ffmpeg("-f lavfi -i testsrc2=s=48x32:d=0.2:r=25,noise=alls=40:allf=t -c:v libtheora -q:v 7 "
+                              "-pix_fmt yuv444p a.ogv");
+    for (const auto& [file, layout] :
+         {std::pair(theirs, "yuv420p"), {m_file, "yuv420p"}, {inset, "yuv420p"}, {full, "yuv444p"}}) {
         folder().write("b.ogv", file);
         // It would round the picture's left edge for the sake of alignment.
-        const Bytes expected =
-            ffmpeg("-flags unaligned -i b.ogv -an -fps_mode passthrough -f rawvideo -pix_fmt yuv420p b.yuv");
+        const Bytes expected = ffmpeg("-flags unaligned -i b.ogv -an -fps_mode passthrough -f rawvideo -pix_fmt " +
+                                      std::string(layout) + " b.yuv");
         EXPECT_FALSE(expected.empty());
         EXPECT_TRUE(decodePlanes(file) == expected);
     }

@@ -36,7 +36,8 @@ FVideoInfo checkedInfo(const th_info& info)
     if (rate < 1 || rate > k_maxFramesPerSecond)
         FDebug::corruptedFile().raise("m_framePerSecond ({}) >= 1 && m_framePerSecond <= {}", rate,
                                       k_maxFramesPerSecond);
-    FDebug::checkFile(info.pixel_fmt == TH_PF_420, "Only supporting 4:2:0");
+    // 4:2:2 would need chroma that is halved only across.
+    FDebug::checkFile(info.pixel_fmt == TH_PF_420 || info.pixel_fmt == TH_PF_444, "Only supporting 4:2:0 and 4:4:4");
 
     const FSize size{static_cast<int>(info.pic_width), static_cast<int>(info.pic_height)};
     checkImageSize(size);
@@ -72,6 +73,7 @@ void FVideoTheoraStream::readHeaders()
     }
     m_info = checkedInfo(headers.info);
     m_pictureOffset = {static_cast<int>(headers.info.pic_x), static_cast<int>(headers.info.pic_y)};
+    m_chromaFactor = headers.info.pixel_fmt == TH_PF_444 ? 1 : 2;
     m_decoder.reset(th_decode_alloc(&headers.info, headers.setup));
     FDebug::checkFile(m_decoder != nullptr, "Could not get Theora headers");
 }
@@ -115,12 +117,11 @@ YuvPlanes FVideoTheoraStream::planes() const
 {
     th_ycbcr_buffer buffer;
     th_decode_ycbcr_out(m_decoder.get(), buffer);
-    constexpr int k_factor = 2;
     return {m_info.size,
             pictureStart(buffer[0], m_pictureOffset, 1),
-            pictureStart(buffer[1], m_pictureOffset, k_factor),
-            pictureStart(buffer[2], m_pictureOffset, k_factor),
+            pictureStart(buffer[1], m_pictureOffset, m_chromaFactor),
+            pictureStart(buffer[2], m_pictureOffset, m_chromaFactor),
             buffer[0].stride,
             buffer[1].stride,
-            k_factor};
+            m_chromaFactor};
 }

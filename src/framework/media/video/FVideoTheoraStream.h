@@ -33,6 +33,7 @@ private:
     OggReader m_reader;
     FVideoInfo m_info;
     FPoint m_pictureOffset; ///< Of the picture in the coded frame, from its top left.
+    int m_chromaFactor = 2;
     std::unique_ptr<th_dec_ctx, void (*)(th_dec_ctx*)> m_decoder;
     const FVideoConsumer* m_consumer = nullptr;
     bool m_hasPicture = false;
