@@ -87,6 +87,25 @@ TEST(YuvTest, ConvertsBothRangesAndCountsChromaRowsFromTheBottom)
                 ElementsAre(k_black, k_black, k_black, k_white, red));
 }
 
+// Each chroma sample of a decoded frame covers the luma from the frame's top left, wherever the picture starts.
+TEST(YuvTest, ConvertsAFramesPlanesWithChromaPairedFromTheTop)
+{
+    const auto reds = [](FPoint phase) {
+        const FSize size{3, 3};
+        const Bytes y(9, 100), u(4, 128), v{128, 160, 192, 224};
+        PixelRecord out = PixelRecord::allocate(size);
+        convertYuvToBgraFromTop({size, y.data(), u.data(), v.data(), 3, 2, 2}, YuvRange::k_full, out.pixels.data(),
+                                out.pitch, phase);
+        std::vector<int> result;
+        for (const FColor pixel : toBitmap(out).pixels)
+            result.push_back(pixel.r);
+        return result;
+    };
+    EXPECT_THAT(reds({0, 0}), ElementsAre(100, 100, 144, 100, 100, 144, 189, 189, 234));
+    EXPECT_THAT(reds({1, 1}), ElementsAre(100, 144, 144, 189, 234, 234, 189, 234, 234));
+    EXPECT_THAT(reds({0, 1}), ElementsAre(100, 100, 144, 189, 189, 234, 189, 189, 234));
+}
+
 TEST_F(PixmapTest, ReadPixelsClipsConvertsAndFillsWhatIsTrimmed)
 {
     const Bitmap image = makeBusyPicture({4, 3});

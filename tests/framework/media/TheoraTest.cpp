@@ -86,6 +86,30 @@ TEST_F(TheoraTest, PlaysToTheEndAndStartsOver)
     EXPECT_TRUE(shows(0));
 }
 
+// A chroma sample covers two rows and columns of the frame from its top, and colours them both.
+TEST_F(TheoraTest, ColoursEachRowAndColumnFromItsOwnChroma)
+{
+    const FColor blue = FColor::rgba(20, 90, 220), red = FColor::rgba(200, 40, 30);
+    const struct {
+        FSize size;
+        FPoint offset;
+        bool across;
+    } cases[] = {{{8, 25}, {0, 0}, false}, {{8, 25}, {0, 3}, false}, {{24, 8}, {1, 0}, true}};
+    for (const auto& [size, offset, across] : cases) {
+        // Blue up to the first red chroma sample of the frame.
+        const int edge = 12 - (across ? offset.x : offset.y);
+        Bitmap picture(size, red);
+        for (int y = 0; y < size.height; ++y) {
+            for (int x = 0; x < size.width; ++x)
+                picture.at(x, y) = (across ? x : y) < edge ? blue : red;
+        }
+        FAssetProxy proxy(
+            makeVideo(writeTheora({.size = size, .quality = 63, .offset = offset}, 1, [&](int) { return picture; })));
+        proxy.start(0);
+        EXPECT_LE(difference(pictureOf(proxy), picture), 16) << offset.x << ' ' << offset.y;
+    }
+}
+
 TEST_F(TheoraTest, HasOneViewerAtATimeWhoOutlivesAnUnload)
 {
     const auto video = makeVideo(m_file);

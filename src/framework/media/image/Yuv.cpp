@@ -69,3 +69,44 @@ void convertYuvToBgra(const YuvPlanes& planes, YuvRange range, std::uint8_t* out
     default: return; // The decoders make no other.
     }
 }
+
+void convertYuvToBgraFromTop(const YuvPlanes& planes, YuvRange range, std::uint8_t* out, std::size_t outPitch,
+                             FPoint phase)
+{
+    const int factor = planes.factor;
+    if (factor != 1 && factor != 2 && factor != 4)
+        return;
+    const auto [width, height] = planes.size;
+    if (phase.x % factor != 0) {
+        // The columns up to the next chroma sample go by themselves.
+        const int columns = std::min(factor - phase.x % factor, width);
+        YuvPlanes left = planes;
+        left.size.width = columns;
+        convertYuvToBgraFromTop(left, range, out, outPitch, {0, phase.y});
+        YuvPlanes right = planes;
+        right.size.width -= columns;
+        right.y += columns;
+        right.u += 1;
+        right.v += 1;
+        if (right.size.width > 0)
+            convertYuvToBgraFromTop(right, range, out + columns * sizeof(std::uint32_t), outPitch, {0, phase.y});
+        return;
+    }
+    // Then the rows up to the next chroma row, and last the rows that are left over at the bottom. The output is
+    // bottom row first.
+    const int firstRows = phase.y % factor != 0 ? std::min(factor - phase.y % factor, height) : 0;
+    const int leftOver = (height - firstRows) % factor;
+    const int bands[] = {firstRows, height - firstRows - leftOver, leftOver};
+    YuvPlanes band = planes;
+    int above = 0;
+    for (const int rows : bands) {
+        if (rows > 0) {
+            band.size.height = rows;
+            convertYuvToBgra(band, range, out + (height - above - rows) * outPitch, outPitch);
+            band.y += std::ptrdiff_t{rows} * planes.yPitch;
+            band.u += std::ptrdiff_t{(rows + factor - 1) / factor} * planes.chromaPitch;
+            band.v += std::ptrdiff_t{(rows + factor - 1) / factor} * planes.chromaPitch;
+        }
+        above += rows;
+    }
+}

@@ -255,22 +255,13 @@ PixelRecord FJpegDecompress::convertPlanes() const
 {
     FDebug::checkFile(!m_planes.empty(), "m_yOut (NULL)");
     PixelRecord image = PixelRecord::allocate(m_size);
-
-    const auto convertRows = [&](int top, int count) {
-        const auto row = [&](int plane, int y) { return m_planes[plane].samples.data() + y * m_planes[plane].pitch; };
-        const YuvPlanes planes{.size = {m_size.width, count},
-                               .y = row(0, top),
-                               .u = row(1, top / m_chromaFactor),
-                               .v = row(2, top / m_chromaFactor),
-                               .yPitch = static_cast<int>(m_planes[0].pitch),
-                               .chromaPitch = static_cast<int>(m_planes[1].pitch),
-                               .factor = m_chromaFactor};
-        convertYuvToBgra(planes, YuvRange::k_full, image.row(m_size.height - top - count), image.pitch);
-    };
-
-    // JPEG pairs luma and chroma rows from the top, so the rows left over at the bottom go by themselves.
-    const int leftOver = m_size.height % m_chromaFactor;
-    convertRows(0, m_size.height - leftOver);
-    convertRows(m_size.height - leftOver, leftOver);
+    const YuvPlanes planes{.size = m_size,
+                           .y = m_planes[0].samples.data(),
+                           .u = m_planes[1].samples.data(),
+                           .v = m_planes[2].samples.data(),
+                           .yPitch = static_cast<int>(m_planes[0].pitch),
+                           .chromaPitch = static_cast<int>(m_planes[1].pitch),
+                           .factor = m_chromaFactor};
+    convertYuvToBgraFromTop(planes, YuvRange::k_full, image.pixels.data(), image.pitch);
     return image;
 }

@@ -101,7 +101,8 @@ int FVideoTheoraStream::showFrame(FVideoConsumer& consumer, int frame, bool skip
 
     if (!skip && m_hasPicture) {
         PixelRecord picture = PixelRecord::allocate(m_info.size);
-        convertYuvToBgra(planes(), YuvRange::k_video, picture.pixels.data(), picture.pitch);
+        convertYuvToBgraFromTop(planes(), YuvRange::k_video, picture.pixels.data(), picture.pitch,
+                                {m_pictureOffset.x % m_chromaFactor, m_pictureOffset.y % m_chromaFactor});
         consumer = {makeHandle<FPixmap>(std::move(picture)), frame};
     }
     return packet ? frame : k_end;
