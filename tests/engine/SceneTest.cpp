@@ -216,6 +216,40 @@ TEST_F(Scene, EachViewClearsTheDepthOfItsOwnRectangle)
     EXPECT_THAT(picture.at(149, 120), hasColor(k_red));
 }
 
+TEST_F(Scene, WithoutACameraTheModelsAreSeenAsTheFlatScreenIs)
+{
+    // No view, and the screen's own projection across the viewport: in a whole screen a unit is a pixel, upwards from
+    // the bottom-left corner, and only depths from -1 to 1 show. Nor is the depth cleared, which a near square of a
+    // view drawn first leaves.
+    const auto scene = stageOf({makeSquare({200, 450, 0}, 50, k_red), makeSquare({600, 150, 2}, 50, k_green)});
+    scene->setCamera(nullptr);
+    const auto near = stageOf({makeSquare({0, 0, -8.5f}, 1, k_blue)});
+    near->update(0);
+    scene->update(0);
+    const auto whole = m_rig.painter.paint([&](FRenderer& renderer) { scene->draw(*renderer.device()); });
+    EXPECT_THAT(whole.at(152, 102), hasColor(k_red));
+    EXPECT_THAT(whole.at(247, 197), hasColor(k_red));
+    EXPECT_THAT(whole.at(147, 150), hasColor(k_dark));
+    EXPECT_THAT(whole.at(200, 203), hasColor(k_dark));
+    EXPECT_THAT(whole.at(600, 450), hasColor(k_dark));
+
+    const auto quarter = m_rig.painter.paint([&](FRenderer& renderer) {
+        renderer.begin3D({400, 300, 800, 600});
+        scene->draw(*renderer.device());
+        renderer.end3D();
+    });
+    EXPECT_THAT(quarter.at(500, 375), hasColor(k_red));
+    EXPECT_THAT(quarter.at(200, 150), hasColor(k_dark));
+
+    const auto behind = m_rig.painter.paint([&](FRenderer& renderer) {
+        near->draw(*renderer.device());
+        renderer.device()->setViewport(FRect::at({}, k_screenSize));
+        scene->draw(*renderer.device());
+    });
+    EXPECT_THAT(behind.at(160, 120), hasColor(k_blue));
+    EXPECT_THAT(behind.at(200, 150), hasColor(k_red));
+}
+
 TEST_F(Scene, OnlyModelsWithALightAreLit)
 {
     const auto scene = stageOf({makeSquare({}, 0.5f)});

@@ -27,6 +27,17 @@ std::pair<bool, float> drawingOrder(const FHandle<AGModel>& model)
     return {model->isTransparent(), model->isTransparent() ? -depth : depth};
 }
 
+/// That of the flat drawing of the screen, upwards from its bottom-left corner, with depths from -1 to 1.
+FMatrix4 screenProjection()
+{
+    FMatrix4 projection;
+    projection[0] = 2.0f / static_cast<float>(k_screenSize.width);
+    projection[5] = 2.0f / static_cast<float>(k_screenSize.height);
+    projection[10] = 0.5f;
+    projection.setTranslation({-1, -1, 0.5f});
+    return projection;
+}
+
 } // namespace
 
 void AGScene::setBackground(FHandle<AGBackground> background)
@@ -93,8 +104,10 @@ std::vector<FHandle<AGModel>> AGScene::modelsToDraw()
 
 void AGScene::draw(platform::DrawingDevice& device, AGScene* front)
 {
-    if (!m_camera)
+    if (!m_camera) {
+        m_stillPicture.draw(device, modelsToDraw(), screenProjection());
         return;
+    }
     m_camera->apply(device);
 
     std::vector<FHandle<AGModel>> inFront;

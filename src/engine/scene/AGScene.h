@@ -36,7 +36,11 @@ public:
     /// The stage's clock, the camera, the avatars, and then the models.
     void update(int elapsedMs);
     /// Opaque models nearest first, then transparent ones farthest first. Leaves the device with the camera's
-    /// viewport. Without a camera nothing is drawn. Models that stand still are drawn from a copy when they can be.
+    /// viewport. Models that stand still are drawn from a copy when they can be.
+    ///
+    /// Without a camera the models are seen with no view, and the device's viewport shows them as it would the flat
+    /// screen: x from 0 to 800 and y from 0 to 600, upwards, fill it, and only what lies between depths -1 and 1 is
+    /// drawn. Nor is the depth cleared.
     ///
     /// `front` is a scene to be drawn over this one: where its camera has the same viewport and projection, its models
     /// may go into the copy too, and where `stillPicture().showsFront()` then tells that the picture shows it, it

@@ -152,7 +152,7 @@ void SceneWidget::watchCameraEnd()
 void SceneWidget::draw(FRenderer& renderer)
 {
     const bool isShown = m_back && m_back->m_frontShownAt == renderer.drawCount();
-    if (isLoaded() && m_scene->camera() && renderer.device() && !isShown && !isPutBack(renderer))
+    if (isLoaded() && renderer.device() && !isShown && !isPutBack(renderer))
         drawScene(renderer);
     FWidgetContainer::draw(renderer);
 }
@@ -187,7 +187,8 @@ void SceneWidget::drawScene(FRenderer& renderer)
         camera.setProjection(static_cast<float>(area.width()), static_cast<float>(area.height()), k_nearPlane,
                              k_farPlane);
     };
-    aim(*m_scene->camera());
+    if (m_scene->camera())
+        aim(*m_scene->camera());
     AGScene* front = nullptr;
     if (m_front && m_front->isLoaded() && m_front->isVisible() && m_front->m_scene->camera() &&
         m_front->screenArea() == area) {

@@ -1,5 +1,6 @@
 #include "game/avatar/Avatar.h"
 
+#include "engine/EngineCalls.h"
 #include "engine/animation/AGSkinAnimation.h"
 #include "engine/scene/AGCamera.h"
 #include "engine/scene/AGScene.h"
@@ -95,6 +96,25 @@ TEST_F(AvatarPictureTest, AFigureThatLeavesItsSlotLeavesTheStageThoughItIsStillH
     EXPECT_EQ(game.takePicture(), withFirst);
     game.run([&] { view.removeAvatar(1); });
     EXPECT_EQ(game.takePicture(), empty);
+}
+
+TEST_F(AvatarPictureTest, AViewWithoutACameraStillDrawsItsSceneInItsRectangle)
+{
+    // With no view, in the flat screen's projection, only a thin slice of depth shows: that of a figure standing in
+    // the middle of the screen rises from the middle of the view.
+    game.run([&] {
+        callEngineOnOwnerThread(view.scene(), &AGScene::setCamera, FHandle<AGCamera>());
+        callEngineOnOwnerThread(FHandle<AGAvatar>(view.avatar(0)), &AGAvatar::setPosition, FVector3{400, 300, 0});
+    });
+    const Bitmap picture = game.takePicture();
+    const FRect above{k_viewArea.left, k_viewArea.top, k_viewArea.right, (k_viewArea.top + k_viewArea.bottom) / 2};
+    int shownAbove = 0, shownElsewhere = 0;
+    for (int y = 0; y < k_screenSize.height; ++y)
+        for (int x = 0; x < k_screenSize.width; ++x)
+            if (picture.at(x, y) != k_wall && !k_beltArea.contains({x, y}))
+                ++(above.contains({x, y}) ? shownAbove : shownElsewhere);
+    EXPECT_GT(shownAbove, 0);
+    EXPECT_EQ(shownElsewhere, 0);
 }
 
 TEST_F(AvatarTest, AnItemChangesOnlyItsOwnPart)
