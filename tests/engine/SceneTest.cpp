@@ -165,6 +165,27 @@ TEST_F(Scene, ChangingAPartChangesOnlyThatPart)
     EXPECT_THAT(m_rig.show(*scene).at(100, 140), hasColor(k_dark));
 }
 
+TEST_F(Scene, AnAvatarAddedAgainOrToAnotherSceneMovesOnOnceAFrameAndOnlyThere)
+{
+    // The arm slides 10 units a second from 5 units to the left, and a unit is 10 pixels: a quarter of a second in,
+    // the upper part is 25 pixels to the left of the middle.
+    const auto first = m_rig.makeScene(), second = m_rig.makeScene();
+    const auto avatar = makeAvatar(*first);
+    first->addAvatar(avatar);
+    const auto quarter = m_rig.show(*first, 250);
+    EXPECT_THAT(quarter.at(75, 60), hasColor(0xFF4040));
+    EXPECT_THAT(quarter.at(100, 60), hasColor(k_dark));
+
+    second->addAvatar(avatar);
+    first->update(250);
+    const auto left = m_rig.painter.paint([&](FRenderer& renderer) { first->draw(*renderer.device()); });
+    EXPECT_THAT(left.at(75, 60), hasColor(k_dark));
+    EXPECT_THAT(left.at(100, 60), hasColor(k_dark));
+    const auto half = m_rig.show(*second, 250);
+    EXPECT_THAT(half.at(75, 60), hasColor(k_dark));
+    EXPECT_THAT(half.at(100, 60), hasColor(0xFF4040));
+}
+
 TEST_F(Scene, AFigureWhollyOutsideTheViewIsNotDrawn)
 {
     const auto scene = m_rig.makeScene();

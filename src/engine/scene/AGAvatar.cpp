@@ -26,6 +26,8 @@ void AGAvatar::update(int elapsedMs)
 void AGAvatar::setScene(const FHandle<AGScene>& scene)
 {
     const FHandle<AGScene> previous = std::exchange(m_scene, scene).lock();
+    if (previous == scene)
+        return;
     for (const FHandle<AGModel>& model : m_parts) {
         if (model && previous)
             previous->removeModel(model);

@@ -24,6 +24,7 @@ public:
 
     /// `AGScene::addAvatar` does this. The scene, the skeleton and the parts may come in any order.
     void setScene(const FHandle<AGScene>& scene);
+    FHandle<AGScene> scene() const { return m_scene.lock(); }
     void setSkeleton(FHandle<AGSkin> skeleton);
     const FHandle<AGSkin>& skeleton() const { return m_skeleton; }
 

@@ -56,7 +56,12 @@ void AGScene::setCamera(FHandle<AGCamera> camera)
 
 void AGScene::addAvatar(const FHandle<AGAvatar>& avatar)
 {
-    m_avatars.push_back(avatar);
+    // Else it would be animated more than once a frame.
+    const auto isIt = [&](const FWeakHandle<AGAvatar>& entry) { return entry.lock() == avatar; };
+    if (const FHandle<AGScene> previous = avatar->scene(); previous && previous.get() != this)
+        std::erase_if(previous->m_avatars, isIt);
+    if (std::ranges::none_of(m_avatars, isIt))
+        m_avatars.push_back(avatar);
     avatar->setScene(shared_from_this());
 }
 

@@ -21,6 +21,8 @@ public:
     /// Adds the stage's models, and takes its light.
     void setBackground(FHandle<AGBackground> background);
     void setCamera(FHandle<AGCamera> camera);
+    /// An avatar is in one scene at a time, and once: adding it to another takes it out of this one, and adding it
+    /// again changes nothing.
     void addAvatar(const FHandle<AGAvatar>& avatar);
     void addModel(const FHandle<AGModel>& model) { m_models.push_back(model); }
     /// The last model takes its place in the list.
