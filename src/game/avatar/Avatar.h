@@ -7,7 +7,8 @@
 enum class Transition { k_crossfade, k_cut };
 
 /// A contestant's figure: a dressed avatar that acts from an animation kit, and fidgets when it has stood for long.
-/// Made by `SceneWidget::createAvatar`, and used under the scene lock.
+/// Made by `SceneWidget::createAvatar`, or made elsewhere and given to `SceneWidget::addAvatar`, and used under the
+/// scene lock.
 class Avatar final : public DressedAvatar {
 public:
     static constexpr int k_crossfadeMs = 1000;

@@ -97,14 +97,19 @@ void SceneWidget::setCameraEndListener(std::size_t camera, FCallback listener)
     m_cameras.at(camera).onEnd = std::move(listener);
 }
 
+void SceneWidget::addAvatar(std::size_t slot, FHandle<Avatar> avatar)
+{
+    avatar->load();
+    removeAvatar(slot);
+    m_avatars.at(slot) = avatar;
+    callEngineOnOwnerThread(m_scene, &AGScene::addAvatar, avatar);
+    callEngineOnOwnerThread(std::move(avatar), &AGAvatar::show);
+}
+
 FHandle<Avatar> SceneWidget::createAvatar(std::size_t slot, const AvatarRecord& look)
 {
     auto avatar = makeHandle<Avatar>(look);
-    avatar->load();
-    removeAvatar(slot);
-    m_avatars[slot] = avatar;
-    callEngineOnOwnerThread(m_scene, &AGScene::addAvatar, avatar);
-    callEngineOnOwnerThread(avatar, &AGAvatar::show);
+    addAvatar(slot, avatar);
     return avatar;
 }
 

@@ -42,7 +42,10 @@ public:
     /// Called inside the update, once for each flight that reaches its end.
     void setCameraEndListener(std::size_t camera, FCallback listener);
 
-    /// Takes the place of the avatar in that slot.
+    /// Takes the place of the avatar in that slot, and loads it. One made elsewhere is as one that the view makes;
+    /// it is in one slot of one view at a time, so it must leave any other before it comes.
+    void addAvatar(std::size_t slot, FHandle<Avatar> avatar);
+    /// Makes one and adds it.
     FHandle<Avatar> createAvatar(std::size_t slot, const AvatarRecord& look);
     void removeAvatar(std::size_t slot);
     const FHandle<Avatar>& avatar(std::size_t slot) const { return m_avatars.at(slot); }

@@ -98,6 +98,28 @@ TEST_F(AvatarPictureTest, AFigureThatLeavesItsSlotLeavesTheStageThoughItIsStillH
     EXPECT_EQ(game.takePicture(), empty);
 }
 
+TEST_F(AvatarPictureTest, AFigureMadeElsewhereIsDrawnMovedAndTakenAwayAsTheViewsOwn)
+{
+    const auto moved = [&] {
+        game.run([&] { view.avatar(0)->playAnimation(k_animWinBig, AGController::k_loop, Transition::k_cut); });
+        game.advance(1200);
+        return game.takePicture();
+    };
+    const Bitmap withOwn = game.takePicture();
+    const Bitmap ownMoved = moved();
+    EXPECT_NE(ownMoved, withOwn);
+    game.run([&] { view.removeAvatar(0); });
+    const Bitmap empty = game.takePicture();
+
+    const auto made = makeHandle<Avatar>(AvatarRecord::defaultLook());
+    game.run([&] { view.addAvatar(0, made); });
+    EXPECT_EQ(view.avatar(0), made);
+    EXPECT_EQ(game.takePicture(), withOwn);
+    EXPECT_EQ(moved(), ownMoved);
+    game.run([&] { view.removeAvatar(0); });
+    EXPECT_EQ(game.takePicture(), empty);
+}
+
 TEST_F(AvatarPictureTest, AViewWithoutACameraStillDrawsItsSceneInItsRectangle)
 {
     // With no view, in the flat screen's projection, only a thin slice of depth shows: that of a figure standing in
