@@ -28,6 +28,7 @@ void PrizeCountUp::start(Flyers flyers, Timeline::Action done)
     constexpr FTiming k_fade{500};
     m_flyers = flyers;
     m_done = std::move(done);
+    m_total = k_start;
     m_bank.m_prizeTotalShine->setVisible(true);
     m_bank.m_prizeTotalLabel->setText(formatAmount(m_total));
     m_motions.fadeIn(m_bank.m_prizeTotalBackdrop, k_fade);

@@ -12,7 +12,8 @@ int prizeCountUpStep(int total, FRandom& random);
 /// The part of a show's opening in which the worth of all the prizes races up on a sign.
 class PrizeCountUp {
 public:
-    /// The count ends on the first amount above this.
+    /// Each count starts from this, and ends on the first amount above the target.
+    static constexpr int k_start = 5;
     static constexpr int k_target = 150'000;
 
     enum Flyers : bool { k_withoutFlyers, k_withFlyers };
@@ -34,5 +35,5 @@ private:
     Motions m_motions;
     Flyers m_flyers = k_withoutFlyers;
     Timeline::Action m_done;
-    int m_total = 5;
+    int m_total = k_start;
 };

@@ -5,6 +5,7 @@
 #include "framework/files/FZipArchive.h"
 #include "game/model/products/ProductDatabase.h"
 #include "game/screen/Information.h"
+#include "game/screen/PrizeCountUp.h"
 #include "game/screen/ProductWidget.h"
 #include "game/widgets/ContestantNamePlate.h"
 #include "game/widgets/ContestantPanel.h"
@@ -502,6 +503,43 @@ TEST_P(OpeningTest, APressSkipsIt)
     game.advance(8000);
     EXPECT_EQ(timesDone, 1);
     EXPECT_FALSE(screen->dialogueBox()->isWaiting());
+}
+
+/// A screen that is primed for another show counts from the start again.
+TEST_P(OpeningTest, ASecondOpeningOnTheSameScreenCountsFromTheStart)
+{
+    start();
+    ASSERT_TRUE(game.runUntil([&] { return timesDone > 0; }, k_longMs));
+    game.run([&] {
+        screen->onPrime();
+        screen->runOpening([this] { ++timesDone; });
+    });
+
+    const auto amountShown = [&] {
+        std::wstring digits;
+        for (const wchar_t c : textOf(screen->m_prizeTotalLabel->getText())) {
+            if (c >= L'0' && c <= L'9')
+                digits += c;
+        }
+        return digits.empty() ? 0 : std::stoi(digits);
+    };
+    const int before = amountShown();
+    std::vector<int> amounts;
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            if (const int amount = amountShown(); amount != before && (amounts.empty() || amount != amounts.back()))
+                amounts.push_back(amount);
+            return timesDone > 1;
+        },
+        k_longMs));
+
+    // The sign reads 5 while it fades in; then each tick adds a step of 35 to 1000 at first, and the count ends on the
+    // first amount above 150000.
+    std::erase(amounts, PrizeCountUp::k_start);
+    ASSERT_FALSE(amounts.empty());
+    EXPECT_THAT(amounts.front(), testing::AllOf(testing::Ge(40), testing::Le(1005)));
+    EXPECT_THAT(amounts.back(), testing::AllOf(testing::Gt(150'000), testing::Le(155'000)));
+    EXPECT_TRUE(std::ranges::is_sorted(amounts));
 }
 
 INSTANTIATE_TEST_SUITE_P(All, OpeningTest,
