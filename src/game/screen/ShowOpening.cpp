@@ -14,8 +14,11 @@ constexpr FPoint k_overshoot{-14, 0};
 
 } // namespace
 
-ShowOpening::ShowOpening(const GameScreenBinding& screen) : m_screen(screen)
+ShowOpening::ShowOpening(const GameScreenBinding& screen)
+    : m_screen(screen), m_backdropAlpha(screen.m_openingBackdrop->getAlpha())
 {
+    for (const auto& image : screen.m_openingPanels)
+        m_panelHomes.push_back(image->getPosition());
     setRect(FRect::at({}, k_screenSize));
     setVisible(false);
     addChild(screen.m_openingLayer);
@@ -24,6 +27,7 @@ ShowOpening::ShowOpening(const GameScreenBinding& screen) : m_screen(screen)
 
 void ShowOpening::prepareOpening(const Show& show)
 {
+    rewind();
     switch (show.opening) {
     case OpeningKind::k_season: writeSeason(); break;
     case OpeningKind::k_oneShow: writeOneShow(); break;
@@ -35,6 +39,14 @@ void ShowOpening::prepareOpening(const Show& show)
     setVisible(true);
     bringToFront();
     m_screen.dialogueBox()->bringToFront();
+}
+
+void ShowOpening::rewind()
+{
+    m_panels.clear();
+    for (std::size_t i = 0; i < m_panelHomes.size(); ++i)
+        m_screen.m_openingPanels[i]->setPosition(m_panelHomes[i]);
+    m_screen.m_openingBackdrop->setAlpha(m_backdropAlpha);
 }
 
 // The analyzer loses sight of the acts that a braced list of beats copies, and takes them for leaks.
@@ -111,11 +123,11 @@ void ShowOpening::writeMultiplayer(std::size_t playerCount)
 void ShowOpening::layOutPanels(std::span<const FHandle<FPixmap>> pictures)
 {
     const auto& images = m_screen.m_openingPanels;
-    const int pitch = images[1]->getLeft() - images[0]->getLeft();
+    const int pitch = m_panelHomes[1].x - m_panelHomes[0].x;
     const FPoint indent{static_cast<int>(images.size() - pictures.size()) * pitch / 2, 0};
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         images[i]->setImage(pictures[i]);
-        m_panels.push_back({images[i], images[i]->getPosition() + indent});
+        m_panels.push_back({images[i], m_panelHomes[i] + indent});
     }
 }
 

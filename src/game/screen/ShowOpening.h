@@ -38,6 +38,8 @@ private:
         FPoint rest;
     };
 
+    /// Puts back what an earlier opening on this screen moved or faded.
+    void rewind();
     void writeSeason();
     void writeOneShow();
     void writeDuel();
@@ -67,6 +69,8 @@ private:
 
     std::deque<Beat> m_beats;
     std::vector<Panel> m_panels;
+    std::vector<FPoint> m_panelHomes;
+    int m_backdropAlpha;
     std::vector<FWatched<FWidget>> m_revealWidgets;
     FCallback m_doneHandler;
     int m_partsRunning = 0;

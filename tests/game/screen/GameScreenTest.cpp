@@ -505,15 +505,24 @@ TEST_P(OpeningTest, APressSkipsIt)
     EXPECT_FALSE(screen->dialogueBox()->isWaiting());
 }
 
-/// A screen that is primed for another show counts from the start again.
-TEST_P(OpeningTest, ASecondOpeningOnTheSameScreenCountsFromTheStart)
+/// A screen that is primed for another show plays the opening from its start again.
+TEST_P(OpeningTest, ASecondOpeningOnTheSameScreenPlaysAsTheFirst)
 {
+    const auto panelPlaces = [&] {
+        std::vector<std::pair<int, int>> places;
+        for (const auto& panel : screen->m_openingPanels)
+            places.emplace_back(panel->getLeft(), panel->getTop());
+        return places;
+    };
     start();
+    const int backdropAlpha = screen->m_openingBackdrop->getAlpha();
     ASSERT_TRUE(game.runUntil([&] { return timesDone > 0; }, k_longMs));
+    const auto panelsLeftAt = panelPlaces();
     game.run([&] {
         screen->onPrime();
         screen->runOpening([this] { ++timesDone; });
     });
+    EXPECT_EQ(screen->m_openingBackdrop->getAlpha(), backdropAlpha);
 
     const auto amountShown = [&] {
         std::wstring digits;
@@ -540,6 +549,7 @@ TEST_P(OpeningTest, ASecondOpeningOnTheSameScreenCountsFromTheStart)
     EXPECT_THAT(amounts.front(), testing::AllOf(testing::Ge(40), testing::Le(1005)));
     EXPECT_THAT(amounts.back(), testing::AllOf(testing::Gt(150'000), testing::Le(155'000)));
     EXPECT_TRUE(std::ranges::is_sorted(amounts));
+    EXPECT_EQ(panelPlaces(), panelsLeftAt);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, OpeningTest,
