@@ -1,5 +1,6 @@
 #include "game/screen/GameScreen.h"
 
+#include "framework/core/FRandom.h"
 #include "framework/core/FString.h"
 #include "framework/files/FFileModule.h"
 #include "framework/files/FZipArchive.h"
@@ -14,6 +15,7 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
 #include <set>
 
 namespace {
@@ -565,5 +567,28 @@ INSTANTIATE_TEST_SUITE_P(All, OpeningTest,
                              }
                              return "None";
                          });
+
+TEST(PrizeCountUp, TheAmountBeforeTheStepChoosesItsRange)
+{
+    struct Band {
+        int total;
+        int lowest;
+        int highest;
+    };
+    FRandom random(1);
+    for (const auto& [total, lowest, highest] :
+         {Band{5, 35, 1000}, Band{2999, 35, 1000}, Band{3000, 5000, 8060}, Band{49'999, 5000, 8060},
+          Band{50'000, 4000, 6000}, Band{99'999, 4000, 6000}, Band{100'000, 2000, 5000}, Band{150'000, 2000, 5000}}) {
+        int least = std::numeric_limits<int>::max();
+        int most = std::numeric_limits<int>::min();
+        for (int draw = 0; draw < 20'000; ++draw) {
+            const int step = prizeCountUpStep(total, random);
+            least = std::min(least, step);
+            most = std::max(most, step);
+        }
+        EXPECT_EQ(least, lowest) << total;
+        EXPECT_EQ(most, highest) << total;
+    }
+}
 
 } // namespace
