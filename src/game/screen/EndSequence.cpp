@@ -61,6 +61,7 @@ EndSequence::EndSequence(GameScreen& screen) : m_screen(screen)
 void EndSequence::finishGame(GameResult result)
 {
     m_result = std::move(result);
+    m_running = true;
     if (m_result.won)
         player().addUnlockedItems(getApplication().model().findUnlock(m_result.gameType, player().look.sex()));
     playResultMusic();
@@ -75,6 +76,8 @@ void EndSequence::finishGame(GameResult result)
 
 void EndSequence::skipEndSequence()
 {
+    if (!m_running)
+        return;
     if (m_coins)
         m_coins->setVisible(false);
     if (m_screen.m_information->isRunning()) {
@@ -380,6 +383,7 @@ void EndSequence::continueAfterResult()
         m_screen.m_result = std::exchange(m_screen.m_secondResult, std::nullopt);
         return finishGame(*m_screen.m_result);
     }
+    m_running = false;
     m_screen.m_contestantPanel->placeBehind(m_screen.m_playerWindow);
     m_screen.m_playerWindow->darkenFully(queued(&EndSequence::afterPlayerWindow));
 }

@@ -19,7 +19,8 @@ public:
     explicit EndSequence(GameScreen& screen);
 
     void finishGame(GameResult result);
-    /// What a press does: it cuts short the message, the count or the wait that is running.
+    /// What a press does: it cuts short the message, the count or the wait that is running. A message that the screen
+    /// shows for itself runs its course.
     void skipEndSequence();
 
     /// The first strike is explained, and the game waits for a press.
@@ -78,4 +79,6 @@ private:
     std::optional<CountUp> m_countUp;
     FHandle<FWidget> m_coins;
     FHandle<MessagePopup> m_strikeHelpPopup;
+    /// From the result until the shade comes down.
+    bool m_running = false;
 };

@@ -124,6 +124,19 @@ TEST_F(GameScreenTest, APressDuringTheCountAddsTheRestOnce)
     EXPECT_EQ(player().statistics(k_screenStarling).playCount(), 1);
 }
 
+TEST_F(GameScreenTest, APressLeavesAMessageOfTheScreensOwnToRunItsCourse)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    int ends = 0;
+    game.run(
+        [&] { screen->m_information->showMessage({.kind = InformationKind::k_twoLines, .onEnd = [&] { ++ends; }}); });
+    game.advance(500);
+    game.click(k_nowhere);
+    EXPECT_TRUE(screen->m_information->isRunning());
+    ASSERT_TRUE(game.runUntil([&] { return ends > 0; }, k_longMs));
+    EXPECT_EQ(ends, 1);
+}
+
 TEST_F(GameScreenTest, APauseHoldsTheResult)
 {
     openUnderWay(game.model().startMiniGame(k_screenStarling));
