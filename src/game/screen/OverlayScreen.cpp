@@ -35,6 +35,13 @@ void OverlayScreen::onPrime()
     for (const auto& layer : {m_pauseMenuLayer, m_optionsLayer, m_confirmLayer, m_helpLayer, m_adLayer})
         giveButtonsCursor(*layer);
 
+    // A screen that comes back finds every panel closed, and the menu out of sight.
+    for (const auto& layer : {m_pauseMenuLayer, m_confirmLayer, m_helpLayer, m_adLayer})
+        layer->setVisible(false);
+    m_menuHoldsPause = false;
+    m_buttonsMove->stop();
+    m_frameMove->stop();
+    m_dimFade->stop();
     const FPoint away{m_pauseMenuFrame->getHeight(), 0};
     m_pauseMenuButtons->setPosition(m_menuHome - away);
     m_pauseMenuFrame->setPosition(m_menuHome + away);

@@ -53,6 +53,22 @@ TEST(OverlayScreen, LeavingForTheHubEndsThePauseAndTheNextScreenPausesAgain)
     EXPECT_TRUE(timer->isRunning());
 }
 
+TEST(OverlayScreen, AScreenThatComesBackFindsItsPanelsClosedAndCanPauseAgain)
+{
+    OverlayRun game;
+    auto& screen = game.screen;
+    game.openMenu();
+    game.click(*screen.m_quitButton);
+    game.run([&] { screen.openHelpPanel(); });
+    game.run([&] { screen.onPrime(); });
+    for (const auto& layer : {screen.m_pauseMenuLayer, screen.m_confirmLayer, screen.m_helpLayer})
+        EXPECT_FALSE(layer->isVisible());
+
+    game.openMenu();
+    EXPECT_TRUE(screen.m_pauseMenuLayer->isVisible());
+    EXPECT_TRUE(screen.m_resumeButton->isEnabled());
+}
+
 TEST(OverlayScreen, TheOptionsChangeTheSettingsAndSaveThem)
 {
     const TemporaryFolder home;
