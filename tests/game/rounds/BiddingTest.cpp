@@ -88,6 +88,18 @@ TEST(ComputerBid, IsNeverThePriceNorHeldNorOverTheLimit)
     EXPECT_GT(rebids, 20);
 }
 
+TEST(ComputerBid, KeepsClearOfTheBidsJustAboveItsOwnOldOneIncluded)
+{
+    FRandom random(1);
+    for (int draw = 0; draw < 500; ++draw) {
+        Bidding bidding = biddingWith(900, {1000, 3000, 5000, 7000});
+        bidding.startRebid();
+        ASSERT_EQ(bidding.bidder(), 0u);
+        // Anything from 910 up would be within a tenth under the 1000 that it bid before.
+        EXPECT_THAT(computeComputerBid(bidding, random), testing::Lt(910));
+    }
+}
+
 TEST(ComputerBid, TakesWhatIsLeftWhenNoDrawIsLegal)
 {
     FRandom random(1);

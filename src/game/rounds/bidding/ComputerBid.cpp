@@ -61,15 +61,11 @@ int roundAsPeopleDo(int bid, FRandom& random)
     return bid / 100 % 100 * 100 + tens * 10 + ones;
 }
 
-/// Such a bid would leave this one almost no prices to win with.
+/// Such a bid would leave this one almost no prices to win with. In a rebid the bidder's own old bid counts too: a
+/// new bid just under it is hardly a new guess.
 bool hasBidJustAbove(const Bidding& bidding, int bid)
 {
-    for (std::size_t other = 0; other < bidding.bids().size(); ++other) {
-        const int held = bidding.bids()[other];
-        if (other != bidding.bidder() && bid < held && held <= 1.1 * bid)
-            return true;
-    }
-    return false;
+    return std::ranges::any_of(bidding.bids(), [bid](int held) { return bid < held && held <= 1.1 * bid; });
 }
 
 int drawBid(const Bidding& bidding, FRandom& random)
