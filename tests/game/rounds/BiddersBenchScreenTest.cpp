@@ -39,6 +39,15 @@ struct BiddersBench : testing::Test {
         return std::wstring(screen->dialogueBox()->typedText());
     }
 
+    /// What the desk of a seat reads.
+    std::wstring deskShows(std::size_t seat) const
+    {
+        std::wstring shown;
+        for (std::size_t place = 0; place < 4; ++place)
+            shown += textOf(screen->m_deskDigits[seat * 4 + place]->getText());
+        return shown;
+    }
+
     GameResult result()
     {
         game.runUntil([&] { return screen->isFinished(); }, 60'000);
@@ -105,12 +114,19 @@ TEST_F(BiddersBench, AStrayConfirmDoesNotBidForAComputer)
     game.click(*screen->m_confirm);
 
     game.runUntil([&] { return screen->m_priceBoard->isVisible(); }, 60'000);
-    for (std::size_t seat = 1; seat < Show::k_seats; ++seat) {
-        std::wstring shown;
-        for (std::size_t place = 0; place < 4; ++place)
-            shown += textOf(screen->m_deskDigits[seat * 4 + place]->getText());
-        EXPECT_NE(std::stoi(shown), price);
-    }
+    for (std::size_t seat = 1; seat < Show::k_seats; ++seat)
+        EXPECT_NE(std::stoi(deskShows(seat)), price);
+}
+
+TEST_F(BiddersBench, ADeskShowsAllFourDigitsOfABid)
+{
+    startWithFriends();
+    bid(5);
+    // Two friends stand at the middle desks.
+    EXPECT_EQ(deskShows(1), L"0005");
+    bid(450);
+    EXPECT_EQ(deskShows(2), L"0450");
+    EXPECT_EQ(deskShows(0), L"");
 }
 
 TEST_F(BiddersBench, APressOnADigitWhileTheHintsReplayBothEndsThemAndTurnsTheDigit)

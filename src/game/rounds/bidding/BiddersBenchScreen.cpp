@@ -216,7 +216,7 @@ void BiddersBenchScreen::endTurn(int bid)
 
 void BiddersBenchScreen::showBid(std::size_t bidder, int bid, std::size_t digitCount)
 {
-    const std::wstring digits = fmt::format(L"{:{}}", bid, k_bidDigits);
+    const std::wstring digits = fmt::format(L"{:0{}}", bid, k_bidDigits);
     for (std::size_t place = 0; place < k_bidDigits; ++place)
         m_deskDigits[m_bench.seatOf(bidder) * k_bidDigits + place]->setText(digits.substr(place, place < digitCount));
 }
