@@ -39,6 +39,21 @@ TEST(Summons, APressSkipsItAndTheSeasonMovesOnOnce)
     }
 }
 
+TEST(Summons, StartsNoShowForFriends)
+{
+    GameRun game;
+    game.model().startMultiShow({game.model().humanPlayer(), game.model().roster().createProfile()});
+    game.application().flags().firstRun = true;
+    game.show(k_screenSummons);
+    game.advance(30'000);
+    game.click(FPoint{400, 300});
+    game.advance(5000);
+
+    EXPECT_EQ(game.application().currentScreenId(), k_screenSummons);
+    EXPECT_EQ(game.model().show().mode, ShowMode::k_multiplayer);
+    EXPECT_TRUE(game.application().flags().firstRun);
+}
+
 TEST(Summons, EveryNeighbourCanBeBuiltAndHasAPlaceOfItsOwn)
 {
     GameRun game;

@@ -119,6 +119,10 @@ void Summons3DScreen::beginShow()
         return;
     VLVOOnlineUserInterface& application = getApplication();
     VLVOModel& model = application.model();
+    // Friends are not called down from the audience: they have their own way in, and this screen starts no show
+    // for them.
+    if (model.show().mode == ShowMode::k_multiplayer)
+        return;
     const bool resumes = model.show().inProgress;
     application.flags().firstRun = false;
     if (model.show().mode == ShowMode::k_oneShow)
