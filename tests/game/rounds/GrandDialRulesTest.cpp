@@ -207,6 +207,14 @@ TEST(WheelMotion, ASkipJumpsOnceAndInSilence)
     EXPECT_EQ(rideOut(wheel).pegs, 7);
     // A press may come between the stop and the reading of the score.
     EXPECT_FALSE(wheel.skipToStop());
+
+    // Heading the other way, it lands short of the target on that side.
+    WheelMotion backwards;
+    backwards.throwWith(-4);
+    EXPECT_TRUE(backwards.skipToStop());
+    EXPECT_EQ(backwards.angle(), 1.5f);
+    rideOut(backwards);
+    EXPECT_THAT(backwards.angle(), testing::AllOf(testing::Gt(1.5f), testing::Le(6)));
 }
 
 TEST(WheelMotion, AWindUpGoesAgainstTheSpinAndADragWithIt)

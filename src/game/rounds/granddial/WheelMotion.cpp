@@ -49,7 +49,8 @@ bool WheelMotion::skipToStop()
     if (m_state != k_homing)
         return false;
     m_state = k_braking;
-    m_angle = m_target + k_brakingDistance;
+    // Short of the target, on the side that the wheel comes from.
+    m_angle = m_target > 0 ? m_target - k_brakingDistance : m_target + k_brakingDistance;
     m_speed = k_brakingDistance * k_homingSpeedPerRadian;
     while (isPastNextPeg())
         ++m_pegCount;
