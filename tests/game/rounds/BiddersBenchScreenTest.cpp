@@ -1,10 +1,14 @@
 #include "game/rounds/bidding/BiddersBenchScreen.h"
 
+#include "game/avatar/Avatar.h"
+#include "game/rounds/bidding/BiddersBenchCrowdStageWidget.h"
 #include "game/screen/ProductWidget.h"
 #include "game/widgets/DigitDisplay.h"
 #include "game_harness/GameRun.h"
 
 #include <gmock/gmock.h>
+
+#include <set>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -143,4 +147,30 @@ TEST_F(BiddersBench, APressOnADigitWhileTheHintsReplayBothEndsThemAndTurnsTheDig
     EXPECT_EQ(display.digit(0), 1);
     EXPECT_FALSE(game.application().isPaused());
     EXPECT_FALSE(game.application().flags().popupsReplaying);
+}
+
+TEST(BiddersBenchStage, StandsTwoToFourOnTheirMarkersAndNobodyElse)
+{
+    GameRun game;
+    const auto placesFor = [&](std::size_t count) {
+        const auto stage = makeHandle<BiddersBenchCrowdStageWidget>();
+        std::vector<float> places;
+        game.run([&] {
+            stage->createScene();
+            for (std::size_t slot = 0; slot < count; ++slot)
+                stage->createAvatar(slot, AvatarRecord::defaultLook());
+            stage->placeAvatars(count);
+        });
+        game.frame();
+        for (std::size_t slot = 0; slot < count; ++slot)
+            places.push_back(stage->avatar(slot)->rootMatrix().translation().x);
+        return places;
+    };
+    const std::vector<float> four = placesFor(4);
+    EXPECT_EQ(std::set(four.begin(), four.end()).size(), 4u);
+    EXPECT_THAT(placesFor(3), ElementsAre(four[0], four[1], four[2]));
+    // Two stand in the middle.
+    EXPECT_THAT(placesFor(2), ElementsAre(four[1], four[2]));
+    for (const std::size_t count : {1, 5})
+        EXPECT_THAT(placesFor(count), testing::Each(0.f)) << count;
 }
