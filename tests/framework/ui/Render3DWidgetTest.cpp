@@ -30,6 +30,17 @@ ModelMaterialFile materialOf(const std::string& texture)
     return material;
 }
 
+/// Still over frames 0 and 1, then half a picture across over frames 2 and 3.
+FUVTrack halfAcrossFromFrame2()
+{
+    FUVTrack moves;
+    for (const float frame : {0, 1})
+        moves.add(frame, {1, 1, 0, 0, 0});
+    for (const float frame : {2, 3})
+        moves.add(frame, {1, 1, 0.5f, 0, 0});
+    return moves;
+}
+
 /// A view over the whole screen, whose scene has a camera and one red square at the origin, drawn on a manual clock.
 class Render3DWidget : public testing::Test {
 protected:
@@ -71,6 +82,13 @@ protected:
     FColor centre(const platform::Picture& picture) const
     {
         return FColor::fromArgb(picture.at(k_centre.x, k_centre.y));
+    }
+    /// "halves.png": red on its left half and green on its right.
+    void addHalves()
+    {
+        Bitmap halves({2, 1}, FColor::fromArgb(0xFFFF0000));
+        halves.pixels[1] = FColor::fromArgb(0xFF00FF00);
+        m_context.addFile("halves.png", encodePng(halves, PngChannels::k_colorAndAlpha));
     }
     /// The model of that file in place of the red square, and the scene's root.
     void showInstead(const std::string& name)
@@ -191,15 +209,9 @@ TEST_F(Render3DWidget, ShowsTheFramesOfAFlipBookInTurn)
 // the material's track moves them half the picture across from frame 2 on, over four frames in a loop.
 TEST_F(Render3DWidget, MovesTheTextureCoordinatesByTheMaterialsTrack)
 {
-    Bitmap halves({2, 1}, FColor::fromArgb(0xFFFF0000));
-    halves.pixels[1] = FColor::fromArgb(0xFF00FF00);
-    m_context.addFile("halves.png", encodePng(halves, PngChannels::k_colorAndAlpha));
+    addHalves();
     ModelMaterialFile material = materialOf("halves.png");
-    FUVTrack& moves = material.textures[0].coordinates;
-    for (const float frame : {0, 1})
-        moves.add(frame, {1, 1, 0, 0, 0});
-    for (const float frame : {2, 3})
-        moves.add(frame, {1, 1, 0.5f, 0, 0});
+    material.textures[0].coordinates = halfAcrossFromFrame2();
     m_context.addFile("moving.mtl", material.write());
     m_context.addFile("moving.mdl", squareModel("moving.mtl", std::nullopt, {0.25f, 0.5f}));
     showInstead("moving.mdl");
@@ -210,14 +222,8 @@ TEST_F(Render3DWidget, MovesTheTextureCoordinatesByTheMaterialsTrack)
 // other stays where its coordinates put it.
 TEST_F(Render3DWidget, OneTextureOfAMaterialMovesWhileAnotherStandsStill)
 {
-    Bitmap halves({2, 1}, FColor::fromArgb(0xFFFF0000));
-    halves.pixels[1] = FColor::fromArgb(0xFF00FF00);
-    m_context.addFile("halves.png", encodePng(halves, PngChannels::k_colorAndAlpha));
-    FUVTrack moves;
-    for (const float frame : {0, 1})
-        moves.add(frame, {1, 1, 0, 0, 0});
-    for (const float frame : {2, 3})
-        moves.add(frame, {1, 1, 0.5f, 0, 0});
+    addHalves();
+    const FUVTrack moves = halfAcrossFromFrame2();
     struct Case {
         std::string name;
         bool baseMoves;
