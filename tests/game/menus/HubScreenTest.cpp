@@ -255,4 +255,35 @@ TEST(GamePickerTest, OnlyAGameThatIsLeftCanBePickedAndIsThenPlayed)
     EXPECT_FALSE(show.gameChoices[3].used);
 }
 
+TEST(GamePickerTest, APlayedGameIsDrawnFaint)
+{
+    // A point of the first slot's picture clear of its ribbon, as drawn with the slot free, played, and played
+    // without its picture.
+    const auto drawFirstSlot = [](bool used, bool pictured) {
+        GameRun game({.pictures = true});
+        Show& show = game.model().show();
+        game.run([&] {
+            game.model().startMultiShow({game.model().humanPlayer(), game.model().roster().createProfile()});
+            show.biddingRanking = {show.contestants[0], show.contestants[1]};
+            ASSERT_EQ(game.model().nextGamePhase(), k_screenGamePicker);
+            show.gameChoices = {{{k_screenHeron, used}, {k_screenStarling}, {k_screenIbis}, {k_screenWren}}};
+        });
+        auto& picker = dynamic_cast<GamePickerScreen&>(game.show(k_screenGamePicker));
+        EXPECT_EQ(picker.m_games[0]->isEnabled(), !used);
+        game.run([&] { picker.m_slotPictures[0]->setVisible(pictured); });
+        const FImage& picture = *picker.m_slotPictures[0];
+        const FPoint point = picture.mapToScreen(
+            {picture.getPosition().x + picture.getWidth() / 10, picture.getPosition().y + picture.getHeight() / 10});
+        return game.takePicture().at(point.x, point.y);
+    };
+    const FColor free = drawFirstSlot(false, true);
+    const FColor played = drawFirstSlot(true, true);
+    const FColor behind = drawFirstSlot(true, false);
+    ASSERT_NE(free, behind);
+    const auto faint = [](int picture, int backdrop) { return backdrop + (picture - backdrop) * 122 / 255; };
+    EXPECT_NEAR(played.r, faint(free.r, behind.r), 2);
+    EXPECT_NEAR(played.g, faint(free.g, behind.g), 2);
+    EXPECT_NEAR(played.b, faint(free.b, behind.b), 2);
+}
+
 } // namespace
