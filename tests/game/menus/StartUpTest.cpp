@@ -29,6 +29,17 @@ TEST(StartUp, TheLoadingAndTitleScreensPassOnByThemselves)
     EXPECT_TRUE(game.application().flags().loadingDone);
 }
 
+TEST(StartUp, TheTitleScreenWaitsOutAPause)
+{
+    GameRun game;
+    game.run([&] { game.application().setPaused(true); });
+    game.show(k_screenTitle);
+    game.advance(5000);
+    EXPECT_EQ(game.application().currentScreenId(), k_screenTitle);
+    game.run([&] { game.application().setPaused(false); });
+    game.waitForScreen(k_screenSplash, 1000);
+}
+
 TEST(StartUp, TheLoadingScreenKeepsItsPicturesDecodedFromOneVisitToTheNextAndLooksTheSame)
 {
     GameRun game({.pictures = true});
