@@ -173,6 +173,25 @@ TEST(GalleryTest, AWonGameIsNewUntilSeenHasItsVideoAndCanBePlayedAlone)
     EXPECT_TRUE(game.model().show().isSingleGame);
 }
 
+TEST(GalleryTest, TheBonusVideoStandsStillWhileTheGameIsMinimised)
+{
+    HubRun game({.pictures = true}, [](HubRun& run) { run.win(k_screenStarling, 1500); });
+    HubScreen& hub = game.hub;
+    for (const auto& button : {hub.m_gallery, hub.m_entryButtons[8], hub.m_bonusVideoButton})
+        game.use(button);
+    const FImage& screen = *hub.m_videoImage;
+    const FPoint corner = screen.mapToScreen(screen.getPosition());
+    const auto frame = [&] { return game.takePicture().cropped(FRect::at(corner, screen.getSize())); };
+
+    const Bitmap before = frame();
+    game.send({platform::WindowEvent::k_minimized});
+    game.advance(3000);
+    EXPECT_TRUE(frame() == before);
+    game.send({platform::WindowEvent::k_restored});
+    game.advance(1000);
+    EXPECT_FALSE(frame() == before);
+}
+
 TEST(GalleryTest, AGameThatTheShowCannotDealYetDoesNotAskToBeWon)
 {
     // Every game is built: one is taken off the show for the test.
