@@ -305,4 +305,39 @@ TEST(HubEditorTest, PlayersAreSetUpInTurnAndCannotShareALook)
     EXPECT_EQ(game.model().roster().profiles().size(), 1);
 }
 
+TEST(HubEditorTest, TheButtonsThatLeaveALookWaitUntilItIsLoaded)
+{
+    HubRun game;
+    HubScreen& hub = game.hub;
+    // Pressed as soon as the look is asked for, and again once it has been loaded.
+    const auto pressDuringLoad = [&](const FWidget& chooser, const FHandle<FButton>& button) {
+        const FPoint point = *game.findPointOn(*button);
+        game.click(chooser);
+        EXPECT_FALSE(button->isEnabled());
+        game.click(point);
+        game.advance(100);
+        EXPECT_TRUE(button->isEnabled());
+    };
+
+    game.use(hub.m_friends);
+    game.use(hub.m_playerCount[0]);
+    pressDuringLoad(game.cell(4), hub.m_nextPlayerButton);
+    pressDuringLoad(game.cell(5), hub.m_cancelButton);
+    EXPECT_EQ(shownText(hub.m_editorTitle), L"Player one");
+    EXPECT_FALSE(hub.m_previousPlayerButton->isEnabled());
+    game.use(hub.m_nextPlayerButton);
+    pressDuringLoad(game.cell(6), hub.m_previousPlayerButton);
+    EXPECT_EQ(shownText(hub.m_editorTitle), L"Player two");
+
+    for (const auto& button : {hub.m_cancelButton, hub.m_playerCountBackButton, hub.m_profilesButton,
+                               hub.m_newPlayerButton, hub.m_nextStepButton})
+        game.use(button);
+    std::size_t attitude = 0;
+    for (const auto& button : {hub.m_nextStepButton, hub.m_previousStepButton, hub.m_cancelButton}) {
+        pressDuringLoad(*hub.m_attitudeButtons[attitude++], button);
+        EXPECT_EQ(game.panel(), HubPanel::k_newContestant);
+        EXPECT_TRUE(hub.m_attitudePanel->isVisible());
+    }
+}
+
 } // namespace

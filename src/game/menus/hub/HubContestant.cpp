@@ -14,8 +14,10 @@ constexpr int k_spinMs = 15'000;
 
 } // namespace
 
-HubContestant::HubContestant(HubScreenBase& hub)
+HubContestant::HubContestant(HubScreenBase& hub, FHandle<FButton> cancelButton, std::function<bool()> hasPreviousPlayer)
     : m_hub(hub),
+      m_cancelButton(std::move(cancelButton)),
+      m_hasPreviousPlayer(std::move(hasPreviousPlayer)),
       m_namePlate(hub.m_namePlateHolder->makeChild<ContestantNamePlate>(hub)),
       m_spin(hub.makeEffect<FRotateEffect>(hub.m_spinner)),
       m_loadTimer(hub.makeEffect<FTimer>())
@@ -50,13 +52,13 @@ void HubContestant::previewLook(const AvatarRecord& look, Greeting greeting)
         return;
     m_look = look;
     m_greeting = greeting;
-    loadSoon();
+    loadSoon(Change::k_look);
 }
 
 void HubContestant::previewAttitude(Attitude attitude)
 {
     m_look.animationKit = AvatarRecord::animationKitFile(m_look.sex(), attitude);
-    loadSoon();
+    loadSoon(Change::k_attitude);
 }
 
 void HubContestant::wear(ItemCategory category, int item)
@@ -65,8 +67,10 @@ void HubContestant::wear(ItemCategory category, int item)
     m_avatar->selectOption(category, item);
 }
 
-void HubContestant::loadSoon()
+void HubContestant::loadSoon(Change change)
 {
+    m_change = change;
+    holdButtons(true);
     m_hub.m_spinner->setVisible(true);
     m_hub.m_spinner->setRotation(0);
     m_spin->rotateTo(k_spinDegrees, {k_spinMs});
@@ -87,6 +91,21 @@ void HubContestant::load()
     }
     m_spin->stop();
     m_hub.m_spinner->setVisible(false);
+    holdButtons(false);
+}
+
+/// The attitude is chosen on a step that can always be left both ways; a look on the set-up's pages as well as the
+/// editor's.
+void HubContestant::holdButtons(bool held)
+{
+    m_cancelButton->setEnabled(!held);
+    m_hub.m_nextStepButton->setEnabled(!held);
+    if (m_change == Change::k_attitude) {
+        m_hub.m_previousStepButton->setEnabled(!held);
+    } else {
+        m_hub.m_nextPlayerButton->setEnabled(!held);
+        m_hub.m_previousPlayerButton->setEnabled(!held && m_hasPreviousPlayer());
+    }
 }
 
 void HubContestant::showProfileOnNamePlate(const Profile& profile)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ui/Effects.h"
+#include "framework/ui/Widgets.h"
 #include "game/model/players/Profile.h"
 
 class Avatar;
@@ -8,12 +9,14 @@ class ContestantNamePlate;
 class HubScreenBase;
 
 /// The figure on the hub's podium, and its name plate. A new look or attitude is loaded a moment after it is asked
-/// for, behind a spinner, so that the click is answered at once; `look` has it from the start.
+/// for, behind a spinner, so that the click is answered at once; `look` has it from the start. Until it is loaded,
+/// the buttons that would leave the look or the step behind are held.
 class HubContestant {
 public:
     enum class Greeting { k_none, k_applause };
 
-    explicit HubContestant(HubScreenBase& hub);
+    /// `hasPreviousPlayer` tells whether the set-up's button back to the previous player may be pressed.
+    HubContestant(HubScreenBase& hub, FHandle<FButton> cancelButton, std::function<bool()> hasPreviousPlayer);
 
     const AvatarRecord& look() const { return m_look; }
 
@@ -29,10 +32,17 @@ public:
     void hideNamePlate();
 
 private:
-    void loadSoon();
+    /// What a new attitude holds differs from what a new look holds.
+    enum class Change { k_look, k_attitude };
+
+    void loadSoon(Change change);
     void load();
+    void holdButtons(bool held);
 
     HubScreenBase& m_hub;
+    FHandle<FButton> m_cancelButton;
+    std::function<bool()> m_hasPreviousPlayer;
+    Change m_change = Change::k_look;
     FHandle<ContestantNamePlate> m_namePlate;
     FHandle<FRotateEffect> m_spin;
     FHandle<FTimer> m_loadTimer;

@@ -65,7 +65,7 @@ private:
     /// Settled before the panels take their places, since the main menu's place depends on it.
     bool m_hasAnimation = settleAnimationPerch();
     HubPanels m_panels{*this};
-    HubContestant m_contestant{*this};
+    HubContestant m_contestant{*this, m_cancelButton, [this] { return m_setupPage.hasPreviousPlayer(); }};
     NewContestantPage m_newContestantPage{*this};
     ProfilePage m_profilePage{*this};
     SetupPage m_setupPage{*this};

@@ -11,6 +11,7 @@ public:
     explicit SetupPage(HubScreen& hub);
 
     void beginMultiplayerSetup(std::size_t playerCount);
+    bool hasPreviousPlayer() const { return !m_accepted.empty(); }
 
 private:
     enum Source { k_savedProfiles, k_presetLooks };
