@@ -69,7 +69,11 @@ private:
         case HubPanel::k_playerCount:
             return click(goal == Goal::k_multiplayer ? m_hub.m_playerCount.at(m_robot.options().players - 2)
                                                      : m_hub.m_playerCountBackButton);
-        case HubPanel::k_setup: pickAnyCell(); return click(m_hub.m_nextPlayerButton);
+        case HubPanel::k_setup:
+            // The button waits until the look that was picked has been loaded.
+            pickAnyCell();
+            m_robot.wait(k_admiringMs);
+            return click(m_hub.m_nextPlayerButton);
         case HubPanel::k_credits: return click(m_hub.m_creditsBackButton);
         case HubPanel::k_animation: return click(m_hub.m_skipAnimationButton);
         case HubPanel::k_about: return click(m_hub.m_aboutBackButton);
