@@ -60,6 +60,19 @@ protected:
         render();
         return renderCentre();
     }
+    /// A red square at the centre that its animation, played on a clock of 11 frames, moves out of sight at frame 10.
+    void expectGoneAtFrame10AndBackAt0(FSceneModel& square)
+    {
+        FPlayController clock;
+        clock.setFrameCount(11);
+        square.setSharedController(&clock);
+        EXPECT_THAT(drawnCentre(), hasColor(k_red));
+        clock.frame = 10;
+        EXPECT_THAT(renderCentre(), hasColor(k_dark)) << "gone to the side";
+        clock.frame = 0;
+        EXPECT_THAT(renderCentre(), hasColor(k_red)) << "and back";
+        square.setSharedController(nullptr);
+    }
 };
 
 } // namespace
@@ -202,14 +215,7 @@ TEST_F(ScenePicture, AModelMovesFromFrameToFrame)
     FSceneModel& square = addModel("slider.mdl", squareModel("red.mtl"));
     m_context.addFile("slide.anm", slide.write());
     square.setNodeAnimation(m_cache.getOrCreate<FNodeAnimation>("slide.anm"));
-    FPlayController clock;
-    clock.setFrameCount(11);
-    square.setSharedController(&clock);
-    EXPECT_THAT(drawnCentre(), hasColor(k_red));
-    clock.frame = 10;
-    EXPECT_THAT(renderCentre(), hasColor(k_dark));
-    clock.frame = 0;
-    EXPECT_THAT(renderCentre(), hasColor(k_red));
+    expectGoneAtFrame10AndBackAt0(square);
 }
 
 // A square of one strip, {0, 1, 3, 2}: its second triangle, (1, 3, 2) as the strip runs, faces the other way until it
@@ -247,15 +253,7 @@ TEST_F(ScenePicture, ASkinnedModelFollowsItsBones)
     m_context.addFile("slide.anm", slide.write());
     square.setSkeleton(m_cache.getOrCreate<FSkeleton>("rig.skl"));
     square.setSkinAnimation(m_cache.getOrCreate<FSkinAnimation>("slide.anm"));
-    FPlayController clock;
-    clock.setFrameCount(11);
-    square.setSharedController(&clock);
-
-    EXPECT_THAT(drawnCentre(), hasColor(k_red));
-    clock.frame = 10;
-    EXPECT_THAT(renderCentre(), hasColor(k_dark)) << "gone to the side";
-    clock.frame = 0;
-    EXPECT_THAT(renderCentre(), hasColor(k_red)) << "and back";
+    expectGoneAtFrame10AndBackAt0(square);
 }
 
 // A model waiting to join the scene is prepared once it is ready, and leaves the list; until then it waits.
