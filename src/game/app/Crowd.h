@@ -35,8 +35,15 @@ public:
     /// The crowd cheers, and goes on until it is told otherwise or the screen changes.
     void settleCrowd() { raiseCrowd({}); }
 
+    struct MurmurRange {
+        int lowest;
+        int highest;
+        friend bool operator==(const MurmurRange&, const MurmurRange&) = default;
+    };
+
     /// The range that the murmur wanders in. It starts for the new range at once.
     void setMurmurRange(int lowest, int highest);
+    MurmurRange murmurRange() const { return {m_lowestMurmur, m_highestMurmur}; }
     /// The level that the applause is at or on its way to.
     int applauseLevel() const { return m_applauseLevel; }
 

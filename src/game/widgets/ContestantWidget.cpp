@@ -37,6 +37,12 @@ constexpr std::array k_acting{
 };
 static_assert(k_acting.size() == k_moodPass + 1);
 
+/// Null for a number that is no mood: it is kept, acts nothing, and the crowd stays quiet for it.
+const Acting* actingOf(Mood mood)
+{
+    return mood >= 0 && mood < std::ssize(k_acting) ? &k_acting[mood] : nullptr;
+}
+
 constexpr float k_hiddenTagScale = 0.05f;
 constexpr float k_shownTagScale = 0.85f;
 
@@ -174,13 +180,15 @@ void ContestantWidget::setMood(Mood mood, int timeMs, Mood nextMood, CrowdFollow
 void ContestantWidget::act(Mood mood)
 {
     m_mood = mood;
-    if (const FHandle<Avatar> figure = avatar())
-        figure->playAnimation(k_acting.at(mood).kind, k_acting.at(mood).mode);
+    const Acting* acting = actingOf(mood);
+    if (const FHandle<Avatar> figure = avatar(); figure && acting)
+        figure->playAnimation(acting->kind, acting->mode);
 }
 
 void ContestantWidget::setCrowdLevelForMood(Mood mood)
 {
-    const Murmur& murmur = k_acting.at(mood).crowd;
+    const Acting* acting = actingOf(mood);
+    const Murmur& murmur = acting ? acting->crowd : k_quiet;
     getApplication().crowd().setMurmurRange(murmur.lowest, murmur.highest);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-/// How a contestant feels. A mood is acted in a loop, unless it says otherwise.
+/// How a contestant feels. A mood is acted in a loop, unless it says otherwise. A number that is none of these is kept
+/// as the mood, and acts nothing.
 enum Mood : int {
     k_moodThinkHard = 0, ///< As `k_moodThink`, before a louder crowd.
     k_moodLoseBig = 1,

@@ -38,6 +38,32 @@ TEST_F(ContestantTest, AMoodThatIsActedOnceEndsInIdle)
     EXPECT_EQ(kind(), k_animIdle);
 }
 
+TEST_F(ContestantTest, TheCrowdTakesTheLevelOfTheMoodThatIsLeftAndANumberPastTheMoodsActsNothing)
+{
+    using Range = Crowd::MurmurRange;
+    const auto murmur = [&] { return game.application().crowd().murmurRange(); };
+    game.run([&] { contestant.setMood(k_moodWinBig); });
+    EXPECT_EQ(murmur(), (Range{16, 24}));
+    EXPECT_EQ(kind(), k_animWinBig);
+    game.run([&] { contestant.setMood(k_moodWinBig); });
+    EXPECT_EQ(murmur(), (Range{36, 48}));
+
+    constexpr auto k_noMood = static_cast<Mood>(12);
+    game.run([&] { contestant.setMood(k_noMood); });
+    EXPECT_EQ(contestant.mood(), k_noMood);
+    EXPECT_EQ(kind(), k_animWinBig);
+    game.run([&] { contestant.setMood(k_moodThink); });
+    EXPECT_EQ(murmur(), (Range{16, 24}));
+    EXPECT_EQ(kind(), k_animThink);
+
+    game.run([&] { contestant.setMood(static_cast<Mood>(-1), 500, k_moodWinSmall); });
+    EXPECT_EQ(murmur(), (Range{24, 36}));
+    EXPECT_EQ(kind(), k_animThink);
+    game.advance(600);
+    EXPECT_EQ(murmur(), (Range{16, 24}));
+    EXPECT_EQ(kind(), k_animWinSmall);
+}
+
 TEST_F(ContestantTest, ATimedMoodAndItsFigureWaitOutAPause)
 {
     game.run([&] { contestant.setMood(k_moodAnticipation, 3000, k_moodWinBig); });
