@@ -38,6 +38,36 @@ constexpr std::array<std::string_view, k_animationKindCount> k_listNames{
     "VLVO_Anticipation",
 };
 
+/// The order that a kit's lists are looked for in, which decides the one that a kit lacking several is failed for.
+constexpr std::array k_readingOrder{
+    k_animMenuLoop,
+    k_animMenuBreak,
+    k_animClapHappy,
+    k_animClapSad,
+    k_animIdle,
+    k_animIdleBreak,
+    k_animThink,
+    k_animLoseSmall,
+    k_animLoseBig,
+    k_animWinSmall,
+    k_animWinMedium,
+    k_animWinBig,
+    k_animPass,
+    k_animBuzzerLoop,
+    k_animBuzzerBreak,
+    k_animHitBuzzerMute,
+    k_animHitBuzzerTalking,
+    k_animBuzzerTalking,
+    k_animHitButtonLeft,
+    k_animHitButtonRight,
+    k_animWaitLeft,
+    k_animWaitRight,
+    k_animWalkLeft,
+    k_animWalkRight,
+    k_animAnticipation,
+};
+static_assert(k_readingOrder.size() == k_animationKindCount);
+
 /// Moves the first clip to a random place, three times more often than there are clips.
 void stir(std::vector<AnimationKit::Clip>& clips, FRandom& random)
 {
@@ -55,7 +85,7 @@ AnimationKit::AnimationKit(std::wstring_view file, FRandom& random)
     FXmlSerializer xml(openAvatarFile(file));
     std::array<std::vector<std::string>, k_animationKindCount> names;
     std::vector<std::string> all;
-    for (std::size_t kind = 0; kind < m_turns.size(); ++kind) {
+    for (const AnimationKind kind : k_readingOrder) {
         xml.serialize(k_listNames[kind], names[kind]);
         all.insert(all.end(), names[kind].begin(), names[kind].end());
     }

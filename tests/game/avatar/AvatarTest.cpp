@@ -1,9 +1,13 @@
 #include "game/avatar/Avatar.h"
 
+#include "engine/AGEngine.h"
 #include "engine/EngineCalls.h"
 #include "engine/animation/AGSkinAnimation.h"
 #include "engine/scene/AGCamera.h"
 #include "engine/scene/AGScene.h"
+#include "framework/core/FString.h"
+#include "framework/files/FFileEntry.h"
+#include "framework/files/FFileModule.h"
 #include "framework/ui/Widgets.h"
 #include "game/app/RootScreen.h"
 #include "game/avatar/AvatarFiles.h"
@@ -223,6 +227,58 @@ TEST_F(AvatarTest, EveryBaseAvatarAndKitLoads)
             EXPECT_TRUE(avatar().part(k_partNameTag));
         }
     }
+}
+
+TEST_F(AvatarTest, AKitFindsItsListsInAnyOrderAndIsFailedForTheFirstOneItLacksInTheOrderTheyAreRead)
+{
+    const std::string file = "Database/animation/Kit/Kit_VLVO_ChF_AtTest.xml";
+    const auto failureOf = [&](std::vector<std::string_view> lacking) {
+        // Last kind first, and without counts: the clip of the menu loop is not looked for.
+        std::string xml = "<root>";
+        for (const std::string_view list : {"VLVO_Anticipation",
+                                            "WX_WalkStop_Right",
+                                            "WX_IdlePress_Right",
+                                            "WX_HitButton_Right",
+                                            "WX_WalkStop_Left",
+                                            "WX_IdlePress_Left",
+                                            "WX_HitButton_Left",
+                                            "ZNQ_IdlePress_Talking",
+                                            "ZNQ_HitButton_Talking",
+                                            "ZNQ_HitButton_Mute",
+                                            "ZNQ_Idle_Press_Loop_Break",
+                                            "ZNQ_IdlePress_Mute_Loop",
+                                            "Pass",
+                                            "Win_Big",
+                                            "Win_Medium",
+                                            "Win_Small",
+                                            "Lose_Big",
+                                            "Lose_Small",
+                                            "Idle_Think_Loop",
+                                            "Idle_Loop_Break",
+                                            "Idle_Loop",
+                                            "ClapSad_Loop",
+                                            "ClapHappy_Loop",
+                                            "Menu_Loop_Break"})
+            if (std::ranges::find(lacking, list) == lacking.end())
+                xml += fmt::format("<{0}></{0}>", list);
+        xml += "<Menu_Loop><_0>no such clip.anm</_0></Menu_Loop></root>";
+        service<FFileModule>().mount(makeMemoryFile(engine().resources().basePath() + file, toBytes(asBytes(xml))));
+        std::string failure;
+        game.run([&] {
+            try {
+                avatar().loadAnimationKit(FString::fromUtf8(file));
+            } catch (const FDebug::LoomcraftException& error) {
+                failure = error.what();
+            }
+        });
+        return failure;
+    };
+    EXPECT_THAT(failureOf({"WX_IdlePress_Left", "WX_HitButton_Right", "WX_WalkStop_Left"}),
+                testing::HasSubstr("Could not go in section WX_HitButton_Right"));
+    EXPECT_THAT(failureOf({"WX_WalkStop_Left", "WX_IdlePress_Right"}),
+                testing::HasSubstr("Could not go in section WX_IdlePress_Right"));
+    EXPECT_EQ(failureOf({}), "");
+    EXPECT_EQ(avatar().look().animationKit, FString::fromUtf8(file));
 }
 
 TEST_F(AvatarTest, ALookOpensNothingButTheGamesOwnAvatarFiles)
