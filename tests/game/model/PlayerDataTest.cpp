@@ -155,6 +155,40 @@ TEST(PlayerData, ValuesFromAFileAreBroughtIntoRange)
     EXPECT_THAT(again.playCounts.of(k_scriptWren, k_linePrizes, 2), ElementsAre(0, 4));
 }
 
+TEST(AvatarRecord, KeepsItsKeysInOrderAndTellsSexAndNumberByTheBaseAvatarsName)
+{
+    AvatarRecord look{.name = L"ANA",
+                      .baseAvatar = L"Database/avatar/BaseAvatar/ChF_VLVO_BaseAvatar0001.xml",
+                      .animationKit = L"Kit.xml",
+                      .items = {1, 2, 3, 4, 5}};
+    FXmlSerializer out;
+    look.serialize(out);
+    EXPECT_EQ(out.toString(), "<root><Name>ANA</Name>"
+                              "<Base_Avatar>Database/avatar/BaseAvatar/ChF_VLVO_BaseAvatar0001.xml</Base_Avatar>"
+                              "<Anim_Kit>Kit.xml</Anim_Kit><Id_Hairstyle>1</Id_Hairstyle><Id_Eyewear>2</Id_Eyewear>"
+                              "<Id_Top>3</Id_Top><Id_Bottom>4</Id_Bottom><Id_Footwear>5</Id_Footwear></root>");
+    EXPECT_EQ(reread(look), look);
+    EXPECT_EQ(reread(look, {{"<Id_Top>3", "<Id_Top>99"}}).item(k_itemTop), 99);
+
+    const struct {
+        std::wstring_view baseAvatar;
+        bool isMale;
+        int number;
+    } k_names[] = {
+        {L"Database/avatar/BaseAvatar/ChF_VLVO_BaseAvatar0001.xml", false, 1},
+        {L"Database/avatar/BaseAvatar/ChM_VLVO_BaseAvatar0012.xml", true, 12},
+        {L"database/avatar/baseavatar/chm_vlvo_baseavatar0003.xml", true, 3},
+        {L"Database/avatar/BaseAvatar/CHM_VLVO_BaseAvatar0004.xml", false, 4},
+        {L"Database/avatar/BaseAvatar/ChM_VLVO_BaseAvatar.xml", true, 0},
+        {L"NULL", false, 0},
+    };
+    for (const auto& [baseAvatar, isMale, number] : k_names) {
+        look.baseAvatar = baseAvatar;
+        EXPECT_EQ(look.isMale(), isMale) << FString::toUtf8(baseAvatar);
+        EXPECT_EQ(look.getBaseAvatarNumber(), number) << FString::toUtf8(baseAvatar);
+    }
+}
+
 TEST(CheckedFile, TheChecksumIsSha1OverTheFileBetweenTwoFixedTexts)
 {
     const TemporaryFolder folder;
