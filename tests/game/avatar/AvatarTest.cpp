@@ -210,6 +210,24 @@ TEST_F(AvatarTest, AClipFadesInForASecondOverTheOldOneAndReportsItsEndOnce)
     EXPECT_EQ(ends, 2);
 }
 
+TEST_F(AvatarTest, AnEndedClipAskedForAgainAndAHeldLoopStayAsTheyAre)
+{
+    int ends = 0;
+    avatar().setAnimationEndListener([&] { ++ends; });
+    play(k_animLoseSmall, AGController::k_once, Transition::k_cut);
+    game.advance(8000);
+    ASSERT_EQ(ends, 1);
+    const AGController& body = avatar().controller(Avatar::k_bodyLayer);
+    const float last = body.frame();
+    play(k_animLoseSmall, AGController::k_once, Transition::k_cut);
+    game.advance(1000);
+    EXPECT_EQ(body.frame(), last);
+    EXPECT_EQ(ends, 1);
+
+    play(k_animIdle, AGController::k_hold, Transition::k_cut);
+    EXPECT_FALSE(game.runUntil([&] { return avatar().currentKind() != k_animIdle; }, 35'000));
+}
+
 TEST_F(AvatarTest, EveryBaseAvatarAndKitLoads)
 {
     for (const Sex sex : {Sex::k_female, Sex::k_male}) {
