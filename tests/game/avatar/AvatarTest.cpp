@@ -210,6 +210,34 @@ TEST_F(AvatarTest, AClipFadesInForASecondOverTheOldOneAndReportsItsEndOnce)
     EXPECT_EQ(ends, 2);
 }
 
+TEST_F(AvatarTest, TheClipsOfAKindTakeTurnsInAnOrderShuffledOnce)
+{
+    const std::string folder = "database/animation/female/natural/";
+    const std::string one = fmt::format("<Win_Small count=\"1\"><_0>{}win_small1.anm</_0></Win_Small>", folder);
+    const std::string three = fmt::format("<Win_Small count=\"3\"><_0>{0}win_small1.anm</_0><_1>{0}win_medium1.anm"
+                                          "</_1><_2>{0}win_big1.anm</_2></Win_Small>",
+                                          folder);
+    const std::string& base = engine().resources().basePath();
+    FFileModule& files = service<FFileModule>();
+    const std::string kit = std::string(asText(files.readFile(base + FString::toAscii(avatar().look().animationKit))));
+    ASSERT_THAT(kit, testing::HasSubstr(one));
+    const std::string file = "Database/animation/Kit/female/Kit_VLVO_ChF_AtTurns.xml";
+    files.mount(makeMemoryFile(base + file, toBytes(asBytes(FString::replaceAll(kit, one, three)))));
+    game.run([&] { avatar().loadAnimationKit(FString::fromUtf8(file)); });
+
+    std::vector<Avatar::Clip> wins, idles;
+    for (int turn = 0; turn < 7; ++turn) {
+        play(k_animWinSmall, AGController::k_once, Transition::k_cut);
+        wins.push_back(bodyClip());
+        play(k_animIdle, AGController::k_loop, Transition::k_cut);
+        idles.push_back(bodyClip());
+    }
+    EXPECT_THAT(std::set(wins.begin(), wins.end()), testing::SizeIs(3));
+    for (std::size_t turn = 3; turn < wins.size(); ++turn)
+        EXPECT_EQ(wins[turn], wins[turn - 3]);
+    EXPECT_THAT(idles, testing::Each(idles.front()));
+}
+
 TEST_F(AvatarTest, AnEndedClipAskedForAgainAndAHeldLoopStayAsTheyAre)
 {
     int ends = 0;
