@@ -64,6 +64,24 @@ TEST_F(ContestantTest, TheCrowdTakesTheLevelOfTheMoodThatIsLeftAndANumberPastThe
     EXPECT_EQ(kind(), k_animWinSmall);
 }
 
+TEST_F(ContestantTest, ClappingIsSpedUpOrSlowedDownByAHundredthAtRandomUnlessItIsTimed)
+{
+    const AGController& clapping = contestant.avatar()->controller(Avatar::k_nextBodyLayer);
+    std::set<float> speeds;
+    for (int turn = 0; turn < 12; ++turn) {
+        game.run([&] { contestant.setMood(k_moodClap); });
+        speeds.insert(clapping.speed());
+        game.run([&] { contestant.setMood(k_moodIdle); });
+    }
+    EXPECT_THAT(speeds, testing::ElementsAre(0.99f, 1.0f, 1.01f));
+
+    for (int turn = 0; turn < 6; ++turn) {
+        game.run([&] { contestant.setMood(k_moodClap, 1000, k_moodIdle); });
+        EXPECT_EQ(clapping.speed(), 1.0f);
+        game.run([&] { contestant.setMood(k_moodIdle); });
+    }
+}
+
 TEST_F(ContestantTest, ATimedMoodAndItsFigureWaitOutAPause)
 {
     game.run([&] { contestant.setMood(k_moodAnticipation, 3000, k_moodWinBig); });
