@@ -3,8 +3,10 @@
 #include <string_view>
 
 class FHttpRequest;
+struct AvatarItem;
 
-/// Hears how an exchange of a request goes. A GET's events come on the network thread, a POST's on the caller's.
+/// Hears how an exchange of a request goes, and what the online service sends. A GET's events come on the network
+/// thread, a POST's on the caller's.
 class FNetworkListener {
 public:
     /// The connection could not be made, or the request not sent.
@@ -26,4 +28,7 @@ public:
     virtual void onPostSent(FHttpRequest& /*request*/) {}
     /// A GET ended with its response delivered and its connection closed.
     virtual void onCompleted(FHttpRequest& /*request*/) {}
+    /// An item of the avatar shop, with the two values that the service sends with it. The item is valid for the
+    /// call only.
+    virtual void onAvatarItem(int /*first*/, int /*second*/, const AvatarItem& /*item*/) {}
 };

@@ -8,6 +8,7 @@
 #include "framework/media/FCursor.h"
 #include "framework/media/FFont.h"
 #include "framework/media/FPixmap.h"
+#include "framework/net/AvatarItem.h"
 #include "framework/net/FHttpRequest.h"
 #include "framework/net/FMonitorModule.h"
 #include "framework/ui/FInputModule.h"
@@ -136,6 +137,10 @@ public:
     }
     void onPostSent(FHttpRequest& request) override { post(request, &FNetworkListener::onPostSent); }
     void onCompleted(FHttpRequest& request) override { post(request, &FNetworkListener::onCompleted); }
+    void onAvatarItem(int first, int second, const AvatarItem& item) override
+    {
+        tell([first, second, item](FNetworkListener& listener) { listener.onAvatarItem(first, second, item); });
+    }
 
 private:
     using Event = std::function<void(FNetworkListener&, FHttpRequest&)>;
@@ -146,11 +151,17 @@ private:
         std::shared_ptr<FHttpRequest> held = request.weak_from_this().lock();
         if (!held)
             return;
-        m_application.postJob([&application = m_application, held = std::move(held), event = std::move(event)] {
+        tell(
+            [held = std::move(held), event = std::move(event)](FNetworkListener& listener) { event(listener, *held); });
+    }
+
+    void tell(std::function<void(FNetworkListener&)> event)
+    {
+        m_application.postJob([&application = m_application, event = std::move(event)] {
             if (application.m_networkTarget)
-                event(*application.m_networkTarget, *held);
+                event(*application.m_networkTarget);
             if (FScreen* screen = application.currentScreen())
-                event(*screen, *held);
+                event(*screen);
         });
     }
 

@@ -1,6 +1,9 @@
 #include "UiTest.h"
+#include "framework/net/AvatarItem.h"
 #include "framework/net/FNetworkModule.h"
 #include "framework/net/LoopbackServer.h"
+
+#include <fmt/core.h>
 
 #include <mutex>
 #include <thread>
@@ -23,6 +26,10 @@ public:
     void onRequestSent(FHttpRequest&) override { note("sent"); }
     void onResponseData(FHttpRequest&, std::string_view body) override { note("data " + std::string(body)); }
     void onCompleted(FHttpRequest&) override { note("completed"); }
+    void onAvatarItem(int first, int second, const AvatarItem& item) override
+    {
+        note(fmt::format("item {} {}: {} for {}", first, second, item.id, item.cost));
+    }
 
 private:
     void note(std::string what)
@@ -82,7 +89,48 @@ private:
     std::shared_ptr<FHttpRequest> m_request;
 };
 
+/// Once up, it has another thread send it an item of the avatar shop, and then end the program.
+class ShopScreen final : public FScreen {
+public:
+    ShopScreen(EventDiary& target, EventDiary& diary) : m_target(target), m_diary(diary) {}
+
+private:
+    void onShown() override
+    {
+        m_target.expectThread(std::this_thread::get_id());
+        m_diary.expectThread(std::this_thread::get_id());
+        service<FApplication>().setNetworkTarget(&m_target);
+        m_sender = std::jthread([] {
+            auto item = std::make_unique<AvatarItem>(AvatarItem{.id = 7, .cost = 250});
+            service<FNetworkListener>().onAvatarItem(1, 2, *item);
+            item.reset();
+            service<FApplication>().quit();
+        });
+    }
+    void onAvatarItem(int first, int second, const AvatarItem& item) override
+    {
+        m_diary.onAvatarItem(first, second, item);
+    }
+
+    EventDiary& m_target;
+    EventDiary& m_diary;
+    std::jthread m_sender;
+};
+
 } // namespace
+
+TEST(NetworkEvents, AnItemOfTheAvatarShopReachesTheTargetAndTheScreenAsACopyOnTheApplicationThread)
+{
+    EventDiary target;
+    EventDiary diary;
+    UiContext context({.threading = Threading::k_threads});
+    context.addScreen(0, [&] { return makeHandle<ShopScreen>(target, diary); });
+    service<FApplication>().showScreen(0);
+
+    EXPECT_EQ(context.run(), 0) << context.failureText();
+    EXPECT_THAT(target.entries(), ElementsAre("item 1 2: 7 for 250"));
+    EXPECT_THAT(diary.entries(), ElementsAre("item 1 2: 7 for 250"));
+}
 
 TEST(NetworkEvents, ARequestsEventsReachTheTargetAndTheScreenOnTheApplicationThread)
 {

@@ -7,7 +7,8 @@
 
 class FXmlSerializer;
 
-/// The records of the online avatar shop. The game keeps no catalogue of them.
+/// The records of the online avatar shop, which the network's item event brings (`FNetworkListener::onAvatarItem`).
+/// The game keeps no catalogue of them.
 ///
 /// A record with a `k_recordKind` serializes only the fields of the mask that the document has for that kind
 /// (`FXmlSerializer::setFieldMask`), and fails without one.

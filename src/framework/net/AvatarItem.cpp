@@ -1,4 +1,4 @@
-#include "game/avatar/AvatarItem.h"
+#include "framework/net/AvatarItem.h"
 
 #include "framework/core/FDebug.h"
 #include "framework/files/FXmlSerializer.h"
