@@ -327,6 +327,39 @@ TEST_F(AvatarTest, AKitFindsItsListsInAnyOrderAndIsFailedForTheFirstOneItLacksIn
     EXPECT_EQ(avatar().look().animationKit, FString::fromUtf8(file));
 }
 
+TEST_F(AvatarTest, ABaseAvatarIsFailedForTheFirstListItLacksAndWithoutASkeletonWearsNothing)
+{
+    AvatarRecord look = AvatarRecord::defaultLook();
+    look.baseAvatar = L"Database/avatar/BaseAvatar/ChF_VLVO_BaseAvatar0099.xml";
+    const auto failureOf = [&](std::string_view lists) {
+        const std::string xml = fmt::format("<root>{}</root>", lists);
+        service<FFileModule>().mount(
+            makeMemoryFile(engine().resources().basePath() + FString::toAscii(look.baseAvatar), toBytes(asBytes(xml))));
+        std::string failure;
+        game.run([&] {
+            try {
+                view.createAvatar(1, look);
+            } catch (const FDebug::LoomcraftException& error) {
+                failure = error.what();
+            }
+        });
+        return failure;
+    };
+    // The skeleton is looked for first, though the head has the lower number.
+    const std::string options = "<Hairstyles_Options count=\"1\"><_0>hair.mdl</_0></Hairstyles_Options>"
+                                "<Eyewear_Options/><Tops_Options/><Bottoms_Options/><Footwear_Options/>";
+    EXPECT_THAT(failureOf("<eye_left/><eye_right/>" + options), testing::HasSubstr("Could not go in section rigg"));
+
+    EXPECT_EQ(
+        failureOf("<rigg count=\"0\"/><head count=\"1\"><_0>head.mdl</_0></head><eye_left/><eye_right/>" + options),
+        "");
+    game.frame();
+    const Avatar& bare = *view.avatar(1);
+    EXPECT_FALSE(bare.skeleton());
+    for (std::size_t slot = 0; slot < Avatar::k_partCount; ++slot)
+        EXPECT_FALSE(bare.part(slot)) << slot;
+}
+
 TEST_F(AvatarTest, ALookOpensNothingButTheGamesOwnAvatarFiles)
 {
     const AvatarRecord standIn = AvatarRecord::defaultLook();
