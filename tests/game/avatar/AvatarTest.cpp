@@ -185,6 +185,18 @@ TEST_F(AvatarTest, AnIdleFigureBreaksWithinTenToThirtySecondsAndGoesBackToTheSam
     EXPECT_EQ(ends, 0);
 }
 
+TEST_F(AvatarTest, AFigureInItsMenuLoopBreaksWithinTenToThirtySecondsAndCutsBackToIt)
+{
+    ASSERT_EQ(avatar().currentKind(), k_animMenuLoop);
+    const Avatar::Clip menu = bodyClip();
+    const auto isBreaking = [&] { return avatar().currentKind() == k_animMenuBreak; };
+    EXPECT_FALSE(game.runUntil(isBreaking, 9'900));
+    ASSERT_TRUE(game.runUntil(isBreaking, 20'200));
+    ASSERT_TRUE(game.runUntil([&] { return avatar().currentKind() == k_animMenuLoop; }));
+    EXPECT_EQ(bodyClip(), menu);
+    EXPECT_FALSE(avatar().animation(Avatar::k_nextBodyLayer));
+}
+
 TEST_F(AvatarTest, AClipFadesInForASecondOverTheOldOneAndReportsItsEndOnce)
 {
     int ends = 0;
