@@ -2,6 +2,8 @@
 #include "framework/media/MediaModules.h"
 #include "framework/ui/screen/FScreenModule.h"
 #include "game/app/Bank076HiddenLayer.h"
+#include "game/model/Texts.h"
+#include "game/model/players/CastFiles.h"
 #include "support/TestContext.h"
 
 #include <gmock/gmock.h>
@@ -16,15 +18,21 @@ private:
     void onPauseClicked(FButton&) override { ++pauses; }
 };
 
-TEST(ScreenChainTest, GeneratedBindingsLoadTheGamesArchivesAndReachTheirHandlers)
+/// With the game's archives, in the language of the archive named by `language`.
+void startWithArchives(TestContext& context, const std::string& language = "_1")
 {
-    TestContext context;
     addMediaModules(context);
     addSoundModules(context);
     context.addModule<FScreenModule>();
     context.startModules();
-    for (const std::string archive : {"/VLVOOnline.zip", "/VLVOOnline_1.zip"})
+    for (const std::string& archive : {std::string("/VLVOOnline.zip"), "/VLVOOnline" + language + ".zip"})
         service<FFileModule>().mountArchive(VALUVIO_BINARY_FOLDER + archive);
+}
+
+TEST(ScreenChainTest, GeneratedBindingsLoadTheGamesArchivesAndReachTheirHandlers)
+{
+    TestContext context;
+    startWithArchives(context);
 
     const auto screen = makeHandle<PausableScreen>();
     ASSERT_FALSE(screen->children().empty());
@@ -37,6 +45,25 @@ TEST(ScreenChainTest, GeneratedBindingsLoadTheGamesArchivesAndReachTheirHandlers
     screen->m_pause->onPointerDown(click);
     screen->m_pause->onPointerUp(click);
     EXPECT_EQ(screen->pauses, 1);
+}
+
+TEST(ScreenChainTest, EveryComputerCharacterHasItsNameUnderItsKeyInBothLanguages)
+{
+    for (const std::string language : {"_1", "_2"}) {
+        TestContext context;
+        startWithArchives(context, language);
+        const CastFiles cast = CastFiles::load();
+        const Bank059Binding bank;
+
+        EXPECT_EQ(bank.m_characterNames.size(), cast.computerCharacters.size()) << language;
+        for (const AvatarRecord& character : cast.computerCharacters) {
+            const auto found = bank.m_characterNames.find(characterKey(character));
+            ASSERT_NE(found, bank.m_characterNames.end()) << characterKey(character);
+            EXPECT_EQ(*found->second, nameInSentence(character.name)) << language;
+        }
+        EXPECT_EQ(characterKey(cast.computerCharacters.front()), "VLVO_AIf_NOOR");
+        EXPECT_EQ(characterKey(cast.computerCharacters.back()), "VLVO_AIm_LUCIEN");
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "game/model/players/CastFiles.h"
 
 #include "framework/core/FDebug.h"
+#include "framework/core/FString.h"
 #include "framework/files/FFileModule.h"
 #include "framework/files/FXmlSerializer.h"
 
@@ -19,6 +20,11 @@ void forEachFile(CastFiles& cast, Visit visit)
 }
 
 } // namespace
+
+std::string characterKey(const AvatarRecord& character)
+{
+    return fmt::format("VLVO_AI{}_{}", character.isMale() ? 'm' : 'f', FString::toUtf8(character.name));
+}
 
 void UnlockRecord::serialize(FXmlSerializer& xml)
 {

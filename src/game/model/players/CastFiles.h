@@ -26,6 +26,9 @@ struct UnlockRecord {
     int item = 0;
 };
 
+/// The key by which bank 59 holds a computer character's name: "VLVO_AI", f or m, "_" and the name of the cast.
+std::string characterKey(const AvatarRecord& character);
+
 /// The three XML files that say who is in the show and what can be won.
 struct CastFiles {
     static constexpr std::size_t k_presetCount = 12;
