@@ -47,6 +47,22 @@ TEST(ScreenChainTest, GeneratedBindingsLoadTheGamesArchivesAndReachTheirHandlers
     EXPECT_EQ(screen->pauses, 1);
 }
 
+TEST(ScreenChainTest, APointerThatLeavesTheWindowStaysOverWhatItWasOver)
+{
+    TestContext context;
+    startWithArchives(context);
+    const auto screen = makeHandle<PausableScreen>();
+    screen->m_pause->setVisible(true);
+
+    screen->onPointerMove({screen->m_pause->getRect().center()});
+    ASSERT_EQ(screen->m_pause->getState(), FButtonSkin::k_hover);
+    screen->onPointerLeaveChecked(0);
+    EXPECT_EQ(screen->m_pause->getState(), FButtonSkin::k_hover);
+    // Leaving the screen's area within the window is leaving.
+    screen->onPointerMove({-1, 300});
+    EXPECT_EQ(screen->m_pause->getState(), FButtonSkin::k_normal);
+}
+
 TEST(ScreenChainTest, EveryComputerCharacterHasItsNameUnderItsKeyInBothLanguages)
 {
     for (const std::string language : {"_1", "_2"}) {
