@@ -141,6 +141,18 @@ TEST_F(ScreenFileTest, FetchingWhatIsNotThereFailsByName)
         EXPECT_THAT(fetch, testing::AllOf(failsWith(cause), failsWith("020/GWScreen")));
 }
 
+TEST_F(ScreenFileTest, ABindingThatFailsAfterItsLoadGivesItsBankBack)
+{
+    m_context.addBank(k_bank, makeFormBank());
+    struct Binding : FScreen {
+        ScreenBank bank{k_bank, *this};
+        FText greeting = bank.text(100);
+        FHandle<FButton> notAButton = bank.button(nameKey("page"), {});
+    };
+    EXPECT_THAT([] { Binding{}; }, failsWith("is of the wrong kind"));
+    EXPECT_FALSE(service<FScreenModule>().objects().contains(100));
+}
+
 TEST_F(ScreenFileTest, DamageIsAFailureOrHarmless)
 {
     const Bytes whole = sf::write(makeFormBank());
