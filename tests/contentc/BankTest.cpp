@@ -13,7 +13,7 @@ namespace {
 constexpr FColor k_red = FColor::rgba(255, 0, 0);
 constexpr FColor k_blue = FColor::rgba(0, 0, 255);
 
-/// Bank 2 is the one under test. It stands on bank 1 and borrows from bank 3.
+/// Bank 2 is the one under test. It stands on bank 1, borrows from bank 4 and holds bank 3.
 class BankTest : public testing::Test {
 protected:
     BankTest()
@@ -22,11 +22,12 @@ protected:
         m_folder.write("screens/banks.vlv", R"(
 library app
     bank 1 RootBinding on=FScreen
-    bank 2 TestBinding on=Root uses=3
-    bank 3 SharedBinding
+    bank 2 TestBinding on=Root uses=4 holds=3
+    bank 3
+    bank 4 SharedBinding
 )");
         m_folder.write("screens/001-root/bank.vlv", "button pause 0 0 9 9\n    look normal\n");
-        m_folder.write("screens/003-shared/bank.vlv", R"(
+        m_folder.write("screens/004-shared/bank.vlv", R"(
 picture blue 10 10 id=7
     <rect width="10" height="10" fill="#00f"/>
 )");
@@ -163,12 +164,13 @@ names faces
 )";
     const auto files = bind(members);
     for (const char* line :
-         {"class TestBinding : public Root, public SharedBinding", "const FText m_rules;",
+         {"class TestBinding : public Root, public HeldBank<3>, public SharedBinding", "const FText m_rules;",
           "std::array<FHandle<FButton>, 3> m_keys;", "virtual void onKeysClicked(int", "FHandle<Wheel> m_wheel;",
           "std::map<std::string, FHandle<FPixmap>, std::less<>> m_faces;"})
         EXPECT_THAT(files.first, HasSubstr(line));
     EXPECT_THAT(files.first, testing::Not(HasSubstr("onPauseClicked")));
-    for (const char* line : {"m_bank.text(142)", "onKeysClicked(2)", "onPauseClicked(button)", "asset<FPixmap>(7)"})
+    for (const char* line : {"m_bank.text(142)", "onKeysClicked(2)", "onPauseClicked(button)", "asset<FPixmap>(7)",
+                             "HeldBank<3>::reload(context);\n    SharedBinding::reload(context);\n    Root::"})
         EXPECT_THAT(files.second, HasSubstr(line));
 
     EXPECT_EQ(bind("<circle r=\"9\"/>\nlabel - 0 0 99 30 \"1\" font=plain size=20" + members), files);

@@ -43,9 +43,6 @@ BindingWriter::BindingWriter(const Bank& bank, const std::map<int, BankEntry>& t
 
 std::string BindingWriter::header() const
 {
-    std::string holders;
-    for (const int held : m_entry.holds)
-        holders += fmt::format("    BankHolder m_heldBank{0}{{{0}}};\n", held);
     std::string members;
     std::string handlers;
     for (const BindingMember& member : m_bank.members) {
@@ -56,10 +53,9 @@ std::string BindingWriter::header() const
     }
     const std::string reload = m_entry.ownsWidgets() ? "refreshBindings(int context) override" : "reload(int context)";
     return fmt::format("{0}#pragma once\n\n{1}\n#include <array>\n\n/// The objects of bank {2}.\nclass {3}{4} {{\n"
-                       "{5}    ScreenBank m_bank; // Before the members, which are fetched from it.\n\n"
-                       "public:\n    {3}();\n    ~{3}();\n\n    void {6};\n\n{7}\nprotected:\n{8}}};\n",
-                       banner(), includes(), m_entry.number, m_entry.className, bases(), holders, reload, members,
-                       handlers);
+                       "    ScreenBank m_bank; // Before the members, which are fetched from it.\n\n"
+                       "public:\n    {3}();\n    ~{3}();\n\n    void {5};\n\n{6}\nprotected:\n{7}}};\n",
+                       banner(), includes(), m_entry.number, m_entry.className, bases(), reload, members, handlers);
 }
 
 std::string BindingWriter::source() const
@@ -107,10 +103,25 @@ std::string BindingWriter::includes() const
 std::string BindingWriter::bases() const
 {
     std::string list = m_entry.ownsWidgets() ? " : public " + m_entry.base : "";
+    for (const std::string& part : partBindings())
+        list += (list.empty() ? " : public " : ", public ") + part;
+    return list;
+}
+
+/// The banks that are held and those whose bindings are used, in the order of their numbers, which is the order in
+/// which they are loaded, reloaded, and given back the other way round.
+std::vector<std::string> BindingWriter::partBindings() const
+{
+    std::map<int, std::string> parts;
+    for (const int held : m_entry.holds)
+        parts[held] = fmt::format("HeldBank<{}>", held);
     for (const int used : m_entry.uses) {
         if (!usedClass(used).empty())
-            list += (list.empty() ? " : public " : ", public ") + usedClass(used);
+            parts[used] = usedClass(used);
     }
+    std::vector<std::string> list;
+    for (auto& [number, part] : parts)
+        list.push_back(std::move(part));
     return list;
 }
 
@@ -149,12 +160,8 @@ std::string BindingWriter::fetch(const BindingMember& member, int index) const
 std::string BindingWriter::reloadFunction() const
 {
     std::string body;
-    for (const int held : m_entry.holds)
-        body += fmt::format("    m_heldBank{}.reload(context);\n", held);
-    for (const int used : m_entry.uses) {
-        if (!usedClass(used).empty())
-            body += fmt::format("    {}::reload(context);\n", usedClass(used));
-    }
+    for (const std::string& part : partBindings())
+        body += fmt::format("    {}::reload(context);\n", part);
     if (m_entry.ownsWidgets() && m_entry.base != "FScreen")
         body += fmt::format("    {}::refreshBindings(context);\n", m_entry.base);
     body += "    m_bank.reload(context);\n";

@@ -19,6 +19,7 @@ private:
     std::string banner() const;
     std::string includes() const;
     std::string bases() const;
+    std::vector<std::string> partBindings() const;
     std::string initializer(const BindingMember& member) const;
     std::string fetch(const BindingMember& member, int index) const;
     std::string reloadFunction() const;

@@ -17,19 +17,18 @@ class FWidget;
 ///
 /// The content compiler generates one binding class for each bank. That of a screen looks like this:
 ///
-///     class Game_StarlingScreenBinding : public PrizeRevealGameScreen, protected Bank016Binding {
+///     class Game_StarlingScreenBinding : public PrizeRevealGameScreen, public HeldBank<5>, public Bank016Binding {
 ///     public:
 ///         void refreshBindings(int context) override
 ///         {
+///             HeldBank<5>::reload(context);
 ///             Bank016Binding::reload(context);
-///             m_heldBank5.reload(context);
 ///             PrizeRevealGameScreen::refreshBindings(context);
 ///             m_bank.reload(context);
 ///             refresh();
 ///         }
 ///
 ///     private: // The loads come first: members are made in this order.
-///         BankHolder m_heldBank5{5};
 ///         ScreenBank m_bank{35, *this};
 ///
 ///     protected:
@@ -42,6 +41,9 @@ class FWidget;
 ///         const FHandle<FButton> m_stop =
 ///             m_bank.button(0xD1E87E6E, makeDelegate(*this, &Game_StarlingScreenBinding::onStopClicked));
 ///     };
+///
+/// The banks under the screen's own, held or bound, are its further bases in the order of their numbers: they are
+/// loaded in that order before it, and given back after it the other way round.
 ///
 /// A bank that only lends assets and texts to several screens has no owner and no base:
 ///
@@ -111,4 +113,14 @@ public:
 
 private:
     ScreenBank m_bank;
+};
+
+/// A base of a binding that keeps bank `Bank` loaded, in its place among the binding's other banks.
+template <int Bank>
+class HeldBank {
+public:
+    void reload(int context) const { m_held.reload(context); }
+
+private:
+    BankHolder m_held{Bank};
 };
