@@ -120,6 +120,7 @@ TEST_F(BankTest, BadSourcesStopTheBuild)
         {"button a 0 0 9 9 up=b\n  look normal", "unknown widget 'b'"},
         {"text a \"1\" id=7", "duplicate id 7"},
         {"for i in 0 1\n  mark a 0 0", "duplicate name 'a'"},
+        {"names a\n  same k blue\n  text k \"1\"", "duplicate key 'k'"},
         {"mark a[1] 0 0", "lacks its item 0"},
         {"button pause 0 0 9 9\n  look normal", "bank 1 has a handler 'onPauseClicked' too"},
         {"text a \"Hello\"", "missing translation"},
