@@ -63,7 +63,7 @@ TEST(ScreenChainTest, APointerThatLeavesTheWindowStaysOverWhatItWasOver)
     EXPECT_EQ(screen->m_pause->getState(), FButtonSkin::k_normal);
 }
 
-TEST(ScreenChainTest, EveryComputerCharacterHasItsNameUnderItsKeyInBothLanguages)
+TEST(ScreenChainTest, EveryComputerCharacterAndGuestHasItsNameUnderItsKeyInBothLanguages)
 {
     for (const std::string language : {"_1", "_2"}) {
         TestContext context;
@@ -71,14 +71,16 @@ TEST(ScreenChainTest, EveryComputerCharacterHasItsNameUnderItsKeyInBothLanguages
         const CastFiles cast = CastFiles::load();
         const Bank059Binding bank;
 
-        EXPECT_EQ(bank.m_characterNames.size(), cast.computerCharacters.size()) << language;
-        for (const AvatarRecord& character : cast.computerCharacters) {
-            const auto found = bank.m_characterNames.find(characterKey(character));
-            ASSERT_NE(found, bank.m_characterNames.end()) << characterKey(character);
-            EXPECT_EQ(*found->second, nameInSentence(character.name)) << language;
+        EXPECT_EQ(bank.m_characterNames.size(), cast.computerCharacters.size() + cast.presetLooks.size()) << language;
+        for (const auto* people : {&cast.computerCharacters, &cast.presetLooks}) {
+            for (const AvatarRecord& character : *people) {
+                const auto found = bank.m_characterNames.find(characterKey(character));
+                ASSERT_NE(found, bank.m_characterNames.end()) << characterKey(character);
+                EXPECT_EQ(*found->second, nameInSentence(character.name)) << language;
+            }
         }
         EXPECT_EQ(characterKey(cast.computerCharacters.front()), "VLVO_AIf_NOOR");
-        EXPECT_EQ(characterKey(cast.computerCharacters.back()), "VLVO_AIm_LUCIEN");
+        EXPECT_EQ(characterKey(cast.presetLooks.back()), "VLVO_AIm_ALBERT");
     }
 }
 

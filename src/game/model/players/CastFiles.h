@@ -26,7 +26,7 @@ struct UnlockRecord {
     int item = 0;
 };
 
-/// The key by which bank 59 holds a computer character's name: "VLVO_AI", f or m, "_" and the name of the cast.
+/// The key by which bank 59 holds the name of a computer character or a guest: "VLVO_AI", f or m, "_" and its name.
 std::string characterKey(const AvatarRecord& character);
 
 /// The three XML files that say who is in the show and what can be won.
