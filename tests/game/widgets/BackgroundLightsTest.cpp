@@ -1,0 +1,89 @@
+#include "game/widgets/BackgroundLights.h"
+
+#include "bindings/Bank061Binding.h"
+#include "game/screen/OverlayRun.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+struct Bulb {
+    const FImage* unlit;
+    const FImage* glow;
+};
+
+/// In the order of the arcade, from the foot of the left half arch.
+std::vector<Bulb> bulbsOf(const BackgroundLights& lights, const Bank061Binding& bank)
+{
+    std::vector<const FImage*> unlit;
+    std::vector<const FImage*> glows;
+    for (const auto& child : lights.children()) {
+        const auto* image = &dynamic_cast<const FImage&>(*child);
+        (image->getImage() == bank.m_rigBulb ? unlit : glows).push_back(image);
+    }
+    // Every unlit bulb went behind all that was there before it.
+    std::ranges::reverse(unlit);
+    std::vector<Bulb> bulbs;
+    for (std::size_t index = 0; index < std::min(unlit.size(), glows.size()); ++index)
+        bulbs.push_back({unlit[index], glows[index]});
+    return bulbs;
+}
+
+} // namespace
+
+TEST(BackgroundLights, TheArcadeScalesToItsGroupWithTheBulbsRoundedAndTheirSizesCut)
+{
+    OverlayRun game;
+    const Bank061Binding bank;
+    struct Case {
+        FSize rig;
+        std::size_t bulb;
+        FRect unlit;
+        FRect glow;
+    };
+    for (const auto& [size, index, unlit, glow] : {
+             Case{{1600, 615}, 0, {225, 282, 235, 292}, {223, 280, 237, 294}},
+             // 307 / 615 is a little under a half: 92 of its heights come to 45.9, and ten to 4.99.
+             Case{{800, 307}, 191, {792, 46, 797, 50}, {791, 45, 798, 52}},
+         }) {
+        FHandle<BackgroundLights> lights;
+        game.run([&, size = size] {
+            const auto rig = game.screen.makeChild<FWidgetContainer>();
+            rig->setRect(FRect::at({}, size));
+            lights = game.screen.makeChild<BackgroundLights>(bank);
+            lights->initializeBackground(rig);
+        });
+        const std::vector<Bulb> bulbs = bulbsOf(*lights, bank);
+        ASSERT_EQ(bulbs.size(), 192u);
+        EXPECT_EQ(bulbs[index].unlit->getRect(), unlit) << size.width;
+        EXPECT_EQ(bulbs[index].glow->getRect(), glow) << size.width;
+    }
+}
+
+TEST(BackgroundLights, TwoNeighbouringGroupsOfFourAreLitAndThePairMovesOnEveryFifthOfASecond)
+{
+    OverlayRun game;
+    const Bank061Binding bank;
+    FHandle<BackgroundLights> lights;
+    game.run([&] {
+        const auto rig = game.screen.makeChild<FWidgetContainer>();
+        rig->setRect({0, 0, 800, 307});
+        lights = game.screen.makeChild<BackgroundLights>(bank);
+        lights->initializeBackground(rig);
+    });
+    // Bulb g is of group g.
+    const auto litGroups = [&] {
+        const std::vector<Bulb> bulbs = bulbsOf(*lights, bank);
+        std::string groups;
+        for (std::size_t group = 0; group < 4; ++group)
+            groups += bulbs[group].glow->getAlpha() > 155 ? static_cast<char>('0' + group) : '.';
+        return groups;
+    };
+    std::vector<std::string> steps;
+    // The first step comes with the first update; each fade takes the whole of its step.
+    for (int step = 0; step < 5; ++step) {
+        game.advance(step == 0 ? 180 : 200);
+        steps.push_back(litGroups());
+    }
+    EXPECT_THAT(steps, testing::ElementsAre(".12.", "..23", "0..3", "01..", ".12."));
+}
