@@ -46,7 +46,8 @@ constexpr FPoint k_places[] = {
 
 } // namespace
 
-BackgroundLights::BackgroundLights(const Bank061Binding& bank) : BulbChase(bank.m_rigBulb, bank.m_rigGlow)
+BackgroundLights::BackgroundLights(const Bank061Binding& bank)
+    : BulbChase(bank.m_rigBulb, bank.m_rigGlow, Pausing::k_runsOn)
 {
     setVisible(false);
 }

@@ -8,11 +8,14 @@ constexpr int k_dim = 55;
 
 } // namespace
 
-BulbChase::BulbChase(FHandle<FPixmap> unlitBulb, FHandle<FPixmap> litBulb)
+BulbChase::BulbChase(FHandle<FPixmap> unlitBulb, FHandle<FPixmap> litBulb, Pausing pausing)
     : m_unlitBulb(std::move(unlitBulb)), m_litBulb(std::move(litBulb))
 {
+    const bool standsStill = pausing == Pausing::k_standsStill;
+    // The clock first: it is updated before the fades that it sets going.
+    m_clock = standsStill ? makeEffect<FTimer>() : makeUnpausableEffect<FTimer>();
     for (FHandle<FFadeEffect>& fade : m_groupFades)
-        fade = makeEffect<FFadeEffect>();
+        fade = standsStill ? makeEffect<FFadeEffect>() : makeUnpausableEffect<FFadeEffect>();
     m_clock->setCompletionListener(makeDelegate(*this, &BulbChase::updateLights));
     setIgnoreInput(true);
 }

@@ -7,7 +7,13 @@
 /// second. It lets the pointer through.
 class BulbChase : public FWidgetContainer {
 public:
-    BulbChase(FHandle<FPixmap> unlitBulb, FHandle<FPixmap> litBulb);
+    enum class Pausing {
+        k_standsStill,
+        /// Lights that belong to the set rather than to the game go on behind the pause menu.
+        k_runsOn,
+    };
+
+    BulbChase(FHandle<FPixmap> unlitBulb, FHandle<FPixmap> litBulb, Pausing pausing = Pausing::k_standsStill);
 
     void addBulb(const FRect& bulb, const FRect& glow);
     /// With the next update.
@@ -23,6 +29,6 @@ private:
     FHandle<FPixmap> m_litBulb;
     std::vector<FHandle<FImage>> m_glows;
     std::array<FHandle<FFadeEffect>, k_groupCount> m_groupFades;
-    FHandle<FTimer> m_clock = makeEffect<FTimer>();
+    FHandle<FTimer> m_clock;
     std::size_t m_phase = 0;
 };

@@ -60,7 +60,7 @@ TEST(BackgroundLights, TheArcadeScalesToItsGroupWithTheBulbsRoundedAndTheirSizes
     }
 }
 
-TEST(BackgroundLights, TwoNeighbouringGroupsOfFourAreLitAndThePairMovesOnEveryFifthOfASecond)
+TEST(BackgroundLights, TwoNeighbouringGroupsOfFourAreLitAndThePairMovesOnEveryFifthOfASecondEvenInAPause)
 {
     OverlayRun game;
     const Bank061Binding bank;
@@ -81,8 +81,13 @@ TEST(BackgroundLights, TwoNeighbouringGroupsOfFourAreLitAndThePairMovesOnEveryFi
     };
     std::vector<std::string> steps;
     // The first step comes with the first update; each fade takes the whole of its step.
-    for (int step = 0; step < 5; ++step) {
-        game.advance(step == 0 ? 180 : 200);
+    game.advance(180);
+    steps.push_back(litGroups());
+    for (int step = 1; step < 5; ++step) {
+        // The arcade is the set's, and goes on behind the pause menu.
+        if (step == 3)
+            game.run([&] { game.application().setPaused(true); });
+        game.advance(200);
         steps.push_back(litGroups());
     }
     EXPECT_THAT(steps, testing::ElementsAre(".12.", "..23", "0..3", "01..", ".12."));
