@@ -71,3 +71,51 @@ TEST(BlinkingButton, TheLeavingPointerGivesBackTheRectangleThatTheHighlightRepla
     game.movePointer({120, 120});
     EXPECT_EQ(button->button().getRect(), (FRect{100, 100, 300, 150}));
 }
+
+TEST(BlinkingButton, APauseHoldsTheBlinkWhereItIs)
+{
+    OverlayRun game;
+    FHandle<BlinkingButton> button;
+    game.run([&] {
+        button = game.screen.makeChild<BlinkingButton>(game.screen.m_litBulb);
+        button->setBlinking(true);
+    });
+    game.advance(300);
+    game.run([&] { game.application().setPaused(true); });
+    const int held = button->image().getAlpha();
+    game.advance(400);
+    EXPECT_EQ(button->image().getAlpha(), held);
+    game.run([&] { game.application().setPaused(false); });
+    game.advance(400);
+    EXPECT_NE(button->image().getAlpha(), held);
+}
+
+TEST(BlinkingButton, TheCompanionStandsInForTheStillPictureAndAnOffButtonOnlyHoldsStillWhenTold)
+{
+    OverlayRun game;
+    FHandle<BlinkingButton> button;
+    FHandle<FImage> model;
+    game.run([&] {
+        model = game.screen.makeChild<FImage>(game.screen.m_unlitBulb);
+        model->setRect({100, 100, 150, 150});
+        button = game.screen.makeChild<BlinkingButton>(game.screen.m_litBulb);
+        button->setCompanion(*model);
+        button->setHitRect({100, 100, 150, 150});
+    });
+    const FImage& companion = dynamic_cast<const FImage&>(*button->children()[1]);
+    ASSERT_EQ(companion.getImage(), game.screen.m_unlitBulb);
+    const auto shown = [&] { return std::pair{button->image().isVisible(), companion.isVisible()}; };
+
+    game.movePointer({120, 120});
+    EXPECT_EQ(shown(), std::pair(false, false)) << "off, it takes no notice of the pointer";
+    game.run([&] { button->holdStill(); });
+    EXPECT_EQ(shown(), std::pair(false, true));
+
+    game.movePointer({400, 300});
+    game.run([&] { button->setBlinking(true); });
+    EXPECT_EQ(shown(), std::pair(true, false));
+    game.movePointer({120, 120});
+    EXPECT_EQ(shown(), std::pair(false, true));
+    game.movePointer({400, 300});
+    EXPECT_EQ(shown(), std::pair(true, false));
+}
