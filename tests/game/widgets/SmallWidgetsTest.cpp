@@ -67,3 +67,39 @@ TEST(AmountCounter, WritesTheSignWhereTheLanguageDoes)
         EXPECT_EQ(std::ranges::count(glyphs, true, &std::pair<int, bool>::second), 1);
     }
 }
+
+TEST(AmountCounter, GroupsTheDigitsInThreesFromTheRightAndPopsEveryGlyphInTheOrderWritten)
+{
+    OverlayRun game;
+    const Bank011Binding bank;
+    for (const auto& [amount, written] :
+         {std::pair{1'234'567, "$1,234,567"}, {123'456, "$123,456"}, {999, "$999"}, {0, "$0"}}) {
+        FHandle<AmountCounter> counter;
+        game.run([&, amount = amount] { counter = game.screen.makeChild<AmountCounter>(bank, amount); });
+        std::vector<const FImage*> glyphs;
+        for (const auto& child : counter->children())
+            glyphs.push_back(&dynamic_cast<const FImage&>(*child));
+        std::ranges::sort(glyphs, {}, &FImage::getLeft);
+        std::string shown;
+        for (const FImage* glyph : glyphs) {
+            if (glyph->getImage() == bank.m_counterCurrency)
+                shown += '$';
+            else if (glyph->getImage() == bank.m_counterSeparator)
+                shown += ',';
+            else
+                shown += static_cast<char>('0' + dynamic_cast<const FAssetProxy&>(*glyph->getImage()).currentFrame());
+        }
+        EXPECT_EQ(shown, written);
+
+        // One more glyph every 50 ms, from the left.
+        game.run([&] { counter->start(); });
+        std::vector<std::int64_t> popTimes(glyphs.size(), -1);
+        for (const std::int64_t start = game.now(); game.now() - start < 1000; game.frame()) {
+            for (std::size_t glyph = 0; glyph < glyphs.size(); ++glyph)
+                if (popTimes[glyph] < 0 && glyphs[glyph]->isVisible())
+                    popTimes[glyph] = game.now() - start;
+        }
+        for (std::size_t glyph = 1; glyph < glyphs.size(); ++glyph)
+            EXPECT_NEAR(popTimes[glyph] - popTimes[glyph - 1], 50, GameRun::k_frameMs) << written << " " << glyph;
+    }
+}
