@@ -4,6 +4,7 @@
 #include "framework/ui/widgets/FWidgetContainer.h"
 #include "game/app/VLVOOnlineUserInterface.h"
 #include "harness/ApplicationDriver.h"
+#include "platform/HeadlessWindow.h"
 #include "support/TemporaryFolder.h"
 
 #include <stdexcept>
@@ -44,6 +45,7 @@ public:
     using FContext::now;
 
     VLVOOnlineUserInterface& application() const { return getApplication(); }
+    platform::HeadlessWindow& headlessWindow() const { return dynamic_cast<platform::HeadlessWindow&>(window()); }
     VLVOModel& model() const { return application().model(); }
 
     /// Shows a screen, without the loading screen, and returns when it takes input.

@@ -187,6 +187,54 @@ TEST_F(PricingFrameTest, ADialWrapsAndIsReadBeforeItIsDrawn)
     EXPECT_EQ(dial->getValue(), 9);
 }
 
+TEST_F(PricingFrameTest, ADialKeepsItsLastDigitsAndPointsUpOrDownOnlyWhileItIsOn)
+{
+    FHandle<DigitDisplay> dial;
+    std::vector<FRect> slots;
+    for (const int left : {300, 340, 380, 420})
+        slots.push_back({left, 200, left + 40, 280});
+    game.run([&] { dial = screen.makeChild<DigitDisplay>(screen, slots); });
+    for (const auto& [value, digits] : {std::pair{1234, "1234"}, {56, "0056"}, {12345, "2345"}}) {
+        game.run([&, value = value] { dial->setValue(value); });
+        std::string shown;
+        for (std::size_t index = 0; index < dial->digitCount(); ++index)
+            shown += static_cast<char>('0' + dial->digit(index));
+        EXPECT_EQ(shown, digits);
+    }
+
+    const auto cursor = [&] { return game.headlessWindow().state().cursor; };
+    const auto pixelsOf = [](const std::optional<platform::CursorImage>& image) {
+        return image ? image->pixels : std::vector<std::uint32_t>{};
+    };
+    const auto normal = pixelsOf(cursor());
+    const FHandle<FAudioSource> heardBefore = game.application().sound().lastEffect();
+    game.movePointer({320, 210});
+    game.click(FPoint{320, 210});
+    EXPECT_EQ(dial->getValue(), 2345);
+    EXPECT_EQ(pixelsOf(cursor()), normal);
+    EXPECT_EQ(game.application().sound().lastEffect(), heardBefore) << "off, a press is not heard";
+
+    game.run([&] { dial->setEnabled(true); });
+    game.movePointer({320, 215});
+    const auto up = pixelsOf(cursor());
+    game.movePointer({320, 250});
+    const auto down = pixelsOf(cursor());
+    EXPECT_NE(up, normal);
+    EXPECT_NE(down, normal);
+    EXPECT_NE(up, down);
+    game.click(FPoint{320, 250});
+    EXPECT_EQ(dial->getValue(), 1345);
+    EXPECT_EQ(game.application().sound().lastEffect(), screen.m_dialSound);
+    game.movePointer({360, 205});
+    EXPECT_EQ(pixelsOf(cursor()), up) << "on the next digit";
+    game.movePointer({600, 500});
+    EXPECT_EQ(pixelsOf(cursor()), normal);
+    game.movePointer({360, 250});
+    game.run([&] { dial->setEnabled(false); });
+    game.frame();
+    EXPECT_EQ(pixelsOf(cursor()), normal) << "turned off under the pointer";
+}
+
 TEST_F(PricingFrameTest, TheTopAmountShowsOnlyWhileALongOpeningRuns)
 {
     const FText shortLine = makeText(L"Hello!");
