@@ -19,6 +19,18 @@ TEST(AutoFontLabel, TakesTheFirstFontThatIsStrictlySmallEnoughOrElseTheLast)
         label.setText(L"MARGUERITE");
         EXPECT_EQ(label.getFont(), font) << maxWidth;
     }
+
+    // Without fonts, without a size or told not to, it keeps the font that it has.
+    for (const auto& [fonts, maxSize, adjusts] : {std::tuple{std::vector<FHandle<FFont>>{}, FSize{1, 1}, true},
+                                                  {{large, small}, {0, 100}, true},
+                                                  {{large, small}, {1, 1}, false}}) {
+        AutoFontLabel label;
+        label.setFont(large);
+        label.setFonts(fonts, maxSize);
+        label.setAutoAdjust(adjusts);
+        label.setText(L"MARGUERITE");
+        EXPECT_EQ(label.getFont(), large) << fonts.size() << " " << maxSize.width << " " << adjusts;
+    }
 }
 
 TEST(NinePatchPanel, StretchesAllButItsCorners)
