@@ -19,24 +19,84 @@ bool isOnUpperHalf(const FWidget& slot, const FPointerEvent& event)
 
 } // namespace
 
+DigitDisplay::DigitDisplay(const Bank011Binding& bank, const std::vector<FRect>& slots)
+    : DigitDisplay(bank, slots, Look{})
+{
+}
+
 DigitDisplay::DigitDisplay(const Bank011Binding& bank, const std::vector<FRect>& slots, const Look& look)
+    : DigitDisplay(bank, filling(slots), look, std::nullopt)
+{
+}
+
+DigitDisplay::DigitDisplay(const Bank011Binding& bank, const std::vector<FRect>& slots, const Look& look,
+                           const Placement& placement)
+    : DigitDisplay(bank, placed(slots, placement), look, placement.frame)
+{
+}
+
+std::vector<DigitDisplay::WheelPlace> DigitDisplay::filling(const std::vector<FRect>& slots)
+{
+    std::vector<WheelPlace> places;
+    for (const FRect& slot : slots)
+        places.push_back({slot, slot, slot});
+    return places;
+}
+
+std::vector<DigitDisplay::WheelPlace> DigitDisplay::placed(const std::vector<FRect>& slots, const Placement& placement)
+{
+    std::vector<WheelPlace> places;
+    for (std::size_t index = 0; index < slots.size(); ++index) {
+        const FRect& digit = placement.digits.at(index);
+        places.push_back({slots[index], digit, FRect::around(digit.center(), placement.litDigitSize)});
+    }
+    return places;
+}
+
+DigitDisplay::DigitDisplay(const Bank011Binding& bank, const std::vector<WheelPlace>& places, const Look& given,
+                           std::optional<FRect> frame)
     : m_clickSound(bank.m_dialSound)
 {
     const Bank061Binding cursors;
     m_upCursor = FCursor::createFromImage(cursors.m_upCursor);
     m_downCursor = FCursor::createFromImage(cursors.m_downCursor);
 
-    FRect area = slots.at(0);
-    for (const FRect& slot : slots)
-        area = area.united(slot);
+    Look look = given;
+    if (!look.digits) {
+        look.digits = bank.m_dialDigits;
+        look.litDigits = bank.m_litDialDigits;
+    }
+    if (look.frame && !frame) {
+        const WheelPlace& place = places.at(0);
+        const FPoint first = place.slot.center();
+        const FPoint last = places.back().slot.center();
+        frame = look.frameAtOwnSize
+                    ? FRect::around({(first.x + last.x) / 2, (first.y + last.y) / 2}, look.frame->getSize())
+                    : place.slot.united(place.digit).united(place.litDigit);
+    }
+
+    FRect area = places.at(0).slot;
+    for (const WheelPlace& place : places)
+        area = area.united(place.slot).united(place.digit).united(place.litDigit);
+    if (look.frame)
+        area = area.united(*frame);
     setRect(area);
     // The listeners refer to the wheels, so these must not move.
-    m_wheels.reserve(slots.size());
-    for (const FRect& slot : slots)
-        addWheel(slot.movedBy(-area.topLeft()), look.digits ? look : Look{bank.m_dialDigits, bank.m_litDialDigits});
+    m_wheels.reserve(places.size());
+    const FPoint origin = -area.topLeft();
+    for (const WheelPlace& place : places)
+        addWheel({place.slot.movedBy(origin), place.digit.movedBy(origin), place.litDigit.movedBy(origin)}, look);
+
+    if (look.frame) {
+        m_frame = makeChild<FImage>(look.frame);
+        m_frame->setRect(frame->movedBy(origin));
+        m_frame->setIgnoreInput(true);
+        m_frame->setVisible(false);
+        m_frameBlink = makeEffect<FFlashEffect>(m_frame);
+    }
 }
 
-void DigitDisplay::addWheel(const FRect& slot, const Look& look)
+void DigitDisplay::addWheel(const WheelPlace& place, const Look& look)
 {
     Wheel& wheel = m_wheels.emplace_back();
     wheel.frames = makeHandle<FAssetProxy>(look.digits);
@@ -44,20 +104,24 @@ void DigitDisplay::addWheel(const FRect& slot, const Look& look)
     show(wheel, 0);
 
     wheel.image = makeChild<FImage>(wheel.frames);
-    wheel.image->setRect(slot);
-    wheel.image->setAlphaThreshold(0);
-    wheel.image->setPointerDownListener([&](FWidget&, const FPointerEvent& event) { onDigitPressed(wheel, event); });
-    wheel.image->setPointerMoveListener([&](FWidget&, const FPointerEvent& event) { onDigitMove(wheel, event); });
-    wheel.image->setPointerLeaveListener([this](FWidget&, const FPointerEvent&) {
-        if (m_hovered)
-            highlight(nullptr);
-    });
+    wheel.image->setRect(place.digit);
+    wheel.image->setIgnoreInput(true);
 
     wheel.litImage = makeChild<FImage>(wheel.litFrames);
-    wheel.litImage->setRect(slot);
+    wheel.litImage->setRect(place.litDigit);
     wheel.litImage->setIgnoreInput(true);
     wheel.litImage->setVisible(false);
     wheel.blink = makeEffect<FFlashEffect>(wheel.litImage);
+
+    wheel.pad = makeChild<FImage>();
+    wheel.pad->setRect(place.slot);
+    wheel.pad->setAlphaThreshold(0);
+    wheel.pad->setPointerDownListener([&](FWidget&, const FPointerEvent& event) { onDigitPressed(wheel, event); });
+    wheel.pad->setPointerMoveListener([&](FWidget&, const FPointerEvent& event) { onDigitMove(wheel, event); });
+    wheel.pad->setPointerLeaveListener([this](FWidget&, const FPointerEvent&) {
+        if (m_hovered)
+            highlight(nullptr);
+    });
 }
 
 int DigitDisplay::getValue() const
@@ -95,7 +159,7 @@ void DigitDisplay::onDigitPressed(Wheel& wheel, const FPointerEvent& event)
     if (!m_enabled)
         return;
     getApplication().sound().playSoundEffect(m_clickSound);
-    show(wheel, (wheel.digit + (isOnUpperHalf(*wheel.image, event) ? 1 : k_base - 1)) % k_base);
+    show(wheel, (wheel.digit + (isOnUpperHalf(*wheel.pad, event) ? 1 : k_base - 1)) % k_base);
     m_onChange(getValue());
 }
 
@@ -105,23 +169,32 @@ void DigitDisplay::onDigitMove(Wheel& wheel, const FPointerEvent& event)
         return;
     if (m_hovered != &wheel)
         highlight(&wheel);
-    const FHandle<FCursor>& cursor = isOnUpperHalf(*wheel.image, event) ? m_upCursor : m_downCursor;
+    const FHandle<FCursor>& cursor = isOnUpperHalf(*wheel.pad, event) ? m_upCursor : m_downCursor;
     if (std::exchange(m_shownCursor, cursor.get()) != cursor.get())
         getApplication().showCursor(event.pointer, cursor);
 }
 
-/// One digit steady, or all blinking.
+/// One digit steady, or all blinking, with the frame.
 void DigitDisplay::highlight(const Wheel* hovered)
 {
     m_hovered = hovered;
     if (std::exchange(m_shownCursor, nullptr))
         showCursor(0);
+    const bool isWaiting = m_enabled && !hovered;
     for (const Wheel& wheel : m_wheels) {
-        if (m_enabled && !hovered) {
+        if (isWaiting) {
             wheel.blink->flash(k_blinkDimmest, {.periodMs = k_blinkMs});
         } else {
             wheel.blink->finish();
             wheel.litImage->setVisible(&wheel == hovered);
         }
+    }
+    if (!m_frame)
+        return;
+    if (isWaiting) {
+        m_frameBlink->flash(k_blinkDimmest, {.periodMs = k_blinkMs});
+    } else {
+        m_frameBlink->finish();
+        m_frame->setVisible(false);
     }
 }

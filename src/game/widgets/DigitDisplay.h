@@ -16,10 +16,27 @@ public:
         FHandle<FVideoAsset> digits;
         /// Lies over the digit: it blinks, or is steady under the pointer.
         FHandle<FVideoAsset> litDigits;
+        /// Over all the digits, it blinks with them and goes while one of them is pointed at.
+        FHandle<FPixmap> frame;
+        /// The frame at its own size, centred between the first digit and the last. Otherwise it covers the first slot.
+        bool frameAtOwnSize = false;
     };
 
-    /// The slots are in the parent's coordinates, from left to right. The show's own look is 44 by 84.
-    DigitDisplay(const Bank011Binding& bank, const std::vector<FRect>& slots, const Look& look = {});
+    /// Where the pictures go when they do not simply fill the slots; in the parent's coordinates.
+    struct Placement {
+        /// One a slot.
+        std::vector<FRect> digits;
+        /// Centred on its digit.
+        FSize litDigitSize;
+        FRect frame;
+    };
+
+    /// The slots are in the parent's coordinates, from left to right, and take the presses. The show's own look is 44
+    /// by 84.
+    DigitDisplay(const Bank011Binding& bank, const std::vector<FRect>& slots);
+    DigitDisplay(const Bank011Binding& bank, const std::vector<FRect>& slots, const Look& look);
+    DigitDisplay(const Bank011Binding& bank, const std::vector<FRect>& slots, const Look& look,
+                 const Placement& placement);
 
     template <class Widgets>
     static std::vector<FRect> slotsOf(const Widgets& marks)
@@ -43,7 +60,7 @@ public:
     std::size_t digitCount() const { return m_wheels.size(); }
     int digit(std::size_t index) const { return m_wheels.at(index).digit; }
     /// What takes the presses for a digit.
-    const FWidget& slot(std::size_t index) const { return *m_wheels.at(index).image; }
+    const FWidget& slot(std::size_t index) const { return *m_wheels.at(index).pad; }
 
 private:
     struct Wheel {
@@ -52,16 +69,29 @@ private:
         FHandle<FAssetProxy> litFrames;
         FHandle<FImage> image;
         FHandle<FImage> litImage;
+        FHandle<FImage> pad;
         FHandle<FFlashEffect> blink;
     };
+    struct WheelPlace {
+        FRect slot;
+        FRect digit;
+        FRect litDigit;
+    };
 
-    void addWheel(const FRect& slot, const Look& look);
+    DigitDisplay(const Bank011Binding& bank, const std::vector<WheelPlace>& places, const Look& look,
+                 std::optional<FRect> frame);
+    static std::vector<WheelPlace> filling(const std::vector<FRect>& slots);
+    static std::vector<WheelPlace> placed(const std::vector<FRect>& slots, const Placement& placement);
+
+    void addWheel(const WheelPlace& place, const Look& look);
     void show(Wheel& wheel, int digit);
     void onDigitPressed(Wheel& wheel, const FPointerEvent& event);
     void onDigitMove(Wheel& wheel, const FPointerEvent& event);
     void highlight(const Wheel* hovered);
 
     std::vector<Wheel> m_wheels;
+    FHandle<FImage> m_frame;
+    FHandle<FFlashEffect> m_frameBlink;
     const Wheel* m_hovered = nullptr;
     bool m_enabled = false;
     FHandle<FCursor> m_upCursor;

@@ -1,0 +1,94 @@
+#include "game/widgets/DigitDisplay.h"
+
+#include "bindings/Bank011Binding.h"
+#include "framework/media/image/Bitmap.h"
+#include "game/screen/OverlayRun.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+const std::vector<FRect> k_slots{{300, 200, 340, 280}, {340, 200, 380, 280}, {380, 200, 420, 280}};
+
+bool sameIn(const Bitmap& one, const Bitmap& other, const FRect& area)
+{
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (!(one.at(x, y) == other.at(x, y)))
+                return false;
+    return true;
+}
+
+} // namespace
+
+TEST(DigitDisplay, AFrameBlinksRoundTheDigitsWhileTheyWaitAndGoesWhileOneIsPointedAt)
+{
+    OverlayRun game({.pictures = true});
+    const Bank011Binding bank;
+    const Bitmap empty = game.takePicture();
+    // Apart from the slots, which take the presses and show nothing of their own.
+    const DigitDisplay::Placement placement{
+        .digits = {{300, 100, 340, 180}, {340, 100, 380, 180}, {380, 100, 420, 180}},
+        .litDigitSize = {60, 100},
+        .frame = {200, 90, 520, 300},
+    };
+    const FRect frameOnly{210, 240, 290, 290};
+    const FRect litOnly{292, 95, 298, 185};
+    FHandle<DigitDisplay> dial;
+    game.run([&] {
+        dial = game.screen.makeChild<DigitDisplay>(bank, k_slots, DigitDisplay::Look{.frame = bank.m_productCover},
+                                                   placement);
+    });
+    game.frame();
+    const Bitmap off = game.takePicture();
+    EXPECT_TRUE(sameIn(off, empty, frameOnly)) << "no frame while it is off";
+    EXPECT_TRUE(sameIn(off, empty, k_slots[0]));
+    EXPECT_FALSE(sameIn(off, empty, placement.digits[0]));
+    EXPECT_TRUE(sameIn(off, empty, litOnly));
+
+    game.run([&] { dial->setEnabled(true); });
+    game.advance(200);
+    EXPECT_FALSE(sameIn(game.takePicture(), empty, frameOnly));
+
+    game.movePointer(k_slots[0].center());
+    game.frame();
+    const Bitmap pointed = game.takePicture();
+    EXPECT_TRUE(sameIn(pointed, empty, frameOnly)) << "gone while a digit is pointed at";
+    EXPECT_FALSE(sameIn(pointed, empty, litOnly)) << "the lit digit is larger than its digit";
+
+    game.movePointer({700, 500});
+    game.advance(200);
+    EXPECT_FALSE(sameIn(game.takePicture(), empty, frameOnly));
+    game.run([&] { dial->setEnabled(false); });
+    game.frame();
+    EXPECT_TRUE(sameIn(game.takePicture(), empty, frameOnly));
+}
+
+TEST(DigitDisplay, AFrameAtItsOwnSizeStandsMidwayBetweenTheFirstAndTheLastDigit)
+{
+    OverlayRun game({.pictures = true});
+    const Bank011Binding bank;
+    const FSize size = bank.m_productCover->getSize();
+    const FRect expected = FRect::around({360, 240}, size);
+    for (const bool ownSize : {true, false}) {
+        FHandle<DigitDisplay> dial;
+        game.run([&] {
+            dial = game.screen.makeChild<DigitDisplay>(
+                bank, k_slots, DigitDisplay::Look{.frame = bank.m_productCover, .frameAtOwnSize = ownSize});
+        });
+        const Bitmap off = game.takePicture();
+        game.run([&] { dial->setEnabled(true); });
+        game.advance(200);
+        const Bitmap on = game.takePicture();
+        // Its corners, and what lies just outside them.
+        const std::vector<FRect> inside{FRect::at(expected.topLeft(), {4, 4}),
+                                        FRect::at({expected.right - 4, expected.bottom - 4}, {4, 4})};
+        const std::vector<FRect> outside{FRect::at(expected.topLeft() - FPoint{6, 6}, {4, 4}),
+                                         FRect::at({expected.right + 2, expected.bottom + 2}, {4, 4})};
+        for (const FRect& corner : inside)
+            EXPECT_NE(sameIn(on, off, corner), ownSize) << ownSize;
+        for (const FRect& beyond : outside)
+            EXPECT_TRUE(sameIn(on, off, beyond)) << ownSize;
+        game.run([&] { game.screen.removeChild(dial); });
+    }
+}
