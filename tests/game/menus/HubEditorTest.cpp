@@ -341,3 +341,22 @@ TEST(HubEditorTest, TheButtonsThatLeaveALookWaitUntilItIsLoaded)
 }
 
 } // namespace
+
+TEST(HubEditorTest, TheGridsCellsAppearOneEvery50MsAndOnlyAsManyAsThereArePictures)
+{
+    HubRun game({}, beNew);
+    MenuButtonList& grid = *game.hub.m_grid;
+    game.advance(700);
+    game.run([&] { grid.showItems(MenuButtonList::Pictures(7), nullptr, {}); });
+    std::vector<std::int64_t> appearTimes(MenuButtonList::k_cellCount, -1);
+    const std::int64_t start = game.now();
+    for (; game.now() - start < 1000; game.frame()) {
+        for (std::size_t cell = 0; cell < appearTimes.size(); ++cell)
+            if (appearTimes[cell] < 0 && grid.children()[cell]->isVisible())
+                appearTimes[cell] = game.now() - start;
+    }
+    for (std::size_t cell = 0; cell < 7; ++cell)
+        EXPECT_NEAR(appearTimes[cell], static_cast<std::int64_t>(cell) * 50, ApplicationDriver::k_frameMs) << cell;
+    for (std::size_t cell = 7; cell < appearTimes.size(); ++cell)
+        EXPECT_EQ(appearTimes[cell], -1) << cell;
+}
