@@ -60,6 +60,12 @@ void AmountCounter::start(FCallback done, int holdMs)
     }
 }
 
+void AmountCounter::startAfter(int delayMs, FCallback done, int holdMs)
+{
+    setVisible(false);
+    m_steps->after(delayMs, [this, done = std::move(done), holdMs] { start(done, holdMs); });
+}
+
 void AmountCounter::popFromTheRight()
 {
     std::ranges::reverse(m_glyphs);

@@ -22,6 +22,8 @@ public:
 
     /// `done` runs on the application thread, `holdMs` after the last pop. Starting again starts from the first.
     void start(FCallback done = {}, int holdMs = 0);
+    /// The same, so long from now; until then it stays hidden.
+    void startAfter(int delayMs, FCallback done = {}, int holdMs = 0);
     /// The last glyph pops first from now on.
     void popFromTheRight();
     void fadeOut(int ms, int fromAlpha = 255);

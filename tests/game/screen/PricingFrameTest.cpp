@@ -272,6 +272,24 @@ TEST_F(PricingFrameTest, ACounterCanBeStartedAgainAndShowsNoNegativeAmount)
     }
 }
 
+TEST_F(PricingFrameTest, ACounterStartedLaterStaysHiddenUntilThen)
+{
+    FHandle<AmountCounter> counter;
+    game.run([&] {
+        counter = screen.makeChild<AmountCounter>(screen, 250);
+        counter->startAfter(300, note('x'), 200);
+    });
+    const FWidget& first = *counter->children().front();
+    game.advance(280);
+    EXPECT_FALSE(counter->isVisible());
+    game.advance(40);
+    EXPECT_TRUE(counter->isVisible());
+    EXPECT_TRUE(first.isVisible());
+    EXPECT_EQ(steps, "");
+    game.advance(3000);
+    EXPECT_EQ(steps, "x");
+}
+
 TEST(PricingLabels, ShowPricesAndAmountsWithTheSignWhereTheLanguageWritesIt)
 {
     for (const auto& [language, cents, amount] :
