@@ -84,7 +84,9 @@ void ContestantNamePlate::addLabels(const Bank076Binding& screen)
 void ContestantNamePlate::setScaleForMode(DisplayMode mode)
 {
     constexpr std::array k_scales{1.0f, 1.2f, 1.15f};
-    setScale(k_scales.at(mode));
+    // A mode without a scale of its own leaves the plate at the one it has.
+    if (mode >= 0 && mode < std::ssize(k_scales))
+        setScale(k_scales[mode]);
 }
 
 void ContestantNamePlate::useBenchLayout()
@@ -121,9 +123,11 @@ void ContestantNamePlate::setAmountVisible(bool visible)
 
 void ContestantNamePlate::setTagColor(int color)
 {
-    m_tagColor = std::clamp(color, 0, Profile::k_plainTagColor);
-    m_tag->setImage(m_colors.at(m_tagColor).tag);
-    m_glow->setImage(m_colors.at(m_tagColor).glow);
+    m_tagColor = color;
+    if (color < 0 || color >= std::ssize(m_colors))
+        return;
+    m_tag->setImage(m_colors[color].tag);
+    m_glow->setImage(m_colors[color].glow);
 }
 
 void ContestantNamePlate::setColorFromProfile(const Profile& profile)

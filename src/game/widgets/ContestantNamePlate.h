@@ -26,6 +26,7 @@ public:
     /// Copies its looks from the screen, which any `OverlayScreen` will do for.
     explicit ContestantNamePlate(const Bank076Binding& screen, DisplayMode mode = k_normal);
 
+    /// Any other mode keeps the scale.
     void setScaleForMode(DisplayMode mode);
     void useBenchLayout();
 
@@ -38,7 +39,7 @@ public:
     int amount() const { return m_amount; }
     void setAmountVisible(bool visible);
 
-    /// A rank from 0 to 6, or `Profile::k_plainTagColor`.
+    /// A rank from 0 to 6, or `Profile::k_plainTagColor`. Any other is kept, and leaves the pictures as they are.
     void setTagColor(int color);
     /// Only a human who plays alone has the colour of their rank.
     void setColorFromProfile(const Profile& profile);

@@ -115,13 +115,29 @@ TEST_F(ContestantTest, ThePlateAndTheFigureFollowTheProfile)
     EXPECT_TRUE(contestant.avatar()->look().isMale());
 }
 
-TEST_F(ContestantTest, ColoursAndMarksStayInRange)
+TEST_F(ContestantTest, WhatThePlateHasNoLookForLeavesItAsItIs)
 {
+    const auto pictures = [&] {
+        return std::pair{dynamic_cast<const FImage&>(*plate.getChild(0)).getImage(),
+                         dynamic_cast<const FImage&>(*plate.getChild(1)).getImage()};
+    };
     game.run([&] {
-        plate.setTagColor(12);
-        plate.showMarks(4);
+        plate.setTagColor(3);
+        plate.setScaleForMode(ContestantNamePlate::k_nameTag);
     });
-    EXPECT_EQ(plate.tagColor(), Profile::k_plainTagColor);
+    const auto third = pictures();
+    EXPECT_EQ(third, std::pair(screen.m_plateTags[3], screen.m_plateGlows[3]));
+    for (const int color : {12, -1}) {
+        game.run([&] {
+            plate.setTagColor(color);
+            plate.setScaleForMode(static_cast<ContestantNamePlate::DisplayMode>(color));
+        });
+        EXPECT_EQ(plate.tagColor(), color);
+        EXPECT_EQ(pictures(), third) << color;
+        EXPECT_FLOAT_EQ(plate.getScale().x, 1.2f);
+    }
+
+    game.run([&] { plate.showMarks(4); });
     EXPECT_EQ(plate.markCount(), 3);
     EXPECT_EQ(plate.markRectOnScreen(3), plate.markRectOnScreen(2));
 
