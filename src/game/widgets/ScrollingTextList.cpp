@@ -1,6 +1,6 @@
 #include "game/widgets/ScrollingTextList.h"
 
-void ScrollingTextList::addLine(const FLabel& style, FText text)
+void ScrollingTextList::addLine(const FLabel& style, FText text, LineAlign align, int dx)
 {
     const auto line = makeChild<FLabel>();
     line->enableAutoHeight();
@@ -12,8 +12,18 @@ void ScrollingTextList::addLine(const FLabel& style, FText text)
     line->setTextOffset(style.getTextOffset());
     line->setFont(style.getFont());
     line->setText(std::move(text));
-    line->setPosition({(getWidth() - line->getWidth()) / 2, m_nextLineTop});
+    line->setPosition({lineLeft(align, line->getWidth()) + dx, m_nextLineTop});
     m_nextLineTop = line->getBottom();
+}
+
+int ScrollingTextList::lineLeft(LineAlign align, int lineWidth) const
+{
+    switch (align) {
+    case LineAlign::k_right: return getWidth() - lineWidth;
+    case LineAlign::k_centre: return (getWidth() - lineWidth) / 2;
+    case LineAlign::k_left: break;
+    }
+    return 0;
 }
 
 void ScrollingTextList::roll(int milliseconds)
@@ -25,8 +35,10 @@ void ScrollingTextList::roll(int milliseconds)
 
 void ScrollingTextList::update(FRenderer& renderer, int elapsedMs)
 {
+    // Asked first, so that the lines settle also in the frame in which the roll ends.
+    const bool rolls = m_scroll->isRunning();
     FWidgetContainer::update(renderer, elapsedMs);
-    if (m_scroll->isRunning())
+    if (rolls)
         updateShownLines();
 }
 

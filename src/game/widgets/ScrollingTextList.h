@@ -7,8 +7,12 @@
 /// shown. Add the lines before the list is on screen, since each is placed by the height of the one before.
 class ScrollingTextList final : public FWidgetContainer {
 public:
-    /// The line takes the style's width, font, colour and alignment, and is centred in the list.
-    void addLine(const FLabel& style, FText text);
+    /// Where a line stands across the list.
+    enum class LineAlign { k_left, k_right, k_centre };
+
+    /// The line takes the style's width, font, colour and alignments, and stands where `align` puts it, moved
+    /// `dx` to the right.
+    void addLine(const FLabel& style, FText text, LineAlign align = LineAlign::k_centre, int dx = 0);
     void addGap(int height) { m_nextLineTop += height; }
     int columnHeight() const { return m_nextLineTop; }
 
@@ -17,9 +21,11 @@ public:
     void stop() { m_scroll->stop(); }
 
     void update(FRenderer& renderer, int elapsedMs) override;
+    /// Shows the lines that reach into the window and hides the others. A roll does it in every frame.
+    void updateShownLines();
 
 private:
-    void updateShownLines();
+    int lineLeft(LineAlign align, int lineWidth) const;
 
     FHandle<FScrollEffect> m_scroll = makeEffect<FScrollEffect>(*this);
     int m_nextLineTop = 0;

@@ -4,6 +4,7 @@
 #include "game/widgets/AutoFontLabel.h"
 #include "game/widgets/ImageButton.h"
 #include "game/widgets/NinePatchPanel.h"
+#include "game/widgets/ScrollingTextList.h"
 
 #include <gmock/gmock.h>
 
@@ -60,6 +61,96 @@ TEST(ImageButton, ShowsThePictureOfItsState)
     game.run([&] { button->setEnabled(false); });
     game.release({120, 120});
     EXPECT_EQ(image->getImage(), pictures[3]);
+}
+
+class ScrollingTextListTest : public testing::Test {
+protected:
+    ScrollingTextListTest() { style.setFont(game.screen.m_dialogueFont); }
+
+    FHandle<ScrollingTextList> makeList(FSize size, const std::function<void(ScrollingTextList&)>& fill)
+    {
+        FHandle<ScrollingTextList> list;
+        game.run([&] {
+            list = game.screen.makeChild<ScrollingTextList>();
+            list->setSize(size);
+            fill(*list);
+        });
+        return list;
+    }
+
+    /// One letter a line, 1 for shown.
+    static std::string shownLines(const ScrollingTextList& list)
+    {
+        std::string shown;
+        for (const auto& line : list.children())
+            shown += line->isVisible() ? '1' : '0';
+        return shown;
+    }
+
+    OverlayRun game;
+    FLabel style;
+};
+
+TEST_F(ScrollingTextListTest, PutsEachLineWhereItsAlignmentSaysBelowTheOneBefore)
+{
+    using Align = ScrollingTextList::LineAlign;
+    struct Case {
+        int listWidth;
+        int lineWidth;
+        Align align;
+        int left;
+    };
+    for (const auto& [listWidth, lineWidth, align, left] : {Case{500, 301, Align::k_centre, 99},
+                                                            {300, 401, Align::k_centre, -50},
+                                                            {500, 300, Align::k_right, 200},
+                                                            {500, 300, Align::k_left, 0},
+                                                            {500, 300, static_cast<Align>(7), 0}}) {
+        style.setWidth(lineWidth);
+        const auto list = makeList({listWidth, 100}, [&](ScrollingTextList& lines) {
+            lines.addLine(style, makeText(L"Bittern"), align, 7);
+            lines.addGap(20);
+            lines.addLine(style, makeText(L"Curlew"), align, 7);
+        });
+        const FWidget& first = *list->getChild(0);
+        EXPECT_EQ(first.getLeft(), left + 7) << listWidth << " " << lineWidth;
+        EXPECT_EQ(first.getWidth(), lineWidth);
+        EXPECT_GT(first.getHeight(), 0);
+        EXPECT_EQ(list->getChild(1)->getTop(), first.getBottom() + 20);
+    }
+}
+
+TEST_F(ScrollingTextListTest, ShowsTheLinesThatReachIntoItsWindow)
+{
+    style.setWidth(100);
+    const auto list = makeList({100, 100}, [&](ScrollingTextList& lines) {
+        for (int line = 0; line < 6; ++line) {
+            lines.addLine(style, makeText(L"Egret"));
+            auto& label = dynamic_cast<FLabel&>(*lines.getChild(line));
+            label.enableAutoHeight(false);
+            label.setRect(FRect::at({0, 30 * line}, {100, 30}));
+        }
+    });
+    for (const auto& [top, shown] : {std::pair{40, "011110"}, {30, "011110"}, {29, "111110"}, {-100, "100000"}}) {
+        game.run([&] { list->setContentOffset({0, top}); });
+        game.run([&] { list->updateShownLines(); });
+        EXPECT_EQ(shownLines(*list), shown) << top;
+    }
+}
+
+TEST_F(ScrollingTextListTest, ARollEndsWithEveryLineHidden)
+{
+    style.setWidth(100);
+    const auto list = makeList({100, 100}, [&](ScrollingTextList& lines) {
+        for (int line = 0; line < 6; ++line)
+            lines.addLine(style, makeText(L"Finch"));
+    });
+    game.run([&] { list->roll(1000); });
+    EXPECT_EQ(shownLines(*list).front(), '1');
+    // The next roll begins at once, but its first frame has not come yet.
+    int top = list->getContentOffset().y;
+    ASSERT_TRUE(
+        game.runUntil([&] { return list->getContentOffset().y < std::exchange(top, list->getContentOffset().y); }));
+    EXPECT_EQ(shownLines(*list), "000000");
 }
 
 TEST(AmountCounter, WritesTheSignWhereTheLanguageDoes)
