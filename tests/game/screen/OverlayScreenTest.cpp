@@ -128,6 +128,24 @@ TEST(OverlayScreen, PopupsAppearOneASecondInAPauseThatAnyPressEnds)
     }
 }
 
+TEST(OverlayScreen, APopupHiddenBeforeItsTimeNeitherShowsNorSounds)
+{
+    for (const bool hidden : {false, true}) {
+        OverlayRun game;
+        FHandle<MessagePopup> popup;
+        game.run([&] {
+            popup = game.screen.addPopup(makeText(L"Here"), PopupSide::k_rightRising, MessagePopup::Anchor({400, 300}));
+            popup->show(1000);
+        });
+        game.advance(500);
+        if (hidden)
+            game.run([&] { popup->hide(); });
+        game.advance(1000);
+        EXPECT_EQ(popup->isVisible(), !hidden);
+        EXPECT_EQ(game.application().sound().lastEffect() == game.screen.m_popupSound, !hidden);
+    }
+}
+
 TEST(OverlayScreen, OnlyWebAddressesOfAdvertisementsReachTheBrowser)
 {
     OverlayRun game;
