@@ -62,7 +62,8 @@ void ParticleShower::setMode(Mode mode, int rate)
 
 void ParticleShower::update(FRenderer& renderer, int elapsedMs)
 {
-    if (m_mode != Mode::k_off)
+    // A paused game passes no time, and then nothing comes, moves or goes.
+    if (m_mode != Mode::k_off && elapsedMs > 0)
         step(elapsedMs);
     FWidgetContainer::update(renderer, elapsedMs);
 }

@@ -37,6 +37,33 @@ TEST_F(CelebrationTest, FallenParticlesDoNotPileUp)
     EXPECT_TRUE(shower->children().empty());
 }
 
+TEST_F(CelebrationTest, ParticlesNeitherComeNorMoveWhileTheGameIsPausedOrSuspended)
+{
+    const auto shower = add<ParticleShower>(screen.m_confetti, screen.m_fountainStar);
+    const auto places = [&] {
+        std::vector<FRect> rects;
+        for (const auto& particle : shower->children())
+            rects.push_back(particle->getRect());
+        return rects;
+    };
+    const std::array<std::function<void(bool)>, 2> stops{[&](bool on) { game.application().setPaused(on); },
+                                                         [&](bool on) { game.application().setSuspended(on); }};
+    for (const auto mode : {ParticleShower::Mode::k_rain, ParticleShower::Mode::k_fountain}) {
+        game.run([&] { shower->setMode(mode, 100); });
+        for (const auto& stop : stops) {
+            game.advance(500);
+            game.run([&] { stop(true); });
+            const auto before = places();
+            ASSERT_FALSE(before.empty());
+            game.advance(1000);
+            EXPECT_EQ(places(), before);
+            game.run([&] { stop(false); });
+            game.advance(100);
+            EXPECT_NE(places(), before);
+        }
+    }
+}
+
 TEST_F(CelebrationTest, SpritesWithoutASpreadFlyAtOnceAndHide)
 {
     const auto layer = add<FloatingTextLayer>(screen.m_fountainStar, 5, 0);
