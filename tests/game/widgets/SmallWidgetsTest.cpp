@@ -63,6 +63,38 @@ TEST(ImageButton, ShowsThePictureOfItsState)
     EXPECT_EQ(image->getImage(), pictures[3]);
 }
 
+TEST(ImageButton, KeepsTheDisabledPictureWhateverThePointerDoesAndTheNormalOneOnceEnabled)
+{
+    OverlayRun game;
+    const auto& pictures = game.screen.m_popupSkin;
+    const auto button = makeHandle<FButton>();
+    const auto image = makeHandle<FImage>();
+    button->setRect({100, 100, 150, 150});
+    game.run([&] {
+        game.screen.makeChild<ImageButton>(button, image,
+                                           ImageButton::Pictures{pictures[0], pictures[1], pictures[2], pictures[3]});
+    });
+    const auto disabledThrough = [&](std::initializer_list<std::function<void()>> acts) {
+        game.run([&] { button->setEnabled(false); });
+        for (const auto& act : acts) {
+            act();
+            EXPECT_EQ(image->getImage(), pictures[3]);
+        }
+        game.run([&] { button->setEnabled(true); });
+        game.frame();
+        EXPECT_EQ(image->getImage(), pictures[0]);
+    };
+    game.movePointer({120, 120});
+    disabledThrough({[&] { game.press({120, 120}); }, [&] { game.release({120, 120}); }});
+    disabledThrough({[&] { game.movePointer({300, 300}); }, [&] { game.movePointer({120, 120}); }});
+
+    // Pressed, and dragged off.
+    game.press({120, 120});
+    EXPECT_EQ(image->getImage(), pictures[2]);
+    game.movePointer({300, 300});
+    EXPECT_EQ(image->getImage(), pictures[0]);
+}
+
 class ScrollingTextListTest : public testing::Test {
 protected:
     ScrollingTextListTest() { style.setFont(game.screen.m_dialogueFont); }
