@@ -148,6 +148,43 @@ TEST_F(ContestantTest, WhatThePlateHasNoLookForLeavesItAsItIs)
     EXPECT_EQ(plate.tagColor(), Profile::k_plainTagColor);
 }
 
+TEST_F(ContestantTest, MarksThatDoNotCountGiveWayToTheOrnamentAndComeBackAsTheyWere)
+{
+    // Each part of the plate is known by its picture.
+    const auto shown = [&](const FHandle<FImage>& model) {
+        const auto part = std::ranges::find(plate.children(), model->getImage(), [](const FHandle<FWidget>& child) {
+            const auto* image = dynamic_cast<const FImage*>(child.get());
+            return image ? image->getImage() : FHandle<FPixmap>();
+        });
+        return part != plate.children().end() && (*part)->isVisible() ? '1' : '0';
+    };
+    const auto parts = [&] {
+        return std::string{shown(screen.m_plateMarks[0]), shown(screen.m_plateMarks[1]), shown(screen.m_plateMarks[2]),
+                           shown(screen.m_plateOrnament)};
+    };
+    game.run([&] { plate.showMarks(2); });
+    EXPECT_EQ(parts(), "1100");
+    game.run([&] { plate.setMarksVisible(false); });
+    EXPECT_EQ(parts(), "0001");
+    game.run([&] { plate.setMarksVisible(true); });
+    EXPECT_EQ(parts(), "1100");
+}
+
+TEST_F(ContestantTest, TheGlowSwellsAndDiesEvery1600Milliseconds)
+{
+    const FWidget& glow = *plate.getChild(1);
+    ASSERT_TRUE(game.runUntil([&] { return glow.getAlpha() == 0; }));
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        for (const int alpha : {255, 0}) {
+            game.advance(800);
+            EXPECT_GT(glow.getAlpha(), 0);
+            EXPECT_LT(glow.getAlpha(), 255);
+            game.advance(800);
+            EXPECT_EQ(glow.getAlpha(), alpha) << cycle;
+        }
+    }
+}
+
 TEST_F(ContestantTest, ANameTagPopsUpAndAway)
 {
     game.run([&] { contestant.popNameTag(2, false); });
