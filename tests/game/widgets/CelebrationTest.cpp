@@ -75,6 +75,44 @@ TEST_F(CelebrationTest, SpritesWithoutASpreadFlyAtOnceAndHide)
     EXPECT_EQ(flying(), 0);
 }
 
+TEST_F(CelebrationTest, SpritesAlongTheTopLeaveFromLeftToRightWithinHalfASecondAndDriftDownToTheRight)
+{
+    constexpr int k_spread = 400;
+    const auto layer = add<FloatingTextLayer>(screen.m_fountainStar, 5, k_spread);
+    struct Flight {
+        std::int64_t launchedAtMs = -1;
+        FPoint start;
+        FPoint last;
+    };
+    std::vector<Flight> flights(layer->children().size());
+    game.run([&] { layer->start(); });
+    const std::int64_t startMs = game.now();
+    for (int frame = 0; frame < 200; ++frame) {
+        for (std::size_t i = 0; i < flights.size(); ++i) {
+            const FWidget& sprite = *layer->getChild(i);
+            if (!sprite.isVisible())
+                continue;
+            if (flights[i].launchedAtMs < 0)
+                flights[i] = {game.now() - startMs, sprite.getPosition(), {}};
+            flights[i].last = sprite.getPosition();
+        }
+        game.frame();
+    }
+
+    EXPECT_EQ(flights.front().start, FPoint(0, 0));
+    EXPECT_LE(flights.front().launchedAtMs, ApplicationDriver::k_frameMs);
+    for (std::size_t i = 0; i < flights.size(); ++i) {
+        const auto& [launchedAtMs, start, last] = flights[i];
+        EXPECT_GE(launchedAtMs, 0) << i;
+        EXPECT_EQ(start.y, 0);
+        EXPECT_NEAR(launchedAtMs, start.x * 500 / k_spread, ApplicationDriver::k_frameMs) << i;
+        EXPECT_GE(start.x, i > 0 ? flights[i - 1].start.x : 0);
+        EXPECT_THAT(last.x - start.x, testing::AllOf(testing::Ge(0), testing::Le(250)));
+        EXPECT_THAT(last.y - start.y, testing::AllOf(testing::Ge(0), testing::Le(100)));
+        EXPECT_EQ(layer->getChild(i)->getSize(), FSize(64, 64));
+    }
+}
+
 TEST_F(CelebrationTest, ATimelineKeepsTimeAcrossItsStepsAndDropsThemOnRequest)
 {
     int ticks = 0;
