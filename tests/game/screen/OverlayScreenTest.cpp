@@ -128,6 +128,31 @@ TEST(OverlayScreen, PopupsAppearOneASecondInAPauseThatAnyPressEnds)
     }
 }
 
+TEST(OverlayScreen, APopupStandsBesideWhatItPointsAtAndHangsFromItOrRisesToIt)
+{
+    constexpr FPoint k_anchor{400, 300};
+    OverlayRun game;
+    FHandle<MessagePopup> oneLine;
+    game.run([&] {
+        oneLine = game.screen.addPopup(makeText(L"Here"), PopupSide::k_rightHanging, MessagePopup::Anchor(k_anchor));
+    });
+    for (const PopupSide side :
+         {PopupSide::k_rightHanging, PopupSide::k_leftHanging, PopupSide::k_rightRising, PopupSide::k_leftRising}) {
+        FHandle<MessagePopup> popup;
+        game.run([&] {
+            popup = game.screen.addPopup(makeText(L"Over here, and over two lines of text at the very least"), side,
+                                         MessagePopup::Anchor(k_anchor, 100));
+        });
+        const FRect rect = popup->getRect();
+        const bool right = side == PopupSide::k_rightHanging || side == PopupSide::k_rightRising;
+        const bool hangs = side == PopupSide::k_rightHanging || side == PopupSide::k_leftHanging;
+        EXPECT_EQ(right ? rect.left : rect.right, right ? k_anchor.x + 50 : k_anchor.x - 50);
+        EXPECT_TRUE(rect.top < k_anchor.y && k_anchor.y < rect.bottom);
+        EXPECT_EQ(k_anchor.y < rect.center().y, hangs);
+        EXPECT_GT(rect.height(), oneLine->getHeight());
+    }
+}
+
 TEST(OverlayScreen, APopupHiddenBeforeItsTimeNeitherShowsNorSounds)
 {
     for (const bool hidden : {false, true}) {
