@@ -153,6 +153,32 @@ TEST(OverlayScreen, APopupStandsBesideWhatItPointsAtAndHangsFromItOrRisesToIt)
     }
 }
 
+TEST(OverlayScreen, APopupWritesInTheInkItIsGiven)
+{
+    /// The pixels of the bubble that are near black, and those that are near orange.
+    std::map<PopupInk, std::pair<std::ptrdiff_t, std::ptrdiff_t>> inks;
+    for (const PopupInk ink : {PopupInk::k_black, PopupInk::k_orange}) {
+        OverlayRun game({.pictures = true});
+        FHandle<MessagePopup> popup;
+        game.run([&] {
+            popup = game.screen.makeChild<MessagePopup>(game.screen, makeText(L"Click the picture to see more"),
+                                                        PopupSide::k_rightHanging,
+                                                        MessagePopup::Anchor(FPoint{200, 300}), ink);
+            popup->show();
+        });
+        game.advance(600);
+        const Bitmap bubble = game.takePicture().cropped(popup->getRect());
+        inks[ink] = {std::ranges::count_if(bubble.pixels, [](FColor c) { return c.r < 40 && c.g < 40 && c.b < 40; }),
+                     std::ranges::count_if(bubble.pixels,
+                                           [](FColor c) { return c.r > 200 && c.g > 70 && c.g < 140 && c.b < 50; })};
+    }
+    const auto [blackInBlack, orangeInBlack] = inks[PopupInk::k_black];
+    const auto [blackInOrange, orangeInOrange] = inks[PopupInk::k_orange];
+    EXPECT_EQ(orangeInBlack, 0);
+    EXPECT_GT(orangeInOrange, 200);
+    EXPECT_GT(blackInBlack - blackInOrange, 200);
+}
+
 TEST(OverlayScreen, APopupHiddenBeforeItsTimeNeitherShowsNorSounds)
 {
     for (const bool hidden : {false, true}) {
