@@ -1,6 +1,7 @@
 #include "game/app/Bank076HiddenLayer.h"
 #include "game/avatar/Avatar.h"
 #include "game/widgets/ContestantPanel.h"
+#include "game/widgets/NinePatchPanel.h"
 #include "game_harness/GameRun.h"
 
 #include <gmock/gmock.h>
@@ -214,6 +215,40 @@ TEST_F(ContestantTest, AStackedWidgetShowsOnceTheFrameHasGrown)
     game.advance(200);
     EXPECT_FALSE(panel.containsWidget(*screen.chip));
     EXPECT_FALSE(screen.chip->isVisible());
+}
+
+TEST_F(ContestantTest, TheFrameGrowsInto150MillisecondsFromWhereverItIsToTheLowestStackedWidget)
+{
+    const NinePatchPanel& frame = childOf<NinePatchPanel>(panel);
+    const FRect empty = frame.getRect();
+    const auto second = screen.makeChild<FWidgetContainer>();
+    game.run([&] {
+        screen.chip->setRect({30, 30, 80, 300});
+        second->setRect({30, 30, 80, 340});
+        panel.addWidget(screen.chip);
+    });
+    game.advance(80);
+    const int halfway = frame.getBottom();
+    EXPECT_THAT(halfway, testing::AllOf(testing::Gt(empty.bottom), testing::Lt(300)));
+
+    game.run([&] { panel.addWidget(second); });
+    game.frame();
+    EXPECT_GE(frame.getBottom(), halfway);
+    game.advance(96);
+    EXPECT_THAT(frame.getBottom(), testing::AllOf(testing::Gt(halfway), testing::Lt(340)));
+    game.advance(48);
+    const int bottom = frame.getBottom();
+    EXPECT_GE(bottom, 340);
+    EXPECT_EQ(frame.getRect(), FRect(empty.left, empty.top, empty.right, bottom));
+    EXPECT_TRUE(frame.isVisible());
+
+    game.run([&] {
+        panel.removeWidget(screen.chip);
+        panel.removeWidget(second);
+    });
+    game.advance(160);
+    EXPECT_EQ(frame.getRect(), empty);
+    EXPECT_FALSE(frame.isVisible());
 }
 
 TEST_F(ContestantTest, ThePanelSlidesHomeAndOneSlideCanStartTheNext)
