@@ -37,6 +37,30 @@ TEST_F(CelebrationTest, FallenParticlesDoNotPileUp)
     EXPECT_TRUE(shower->children().empty());
 }
 
+TEST_F(CelebrationTest, PiecesComeByTheTimeGoneByAndWhatIsLeftOverFromABatchIsDropped)
+{
+    using Mode = ParticleShower::Mode;
+    struct Case {
+        Mode mode;
+        int rate;
+        int frames;
+        std::size_t pieces;
+    };
+    // Frames of 16 ms: the rain at 10 makes one a 400 ms, at 100 one every third frame; the fountain at 10 one every
+    // seventh frame.
+    for (const auto& [mode, rate, frames, pieces] : {Case{Mode::k_rain, 10, 24, 0},
+                                                     {Mode::k_rain, 10, 25, 1},
+                                                     {Mode::k_rain, 10, 50, 2},
+                                                     {Mode::k_rain, 100, 30, 10},
+                                                     {Mode::k_fountain, 10, 28, 4}}) {
+        const auto shower = add<ParticleShower>(screen.m_confetti, screen.m_fountainStar);
+        game.run([&] { shower->setMode(mode, rate); });
+        game.frame(frames);
+        EXPECT_EQ(shower->children().size(), pieces) << rate << " " << frames;
+        game.run([&] { screen.removeChild(shower); });
+    }
+}
+
 TEST_F(CelebrationTest, ParticlesNeitherComeNorMoveWhileTheGameIsPausedOrSuspended)
 {
     const auto shower = add<ParticleShower>(screen.m_confetti, screen.m_fountainStar);
