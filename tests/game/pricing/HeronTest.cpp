@@ -1,5 +1,7 @@
 #include "game/pricing/heron/AmountInWords.h"
+#include "game/pricing/heron/Game_HeronScreen.h"
 #include "game/pricing/heron/HeronRules.h"
+#include "game_harness/GameRun.h"
 
 #include <gtest/gtest.h>
 
@@ -17,23 +19,96 @@ TEST(HeronTest, WritesAmountsOutInBothLanguages)
     const std::tuple<int, const wchar_t*, const wchar_t*> cases[] = {
         {0, L"", L""},
         {7, L"seven ", L"sept "},
+        {10, L"ten", L"dix "},
         {21, L"twenty-one ", L"vingt et un"},
         {60, L"sixty", L"soixante"},
         {70, L"seventy", L"soixante-dix "},
         {71, L"seventy-one ", L"soixante et onze"},
+        {75, L"seventy-five ", L"soixante-quinze "},
         {80, L"eighty", L"quatre-vingts"},
         {81, L"eighty-one ", L"quatre-vingt-un"},
         {85, L"eighty-five ", L"quatre-vingt-cinq "},
+        {90, L"ninety", L"quatre-vingt-dix "},
         {91, L"ninety-one ", L"quatre-vingt-onze "},
+        {97, L"ninety-seven ", L"quatre-vingt-dix-sept "},
+        {100, L"one hundred ", L"cent "},
         {110, L"one hundred and ten", L"cent dix "},
         {201, L"two hundred and one ", L"deux cent un "},
+        {280, L"two hundred and eighty", L"deux cent quatre-vingts"},
+        {300, L"three hundred ", L"trois cents "},
+        {310, L"three hundred and ten", L"trois cent dix "},
+        {1000, L"one thousand ", L"mille "},
+        {1010, L"one thousand and ten", L"mille dix "},
         {1011, L"one thousand and eleven ", L"mille onze "},
+        {1999, L"one thousand, nine hundred and ninety-nine ", L"mille neuf cent quatre-vingt-dix-neuf "},
         {2200, L"two thousand, two hundred ", L"deux mille deux cents "},
         {7000, L"seven thousand ", L"sept mille "},
+        {7005, L"seven thousand and five ", L"sept mille cinq "},
+        {7010, L"seven thousand and ten", L"sept mille dix "},
+        {7100, L"seven thousand, one hundred ", L"sept mille cent "},
         {7250, L"seven thousand, two hundred and fifty", L"sept mille deux cent cinquante"},
     };
     for (const auto& [amount, english, french] : cases) {
-        EXPECT_EQ(amountInWords(Language::k_english, amount), english);
-        EXPECT_EQ(amountInWords(Language::k_french, amount), french);
+        EXPECT_EQ(amountInWords(Language::k_english, amount), english) << amount;
+        EXPECT_EQ(amountInWords(Language::k_french, amount), french) << amount;
     }
 }
+
+namespace {
+
+/// Plays the real screen with the cheque that a test writes.
+class HeronPlayTest : public testing::TestWithParam<Language> {
+protected:
+    /// Signs once the dial stands at the amount, and plays on to the end.
+    void sign(int cheque)
+    {
+        game.run([&] { dial().setValue(cheque); });
+        game.click(*screen.m_sign);
+        ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 90'000));
+    }
+
+    DigitDisplay& dial() const { return childOf<DigitDisplay>(*screen.m_entryPanel); }
+    const Product& prize() const { return *childOf<ProductWidget>(*screen.m_set).product(); }
+
+    GameRun game{{.language = GetParam()}};
+    Game_HeronScreen& screen = game.show<Game_HeronScreen>(game.model().startMiniGame(k_screenHeron));
+};
+
+} // namespace
+
+TEST_P(HeronPlayTest, ANoughtIsNotSignedAndTheTopOfTheRangeWinsTheChequeAlone)
+{
+    ASSERT_TRUE(game.runUntil([&] { return screen.m_sign->isVisible(); }, 90'000));
+    game.click(*screen.m_sign);
+    game.advance(1000);
+    EXPECT_TRUE(screen.m_entryPanel->isVisible());
+    EXPECT_TRUE(dial().isEnabled());
+
+    const int cheque = 8000 - static_cast<int>(prize().price);
+    sign(cheque);
+    EXPECT_EQ(*screen.m_words->getText(), amountInWords(GetParam(), cheque));
+    EXPECT_EQ(*screen.m_priceEntry->getText(), formatAmount(prize().roundedPrice()));
+    EXPECT_EQ(*screen.m_totalEntry->getText(), formatAmount(8000));
+    EXPECT_NE(screen.m_totalEntry->getFont(), screen.m_longTotalFont);
+    EXPECT_FALSE(screen.m_lossStamp->isVisible());
+    EXPECT_TRUE(screen.result()->won);
+    EXPECT_EQ(screen.result()->grade, Grade::k_neutral);
+    EXPECT_EQ(screen.result()->cash, std::vector{cheque});
+    EXPECT_EQ(screen.result()->prizes.size(), 1u);
+}
+
+TEST_P(HeronPlayTest, ATotalPastFourFiguresLosesInTheLongerFont)
+{
+    ASSERT_TRUE(game.runUntil([&] { return screen.m_sign->isVisible(); }, 90'000));
+    sign(9999);
+    EXPECT_EQ(*screen.m_words->getText(), amountInWords(GetParam(), 9999));
+    EXPECT_EQ(*screen.m_totalEntry->getText(), formatAmount(9999 + static_cast<int>(prize().price)));
+    EXPECT_EQ(screen.m_totalEntry->getFont(), screen.m_longTotalFont);
+    EXPECT_TRUE(screen.m_lossStamp->isVisible());
+    EXPECT_FALSE(screen.result()->won);
+    EXPECT_EQ(screen.result()->grade, Grade::k_loss);
+    EXPECT_TRUE(screen.result()->cash.empty());
+    EXPECT_TRUE(screen.result()->prizes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, HeronPlayTest, testing::Values(Language::k_english, Language::k_french));
