@@ -1,4 +1,6 @@
+#include "game/pricing/magpie/Game_MagpieScreen.h"
 #include "game/pricing/magpie/MagpieRules.h"
+#include "game_harness/GameRun.h"
 
 #include <gtest/gtest.h>
 
@@ -13,4 +15,57 @@ TEST(MagpieTest, TwoDollarsOffStillWinsEitherWay)
             EXPECT_EQ(verdict.differenceInCents, off);
         }
     }
+}
+
+/// Plays the real screen, each guess off by what a test says. A friend of the screen.
+class MagpiePlayTest : public testing::Test {
+protected:
+    /// The four guesses, then the bill to the end.
+    void guess(const std::array<int, k_magpieItems>& centsOff)
+    {
+        for (std::size_t item = 0; item < k_magpieItems; ++item) {
+            ASSERT_TRUE(game.runUntil([&] { return screen.m_current == item && dial().isEnabled(); }, 90'000));
+            game.run([&] { dial().setValue(price(item) + centsOff[item]); });
+            game.click(*screen.m_confirm);
+        }
+        ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 90'000));
+    }
+
+    DigitDisplay& dial() const { return *screen.item().dial; }
+    int price(std::size_t item) const { return screen.m_items.at(item).product->priceInCents(); }
+    int winnings() const { return screen.activePlayer()->lifetimeWinnings(); }
+    int prize() const { return k_magpiePrizes[screen.m_prizeIndex]; }
+    static std::wstring shownCents(int cents) { return Game_MagpieScreen::formatShownCents(cents); }
+
+    GameRun game;
+    Game_MagpieScreen& screen = game.show<Game_MagpieScreen>(game.model().startMiniGame(k_screenMagpie));
+    const int winningsBefore = winnings();
+};
+
+TEST_F(MagpiePlayTest, TwoDollarsOverWinsTheCashAndTheWholeDollarsOfTheGroceries)
+{
+    guess({0, 120, 0, 80});
+    const GameResult& result = *screen.result();
+    EXPECT_TRUE(result.won);
+    EXPECT_EQ(result.grade, Grade::k_neutral);
+    EXPECT_EQ(result.cash, std::vector{prize()});
+    EXPECT_TRUE(result.prizes.empty());
+    EXPECT_EQ(result.figures, std::vector{200});
+    EXPECT_EQ(*screen.m_priceTotal->getText(), shownCents(200));
+    int groceries = 0;
+    for (std::size_t item = 0; item < k_magpieItems; ++item)
+        groceries += price(item) / 100;
+    EXPECT_EQ(winnings() - winningsBefore, groceries);
+    EXPECT_EQ(screen.paidAtOnce(), groceries);
+}
+
+TEST_F(MagpiePlayTest, ACentMoreLosesAndPaysNothing)
+{
+    guess({1, 100, 0, 100});
+    const GameResult& result = *screen.result();
+    EXPECT_FALSE(result.won);
+    EXPECT_EQ(result.grade, Grade::k_loss);
+    EXPECT_TRUE(result.cash.empty());
+    EXPECT_EQ(result.figures, std::vector{201});
+    EXPECT_EQ(winnings(), winningsBefore);
 }

@@ -33,6 +33,7 @@ public:
 
 private:
     friend class MagpiePlayer;
+    friend class MagpiePlayTest;
     using enum MagpiePhase;
 
     enum class Cover { k_closed, k_open };
