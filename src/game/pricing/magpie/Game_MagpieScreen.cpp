@@ -10,7 +10,6 @@ constexpr int k_firstItemView = 1;
 constexpr FTiming k_shutterTiming{1000};
 constexpr FTiming k_tagTiming{500};
 constexpr int k_prizeDelayMs = 2000;
-constexpr int k_prizeCheerMs = 4000;
 constexpr int k_musicFadeMs = 4000;
 constexpr int k_anticipationMs = 2000;
 constexpr int k_priceShownMs = 1000;
@@ -40,9 +39,9 @@ Game_MagpieScreen::Game_MagpieScreen() : m_prizeIndex(service<FRandom>().index(k
 void Game_MagpieScreen::startGame()
 {
     setMood(k_moodIdle);
-    setAmount(L"{bigPrize}", k_magpiePrizes[m_prizeIndex]);
-    say(m_prizeLines[m_prizeIndex], k_rules);
-    wait(k_prizeDelayMs, &Game_MagpieScreen::showPrize);
+    const int prize = k_magpiePrizes[m_prizeIndex];
+    setAmount(L"{bigPrize}", prize);
+    sayOpening(m_prizeLines[m_prizeIndex], {prize, k_prizeDelayMs, m_prizeAmount->getCenter()}, k_rules);
 }
 
 void Game_MagpieScreen::runPhase(MagpiePhase phase)
@@ -86,17 +85,8 @@ void Game_MagpieScreen::moveTag(Cover cover, Step next)
     slide(tag, {0, cover == Cover::k_open ? tag->getHeight() : 0}, k_tagTiming, std::move(next));
 }
 
-void Game_MagpieScreen::showPrize()
-{
-    setMood(k_moodClap);
-    getApplication().crowd().raiseCrowdForDuration(k_prizeCheerMs);
-    showAmountCounter(k_magpiePrizes[m_prizeIndex], m_prizeAmount->getCenter());
-}
-
 void Game_MagpieScreen::explainRules()
 {
-    cancelWait();
-    hideAmountCounter();
     setMood(k_moodIdle);
     say(m_rulesLine, k_start);
 }

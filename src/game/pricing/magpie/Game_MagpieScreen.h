@@ -52,7 +52,6 @@ private:
     void moveShutter(Cover cover, const FHandle<FSample>& sound, Step next);
     void moveTag(Cover cover, Step next);
 
-    void showPrize();
     void explainRules();
     void askForPrice();
     void awaitGuess();

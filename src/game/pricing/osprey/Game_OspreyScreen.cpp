@@ -75,22 +75,12 @@ void Game_OspreyScreen::startGame()
 {
     getApplication().setPlaceholder(L"{player}", nameInSentence(activePlayer()->getName()));
     setAmount(L"{grandPrize}", grandPrize());
-    say(m_grandPrizeLines[m_prizeIndex], &Game_OspreyScreen::onGrandPrizeSaid);
-    // Only a line that lasts that long shows the sum as well.
-    wait(k_prizeDelayMs, &Game_OspreyScreen::showGrandPrize);
-}
-
-void Game_OspreyScreen::showGrandPrize()
-{
-    setMood(k_moodClap);
-    getApplication().crowd().raiseCrowd(k_cheer);
-    showAmountCounter(grandPrize(), m_prizeAmount->getCenter());
+    sayOpening(m_grandPrizeLines[m_prizeIndex], {grandPrize(), k_prizeDelayMs, m_prizeAmount->getCenter()},
+               &Game_OspreyScreen::onGrandPrizeSaid);
 }
 
 void Game_OspreyScreen::onGrandPrizeSaid()
 {
-    cancelWait();
-    hideAmountCounter();
     setMood(k_moodIdle);
     moveToView(k_overview, &Game_OspreyScreen::explainRules);
 }

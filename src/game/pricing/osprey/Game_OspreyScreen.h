@@ -22,7 +22,6 @@ private:
     void onPointerMove(const FPointerEvent& event) override;
 
     // The opening
-    void showGrandPrize();
     void onGrandPrizeSaid();
     void explainRules();
     void explainTheTop();
