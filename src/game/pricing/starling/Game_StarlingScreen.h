@@ -13,6 +13,7 @@ public:
 
 private:
     friend class StarlingPlayer;
+    friend class StarlingPlayTest;
     using enum StarlingPhase;
 
     void startGame() override;

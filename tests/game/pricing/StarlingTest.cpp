@@ -1,0 +1,49 @@
+#include "game/pricing/starling/Game_StarlingScreen.h"
+#include "game_harness/GameRun.h"
+
+#include <gtest/gtest.h>
+
+/// Plays the real screen, picking a card by a click on it. A friend of the screen.
+class StarlingPlayTest : public testing::TestWithParam<std::tuple<bool, std::uint32_t>> {
+protected:
+    StarlingPlayTest()
+    {
+        EXPECT_TRUE(game.runUntil([&] { return isChoosing(); }, 90'000));
+    }
+
+    FPoint middleOf(std::size_t side) const
+    {
+        const FWidget& card = *screen.m_cardSpots[side];
+        return card.mapToScreen(card.getCenter());
+    }
+
+    std::size_t realSide() const { return screen.m_deal.realSide; }
+    bool isChoosing() const { return screen.m_choosing; }
+
+    GameRun game{{.seed = std::get<1>(GetParam())}};
+    Game_StarlingScreen& screen = game.show<Game_StarlingScreen>(game.model().startMiniGame(k_screenStarling));
+};
+
+TEST_P(StarlingPlayTest, OnlyTheCardPickedDecidesAndItIsPickedOnce)
+{
+    const bool pickReal = std::get<0>(GetParam());
+    const std::size_t side = pickReal ? realSide() : 1 - realSide();
+    // Another button than the one that selects leaves both cards in play.
+    game.click(middleOf(side), PointerButton::k_right);
+    game.advance(500);
+    ASSERT_TRUE(isChoosing());
+
+    game.click(middleOf(side));
+    game.advance(100);
+    game.click(middleOf(1 - side));
+    ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 90'000));
+    EXPECT_EQ(screen.m_cards[side]->getAlpha(), 255);
+    EXPECT_EQ(screen.m_cards[1 - side]->getAlpha(), 0);
+    const GameResult& result = *screen.result();
+    EXPECT_EQ(result.won, pickReal);
+    EXPECT_EQ(result.grade, pickReal ? Grade::k_neutral : Grade::k_loss);
+    EXPECT_EQ(result.prizes.size(), pickReal ? 1u : 0u);
+}
+
+// The first seed puts the real price on the left card, the second on the right.
+INSTANTIATE_TEST_SUITE_P(BothCards, StarlingPlayTest, testing::Combine(testing::Bool(), testing::Values(1u, 2u)));
