@@ -1,4 +1,6 @@
+#include "game/pricing/puffin/Game_PuffinScreen.h"
 #include "game/pricing/puffin/PuffinBoard.h"
+#include "game_harness/GameRun.h"
 
 #include <gtest/gtest.h>
 
@@ -20,3 +22,58 @@ TEST(Puffin, OnlyTheFlipsThatShowTheTruePriceWin)
         EXPECT_EQ(wins, 1);
     }
 }
+
+/// Plays the real screen, flipping a pair by a click on it. A friend of the screen.
+class PuffinPlayTest : public testing::TestWithParam<bool> {
+protected:
+    PuffinPlayTest() { EXPECT_TRUE(awaitFlips()); }
+
+    bool awaitFlips()
+    {
+        return game.runUntil([&] { return screen.m_flipsOffered && screen.m_confirm->isVisible(); }, 90'000);
+    }
+
+    void flip(std::size_t pair)
+    {
+        const FWidget& spot = *screen.m_pairSpots[pair];
+        game.click(spot.mapToScreen(spot.getCenter()));
+        // A click while the pair turns over does nothing.
+        game.advance(100);
+        game.click(spot.mapToScreen(spot.getCenter()));
+        ASSERT_TRUE(awaitFlips());
+    }
+
+    const PuffinBoard& board() const { return screen.m_board; }
+
+    GameRun game;
+    Game_PuffinScreen& screen = game.show<Game_PuffinScreen>(game.model().startMiniGame(k_screenPuffin));
+};
+
+TEST_P(PuffinPlayTest, ThePriceMayOnlyBeGivenOnceItDiffersFromTheStart)
+{
+    EXPECT_FALSE(screen.m_confirm->isEnabled());
+    flip(0);
+    EXPECT_TRUE(board().isFlipped(0));
+    EXPECT_TRUE(screen.m_confirm->isEnabled());
+    flip(0);
+    EXPECT_FALSE(board().isFlipped(0));
+    EXPECT_FALSE(screen.m_confirm->isEnabled());
+
+    const bool right = GetParam();
+    for (std::size_t pair = 0; pair < PuffinBoard::k_pairs; ++pair) {
+        // Both pairs start swapped, or one does: the other pair, or the first alone, is the wrong answer.
+        const bool bothSwapped = board().startedSwapped(0) && board().startedSwapped(1);
+        const bool wrongFlip = bothSwapped ? pair == 0 : !board().startedSwapped(pair);
+        if (right ? board().startedSwapped(pair) : wrongFlip)
+            flip(pair);
+    }
+    EXPECT_EQ(board().isRight(), right);
+    game.click(*screen.m_confirm);
+    ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 90'000));
+    const GameResult& result = *screen.result();
+    EXPECT_EQ(result.won, right);
+    EXPECT_EQ(result.grade, right ? Grade::k_neutral : Grade::k_loss);
+    EXPECT_EQ(result.prizes.size(), right ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(RightAndWrong, PuffinPlayTest, testing::Bool());

@@ -13,6 +13,7 @@ public:
 
 private:
     friend class PuffinPlayer;
+    friend class PuffinPlayTest;
     using enum PuffinPhase;
 
     void startGame() override;
