@@ -1,5 +1,7 @@
 #include "framework/core/FRandom.h"
 #include "game/pricing/avocet/AvocetRules.h"
+#include "game/pricing/avocet/Game_AvocetScreen.h"
+#include "game_harness/GameRun.h"
 
 #include <gtest/gtest.h>
 
@@ -20,3 +22,47 @@ TEST(AvocetTest, ThePriceComesRoundWhereverItLies)
     }
     EXPECT_EQ(places.size(), 8u);
 }
+
+/// Plays the real screen. A friend of the screen.
+class AvocetPlayTest : public testing::TestWithParam<bool> {
+protected:
+    bool isTurning() const { return screen.m_turnElapsedMs.has_value(); }
+    int turnedMs() const { return screen.m_turnElapsedMs.value_or(0); }
+    bool isResting() const { return screen.m_stop->isVisible() && !isTurning(); }
+    const AvocetWheel& wheel() const { return screen.m_wheel; }
+    int price() const { return screen.m_prizeProduct->roundedPrice(); }
+
+    // A record with numbers below ten on it.
+    GameRun game{{.seed = 6}};
+    Game_AvocetScreen& screen = game.show<Game_AvocetScreen>(game.model().startMiniGame(k_screenAvocet));
+};
+
+TEST_P(AvocetPlayTest, StopCountsOnlyBetweenTurnsWhichAPauseHolds)
+{
+    for (std::size_t index = 0; index < AvocetWheel::k_numbers; ++index) {
+        const int number = wheel().number(index);
+        EXPECT_EQ(*screen.m_numbers[index]->getText(), (number < 10 ? L"0" : L"") + std::to_wstring(number));
+    }
+
+    ASSERT_TRUE(game.runUntil([&] { return turnedMs() > 300; }, 90'000));
+    game.click(*screen.m_stop);
+    game.run([&] { screen.pauseGame(); });
+    const float held = screen.m_record->getRotation();
+    game.advance(3000);
+    EXPECT_EQ(screen.m_record->getRotation(), held);
+    EXPECT_TRUE(isTurning());
+    game.run([&] { screen.resumeGame(); });
+    ASSERT_TRUE(game.runUntil([&] { return isResting(); }));
+    EXPECT_EQ(screen.m_record->getRotation(), AvocetWheel::k_turnAngle);
+    EXPECT_TRUE(screen.m_stop->isVisible());
+
+    const bool onThePrice = GetParam();
+    ASSERT_TRUE(game.runUntil([&] { return isResting() && (wheel().reading() == price()) == onThePrice; }, 60'000));
+    game.click(*screen.m_stop);
+    ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 90'000));
+    const GameResult& result = *screen.result();
+    EXPECT_EQ(result.won, onThePrice);
+    EXPECT_EQ(result.grade, onThePrice ? Grade::k_neutral : Grade::k_loss);
+}
+
+INSTANTIATE_TEST_SUITE_P(OnAndOffThePrice, AvocetPlayTest, testing::Bool());

@@ -10,6 +10,7 @@ public:
 
 private:
     friend class AvocetPlayer;
+    friend class AvocetPlayTest;
 
     void startGame() override;
     void onUpdate(int elapsedMs) override;
