@@ -45,3 +45,27 @@ TEST(PloverTest, OneClockServesBothProductsAndRunsOnlyWhileBidding)
     EXPECT_FALSE(screen.result()->won);
     EXPECT_EQ(screen.result()->prizes, ProductList{first});
 }
+
+TEST(PloverTest, BothProductsInTimeWinThemAndTheBonus)
+{
+    GameRun game;
+    auto& screen = game.show<Game_PloverScreen>(game.model().startMiniGame(k_screenPlover));
+    ProductList found;
+    for (int product = 0; product < 2; ++product) {
+        ASSERT_TRUE(game.runUntil([&] { return screen.m_bid->isEnabled(); }, 60'000));
+        game.click(*screen.m_bid);
+        found.push_back(childOf<ProductWidget>(*screen.m_set).product());
+        // A bid a dollar above the cents is answered lower, and a bid of the whole dollars wins.
+        const int target = static_cast<int>(found.back()->price);
+        game.run([&] { childOf<DigitDisplay>(*screen.m_bidPanel).setValue(target + 1); });
+        game.click(*screen.m_bid);
+        EXPECT_TRUE(screen.m_lowerLamp->isVisible());
+        game.run([&] { childOf<DigitDisplay>(*screen.m_bidPanel).setValue(target); });
+        game.click(*screen.m_bid);
+    }
+    const GameResult& result = resultOf(game, screen);
+    EXPECT_TRUE(result.won);
+    EXPECT_EQ(result.grade, Grade::k_neutral);
+    EXPECT_EQ(result.cash, std::vector{k_ploverBonus});
+    EXPECT_EQ(result.prizes, found);
+}
