@@ -129,3 +129,28 @@ TEST(OspreyTest, TwentyFiveStepsWinTheCashAndTwentySixFall)
         EXPECT_EQ(result.prizes.size(), c.won ? 1U : 0U);
     }
 }
+
+TEST(OspreyTest, ThePriceEntryHumsOnceEachTimeThePointerComesOntoIt)
+{
+    GameRun game;
+    auto& screen = game.show<Game_OspreyScreen>(game.model().startMiniGame(k_screenOsprey));
+    const DigitDisplay& entry = childOf<DigitDisplay>(*screen.m_entryPanel);
+    ASSERT_TRUE(game.runUntil([&] { return entry.isEnabled(); }, 120'000));
+    const auto lastEffect = [&] { return game.application().sound().lastEffect(); };
+    // A sound that no pointer plays, to tell what comes after it.
+    const auto playMark = [&] { game.run([&] { game.application().sound().playSoundEffect(screen.m_fallSound); }); };
+    // Over the panel's heading, clear of the digits, whose keys have sounds of their own.
+    const FRect panel = screen.m_entryPanel->getRect();
+    const FPoint heading = screen.m_entryPanel->mapToScreen({panel.center().x, panel.top + 6});
+
+    game.movePointer({10, 10});
+    for (int visit = 0; visit < 2; ++visit) {
+        playMark();
+        game.movePointer(heading);
+        EXPECT_EQ(lastEffect(), screen.m_hoverSound) << visit;
+        playMark();
+        game.movePointer(heading + FPoint{3, 0});
+        EXPECT_EQ(lastEffect(), screen.m_fallSound) << visit;
+        game.movePointer({10, 10});
+    }
+}
