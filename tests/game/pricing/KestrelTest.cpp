@@ -42,9 +42,26 @@ TEST(KestrelTest, OnlyTheFirstAttemptEarnsTheBestGrade)
     EXPECT_EQ(late.grade(), Grade::k_neutral);
 }
 
+/// The real screen. A friend of it.
+class KestrelScreenTest : public Test {
+protected:
+    /// The drop targets that are lit, by their order in the bank.
+    std::vector<std::size_t> litTargets() const
+    {
+        std::vector<std::size_t> lit;
+        for (std::size_t target = 0; target < screen.m_targetLights.size(); ++target)
+            if (screen.m_targetLights[target]->image().isVisible())
+                lit.push_back(target);
+        return lit;
+    }
+
+    GameRun game;
+    Game_KestrelScreen& screen = game.show<Game_KestrelScreen>(game.model().startMiniGame(k_screenKestrel));
+};
+
 namespace {
 
-class KestrelPlayTest : public Test {
+class KestrelPlayTest : public KestrelScreenTest {
 protected:
     KestrelPlayTest()
     {
@@ -72,12 +89,25 @@ protected:
     {
         return game.runUntil([&] { return screen.isFinished(); }, 60'000);
     }
-
-    GameRun game;
-    Game_KestrelScreen& screen = game.show<Game_KestrelScreen>(game.model().startMiniGame(k_screenKestrel));
 };
 
 } // namespace
+
+TEST_F(KestrelScreenTest, TheTargetsLightInTurnUntilTheBoardIsReady)
+{
+    ASSERT_TRUE(game.runUntil([&] { return litTargets().size() == 1; }, 30'000));
+    std::size_t target = litTargets().front();
+    for (int step = 0; step < 10; ++step) {
+        const std::int64_t since = game.now();
+        ASSERT_TRUE(game.runUntil([&] { return litTargets() != std::vector{target}; }));
+        target = (target + 1) % 8;
+        EXPECT_EQ(litTargets(), std::vector{target});
+        EXPECT_NEAR(static_cast<double>(game.now() - since), 400, GameRun::k_frameMs);
+    }
+    ASSERT_TRUE(game.runUntil([&] { return screen.m_start->isVisible(); }, 90'000));
+    game.advance(1000);
+    EXPECT_TRUE(litTargets().empty());
+}
 
 TEST_F(KestrelPlayTest, AMarkerStillInTheHandAtTheBellCountsWhereItLastStood)
 {

@@ -14,6 +14,7 @@ public:
 
 private:
     friend class KestrelPlayer;
+    friend class KestrelScreenTest;
     using enum KestrelPhase;
     using Call = KestrelBoard::Call;
 
