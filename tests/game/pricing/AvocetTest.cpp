@@ -1,7 +1,7 @@
 #include "framework/core/FRandom.h"
 #include "game/pricing/avocet/AvocetRules.h"
 #include "game/pricing/avocet/Game_AvocetScreen.h"
-#include "game_harness/GameRun.h"
+#include "game_harness/Cues.h"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +58,13 @@ TEST_P(AvocetPlayTest, StopCountsOnlyBetweenTurnsWhichAPauseHolds)
 
     const bool onThePrice = GetParam();
     ASSERT_TRUE(game.runUntil([&] { return isResting() && (wheel().reading() == price()) == onThePrice; }, 60'000));
-    game.click(*screen.m_stop);
+    const Cues cues = watchCues(
+        game, screen, [&] { return screen.result().has_value(); }, [&] { game.click(*screen.m_stop); });
     ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 90'000));
+    EXPECT_EQ(cues.ticks(), 0);
+    EXPECT_TRUE(cues.showed(onThePrice ? k_moodWinBig : k_moodLoseBig));
+    EXPECT_FALSE(cues.showed(onThePrice ? k_moodLoseBig : k_moodWinBig));
+    EXPECT_EQ(cues.applauseAfterASecond >= Crowd::k_cheeringLevel, onThePrice);
     const GameResult& result = *screen.result();
     EXPECT_EQ(result.won, onThePrice);
     EXPECT_EQ(result.grade, onThePrice ? Grade::k_neutral : Grade::k_loss);

@@ -1,5 +1,5 @@
 #include "game/pricing/bittern/Game_BitternScreen.h"
-#include "game_harness/GameRun.h"
+#include "game_harness/Cues.h"
 
 #include <gmock/gmock.h>
 
@@ -83,9 +83,16 @@ TEST_F(BitternPlayTest, AWrongFirstPickKeepsTheFirstPrizesDollarsAndLosesOnce)
     ASSERT_TRUE(awaitChoice());
     const auto wrong = road().findChoice(0, false);
     ASSERT_TRUE(wrong);
-    game.click(*screen.m_choices[*wrong]);
-    game.click(*screen.m_choices[*wrong]);
-    game.click(*screen.m_choices[1 - *wrong]);
+    const Cues cues = watchCues(
+        game, screen, [&] { return screen.result().has_value(); },
+        [&] {
+            game.click(*screen.m_choices[*wrong]);
+            game.click(*screen.m_choices[*wrong]);
+            game.click(*screen.m_choices[1 - *wrong]);
+        });
+    EXPECT_EQ(cues.ticks(), 0);
+    EXPECT_TRUE(cues.showed(k_moodLoseBig));
+    EXPECT_LT(cues.applauseAfterASecond, Crowd::k_cheeringLevel);
 
     ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 60'000));
     EXPECT_FALSE(screen.result()->won);
@@ -102,8 +109,18 @@ TEST_F(BitternPlayTest, ThreeRightPicksPayThePrizesOnTheWayAndWinTheLast)
         EXPECT_EQ(textOf(screen.m_choices[0]->caption().getText()), std::to_wstring(truth.offered(pick)[0]));
         for (std::size_t choice = 0; choice < screen.m_choices.size(); ++choice)
             EXPECT_EQ(screen.m_choices[choice]->isVisible(), choice < pick + 2) << pick << ' ' << choice;
-        game.click(*screen.m_choices[*truth.findChoice(pick, true)]);
+        if (pick + 1 < BitternRoad::k_picks)
+            game.click(*screen.m_choices[*truth.findChoice(pick, true)]);
     }
+    // The last stop is cheered with more ticks, and no line of its own before the win.
+    const Cues cues = watchCues(
+        game, screen, [&] { return screen.result().has_value(); },
+        [&] { game.click(*screen.m_choices[*truth.findChoice(BitternRoad::k_picks - 1, true)]); });
+    EXPECT_EQ(cues.ticks(), 8);
+    EXPECT_TRUE(cues.ticksEvery(200));
+    EXPECT_TRUE(cues.showed(k_moodWinBig));
+    EXPECT_FALSE(cues.showed(k_moodWinMedium));
+    EXPECT_EQ(cues.applauseAfterASecond, Crowd::k_cheeringLevel);
 
     ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 60'000));
     EXPECT_TRUE(screen.result()->won);

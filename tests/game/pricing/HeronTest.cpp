@@ -1,7 +1,7 @@
 #include "game/pricing/heron/AmountInWords.h"
 #include "game/pricing/heron/Game_HeronScreen.h"
 #include "game/pricing/heron/HeronRules.h"
-#include "game_harness/GameRun.h"
+#include "game_harness/Cues.h"
 
 #include <gtest/gtest.h>
 
@@ -60,11 +60,16 @@ namespace {
 class HeronPlayTest : public testing::TestWithParam<Language> {
 protected:
     /// Signs once the dial stands at the amount, and plays on to the end.
-    void sign(int cheque)
+    Cues sign(int cheque)
     {
-        game.run([&] { dial().setValue(cheque); });
-        game.click(*screen.m_sign);
-        ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 90'000));
+        const Cues cues = watchCues(
+            game, screen, [&] { return screen.result().has_value(); },
+            [&] {
+                game.run([&] { dial().setValue(cheque); });
+                game.click(*screen.m_sign);
+            });
+        EXPECT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 90'000));
+        return cues;
     }
 
     DigitDisplay& dial() const { return childOf<DigitDisplay>(*screen.m_entryPanel); }
@@ -85,7 +90,11 @@ TEST_P(HeronPlayTest, ANoughtIsNotSignedAndTheTopOfTheRangeWinsTheChequeAlone)
     EXPECT_TRUE(dial().isEnabled());
 
     const int cheque = 8000 - static_cast<int>(prize().price);
-    sign(cheque);
+    const Cues cues = sign(cheque);
+    EXPECT_EQ(cues.ticks(), 5);
+    EXPECT_TRUE(cues.ticksEvery(200));
+    EXPECT_TRUE(cues.showed(k_moodWinBig));
+    EXPECT_EQ(cues.applauseAfterASecond, Crowd::k_cheeringLevel);
     EXPECT_EQ(*screen.m_words->getText(), amountInWords(GetParam(), cheque));
     EXPECT_EQ(*screen.m_priceEntry->getText(), formatAmount(prize().roundedPrice()));
     EXPECT_EQ(*screen.m_totalEntry->getText(), formatAmount(8000));
@@ -100,7 +109,10 @@ TEST_P(HeronPlayTest, ANoughtIsNotSignedAndTheTopOfTheRangeWinsTheChequeAlone)
 TEST_P(HeronPlayTest, ATotalPastFourFiguresLosesInTheLongerFont)
 {
     ASSERT_TRUE(game.runUntil([&] { return screen.m_sign->isVisible(); }, 90'000));
-    sign(9999);
+    const Cues cues = sign(9999);
+    EXPECT_EQ(cues.ticks(), 0);
+    EXPECT_TRUE(cues.showed(k_moodLoseBig));
+    EXPECT_LT(cues.applauseAfterASecond, Crowd::k_cheeringLevel);
     EXPECT_EQ(*screen.m_words->getText(), amountInWords(GetParam(), 9999));
     EXPECT_EQ(*screen.m_totalEntry->getText(), formatAmount(9999 + static_cast<int>(prize().price)));
     EXPECT_EQ(screen.m_totalEntry->getFont(), screen.m_longTotalFont);

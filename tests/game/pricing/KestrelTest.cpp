@@ -1,6 +1,6 @@
 #include "framework/core/FRandom.h"
 #include "game/pricing/kestrel/Game_KestrelScreen.h"
-#include "game_harness/GameRun.h"
+#include "game_harness/Cues.h"
 
 #include <gmock/gmock.h>
 
@@ -116,6 +116,11 @@ TEST_F(KestrelPlayTest, AMarkerStillInTheHandAtTheBellCountsWhereItLastStood)
     game.movePointer({10, 10});
     EXPECT_EQ(game.application().cursorType(), CursorType::k_grab);
 
+    const Cues cues = watchCues(game, screen, [&] { return screen.result().has_value(); });
+    EXPECT_EQ(cues.ticks(), 5);
+    EXPECT_TRUE(cues.ticksEvery(200));
+    EXPECT_TRUE(cues.showed(k_moodWinBig));
+    EXPECT_EQ(cues.applauseAfterASecond, Crowd::k_cheeringLevel);
     ASSERT_TRUE(awaitEnd());
     EXPECT_EQ(screen.m_markers[0]->getCenter(), screen.m_perches[rightTargetIndex(0)]->getCenter());
     EXPECT_EQ(game.application().cursorType(), CursorType::k_pointer);
@@ -129,6 +134,10 @@ TEST_F(KestrelPlayTest, AMarkerLeftInItsNestLosesWithoutAReveal)
     game.drag(middleOf(*screen.m_markers[3]), middleOf(rightTarget(2)));
     EXPECT_FALSE(screen.m_submit->isEnabled());
 
+    const Cues cues = watchCues(game, screen, [&] { return screen.result().has_value(); });
+    EXPECT_EQ(cues.ticks(), 0);
+    EXPECT_TRUE(cues.showed(k_moodLoseBig));
+    EXPECT_LT(cues.applauseAfterASecond, Crowd::k_cheeringLevel);
     ASSERT_TRUE(awaitEnd());
     EXPECT_FALSE(screen.result()->won);
     EXPECT_FALSE(screen.m_truePrice->isVisible());

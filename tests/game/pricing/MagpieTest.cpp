@@ -1,6 +1,6 @@
 #include "game/pricing/magpie/Game_MagpieScreen.h"
 #include "game/pricing/magpie/MagpieRules.h"
-#include "game_harness/GameRun.h"
+#include "game_harness/Cues.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +20,20 @@ TEST(MagpieTest, TwoDollarsOffStillWinsEitherWay)
 /// Plays the real screen, each guess off by what a test says. A friend of the screen.
 class MagpiePlayTest : public testing::Test {
 protected:
-    /// The four guesses, then the bill to the end.
-    void guess(const std::array<int, k_magpieItems>& centsOff)
+    /// The four guesses, then the bill to the end, watched from the last guess on.
+    Cues guess(const std::array<int, k_magpieItems>& centsOff)
     {
-        for (std::size_t item = 0; item < k_magpieItems; ++item) {
-            ASSERT_TRUE(game.runUntil([&] { return screen.m_current == item && dial().isEnabled(); }, 90'000));
+        const auto guessItem = [&](std::size_t item) {
+            EXPECT_TRUE(game.runUntil([&] { return screen.m_current == item && dial().isEnabled(); }, 90'000));
             game.run([&] { dial().setValue(price(item) + centsOff[item]); });
             game.click(*screen.m_confirm);
-        }
-        ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 90'000));
+        };
+        for (std::size_t item = 0; item + 1 < k_magpieItems; ++item)
+            guessItem(item);
+        const Cues cues = watchCues(
+            game, screen, [&] { return screen.result().has_value(); }, [&] { guessItem(k_magpieItems - 1); });
+        EXPECT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 90'000));
+        return cues;
     }
 
     DigitDisplay& dial() const { return *screen.item().dial; }
@@ -44,7 +49,11 @@ protected:
 
 TEST_F(MagpiePlayTest, TwoDollarsOverWinsTheCashAndTheWholeDollarsOfTheGroceries)
 {
-    guess({0, 120, 0, 80});
+    const Cues cues = guess({0, 120, 0, 80});
+    EXPECT_EQ(cues.ticks(), 5);
+    EXPECT_TRUE(cues.ticksEvery(200));
+    EXPECT_TRUE(cues.showed(k_moodWinBig));
+    EXPECT_EQ(cues.applauseAfterASecond, Crowd::k_cheeringLevel);
     const GameResult& result = *screen.result();
     EXPECT_TRUE(result.won);
     EXPECT_EQ(result.grade, Grade::k_neutral);
@@ -61,7 +70,10 @@ TEST_F(MagpiePlayTest, TwoDollarsOverWinsTheCashAndTheWholeDollarsOfTheGroceries
 
 TEST_F(MagpiePlayTest, ACentMoreLosesAndPaysNothing)
 {
-    guess({1, 100, 0, 100});
+    const Cues cues = guess({1, 100, 0, 100});
+    EXPECT_EQ(cues.ticks(), 0);
+    EXPECT_TRUE(cues.showed(k_moodLoseBig));
+    EXPECT_LT(cues.applauseAfterASecond, Crowd::k_cheeringLevel);
     const GameResult& result = *screen.result();
     EXPECT_FALSE(result.won);
     EXPECT_EQ(result.grade, Grade::k_loss);

@@ -1,6 +1,6 @@
 #include "game/pricing/osprey/Game_OspreyScreen.h"
 #include "game/pricing/osprey/OspreyRules.h"
-#include "game_harness/GameRun.h"
+#include "game_harness/Cues.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +116,11 @@ TEST(OspreyTest, TwentyFiveStepsWinTheCashAndTwentySixFall)
             paid += static_cast<int>(product->price);
             ++guesses;
         }
-        ASSERT_TRUE(game.runUntil([&] { return screen.result().has_value(); }, 120'000));
+        const Cues cues = watchCues(game, screen, [&] { return screen.result().has_value(); });
+        EXPECT_EQ(cues.ticks(), c.won ? 10 : 0);
+        EXPECT_TRUE(cues.ticksEvery(200));
+        EXPECT_TRUE(cues.showed(c.won ? k_moodWinBig : k_moodLoseBig));
+        EXPECT_EQ(cues.applauseAfterASecond >= Crowd::k_cheeringLevel, c.won);
         // The small prizes are paid as they are priced, whatever the climb does; the cash comes after.
         EXPECT_EQ(screen.activePlayer()->showWinnings(), winningsBefore + paid);
         ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 60'000));

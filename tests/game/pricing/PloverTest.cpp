@@ -1,5 +1,5 @@
 #include "game/pricing/plover/Game_PloverScreen.h"
-#include "game_harness/GameRun.h"
+#include "game_harness/Cues.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +61,16 @@ TEST(PloverTest, BothProductsInTimeWinThemAndTheBonus)
         game.click(*screen.m_bid);
         EXPECT_TRUE(screen.m_lowerLamp->isVisible());
         game.run([&] { childOf<DigitDisplay>(*screen.m_bidPanel).setValue(target); });
-        game.click(*screen.m_bid);
+        if (product == 0)
+            game.click(*screen.m_bid);
     }
+    const Cues cues = watchCues(
+        game, screen, [&] { return screen.result().has_value(); }, [&] { game.click(*screen.m_bid); });
+    EXPECT_EQ(cues.ticks(), 5);
+    EXPECT_TRUE(cues.ticksEvery(200));
+    EXPECT_TRUE(cues.showed(k_moodWinSmall));
+    EXPECT_TRUE(cues.showed(k_moodWinBig));
+    EXPECT_EQ(cues.applauseAfterASecond, Crowd::k_cheeringLevel);
     const GameResult& result = resultOf(game, screen);
     EXPECT_TRUE(result.won);
     EXPECT_EQ(result.grade, Grade::k_neutral);

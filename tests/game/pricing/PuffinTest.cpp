@@ -1,6 +1,6 @@
 #include "game/pricing/puffin/Game_PuffinScreen.h"
 #include "game/pricing/puffin/PuffinBoard.h"
-#include "game_harness/GameRun.h"
+#include "game_harness/Cues.h"
 
 #include <gtest/gtest.h>
 
@@ -68,8 +68,14 @@ TEST_P(PuffinPlayTest, ThePriceMayOnlyBeGivenOnceItDiffersFromTheStart)
             flip(pair);
     }
     EXPECT_EQ(board().isRight(), right);
-    game.click(*screen.m_confirm);
+    const Cues cues = watchCues(
+        game, screen, [&] { return screen.result().has_value(); }, [&] { game.click(*screen.m_confirm); });
     ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 90'000));
+    EXPECT_EQ(cues.ticks(), right ? 5 : 0);
+    EXPECT_TRUE(cues.ticksEvery(200));
+    EXPECT_TRUE(cues.showed(right ? k_moodWinBig : k_moodLoseBig));
+    EXPECT_FALSE(cues.showed(right ? k_moodLoseBig : k_moodWinBig));
+    EXPECT_EQ(cues.applauseAfterASecond >= Crowd::k_cheeringLevel, right);
     const GameResult& result = *screen.result();
     EXPECT_EQ(result.won, right);
     EXPECT_EQ(result.grade, right ? Grade::k_neutral : Grade::k_loss);

@@ -1,5 +1,5 @@
 #include "game/pricing/starling/Game_StarlingScreen.h"
-#include "game_harness/GameRun.h"
+#include "game_harness/Cues.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +33,19 @@ TEST_P(StarlingPlayTest, OnlyTheCardPickedDecidesAndItIsPickedOnce)
     game.advance(500);
     ASSERT_TRUE(isChoosing());
 
-    game.click(middleOf(side));
-    game.advance(100);
-    game.click(middleOf(1 - side));
+    const Cues cues = watchCues(
+        game, screen, [&] { return screen.result().has_value(); },
+        [&] {
+            game.click(middleOf(side));
+            game.advance(100);
+            game.click(middleOf(1 - side));
+        });
     ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 90'000));
+    EXPECT_EQ(cues.ticks(), pickReal ? 5 : 0);
+    EXPECT_TRUE(cues.ticksEvery(200));
+    EXPECT_TRUE(cues.showed(pickReal ? k_moodWinBig : k_moodLoseBig));
+    EXPECT_FALSE(cues.showed(pickReal ? k_moodLoseBig : k_moodWinBig));
+    EXPECT_EQ(cues.applauseAfterASecond >= Crowd::k_cheeringLevel, pickReal);
     EXPECT_EQ(screen.m_cards[side]->getAlpha(), 255);
     EXPECT_EQ(screen.m_cards[1 - side]->getAlpha(), 0);
     const GameResult& result = *screen.result();
