@@ -1,4 +1,5 @@
 #include "framework/files/FFileModule.h"
+#include "game/model/GameLog.h"
 #include "game/screen/PrizeReveal.h"
 #include "game/screen/PrizeRevealGameScreen.h"
 #include "game/widgets/AmountCounter.h"
@@ -103,8 +104,15 @@ TEST_F(PricingFrameTest, StepsRunOnceAndInOrder)
     // A line said past the frame takes from the queue, and does not repeat the last step.
     game.run([&] { screen.dialogueBox()->showText(text); });
     game.advance(2000);
+    // With the queue empty, a step only says so.
+    std::vector<std::string> lines;
+    gameLog.setActive(true);
+    setLogOutput([&](std::string_view line) { lines.emplace_back(line); });
     game.run([&] { screen.nextPhase(); });
+    setLogOutput({});
+    gameLog.setActive(false);
     EXPECT_EQ(steps, "ab");
+    EXPECT_THAT(lines, ElementsAre(StartsWith("Empty phase vector error!")));
 }
 
 TEST_F(PricingFrameTest, TheDoorsClearThePrizeAndComeHomeAndAPauseHoldsThem)
