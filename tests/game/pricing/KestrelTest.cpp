@@ -142,3 +142,32 @@ TEST_F(KestrelPlayTest, AMarkerLeftInItsNestLosesWithoutAReveal)
     EXPECT_FALSE(screen.result()->won);
     EXPECT_FALSE(screen.m_truePrice->isVisible());
 }
+
+TEST_F(KestrelPlayTest, AWrongCheckCostsOnlyTimeAndARightOneLaterWinsWithoutTheBell)
+{
+    placeRightly(3);
+    FWidget& wrongTarget = *screen.m_targets[rightTargetIndex(3) ^ 1];
+    game.drag(middleOf(*screen.m_markers[3]), middleOf(wrongTarget));
+    ASSERT_TRUE(screen.m_submit->isEnabled());
+    game.click(*screen.m_submit);
+    game.advance(500);
+    EXPECT_TRUE(screen.m_submit->isVisible());
+    EXPECT_EQ(screen.contestantPanel()->contestant().mood(), k_moodLoseSmall);
+    game.advance(2500);
+    EXPECT_EQ(screen.contestantPanel()->contestant().mood(), k_moodThink);
+
+    game.drag(middleOf(*screen.m_markers[3]), middleOf(rightTarget(3)));
+    const Cues cues = watchCues(
+        game, screen, [&] { return screen.result().has_value(); }, [&] { game.click(*screen.m_submit); });
+    EXPECT_EQ(cues.ticks(), 5);
+    EXPECT_TRUE(cues.showed(k_moodWinBig));
+    EXPECT_TRUE(screen.m_truePrice->isVisible());
+    // The clock stopped at the right check.
+    const float needle = screen.m_needle->getRotation();
+    ASSERT_TRUE(awaitEnd());
+    game.advance(3000);
+    EXPECT_EQ(screen.m_needle->getRotation(), needle);
+    EXPECT_GT(needle, -180);
+    EXPECT_TRUE(screen.result()->won);
+    EXPECT_EQ(screen.result()->grade, Grade::k_neutral);
+}
