@@ -1,6 +1,6 @@
 #include "framework/core/FRandom.h"
 #include "game/pricing/wren/Game_WrenScreen.h"
-#include "game_harness/GameRun.h"
+#include "game_harness/Cues.h"
 
 #include <gmock/gmock.h>
 
@@ -249,7 +249,12 @@ TEST_F(WrenPlayTest, APlacedDieCanBeThrownAgainAndALossIsFiledAsGradeOne)
             throwUntilPlaced(die);
         }
     }
-    callWrongly();
+    // The host alone tells the outcome: no ticks, no crowd, no face.
+    const Cues cues = watchCues(
+        game, screen, [&] { return screen.result().has_value(); }, [&] { callWrongly(); });
+    EXPECT_EQ(cues.ticks(), 0);
+    EXPECT_FALSE(cues.showed(k_moodLoseBig));
+    EXPECT_LT(cues.applauseAfterASecond, Crowd::k_cheeringLevel);
     ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 60'000));
     ASSERT_GT(m_wrongCalls, 0) << "No call was left to the player: try another seed";
     EXPECT_FALSE(screen.result()->won);
