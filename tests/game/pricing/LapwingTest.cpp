@@ -254,6 +254,12 @@ protected:
     }
     FHandle<FAudioSource> lastEffect() const { return game.application().sound().lastEffect(); }
     const FHandle<FSample>& awardSound() const { return screen.m_awardSound; }
+    /// A sound of the screen's, in the place of one that the first product would bring.
+    void giveTheFirstProductASound()
+    {
+        game.run([&] { screen.m_itemWidgets[0]->setSound(mark()); });
+    }
+    bool isMusicFadedOut() const { return game.application().sound().isMusicFadedOut(); }
 
     int winnings() const { return screen.activePlayer()->lifetimeWinnings(); }
 
@@ -304,6 +310,9 @@ TEST_F(LapwingPlayTest, OneChipAndNoRightPickLeaveExactlyTheTopSlotAsTheMiddleRe
 {
     pickDigits(false);
     EXPECT_EQ(winnings(), winningsBefore);
+    // The music has gone on the way to the board.
+    awaitDrop();
+    EXPECT_TRUE(isMusicFadedOut());
     dropInto(k_lapwingTopSlot);
     playOut();
     const GameResult& result = *screen.result();
@@ -316,9 +325,16 @@ TEST_F(LapwingPlayTest, OneChipAndNoRightPickLeaveExactlyTheTopSlotAsTheMiddleRe
 TEST_F(LapwingPlayTest, AnEmptySlotForTheLastChipEndsTheGameOnTheNothingWonText)
 {
     pickDigits(false);
+    // Up to the moment, and at it: nothing won is not cheered, however briefly.
+    int loudest = 0;
     const Cues cues = watchCues(
-        game, screen, [&] { return screen.contestantPanel()->contestant().mood() == k_moodLoseBig; },
+        game, screen,
+        [&] {
+            loudest = std::max(loudest, game.application().crowd().applauseLevel());
+            return screen.contestantPanel()->contestant().mood() == k_moodLoseBig;
+        },
         [&] { dropInto(3); });
+    EXPECT_LT(loudest, Crowd::k_cheeringLevel);
     EXPECT_EQ(cues.ticks(), 0);
     EXPECT_TRUE(cues.showed(k_moodLoseSmall));
     EXPECT_EQ(cues.applauseAfterASecond, 0);
@@ -327,6 +343,14 @@ TEST_F(LapwingPlayTest, AnEmptySlotForTheLastChipEndsTheGameOnTheNothingWonText)
     EXPECT_EQ(screen.result()->grade, Grade::k_loss);
     EXPECT_EQ(screen.result()->cash, std::vector<int>{0});
     EXPECT_EQ(screen.dialogueBox()->typedText(), textOf(screen.m_nothingWonText));
+}
+
+TEST_F(LapwingPlayTest, AFirstProductWithASoundOfItsOwnKeepsTheMusicOnForTheBoard)
+{
+    giveTheFirstProductASound();
+    pickDigits(false);
+    awaitDrop();
+    EXPECT_FALSE(isMusicFadedOut());
 }
 
 TEST_F(LapwingPlayTest, APickedChipSoundsTheAwardAndALetGoOneNothing)

@@ -304,7 +304,8 @@ void Game_LapwingScreen::announceDrops()
 
 void Game_LapwingScreen::moveToBoard()
 {
-    getApplication().sound().fadeOutMusic(k_musicFadeMs);
+    if (!m_itemWidgets[0]->hasSound())
+        getApplication().sound().fadeOutMusic(k_musicFadeMs);
     const Step both = afterAll(2, [this] { say(m_explainLine, &Game_LapwingScreen::prepareDrop); });
     moveToView(k_boardView, both, k_cut);
     say(m_boardLine, both);
@@ -495,7 +496,9 @@ void Game_LapwingScreen::endLanding()
     if (m_chipsLeft > 0)
         return joinLanding();
 
-    getApplication().crowd().raiseCrowdForDuration(std::max(2 * m_total, 1000));
+    // The crowd cheers the longer the more was won, and not at all for nothing.
+    if (m_total > 0)
+        getApplication().crowd().raiseCrowdForDuration(2 * m_total);
     fileResult();
     chaseLights(0, nothing);
     if (m_total == 0) {
