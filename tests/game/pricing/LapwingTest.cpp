@@ -234,6 +234,31 @@ protected:
         });
     }
 
+    struct Landing {
+        int sounds = 0;
+        int blinks = 0;
+    };
+    /// Of the chip now falling, from its fall to the end of its blinks: the success sounds, and how often the light of
+    /// its slot went out.
+    Landing watchLanding()
+    {
+        const FWidget& chip = *screen.m_chips[static_cast<std::size_t>(chipsLeft())];
+        Landing landing;
+        bool lit = false;
+        while (isFalling() || chip.isVisible()) {
+            if (lastEffect() == screen.m_correctGuessSound) {
+                ++landing.sounds;
+                playMark();
+            }
+            const bool nowLit =
+                !isFalling() && screen.m_slotLights[static_cast<std::size_t>(screen.m_slot)]->isVisible();
+            landing.blinks += lit && !nowLit ? 1 : 0;
+            lit = nowLit;
+            game.frame();
+        }
+        return landing;
+    }
+
     void playOut()
     {
         ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 120'000));
@@ -259,6 +284,7 @@ protected:
     {
         game.run([&] { screen.m_itemWidgets[0]->setSound(mark()); });
     }
+    bool isChoiceOpen() const { return screen.m_choiceOpen; }
     bool isMusicFadedOut() const { return game.application().sound().isMusicFadedOut(); }
 
     int winnings() const { return screen.activePlayer()->lifetimeWinnings(); }
@@ -310,8 +336,10 @@ TEST_F(LapwingPlayTest, OneChipAndNoRightPickLeaveExactlyTheTopSlotAsTheMiddleRe
 {
     pickDigits(false);
     EXPECT_EQ(winnings(), winningsBefore);
-    // The music has gone on the way to the board.
+    // A single chip is told it is the last, and never how to drop; the music has gone on the way to the board.
     awaitDrop();
+    ASSERT_TRUE(game.runUntil([&] { return !screen.dialogueBox()->isTyping(); }));
+    EXPECT_EQ(screen.dialogueBox()->typedText(), textOf(screen.m_lastChipLine.text));
     EXPECT_TRUE(isMusicFadedOut());
     dropInto(k_lapwingTopSlot);
     playOut();
@@ -345,12 +373,51 @@ TEST_F(LapwingPlayTest, AnEmptySlotForTheLastChipEndsTheGameOnTheNothingWonText)
     EXPECT_EQ(screen.dialogueBox()->typedText(), textOf(screen.m_nothingWonText));
 }
 
+class LapwingLandingTest : public LapwingPlayTest, public testing::WithParamInterface<std::tuple<int, int, int>> {};
+
+TEST_P(LapwingLandingTest, ALandingBlinksTheLightOfItsSlotAndSoundsByWhatItPays)
+{
+    const auto [slot, sounds, blinks] = GetParam();
+    pickDigits(false);
+    dropInto(slot);
+    const Landing landing = watchLanding();
+    EXPECT_EQ(landing.sounds, sounds);
+    EXPECT_EQ(landing.blinks, blinks);
+}
+
+// The outer slots pay $100, the next $500 and the middle $10,000.
+INSTANTIATE_TEST_SUITE_P(Slots, LapwingLandingTest,
+                         testing::Values(std::tuple{0, 1, 3}, std::tuple{7, 3, 3}, std::tuple{4, 10, 5}));
+
 TEST_F(LapwingPlayTest, AFirstProductWithASoundOfItsOwnKeepsTheMusicOnForTheBoard)
 {
     giveTheFirstProductASound();
     pickDigits(false);
     awaitDrop();
     EXPECT_FALSE(isMusicFadedOut());
+}
+
+TEST_F(LapwingPlayTest, AnOpenDigitAnswersThePointerWithItsHighlightAndASound)
+{
+    ASSERT_TRUE(game.runUntil([&] { return isChoiceOpen(); }, 120'000));
+    const FButton& tens = *screen.m_tensButton;
+    const FPoint onTens = tens.mapToScreen(tens.getCenter());
+    const FPoint offBoth = onTens - FPoint{0, 2 * tens.getHeight()};
+    game.movePointer(offBoth);
+    for (int visit = 0; visit < 2; ++visit) {
+        playMark();
+        game.movePointer(onTens);
+        EXPECT_EQ(lastEffect(), screen.m_hoverSound) << visit;
+        EXPECT_TRUE(screen.m_tensHover->isVisible()) << visit;
+        EXPECT_FALSE(screen.m_buttonFrame->isVisible()) << visit;
+        // Moving on over the same digit is no new visit.
+        playMark();
+        game.movePointer(onTens + FPoint{1, 0});
+        EXPECT_EQ(lastEffect(), mark()) << visit;
+        game.movePointer(offBoth);
+        EXPECT_FALSE(screen.m_tensHover->isVisible()) << visit;
+        EXPECT_TRUE(screen.m_buttonFrame->isVisible()) << visit;
+    }
 }
 
 TEST_F(LapwingPlayTest, APickedChipSoundsTheAwardAndALetGoOneNothing)
