@@ -1,6 +1,7 @@
 #include "framework/core/FRandom.h"
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/merlin/Game_MerlinScreen.h"
+#include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/PriceCalls.h"
 #include "game_harness/PricedProducts.h"
@@ -297,7 +298,15 @@ TEST_F(MerlinPlayTest, OneChipAMarkedFiftyAndThenTenThousandFileTheSumWithoutTic
     ASSERT_TRUE(game.runUntil([&] { return !isTyping(); }));
     EXPECT_EQ(boxText(), textOf(punchedText()));
     punch(holeWith(10000, false));
+    // The ticket's value is said, and then the total that it makes.
+    const auto expanded = [&](const FText& text) {
+        return std::wstring(textOf(game.application().expandPlaceholders(text)));
+    };
+    const std::wstring valueThenTotal =
+        expanded(screen().m_ticketLines.back().text) + L" " + expanded(screen().m_totalText);
+    EXPECT_TRUE(game.runUntil([&] { return boxText() == valueThenTotal; }, 30'000));
     const GameResult& filed = result();
+    EXPECT_EQ(screen().contestantPanel()->contestant().mood(), k_moodWinBig);
     EXPECT_FALSE(game.application().sound().isTicking());
     EXPECT_TRUE(filed.won);
     EXPECT_EQ(filed.grade, Grade::k_win);
@@ -333,6 +342,30 @@ TEST_F(MerlinPlayTest, TryingAgainDropsTheValueAndTheLastChipsTicketStands)
     EXPECT_EQ(filed.cash, std::vector{10000});
     EXPECT_EQ(filed.figures, (std::vector{0, 1}));
     EXPECT_EQ(screen().paidAtOnce(), paid);
+}
+
+TEST_F(MerlinPlayTest, ALesserTicketForTheLastChipIsMetWithSympathyAndStandsWithoutAChoice)
+{
+    call(true);
+    call(true);
+    call(false);
+    call(false);
+    punch(holeWith(5000, false));
+    choose(tryAgainButton());
+    bool offered = false;
+    const Cues cues = watchCues(
+        game, screen(),
+        [&] {
+            offered |= isChoosing();
+            return screen().m_ticketImage->isVisible();
+        },
+        [&] { punch(holeWith(100, false)); });
+    EXPECT_TRUE(cues.showed(k_moodLoseSmall));
+    EXPECT_FALSE(cues.showed(k_moodWinMedium));
+    const GameResult& filed = result();
+    EXPECT_FALSE(offered || isChoosing());
+    EXPECT_EQ(filed.cash, std::vector{100});
+    EXPECT_EQ(filed.grade, Grade::k_neutral);
 }
 
 TEST_F(MerlinPlayTest, KeepingEndsTheGameWithTheTicketInHand)
