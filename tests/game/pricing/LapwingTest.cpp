@@ -420,6 +420,19 @@ TEST_F(LapwingPlayTest, AnOpenDigitAnswersThePointerWithItsHighlightAndASound)
     }
 }
 
+TEST_F(LapwingPlayTest, TheDigitsStandInTheColumnBeingPricedAndTheFirstWhereTheSetHasThem)
+{
+    const FPoint tensHome = screen.m_tensButton->getPosition();
+    const FPoint onesHome = screen.m_onesButton->getPosition();
+    for (std::size_t item = 0; item < k_lapwingItems; ++item) {
+        ASSERT_TRUE(game.runUntil([&] { return isChoiceOpen(); }, 120'000)) << item;
+        const FPoint offset = screen.m_columnMarks[item]->getPosition() - screen.m_columnMarks[0]->getPosition();
+        EXPECT_EQ(screen.m_tensButton->getPosition(), tensHome + offset) << item;
+        EXPECT_EQ(screen.m_onesButton->getPosition(), onesHome + offset) << item;
+        game.click(*screen.m_onesButton);
+    }
+}
+
 TEST_F(LapwingPlayTest, APickedChipSoundsTheAwardAndALetGoOneNothing)
 {
     pickDigits(true);
