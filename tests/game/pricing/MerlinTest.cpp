@@ -375,6 +375,13 @@ TEST_F(MerlinPlayTest, KeepingEndsTheGameWithTheTicketInHand)
     call(true);
     call(false);
     punch(holeWith(250, false));
+    // Neither while the ticket is being shown nor while the contestant chooses does a press punch.
+    const std::size_t other = holeWith(1000, false);
+    game.click(centreOf(other));
+    ASSERT_TRUE(game.runUntil([&] { return isChoosing(); }, 60'000));
+    game.click(centreOf(other));
+    EXPECT_FALSE(isPunched(other));
+    EXPECT_EQ(marksUsed(), 1U);
     choose(keepButton());
     const GameResult& filed = result();
     EXPECT_EQ(filed.grade, Grade::k_neutral);
