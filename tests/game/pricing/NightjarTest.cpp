@@ -179,6 +179,25 @@ TEST_F(NightjarPlayTest, ABlockLandsAfterASingleLongFrame)
     EXPECT_EQ(screen.m_blocks[8]->getTop(), screen.m_floor->getTop() + 1);
 }
 
+TEST_F(NightjarPlayTest, APauseHoldsAFallingBlockWhereItIsAndTheFallThenGoesOn)
+{
+    push(5);
+    ASSERT_TRUE(isFalling());
+    game.advance(100);
+    game.run([&] { game.application().setPaused(true); });
+    const FWidget& block = *screen.m_blocks[8];
+    const FRect held = block.getRect();
+    const float tilt = block.getRotation();
+    game.advance(3000);
+    EXPECT_TRUE(isFalling());
+    EXPECT_EQ(block.getRect(), held);
+    EXPECT_EQ(block.getRotation(), tilt);
+    game.run([&] { game.application().setPaused(false); });
+    ASSERT_TRUE(awaitPush());
+    EXPECT_EQ(pushCount(), 5);
+    EXPECT_EQ(block.getTop(), screen.m_floor->getTop() + 1);
+}
+
 TEST_F(NightjarPlayTest, TheWinSettlesTheCrowdWithoutATick)
 {
     stopAfter(row().pushesToPrice());
