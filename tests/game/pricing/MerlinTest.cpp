@@ -223,6 +223,17 @@ protected:
     std::wstring_view boxText() const { return screen().dialogueBox()->typedText(); }
     bool isTyping() const { return screen().dialogueBox()->isTyping(); }
     bool isAnswering() const { return screen().m_answering; }
+    /// A sound of the screen's, in the place of one that the first item would bring.
+    void giveTheFirstItemASound()
+    {
+        game.run([&] { screen().m_itemWidgets[0]->setSound(screen().m_ticketSound); });
+    }
+    /// Once the last item has been priced, before the result's own music.
+    bool isMusicFadedOutAfterTheItems()
+    {
+        EXPECT_TRUE(game.runUntil([&] { return screen().m_item == k_merlinItems; }, 60'000));
+        return game.application().sound().isMusicFadedOut();
+    }
 
     const GameResult& result() { return resultOf(game, screen()); }
 
@@ -270,6 +281,7 @@ TEST_F(MerlinPlayTest, NoRightAnswerEndsWithoutTheBoard)
 {
     for (std::size_t item = 0; item < k_merlinItems; ++item)
         call(false);
+    EXPECT_TRUE(isMusicFadedOutAfterTheItems());
     const GameResult& filed = result();
     EXPECT_FALSE(filed.won);
     EXPECT_EQ(filed.grade, Grade::k_loss);
@@ -278,6 +290,14 @@ TEST_F(MerlinPlayTest, NoRightAnswerEndsWithoutTheBoard)
     EXPECT_EQ(screen().paidAtOnce(), 0);
     EXPECT_FALSE(isBoardBlinking());
     EXPECT_EQ(marksUsed(), 0U);
+}
+
+TEST_F(MerlinPlayTest, AFirstItemWithASoundOfItsOwnKeepsTheMusicOn)
+{
+    giveTheFirstItemASound();
+    for (std::size_t item = 0; item < k_merlinItems; ++item)
+        call(false);
+    EXPECT_FALSE(isMusicFadedOutAfterTheItems());
 }
 
 TEST_F(MerlinPlayTest, OneChipAMarkedFiftyAndThenTenThousandFileTheSumWithoutTicks)
