@@ -79,6 +79,9 @@ TEST(LapwingBoardTest, AChipIsLetGoAboveThePegsWithinTheWindowAndLiftedWhenJustO
     };
     const FPoint high = cornerFor(9, -2.5f);
     EXPECT_EQ(board.acceptRelease(high), high);
+    // Above the board's picture, but still within the layer in which the chip falls.
+    const FPoint overThePicture{high.x, corner.y - 5};
+    EXPECT_EQ(board.acceptRelease(overThePicture), overThePicture);
 
     const FPoint justOver = cornerFor(6, -0.4f);
     const std::optional<FPoint> lifted = board.acceptRelease(justOver);
@@ -95,7 +98,7 @@ TEST(LapwingBoardTest, AChipIsLetGoAboveThePegsWithinTheWindowAndLiftedWhenJustO
         {"far down the board", cornerFor(9, 18)},
         {"left of the window", {corner.x + LapwingBoard::k_windowLeft - 30, high.y}},
         {"right of the window", {corner.x + LapwingBoard::k_windowRight + 10, high.y}},
-        {"above the board's top", {high.x, corner.y}},
+        {"at the layer's top", {high.x, 0}},
         {"outside the funnel", cornerFor(-1.5f, -1.2f)},
     };
     for (const Refused& r : refused)

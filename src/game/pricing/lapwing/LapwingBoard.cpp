@@ -87,7 +87,7 @@ int LapwingBoard::chipSizeAt(FPointF centre) const
 
 std::optional<FPoint> LapwingBoard::acceptRelease(FPoint corner) const
 {
-    if (corner.y - m_corner.y <= 0)
+    if (corner.y <= 0)
         return {};
     const FPointF board = toBoard(corner);
     const double x = board.x + k_radius;

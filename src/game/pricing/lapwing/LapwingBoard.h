@@ -40,7 +40,8 @@ public:
     int chipSizeAt(FPointF centre) const;
 
     /// Where the picture of a chip let go with its top left here starts its fall: where it is, when it is well above
-    /// the pegs, or lifted above them when it is just over the top row. Nothing outside the funnel, or among the pegs.
+    /// the pegs, or lifted above them when it is just over the top row. Nothing outside the funnel, among the pegs, or
+    /// at the very top of the layer: `corner` is in the layer's terms.
     std::optional<FPoint> acceptRelease(FPoint corner) const;
     /// The chip falls from where its picture has its top left.
     void release(FPoint corner);
