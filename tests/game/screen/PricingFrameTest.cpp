@@ -280,6 +280,50 @@ TEST_F(PricingFrameTest, ACounterCanBeStartedAgainAndShowsNoNegativeAmount)
     }
 }
 
+TEST_F(PricingFrameTest, ACounterThatHidesWhenDoneGoesAsItsLastGlyphSettlesAndAPauseHoldsBoth)
+{
+    // A pop grows in 300 ms, swells in 150, settles in 200 and holds for 500; each of these begins on a frame.
+    constexpr int k_popMs = 1150;
+    constexpr int k_pauseAtMs = 5 * GameRun::k_frameMs;
+    for (const int pauseMs : {0, 3000}) {
+        FHandle<AmountCounter> counter;
+        steps.clear();
+        game.run([&] {
+            counter = screen.makeChild<AmountCounter>(screen, 250);
+            counter->start([&] {
+                counter->setVisible(false);
+                steps += 'x';
+            });
+        });
+        const auto popped = [&] {
+            return std::ranges::count_if(counter->children(), [](const auto& glyph) { return glyph->isVisible(); });
+        };
+        const FWidget& last = *counter->children().back();
+        int lastShownAt = -1;
+        for (int ms = GameRun::k_frameMs; steps.empty() && ms < 10'000; ms += GameRun::k_frameMs) {
+            game.frame();
+            if (lastShownAt < 0 && last.isVisible())
+                lastShownAt = ms;
+            if (ms == k_pauseAtMs && pauseMs > 0) {
+                const auto before = popped();
+                const FSize size = counter->children().at(before - 1)->getSize();
+                game.run([&] { game.application().setPaused(true); });
+                game.advance(pauseMs);
+                EXPECT_EQ(popped(), before) << "no glyph pops in a pause";
+                EXPECT_EQ(counter->children().at(before - 1)->getSize(), size) << "nor does a pop go on";
+                EXPECT_EQ(steps, "");
+                game.run([&] { game.application().setPaused(false); });
+            }
+            if (!steps.empty()) {
+                EXPECT_NEAR(ms - lastShownAt, k_popMs, 4 * GameRun::k_frameMs) << "after a pause of " << pauseMs;
+                EXPECT_LT(lastShownAt, 250) << "after a pause of " << pauseMs;
+            }
+        }
+        EXPECT_EQ(steps, "x");
+        EXPECT_FALSE(counter->isVisible());
+    }
+}
+
 TEST_F(PricingFrameTest, ACounterStartedLaterStaysHiddenUntilThen)
 {
     FHandle<AmountCounter> counter;
