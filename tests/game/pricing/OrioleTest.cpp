@@ -222,6 +222,30 @@ TEST_F(OriolePlayTest, AtTimeOutOnlyTheProductsThatCarryTheirOwnPriceAreWon)
     EXPECT_EQ(screen.paidAtOnce(), 0);
 }
 
+TEST_F(OriolePlayTest, ThreeRightWithTheFourthProductBareAtTimeOutHaveALineOfTheirOwn)
+{
+    awaitPlay();
+    for (std::size_t product = 0; product < 3; ++product)
+        hang(tagOf(product), product);
+    ASSERT_FALSE(done().isVisible());
+    frameOf(k_orioleTimeMs);
+
+    // The line for three right, with the sum of their prices, among those that the host says before the end.
+    bool said = false;
+    for (int frames = 0; !screen.isFinished() && frames < 5000; ++frames) {
+        game.frame();
+        const FText threeRight = game.application().expandPlaceholders(screen.m_lateLines[3].text);
+        said = said || screen.dialogueBox()->typedText() == textOf(threeRight);
+    }
+    EXPECT_TRUE(said);
+    const GameResult& result = awaitResult();
+    EXPECT_TRUE(result.won);
+    EXPECT_EQ(result.grade, Grade::k_neutral);
+    EXPECT_THAT(result.prizes, ElementsAre(items()[0], items()[1], items()[2]));
+    EXPECT_EQ(winnings(),
+              items()[0]->priceInCents() / 100 + items()[1]->priceInCents() / 100 + items()[2]->priceInCents() / 100);
+}
+
 TEST_F(OriolePlayTest, DonePressedWhileTheFullWindowIsAnnouncedWinsAllFour)
 {
     awaitPlay();
