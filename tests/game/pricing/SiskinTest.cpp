@@ -1,6 +1,7 @@
 #include "framework/core/FRandom.h"
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/siskin/Game_SiskinScreen.h"
+#include "game/widgets/AmountCounter.h"
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/PriceCalls.h"
@@ -213,12 +214,39 @@ protected:
 
     const GameResult& result() { return resultOf(game, screen(), 180'000); }
 
+    /// How long a sum in big figures stays up once its last glyph has begun to pop, 50 ms after the one before.
+    int amountShownMs()
+    {
+        EXPECT_TRUE(game.runUntil([&] { return screen().m_amountCounter != nullptr; }, 20'000));
+        if (!screen().m_amountCounter)
+            return -1;
+        const int glyphs = static_cast<int>(screen().m_amountCounter->children().size());
+        const int shown = elapsed();
+        if (!game.runUntil([&] { return screen().m_amountCounter == nullptr; }, 5000))
+            return -1;
+        return elapsed() - shown - 50 * (glyphs - 1);
+    }
+    /// A pop grows, swells, settles and holds for a while, each step from a frame.
+    static constexpr int k_popMs = 1150;
+
     GameRun game;
     int paid = 0;
 
 private:
     Game_SiskinScreen& m_screen = game.show<Game_SiskinScreen>(game.model().startMiniGame(k_screenSiskin));
 };
+
+TEST_F(SiskinPlayTest, TheGrandPrizesSumPopsUpAndGoesOnceItsFiguresHaveSettledWhileTheHostTellsIt)
+{
+    EXPECT_NEAR(amountShownMs(), k_popMs, 150);
+    const SpokenLine& line = prize()->price == 2500   ? screen().m_prize2500Line
+                             : prize()->price == 5000 ? screen().m_prize5000Line
+                                                      : screen().m_prizeLine;
+    const FText told = game.application().expandPlaceholders(line.text);
+    const std::wstring_view typed = screen().dialogueBox()->typedText();
+    EXPECT_FALSE(typed.empty());
+    EXPECT_TRUE(textOf(told).starts_with(typed)) << "the line about the prize is still said";
+}
 
 TEST_F(SiskinPlayTest, ACupThatThePointerComesOntoTicksOnce)
 {
@@ -299,6 +327,20 @@ TEST_F(SiskinPlayTest, FourRightAnswersLayTheLastChipByItselfAndARightBonusPickP
     ASSERT_EQ(filed.prizes.size(), 1U);
     EXPECT_EQ(filed.prizes[0], prize());
     EXPECT_EQ(screen().paidAtOnce(), paid);
+}
+
+TEST_F(SiskinPlayTest, TheBonusSumPopsUpAndGoesOnceItsFiguresHaveSettled)
+{
+    const std::vector<std::size_t> others = emptyOfBall();
+    for (std::size_t item = 0; item < k_siskinItems; ++item) {
+        call(true);
+        if (item < 3)
+            drop(others[item]);
+    }
+    ASSERT_TRUE(game.runUntil([&] { return isPickingBonus(); }, 60'000));
+    game.click(cupOnScreen(ball()));
+    EXPECT_NEAR(amountShownMs(), k_popMs, 150);
+    EXPECT_EQ(result().cash, std::vector{k_siskinBonus});
 }
 
 TEST_F(SiskinPlayTest, APauseLaysTheCarriedChipDownAndAPlacedChipLiesFourSecondsBeforeTheNextItem)

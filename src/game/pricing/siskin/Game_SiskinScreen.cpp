@@ -99,13 +99,16 @@ void Game_SiskinScreen::tellPrize()
     setMood(k_moodClap);
     getApplication().crowd().raiseCrowd(k_welcome);
     const int prize = static_cast<int>(m_prizeProduct->price);
-    showAmountCounter(prize, m_prizeSpot->getCenter());
+    popAmount(prize, m_prizeSpot->getCenter());
     setAmount(L"{grandPrize}", prize);
     const SpokenLine& line = prize == 2500 ? m_prize2500Line : prize == 5000 ? m_prize5000Line : m_prizeLine;
-    say(line, [this] {
-        hideAmountCounter();
-        goTo(k_rules);
-    });
+    say(line, k_rules);
+}
+
+/// The sum pops up in its big figures, and goes as soon as the last of them has settled.
+void Game_SiskinScreen::popAmount(int amount, FPoint centre)
+{
+    showAmountCounter(amount, centre, 1, queued([this] { hideAmountCounter(); }));
 }
 
 void Game_SiskinScreen::runPhase(SiskinPhase phase)
@@ -476,7 +479,7 @@ void Game_SiskinScreen::pickShell(std::size_t position)
         playWinTicks(k_wonTicks);
         getApplication().crowd().settleCrowd();
         setMood(k_moodWinSmall);
-        showAmountCounter(k_siskinBonus, m_bonusSpot->getCenter());
+        popAmount(k_siskinBonus, m_bonusSpot->getCenter());
         return say(m_bonusRightLine, k_gameEnd);
     }
     playWrongGuessSound();

@@ -44,6 +44,7 @@ private:
 
     void startGame() override;
     void tellPrize();
+    void popAmount(int amount, FPoint centre);
     void runPhase(SiskinPhase phase) override;
 
     // Setting up
