@@ -123,6 +123,9 @@ TEST(Siskin, ItsLineHoldsFourItemsThatRoundToTenToNineHundredAndNinetyNine)
 /// Plays the real screen: calls each item as told, and lays the chips with the mouse.
 class SiskinPlayTest : public testing::Test {
 protected:
+    SiskinPlayTest() = default;
+    explicit SiskinPlayTest(const GameRun::Options& options) : game(options) {}
+
     Game_SiskinScreen& screen() const { return m_screen; }
     std::size_t ball() const { return screen().m_ballPosition; }
 
@@ -260,6 +263,51 @@ TEST_F(SiskinPlayTest, ACupThatThePointerComesOntoTicksOnce)
         game.movePointer(cupOnScreen(cup) + FPoint{3, 0});
         EXPECT_EQ(lastEffect(), mark()) << cup;
     }
+}
+
+class SiskinPictureTest : public SiskinPlayTest {
+protected:
+    SiskinPictureTest() : SiskinPlayTest({.pictures = true}) {}
+
+    /// How light, on the whole, the glow of a cup is over the top of it, where the carried chip does not come.
+    int rimLight(const Bitmap& picture, std::size_t position) const
+    {
+        const FImage& glow = *screen().m_glows[position];
+        const FWidget& cup = *screen().m_shellSpots[position];
+        const FRect band{glow.getLeft(), glow.getTop(), glow.getRight(), cup.getTop() + cup.getHeight() / 3};
+        const FPoint from = glow.mapToScreen(band.topLeft());
+        const FPoint to = glow.mapToScreen({band.right, band.bottom});
+        long long light = 0;
+        for (int y = from.y; y < to.y; ++y) {
+            for (int x = from.x; x < to.x; ++x) {
+                const FColor seen = picture.at(x, y);
+                light += (seen.r * 299 + seen.g * 587 + seen.b * 114) / 1000;
+            }
+        }
+        return static_cast<int>(light / std::max(1, (to.x - from.x) * (to.y - from.y)));
+    }
+
+    Bitmap pictureWithThePointerOn(std::size_t position)
+    {
+        game.movePointer(cupOnScreen(position));
+        game.frame(2);
+        return game.takePicture();
+    }
+};
+
+TEST_F(SiskinPictureTest, UnderTheCarriedChipAFreeCupLightsAndOneWithAChipDoesNot)
+{
+    const std::vector<std::size_t> others = emptyOfBall();
+    const std::size_t covered = others[0];
+    const std::size_t free = others[1];
+    call(true);
+    drop(covered);
+    call(true);
+    waitForChip();
+    const Bitmap onCovered = pictureWithThePointerOn(covered);
+    const Bitmap onFree = pictureWithThePointerOn(free);
+    EXPECT_EQ(rimLight(onCovered, covered), rimLight(onFree, covered));
+    EXPECT_GT(rimLight(onFree, free), rimLight(onCovered, free) + 15);
 }
 
 TEST_F(SiskinPlayTest, LeavingTheScreenPutsTheCarriedChipBack)
