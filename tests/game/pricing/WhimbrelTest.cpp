@@ -206,8 +206,17 @@ TEST_F(WhimbrelPlayTest, ThreeRightSquaresAndTheLastDigitByItselfWinThePrizeWith
     const int ticksBefore = game.application().sound().ticksPlayed();
     int choices = 0;
     while (!isOver()) {
-        if (drawEnabled())
+        if (drawEnabled()) {
+            const bool last = bag().openSquares() == 1;
+            const int drawnAt = elapsed();
             draw();
+            // The result is filed as the camera reaches the board, while the host says that the prize is won.
+            if (last && !WhimbrelBag::isStrike(tile())) {
+                EXPECT_NEAR(elapsed() - drawnAt, 1000, 48);
+                const std::wstring_view typed = screen.dialogueBox()->typedText();
+                EXPECT_TRUE(textOf(screen.m_wonLine.text).starts_with(typed) && typed.size() < 8) << "just begun";
+            }
+        }
         if (squaresEnabled()) {
             ++choices;
             choose(square(true));
@@ -215,6 +224,8 @@ TEST_F(WhimbrelPlayTest, ThreeRightSquaresAndTheLastDigitByItselfWinThePrizeWith
         EXPECT_EQ(marksShown(), bag().strikes());
     }
     ASSERT_TRUE(screen.result()->won);
+    EXPECT_FALSE(screen.isFinished()) << "not before the host has had his say";
+    ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 20'000));
     game.advance(2000);
     EXPECT_EQ(game.application().sound().ticksPlayed(), ticksBefore);
     EXPECT_EQ(choices, 3);
