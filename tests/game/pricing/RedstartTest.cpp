@@ -114,6 +114,15 @@ protected:
     }
 
     const GameResult& result() { return resultOf(*game, *screen); }
+    /// The result is filed as the host begins the verdict, and the game ends once it has been said.
+    void expectVerdict(const SpokenLine Game_RedstartScreen::*line)
+    {
+        result();
+        EXPECT_TRUE(textOfLine(line).starts_with(boxText()) && boxText().size() < textOfLine(line).size());
+        EXPECT_FALSE(screen->isFinished());
+        ASSERT_TRUE(game->runUntil([&] { return screen->isFinished(); }, 20'000));
+        EXPECT_EQ(boxText(), textOfLine(line));
+    }
 
     const RedstartBoard& board() const { return screen->m_board; }
     FButton& cellButton(std::size_t cell) const { return screen->m_cellGlows.at(cell)->button(); }
@@ -147,8 +156,7 @@ TEST_F(RedstartPlayTest, WithTheHiddenMarkInTheMiddleRowCornersAcrossWinAndCorne
         else
             EXPECT_THAT(filed.prizes, IsEmpty());
         EXPECT_TRUE(isHiddenMarkShown()) << second;
-        EXPECT_EQ(boxText(), textOfLine(won ? &Game_RedstartScreen::m_winLine : &Game_RedstartScreen::m_noLineLine))
-            << second;
+        expectVerdict(won ? &Game_RedstartScreen::m_winLine : &Game_RedstartScreen::m_noLineLine);
         // The first item is paid at once, in whole dollars, and only once.
         EXPECT_EQ(screen->paidAtOnce(), paid) << second;
         EXPECT_THAT(filed.cash, IsEmpty());
@@ -182,6 +190,6 @@ TEST_F(RedstartPlayTest, TwoWrongAnswersGoStraightToTheVerdictWithoutTheReveal)
     EXPECT_FALSE(filed.won);
     EXPECT_EQ(filed.grade, Grade::k_loss);
     EXPECT_FALSE(isHiddenMarkShown());
-    EXPECT_EQ(boxText(), textOfLine(&Game_RedstartScreen::m_fewMarksLine));
+    expectVerdict(&Game_RedstartScreen::m_fewMarksLine);
     EXPECT_EQ(screen->paidAtOnce(), 0);
 }

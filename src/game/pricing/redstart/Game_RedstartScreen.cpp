@@ -103,7 +103,7 @@ void Game_RedstartScreen::runPhase(RedstartPhase phase)
     }
     case k_openMiddle: return openMiddle();
     case k_judge: return judge();
-    case k_leave: moveToView(k_homeView); return m_won ? winPrize() : lose();
+    case k_leave: moveToView(k_homeView); return queueFinishGame();
     }
 }
 
@@ -147,6 +147,7 @@ void Game_RedstartScreen::openMiddle()
     }
 }
 
+/// The result is filed with the verdict; the game ends when the host has given it.
 void Game_RedstartScreen::judge()
 {
     m_won = m_board.wins();
@@ -155,9 +156,12 @@ void Game_RedstartScreen::judge()
         setMood(k_moodWinBig);
         getApplication().sound().playRepeatedEffect(k_bigWinTicks, k_winTickGapMs);
         getApplication().crowd().raiseCrowd(k_cheer);
+        m_prizesWon.push_back(m_prizeProduct);
+        setResult({.grade = Grade::k_neutral, .won = true});
         return say(m_winLine, k_leave);
     }
     commiserate();
+    setResult({.grade = Grade::k_loss, .won = false});
     say(m_board.marksPlaced() < 2 ? m_fewMarksLine : m_noLineLine, k_leave);
 }
 
