@@ -100,6 +100,7 @@ protected:
     FPoint home(int place) const { return screen->m_digitHomes[place]; }
     FPoint sign() const { return screen->m_sign->getPosition(); }
     const FText& truePrice() const { return screen->m_truePrice->getText(); }
+    std::wstring_view typed() const { return screen->dialogueBox()->typedText(); }
 
     std::unique_ptr<GameRun> game;
     Game_WarblerScreen* screen = nullptr;
@@ -131,6 +132,14 @@ TEST_F(WarblerPlayTest, TheDigitsBeforeTheOneTakenOutCloseUpAndTheSignFollows)
             EXPECT_THAT(filed.prizes, IsEmpty());
         EXPECT_THAT(filed.cash, IsEmpty());
         EXPECT_EQ(filed.player, screen->activePlayer());
+        // A loss is filed as the host begins to say so, and the game ends once it has been said.
+        if (!play.won) {
+            const std::wstring_view lost = textOf(screen->m_lostLine.text);
+            EXPECT_TRUE(lost.starts_with(typed()) && typed().size() < lost.size());
+            EXPECT_FALSE(screen->isFinished());
+            ASSERT_TRUE(game->runUntil([&] { return screen->isFinished(); }, 20'000));
+            EXPECT_EQ(typed(), lost);
+        }
 
         EXPECT_FALSE(isDigitShown(play.taken));
         for (int place = 0; place < WarblerSong::k_places; ++place) {

@@ -177,6 +177,7 @@ void Game_WarblerScreen::judge()
     }
     setMood(k_moodLoseBig);
     getApplication().crowd().raiseCrowd(k_sympathy);
-    // The line is heard out over the open curtain, for the real price to sink in.
-    say(m_lostLine, [this] { lose(); });
+    // Filed with the verdict, but the line is heard out over the open curtain, for the real price to sink in.
+    setResult({.grade = Grade::k_loss, .won = false});
+    say(m_lostLine, &Game_WarblerScreen::queueFinishGame);
 }
