@@ -284,6 +284,14 @@ void PricingGameScreen::winPrize(Grade grade)
 {
     if (result())
         return;
+    filePrizeWon(grade);
+    queueFinishGame();
+}
+
+void PricingGameScreen::filePrizeWon(Grade grade)
+{
+    if (result())
+        return;
     m_prizesWon.push_back(m_prizeProduct);
-    win(grade);
+    setResult({grade, true});
 }

@@ -158,6 +158,8 @@ protected:
     void playWinTicks(int ticks = k_usualWinTicks);
     /// `win`, with `m_prizeProduct` among the prizes.
     void winPrize(Grade grade = Grade::k_neutral);
+    /// The same, filed with the verdict, for a screen that ends the game later with `queueFinishGame`.
+    void filePrizeWon(Grade grade = Grade::k_neutral);
 
     /// What comes between the lifting of the shade and `beginPlay`.
     virtual void runIntro() { beginPlay(); }

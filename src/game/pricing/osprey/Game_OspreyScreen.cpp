@@ -339,8 +339,7 @@ void Game_OspreyScreen::winCash()
     getApplication().sound().playRepeatedEffect(k_winTicks, k_winTickGapMs);
     getApplication().crowd().settleCrowd();
     setMood(k_moodWinBig);
-    m_prizesWon.push_back(m_prizeProduct);
-    setResult({m_mountain.grade(), true});
+    filePrizeWon(m_mountain.grade());
     say(m_wonLines, [this] { queueFinishGame(); });
 }
 

@@ -202,8 +202,7 @@ void Game_PipitScreen::giveVerdict()
     // The host's line is all the cue there is, but for the contestant's face.
     if (m_won) {
         setMood(k_moodWinBig);
-        m_prizesWon.push_back(m_prizeProduct);
-        setResult({.grade = Grade::k_neutral, .won = true});
+        filePrizeWon();
         return say(m_wonLine, &Game_PipitScreen::queueFinishGame);
     }
     setMood(k_moodLoseBig);

@@ -156,8 +156,7 @@ void Game_RedstartScreen::judge()
         setMood(k_moodWinBig);
         getApplication().sound().playRepeatedEffect(k_bigWinTicks, k_winTickGapMs);
         getApplication().crowd().raiseCrowd(k_cheer);
-        m_prizesWon.push_back(m_prizeProduct);
-        setResult({.grade = Grade::k_neutral, .won = true});
+        filePrizeWon();
         return say(m_winLine, k_leave);
     }
     commiserate();

@@ -107,8 +107,7 @@ void Game_WhimbrelScreen::runPhase(WhimbrelPhase phase)
     case k_end:
         // The result is filed as the board comes into view; the game ends once the host has said so.
         m_resultData = {m_bag.strikes() == 0 ? 1 : 0};
-        m_prizesWon.push_back(m_prizeProduct);
-        setResult({.grade = m_bag.strikes() == 0 ? Grade::k_win : Grade::k_neutral, .won = true});
+        filePrizeWon(m_bag.strikes() == 0 ? Grade::k_win : Grade::k_neutral);
         return say(m_wonLine, &Game_WhimbrelScreen::queueFinishGame);
     case k_lose: m_resultData = {0}; return lose();
     }
