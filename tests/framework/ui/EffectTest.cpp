@@ -240,6 +240,39 @@ TEST_F(EffectTest, AGroupStepsEachMemberOnceAFrameAndFinishesThemAgain)
     EXPECT_EQ(std::pair(m_finishes, groupFinishes), std::pair(2, 1));
 }
 
+TEST_F(EffectTest, AClearedGroupLetsItsMembersRunOnAndKeepsItsListenerForTheNext)
+{
+    const auto move = make<FMoveEffect>(m_widget);
+    const auto timer = make<FTimer>();
+    int groupFinishes = 0;
+    const auto group = m_box->makeEffect<FEffectGroup>();
+    group->setCompletionListener([&] { ++groupFinishes; });
+    group->clear();
+    EXPECT_FALSE(group->isRunning()) << "an empty group is left as it was";
+
+    group->add(move.get());
+    move->moveTo({100, 0}, {.ms = 100, .start = FStart::k_later});
+    group->start();
+    step(50);
+    group->clear();
+    EXPECT_TRUE(group->isRunning());
+    EXPECT_TRUE(move->isRunning());
+    // No longer a member, the move is not stopped with the group.
+    group->stop();
+    step(50);
+    EXPECT_EQ(m_widget->getLeft(), 100);
+    EXPECT_EQ(std::pair(m_finishes, groupFinishes), std::pair(1, 0));
+
+    group->add(timer.get());
+    timer->setPeriod(100, FStart::k_later);
+    group->start();
+    step(100);
+    EXPECT_EQ(m_widget->getLeft(), 100) << "the move that was cleared is not started again";
+    step(16);
+    // Finishing, the group finishes the timer once more, and not the move.
+    EXPECT_EQ(std::pair(m_finishes, groupFinishes), std::pair(3, 1));
+}
+
 TEST_F(EffectTest, APopOvershootsSettlesAndHolds)
 {
     const auto pop = make<FPopEffect>(m_widget);
