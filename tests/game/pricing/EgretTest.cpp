@@ -1,6 +1,7 @@
 #include "framework/core/FRandom.h"
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/egret/Game_EgretScreen.h"
+#include "game/widgets/ContestantPanel.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/PricedProducts.h"
 
@@ -181,6 +182,24 @@ TEST_F(EgretPlayTest, ThePickIsDeadWhileTheCameraMovesAndOnAProductAlreadyPlaced
     ASSERT_TRUE(game.runUntil([&] { return !browser().isMoving(); }));
     EXPECT_EQ(browser().current(), 1u);
     EXPECT_TRUE(screen.m_pick->isEnabled());
+}
+
+TEST_F(EgretPlayTest, APressOnTheHostOrTheContestantOrInAPauseStrokesNothing)
+{
+    place({0, 1, 2, 3});
+    ASSERT_TRUE(game.runUntil([&] { return putting().aimingPutt() != nullptr; }, 120'000));
+    ASSERT_TRUE(screen.dialogueBox()->isVisible()) << "the line that brings on the putt is still up";
+    game.click(*screen.dialogueBox());
+    game.click(*screen.contestantPanel());
+    game.run([&] { game.application().setPaused(true); });
+    game.click(putting().pressPoint());
+    game.run([&] { game.application().setPaused(false); });
+    EXPECT_NE(putting().aimingPutt(), nullptr);
+    EXPECT_TRUE(screen.m_aimMarker->isVisible());
+
+    game.click(putting().pressPoint());
+    EXPECT_EQ(putting().aimingPutt(), nullptr);
+    EXPECT_FALSE(screen.m_aimMarker->isVisible());
 }
 
 namespace {
