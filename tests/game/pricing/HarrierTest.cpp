@@ -356,6 +356,28 @@ TEST_F(HarrierPlayTest, TheSmallPrizeKeyFailsOnTheBigLockAndTheNextKeyStartsAtLo
               formatAmount(static_cast<int>(prizes()[2]->price)));
 }
 
+TEST_F(HarrierPlayTest, TheLeftPairSlidesTheRightDigitThreeQuartersOfItsWidthAndTheRightPairTheLeftDigitAllOfIt)
+{
+    for (const bool right : {false, true}) {
+        ASSERT_TRUE(game.runUntil([&] { return isChoosingPrice() || keysClickable(); }, 120'000));
+        if (keysClickable())
+            takeKey(KeyRole::k_dud);
+        ASSERT_TRUE(game.runUntil([&] { return isChoosingPrice(); }, 120'000));
+        const std::size_t item = round();
+        const FLabel& moved = right ? *screen().m_leftDigits[item] : *screen().m_rightDigits[item];
+        const FLabel& kept = right ? *screen().m_rightDigits[item] : *screen().m_leftDigits[item];
+        const FPoint from = moved.getPosition();
+        const FPoint keptAt = kept.getPosition();
+        const int by = right ? moved.getWidth() : -(moved.getWidth() * 3 / 4);
+        game.click(priceButton(right));
+        game.advance(100);
+        EXPECT_NEAR(moved.getLeft() - from.x, by / 2, std::abs(by) / 5) << right;
+        game.advance(150);
+        EXPECT_EQ(moved.getPosition(), (from + FPoint{by, 0})) << right;
+        EXPECT_EQ(kept.getPosition(), keptAt) << right;
+    }
+}
+
 TEST_F(HarrierPlayTest, AnOuterDigitTakesThePointerAndLightsItsPairTheMiddleOneAloneNothing)
 {
     ASSERT_TRUE(game.runUntil([&] { return isChoosingPrice(); }, 120'000));
