@@ -117,6 +117,24 @@ TEST_F(FinchPlayTest, TheAskLineStaysUpWhileThePricesBlink)
     EXPECT_EQ(caption(k_finchDecoyButton), formatPrice(static_cast<float>(price(k_finchDecoyButton)) / 100));
 }
 
+TEST_F(FinchPlayTest, AUsedPriceStaysInSightBlankAndDead)
+{
+    ASSERT_TRUE(game.runUntil([&] { return isChoosing(); }, 90'000));
+    const FButton& used = *screen.m_priceButtons[0];
+    game.click(used);
+    ASSERT_TRUE(game.runUntil([&] { return isChoosing(); }, 90'000));
+    EXPECT_TRUE(used.isVisible());
+    EXPECT_FALSE(used.isEnabled());
+    EXPECT_EQ(caption(0), L"");
+    EXPECT_FALSE(isBlinking(0));
+    for (std::size_t button = 1; button < k_finchButtons; ++button) {
+        EXPECT_TRUE(screen.m_priceButtons[button]->isEnabled()) << button;
+        EXPECT_TRUE(isBlinking(button)) << button;
+    }
+    game.click(used);
+    EXPECT_TRUE(isChoosing()) << "a used price cannot be put on a second item";
+}
+
 class FinchStopTest : public FinchPlayTest, public WithParamInterface<std::size_t> {};
 
 TEST_P(FinchStopTest, StoppingFilesTheLadderAndTheItemsAreAlreadyPaid)
