@@ -113,6 +113,21 @@ TEST_F(GodwitPlayTest, SixOffInAllWinsTheCarAtItsPlainPriceWithNoTokenToSpare)
     EXPECT_EQ(screen.result()->prizes[0]->price, price);
 }
 
+TEST_F(GodwitPlayTest, AMissOnTheLastDigitIsCountedOffBeforeTheCarIsWon)
+{
+    const float price = car()->price;
+    for (const int off : {0, 0, 0, 2}) {
+        ASSERT_TRUE(awaitQuestion());
+        const int digit = nextDigit();
+        keyIn(digit + off <= 9 ? digit + off : digit - off);
+    }
+    ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 60'000));
+    EXPECT_EQ(shownCount(), L"5");
+    ASSERT_TRUE(screen.result()->won);
+    ASSERT_THAT(screen.result()->prizes, SizeIs(1));
+    EXPECT_EQ(screen.result()->prizes[0]->price, price + 4);
+}
+
 TEST_F(GodwitPlayTest, TheRailsCaptionMakesWayForEachLiftedShutterAndComesBackWhenItIsPutAway)
 {
     for (int guess = 0; guess < 2; ++guess) {
