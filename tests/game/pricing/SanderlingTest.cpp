@@ -137,6 +137,8 @@ protected:
     const FWidget& boxGlow(int box) const { return m_screen.m_boxGlows.at(static_cast<std::size_t>(box))->button(); }
     int winnings() const { return m_screen.activePlayer()->lifetimeWinnings(); }
     bool isChoosingItem() const { return m_screen.m_choosingItem; }
+    std::size_t halfPriceItem() const { return m_screen.m_offer.halfPriceItem; }
+    int boxesLeft() const { return m_screen.m_board.boxesLeft(); }
 
     GameRun game;
 
@@ -182,4 +184,24 @@ TEST_F(SanderlingPlayTest, AClickDuringAPauseUncoversNothingAndTheSameClickCount
     game.run([&] { game.application().setPaused(false); });
     game.click(glow(0));
     EXPECT_FALSE(isChoosingItem());
+}
+
+TEST_F(SanderlingPlayTest, ARightAnswerShowsTheBoardBeforeBoxesLeaveAndAWrongOneGoesStraightOn)
+{
+    const auto onBoard = [&] { return screen().getCurrentView() == screen().getView(1); };
+    ASSERT_TRUE(game.runUntil([&] { return isChoosingItem(); }, 120'000));
+    game.click(glow(1 - halfPriceItem()));
+    bool sawBoard = false;
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            sawBoard = sawBoard || onBoard();
+            return isChoosingItem();
+        },
+        120'000));
+    EXPECT_FALSE(sawBoard) << "the board was shown after a wrong answer";
+    EXPECT_EQ(boxesLeft(), 16);
+
+    game.click(glow(2 + halfPriceItem()));
+    ASSERT_TRUE(game.runUntil([&] { return boxesLeft() < 16; }, 120'000));
+    EXPECT_TRUE(onBoard());
 }
