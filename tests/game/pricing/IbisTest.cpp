@@ -1,6 +1,7 @@
 #include "framework/core/FRandom.h"
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/ibis/Game_IbisScreen.h"
+#include "game/widgets/MessagePopup.h"
 #include "game_harness/GameRun.h"
 
 #include <gmock/gmock.h>
@@ -199,4 +200,26 @@ TEST_F(IbisPlayTest, ClicksWhileAPanelIsRevealedChangeNothing)
     EXPECT_FALSE(board().isLifted(8));
     EXPECT_EQ(board().strikes(), 1);
     EXPECT_EQ(screen.paidAtOnce(), 37);
+}
+
+TEST_F(IbisPlayTest, TheHintPointsAtTheFirstPanelStillDown)
+{
+    deal10305();
+    const auto hintAt = [&](std::size_t panel) {
+        FRect rect;
+        game.run([&] {
+            rect = MessagePopup(screen, screen.m_pickHint, PopupSide::k_leftHanging, *screen.m_panels[panel]).getRect();
+        });
+        return rect;
+    };
+    const auto shownHint = [&] {
+        EXPECT_EQ(screen.popups().size(), 1u);
+        return screen.popups().empty() ? FRect{} : screen.popups().front()->getRect();
+    };
+    ASSERT_TRUE(awaitPick());
+    EXPECT_EQ(shownHint(), hintAt(0));
+    ASSERT_NE(hintAt(0), hintAt(1));
+    pickAll({0, 1});
+    ASSERT_TRUE(awaitPick());
+    EXPECT_EQ(shownHint(), hintAt(2));
 }
