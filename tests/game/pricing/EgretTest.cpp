@@ -1,4 +1,5 @@
 #include "framework/core/FRandom.h"
+#include "game/avatar/AvatarSceneWidget.h"
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/egret/Game_EgretScreen.h"
 #include "game/widgets/ContestantPanel.h"
@@ -191,6 +192,9 @@ TEST_F(EgretPlayTest, APressOnTheHostOrTheContestantOrInAPauseStrokesNothing)
     ASSERT_TRUE(screen.dialogueBox()->isVisible()) << "the line that brings on the putt is still up";
     game.click(*screen.dialogueBox());
     game.click(*screen.contestantPanel());
+    // The figure's own view takes no pointer, but it is the contestant all the same.
+    const AvatarSceneWidget& figure = *screen.contestantPanel()->contestant().getSceneWidget();
+    game.click(figure.mapToScreen(figure.getRect().center()));
     game.run([&] { game.application().setPaused(true); });
     game.click(putting().pressPoint());
     game.run([&] { game.application().setPaused(false); });
