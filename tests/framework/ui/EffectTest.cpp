@@ -124,6 +124,20 @@ TEST_F(EffectTest, AMoveFollowsItsCurveAndEndsExactly)
     EXPECT_EQ(m_widget->getLeft(), 169);
 }
 
+TEST_F(EffectTest, FinishingAnEffectThatIsNotRunningStillEndsItAndTellsItsListeners)
+{
+    const auto move = make<FMoveEffect>(m_widget);
+    move->moveTo({40, 30}, {.ms = 1000, .start = FStart::k_later});
+    step(100);
+    EXPECT_EQ(m_widget->getPosition(), (FPoint{0, 0}));
+    move->finish();
+    EXPECT_EQ(m_widget->getPosition(), (FPoint{40, 30}));
+    EXPECT_FALSE(move->isRunning());
+    EXPECT_EQ(m_finishes, 1);
+    move->finish();
+    EXPECT_EQ(m_finishes, 2) << "each time it is finished";
+}
+
 TEST_F(EffectTest, AnEffectWhoseTargetHasGoneStillFinishes)
 {
     const auto move = make<FMoveEffect>(m_widget);
