@@ -249,6 +249,12 @@ protected:
     const HarrierPrice& price(std::size_t item) const { return screen().m_prices.at(item); }
     bool isChoosingPrice() const { return screen().m_choosingPrice; }
     bool keysClickable() const { return screen().m_keysClickable; }
+    /// The "?" of the host's box shows the hints again, in a pause.
+    void replayHints()
+    {
+        game.click(*screen().m_replayPopups);
+        game.advance(500);
+    }
     std::size_t round() const { return screen().m_round; }
     const FWidget& priceStrip() const { return *screen().m_priceStrips[0]; }
 
@@ -376,6 +382,23 @@ TEST_F(HarrierPlayTest, TheLeftPairSlidesTheRightDigitThreeQuartersOfItsWidthAnd
         EXPECT_EQ(moved.getPosition(), (from + FPoint{by, 0})) << right;
         EXPECT_EQ(kept.getPosition(), keptAt) << right;
     }
+}
+
+TEST_F(HarrierPlayTest, APriceOrAKeyClickedWhileTheHintsReplayEndsThePauseAndCounts)
+{
+    ASSERT_TRUE(game.runUntil([&] { return isChoosingPrice(); }, 120'000));
+    replayHints();
+    ASSERT_TRUE(game.application().isPaused());
+    answer(true);
+    EXPECT_FALSE(isChoosingPrice());
+    EXPECT_FALSE(game.application().isPaused());
+
+    ASSERT_TRUE(game.runUntil([&] { return keysClickable(); }, 120'000));
+    replayHints();
+    ASSERT_TRUE(game.application().isPaused());
+    takeKey(KeyRole::k_dud);
+    EXPECT_FALSE(keysClickable());
+    EXPECT_FALSE(game.application().isPaused());
 }
 
 TEST_F(HarrierPlayTest, AnOuterDigitTakesThePointerAndLightsItsPairTheMiddleOneAloneNothing)
