@@ -3,6 +3,7 @@
 #include "bindings/Bank076Binding.h"
 #include "framework/ui/Effects.h"
 #include "game/app/VLVOOnlineUserInterface.h"
+#include "game/avatar/AvatarSceneWidget.h"
 #include "game/widgets/NinePatchPanel.h"
 
 #include <algorithm>
@@ -101,6 +102,18 @@ void ContestantPanel::restoreNamePlate()
 {
     namePlate().setScaleForMode(ContestantNamePlate::k_normal);
     namePlate().setPosition(m_contestant->namePlateHome());
+}
+
+bool ContestantPanel::coversPoint(FPoint point) const
+{
+    if (hitTest(point))
+        return true;
+    const FHandle<AvatarSceneWidget>& figure = m_contestant->getSceneWidget();
+    if (!isVisible() || !m_contestant->isVisible() || !figure || !figure->isVisible())
+        return false;
+    const FRect area = figure->getRect();
+    return FRect::between(figure->mapToScreen(area.topLeft()), figure->mapToScreen({area.right, area.bottom}))
+        .contains(point);
 }
 
 bool ContestantPanel::containsWidget(const FWidget& widget) const

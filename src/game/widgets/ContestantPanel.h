@@ -40,6 +40,10 @@ public:
     void enlargeNamePlate();
     void restoreNamePlate();
 
+    /// A screen point on the panel's plate, frame or stack, or on the figure, whose view takes no pointer of its own:
+    /// a press there is one on the contestant, and not on what lies behind them.
+    bool coversPoint(FPoint point) const;
+
     bool containsWidget(const FWidget& widget) const;
     /// The widget moves into the panel, and is hidden until the frame has grown around it.
     void addWidget(const FHandle<FWidget>& widget);

@@ -1,6 +1,5 @@
 #include "game/pricing/egret/EgretPutting.h"
 
-#include "game/avatar/AvatarSceneWidget.h"
 #include "game/pricing/egret/Game_EgretScreen.h"
 #include "game/widgets/BlinkingButton.h"
 #include "game/widgets/ContestantPanel.h"
@@ -196,7 +195,7 @@ void EgretPutting::press(const FPointerEvent& event)
     const auto& application = getApplication();
     if (m_state != State::k_aiming || application.isPaused() || application.isSuspended())
         return;
-    if (m_game.m_dialogueBox->hitTest(event.position) || isOnContestant(event.position))
+    if (m_game.m_dialogueBox->hitTest(event.position) || m_game.m_contestantPanel->coversPoint(event.position))
         return;
 
     m_game.clearPopups();
@@ -211,20 +210,6 @@ void EgretPutting::press(const FPointerEvent& event)
     m_game.m_club->bringToFront();
     m_clubAnimation->setCompletionListener(m_game.then([this] { strokeStage(0); }));
     m_clubAnimation->play({.first = k_impactFrame, .last = k_backswingFrame, .ms = k_snapBackMs});
-}
-
-bool EgretPutting::isOnContestant(FPoint point) const
-{
-    const ContestantPanel& panel = *m_game.m_contestantPanel;
-    if (panel.hitTest(point))
-        return true;
-    // The figure's view takes no pointer of its own, but a press on the figure is one on the contestant.
-    const FHandle<AvatarSceneWidget>& figure = panel.contestant().getSceneWidget();
-    if (!panel.isVisible() || !figure || !figure->isVisible() || !panel.contestant().isVisible())
-        return false;
-    const FRect area = figure->getRect();
-    return FRect::between(figure->mapToScreen(area.topLeft()), figure->mapToScreen({area.right, area.bottom}))
-        .contains(point);
 }
 
 void EgretPutting::strokeStage(int stage)

@@ -49,8 +49,6 @@ private:
     void placeBallOnTee();
     void setupAim(int level);
     void startAiming();
-    /// On the contestant's plate or figure, where a press strokes nothing.
-    bool isOnContestant(FPoint point) const;
     void strokeStage(int stage);
     void rollBall(int elapsedMs);
     void showBall();

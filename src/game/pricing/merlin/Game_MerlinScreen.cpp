@@ -320,7 +320,7 @@ void Game_MerlinScreen::pulseHighlight()
 
 std::optional<std::size_t> Game_MerlinScreen::holeAt(FPoint point) const
 {
-    if (m_dialogueBox->hitTest(point) || m_contestantPanel->hitTest(point))
+    if (m_dialogueBox->hitTest(point) || m_contestantPanel->coversPoint(point))
         return std::nullopt;
     const FPoint inGrid = m_gridArea->mapFromScreen(point) - m_gridArea->getPosition();
     return merlinHoleAt(inGrid, m_cellSize);
