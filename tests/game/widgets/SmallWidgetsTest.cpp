@@ -43,17 +43,28 @@ TEST(NinePatchPanel, StretchesAllButItsCorners)
     EXPECT_EQ(panel.getChild(8)->getRect(), (FRect{184, 84, 200, 100}));
 }
 
+namespace {
+
+/// Over a plain button at (100, 100, 150, 150), with the popup skin's four pictures for its four states.
+void addImageButton(OverlayRun& game, const FHandle<FButton>& button, const FHandle<FImage>& image)
+{
+    const auto& pictures = game.screen.m_popupSkin;
+    button->setRect({100, 100, 150, 150});
+    game.run([&] {
+        game.screen.makeChild<ImageButton>(button, image,
+                                           ImageButton::Pictures{pictures[0], pictures[1], pictures[2], pictures[3]});
+    });
+}
+
+} // namespace
+
 TEST(ImageButton, ShowsThePictureOfItsState)
 {
     OverlayRun game;
     const auto& pictures = game.screen.m_popupSkin;
     const auto button = makeHandle<FButton>();
     const auto image = makeHandle<FImage>();
-    button->setRect({100, 100, 150, 150});
-    game.run([&] {
-        game.screen.makeChild<ImageButton>(button, image,
-                                           ImageButton::Pictures{pictures[0], pictures[1], pictures[2], pictures[3]});
-    });
+    addImageButton(game, button, image);
     game.movePointer({120, 120});
     EXPECT_EQ(image->getImage(), pictures[1]);
     game.press({120, 120});
@@ -69,11 +80,7 @@ TEST(ImageButton, KeepsTheDisabledPictureWhateverThePointerDoesAndTheNormalOneOn
     const auto& pictures = game.screen.m_popupSkin;
     const auto button = makeHandle<FButton>();
     const auto image = makeHandle<FImage>();
-    button->setRect({100, 100, 150, 150});
-    game.run([&] {
-        game.screen.makeChild<ImageButton>(button, image,
-                                           ImageButton::Pictures{pictures[0], pictures[1], pictures[2], pictures[3]});
-    });
+    addImageButton(game, button, image);
     const auto disabledThrough = [&](std::initializer_list<std::function<void()>> acts) {
         game.run([&] { button->setEnabled(false); });
         for (const auto& act : acts) {
