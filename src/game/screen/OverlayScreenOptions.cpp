@@ -86,7 +86,8 @@ void OverlayScreen::dragTo(FPoint position)
 void OverlayScreen::onPointerMove(const FPointerEvent& event)
 {
     FScreen::onPointerMove(event);
-    if (m_draggedVolume)
+    // A knob that cannot be seen is not moved, though it is still held.
+    if (m_draggedVolume && m_optionsLayer->isVisible())
         dragTo(event.position);
 }
 

@@ -92,6 +92,28 @@ TEST(OverlayScreen, TheOptionsChangeTheSettingsAndSaveThem)
     EXPECT_FALSE(settings.fullScreen);
 }
 
+TEST(OverlayScreen, AKnobHeldWhenTheOptionsCloseStaysPutUntilItIsLetGo)
+{
+    OverlayRun game;
+    auto& screen = game.screen;
+    game.openMenu();
+    game.click(*screen.m_optionsButton);
+    const auto& knob = screen.m_volumeKnobs[0];
+    const FPoint grip = *game.findPointOn(*knob);
+    const FPoint home = knob->getPosition();
+    const int volume = game.application().settings().musicVolume;
+    game.press(grip);
+    game.run([&] { screen.onPrime(); });
+    game.movePointer({5, grip.y});
+    EXPECT_EQ(game.application().settings().musicVolume, volume);
+    EXPECT_EQ(knob->getPosition(), home);
+
+    game.release({5, grip.y});
+    game.run([&] { screen.m_optionsLayer->setVisible(true); });
+    game.movePointer({5, grip.y});
+    EXPECT_EQ(game.application().settings().musicVolume, volume);
+}
+
 TEST(OverlayScreen, TheHelpCountsItsPages)
 {
     for (const Language language : {Language::k_english, Language::k_french}) {
