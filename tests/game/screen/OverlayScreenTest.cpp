@@ -23,6 +23,43 @@ TEST(OverlayScreen, EveryPanelLeadsBackToTheMenuAndTheMenuCountsOnePause)
     EXPECT_FALSE(screen.m_pauseMenuLayer->isVisible());
 }
 
+TEST(OverlayScreen, TheMenuTurnsBackFromWhereverItsSlideHasGot)
+{
+    OverlayRun game;
+    auto& screen = game.screen;
+    const int out = screen.m_pauseMenuFrame->getPosition().x;
+    const int width = screen.m_pauseMenuFrame->getHeight();
+    const auto slidIn = [&] { return out - screen.m_pauseMenuFrame->getPosition().x; };
+
+    game.click(*screen.m_pause);
+    game.advance(50);
+    const int halfIn = slidIn();
+    ASSERT_GT(halfIn, 0);
+    ASSERT_LT(halfIn, width);
+    game.run([&] { screen.resumeGame(); });
+    game.frame();
+    EXPECT_LT(slidIn(), halfIn);
+    EXPECT_GT(slidIn(), 0);
+    game.advance(300);
+    EXPECT_FALSE(screen.m_resumeButton->isEnabled());
+    EXPECT_FALSE(screen.m_pauseMenuLayer->isVisible());
+    EXPECT_FALSE(game.application().isPaused());
+
+    // Paused again on its way out, it comes back and opens.
+    game.click(*screen.m_pause);
+    game.advance(200);
+    game.run([&] { screen.resumeGame(); });
+    game.advance(50);
+    game.run([&] { screen.pauseGame(); });
+    game.advance(300);
+    EXPECT_EQ(slidIn(), width);
+    EXPECT_TRUE(screen.m_pauseMenuLayer->isVisible());
+    EXPECT_TRUE(screen.m_resumeButton->isEnabled());
+    game.click(*screen.m_resumeButton);
+    game.advance(200);
+    EXPECT_FALSE(game.application().isPaused());
+}
+
 TEST(OverlayScreen, AQuestionOfTheScreenItselfNeverShowsThePauseMenu)
 {
     OverlayRun game;
