@@ -192,6 +192,26 @@ TEST_F(GameScreenTest, TheThirdStrikeEndsTheSeasonOnThePanel)
     EXPECT_EQ(game.model().currentPhase(), VLVOModel::GamePhase::k_singleBiddersBench);
 }
 
+TEST_F(GameScreenTest, APressOnTheBoxsButtonsLeavesTheLineTypingAndOneElsewhereCompletesIt)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    DialogueBox& box = *screen->dialogueBox();
+    game.run([&] {
+        box.setPlacementAtOnce(DialogueBox::k_docked);
+        box.showText(makeText(std::wstring(40, L'a')), [] {});
+    });
+    const std::optional<FPoint> onPause = game.findPointOn(*screen->m_pause);
+    ASSERT_TRUE(onPause);
+    game.press(*onPause);
+    game.release(k_nowhere);
+    EXPECT_TRUE(box.isTyping());
+    EXPECT_FALSE(game.application().isPaused());
+
+    game.click(k_nowhere);
+    EXPECT_FALSE(box.isTyping());
+    EXPECT_EQ(box.typedText().size(), 40u);
+}
+
 TEST_F(GameScreenTest, TellsOnceThatAProductHasBeenShown)
 {
     openUnderWay(game.model().startMiniGame(k_screenStarling));
