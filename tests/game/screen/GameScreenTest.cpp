@@ -172,6 +172,24 @@ TEST_F(GameScreenTest, TheFirstStrikeWaitsWithItsHelp)
     EXPECT_TRUE(game.runUntil([&] { return player().statistics(k_screenBiddersBench).loseCount == 1; }));
 }
 
+TEST_F(GameScreenTest, APressLandsAFlyingStrikeAtOnceAndALaterStrikeNeedsNoHelp)
+{
+    openUnderWay(game.model().startSingleShow());
+    player().hasSeenStrikeHelp = true;
+    end(Grade::k_loss);
+    const FImage& strike = *screen->m_strikeImage;
+    ASSERT_TRUE(game.runUntil([&] { return strike.isVisible(); }, k_longMs));
+    const FRect stamped = strike.getRect();
+    ASSERT_TRUE(game.runUntil([&] { return strike.getRect() != stamped; }, k_longMs));
+    ASSERT_EQ(player().strikes(), 0);
+
+    game.click(k_nowhere);
+    EXPECT_EQ(player().strikes(), 1);
+    EXPECT_EQ(screen->contestantPanel()->namePlate().markCount(), 1);
+    EXPECT_FALSE(game.application().isPaused());
+    EXPECT_TRUE(game.runUntil([&] { return player().statistics(k_screenBiddersBench).loseCount == 1; }));
+}
+
 TEST_F(GameScreenTest, TheThirdStrikeEndsTheSeasonOnThePanel)
 {
     const ScreenId first = game.model().startSingleShow();
