@@ -42,6 +42,13 @@ FHandle<Asset> loadMedia(const Product& product, std::string_view extension, Opt
     }
 }
 
+/// A product may come with an animation in a format that nothing here plays. It is then shown by its picture, and
+/// a film beside the animation is not its own.
+bool hasForeignAnimation(const Product& product)
+{
+    return product.id && service<FFileModule>().findFile(product.mediaFile(".swf"));
+}
+
 /// A product's sound is heard once: a loop in its file would keep the presentation waiting for an end.
 FHandle<FSample> loadSound(const Product& product)
 {
@@ -163,7 +170,7 @@ void ProductWidget::setProduct(ProductRef product)
     stopMedia();
     m_product = std::move(product);
     m_productPicture = nullptr;
-    m_video = loadMedia<FVideoAsset>(*m_product, ".theora");
+    m_video = hasForeignAnimation(*m_product) ? nullptr : loadMedia<FVideoAsset>(*m_product, ".theora");
     m_sound = loadSound(*m_product);
     m_uncovered = false;
     m_caption->setVisible(false);

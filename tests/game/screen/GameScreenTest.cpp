@@ -342,6 +342,33 @@ TEST(ProductMedia, AFilmThatBreaksOffMidwayEndsThereAndTheShowGoesOn)
     EXPECT_EQ(screen.productsShown, 1);
 }
 
+TEST(ProductMedia, AProductWithAnAnimationOfItsOwnShowsItsPictureAndNotItsFilm)
+{
+    GameRun game;
+    game.model().show().opening = OpeningKind::k_none;
+    auto& screen = game.show<BareGame>(game.model().startMiniGame(k_screenStarling));
+    game.advance(600);
+    ProductList products = game.model().products().findProducts({.count = 1000});
+    const auto filmed = std::ranges::find_if(products, [](const ProductRef& product) {
+        return service<FFileModule>().findFile(product->mediaFile(".theora")) != nullptr;
+    });
+    ASSERT_NE(filmed, products.end());
+    const ProductRef product = *filmed;
+
+    const auto shownAfterASecond = [&] {
+        game.run([&] { screen.presentProduct(product); });
+        game.advance(1000);
+        const FHandle<FPixmap> shown = childOf<FImage>(*screen.lastProduct).getImage();
+        game.run([&] { screen.lastProduct->showProduct(); });
+        return shown == childOf<FImage>(*screen.lastProduct).getImage();
+    };
+    EXPECT_FALSE(shownAfterASecond()) << "its film";
+    const TemporaryFolder folder;
+    folder.write("update01.u01", writeZipArchive(std::array{FZipMember::pack(product->mediaFile(".swf"), Bytes{1})}));
+    service<FFileModule>().mountArchive(folder.path("update01.u01"));
+    EXPECT_TRUE(shownAfterASecond()) << "its picture";
+}
+
 TEST(ProductCaption, TheDescriptionStaysUnderThePictureInThePlayersLanguage)
 {
     for (const Language language : {Language::k_english, Language::k_french}) {
