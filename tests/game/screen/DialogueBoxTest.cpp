@@ -34,6 +34,18 @@ TEST_F(DialogueBoxTest, TypesFortyCharactersInTwoSecondsAndEndsAfterTheDelay)
     EXPECT_NEAR(timeToEnd(), 1750, k_slackMs);
 }
 
+TEST_F(DialogueBoxTest, AGivenTypingTimeHoldsWhateverTheLength)
+{
+    for (const std::size_t length : {4u, 200u}) {
+        SCOPED_TRACE(length);
+        run([&] { box.showText(letters(length), countEnd, {.durationMs = 3000}); });
+        advance(1500);
+        EXPECT_NEAR(static_cast<double>(box.typedText().size()), static_cast<double>(length) / 2,
+                    static_cast<double>(length) / 20 + 1);
+        EXPECT_NEAR(timeToEnd(), 2250, k_slackMs);
+    }
+}
+
 TEST_F(DialogueBoxTest, ALineEndsAtTheLaterOfItsVoiceAndItsText)
 {
     run([&] { box.sayLine({letters(40), screen.m_popupSound}, countEnd); });
@@ -67,6 +79,7 @@ TEST_F(DialogueBoxTest, OnlyTheNewestLineEndsAndOnlyIfItWaits)
     EXPECT_NEAR(timeToEnd(), 2750, k_slackMs);
 
     run([&] { box.sayLine({letters(2), screen.m_popupSound}, k_noWait); });
+    EXPECT_FALSE(application().flags().lineSkippable);
     advance(3000);
     EXPECT_EQ(ends, 1);
 
