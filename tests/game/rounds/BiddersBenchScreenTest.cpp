@@ -15,7 +15,8 @@ using testing::HasSubstr;
 
 namespace {
 
-struct BiddersBench : testing::Test {
+/// One round of bidding, played by the test.
+struct BenchRound {
     /// Among friends every bid is the test's own.
     void startWithFriends()
     {
@@ -65,6 +66,8 @@ struct BiddersBench : testing::Test {
     int price = 0;
 };
 
+struct BiddersBench : BenchRound, testing::Test {};
+
 } // namespace
 
 TEST_F(BiddersBench, RefusesBadBidsAndHoldsARebidBelowTheLowest)
@@ -102,6 +105,56 @@ TEST_F(BiddersBench, AnExactBidPaysThePrizeAndTheBonusIntoTheSave)
     const Profile& saved = *game.model().roster().currentProfile();
     EXPECT_EQ(saved.lifetimeWinnings(), price + 500);
     EXPECT_EQ(saved.statistics(k_screenBiddersBench).exactBidCount, 1);
+}
+
+/// Fifty dollars under is still close; a friend's win is a win however far under it is.
+TEST(BiddersBenchOutcome, GradesTheWinByHowCloseItIsButNotAmongFriends)
+{
+    const struct {
+        bool amongFriends;
+        int under;
+        Grade grade;
+        int closeness;
+    } cases[] = {
+        {false, 50, Grade::k_win, 1},
+        {false, 51, Grade::k_neutral, 0},
+        {true, 51, Grade::k_win, 0},
+    };
+    for (const auto& [amongFriends, under, grade, closeness] : cases) {
+        SCOPED_TRACE(testing::Message() << amongFriends << " " << under);
+        BenchRound round;
+        if (amongFriends) {
+            round.startWithFriends();
+        } else {
+            round.game.model().startShow();
+            round.start();
+        }
+        round.bid(round.price - under);
+        if (amongFriends)
+            round.bid(round.price + 1);
+        const GameResult result = round.result();
+        EXPECT_TRUE(result.won);
+        EXPECT_EQ(result.grade, grade);
+        EXPECT_EQ(result.figures, std::vector{closeness});
+        EXPECT_TRUE(result.cash.empty());
+        EXPECT_TRUE(round.game.model().show().humanWonBidding);
+    }
+}
+
+TEST_F(BiddersBench, AComputerWinIsTheHumansLossAndTheWinnerBidsFirstNextTime)
+{
+    game.model().startSingleShow();
+    start();
+    bid(1);
+    const GameResult lost = result();
+    EXPECT_FALSE(lost.won);
+    EXPECT_EQ(lost.grade, Grade::k_loss);
+    EXPECT_EQ(lost.player, game.model().humanPlayer());
+    EXPECT_TRUE(lost.prizes.empty());
+    const Show& show = game.model().show();
+    EXPECT_FALSE(show.humanWonBidding);
+    EXPECT_FALSE(show.contestants.at(show.firstBidder)->isHuman());
+    EXPECT_EQ(show.activePlayer, game.model().humanPlayer());
 }
 
 TEST_F(BiddersBench, AStrayConfirmDoesNotBidForAComputer)
