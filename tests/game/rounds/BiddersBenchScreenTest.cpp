@@ -1,6 +1,7 @@
 #include "game/rounds/bidding/BiddersBenchScreen.h"
 
 #include "game/avatar/Avatar.h"
+#include "game/model/GameLog.h"
 #include "game/rounds/bidding/BiddersBenchCrowdStageWidget.h"
 #include "game/screen/ProductWidget.h"
 #include "game/widgets/DigitDisplay.h"
@@ -138,6 +139,33 @@ TEST(BiddersBenchOutcome, GradesTheWinByHowCloseItIsButNotAmongFriends)
         EXPECT_EQ(result.figures, std::vector{closeness});
         EXPECT_TRUE(result.cash.empty());
         EXPECT_TRUE(round.game.model().show().humanWonBidding);
+    }
+}
+
+TEST(BiddersBenchLog, NamesEachFriendsTurnBeforeTheFirstBidAndOnlyAmongFriends)
+{
+    for (const bool amongFriends : {false, true}) {
+        BenchRound round;
+        std::vector<std::string> lines;
+        setLogOutput([&](std::string_view line) {
+            // Without the time at its end.
+            if (line.starts_with("Multiplayer #") || line.starts_with("BiddersBenchScreen::nextBid"))
+                lines.emplace_back(line.substr(0, line.rfind(" [")));
+        });
+        gameLog.setActive(true);
+        VLVOModel& model = round.game.model();
+        amongFriends ? model.startMultiShow({round.first, round.second, model.roster().createProfile()})
+                     : model.startShow();
+        round.start();
+        round.game.runUntil([&] { return !lines.empty() && lines.back().starts_with("BiddersBench"); }, 60'000);
+        setLogOutput({});
+        gameLog.setActive(false);
+
+        std::vector<std::string> expected;
+        if (amongFriends)
+            expected = {"Multiplayer #0 is Player0", "Multiplayer #1 is Player1", "Multiplayer #2 is Player2"};
+        expected.emplace_back("BiddersBenchScreen::nextBid");
+        EXPECT_EQ(lines, expected) << amongFriends;
     }
 }
 

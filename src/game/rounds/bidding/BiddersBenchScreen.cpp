@@ -51,6 +51,11 @@ BiddersBenchScreen::BiddersBenchScreen()
     for (std::size_t bidder = 0; bidder < m_bench.size(); ++bidder)
         nameDesk(m_bench.seatOf(bidder), *m_bench.profile(bidder));
     m_crowdStage->setFrontStage(*m_frontStage);
+
+    // Friends bid in the order that they sit in.
+    if (m_show.mode == ShowMode::k_multiplayer)
+        for (std::size_t bidder = 0; bidder < m_bench.size(); ++bidder)
+            gameLog.write("Multiplayer #{} is Player{}", bidder, bidder);
 }
 
 void BiddersBenchScreen::nameDesk(std::size_t seat, const Profile& profile)
