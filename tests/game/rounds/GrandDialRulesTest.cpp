@@ -179,6 +179,22 @@ TEST(GrandDialRules, AComputerWaversOnlyAt55And60)
     }
 }
 
+TEST(WheelMotion, AHumanThrowIsNeverAsHardAsTheHardestOfAComputer)
+{
+    FRandom random(1);
+    for (const auto& [draw, hardest] : {std::pair{&getRandomForce, 10.3f}, {&getRandomForceAI, 12.14f}}) {
+        std::set<int> hundredths;
+        for (int throwing = 0; throwing < 20'000; ++throwing) {
+            const float force = draw(random);
+            EXPECT_FLOAT_EQ(force, static_cast<float>(std::lround(force * 100)) / 100);
+            hundredths.insert(static_cast<int>(std::lround(force * 100)));
+        }
+        EXPECT_EQ(*hundredths.begin(), 780);
+        EXPECT_EQ(*hundredths.rbegin(), std::lround(hardest * 100));
+        EXPECT_EQ(hundredths.size(), static_cast<std::size_t>(*hundredths.rbegin() - 780 + 1));
+    }
+}
+
 TEST(WheelMotion, ReadsTheSegmentWhateverTheSignAndTheTurn)
 {
     for (const auto& [angle, score] : {std::pair{0.f, 100}, {-.32f, 15}, {.32f, 15}, {-6.28f, 5}, {-6.3f, 100}})
