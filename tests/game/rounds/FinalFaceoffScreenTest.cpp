@@ -80,7 +80,18 @@ TEST_F(FinalFaceoffScreenTest, TwoHundredAndFiftyUnderWinsBothPackages)
     decide(screen->m_keepButton);
     bid(valueOf(0) - 251);
     bid(valueOf(1) - 250);
-    EXPECT_TRUE(game.runUntil([&] { return screen->m_bothPackagesBanner->isVisible(); }, k_longMs));
+    ASSERT_TRUE(game.runUntil([&] { return screen->m_bothPackagesBanner->isVisible(); }, k_longMs));
+    // Seven flashes, each followed by a beat without the banner, and only then does the show go on.
+    int flashes = 1;
+    int ms = 0;
+    for (bool wasShown = true; !screen->isFinished() && ms < 20'000; ms += GameRun::k_frameMs) {
+        game.frame();
+        const bool shown = screen->m_bothPackagesBanner->isVisible();
+        flashes += shown && !wasShown;
+        wasShown = shown;
+    }
+    EXPECT_EQ(flashes, 7);
+    EXPECT_NEAR(ms, 7 * (800 + 400), 3 * GameRun::k_frameMs);
     playOut();
     EXPECT_EQ(leader->seasonWinnings(), 1);
     EXPECT_EQ(trailer->seasonWinnings(), both);

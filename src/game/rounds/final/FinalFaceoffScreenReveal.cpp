@@ -153,9 +153,10 @@ void FinalFaceoffScreen::blinkBanner()
     getApplication().sound().fadeOutMusic(k_bannerOffMs);
     playSound(m_bothPackagesSound);
     m_steps->clear();
+    // Each flash is followed by a beat without the banner, the last one too.
     for (int blink = 0; blink < k_bannerBlinks; ++blink) {
         m_steps->then(blink == 0 ? 0 : k_bannerOffMs, [this] { m_bothPackagesBanner->setVisible(true); });
         m_steps->then(k_bannerOnMs, [this] { m_bothPackagesBanner->setVisible(false); });
     }
-    m_steps->then(0, [this] { queueFinishGame(); });
+    m_steps->then(k_bannerOffMs, [this] { queueFinishGame(); });
 }
