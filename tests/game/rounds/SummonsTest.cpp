@@ -21,6 +21,34 @@ TEST(Summons, RevealsTheStallsAndStartsTheShowThatWasAskedFor)
     EXPECT_NE(game.application().cursorType(), CursorType::k_hidden);
 }
 
+TEST(Summons, APauseHoldsTheCaptionsAndTheStage)
+{
+    GameRun game;
+    game.model().show().mode = ShowMode::k_oneShow;
+    auto& screen = dynamic_cast<Summons3DScreen&>(game.show(k_screenSummons));
+    const auto looks = [&] {
+        std::vector<float> seen;
+        for (std::size_t caption = 0; caption < screen.m_captionLabels.size(); ++caption) {
+            seen.push_back(screen.m_captionLabels[caption]->getAlpha());
+            seen.push_back(screen.m_captionPictures[caption]->getScale().x);
+        }
+        return seen;
+    };
+    game.advance(5000);
+    game.run([&] { game.application().setPaused(true); });
+    game.frame();
+    const std::vector<float> paused = looks();
+    game.advance(20'000);
+    EXPECT_EQ(looks(), paused);
+    game.run([&] { game.application().setPaused(false); });
+
+    game.advance(8000 - GameRun::k_frameMs);
+    EXPECT_FALSE(screen.m_stage->isVisible());
+    game.advance(1000);
+    EXPECT_TRUE(screen.m_stage->isVisible());
+    EXPECT_EQ(game.application().currentScreenId(), k_screenSummons);
+}
+
 TEST(Summons, APressSkipsItAndTheSeasonMovesOnOnce)
 {
     for (const bool firstRun : {false, true}) {
