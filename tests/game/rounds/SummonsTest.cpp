@@ -34,17 +34,21 @@ TEST(Summons, APauseHoldsTheCaptionsAndTheStage)
         }
         return seen;
     };
-    game.advance(5000);
+    // While the second caption grows.
+    game.advance(5500);
     game.run([&] { game.application().setPaused(true); });
     game.frame();
     const std::vector<float> paused = looks();
     game.advance(20'000);
     EXPECT_EQ(looks(), paused);
     game.run([&] { game.application().setPaused(false); });
+    game.frame();
+    EXPECT_NE(looks(), paused);
 
-    game.advance(8000 - GameRun::k_frameMs);
+    // The stage comes up some 13.7 seconds into the call-down.
+    game.advance(7800);
     EXPECT_FALSE(screen.m_stage->isVisible());
-    game.advance(1000);
+    game.advance(700);
     EXPECT_TRUE(screen.m_stage->isVisible());
     EXPECT_EQ(game.application().currentScreenId(), k_screenSummons);
 }
