@@ -316,18 +316,24 @@ TEST(ProductMedia, EachKindOfPictureOrFilmThatTheDecodersRefuseLeavesTheShowGoin
     }
 }
 
+/// The first product of the catalogue that comes with a film, or none.
+ProductRef firstFilmedProduct(GameRun& game)
+{
+    const ProductList products = game.model().products().findProducts({.count = 1000});
+    const auto filmed = std::ranges::find_if(products, [](const ProductRef& product) {
+        return service<FFileModule>().findFile(product->mediaFile(".theora")) != nullptr;
+    });
+    return filmed == products.end() ? nullptr : *filmed;
+}
+
 TEST(ProductMedia, AFilmThatBreaksOffMidwayEndsThereAndTheShowGoesOn)
 {
     GameRun game;
     game.model().show().opening = OpeningKind::k_none;
     auto& screen = game.show<BareGame>(game.model().startMiniGame(k_screenStarling));
     game.advance(600);
-    ProductList products = game.model().products().findProducts({.count = 1000});
-    const auto filmed = std::ranges::find_if(products, [](const ProductRef& product) {
-        return service<FFileModule>().findFile(product->mediaFile(".theora")) != nullptr;
-    });
-    ASSERT_NE(filmed, products.end());
-    const ProductRef product = *filmed;
+    const ProductRef product = firstFilmedProduct(game);
+    ASSERT_TRUE(product);
 
     // Its headers and first pages whole, and garbage from the middle on.
     Bytes film = service<FFileModule>().findFile(product->mediaFile(".theora"))->open()->readAll();
@@ -348,12 +354,8 @@ TEST(ProductMedia, AProductWithAnAnimationOfItsOwnShowsItsPictureAndNotItsFilm)
     game.model().show().opening = OpeningKind::k_none;
     auto& screen = game.show<BareGame>(game.model().startMiniGame(k_screenStarling));
     game.advance(600);
-    ProductList products = game.model().products().findProducts({.count = 1000});
-    const auto filmed = std::ranges::find_if(products, [](const ProductRef& product) {
-        return service<FFileModule>().findFile(product->mediaFile(".theora")) != nullptr;
-    });
-    ASSERT_NE(filmed, products.end());
-    const ProductRef product = *filmed;
+    const ProductRef product = firstFilmedProduct(game);
+    ASSERT_TRUE(product);
 
     const auto shownAfterASecond = [&] {
         game.run([&] { screen.presentProduct(product); });
