@@ -165,25 +165,18 @@ void SceneWidget::draw(FRenderer& renderer)
 bool SceneWidget::isPutBack(FRenderer& renderer) const
 {
     // What the view behind drew of this one, before the 2D that came between, is in its copy.
-    if (!m_back || m_back->m_frontShownAt == 0 || m_back->screenArea() != screenArea())
+    if (!m_back || m_back->m_frontShownAt == 0 || m_back->screenRect() != screenRect())
         return false;
-    renderer.begin3D(screenArea());
+    renderer.begin3D(screenRect());
     const bool isPutBack = m_back->m_scene->stillPicture().restoreFront(*renderer.device());
     renderer.end3D();
     return isPutBack;
 }
 
-FRect SceneWidget::screenArea() const
-{
-    const FPoint corner = mapToScreen(getPosition());
-    const FPoint opposite = mapToScreen({getRight(), getBottom()});
-    return {corner.x, corner.y, opposite.x, opposite.y};
-}
-
 void SceneWidget::drawScene(FRenderer& renderer)
 {
     m_frontShownAt = 0;
-    const FRect area = screenArea();
+    const FRect area = screenRect();
     if (area.width() <= 0 || area.height() <= 0)
         return;
 
@@ -196,7 +189,7 @@ void SceneWidget::drawScene(FRenderer& renderer)
         aim(*m_scene->camera());
     AGScene* front = nullptr;
     if (m_front && m_front->isLoaded() && m_front->isVisible() && m_front->m_scene->camera() &&
-        m_front->screenArea() == area) {
+        m_front->screenRect() == area) {
         front = m_front->m_scene.get();
         aim(*front->camera());
     }

@@ -82,7 +82,6 @@ private:
     void drawScene(FRenderer& renderer);
     /// Whether this stage, in front of another, was put back from that one's copy instead of being drawn.
     bool isPutBack(FRenderer& renderer) const;
-    FRect screenArea() const;
 
     StageFiles m_files;
     FHandle<AGScene> m_scene;

@@ -111,9 +111,7 @@ bool ContestantPanel::coversPoint(FPoint point) const
     const FHandle<AvatarSceneWidget>& figure = m_contestant->getSceneWidget();
     if (!isVisible() || !m_contestant->isVisible() || !figure || !figure->isVisible())
         return false;
-    const FRect area = figure->getRect();
-    return FRect::between(figure->mapToScreen(area.topLeft()), figure->mapToScreen({area.right, area.bottom}))
-        .contains(point);
+    return figure->screenRect().contains(point);
 }
 
 bool ContestantPanel::containsWidget(const FWidget& widget) const

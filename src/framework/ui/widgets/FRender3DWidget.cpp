@@ -8,9 +8,7 @@ void FRender3DWidget::draw(FRenderer& renderer)
     platform::DrawingDevice* device = renderer.device();
     if (!device)
         return;
-    const FPoint corner = mapToScreen(getPosition());
-    const FPoint opposite = mapToScreen({getRight(), getBottom()});
-    m_context.m_viewport = {corner.x, corner.y, opposite.x, opposite.y};
+    m_context.m_viewport = screenRect();
     if (m_context.m_viewport.isEmpty())
         return;
     if (context().showStatistics)

@@ -226,6 +226,11 @@ FPoint FWidget::mapToScreen(FPoint point) const
     return m_parent ? m_parent->mapToScreen(m_parent->mapToParent(point)) : point;
 }
 
+FRect FWidget::screenRect() const
+{
+    return FRect::between(mapToScreen(getPosition()), mapToScreen({getRight(), getBottom()}));
+}
+
 bool FWidget::hitTest(FPoint point) const
 {
     return !m_ignoreInput && m_rect.contains(point);

@@ -102,6 +102,8 @@ public:
     /// Into the coordinates of the widget's rectangle, and back.
     FPoint mapFromScreen(FPoint point) const;
     FPoint mapToScreen(FPoint point) const;
+    /// The rectangle's corners where the screen shows them; the rotation left out.
+    FRect screenRect() const;
     virtual bool hitTest(FPoint point) const;
     /// Edges that touch count.
     bool overlaps(const FWidget& other) const;

@@ -533,10 +533,7 @@ void Game_HarrierScreen::onPointerUp(const FPointerEvent& event)
     PricingGameScreen::onPointerUp(event);
     if (!m_dragging || !event.isPrimary())
         return;
-    const FButton& lock = *m_lockButtons[static_cast<std::size_t>(m_lock)];
-    const FRect area = lock.getRect();
-    if (FRect::between(lock.mapToScreen(area.topLeft()), lock.mapToScreen({area.right, area.bottom}))
-            .contains(event.position))
+    if (m_lockButtons[static_cast<std::size_t>(m_lock)]->screenRect().contains(event.position))
         tryKeyInLock();
 }
 
