@@ -150,9 +150,9 @@ void Game_RedstartScreen::openMiddle()
 /// The result is filed with the verdict; the game ends when the host has given it.
 void Game_RedstartScreen::judge()
 {
-    m_won = m_board.wins();
-    gameLog.write("{} with {} marks", m_won ? "won" : "lost", m_board.marksPlaced());
-    if (m_won) {
+    const bool won = m_board.wins();
+    gameLog.write("{} with {} marks", won ? "won" : "lost", m_board.marksPlaced());
+    if (won) {
         setMood(k_moodWinBig);
         getApplication().sound().playRepeatedEffect(k_bigWinTicks, k_winTickGapMs);
         getApplication().crowd().raiseCrowd(k_cheer);

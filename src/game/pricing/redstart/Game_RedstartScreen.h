@@ -71,7 +71,6 @@ private:
     bool m_itemsDone = false;
     std::size_t m_choice = 0;
     bool m_right = false;
-    bool m_won = false;
     Waiting m_waiting = Waiting::k_nothing;
 
     // The set
