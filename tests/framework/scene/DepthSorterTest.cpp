@@ -32,11 +32,36 @@ TEST(DepthSorter, SortsByKeyAndKeepsTheOrderOfEqualKeys)
         {{7.5f, 7.5f, 1}, {2, 0, 1}},
         {{150000 - 2.0f, 40, -1e6f, 40}, {2, 1, 3, 0}},
         {{std::nanf(""), 1, 0}, {2, 1, 0}},
+        // Moved up by a million, the two small keys both round to it.
+        {{-1e6f, 0.02f, 0.01f}, {0, 1, 2}},
         {{}, {}},
     };
     FDepthSorter sorter;
     for (const Case& each : cases)
         EXPECT_THAT(sortedEntries(sorter, each.keys), testing::ElementsAreArray(each.entries));
+}
+
+TEST(DepthSorter, MovesEveryKeyUpByTheSizeOfTheSmallest)
+{
+    struct Case {
+        std::vector<float> keys;
+        float minimum;
+        std::vector<float> moved;
+    };
+    const Case cases[] = {
+        {{-5, 3, 0}, 5, {0, 8, 5}},
+        {{2, 3}, 2, {4, 5}},
+        {{0, -0.0f}, 0, {0, 0}},
+    };
+    FDepthSorter sorter;
+    for (const Case& each : cases) {
+        sortedEntries(sorter, each.keys);
+        EXPECT_EQ(sorter.minimumKey(), each.minimum);
+        std::vector<float> moved;
+        for (std::size_t entry = 0; entry < each.keys.size(); ++entry)
+            moved.push_back(sorter.keyOf(entry));
+        EXPECT_THAT(moved, testing::ElementsAreArray(each.moved)) << each.minimum;
+    }
 }
 
 TEST(DepthSorter, HasNoLimitOnItsEntriesAndForgetsThemAtAReset)
