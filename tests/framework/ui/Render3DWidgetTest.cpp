@@ -263,3 +263,31 @@ TEST_F(Render3DWidget, KeepsTheSceneInProportionInAViewOfAnyShape)
         EXPECT_THAT(seen, testing::ElementsAre(k_red, k_dark, k_red, k_dark));
     }
 }
+
+// The same square under a camera given its horizontal field of view of 90 degrees, so that its half-width is a
+// twentieth of the view's width: with the vertical one derived from the view's shape, it stays square. Given both, the
+// camera keeps the horizontal one and takes the vertical one from its path, 45 degrees, whatever the view's shape.
+TEST_F(Render3DWidget, TakesTheFieldsOfViewThatItsCameraIsGiven)
+{
+    struct Case {
+        FSize size;
+        float vertical;
+        int halfWidth, halfHeight;
+    };
+    const Case cases[] = {{{800, 300}, 0, 40, 40}, {{300, 600}, 0, 15, 15}, {{800, 300}, 90, 40, 36}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(fmt::format("{}x{}, {}", each.size.width, each.size.height, each.vertical));
+        m_camera->setFieldOfView(90, each.vertical);
+        m_widget.doSetRect(FRect::at({}, each.size));
+        render();
+        const platform::Picture picture = render();
+        const FPoint centre{each.size.width / 2, each.size.height / 2};
+        std::vector<std::uint32_t> seen;
+        for (const int distance : {each.halfWidth - 3, each.halfWidth + 3})
+            seen.push_back(picture.at(centre.x + distance, centre.y) & 0xFFFFFF);
+        for (const int distance : {each.halfHeight - 3, each.halfHeight + 3})
+            seen.push_back(picture.at(centre.x, centre.y + distance) & 0xFFFFFF);
+        EXPECT_THAT(seen, testing::ElementsAre(k_red, k_dark, k_red, k_dark));
+        EXPECT_EQ(m_camera->horizontalFieldOfView(), 90) << "it keeps what it was given";
+    }
+}
