@@ -92,6 +92,51 @@ TEST_F(ScenePicture, VertexColoursTintTheSurface)
     EXPECT_THAT(renderCentre(), hasColor(k_green)) << "painted by a channel of full weight";
 }
 
+// Over the red base colours: a green channel of about half weight blends halfway, and a keyed vertex that is red at
+// frame 0 and blue at frame 10 is between the two at frame 5. Keyed colours paint after the slots.
+TEST_F(ScenePicture, VertexColoursBlendByAChannelsWeightAndBetweenKeys)
+{
+    using File = VertexColorAnimationFile;
+    addCamera("ahead.cam", lookingAtTheOrigin());
+    FSceneModel& based = addModel("based.mdl", squareModel("white.mtl", 0x00FF0000));
+    FPlayController clock;
+    clock.setFrameCount(11);
+    based.setSharedController(&clock);
+    const auto halfGreen = [] {
+        FByteTrack green{.colorKeys = {{.slot = 0, .color = {0, 255, 0}}}};
+        green.weights.add(0, 128);
+        return green;
+    };
+    const File::Mesh keyedSquare{.keyedVertices = {{0, 1, 2, 3}}};
+    const File keyed{.meshes = {keyedSquare},
+                     .keyedVertexCount = 1,
+                     .keyFrames = {0, 10},
+                     .keyedColors = {{File::Rgb{255, 0, 0}, File::Rgb{0, 0, 255}}}};
+    File both = keyed;
+    both.slotSources = {0};
+    both.channels = {halfGreen()};
+    both.meshes[0].hasSlots = true;
+    both.meshes[0].runs = {{.slots = {{0, 1, 2, 3}}}};
+    File blended = both;
+    blended.meshes[0].keyedVertices.clear();
+    const struct {
+        std::string name;
+        File file;
+        std::vector<std::uint32_t> seen; ///< At frames 0, 5 and 10.
+    } cases[] = {{"blended", blended, {0x7F8000, 0x7F8000, 0x7F8000}},
+                 {"keyed", keyed, {k_red, 0x7F007F, 0x0000FF}},
+                 {"both", both, {k_red, 0x7F007F, 0x0000FF}}};
+    for (const auto& [name, file, expected] : cases) {
+        SCOPED_TRACE(name);
+        based.setColorAnimation(&hold<FVertexColorAnimation>(name + ".vca", file.write()));
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            clock.frame = 5.0f * static_cast<float>(i);
+            EXPECT_THAT(drawnCentre(), hasColor(expected[i])) << "at frame " << clock.frame;
+        }
+    }
+    based.setSharedController(nullptr);
+}
+
 // A colour slot fading in green over 100 ms adds to the red base colours as far as its fade has come, and keeps the
 // whole of it once done. Done as the base animation, it is handed over instead, in the frame in which it ends, and
 // from the next its green takes the place of the base colours.
@@ -162,6 +207,36 @@ TEST_F(ScenePicture, LightsAModelWhereTheLightIsWhicheverWayTheSceneIsTurned)
         m_context.addFile(fmt::format("lamp{}.lit", i), lamp.write());
         square.setLight(m_cache.getOrCreate<FLight>(fmt::format("lamp{}.lit", i)));
         EXPECT_THAT(drawnCentre(), hasColor(each.seen)) << i;
+        empty();
+    }
+}
+
+// A spot light beside the eye, shining at the origin, on squares of a half-side that puts their corners, where the
+// light is worked out, well inside its inner cone of 0.1 radians, two thirds of the way in from the edge of its outer
+// cone of 0.2, or outside it; or out of its range.
+TEST_F(ScenePicture, LightsWithASpotOnlyWithinItsConesAndItsRange)
+{
+    struct Case {
+        float halfSide, range;
+        std::uint32_t seen;
+    };
+    const Case cases[] = {{0.2f, 20, k_red}, {0.5f, 20, 0xAA0000}, {1, 20, k_dark}, {0.2f, 5, k_dark}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& each = cases[i];
+        addCamera(fmt::format("ahead{}.cam", i), lookingAtTheOrigin());
+        FSceneModel& square = addModel(fmt::format("lit{}.mdl", i), squareModel("red.mtl"));
+        FMatrix4 size;
+        size[0] = size[5] = size[10] = each.halfSide;
+        square.setWorld(size);
+        const SceneLightFile spot{.kind = SceneLightFile::k_spot,
+                                  .range = each.range,
+                                  .position = {0, 0, -10},
+                                  .direction = {0, 0, 1},
+                                  .multiplier = 1,
+                                  .diffuse = {1, 1, 1}};
+        m_context.addFile(fmt::format("spot{}.lit", i), spot.write());
+        square.setLight(m_cache.getOrCreate<FLight>(fmt::format("spot{}.lit", i)));
+        EXPECT_THAT(drawnCentre(), hasColor(each.seen)) << each.halfSide << ", " << each.range;
         empty();
     }
 }
