@@ -188,7 +188,8 @@ TEST_F(Render3DWidget, WithoutAnActiveCameraOrARootDrawsNothingAndClearsTheBusyB
 }
 
 // A flip book of red from frame 0 and green from frame 2, over four frames in a loop, drives the material's texture.
-// Its last frame has a key too, since past the last key a track shows its first.
+// Its last frame has a key too, since past the last key a track shows its first. The material's frame offset moves
+// the frames that it shows on, wrapping past the last frame, 3.
 TEST_F(Render3DWidget, ShowsTheFramesOfAFlipBookInTurn)
 {
     TextureAnimFile flip{.slot = 1, .textures = {"red.png", "green.png"}, .frameCount = 4};
@@ -196,13 +197,26 @@ TEST_F(Render3DWidget, ShowsTheFramesOfAFlipBookInTurn)
     flip.names.add(2, "green.png");
     flip.names.add(3, "green.png");
     m_context.addFile("flip.tan", flip.write());
-    ModelMaterialFile material = materialOf("red.png");
-    material.animations = {{.slot = 1, .name = "flip.tan", .coordinates = {{}, {}}}};
-    m_context.addFile("flip.mtl", material.write());
-    m_context.addFile("flip.mdl", squareModel("flip.mtl"));
-    showInstead("flip.mdl");
-    // Prepared in the first frame, drawn from the second, at the flip book's frames 1, 2, 3, 0, 1, 2.
-    EXPECT_THAT(centreOfFrames(7), testing::ElementsAre(k_dark, k_red, k_green, k_green, k_red, k_red, k_green));
+    const struct {
+        std::uint32_t offset;
+        std::vector<std::uint32_t> seen;
+    } cases[] = {
+        // Prepared in the first frame, drawn from the second, at the flip book's frames 1, 2, 3, 0, 1, 2.
+        {0, {k_dark, k_red, k_green, k_green, k_red, k_red, k_green}},
+        // Shown as frames 3, 1, 2, 2, 3, 1.
+        {2, {k_dark, k_green, k_red, k_green, k_green, k_green, k_red}},
+    };
+    for (const auto& [offset, expected] : cases) {
+        SCOPED_TRACE(offset);
+        const std::string name = fmt::format("flip{}", offset);
+        ModelMaterialFile material = materialOf("red.png");
+        material.frameOffset = offset;
+        material.animations = {{.slot = 1, .name = "flip.tan", .coordinates = {{}, {}}}};
+        m_context.addFile(name + ".mtl", material.write());
+        m_context.addFile(name + ".mdl", squareModel(name + ".mtl"));
+        showInstead(name + ".mdl");
+        EXPECT_THAT(centreOfFrames(7), testing::ElementsAreArray(expected));
+    }
 }
 
 // A picture red on its left half and green on its right, on a square whose texture coordinates all lie in the red;
