@@ -68,6 +68,13 @@ TEST(Math, ViewAndProjectionAreLeftHandedWithDepthFromZeroToOne)
     EXPECT_NEAR(transformPoint({0, 0, 1}, projection).z, 0, 1e-5);
     EXPECT_NEAR(transformPoint({0, 0, 1000}, projection).z, 1000, 1e-2);
 
+    EXPECT_FLOAT_EQ(projection[0], 1);
+    EXPECT_FLOAT_EQ(projection[5], 1);
+    EXPECT_EQ(projection[10], 1000.0f / 999);
+    EXPECT_EQ(projection[11], 1);
+    EXPECT_EQ(projection[14], -1000.0f / 999);
+    EXPECT_EQ(projection[15], 0);
+
     const FMatrix4 both = makeLookAt({1, 2, 3}, {4, -5, 6}, {0, 1, 0}) * projection;
     EXPECT_THAT((both * invert(both)).m, Pointwise(FloatNear(1e-4f), FMatrix4().m));
 }
@@ -81,6 +88,15 @@ TEST(Math, SlerpTakesTheShortWayAndBlendsCloseRotationsLinearly)
     const FVector3 turned = transformPoint({1, 0, 0}, quaternionToMatrix(slerp({}, aboutZ(120 - 360), 0.75f)));
     EXPECT_LT(length(turned - FVector3{0, 1, 0}), 1e-5);
     EXPECT_FLOAT_EQ(slerp({}, aboutZ(36), 0.5f).z, aboutZ(36).z / 2);
+    const FQuaternion turn = aboutZ(50);
+    EXPECT_EQ(slerp(turn, {-turn.x, -turn.y, -turn.z, -turn.w}, 0.5f), turn) << "its own negation is the same turn";
+}
+
+TEST(Math, OnlyAVectorOfZerosIsZero)
+{
+    EXPECT_TRUE(isZero({0, -0.0f, 0}));
+    EXPECT_FALSE(isZero({0, 0, 1e-30f}));
+    EXPECT_FALSE(isZero({std::nanf(""), 0, 0}));
 }
 
 TEST(String, DecodesUtf8Strictly)
