@@ -100,6 +100,11 @@ TEST_F(VertexColors, ColoursAgainOnlyWhenAWeightOrTheBrightnessHasChanged)
     EXPECT_THAT(animation.slotColors(), ElementsAre(0u));
 
     EXPECT_FALSE(loadColors({}, "plain.vca").evaluateChannels(m_base, atFrame(0), true)) << "no slots";
+
+    // Without channels no weight ever moves, yet the slots take their base colours the first time, not black.
+    FVertexColorAnimation& still = loadColors({.slotSources = {1}}, "still.vca");
+    EXPECT_TRUE(still.evaluateChannels(m_base, atFrame(0), false));
+    EXPECT_THAT(still.slotColors(), ElementsAre(0xFFFFFFu));
 }
 
 TEST_F(VertexColors, BlendsKeyedColoursBetweenKeys)
