@@ -280,6 +280,28 @@ TEST_F(ScenePicture, DrawsTheNearerModelFirstAlongTheLineOfSightOfTheAppliedView
     }
 }
 
+// A camera on its path to the origin that follows a bone with a lag of a half: first straight at the bone, on the red
+// square 3 units aside; once the bone is at 9, halfway from there back to where it looked, on the green one at 6.
+TEST_F(ScenePicture, ACameraThatFollowsABoneTurnsTowardsItWithItsLag)
+{
+    m_context.addFile("green.mtl", material({0, 1, 0}));
+    m_context.addFile("rig.skl", SkeletonFile{.bones = {{nameHash("head"), {}, 255}}}.write());
+    FCamera& camera = addCamera("ahead.cam", lookingAtTheOrigin());
+    addModel("red.mdl", squareModel("red.mtl")).setWorld(translation({3, 0, 0}));
+    addModel("green.mdl", squareModel("green.mtl")).setWorld(translation({6, 0, 0}));
+    EXPECT_THAT(drawnCentre(), hasColor(k_dark)) << "on its path, between the two";
+
+    FSceneModel& rig = hold<FSceneModel>("rig.mdl", squareModel("red.mtl"));
+    rig.setSkeleton(m_cache.getOrCreate<FSkeleton>("rig.skl"));
+    rig.skeleton()->bones()[0].position = {3, 0, 0};
+    ASSERT_TRUE(camera.follow(&rig, "head", 0.5f));
+    EXPECT_THAT(renderCentre(), hasColor(k_red));
+    rig.skeleton()->bones()[0].position = {9, 0, 0};
+    EXPECT_THAT(renderCentre(), hasColor(k_green));
+    ASSERT_TRUE(camera.follow(nullptr, "", 0));
+    EXPECT_THAT(renderCentre(), hasColor(k_dark)) << "back on its path";
+}
+
 // Its node animation puts it at the origin at frame 0 and out of sight at frame 10.
 TEST_F(ScenePicture, AModelMovesFromFrameToFrame)
 {
