@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <set>
 
 namespace {
@@ -40,7 +41,7 @@ TEST_F(ParticleSystem, LivesWithinItsVariationAndDrawsTheSameSpansEachTimeItIsMa
 {
     const struct {
         std::uint32_t base, variation, shortest, longest;
-    } cases[] = {{100, 20, 80, 120}, {10, 20, 10, 30}};
+    } cases[] = {{100, 20, 80, 120}, {10, 20, 10, 30}, {0, 0, 1, 1}}; // Not one frame, which would have no age.
     for (const auto& [base, variation, shortest, longest] : cases) {
         std::set<std::uint32_t> spans;
         for (int draw = 0; draw < 40; ++draw) {
@@ -63,6 +64,10 @@ TEST_F(ParticleSystem, LivesWithinItsVariationAndDrawsTheSameSpansEachTimeItIsMa
         drawn.insert(system.lifeSpan);
     }
     EXPECT_GT(drawn.size(), 5) << "blocks read by one system draw on through the sequence";
+
+    const FParticleSystem& brief = load(block(0, 0));
+    EXPECT_EQ(brief.reciprocalLife, 1);
+    EXPECT_TRUE(std::isfinite(brief.sizeAt(0.5f))) << "its curves have keys that are numbers";
 }
 
 TEST_F(ParticleSystem, BuildsItsCurvesFromTheBlock)
