@@ -280,6 +280,25 @@ TEST_F(ScenePicture, DrawsTheNearerModelFirstAlongTheLineOfSightOfTheAppliedView
     }
 }
 
+// Two half-clear squares a thousandth apart on the line of sight, the farther added first: alone, the nearer is drawn
+// first and hides the farther. With a third model a million units behind the eye, all depths move up by a million
+// before they are sorted, where the two are too close to tell apart, and are drawn in the order they were added.
+TEST_F(ScenePicture, DepthsTooCloseToTellApartAfterTheMoveAreDrawnInTheOrderTheyCame)
+{
+    m_context.addFile("half-red.mtl", material({1, 0, 0}, 0.5f));
+    m_context.addFile("half-green.mtl", material({0, 1, 0}, 0.5f));
+    for (const auto& [farAway, seen] : {std::pair{false, 0x008000u}, {true, 0x408000u}}) {
+        const std::string name = farAway ? "far" : "near";
+        addCamera(name + ".cam", lookingAtTheOrigin());
+        addModel(name + "red.mdl", squareModel("half-red.mtl"));
+        addModel(name + "green.mdl", squareModel("half-green.mtl")).setWorld(translation({0, 0, -0.001f}));
+        if (farAway)
+            addModel(name + "behind.mdl", squareModel("red.mtl")).setWorld(translation({0, 0, -1e6f}));
+        EXPECT_THAT(drawnCentre(), hasColor(seen)) << name;
+        empty();
+    }
+}
+
 // A camera on its path to the origin that follows a bone with a lag of a half: first straight at the bone, on the red
 // square 3 units aside; once the bone is at 9, halfway from there back to where it looked, on the green one at 6.
 TEST_F(ScenePicture, ACameraThatFollowsABoneTurnsTowardsItWithItsLag)
