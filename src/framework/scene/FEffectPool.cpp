@@ -93,6 +93,14 @@ void FEffectPool::setTexture(EffectParameter parameter, const platform::Texture*
         value->texture = texture;
 }
 
+void FEffectPool::dropTextures()
+{
+    for (const EffectParameter texture :
+         {EffectParameter::k_texBase, EffectParameter::k_texBase2, EffectParameter::k_texMask,
+          EffectParameter::k_texWarp, EffectParameter::k_texOpac})
+        setTexture(texture, nullptr);
+}
+
 bool FEffectPool::getBool(EffectParameter parameter) const
 {
     return getFloat(parameter) != 0;

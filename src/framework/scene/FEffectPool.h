@@ -117,6 +117,9 @@ public:
     void setInt(EffectParameter parameter, int value) { setFloat(parameter, static_cast<float>(value)); }
     void setBool(EffectParameter parameter, bool value) { setFloat(parameter, value ? 1.0f : 0.0f); }
     void setTexture(EffectParameter parameter, const platform::Texture* texture);
+    /// Empties every texture parameter. Each material gives its textures again before it draws, and a texture that
+    /// its cache has deleted since must not be left here for a technique that samples its slot.
+    void dropTextures();
 
     bool getBool(EffectParameter parameter) const;
     float getFloat(EffectParameter parameter) const;

@@ -157,6 +157,7 @@ void FEmitter::spawn(FRenderContext3D& context)
 
 void FEmitter::applyFirstMaterial(FRenderContext3D& context, bool createTextures)
 {
+    context.m_effect.dropTextures();
     for (const EffectParameter texture : k_textureSwitches)
         context.m_effect.setBool(texture, false);
     if (FModelMaterial* material = materials().empty() ? nullptr : materials().front()) {

@@ -9,9 +9,10 @@
 
 namespace {
 
-/// Before each mesh, so that a material turns on only what it has.
+/// Before each mesh, so that a material turns on, and hands the effect, only what it has.
 void clearTextureSwitches(FEffectPool& effect)
 {
+    effect.dropTextures();
     for (const EffectParameter texture :
          {EffectParameter::k_hasBaseTex, EffectParameter::k_hasBaseTex2, EffectParameter::k_hasMaskTex,
           EffectParameter::k_hasOpacTex, EffectParameter::k_hasWarpTex})

@@ -305,3 +305,23 @@ TEST_F(Render3DWidget, TakesTheFieldsOfViewThatItsCameraIsGiven)
         EXPECT_EQ(m_camera->horizontalFieldOfView(), 90) << "it keeps what it was given";
     }
 }
+
+// A square that mixes its red base with its green second base is let go of, with its textures, and one that mixes only
+// a green second base takes its place: where it has no base the mixing takes white, never the texture that went.
+TEST_F(Render3DWidget, MixesOnlyTheTexturesOfItsOwnMaterial)
+{
+    const auto mixing = [&](const std::string& name, const std::vector<ModelMaterialFile::Texture>& textures) {
+        ModelMaterialFile material = materialOf("");
+        material.textures = textures;
+        material.mixed = true;
+        material.mixColor1 = {0, 0, 1};
+        material.mixColor2 = {0, 1, 0};
+        m_context.addFile(name + ".mtl", material.write());
+        m_context.addFile(name + ".mdl", squareModel(name + ".mtl"));
+        showInstead(name + ".mdl");
+        render();
+        return render().at(k_centre.x, k_centre.y);
+    };
+    EXPECT_THAT(mixing("both", {{.slot = 1, .name = "red.png"}, {.slot = 12, .name = "green.png"}}), hasColor(k_green));
+    EXPECT_THAT(mixing("second", {{.slot = 12, .name = "green.png"}}), hasColor(0x00FFFF));
+}
