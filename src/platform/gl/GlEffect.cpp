@@ -156,11 +156,14 @@ void main()
     if (g_bOpacTex)
         pixel.a *= texture(g_texOpac, opacityTexel).r;
 #else
+    // A technique names the textures that its surface may have; the switches say which it has in this draw.
 #if BASE
-    pixel *= texture(g_texBase, baseTexel);
+    if (g_bBaseTex)
+        pixel *= texture(g_texBase, baseTexel);
 #endif
 #if OPACITY
-    pixel.a *= texture(g_texOpac, opacityTexel).r;
+    if (g_bOpacTex)
+        pixel.a *= texture(g_texOpac, opacityTexel).r;
 #endif
 #endif
     pixel.rgb = min(pixel.rgb + glow, 1.0);

@@ -325,3 +325,28 @@ TEST_F(Render3DWidget, MixesOnlyTheTexturesOfItsOwnMaterial)
     EXPECT_THAT(mixing("both", {{.slot = 1, .name = "red.png"}, {.slot = 12, .name = "green.png"}}), hasColor(k_green));
     EXPECT_THAT(mixing("second", {{.slot = 12, .name = "green.png"}}), hasColor(0x00FFFF));
 }
+
+// Red as the base, or green as the opacity, which lets nothing through, on a white material: once the scene's texturing
+// is off, the square shows its material's white, whatever textures its layout was made with.
+TEST_F(Render3DWidget, ShowsNoTextureOnceTheScenesTexturingIsOff)
+{
+    struct Case {
+        std::uint32_t slot;
+        std::string texture;
+        std::uint32_t textured;
+    };
+    for (const Case& each : {Case{1, "red.png", k_red}, Case{6, "green.png", k_dark}}) {
+        SCOPED_TRACE(each.slot);
+        ModelMaterialFile material = materialOf(each.texture);
+        material.textures[0].slot = each.slot;
+        const std::string name = "slot" + std::to_string(each.slot);
+        m_context.addFile(name + ".mtl", material.write());
+        m_context.addFile(name + ".mdl", squareModel(name + ".mtl"));
+        showInstead(name + ".mdl");
+        scene().defaultMaterial().textured = true;
+        render();
+        EXPECT_THAT(render().at(k_centre.x, k_centre.y), hasColor(each.textured));
+        scene().defaultMaterial().textured = false;
+        EXPECT_THAT(render().at(k_centre.x, k_centre.y), hasColor(0xFFFFFF));
+    }
+}
