@@ -229,7 +229,12 @@ bool FModelMaterial::setTexture(std::size_t slot, std::string_view name, bool sh
     }
     if (entry->nameHash() == ::nameHash(name))
         return false;
+    const TextureRole role = entry->role();
     entry = static_cast<FTexture*>(cache().replace(entry->key(), name, FTexture::k_kind, shared));
+    // In its predecessor's role from now on: swapped between frames, that one goes at the next frame's commit of the
+    // cache, before the model commits the swap.
+    if (entry)
+        entry->setRole(role);
     return true;
 }
 

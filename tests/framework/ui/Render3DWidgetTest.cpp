@@ -1,7 +1,9 @@
+#include "framework/core/Hash.h"
 #include "framework/media/image/Png.h"
 #include "framework/scene/FCamera.h"
 #include "framework/scene/FSceneModel.h"
 #include "framework/scene/FSceneResourceCache.h"
+#include "framework/scene/FTexture.h"
 #include "framework/scene/formats/CameraFile.h"
 #include "framework/scene/formats/ModelFile.h"
 #include "framework/scene/formats/ModelMaterialFile.h"
@@ -349,4 +351,15 @@ TEST_F(Render3DWidget, ShowsNoTextureOnceTheScenesTexturingIsOff)
         scene().defaultMaterial().textured = false;
         EXPECT_THAT(render().at(k_centre.x, k_centre.y), hasColor(0xFFFFFF));
     }
+}
+
+// Swapped between frames, its predecessor is gone by the time that the model commits the swap: the green texture still
+// takes the red one's place as the base.
+TEST_F(Render3DWidget, ShowsATextureSwappedInBetweenFramesInTheRoleOfTheOneThatItReplaces)
+{
+    render();
+    EXPECT_THAT(render().at(k_centre.x, k_centre.y), hasColor(k_red));
+    m_model->setMaterialTexture(0, 0, "green.png", true);
+    EXPECT_THAT(render().at(k_centre.x, k_centre.y), hasColor(k_green));
+    EXPECT_EQ(m_cache.find<FTexture>(ResourceKey::of(nameHash("red.png"))), nullptr);
 }
