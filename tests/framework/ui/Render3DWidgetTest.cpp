@@ -363,3 +363,50 @@ TEST_F(Render3DWidget, ShowsATextureSwappedInBetweenFramesInTheRoleOfTheOneThatI
     EXPECT_THAT(render().at(k_centre.x, k_centre.y), hasColor(k_green));
     EXPECT_EQ(m_cache.find<FTexture>(ResourceKey::of(nameHash("red.png"))), nullptr);
 }
+
+// Each technique of a mesh, by its model's render class and its material's textures, on a white material without a
+// light: red or green as a base, and as an opacity white, which lets all through, or green, which lets nothing through.
+// A texture has one role wherever it is used, so no material here has the same one twice.
+TEST_F(Render3DWidget, DrawsEachTechniqueWithTheTexturesOfItsMaterial)
+{
+    m_context.addFile("white.png",
+                      encodePng(Bitmap({1, 1}, FColor::fromArgb(0xFFFFFFFF)), PngChannels::k_colorAndAlpha));
+    using Texture = ModelMaterialFile::Texture;
+    const Texture redBase{.slot = 1, .name = "red.png"}, greenBase{.slot = 1, .name = "green.png"},
+        greenSecond{.slot = 12, .name = "green.png"}, openOpacity{.slot = 6, .name = "white.png"},
+        shutOpacity{.slot = 6, .name = "green.png"};
+    struct Case {
+        std::string name;
+        std::int32_t renderClass;
+        std::vector<Texture> textures;
+        bool mixed;
+        std::uint32_t seen;
+    };
+    const Case cases[] = {
+        {"stage untextured", 0, {}, false, 0xFFFFFF},
+        {"stage base", 0, {redBase}, false, k_red},
+        {"stage opacity", 0, {shutOpacity}, false, k_dark},
+        {"stage base and opacity", 0, {greenBase, openOpacity}, false, k_green},
+        {"stage mixed", 0, {redBase, greenSecond}, true, 0xFFFF00},
+        {"avatar", 3, {redBase}, false, k_red},
+        {"avatar with the rim", 4, {redBase}, false, k_red},
+        {"avatar with the rim and an opacity", 4, {shutOpacity}, false, k_dark},
+        {"avatar with the rim, mixed", 4, {redBase, greenSecond, openOpacity}, true, 0xFFFF00},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& each = cases[i];
+        SCOPED_TRACE(each.name);
+        ModelMaterialFile material = materialOf("");
+        material.textures = each.textures;
+        material.mixed = each.mixed;
+        material.mixColor1 = {1, 0, 0};
+        material.mixColor2 = {0, 1, 0};
+        const std::string name = fmt::format("technique{}", i);
+        m_context.addFile(name + ".mtl", material.write());
+        m_context.addFile(name + ".mdl", squareModel(name + ".mtl"));
+        showInstead(name + ".mdl");
+        m_model->setRenderClass(each.renderClass);
+        render();
+        EXPECT_THAT(render().at(k_centre.x, k_centre.y), hasColor(each.seen));
+    }
+}
