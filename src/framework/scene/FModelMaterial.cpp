@@ -107,6 +107,7 @@ void FModelMaterial::finishLoad(std::optional<ModelMaterialFile> file, const FRe
     if (!file) {
         releaseHeld();
         m_textures.clear();
+        m_roles.clear();
         m_animations.clear();
         m_state = LoadState::k_failed;
         return;
@@ -142,8 +143,9 @@ void FModelMaterial::takeTextures(ModelMaterialFile& file, const FResourceContai
         ModelMaterialFile::Texture& record = file.textures[slot];
         FTexture* texture = container ? cache().createTextureFromContainer(record.name, *container)
                                       : cache().getOrCreate<FTexture>(record.name);
+        m_roles[slot] = static_cast<TextureRole>(record.slot);
         if (texture)
-            texture->setRole(static_cast<TextureRole>(record.slot));
+            texture->setRole(m_roles[slot]);
         m_textures[slot] = texture;
         m_uvTracks[slot] = std::move(record.coordinates);
     }
@@ -182,7 +184,7 @@ void FModelMaterial::apply(FRenderContext3D& context) const
         if (const FTexture* texture = m_textures[slot]) {
             context.m_uvTrack = &m_uvTracks[slot];
             context.m_uvController = &m_coordinateController;
-            texture->apply(context, slot);
+            texture->apply(context, slot, m_roles[slot]);
             moving = effect.getBool(EffectParameter::k_uvAnim) || moving;
         }
     effect.setBool(EffectParameter::k_uvAnim, moving);
@@ -225,6 +227,9 @@ bool FModelMaterial::setTexture(std::size_t slot, std::string_view name, bool sh
     FTexture*& entry = m_textures[slot];
     if (!entry) {
         entry = shared ? cache().getOrCreate<FTexture>(name) : cache().createUnshared<FTexture>(name);
+        // A slot that had no texture has the role that its first texture was given, as by the flip book that plays it.
+        if (entry)
+            m_roles[slot] = entry->role();
         return true;
     }
     if (entry->nameHash() == ::nameHash(name))
@@ -260,5 +265,6 @@ void FModelMaterial::timeCoordinates()
 void FModelMaterial::growSlots(std::size_t count)
 {
     m_textures.resize(std::max(count, m_textures.size()));
+    m_roles.resize(m_textures.size());
     m_uvTracks.resize(m_textures.size());
 }

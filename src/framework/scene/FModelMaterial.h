@@ -59,6 +59,8 @@ public:
 
     /// Entries may be empty.
     const std::vector<FTexture*>& textures() const { return m_textures; }
+    /// What each slot's texture is to the shading, whatever other materials make of the same texture.
+    const std::vector<TextureRole>& roles() const { return m_roles; }
     /// The k-th drives texture slot k.
     const std::vector<FTextureAnimation*>& textureAnimations() const { return m_animations; }
     /// One for each texture slot.
@@ -93,6 +95,7 @@ private:
     mutable std::atomic<LoadState> m_state = LoadState::k_none;
     std::shared_ptr<FPendingRead> m_pendingRead;
     std::vector<FTexture*> m_textures;
+    std::vector<TextureRole> m_roles;
     std::vector<FTextureAnimation*> m_animations;
     std::vector<FUVTrack> m_uvTracks;
     FPlayController m_coordinateController;

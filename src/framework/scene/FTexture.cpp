@@ -148,11 +148,11 @@ void FTexture::createTexture(FRenderContext3D& context)
     m_pixels = {};
 }
 
-void FTexture::apply(FRenderContext3D& context, std::size_t stage) const
+void FTexture::apply(FRenderContext3D& context, std::size_t stage, TextureRole role) const
 {
     context.setSampler(stage, m_texture.get());
     FEffectPool& effect = context.m_effect;
-    const RoleSlot* slot = slotOf(m_role);
+    const RoleSlot* slot = slotOf(role);
     // Without a device texture, as when its file was missing, the stage stays empty and the mesh untextured.
     if (slot && m_texture) {
         effect.setTexture(slot->texture, m_texture.get());

@@ -51,8 +51,12 @@ public:
     bool isCreated() const { return m_texture != nullptr; }
     /// Binds the texture to a sampler stage, and to the shading's slot of its role, and moves its coordinates by the
     /// context's texture-coordinate track when a controller plays it; otherwise they stand still.
-    void apply(FRenderContext3D& context, std::size_t stage) const;
+    void apply(FRenderContext3D& context, std::size_t stage) const { apply(context, stage, m_role); }
+    /// The same in the role of the slot that it fills: one texture may fill a base in one material and an opacity in
+    /// another, or in the same one.
+    void apply(FRenderContext3D& context, std::size_t stage, TextureRole role) const;
 
+    /// The role that it was last given.
     TextureRole role() const { return m_role; }
     void setRole(TextureRole role) { m_role = role; }
     FSize size() const { return m_size; }

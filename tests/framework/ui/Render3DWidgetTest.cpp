@@ -366,7 +366,6 @@ TEST_F(Render3DWidget, ShowsATextureSwappedInBetweenFramesInTheRoleOfTheOneThatI
 
 // Each technique of a mesh, by its model's render class and its material's textures, on a white material without a
 // light: red or green as a base, and as an opacity white, which lets all through, or green, which lets nothing through.
-// A texture has one role wherever it is used, so no material here has the same one twice.
 TEST_F(Render3DWidget, DrawsEachTechniqueWithTheTexturesOfItsMaterial)
 {
     m_context.addFile("white.png",
@@ -409,4 +408,32 @@ TEST_F(Render3DWidget, DrawsEachTechniqueWithTheTexturesOfItsMaterial)
         render();
         EXPECT_THAT(render().at(k_centre.x, k_centre.y), hasColor(each.seen));
     }
+}
+
+// "halves.png", red on its left half and green on its right, is one material's base and opacity at once, or the base of
+// one material and the opacity of another loaded after it: where the texture coordinates lie in the red, each material
+// shows it in the role that it gives it.
+TEST_F(Render3DWidget, ShowsATextureInTheRoleOfEachSlotThatItFills)
+{
+    addHalves();
+    const auto materialWith = [&](const std::string& name, const std::vector<std::uint32_t>& slots) {
+        ModelMaterialFile material = materialOf("halves.png");
+        material.textures.clear();
+        for (const std::uint32_t slot : slots)
+            material.textures.push_back({.slot = slot, .name = "halves.png"});
+        m_context.addFile(name + ".mtl", material.write());
+        m_context.addFile(name + ".mdl", squareModel(name + ".mtl", std::nullopt, {0.25f, 0.5f}));
+    };
+    materialWith("both", {1, 6});
+    showInstead("both.mdl");
+    render();
+    EXPECT_THAT(render().at(k_centre.x, k_centre.y), hasColor(k_red));
+
+    materialWith("base", {1});
+    materialWith("opacity", {6});
+    showInstead("base.mdl");
+    FSceneModel* later = m_cache.getOrCreate<FSceneModel>("opacity.mdl");
+    render();
+    EXPECT_THAT(render().at(k_centre.x, k_centre.y), hasColor(k_red));
+    m_cache.release(*later);
 }
