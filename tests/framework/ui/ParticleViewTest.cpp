@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 namespace {
 
 constexpr FPoint k_centre{400, 300};
@@ -243,4 +245,26 @@ TEST_F(ParticleView, MakesEachParticleAsWideAsItsSize)
     EXPECT_EQ(spans(render(), 138, 152), edge);
     render();
     EXPECT_EQ(spans(render(), 11, 18), edge);
+}
+
+// Seen from above at an angle, or from the side and behind, the particle still faces the camera square on: as wide and
+// as high as seen from in front, where the camera's axes are the world's and a mix-up of them would not show.
+TEST_F(ParticleView, FacesACameraTurnedAnyWay)
+{
+    addEmitter("spark.emt", k_spark);
+    const float side = 10 / std::sqrt(2.0f);
+    for (const FVector3 eye : {FVector3{0, side, -side}, FVector3{-6, 0, 8}}) {
+        SCOPED_TRACE(eye.y);
+        lookFrom(eye);
+        m_clock = {};
+        m_clock.setFrameCount(100);
+        m_clock.mode = FPlayController::Mode::k_once;
+        m_manager->findPool(0)->particles.clear();
+        render();
+        const platform::Picture picture = render();
+        for (const FPoint step : {FPoint{1, 0}, FPoint{0, 1}, FPoint{-1, 0}, FPoint{0, -1}}) {
+            EXPECT_EQ(picture.at(k_centre.x + step.x * 138, k_centre.y + step.y * 138) & 0xFFFFFF, k_lit);
+            EXPECT_EQ(picture.at(k_centre.x + step.x * 152, k_centre.y + step.y * 152) & 0xFFFFFF, k_dark);
+        }
+    }
 }
