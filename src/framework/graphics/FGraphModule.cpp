@@ -205,10 +205,17 @@ void FGraphModule::setPointerImagePosition(std::size_t pointer, FPoint position)
     m_pointerImages.at(pointer).position = position;
 }
 
+void FGraphModule::setPointerImageVisible(std::size_t pointer, bool visible)
+{
+    m_pointerImages.at(pointer).visible = visible;
+}
+
 void FGraphModule::drawPointerImages(FRenderer& renderer) const
 {
-    for (const PointerImage& pointer : m_pointerImages)
-        renderer.drawImageAt(pointer.image, pointer.position - pointer.hotspot);
+    for (const PointerImage& pointer : m_pointerImages) {
+        if (pointer.visible)
+            renderer.drawImageAt(pointer.image, pointer.position - pointer.hotspot);
+    }
 }
 
 int FGraphModule::videoMemory() const

@@ -63,6 +63,8 @@ public:
     /// Pictures that follow the pointers, for a frame source that draws its own. Main thread only.
     void setPointerImage(std::size_t pointer, FHandle<FPixmap> image, FPoint hotspot);
     void setPointerImagePosition(std::size_t pointer, FPoint position);
+    /// A hidden pointer keeps its picture and follows its position, but is not drawn. Each is shown at first.
+    void setPointerImageVisible(std::size_t pointer, bool visible);
     void drawPointerImages(FRenderer& renderer) const;
 
     /// Known once the module has started.
@@ -80,6 +82,7 @@ private:
         FHandle<FPixmap> image;
         FPoint hotspot;
         FPoint position;
+        bool visible = true;
     };
 
     struct FrameRate {

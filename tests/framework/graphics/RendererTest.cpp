@@ -235,6 +235,29 @@ TEST_F(Renderer, RectangleEdgesLackTheLeftOneAndIgnoreTheContainer)
                 ElementsAre(hasColor(k_lit), hasColor(k_lit), hasColor(k_lit), hasColor(k_dark)));
 }
 
+// Each is drawn whole with its hotspot on its position, unless it has no picture or is hidden.
+TEST_F(Renderer, PointerPicturesStandOnTheirHotspotsUnlessHidden)
+{
+    FGraphModule& graph = service<FGraphModule>();
+    const auto arrow = makeNoise({12, 9}), hand = makeQuarters({8, 8});
+    graph.setPointerImage(0, arrow, {3, 2});
+    graph.setPointerImage(2, hand, {0, 0});
+    graph.setPointerImage(3, hand, {4, 4});
+    for (std::size_t pointer = 0; pointer < FGraphModule::k_pointerCount; ++pointer)
+        graph.setPointerImagePosition(pointer, {100 + 40 * static_cast<int>(pointer), 50});
+    graph.setPointerImageVisible(2, false);
+    const auto picture = paint([&](FRenderer& r) { graph.drawPointerImages(r); });
+    const auto expected = [&](int x, int y) {
+        if (FRect::at({97, 48}, {12, 9}).contains({x, y}))
+            return placedAt(arrow, {97, 48})(x, y);
+        return FRect::at({216, 46}, {8, 8}).contains({x, y}) ? placedAt(hand, {216, 46})(x, y) : k_black;
+    };
+    EXPECT_EQ(countWrong(picture, {0, 0, 300, 100}, expected), 0);
+
+    graph.setPointerImageVisible(2, true);
+    EXPECT_THAT(paint([&](FRenderer& r) { graph.drawPointerImages(r); }).at(181, 51), hasColor(k_red));
+}
+
 TEST_F(Renderer, GlyphsLandOnThePenAtAnyFontScale)
 {
     for (const int scale : {1, 2}) {
