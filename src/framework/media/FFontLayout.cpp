@@ -4,6 +4,8 @@
 #include "framework/media/FFont.h"
 #include "framework/media/text/GlyphScanner.h"
 
+#include <optional>
+
 namespace {
 
 /// How far the glyphs so far reach.
@@ -80,7 +82,8 @@ std::optional<LineBreak> findBreak(const FTextLayout& layout, std::size_t first,
     if (width <= 0 || crossing == first || crossing == glyphs.size())
         return std::nullopt;
 
-    for (std::size_t space = crossing - 1; space > first; --space) {
+    // The glyph that crosses the end may be a space itself, when all before it fits.
+    for (std::size_t space = crossing; space > first; --space) {
         if (layout.text[glyphs[space].charIndex] == L' ')
             return LineBreak{space, space + 1};
     }
@@ -129,17 +132,19 @@ std::vector<FTextLine> FFont::layoutLines(std::wstring_view text, const std::vec
         const int offset = static_cast<int>(piece.data() - text.data());
         const FTextLayout layout = layoutText(piece);
 
-        int start = 0;
-        for (std::size_t first = 0; first < layout.positions.size();) {
+        std::optional<int> start = 0;
+        for (std::size_t first = 0; start && first < layout.positions.size();) {
             const auto lineBreak = findBreak(layout, first, widths[lines.size() % widths.size()]);
             if (!lineBreak)
                 break;
             const int end = layout.positions[lineBreak->end].charIndex;
-            lines.push_back({layout.text.substr(start, end - start), offset + start});
+            lines.push_back({layout.text.substr(*start, end - *start), offset + *start});
             first = lineBreak->next;
-            start = layout.positions[first].charIndex;
+            // A space that ends the text ends its last line too.
+            start = first < layout.positions.size() ? std::optional(layout.positions[first].charIndex) : std::nullopt;
         }
-        lines.push_back({layout.text.substr(start), offset + start});
+        if (start)
+            lines.push_back({layout.text.substr(*start), offset + *start});
     }
     return lines;
 }

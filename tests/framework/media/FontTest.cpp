@@ -209,6 +209,18 @@ TEST_F(FontTest, BreaksLines)
         {L"x\nAA BB xx", {65}, {{L"x", 0}, {L"AA BB", 2}, {L"xx", 8}}},
         {L"AABBxxA", {35, 25}, {{L"AAB", 0}, {L"Bx", 3}, {L"xA", 5}}},
         {LR"(AA \c1\BB)", {45}, {{L"AA", 0}, {LR"(\c1\BB)", 3}}},
+        // The space after a word that fits is what crosses the end.
+        {L"AAA BBB", {35}, {{L"AAA", 0}, {L"BBB", 4}}},
+        {L"AA AAA BB", {65}, {{L"AA AAA", 0}, {L"BB", 7}}},
+        {L"AAA ", {35}, {{L"AAA", 0}}},
+        // A no-break space, as French puts before an exclamation mark, binds.
+        {L"A B\xA0"
+         L"BB",
+         {45},
+         {{L"A", 0},
+          {L"B\xA0"
+           L"BB",
+           2}}},
         {L"AB AB", {5}, {{L"AB AB", 0}}},
         {L"AB AB", {0}, {{L"AB AB", 0}}},
     };
