@@ -80,6 +80,8 @@ void MessagePopup::hide()
 {
     m_pending = false;
     m_delayTimer->stop();
+    m_zoom->stop();
+    m_fade->stop();
     setVisible(false);
 }
 

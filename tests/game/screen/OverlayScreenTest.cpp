@@ -256,6 +256,41 @@ TEST(OverlayScreen, APopupHiddenBeforeItsTimeNeitherShowsNorSounds)
     }
 }
 
+TEST(OverlayScreen, APopupHiddenDuringItsPopInStopsGrowingAndLeavesNothingOnTheScreen)
+{
+    OverlayRun game({.pictures = true});
+    game.advance(500);
+    const Bitmap before = game.takePicture();
+    FHandle<MessagePopup> popup;
+    game.run([&] {
+        popup = game.screen.addPopup(makeText(L"Here"), PopupSide::k_rightHanging, MessagePopup::Anchor({300, 200}));
+        popup->show();
+    });
+    game.advance(150);
+    const FRect rect = popup->getRect();
+    ASSERT_TRUE(popup->isVisible());
+    ASSERT_FALSE(game.takePicture().cropped(rect) == before.cropped(rect));
+    ASSERT_LT(popup->getOwnScale().x, 1);
+
+    game.run([&] { popup->hide(); });
+    game.frame();
+    const FPointF scale = popup->getOwnScale();
+    game.advance(1000);
+    EXPECT_EQ(popup->getOwnScale(), scale) << "the pop-in has stopped";
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(game.takePicture().cropped(rect) == before.cropped(rect));
+
+    // Shown again, it pops in from the start, and sounds again.
+    game.run([&] {
+        game.application().sound().stopAllSounds();
+        popup->show();
+    });
+    ASSERT_FALSE(game.application().sound().lastEffect());
+    game.advance(50);
+    EXPECT_LT(popup->getOwnScale().x, scale.x);
+    EXPECT_EQ(game.application().sound().lastEffect(), game.screen.m_popupSound);
+}
+
 TEST(OverlayScreen, OnlyWebAddressesOfAdvertisementsReachTheBrowser)
 {
     OverlayRun game;
