@@ -182,7 +182,10 @@ void GameScreen::offerProductHelp(ProductWidget& product)
         std::exchange(model.humanPlayer()->hasSeenAdClickableHelp, true))
         return;
     const MessagePopup::Anchor anchor(product);
-    m_productHelpPopup = makeChild<MessagePopup>(*this, m_productHelpText, sideWithRoom(anchor.center), anchor);
+    // Beside a product of a pricing game the help is written in orange; the bidders' round keeps the plain bubble.
+    const PopupInk ink =
+        getApplication().currentScreenId() == k_screenBiddersBench ? PopupInk::k_black : PopupInk::k_orange;
+    m_productHelpPopup = makeChild<MessagePopup>(*this, m_productHelpText, sideWithRoom(anchor.center), anchor, ink);
     m_productHelpPopup->show();
 }
 

@@ -10,6 +10,7 @@
 #include "game/screen/ProductWidget.h"
 #include "game/widgets/ContestantNamePlate.h"
 #include "game/widgets/ContestantPanel.h"
+#include "game/widgets/MessagePopup.h"
 #include "game_harness/GameRun.h"
 #include "support/TemporaryFolder.h"
 
@@ -238,6 +239,39 @@ TEST_F(GameScreenTest, TellsOnceThatAProductHasBeenShown)
     EXPECT_EQ(screen->productsShown, 0);
     game.advance(30'000);
     EXPECT_EQ(screen->productsShown, 1);
+}
+
+TEST(ProductHelp, AProductWithALinkWhereAdsMayBeClickedIsOfferedInOrangeAndOnTheBenchInTheUsualInk)
+{
+    for (const bool onTheBench : {false, true}) {
+        SCOPED_TRACE(onTheBench ? "the bench" : "a pricing game");
+        GameRun game({.pictures = true});
+        const TemporaryFolder folder;
+        const std::string_view params = "<root><allowsClickableAds>true</allowsClickableAds></root>";
+        folder.write("update01.u01", writeZipArchive(std::array{
+                                         FZipMember::pack("OnlineParams.xml", Bytes(params.begin(), params.end()))}));
+        service<FFileModule>().mountArchive(folder.path("update01.u01"));
+        game.run([&] {
+            game.application().loadStep(VLVOOnlineUserInterface::k_loadModel);
+            game.application().flags().firstRun = false;
+        });
+        ASSERT_TRUE(game.application().onlineParams().allowsClickableAds);
+        game.model().show().opening = OpeningKind::k_none;
+        auto& screen =
+            game.show<BareGame>(onTheBench ? k_screenBiddersBench : game.model().startMiniGame(k_screenStarling));
+        game.advance(600);
+
+        const auto linked = makeHandle<Product>(*game.model().products().pickRandomProduct(0));
+        linked->link = L"http://example.org/";
+        game.run([&] { screen.presentProduct(linked); });
+        game.advance(600);
+        const auto& help = childOf<MessagePopup>(screen);
+        ASSERT_TRUE(help.isVisible());
+        const Bitmap bubble = game.takePicture().cropped(help.getRect());
+        const auto orange = std::ranges::count_if(
+            bubble.pixels, [](FColor c) { return c.r > 200 && c.g > 70 && c.g < 140 && c.b < 50; });
+        EXPECT_EQ(orange > 200, !onTheBench) << orange << " orange pixels";
+    }
 }
 
 TEST(ProductMedia, AProductFileThatCannotBeDecodedOrThatLoopsLeavesTheShowGoingOn)
