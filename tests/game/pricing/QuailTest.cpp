@@ -126,6 +126,35 @@ TEST_F(QuailPlayTest, AClickWhileADialTurnsIsLostAndAThirdTurnBringsItRoundWitho
     EXPECT_EQ(angle(1), -120);
 }
 
+TEST_F(QuailPlayTest, AReleaseOnADialsSquareTurnsItEvenUnderTheShadowOfItsNotchAndNowhereElse)
+{
+    const FWidget& face = *screen.m_dials[1];
+    const int w = face.getWidth();
+    const int h = face.getHeight();
+    const struct {
+        FPoint point;
+        PointerButton button;
+        bool turns;
+    } cases[] = {
+        {{w / 2, 0}, PointerButton::k_left, true},       // the top row, straight under the notch
+        {{w / 2, 5}, PointerButton::k_left, true},       // still in the notch's shadow
+        {{w / 2, -1}, PointerButton::k_left, false},     // the rim, above the square
+        {{1, 1}, PointerButton::k_left, true},           // a corner of the square, off the round face
+        {{-1, h / 2}, PointerButton::k_left, false},     // beside it
+        {{w - 1, h - 1}, PointerButton::k_left, true},   // the far corner
+        {{w / 2, h / 2}, PointerButton::k_right, false}, // the other button
+    };
+    int turns = 0;
+    for (const auto& [point, button, turning] : cases) {
+        game.click(face.mapToScreen(face.getPosition() + point), button);
+        awaitRest(1);
+        turns += turning ? 1 : 0;
+        EXPECT_EQ(position(1), turns % 3) << point.x << ", " << point.y;
+    }
+    EXPECT_EQ(position(0), 0);
+    EXPECT_EQ(position(2), 0);
+}
+
 TEST_F(QuailPlayTest, AWrongCombinationLosesAndWinsNothing)
 {
     turn(0, 1);

@@ -69,7 +69,6 @@ void Game_QuailScreen::layoutDials()
             m_set->makeChild<BlinkingButton>(m_dialGlow, m_hoverSound);
         glow->centerBehind(container);
         glow->setHitRect(container.getRect());
-        glow->button().setClickListener(then([this, dial] { turnDial(dial); }));
         glow->setBlinking(false);
     }
     BlinkingButton::formGroup(m_dialGlows);
@@ -127,6 +126,19 @@ void Game_QuailScreen::offerDials()
     }
     say(m_dialsReadyLine);
     m_open->setVisible(true);
+}
+
+/// A release anywhere on a dial's square turns it, whatever is drawn over it there, such as the shadow of its notch.
+void Game_QuailScreen::onPointerUp(const FPointerEvent& event)
+{
+    PricingGameScreen::onPointerUp(event);
+    if (!event.isPrimary() || getApplication().isPaused() || getApplication().isSuspended())
+        return;
+    const FPoint position = m_set->mapFromAncestor(event.position);
+    for (std::size_t dial = 0; dial < QuailLock::k_dials; ++dial) {
+        if (m_dials[dial]->getRect().contains(position))
+            return turnDial(dial);
+    }
 }
 
 void Game_QuailScreen::turnDial(std::size_t dial)

@@ -23,6 +23,7 @@ private:
 
     void startGame() override;
     void runPhase(QuailPhase phase) override;
+    void onPointerUp(const FPointerEvent& event) override;
     void onOpenClicked(FButton&) override;
 
     QuailLock fetchCombination();
