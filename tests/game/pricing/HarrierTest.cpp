@@ -362,6 +362,25 @@ TEST_F(HarrierPlayTest, TheSmallPrizeKeyFailsOnTheBigLockAndTheNextKeyStartsAtLo
               formatAmount(static_cast<int>(prizes()[2]->price)));
 }
 
+TEST_F(HarrierPlayTest, TheKeyTurnsWhereThePointerIsOnTheLockWhereverThePictureOfTheKeyReaches)
+{
+    answer(true);
+    takeKey(KeyRole::k_dud);
+    answer(false);
+    ASSERT_TRUE(game.runUntil([&] { return isCarrying(); }, 120'000));
+    // The dud goes first to the small prize.
+    const FRect lock = lockButton(0).screenRect();
+    const FPoint middle = lock.center();
+    for (const FPoint beside : {FPoint{lock.left - 1, middle.y}, FPoint{lock.right, middle.y},
+                                FPoint{middle.x, lock.top - 1}, FPoint{middle.x, lock.bottom}}) {
+        game.click(beside);
+        EXPECT_TRUE(isCarrying()) << beside.x << ", " << beside.y;
+        EXPECT_FALSE(carriedKey().screenRect().intersected(lock).isEmpty()) << "the key lies over the lock";
+    }
+    game.click({lock.right - 1, lock.bottom - 1});
+    EXPECT_FALSE(isCarrying());
+}
+
 TEST_F(HarrierPlayTest, TheLeftPairSlidesTheRightDigitThreeQuartersOfItsWidthAndTheRightPairTheLeftDigitAllOfIt)
 {
     for (const bool right : {false, true}) {
