@@ -34,7 +34,7 @@ protected:
     SceneTest()
     {
         const Sources real(CommandLine({}, "").contentFolder());
-        for (const char* folder : {"kit", "avatars", "cast"}) {
+        for (const char* folder : {"kit", "avatars", "cast", "stages/parts"}) {
             for (const std::string& path : real.files(folder))
                 m_folder.write(path, real.text(path));
         }
@@ -279,6 +279,60 @@ camera view 20 target=0,95,0
         }
     }
     EXPECT_LT(different, 6500);
+}
+
+TEST_F(SceneTest, ARowOfTheAudienceDrawsNothingAlongItsTopEdge)
+{
+    // A wall that takes no light, behind a row seen straight on: whatever the row's top edge adds to it shows.
+    constexpr FColor k_wall = FColor::rgba(0x14, 0x70, 0x7a);
+    Project& project = projectWith(R"vlv(
+theatreTextures
+model wall
+    quad 4000,2000 at=0,0,400 colour=#14707a finish=glow
+crowdRow row 0 0
+camera view eye=0,100,-700 target=0,100,0 fov=30
+)vlv",
+                                   "packed");
+    TestContext game({.preparePlatform = drawOffscreen});
+    Painter& painter = game.addModule<Painter>();
+    game.addModule<FGraphModule>(std::make_unique<AGEngine>());
+    game.startModules();
+    for (const OutputFile& file : Stage::readAll(project)[0].makeOutput())
+        game.addFile(file.name, file.content);
+
+    const AGDirectory directory("set/test.dir");
+    const auto scene = makeHandle<AGScene>();
+    const auto background = makeHandle<AGBackground>();
+    background->load("set/test.scn");
+    background->showAll();
+    scene->setBackground(background);
+    const auto camera = engine().resources().load<AGCamera>("set/view.cam");
+    camera->setViewport(FRect::at({}, k_screenSize));
+    camera->setProjection(k_screenSize.width, k_screenSize.height, 1, 5000);
+    scene->setCamera(camera);
+    scene->update(0);
+    const platform::Picture drawn = painter.paint([&](FRenderer& renderer) { scene->draw(*renderer.device()); });
+
+    // Where the top edge of the row is on the screen.
+    const AGModel& row = *background->models().at(1);
+    ASSERT_EQ(row.meshes().size(), 1u);
+    const FVector3 top = transformPoint({0, row.meshes()[0].bounds().second.y, 0}, row.localMatrix());
+    const FVector3 seen = transformPoint(top, camera->view());
+    const FMatrix4 projection = camera->projection();
+    const float y = seen.x * projection[1] + seen.y * projection[5] + seen.z * projection[9] + projection[13];
+    const float w = seen.x * projection[3] + seen.y * projection[7] + seen.z * projection[11] + projection[15];
+    const int edge = roundToInt((1 - y / w) * k_screenSize.height / 2);
+    ASSERT_GT(edge, 100);
+    ASSERT_LT(edge, 500);
+
+    int marked = 0;
+    for (int line = edge - 2; line <= edge + 2; ++line) {
+        for (int x = 0; x < k_screenSize.width; ++x) {
+            const FColor c = FColor::fromArgb(drawn.at(x, line));
+            marked += std::max({std::abs(c.r - k_wall.r), std::abs(c.g - k_wall.g), std::abs(c.b - k_wall.b)}) > 4;
+        }
+    }
+    EXPECT_EQ(marked, 0) << "pixels along the top edge, at line " << edge;
 }
 
 } // namespace
