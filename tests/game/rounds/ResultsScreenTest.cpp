@@ -49,6 +49,23 @@ TEST_F(Standings, TheEndNamesTheWinnerAndOffersAnotherShow)
     EXPECT_EQ(screen.m_placePictures[1]->getImage(), screen.m_placeImages[0]);
     EXPECT_EQ(screen.m_placePictures[2]->getImage(), screen.m_placeImages[1]);
 
+    // Asked to say it again, the host closes once more after a beat, and the buttons come back.
+    DialogueBox& box = *screen.dialogueBox();
+    ASSERT_TRUE(game.runUntil([&] { return !box.isTyping() && !box.isWaiting(); }, 30'000));
+    game.run([&] {
+        screen.m_buttonPanel->setVisible(false);
+        screen.repeatClosingLine();
+    });
+    game.advance(900);
+    EXPECT_FALSE(screen.m_buttonPanel->isVisible());
+    EXPECT_FALSE(box.isTyping());
+    game.advance(200);
+    EXPECT_TRUE(screen.m_buttonPanel->isVisible());
+    EXPECT_TRUE(box.isTyping());
+    game.run([&] { box.finishText(); });
+    const std::wstring_view said = box.typedText();
+    EXPECT_TRUE(said == textOf(screen.m_closingLines[0].text) || said == textOf(screen.m_closingLines[1].text));
+
     game.click(*screen.m_playAgain);
     game.waitForScreen(k_screenBiddersBench);
     EXPECT_EQ(game.model().show().contestants, players);

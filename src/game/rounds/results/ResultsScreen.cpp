@@ -152,6 +152,11 @@ void ResultsScreen::closingLine()
     m_buttonPanel->setVisible(true);
 }
 
+void ResultsScreen::repeatClosingLine()
+{
+    m_steps->after(k_beatMs, [this] { closingLine(); });
+}
+
 void ResultsScreen::continueShow(FButton&)
 {
     m_show.inProgress = false;

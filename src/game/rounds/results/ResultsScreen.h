@@ -13,6 +13,8 @@ public:
     ResultsScreen();
 
     void onPrime() override;
+    /// After a beat, the host says a closing line again and the buttons come back.
+    void repeatClosingLine();
 
 private:
     friend class ResultsPlayer;
