@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+
 namespace {
 
 using testing::ElementsAre;
@@ -41,6 +43,35 @@ TEST(AudioBuffer, KernelsScaleAndClipInEveryFormat)
         EXPECT_EQ(test.target.fetchFrame(0), test.copied);
         test.target.mixAdd({0, 1}, source, {});
         EXPECT_EQ(test.target.fetchFrame(0), test.added);
+    }
+}
+
+TEST(AudioBuffer, EachSideHasItsOwnGainAndPan)
+{
+    const FAudioBuffer source = bufferOf<std::int16_t>({1000, -2000}, 2);
+    struct Case {
+        int leftGain, rightGain;
+        FAudioFrame read;
+    };
+    for (const auto& [leftGain, rightGain, read] : {
+             Case{0, 4096, {0, -2000}},
+             Case{4096, 0, {1000, 0}},
+             Case{2048, 8192, {500, -4000}},
+         }) {
+        FPlayCursor cursor{.leftGain = leftGain, .rightGain = rightGain};
+        std::array<FAudioFrame, 1> frames;
+        EXPECT_EQ(source.sampleFrames(cursor, frames), 1);
+        EXPECT_EQ(frames[0], read) << leftGain << " " << rightGain;
+    }
+
+    struct Pan {
+        int left, right;
+        FAudioFrame mixed;
+    };
+    for (const auto& [left, right, mixed] : {Pan{0, 64, {0, -2000}}, {64, 0, {1000, 0}}, {32, 128, {500, -4000}}}) {
+        FAudioBuffer target = bufferOf<std::int16_t>({0, 0}, 2);
+        target.mixFirst({0, 1}, source, {.leftPan = left, .rightPan = right});
+        EXPECT_EQ(target.fetchFrame(0), mixed) << left << " " << right;
     }
 }
 
