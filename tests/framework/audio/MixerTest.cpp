@@ -1,3 +1,4 @@
+#include "framework/audio/FAudioBuffer.h"
 #include "framework/audio/FAudioOutput.h"
 #include "framework/audio/FMixLock.h"
 #include "framework/audio/FVoice.h"
@@ -46,9 +47,49 @@ private:
     bool m_opens;
 };
 
+/// Mixes a voice of the samples straight into a stereo output of so many frames, at unity, and returns its left
+/// channel; `ended` counts the end's announcements.
+Pcm mixVoice(const Pcm& samples, int sampleRate, int frames, int& ended)
+{
+    const TestContext context;
+    const auto sample = makeSample(samples, {.sampleRate = sampleRate});
+    FMixContext mix{.range = makeHandle<FMixRange>(FMixRange{.count = frames}),
+                    .output = makeHandle<FAudioBuffer>(Pcm(2 * frames), 2, 44100),
+                    .volumeControl = makeHandle<FVolumeControl>()};
+    FVoice voice(*sample, sample->format(), sample->wholeBuffer());
+    voice.endListeners.add([&](const FSample* which) { ended += which == sample.get(); });
+    voice.mix(mix);
+    Pcm left;
+    const Pcm& out = std::get<Pcm>(mix.output->samples());
+    for (std::size_t i = 0; i < out.size(); i += 2)
+        left.push_back(out[i]);
+    return left;
+}
+
 TestContext::Options withDevice(bool opens)
 {
     return {.preparePlatform = [opens](auto& machine) { machine.sound = std::make_unique<DeviceStub>(opens); }};
+}
+
+TEST(Mixer, FirstAndLastFramesAtEveryRate)
+{
+    // At the output's own rate a frame x is played as x * 0xFFFF >> 16, so 32767 gives 32766, 1 gives 0, and
+    // -32768, which lands below the clip, -32767. Faster or slower, the frames between are interpolated, and the
+    // last is followed by silence.
+    const Pcm samples{32767, 1, -32768, 1000};
+    struct Case {
+        int rate;
+        Pcm heard;
+    };
+    for (const auto& [rate, heard] : {
+             Case{44100, {32766, 0, -32767, 999, 0, 0}},
+             Case{22050, {32766, 16383, 0, -16384, -32767, -15884, 999, 499, 0, 0}},
+             Case{88200, {32766, -32767, 0, 0}},
+         }) {
+        int ended = 0;
+        EXPECT_EQ(mixVoice(samples, rate, static_cast<int>(heard.size()), ended), heard) << rate;
+        EXPECT_EQ(ended, 1) << rate;
+    }
 }
 
 TEST(Mixer, EveryGroupTakesASixteenthOff)
