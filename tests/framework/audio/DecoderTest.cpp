@@ -6,6 +6,8 @@
 
 #include <ogg/ogg.h>
 
+#include <numeric>
+
 namespace {
 
 class Decoders : public testing::Test, public SoundRig {
@@ -13,7 +15,12 @@ protected:
     /// Runs an encoder over a tone; it reads "in.wav" and writes "out".
     Bytes encode(const std::string& command, int sampleRate, int frames, int channels = 1)
     {
-        home().write("in.raw", toBytes(makeTone(313, sampleRate, frames, channels)));
+        return encode(command, sampleRate, makeTone(313, sampleRate, frames, channels), channels);
+    }
+
+    Bytes encode(const std::string& command, int sampleRate, const Pcm& samples, int channels = 1)
+    {
+        home().write("in.raw", toBytes(samples));
         home().run(
             fmt::format("sox -r {} -c {} -b 16 -e signed in.raw in.wav && {} 2>&1", sampleRate, channels, command));
         return home().read("out");
@@ -49,14 +56,22 @@ Bytes changed(Bytes file, std::size_t offset, const Bytes& bytes)
     return file;
 }
 
-/// Changes a byte of the first packet of an Ogg file, and keeps its page's checksum right.
-Bytes withHeaderByte(Bytes file, int offset, std::uint8_t value)
+/// Changes a byte of a page's body in an Ogg file, and keeps the page's checksum right.
+Bytes withPageByte(Bytes file, int page, int offset, std::uint8_t value)
 {
-    constexpr int pageHeader = 28;
-    file[pageHeader + offset] = value;
-    ogg_page page{file.data(), pageHeader, file.data() + pageHeader, file[pageHeader - 1]};
-    ogg_page_checksum_set(&page);
-    return file;
+    constexpr int fixedHeader = 27;
+    for (std::size_t at = 0;; --page) {
+        const int segments = file[at + fixedHeader - 1];
+        const std::size_t body = at + fixedHeader + segments;
+        const long size = std::accumulate(&file[at + fixedHeader], &file[body], 0L);
+        if (page == 0) {
+            file[body + offset] = value;
+            ogg_page changed{&file[at], static_cast<long>(body - at), &file[body], size};
+            ogg_page_checksum_set(&changed);
+            return file;
+        }
+        at = body + size;
+    }
 }
 
 TEST_F(Decoders, GWSampleMatchesAnotherAdpcmDecoder)
@@ -104,6 +119,18 @@ TEST_F(Decoders, VorbisMatchesOggdec)
         EXPECT_EQ(decoded.size(), frames * channels);
         EXPECT_LE(largestDifference(reference("oggdec -Q -R -o reference.raw out"), decoded), 2);
     }
+}
+
+TEST_F(Decoders, VorbisClipsWhatOvershootsFullScale)
+{
+    // A square wave at full scale rings past it when it is decoded.
+    Pcm square(22050);
+    for (std::size_t i = 0; i < square.size(); ++i)
+        square[i] = i / 50 % 2 ? 32767 : -32768;
+    const Pcm decoded = decode("a.vorbis", encode("oggenc -Q -o out in.wav", 22050, square));
+    EXPECT_EQ(*std::ranges::max_element(decoded), 32767);
+    EXPECT_EQ(*std::ranges::min_element(decoded), -32768);
+    EXPECT_GT(std::ranges::count(decoded, -32768), 100);
 }
 
 TEST_F(Decoders, SpeexMatchesSpeexdecAndFadesOut)
@@ -216,14 +243,17 @@ TEST_F(Decoders, DamagedFileIsAFailureThatNamesIt)
         {"a.vorbis", Bytes(music.begin(), music.begin() + 900), "Header read: stream done"},
         {"a.vorbis", speech, "Does not have Vorbis initialized"},
         {"a.vorbis", changed(music, 300, {1, 2, 3}), "Error parsing Vorbis stream headers"},
+        {"a.vorbis", withPageByte(music, 1, 0, 5), "Could not get Vorbis headers"},
         {"a.vorbis", vorbis("", 4000, 3), "channel count (3)"},
         {"a.vorbis", vorbis("-c looplength=5"), "Corrupted tags"},
         {"a.vorbis", vorbis("-c loopstart=0000000001 -c looplength=5"), "Invalid comment length"},
         {"a.speex", music, "Does not have Speex initialized"},
-        {"a.speex", withHeaderByte(speech, 28, 2), "Unknown Speex version (2)"},
-        {"a.speex", withHeaderByte(speech, 40, 3), "Unknown Speex mode (3)"},
-        {"a.speex", withHeaderByte(speech, 44, 9), "Invalid bitstream version (4 == 9)"},
-        {"a.speex", withHeaderByte(speech, 48, 3), "channel count (3)"},
+        {"a.speex", withPageByte(speech, 0, 28, 2), "Unknown Speex version (2)"},
+        {"a.speex", withPageByte(speech, 0, 40, 3), "Unknown Speex mode (3)"},
+        {"a.speex", withPageByte(speech, 0, 44, 9), "Invalid bitstream version (4 == 9)"},
+        {"a.speex", withPageByte(speech, 0, 48, 3), "channel count (3)"},
+        // Narrowband, in a mode that does not exist.
+        {"a.speex", withPageByte(speech, 2, 0, 0b0'1001'000), "Decoding error: -2"},
     };
     for (const auto& test : cases) {
         const auto load = [&] { decode(std::get<0>(test), std::get<1>(test)); };
