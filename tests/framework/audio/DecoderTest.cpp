@@ -217,6 +217,25 @@ TEST_F(Decoders, LoopCommentsAreReadAsTheirKeysSay)
     }
 }
 
+TEST_F(Decoders, RecordGivesTheLengthUntilTheDecoderKnowsIt)
+{
+    const Bytes record{0, 0, 0x04, 0xD2};
+    for (const auto& [name, file, lengthMs] : {
+             std::tuple<const char*, Bytes, int>{"a.speex", encode("speexenc in.wav out", 8000, 4000), 1234},
+             {"a.vorbis", vorbis(""), 1234},
+             {"a.vorbis", vorbis("-c length=77"), 77},
+             {"a.gwsample", GWSample::write({}, Pcm(4410)), 100},
+         }) {
+        for (const unsigned flags : {0u, +FAsset::k_streamed}) {
+            const auto sample = sampleOf(name, file, flags);
+            BigEndianReader reader(record);
+            sample->readRecordData(reader);
+            sample->ensureLoaded();
+            EXPECT_EQ(sample->lengthMs(), lengthMs) << name << " " << flags;
+        }
+    }
+}
+
 TEST_F(Decoders, FindsItsStreamAmongOthers)
 {
     const Bytes music = vorbis("-s 1");
