@@ -46,6 +46,29 @@ TEST(AudioBuffer, KernelsScaleAndClipInEveryFormat)
     }
 }
 
+TEST(AudioBuffer, StoredFramesTakeEachFormatsScaleAndClip)
+{
+    struct Case {
+        FAudioBuffer target;
+        FAudioFrame first, second;
+    };
+    const std::array<FAudioFrame, 2> frames{{{30001, -50001}, {40000, 40000}}};
+    for (Case test : {
+             Case{bufferOf<std::int8_t>({0, 0, 0, 0}, 2), {0x7575, -0x7E7F}, {0x7F7F, 0x7F7F}},
+             Case{bufferOf<std::int8_t>({0, 0}, 1), {-0x2728, -0x2728}, {0x7F7F, 0x7F7F}},
+             Case{bufferOf<std::int16_t>({0, 0, 0, 0}, 2), {30001, -32767}, {32767, 32767}},
+             Case{bufferOf<std::int16_t>({0, 0}, 1), {-10001, -10001}, {32767, 32767}},
+             Case{bufferOf<std::int32_t>({0, 0, 0, 0}, 2), {30001, -50001}, {40000, 40000}},
+             Case{bufferOf<std::int32_t>({0, 0}, 1), {-10001, -10001}, {32767, 32767}},
+         }) {
+        FMixRange range{.count = 2};
+        test.target.storeFrames(range, frames);
+        EXPECT_EQ(range.done, 2);
+        EXPECT_EQ(test.target.fetchFrame(0), test.first);
+        EXPECT_EQ(test.target.fetchFrame(1), test.second);
+    }
+}
+
 TEST(AudioBuffer, EachSideHasItsOwnGainAndPan)
 {
     const FAudioBuffer source = bufferOf<std::int16_t>({1000, -2000}, 2);
