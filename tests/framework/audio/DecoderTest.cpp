@@ -1,5 +1,7 @@
 #include "framework/audio/FAudioBuffer.h"
+#include "framework/audio/FAudioGWSampleModule.h"
 #include "framework/audio/FAudioSpeexModule.h"
+#include "framework/audio/FAudioVorbisModule.h"
 #include "framework/audio/GWSampleFormat.h"
 #include "framework/audio/SoundRig.h"
 #include "support/Failures.h"
@@ -9,6 +11,12 @@
 #include <numeric>
 
 namespace {
+
+using testing::AllOf;
+using testing::Each;
+using testing::ElementsAre;
+using testing::Ge;
+using testing::Le;
 
 class Decoders : public testing::Test, public SoundRig {
 protected:
@@ -165,6 +173,33 @@ TEST_F(Decoders, SpeechFadesOutOverItsLastHundredthSteps)
         const std::size_t at = raw.size() - share;
         EXPECT_EQ(faded[at], raw[at] * share / 100) << share;
     }
+}
+
+TEST_F(Decoders, StreamChunksAreOfTheirFormatsSize)
+{
+    const auto chunks = [](const auto& openDecoder, const Bytes& file) {
+        const std::unique_ptr<FSampleDecoder> decoder = openDecoder(makeMemoryStream(file));
+        std::vector<std::size_t> sizes;
+        for (Pcm chunk; decoder->decodeChunk(chunk); chunk.clear())
+            sizes.push_back(chunk.size() / decoder->format().channels);
+        return sizes;
+    };
+    // At least half a second, and 16384 frames; the last chunk holds the rest.
+    const auto adpcm = [&](int rate, int frames) {
+        return chunks(FAudioGWSampleModule::openDecoder, GWSample::write({.sampleRate = rate}, Pcm(frames)));
+    };
+    EXPECT_THAT(adpcm(22050, 40000), ElementsAre(16384, 16384, 7232));
+    EXPECT_THAT(adpcm(48000, 50000), ElementsAre(24000, 24000, 2000));
+
+    // Whole packets, until a chunk holds as many samples, of both channels together, as the rate.
+    const std::vector<std::size_t> music =
+        chunks(FAudioVorbisModule::openDecoder, encode("oggenc -Q -o out in.wav", 44100, 100000, 2));
+    ASSERT_GT(music.size(), 2u);
+    EXPECT_THAT(std::span(music).first(music.size() - 1), Each(AllOf(Ge(22050u), Le(22050u + 2048))));
+    const std::vector<std::size_t> speech =
+        chunks(FAudioSpeexModule::openDecoder, encode("speexenc in.wav out", 8000, 20000));
+    ASSERT_GT(speech.size(), 2u);
+    EXPECT_THAT(std::span(speech).first(speech.size() - 1), Each(8000));
 }
 
 TEST_F(Decoders, StreamedEqualsWhole)
