@@ -89,7 +89,7 @@ struct Light {
 
 /// Meshes are depth-tested, faces that are seen clockwise are culled, and pixels without alpha leave no trace.
 struct MeshState {
-    Matrix modelView{};
+    Matrix modelView{}; ///< Normals go by its inverse, transposed, so that a stretch leaves them square to the surface.
     Matrix projection{}; ///< Left-handed, with depth from 0 to 1.
     const Texture* texture = nullptr;
     BlendMode blend = BlendMode::k_alpha;

@@ -293,6 +293,41 @@ TEST_F(Scene, OnlyModelsWithALightAreLit)
     }
 }
 
+/// A lit model that its matrix stretches, shears or mirrors is lit as it would be if it had been modelled so: its
+/// normals go by the inverse of the matrix, transposed, and stay square to its surface.
+TEST_F(Scene, AStretchedModelIsLitAsItsSurfaceFaces)
+{
+    FMatrix4 stretch, shear, mirror;
+    stretch[0] = mirror[0] = 3;
+    shear[4] = 1.5f;
+    mirror[10] = -1;
+    const std::pair<FMatrix4, FVector3> cases[] = {
+        {stretch, {0.6f, 0.3f, -0.8f}}, {shear, {0.6f, 0.3f, -0.8f}}, {mirror, {0.6f, 0.3f, 0.8f}}};
+    for (int count = 0; const auto& [matrix, normal] : cases) {
+        SCOPED_TRACE(++count);
+        ModelFile placed = makeSquare({}, 0.5f);
+        placed.normals.assign(4, normalize(normal));
+        placed.localMatrix = matrix;
+        ModelFile modelled = makeSquare({}, 0.5f);
+        for (FVector3& p : modelled.positions)
+            p = transformPoint(p, matrix);
+        const FMatrix4 inverse = invert(matrix);
+        const auto row = [&](std::size_t i) {
+            return FVector3{inverse[4 * i], inverse[4 * i + 1], inverse[4 * i + 2]};
+        };
+        modelled.normals.assign(4, normalize({dot(row(0), normal), dot(row(1), normal), dot(row(2), normal)}));
+
+        std::vector<std::uint32_t> colors;
+        for (const ModelFile& model : {placed, modelled}) {
+            const auto scene = stageOf({model});
+            scene->background()->models()[0]->setLight(engine().resources().load<AGLight>("sun.lgt"));
+            colors.push_back(m_rig.show(*scene).at(100, 100) & 0xFFFFFF);
+        }
+        EXPECT_EQ(colors[0], colors[1]);
+        EXPECT_GT(colors[0], 0x505050u); // More than the ambient light.
+    }
+}
+
 TEST_F(Scene, BlendModesChooseTextureAlphaAndCoordinates)
 {
     ModelFile model = texturedSquare("quarters.png", writePng(toBitmap(makeQuarters({64, 64})->pixelData())));

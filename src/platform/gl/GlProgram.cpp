@@ -29,6 +29,7 @@ INTERPOLATED out vec4 tint;
 
 #if MESH
 uniform mat4 modelView, projection;
+uniform mat3 normalTurn; // Carries a normal as the model-view matrix carries its surface.
 uniform bool sphereMap, textureAlphaOnly;
 uniform int lightKind;
 uniform vec3 lightPosition, lightDirection, sceneAmbient, ambient;
@@ -57,7 +58,7 @@ vec4 lit(vec3 place, vec3 facing)
 void main()
 {
     vec4 place = modelView * vec4(position, 1.0);
-    vec3 facing = mat3(modelView) * normal;
+    vec3 facing = normalTurn * normal;
     facing /= max(length(facing), 1e-6);
 
     tint = lightKind < POINT ? color : lit(place.xyz, facing);
@@ -125,6 +126,34 @@ Float3 productOf(const Float3& a, const Float3& b)
     return {a[0] * b[0], a[1] * b[1], a[2] * b[2]};
 }
 
+/// What carries normals, row-major for row vectors, so that they stay square to the surface that the model-view
+/// matrix carries: the inverse of its turning part, transposed, up to a positive factor, which lighting takes away. A
+/// turn with an even scale, mirrored or not, is its own: it is kept as it is, to the bit.
+std::array<float, 9> normalTurnOf(const Matrix& m)
+{
+    using Row = std::array<float, 3>;
+    const std::array<Row, 3> rows{Row{m[0], m[1], m[2]}, Row{m[4], m[5], m[6]}, Row{m[8], m[9], m[10]}};
+    const auto dot = [](const Row& a, const Row& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+    const auto cross = [](const Row& a, const Row& b) {
+        return Row{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    };
+
+    constexpr float k_tolerance = 1e-5f;
+    const float scale = dot(rows[0], rows[0]);
+    const auto near = [&](float value, float wanted) { return std::abs(value - wanted) <= k_tolerance * scale; };
+    const bool even = near(dot(rows[1], rows[1]), scale) && near(dot(rows[2], rows[2]), scale) &&
+                      near(dot(rows[0], rows[1]), 0) && near(dot(rows[1], rows[2]), 0) &&
+                      near(dot(rows[2], rows[0]), 0);
+    // The cofactors: the inverse, transposed, times the determinant, whose sign is taken away.
+    const std::array<Row, 3> turn =
+        even ? rows : std::array{cross(rows[1], rows[2]), cross(rows[2], rows[0]), cross(rows[0], rows[1])};
+    const float sign = even || dot(rows[0], turn[0]) >= 0 ? 1.0f : -1.0f;
+    std::array<float, 9> result{};
+    for (std::size_t i = 0; i < result.size(); ++i)
+        result[i] = sign * turn[i / 3][i % 3];
+    return result;
+}
+
 } // namespace
 
 void attachShader(GLuint program, GLenum stage, const std::string& preamble, const char* text)
@@ -163,9 +192,10 @@ GlProgram::GlProgram(Geometry geometry, bool textured, bool opaque, Tint tint) :
         throw std::runtime_error("The shader does not link");
 
     const auto find = [this](const char* name) { return glGetUniformLocation(m_name, name); };
-    m_uniforms = {find("pixelScale"),         {find("modelView")},    {find("projection")},    {find("sphereMap")},
-                  {find("textureAlphaOnly")}, {find("lightKind")},    {find("lightPosition")}, {find("lightDirection")},
-                  {find("lightReach")},       {find("sceneAmbient")}, {find("ambient")},       {find("diffuse")}};
+    m_uniforms = {find("pixelScale"),       {find("modelView")},        {find("normalTurn")},   {find("projection")},
+                  {find("sphereMap")},      {find("textureAlphaOnly")}, {find("lightKind")},    {find("lightPosition")},
+                  {find("lightDirection")}, {find("lightReach")},       {find("sceneAmbient")}, {find("ambient")},
+                  {find("diffuse")}};
 }
 
 bool GlProgram::Uniform::changesTo(std::span<const float> values) const
@@ -219,6 +249,12 @@ void GlProgram::useMesh(const MeshState& state, bool inUse) const
             glUniform1i(uniform.location, value);
     };
     setMatrix(m_uniforms.modelView, state.modelView);
+    // Only lighting and the sphere map look at the normals.
+    if (state.light || state.sphereMap) {
+        const std::array<float, 9> turn = normalTurnOf(state.modelView);
+        if (m_uniforms.normalTurn.changesTo(turn))
+            glUniformMatrix3fv(m_uniforms.normalTurn.location, 1, GL_FALSE, turn.data());
+    }
     setMatrix(m_uniforms.projection, state.projection);
     setInteger(m_uniforms.sphereMap, state.sphereMap);
     setInteger(m_uniforms.textureAlphaOnly, state.textureAlphaOnly);

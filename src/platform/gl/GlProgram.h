@@ -51,7 +51,7 @@ private:
     };
     struct Uniforms {
         GLint pixelScale;
-        Uniform modelView, projection, sphereMap, textureAlphaOnly;
+        Uniform modelView, normalTurn, projection, sphereMap, textureAlphaOnly;
         Uniform lightKind, lightPosition, lightDirection, lightReach, sceneAmbient, ambient, diffuse;
     };
 
