@@ -337,11 +337,26 @@ TEST_F(Scene, BlendModesChooseTextureAlphaAndCoordinates)
     const std::pair<ModelFile::Blend, std::uint32_t> topLeft[] = {{ModelFile::k_untextured, 0x808080},
                                                                   {ModelFile::k_textured, 0x800000},
                                                                   {ModelFile::k_textureAlpha, 0xFF0000},
-                                                                  {ModelFile::k_sphereMap, 0x808080}};
+                                                                  {ModelFile::k_sphereMap, 0x808080},
+                                                                  {ModelFile::k_twoCoordinates, 0x808080}};
     for (const auto& [blend, color] : topLeft) {
         model.meshes[0].blend = blend;
         EXPECT_THAT(m_rig.show(*stageOf({model})).at(60, 60), hasColor(color)) << blend;
     }
+}
+
+TEST_F(Scene, ATextureRepeatsBeyondItsEdges)
+{
+    // Coordinates from 0 to 2 show the quarters twice across the square, which covers pixels 20 to 180.
+    ModelFile model = texturedSquare("quarters.png", writePng(toBitmap(makeQuarters({64, 64})->pixelData())));
+    for (FPointF& coordinates : model.coordinates)
+        coordinates = {2 * coordinates.x, 2 * coordinates.y};
+    const platform::Picture picture = m_rig.show(*stageOf({model}));
+    const std::pair<FPoint, std::uint32_t> cases[] = {{{30, 30}, k_red},     {{70, 30}, k_green}, {{110, 30}, k_red},
+                                                      {{150, 30}, k_green},  {{110, 110}, k_red}, {{30, 150}, k_blue},
+                                                      {{150, 150}, 0xFFFFFF}};
+    for (const auto& [at, color] : cases)
+        EXPECT_THAT(picture.at(at.x, at.y), hasColor(color)) << at.x << ", " << at.y;
 }
 
 TEST_F(Scene, TheClearPartsOfATextureShowWhatLiesBehindThem)
