@@ -74,6 +74,15 @@ protected:
         return emitter;
     }
 
+    /// A clock of 100 frames, played once, at its first.
+    static FPlayController firstFrame()
+    {
+        FPlayController clock;
+        clock.setFrameCount(100);
+        clock.mode = FPlayController::Mode::k_once;
+        return clock;
+    }
+
     /// Then the clock a frame on.
     platform::Picture render()
     {
@@ -91,12 +100,7 @@ protected:
     std::vector<FCamera*> m_cameras;
     std::vector<FEmitter*> m_emitters;
     std::optional<FParticleManager> m_manager;
-    FPlayController m_clock = [] {
-        FPlayController clock;
-        clock.setFrameCount(100);
-        clock.mode = FPlayController::Mode::k_once;
-        return clock;
-    }();
+    FPlayController m_clock = firstFrame();
 };
 
 constexpr std::uint32_t k_lit = 0xFFFFFF, k_dark = 0; /// Particles without a material are white.
@@ -146,9 +150,7 @@ TEST_F(ParticleView, ShowsFlatParticlesFromEitherSide)
     for (const FVector3 eye : {FVector3{0, 10, -2}, FVector3{0, -10, -2}}) {
         SCOPED_TRACE(eye.y);
         lookFrom(eye);
-        m_clock = {};
-        m_clock.setFrameCount(100);
-        m_clock.mode = FPlayController::Mode::k_once;
+        m_clock = firstFrame();
         m_manager->findPool(0)->particles.clear();
         std::vector<std::uint32_t> seen;
         for (int frame = 0; frame < 3; ++frame)
@@ -205,9 +207,7 @@ TEST_F(ParticleView, ShowsEachTextureOfItsMaterialTheRightWayUp)
         m_widget.scene().clear();
         lookFrom({0, 0, -10});
         addEmitter("spark-" + name + ".emt", k_spark, {name});
-        m_clock = {};
-        m_clock.setFrameCount(100);
-        m_clock.mode = FPlayController::Mode::k_once;
+        m_clock = firstFrame();
         render();
         EXPECT_THAT(cornersOf(render()), testing::ElementsAreArray(expected));
     }
@@ -256,9 +256,7 @@ TEST_F(ParticleView, FacesACameraTurnedAnyWay)
     for (const FVector3 eye : {FVector3{0, side, -side}, FVector3{-6, 0, 8}}) {
         SCOPED_TRACE(eye.y);
         lookFrom(eye);
-        m_clock = {};
-        m_clock.setFrameCount(100);
-        m_clock.mode = FPlayController::Mode::k_once;
+        m_clock = firstFrame();
         m_manager->findPool(0)->particles.clear();
         render();
         const platform::Picture picture = render();
