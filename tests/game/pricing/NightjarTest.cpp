@@ -143,11 +143,14 @@ TEST_F(NightjarPlayTest, TheStopWaitsForTheEndOfTheFourthPush)
 {
     for (int pushes = 0; pushes < 4; ++pushes) {
         ASSERT_TRUE(awaitPush());
+        EXPECT_TRUE(screen.m_pushLabel->isVisible()) << pushes;
         EXPECT_FALSE(screen.m_stopButton->isEnabled()) << pushes;
         game.click(*screen.m_stopButton);
         EXPECT_TRUE(isOffered()) << pushes;
         game.click(*screen.m_pushButton);
         EXPECT_FALSE(screen.m_stopButton->isEnabled()) << pushes;
+        // While the row slides the ram is away, and its word with it.
+        EXPECT_FALSE(screen.m_pushLabel->isVisible()) << pushes;
         EXPECT_EQ(pushCount(), pushes + 1);
     }
     ASSERT_TRUE(awaitPush());

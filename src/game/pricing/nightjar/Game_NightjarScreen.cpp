@@ -48,8 +48,15 @@ FPoint Game_NightjarScreen::slotCenter(int slot) const
 void Game_NightjarScreen::placeControls()
 {
     m_pushButton->setCenter(m_blocks[0]->getCenter() - FPoint{m_pushButton->getWidth(), 0});
-    m_pushButton->setVisible(false);
+    showRam(false);
     m_stopButton->setEnabled(false);
+}
+
+/// The ram and the word over it come and go together: the word is never left over an empty counter end.
+void Game_NightjarScreen::showRam(bool shown)
+{
+    m_pushButton->setVisible(shown);
+    m_pushLabel->setVisible(shown);
 }
 
 void Game_NightjarScreen::showHints()
@@ -86,8 +93,7 @@ void Game_NightjarScreen::onRulesDone()
 void Game_NightjarScreen::offerPush()
 {
     m_pushing = false;
-    m_pushLabel->setVisible(true);
-    m_pushButton->setVisible(true);
+    showRam(true);
     setButtonsEnabled(true);
 }
 
@@ -99,7 +105,7 @@ void Game_NightjarScreen::onPush(FButton&)
         return;
     m_pushing = true;
     setButtonsEnabled(false);
-    m_pushButton->setVisible(false);
+    showRam(false);
     playSound(m_slideSound);
     ++m_pushCount;
     pushRow();
@@ -175,8 +181,7 @@ void Game_NightjarScreen::closePushing()
     for (int block = NightjarRow::blocksLeft(m_pushCount); block < NightjarRow::k_blocks; ++block)
         m_blocks[static_cast<std::size_t>(block)]->setVisible(false);
     clearPopups();
-    m_pushButton->setVisible(false);
-    m_pushLabel->setVisible(false);
+    showRam(false);
     setButtonsEnabled(false);
 }
 

@@ -26,6 +26,7 @@ private:
     /// Slot 0 is where block 0 stands at the start, slot 12 the template, the last on the counter.
     FPoint slotCenter(int slot) const;
     void placeControls();
+    void showRam(bool shown);
     void showHints();
     void setButtonsEnabled(bool enabled);
 
