@@ -77,6 +77,7 @@ protected:
 
     bool isChoosing() const { return screen.m_choosing; }
     bool isBlinking(std::size_t button) const { return screen.m_priceGlows[button]->isBlinking(); }
+    FPoint glowCenter(std::size_t button) const { return screen.m_priceGlows[button]->image().getCenter(); }
     const std::wstring& caption(std::size_t button) const
     {
         return *screen.m_priceButtons[button]->caption().getText();
@@ -115,6 +116,9 @@ TEST_F(FinchPlayTest, TheAskLineStaysUpWhileThePricesBlink)
     EXPECT_FALSE(screen.dialogueBox()->typedText().empty());
     EXPECT_TRUE(isBlinking(k_finchDecoyButton));
     EXPECT_EQ(caption(k_finchDecoyButton), formatPrice(static_cast<float>(price(k_finchDecoyButton)) / 100));
+    // Each price blinks where it stands, not all of them over the first.
+    for (std::size_t button = 0; button < k_finchButtons; ++button)
+        EXPECT_EQ(glowCenter(button), screen.m_priceButtons[button]->getCenter()) << button;
 }
 
 TEST_F(FinchPlayTest, AUsedPriceStaysInSightBlankAndDead)
