@@ -189,7 +189,7 @@ TEST_F(EffectTest, AZoomWorksFromTheBaseSizeAndChainsFromTheLastEnd)
     EXPECT_EQ(m_box->getScale().x, 4);
 }
 
-TEST_F(EffectTest, AFadeOfAListIgnoresItsEasing)
+TEST_F(EffectTest, AFadeOfAListIgnoresItsEasingAndGoesOnWithoutItsFirst)
 {
     const auto fade = make<FFadeEffect>(m_widget);
     fade->fade(0, 200, {100, EasingCurve::k_easeOut});
@@ -201,6 +201,14 @@ TEST_F(EffectTest, AFadeOfAListIgnoresItsEasing)
     step(50);
     EXPECT_EQ(m_box->getAlpha(), 155);
     EXPECT_EQ(m_widget->getAlpha(), 155);
+
+    // The first of the list gone, the rest fade on to the end.
+    m_stage.removeChild(std::exchange(m_box, nullptr));
+    step(25);
+    EXPECT_EQ(m_widget->getAlpha(), 105);
+    step(25);
+    EXPECT_EQ(m_widget->getAlpha(), 55);
+    EXPECT_EQ(m_finishes, 1);
 }
 
 TEST_F(EffectTest, PulsesAndFlashesSwingAndSettle)

@@ -28,8 +28,14 @@ void FFadeEffect::fade(int from, int to, const FTiming& timing)
 
 void FFadeEffect::apply(FWidget& target, const FProgress& progress)
 {
+    target.setAlpha(progress.between(m_from, m_to));
+}
+
+void FFadeEffect::applyAt(const FProgress& progress)
+{
     if (m_targets.empty())
-        return target.setAlpha(progress.between(m_from, m_to));
+        return FTween::applyAt(progress);
+    // The first of the list is the single target only for where the fade starts: the others fade on without it.
     for (const FWatched<FWidget>& listed : m_targets) {
         if (listed)
             listed->setAlpha(progress.linear().between(m_from, m_to));

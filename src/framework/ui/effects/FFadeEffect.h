@@ -23,6 +23,7 @@ public:
 
 private:
     void apply(FWidget& target, const FProgress& progress) override;
+    void applyAt(const FProgress& progress) override;
 
     std::vector<FWatched<FWidget>> m_targets;
     int m_from = 0;

@@ -14,6 +14,12 @@ public:
 protected:
     /// Gives the target the state of that moment.
     virtual void apply(Target& target, const FProgress& progress) = 0;
+    /// The same, for an effect that may have more to change than its target, or nothing.
+    virtual void applyAt(const FProgress& progress)
+    {
+        if (Target* target = this->getTarget())
+            apply(*target, progress);
+    }
 
     void begin(const FTiming& timing)
     {
@@ -27,7 +33,7 @@ protected:
 
     void doFinish() override
     {
-        applyToTarget(FProgress());
+        applyAt(FProgress());
         FEffect::doFinish();
     }
 
@@ -37,16 +43,10 @@ protected:
         if (m_elapsedMs >= m_timing.ms)
             doFinish();
         else if (m_elapsedMs >= 0)
-            applyToTarget({m_elapsedMs, m_timing.ms, m_timing.easing});
+            applyAt({m_elapsedMs, m_timing.ms, m_timing.easing});
     }
 
 private:
-    void applyToTarget(const FProgress& progress)
-    {
-        if (Target* target = this->getTarget())
-            apply(*target, progress);
-    }
-
     FTiming m_timing;
     int m_elapsedMs = 0;
 };
