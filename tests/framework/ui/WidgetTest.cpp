@@ -233,14 +233,23 @@ TEST_F(WidgetTest, AButtonClicksOnlyWhenPressedAndReleasedOnIt)
     EXPECT_NE(application().soundRing().channel(0), nullptr);
 }
 
-TEST_F(WidgetTest, AButtonDisabledBeforeTheReleaseDoesNotClick)
+TEST_F(WidgetTest, AButtonDisabledOrHiddenBeforeTheReleaseDoesNotClick)
 {
-    const auto button = addButton({0, 0, 50, 50});
-    m_driver.press({10, 10});
-    m_driver.run([&] { button->setEnabled(false); });
-    m_driver.release({10, 10});
-    EXPECT_EQ(m_clicks, 0);
-    EXPECT_EQ(screen().getCapture(0), nullptr);
+    const auto page = add<FWidgetContainer>({0, 0, 800, 600});
+    const auto button = addButton({0, 0, 50, 50}, *page);
+    const std::function<void(bool)> putAway[] = {[&](bool away) { button->setEnabled(!away); },
+                                                 [&](bool away) { button->setVisible(!away); },
+                                                 [&](bool away) { page->setVisible(!away); }};
+    for (const auto& change : putAway) {
+        m_driver.press({10, 10});
+        m_driver.run([&] { change(true); });
+        m_driver.release({10, 10});
+        EXPECT_EQ(m_clicks, 0);
+        EXPECT_EQ(screen().getCapture(0), nullptr);
+        EXPECT_FALSE(button->isPressed());
+        m_driver.run([&] { change(false); });
+        EXPECT_EQ(button->getState(), FButtonSkin::k_normal);
+    }
 
     // Nor does a second click that is already waiting when the first disables it.
     m_driver.run([&] { button->setEnabled(true); });

@@ -41,6 +41,7 @@ TEST(ScreenChainTest, GeneratedBindingsLoadTheGamesArchivesAndReachTheirHandlers
     EXPECT_EQ(screen->m_handCursor->getSize(), (FSize{32, 32}));
 
     screen->refreshBindings(FContext::k_bankLoadContext);
+    screen->m_pause->setVisible(true);
     const FPointerEvent click{screen->m_pause->getRect().center()};
     screen->m_pause->onPointerDown(click);
     screen->m_pause->onPointerUp(click);

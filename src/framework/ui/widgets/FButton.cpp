@@ -2,6 +2,20 @@
 
 #include "framework/graphics/FRenderer.h"
 #include "framework/ui/screen/FBankReader.h"
+#include "framework/ui/widgets/FWidgetContainer.h"
+
+namespace {
+
+bool isShown(const FWidget& widget)
+{
+    for (const FWidget* around = &widget; around; around = around->getParent()) {
+        if (!around->isVisible())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 void FButton::setClickListener(const FCallback& listener)
 {
@@ -140,7 +154,8 @@ void FButton::onPointerUp(const FPointerEvent& event)
         return;
 
     m_pressed = false;
-    m_hover = m_enabled && getRect().contains(event.position);
+    // Put away while it was held, with its page or on its own, the button is no longer there to be clicked.
+    m_hover = m_enabled && getRect().contains(event.position) && isShown(*this);
     releasePointer(event.pointer);
     if (m_hover && !m_pressSpoiled) {
         playStateSound(FButtonSkin::k_normal);
