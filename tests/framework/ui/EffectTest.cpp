@@ -45,8 +45,24 @@ TEST(Easing, HasItsKnownValues)
     EXPECT_NEAR(ease(EasingCurve::k_easeOut, 0.5), 0.6927, 0.00005);
     EXPECT_NEAR(ease(EasingCurve::k_easeIn, 0.5), 0.2663, 0.00005);
     EXPECT_EQ(ease(EasingCurve::k_easeOut, 0.0054), 0);
+    EXPECT_GT(ease(EasingCurve::k_easeOut, 0.0055), 0);
     EXPECT_EQ(ease(EasingCurve::k_easeIn, 0.0526), 0);
+    EXPECT_GT(ease(EasingCurve::k_easeIn, 0.0528), 0);
+    EXPECT_LT(ease(EasingCurve::k_easeOut, 0.999), 1);
+    EXPECT_EQ(ease(EasingCurve::k_easeOut, 0.9995), 1);
     EXPECT_EQ(ease(EasingCurve::k_easeIn, 0.9999), 1);
+
+    // The curves' constants are those of single precision, so a value between ends is exactly this.
+    const auto out = [](double t) {
+        return 1.2389999628067017 - 1.5 * std::pow(2.2, -2.0999999046325684 * (t + 0.10999999940395355));
+    };
+    const auto in = [](double t) {
+        return 0.4000000059604645 * std::pow(2.2, 2.4000000953674316 * (t - 0.4189999997615814)) - 0.20000000298023224;
+    };
+    for (const double t : {0.25, 0.5, 0.75}) {
+        EXPECT_EQ(ease(EasingCurve::k_easeOut, t), out(t)) << t;
+        EXPECT_EQ(ease(EasingCurve::k_easeIn, t), in(t)) << t;
+    }
 }
 
 TEST_F(EffectTest, ATimerFiresOnceForEachPeriod)
