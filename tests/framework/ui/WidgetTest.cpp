@@ -265,6 +265,30 @@ TEST_F(WidgetTest, AButtonDisabledOrHiddenBeforeTheReleaseDoesNotClick)
     EXPECT_EQ(m_clicks, 1);
 }
 
+TEST_F(WidgetTest, TwoPointersThatPressAButtonClickItOnceAndBothLetItGo)
+{
+    const auto button = addButton({0, 0, 50, 50});
+    const auto other = addButton({100, 0, 150, 50});
+    const auto pointer = [](int number, FPoint position) {
+        return FPointerEvent{position, PointerButton::k_left, number};
+    };
+    m_driver.run([&] {
+        screen().onPointerDown(pointer(0, {10, 10}));
+        screen().onPointerDown(pointer(1, {20, 10}));
+        screen().onPointerUp(pointer(0, {10, 10}));
+        screen().onPointerUp(pointer(1, {20, 10}));
+    });
+    EXPECT_EQ(m_clicks, 1);
+    EXPECT_EQ(screen().getCapture(1), nullptr);
+
+    m_driver.run([&] {
+        screen().onPointerDown(pointer(1, {110, 10}));
+        screen().onPointerUp(pointer(1, {110, 10}));
+    });
+    EXPECT_EQ(m_clicks, 2);
+    EXPECT_EQ(other->getState(), FButtonSkin::k_hover);
+}
+
 TEST_F(WidgetTest, AToggleLatchesAndHitOffsetsScaleWithTheButton)
 {
     const auto button = addButton({0, 0, 100, 50});

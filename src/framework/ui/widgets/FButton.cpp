@@ -146,8 +146,12 @@ void FButton::onPointerMove(const FPointerEvent& event)
 
 void FButton::onPointerUp(const FPointerEvent& event)
 {
-    if (!m_pressed)
+    if (!m_pressed) {
+        // A second pointer that pressed the button too holds it still, after the first has ended the press.
+        if (event.isPrimary())
+            releasePointer(event.pointer);
         return;
+    }
     if (!m_pressSpoiled)
         FWidget::onPointerUp(event);
     if (!event.isPrimary())
