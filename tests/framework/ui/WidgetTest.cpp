@@ -265,21 +265,25 @@ TEST_F(WidgetTest, AButtonDisabledOrHiddenBeforeTheReleaseDoesNotClick)
     EXPECT_EQ(m_clicks, 1);
 }
 
-TEST_F(WidgetTest, TwoPointersThatPressAButtonClickItOnceAndBothLetItGo)
+TEST_F(WidgetTest, TwoPointersThatPressAButtonOrGrabAWidgetBothLetItGo)
 {
     const auto button = addButton({0, 0, 50, 50});
     const auto other = addButton({100, 0, 150, 50});
+    const auto chip = add<Draggable>({0, 100, 50, 150}, [](Draggable& it) { it.enableDragging({}); });
     const auto pointer = [](int number, FPoint position) {
         return FPointerEvent{position, PointerButton::k_left, number};
     };
-    m_driver.run([&] {
-        screen().onPointerDown(pointer(0, {10, 10}));
-        screen().onPointerDown(pointer(1, {20, 10}));
-        screen().onPointerUp(pointer(0, {10, 10}));
-        screen().onPointerUp(pointer(1, {20, 10}));
-    });
+    for (const FPoint held : {FPoint{10, 10}, FPoint{10, 110}}) {
+        m_driver.run([&] {
+            screen().onPointerDown(pointer(0, held));
+            screen().onPointerDown(pointer(1, held));
+            screen().onPointerUp(pointer(0, held));
+            screen().onPointerUp(pointer(1, held));
+        });
+        EXPECT_EQ(screen().getCapture(1), nullptr) << held.y;
+    }
     EXPECT_EQ(m_clicks, 1);
-    EXPECT_EQ(screen().getCapture(1), nullptr);
+    EXPECT_EQ(chip->getPosition(), (FPoint{0, 100}));
 
     m_driver.run([&] {
         screen().onPointerDown(pointer(1, {110, 10}));

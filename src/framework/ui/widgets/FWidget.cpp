@@ -278,8 +278,11 @@ void FWidget::onPointerMove(const FPointerEvent& event)
 void FWidget::onPointerUp(const FPointerEvent& event)
 {
     m_onUp(*this, event);
-    if (!m_drag || !m_drag->dragging || !event.isPrimary())
+    if (!m_drag || !event.isPrimary())
         return;
+    // A second pointer that grabbed the widget too holds it still, after the first has dropped it.
+    if (!m_drag->dragging)
+        return releasePointer(event.pointer);
     m_drag->dragging = false;
     releasePointer(event.pointer);
     notifyDropTargets(m_drag->options.onDrop, event.pointer);
