@@ -33,6 +33,11 @@ FHandle<FAudioGroupEntry> FAudioGroup::addTrack()
     return entry;
 }
 
+FHandle<FAudioGroupEntry> FAudioGroup::entry(std::size_t slot) const
+{
+    return slot < m_entries.size() ? m_entries[slot] : nullptr;
+}
+
 void FAudioGroup::removeEntry(const FHandle<FAudioGroupEntry>& entry)
 {
     if (const auto slot = std::ranges::find(m_entries, entry); slot != m_entries.end())

@@ -17,7 +17,10 @@ class FAudioGroup final : public FAudioSource {
 public:
     FAudioGroup();
 
+    /// Takes the highest free slot, or a new one after the others.
     FHandle<FAudioGroupEntry> addTrack();
+    /// Empty for a free slot, and for one past the last.
+    FHandle<FAudioGroupEntry> entry(std::size_t slot) const;
     /// Does nothing for an entry that the group does not hold.
     void removeEntry(const FHandle<FAudioGroupEntry>& entry);
     /// Changes an entry's sound without a click.

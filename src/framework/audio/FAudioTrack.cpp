@@ -67,6 +67,11 @@ FVoice* FAudioTrack::voice() const
     return m_playing ? m_playing->context.voice.get() : nullptr;
 }
 
+FSequencerState* FAudioTrack::sequencer() const
+{
+    return m_playing ? m_playing->context.sequencer.get() : nullptr;
+}
+
 void FAudioTrack::attach(FMixContext& context)
 {
     context.volumeControl = makeHandle<FVolumeControl>();

@@ -4,6 +4,7 @@
 
 class FMixLock;
 class FVoice;
+struct FSequencerState;
 
 /// A place in a group that plays one source at a time, and applies pause, volume, fades and a start delay to it.
 /// All but `setSample` needs the mix lock.
@@ -17,6 +18,8 @@ public:
     FHandle<FAudioSource> sample() const;
     /// Null unless the source is a sample.
     FVoice* voice() const;
+    /// Null unless the source is pattern music.
+    FSequencerState* sequencer() const;
 
     bool isTrackPaused() const { return m_paused; }
     void setTrackPaused(bool paused) { m_paused = paused; }

@@ -9,6 +9,7 @@
 
 class FAudioBuffer;
 class FVoice;
+struct FSequencerState;
 struct FVolumeControl;
 
 /// Counts the frames mixed so far, and knows in how many milliseconds a frame will be heard.
@@ -46,6 +47,7 @@ struct FMixContext {
     FHandle<FMixRange> range;
     FHandle<FAudioBuffer> output;
     FHandle<FVoice> voice;
+    FHandle<FSequencerState> sequencer;
     FHandle<FGroupGain> gain;
     FHandle<FVolumeControl> volumeControl;
     int volume = k_unityVolume;
