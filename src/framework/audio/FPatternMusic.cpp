@@ -4,7 +4,9 @@
 #include "framework/audio/FSequencerState.h"
 #include "framework/core/FDebug.h"
 
+#include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 

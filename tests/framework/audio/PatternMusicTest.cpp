@@ -209,6 +209,8 @@ TEST(PatternMusic, SongThatNamesWhatItLacksIsAFailureAndLetsItsInstrumentsGo)
     };
     FPatternMusic::Song tooMany = song({{}});
     tooMany.instruments.resize(256, instrument);
+    FPatternMusic::Song unsounded = song({{}});
+    unsounded.instruments.push_back(nullptr);
     FPatternMusic::Song silent = song({{}});
     silent.channels = 0;
     std::vector<Case> cases{
@@ -217,11 +219,12 @@ TEST(PatternMusic, SongThatNamesWhatItLacksIsAFailureAndLetsItsInstrumentsGo)
         {song({{{.instrument = 2}}}), "A note of no instrument"},
         {song({{}}, {0, 1}), "An order of no pattern"},
         {song({}), "A pattern without rows"},
+        {std::move(unsounded), "An instrument without a sample"},
         {std::move(silent), "A song needs channels"},
         {std::move(tooMany), "Too many instruments"},
     };
     for (auto& [bad, failure] : cases) {
-        const long others = instrument.use_count() - std::ssize(bad.instruments);
+        const long others = instrument.use_count() - std::ranges::count(bad.instruments, instrument);
         EXPECT_THAT([&] { FPatternMusic(std::move(bad), rig.sound().getMixLock()); }, failsWith(failure));
         EXPECT_EQ(instrument.use_count(), others) << failure;
         EXPECT_FALSE(instrument->isReady()) << failure;
