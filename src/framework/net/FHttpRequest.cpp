@@ -29,6 +29,47 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+/// Only the characters of a name or an address may reach the resolver and the Host line: a space, a line end or a
+/// "/" would turn the rest of it into more of the request.
+bool isHostName(std::string_view host)
+{
+    return !host.empty() && std::ranges::all_of(host, [](char c) {
+        return isLetter(c) || isDigit(c) || std::string_view("-._:[]").find(c) != std::string_view::npos;
+    });
+}
+
+/// A header value ends at its line; one that holds a line end of its own would add headers.
+bool isHeaderValue(std::string_view value)
+{
+    return std::ranges::none_of(value, [](char c) { return c == '\r' || c == '\n'; });
+}
+
+/// The path as the request line may carry it: a character that no request target may hold, such as a space, a
+/// line end or a quote, is written as "%" and its two hexadecimal digits; an empty path asks for the root.
+std::string requestTarget(std::string_view path)
+{
+    if (path.empty())
+        return "/";
+    constexpr std::string_view k_hex = "0123456789ABCDEF";
+    std::string target;
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= ' ' || byte >= 0x7F || std::string_view("\"#<>[\\]^`{|}").find(c) != std::string_view::npos) {
+            target += '%';
+            target += k_hex[byte >> 4];
+            target += k_hex[byte & 15];
+        } else {
+            target += c;
+        }
+    }
+    return target;
+}
+
 /// The status code and its reason, from the first line of the header; nothing when the line has no code.
 std::optional<std::pair<int, std::string>> parseStatusLine(std::string_view header)
 {
@@ -47,24 +88,52 @@ std::optional<std::pair<int, std::string>> parseStatusLine(std::string_view head
     return std::pair(code, reason == line.npos ? std::string(k_noReason) : std::string(line.substr(reason)));
 }
 
-/// The length that the header announces, if it announces one of at most `most` bytes.
-std::optional<std::size_t> parseContentLength(std::string_view header, std::size_t most)
+/// The value of a header line that starts with the name, if it does.
+std::optional<std::string_view> valueOf(std::string_view line, std::string_view name, bool anyCase = false)
 {
-    std::size_t at = header.find("Content-Length:");
-    if (at == header.npos)
-        at = header.find("Content-length:");
-    if (at == header.npos)
+    if (line.size() < name.size())
         return {};
-    at = header.find_first_not_of(' ', at + std::string_view("Content-Length:").size());
-    if (at == header.npos || !isDigit(header[at]))
-        return {};
-    std::size_t length = 0;
-    for (; at < header.size() && isDigit(header[at]); ++at) {
-        length = length * 10 + static_cast<std::size_t>(header[at] - '0');
-        if (length > most)
+    for (std::size_t at = 0; at < name.size(); ++at) {
+        const char c = line[at];
+        if (c != name[at] && !(anyCase && isLetter(c) && (c ^ 0x20) == name[at]))
             return {};
     }
-    return length;
+    std::string_view value = line.substr(name.size());
+    value.remove_prefix(std::min(value.find_first_not_of(" \t"), value.size()));
+    value.remove_suffix(value.size() - (value.find_last_not_of(" \t\r") + 1));
+    return value;
+}
+
+/// The length that the header announces, if it announces one of at most `most` bytes. Only a line of its own
+/// counts, in either of the two spellings; two lines that disagree, or a transfer coding, which this client does
+/// not read, leave the body's end unknown.
+std::optional<std::size_t> parseContentLength(std::string_view header, std::size_t most)
+{
+    std::optional<std::size_t> found;
+    for (std::size_t start = header.find('\n'); start != header.npos;) {
+        const std::size_t end = header.find('\n', start + 1);
+        const std::string_view line = header.substr(start + 1, end == header.npos ? header.npos : end - start - 1);
+        start = end;
+        if (valueOf(line, "Transfer-Encoding:", true))
+            return {};
+        auto value = valueOf(line, "Content-Length:");
+        if (!value)
+            value = valueOf(line, "Content-length:");
+        if (!value)
+            continue;
+        if (value->empty() || !std::ranges::all_of(*value, isDigit))
+            return {};
+        std::size_t length = 0;
+        for (const char digit : *value) {
+            length = length * 10 + static_cast<std::size_t>(digit - '0');
+            if (length > most)
+                return {};
+        }
+        if (found && *found != length)
+            return {};
+        found = length;
+    }
+    return found;
 }
 
 } // namespace
@@ -112,7 +181,7 @@ bool FHttpRequest::post(const std::string& host, const std::string& path, std::s
                         std::string_view contentType)
 {
     const std::string text = postHeader(wire(path), contentType, data.size()) + std::string(data);
-    if (!connectTo(host, m_timeoutMs) || !sendAll(text, m_timeoutMs))
+    if (!isHeaderValue(contentType) || !connectTo(host, m_timeoutMs) || !sendAll(text, m_timeoutMs))
         return fail(FNetworkListener::k_notSent);
     m_listener.onPostSent(*this);
     return true;
@@ -176,7 +245,7 @@ std::pair<std::string, std::string> FHttpRequest::splitUrl(std::string_view url)
 
 std::string FHttpRequest::getText(Version version, std::uint16_t port, const std::string& host, const std::string& path)
 {
-    std::string text = "GET " + path;
+    std::string text = "GET " + requestTarget(path);
     if (version == Version::k_http10)
         text += " HTTP/1.0";
     else if (version == Version::k_http11)
@@ -190,13 +259,13 @@ std::string FHttpRequest::getText(Version version, std::uint16_t port, const std
 std::string FHttpRequest::postHeader(const std::string& path, std::string_view contentType, std::size_t length)
 {
     const std::string end(k_lineEnd);
-    return "POST " + path + " HTTP/1.0" + end + "Content-Type: " + std::string(contentType) + end +
+    return "POST " + requestTarget(path) + " HTTP/1.0" + end + "Content-Type: " + std::string(contentType) + end +
            "Content-Length: " + std::to_string(length) + std::string(k_headerEnd);
 }
 
 bool FHttpRequest::connectTo(const std::string& host, int timeoutMs)
 {
-    if (!m_failed && !m_connection)
+    if (!m_failed && !m_connection && isHostName(host))
         m_connection = platform::TcpConnection::connect(host, m_port, timeoutMs);
     m_failed = !m_connection;
     return !m_failed;

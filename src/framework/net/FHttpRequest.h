@@ -61,7 +61,8 @@ public:
 
     /// "http://" is dropped, in that case only; the host runs to the first "/", which starts the path.
     static std::pair<std::string, std::string> splitUrl(std::string_view url);
-    /// The text of a GET: its line, the host (with the port when it is not 80) and an empty line.
+    /// The text of a GET: its line, the host (with the port when it is not 80) and an empty line. In this and in the
+    /// header of a POST, a character of the path that no request line may carry is written in its "%" form.
     static std::string getText(Version version, std::uint16_t port, const std::string& host, const std::string& path);
     /// The header of a POST of so many bytes: always HTTP/1.0, with no host.
     static std::string postHeader(const std::string& path, std::string_view contentType, std::size_t length);

@@ -94,6 +94,14 @@ TEST(HttpRequest, WritesItsRequestsAndSplitsItsAddresses)
     EXPECT_EQ(FHttpRequest::getText(k_http10, 8080, "example", "/"), "GET / HTTP/1.0\r\nHost: example:8080\r\n\r\n");
     EXPECT_EQ(FHttpRequest::postHeader("/p", "text/plain", 3),
               "POST /p HTTP/1.0\r\nContent-Type: text/plain\r\nContent-Length: 3\r\n\r\n");
+    // Nothing of a path can end the request line or add a header; what a target may hold stays as it is.
+    EXPECT_EQ(FHttpRequest::getText(k_http11, 80, "example", "/a b\r\nX: \"<{|}>\x7F#"),
+              "GET /a%20b%0D%0AX:%20%22%3C%7B%7C%7D%3E%7F%23 HTTP/1.1\r\nHost: example\r\n\r\n");
+    EXPECT_EQ(FHttpRequest::getText(k_http11, 80, "example", "/c.cgi?&a=b%20c&d=~_-!$'()*+,;=:@"),
+              "GET /c.cgi?&a=b%20c&d=~_-!$'()*+,;=:@ HTTP/1.1\r\nHost: example\r\n\r\n");
+    EXPECT_EQ(FHttpRequest::getText(k_http11, 80, "example", ""), "GET / HTTP/1.1\r\nHost: example\r\n\r\n");
+    EXPECT_EQ(FHttpRequest::postHeader("/a\tb", "text/plain", 0),
+              "POST /a%09b HTTP/1.0\r\nContent-Type: text/plain\r\nContent-Length: 0\r\n\r\n");
 
     using Split = std::pair<std::string, std::string>;
     EXPECT_EQ(FHttpRequest::splitUrl("http://example/x"), Split("example", "/x"));
@@ -128,6 +136,14 @@ TEST_F(HttpRequestTest, ReadsEachResponseWithinItsBounds)
         {"HTTP/1.1 100 Continue\r\nContent-Length: 2\r\n\r\nok", Then::k_close, "data 2"},
         {header("Content-Length: 20") + "hello", Then::k_keepOpen, "error 1002"},
         {"HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\n\r\nnot", Then::k_close, "error 404"},
+        {"HTTP/1.1 301 Moved\r\nLocation: http://127.0.0.1/b\r\nContent-Length: 0\r\n\r\n", Then::k_close, "error 301"},
+        {header("Content-Length: 3 ") + "abc", Then::k_close, "data 3"},
+        {header("Content-Length: 3\r\nContent-Length: 3") + "abc", Then::k_close, "data 3"},
+        {header("X-Note: Content-Length: 3") + "abc", Then::k_close, "error 1002"},
+        {header("Content-Length: 3\r\nContent-Length: 2") + "abc", Then::k_close, "error 1002"},
+        {header("Content-Length: 3x") + "abc", Then::k_close, "error 1002"},
+        {header("transfer-encoding: chunked\r\nContent-Length: 8") + "3\r\nabc\r\n0\r\n\r\n", Then::k_close,
+         "error 1002"},
         {header("content-length: 3") + "abc", Then::k_close, "error 1002"},
         {header("Server: here") + "abc", Then::k_close, "error 1002"},
         {"HTTP/1.1200 OK\r\nContent-Length: 3\r\n\r\nabc", Then::k_close, "error 1002"},
@@ -177,6 +193,31 @@ TEST_F(HttpRequestTest, ARefusedConnectionFailsAndTheRequestStaysFailed)
     EXPECT_THAT(events.seen(), ElementsAre("error 1000"));
     EXPECT_FALSE(request->post("127.0.0.1", "/p", "abc", "text/plain"));
     EXPECT_THAT(events.seen(), ElementsAre("error 1000", "error 1000"));
+}
+
+TEST_F(HttpRequestTest, AHostOrAContentTypeThatWouldAddToTheRequestIsNotSent)
+{
+    std::vector<std::string> looked;
+    platform::setHostLookup([&looked](const std::string& host, std::uint16_t, platform::SocketError&) {
+        looked.push_back(host);
+        return std::vector<platform::HostAddress>();
+    });
+    const auto listener = LoopbackServer::listenOnLoopback();
+    const std::uint16_t port = listener->localAddress().endpoint().port;
+    for (const std::string host : {"127.0.0.1\r\nX-Injected: 1", "127.0.0.1 x", "127.0.0.1/x", "", "caf\xC3\xA9"}) {
+        events.clear();
+        auto request = network.createHttpRequest(FHttpRequest::Version::k_http11, port, events);
+        request->get(host, "/");
+        network.postJobAndWait([] {});
+        EXPECT_THAT(events.seen(), ElementsAre("error 1000")) << host;
+    }
+    events.clear();
+    auto request = network.createHttpRequest(FHttpRequest::Version::k_http11, port, events);
+    EXPECT_FALSE(request->post("127.0.0.1", "/p", "abc", "text/plain\r\nX-Injected: 1"));
+    EXPECT_THAT(events.seen(), ElementsAre("error 1000"));
+    platform::setHostLookup({});
+    EXPECT_THAT(looked, IsEmpty());
+    EXPECT_EQ(listener->accept(1), nullptr);
 }
 
 TEST_F(HttpRequestTest, PostsOnTheCallersThreadAndReadsTheAnswerThere)
