@@ -12,6 +12,7 @@
 #include "platform/Desktop.h"
 #include "platform/Preferences.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 
@@ -80,12 +81,16 @@ void FUpdateCheckModule::startStepTwo()
 bool FUpdateCheckModule::isNewer(std::string_view offered, std::string_view own)
 {
     const auto minorNumbers = [](std::string_view version) -> std::optional<std::pair<int, int>> {
-        const auto parts = FString::split(version, '.');
-        if (parts.size() < 3)
+        // A reply's XML may wrap the version in white space, which is no part of it. Within it, only numbers and
+        // the dots between them may stand, since the version also names the installer to fetch.
+        const auto parts = FString::split(FString::trim(version), '.');
+        const auto isNumber = [](std::string_view part) {
+            return !part.empty() && std::ranges::all_of(part, [](char c) { return c >= '0' && c <= '9'; });
+        };
+        if (parts.size() < 3 || FString::trim(version).ends_with('.') || !std::ranges::all_of(parts, isNumber))
             return {};
-        // A reply's XML may wrap the version in white space, which is no part of the number.
-        const auto second = FString::parse<int>(FString::trim(parts[1]));
-        const auto third = FString::parse<int>(FString::trim(parts[2]));
+        const auto second = FString::parse<int>(parts[1]);
+        const auto third = FString::parse<int>(parts[2]);
         if (!second || !third)
             return {};
         return std::pair(*second, *third);

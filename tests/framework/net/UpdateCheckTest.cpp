@@ -201,6 +201,7 @@ TEST(UpdateCheck, PlaysOnWhenTheReplyOffersNothingUsable)
         {"version -1", replyOf("-1", "http://updates.test/")},
         {"same version", replyOf("1.0.4", "http://updates.test/")},
         {"a file link", replyOf("1.0.5", "file:///x")},
+        {"a version that names another file", replyOf("1.0.5.0/../../setup", "http://updates.test/")},
         {"a page", "HTTP/1.1 200 OK\r\nContent-Length: 13\r\n\r\n<html></html>"},
         {"not found", k_notFound},
     };
@@ -225,7 +226,12 @@ TEST(UpdateCheck, OnlyTheSecondAndThirdNumbersCount)
                                          {"x", false},
                                          {"1.x.9", false},
                                          {"\n 1.0.5\n", true},
-                                         {"1. 1 .0", true},
+                                         {"1. 1 .0", false},
+                                         {"1.0.5.0/../x", false},
+                                         {"1.0.5.", false},
+                                         {"1..0.5", false},
+                                         {"1.+1.0", false},
+                                         {"1.0.5.7", true},
                                          {"1.0.5x", false},
                                          {"1.0.", false},
                                          {"-1", false}})
