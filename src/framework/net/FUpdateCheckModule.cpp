@@ -65,6 +65,20 @@ std::string ascii(const std::string& text)
     return FString::toAscii(FString::fromUtf8(text));
 }
 
+/// Whether the reply's link names the server of the installers by itself, its host ended by a "/": were it empty,
+/// or the host not ended, the target and the file name appended to it would stand for the server.
+bool namesItsServer(std::string_view link)
+{
+    for (const std::string_view scheme : {"http://", "https://"}) {
+        if (link.starts_with(scheme)) {
+            link.remove_prefix(scheme.size());
+            break;
+        }
+    }
+    const std::size_t slash = link.find('/');
+    return slash != std::string_view::npos && slash > 0;
+}
+
 } // namespace
 
 FUpdateCheckModule::FUpdateCheckModule(std::string ownVersion, std::uint16_t port)
@@ -156,7 +170,8 @@ void FUpdateCheckModule::checkForUpdate()
     network.postJobAndWait([] {});
     network.release(request);
     if (!reply.done.load(std::memory_order_acquire) || reply.failed || !reply.read ||
-        reply.info.version == k_noNewerVersion || !isNewer(reply.info.version, m_ownVersion))
+        reply.info.version == k_noNewerVersion || !isNewer(reply.info.version, m_ownVersion) ||
+        !namesItsServer(reply.info.link))
         return;
 
     const std::string version(FString::trim(reply.info.version));

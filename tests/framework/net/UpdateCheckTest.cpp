@@ -190,9 +190,9 @@ TEST(UpdateCheck, SendsItsCodeAndOpensTheInstallerOfANewerVersion)
 
 TEST(UpdateCheck, TakesAVersionWrappedInWhiteSpace)
 {
-    LoopbackServer server(replyOf("\n 1.0.5\n", "http://updates.test/"));
+    LoopbackServer server(replyOf("\n 1.0.5\n", "https://updates.test/files/"));
     const Start start(configured({{"CheckForUpdate", "Always"}}), server.port());
-    EXPECT_THAT(start.opened(), ElementsAre("http://updates.test/t/VLVOOnline-update-1.0.4-1.0.5.exe"));
+    EXPECT_THAT(start.opened(), ElementsAre("https://updates.test/files/t/VLVOOnline-update-1.0.4-1.0.5.exe"));
 }
 
 TEST(UpdateCheck, PlaysOnWhenTheReplyOffersNothingUsable)
@@ -201,6 +201,9 @@ TEST(UpdateCheck, PlaysOnWhenTheReplyOffersNothingUsable)
         {"version -1", replyOf("-1", "http://updates.test/")},
         {"same version", replyOf("1.0.4", "http://updates.test/")},
         {"a file link", replyOf("1.0.5", "file:///x")},
+        {"no link", replyOf("1.0.5", "")},
+        {"a link to no host", replyOf("1.0.5", "http://")},
+        {"a host that the target would end", replyOf("1.0.5", "https://updates.test")},
         {"a version that names another file", replyOf("1.0.5.0/../../setup", "http://updates.test/")},
         {"a page", "HTTP/1.1 200 OK\r\nContent-Length: 13\r\n\r\n<html></html>"},
         {"not found", k_notFound},
