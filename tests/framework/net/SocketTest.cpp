@@ -157,6 +157,29 @@ TEST(SmartSocket, AfterAResetTriesAgainOnANewSocket)
     EXPECT_EQ(smart.failure(), FSmartSocket::Failure::k_none);
 }
 
+TEST(SmartSocket, AResetDuringASendMakesANewSocketThoughTheSendStillFails)
+{
+    LoopbackServer resetting("", LoopbackServer::Then::k_reset);
+    FSmartSocket smart;
+    ASSERT_TRUE(smart.connect(FSocketAddress("127.0.0.1", resetting.port())));
+    ASSERT_TRUE(smart.sendAll(std::string(4096, 'x')));
+    resetting.request(); // The server has read a little and gone.
+    bool sent = true;
+    for (int pass = 0; pass < 100 && sent; ++pass) {
+        sent = smart.sendAll(std::string_view("more"));
+        if (sent) // Until the reset has come back.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(sent);
+    EXPECT_EQ(smart.failure(), FSmartSocket::Failure::k_send);
+
+    // The socket that the reset left behind is a new one, free to connect elsewhere.
+    LoopbackServer answering("pong");
+    EXPECT_TRUE(smart.connect(FSocketAddress("127.0.0.1", answering.port())));
+    EXPECT_EQ(smart.failure(), FSmartSocket::Failure::k_send);
+    smart.close();
+}
+
 TEST(NetworkModule, ClosesWhatIsLeftOfItsSocketsButNotWhatItForgot)
 {
     const auto server = LoopbackServer::listenOnLoopback(4);
