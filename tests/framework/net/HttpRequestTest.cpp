@@ -138,6 +138,7 @@ TEST_F(HttpRequestTest, ReadsEachResponseWithinItsBounds)
         {"HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\n\r\nnot", Then::k_close, "error 404"},
         {"HTTP/1.1 301 Moved\r\nLocation: http://127.0.0.1/b\r\nContent-Length: 0\r\n\r\n", Then::k_close, "error 301"},
         {header("Content-Length: 3 ") + "abc", Then::k_close, "data 3"},
+        {header("Content-Length: 3") + "abcdef", Then::k_keepOpen, "data 3"},
         {header("Content-Length: 3\r\nContent-Length: 3") + "abc", Then::k_close, "data 3"},
         {header("X-Note: Content-Length: 3") + "abc", Then::k_close, "error 1002"},
         {header("Content-Length: 3\r\nContent-Length: 2") + "abc", Then::k_close, "error 1002"},
