@@ -164,6 +164,30 @@ TEST_F(HttpRequestTest, ReadsEachResponseWithinItsBounds)
     }
 }
 
+TEST_F(HttpRequestTest, KeepsTheStatusAndTheReasonOfTheLastResponse)
+{
+    auto request = network.createHttpRequest(FHttpRequest::Version::k_http11, 80, events);
+    EXPECT_EQ(request->statusCode(), 200);
+    EXPECT_EQ(request->reasonPhrase(), "OK");
+    const struct {
+        std::string statusLine;
+        int code;
+        std::string reason;
+    } cases[] = {
+        {"HTTP/1.1 404 Not Found", 404, "Not Found\r"},
+        {"HTTP/1.1   503", 503, "No error description given by server."},
+        {"HTTP/1.0 200  All  fine", 200, "All  fine\r"},
+    };
+    for (const auto& [statusLine, code, reason] : cases) {
+        LoopbackServer server(statusLine + "\r\nContent-Length: 0\r\n\r\n");
+        request = network.createHttpRequest(FHttpRequest::Version::k_http11, server.port(), events);
+        request->get("127.0.0.1/");
+        network.postJobAndWait([] {});
+        EXPECT_EQ(request->statusCode(), code) << statusLine;
+        EXPECT_EQ(request->reasonPhrase(), reason) << statusLine;
+    }
+}
+
 TEST_F(HttpRequestTest, OneDeadlineHoldsForTheWholeExchange)
 {
     std::vector<LoopbackServer::Piece> trickle{{header("Content-Length: 20")}};
