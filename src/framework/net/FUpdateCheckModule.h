@@ -30,7 +30,8 @@ public:
 
     void startStepTwo() override;
 
-    /// Only the second and third numbers count; a version that has fewer, or another text there, is never newer.
+    /// Only the second and third numbers count; a version that has fewer, or holds anything but numbers and the dots
+    /// between them, is never newer.
     static bool isNewer(std::string_view offered, std::string_view own);
     /// Forty lower-case hexadecimal digits.
     static std::string requestCode(std::string_view start, std::string_view game, std::string_view target,
