@@ -1,3 +1,4 @@
+#include "framework/files/ByteWriter.h"
 #include "framework/media/MediaTest.h"
 #include "framework/media/image/ImageWriters.h"
 
@@ -27,6 +28,103 @@ protected:
 std::size_t findMarker(const Bytes& jpeg, std::uint8_t marker)
 {
     return std::ranges::search(jpeg, Bytes{0xFF, marker}).begin() - jpeg.begin();
+}
+
+/// Bits of a scan, highest first, with a zero stuffed after each 0xFF.
+class ScanWriter {
+public:
+    void write(unsigned value, int length)
+    {
+        for (int bit = length - 1; bit >= 0; --bit) {
+            m_byte = m_byte << 1 | (value >> bit & 1);
+            if (++m_count == 8) {
+                m_bytes.push_back(static_cast<std::uint8_t>(m_byte));
+                if (m_byte == 0xFF)
+                    m_bytes.push_back(0);
+                m_byte = m_count = 0;
+            }
+        }
+    }
+    /// Fills the last byte with ones.
+    ByteView finish()
+    {
+        while (m_count > 0)
+            write(1, 1);
+        return m_bytes;
+    }
+
+private:
+    Bytes m_bytes;
+    unsigned m_byte = 0;
+    int m_count = 0;
+};
+
+/// A JPEG of flat blocks, for what cjpeg will not make: its luma is sampled `factor` times each way to one chroma
+/// sample, and 4 makes more blocks to an MCU than the standard lets one scan have. Each luma block has the level that
+/// `luma`(block) gives, and each square of 32 x 32 pixels the chroma that `chroma`(square) gives.
+///
+/// The levels are quantized by 1, so that the DC differences need up to 11 bits; their codes take one length each
+/// from 1 to 16, the longest for the largest. The AC table has only the end of block.
+Bytes writeFlatJpeg(FSize size, int factor, const std::function<int(FPoint)>& luma,
+                    const std::function<std::array<int, 2>(FPoint)>& chroma)
+{
+    BigEndianWriter file;
+    file.writeInt16(0xFFD8);
+    file.writeInt16(0xFFDB);
+    file.writeInt16(2 + 2 * 65);
+    for (const int slot : {0, 1}) {
+        file.writeByte(slot);
+        file.writeBytes(Bytes(64, 1));
+    }
+    file.writeInt16(0xFFC0);
+    file.writeInt16(17);
+    file.writeByte(8);
+    file.writeInt16(size.height);
+    file.writeInt16(size.width);
+    file.writeByte(3);
+    for (const auto [id, sampling, slot] : {std::array{1, factor * 17, 0}, {2, 0x11, 1}, {3, 0x11, 1}})
+        file.writeBytes(
+            Bytes{static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(sampling), static_cast<std::uint8_t>(slot)});
+    const Bytes dcValues{12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    file.writeInt16(0xFFC4);
+    file.writeInt16(2 + 17 + 16 + 17 + 1);
+    file.writeByte(0x00);
+    file.writeBytes(Bytes(16, 1));
+    file.writeBytes(dcValues);
+    file.writeByte(0x10);
+    file.writeByte(1);
+    file.writeBytes(Bytes(15, 0));
+    file.writeByte(0x00);
+    file.writeInt16(0xFFDA);
+    file.writeInt16(12);
+    file.writeBytes(Bytes{3, 1, 0x00, 2, 0x00, 3, 0x00, 0, 63, 0});
+
+    ScanWriter scan;
+    std::array<int, 3> predictors{};
+    const auto writeBlock = [&](int component, int level) {
+        const int difference = 8 * (level - 128) - predictors[component];
+        predictors[component] += difference;
+        const int category = std::bit_width(static_cast<unsigned>(std::abs(difference)));
+        const int length = category + 5; // As the table's values lie.
+        scan.write((1u << length) - 2, length);
+        scan.write(difference < 0 ? difference + (1 << category) - 1 : difference, category);
+        scan.write(0, 1);
+    };
+    const int mcuSide = 8 * factor;
+    for (int y = 0; y < (size.height + mcuSide - 1) / mcuSide; ++y) {
+        for (int x = 0; x < (size.width + mcuSide - 1) / mcuSide; ++x) {
+            for (int row = 0; row < factor; ++row) {
+                for (int column = 0; column < factor; ++column)
+                    writeBlock(0, luma({x * factor + column, y * factor + row}));
+            }
+            const std::array<int, 2> levels = chroma({x * mcuSide / 32, y * mcuSide / 32});
+            writeBlock(1, levels[0]);
+            writeBlock(2, levels[1]);
+        }
+    }
+    file.writeBytes(scan.finish());
+    file.writeInt16(0xFFD9);
+    return file.take();
 }
 
 TEST_F(ImageFileTest, PngsOfAnotherProgramReadExactly)
@@ -199,6 +297,29 @@ TEST_F(ImageFileTest, AJpegLineCountGivesItsHeight)
     EXPECT_THAT([&] { decodeJpeg(withLineCount(0xD9, 4, 23, true)); }, failsWith("more lines than were decoded"));
     EXPECT_THAT([&] { decodeJpeg(withLineCount(0xDA, 5, 22, false)); }, failsWith("DNL: markerLength == 2"));
     EXPECT_THAT([&] { decodeJpeg(withLineCount(0xD9, 4, 0, true)); }, failsWith("Image size (37 x 0)"));
+}
+
+// Blocks that go from black to white and back make the longest DC codes.
+TEST_F(ImageFileTest, JpegChromaMayCoverOneTwoOrFourLumaSamplesEachWay)
+{
+    const auto luma = [](FPoint block) { return (block.x + block.y) % 2 ? 255 - 9 * block.x : 6 * block.y; };
+    const auto chroma = [](FPoint square) { return std::array{60 + 90 * square.x, 200 - 70 * square.y}; };
+    for (const FSize size : {FSize{37, 23}, FSize{64, 40}, FSize{5, 3}}) {
+        const Bitmap expected = decodeJpeg(writeFlatJpeg(size, 1, luma, chroma));
+        for (const int factor : {1, 2, 4}) {
+            const Bytes file = writeFlatJpeg(size, factor, luma, chroma);
+            EXPECT_EQ(decodeJpeg(file), expected) << size.width << ' ' << factor;
+            // The other decoder keeps to the standard's limit of blocks. It rounds its colours, where we cut them.
+            if (factor < 4) {
+                EXPECT_LE(difference(expected, djpeg(file, size)), 1) << size.width << ' ' << factor;
+            }
+        }
+    }
+
+    // Sixteen ones are no code of its table.
+    Bytes broken = writeFlatJpeg({8, 8}, 1, luma, chroma);
+    std::ranges::copy(Bytes{0xFF, 0x00, 0xFF, 0x00}, broken.begin() + findMarker(broken, 0xDA) + 14);
+    EXPECT_THAT([&] { decodeJpeg(broken); }, failsWith("Huffman: code (65535) < maxcode[ml (16)] (65535)"));
 }
 
 TEST_F(ImageFileTest, OtherKindsOfJpegAreRefused)
