@@ -92,6 +92,27 @@ TEST_F(GWVideoTest, KnowsItsRateSizeAndKeyFrames)
     });
 }
 
+// A viewer's picture may stand for its own frame or for any other that is not kept yet.
+TEST_F(GWVideoTest, AStreamedVideoKeepsAViewersPictureAsTheFrameItIsGiven)
+{
+    const auto video = makeVideo(FAsset::k_streamed);
+    video->withDecoder([&](FVideoDecoder& decoder) {
+        FVideoConsumer viewer, other;
+        decoder.showFrame(viewer, 9, false);
+        decoder.keepFrame(viewer);
+        decoder.keepFrame(viewer, 0);
+        const FHandle<FPixmap> nine = viewer.picture;
+        decoder.showFrame(viewer, 10, false);
+        decoder.keepFrame(viewer, 13);
+        for (const auto& [frame, picture] : {std::pair{9, nine}, {13, viewer.picture}}) {
+            decoder.showFrame(other, frame, false);
+            EXPECT_EQ(other.picture, picture) << frame;
+        }
+        decoder.showFrame(other, 0, false);
+        EXPECT_EQ(pictureOf(*other.picture), m_pictures[0]);
+    });
+}
+
 TEST_F(GWVideoTest, ProxiesSharePicturesAndKeepTheVideoLoaded)
 {
     const auto video = makeVideo();

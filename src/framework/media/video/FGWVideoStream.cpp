@@ -220,10 +220,12 @@ int FGWVideoStream::showKeyFrame(FVideoConsumer& consumer, int key)
     return showFrame(consumer, keyFrameIndex(key), false);
 }
 
-void FGWVideoStream::keepFrame(const FVideoConsumer& consumer)
+void FGWVideoStream::keepFrame(const FVideoConsumer& consumer, int frame)
 {
-    if (consumer.frame >= 0 && consumer.frame < frameCount() && !m_frames[consumer.frame].picture)
-        m_frames[consumer.frame].picture = consumer.picture;
+    if (frame == k_currentFrame)
+        frame = consumer.frame;
+    if (frame >= 0 && frame < frameCount() && !m_frames[frame].picture)
+        m_frames[frame].picture = consumer.picture;
 }
 
 void FGWVideoStream::dropFrames(int first, int end)

@@ -20,7 +20,7 @@ public:
     int keyFrameSpan(int key) const override;
     int showKeyFrame(FVideoConsumer& consumer, int key) override;
 
-    void keepFrame(const FVideoConsumer& consumer) override;
+    void keepFrame(const FVideoConsumer& consumer, int frame) override;
     void dropFrames(int first, int end) override;
 
 private:

@@ -34,8 +34,12 @@ public:
     virtual int keyFrameSpan(int /*key*/) const { return 0; }
     virtual int showKeyFrame(FVideoConsumer& /*consumer*/, int /*key*/) { return 0; }
 
-    /// Keeps the consumer's picture, so that its frame need not be decoded again.
-    virtual void keepFrame(const FVideoConsumer& /*consumer*/) {}
+    /// Stands for the frame that the consumer shows.
+    static constexpr int k_currentFrame = -1;
+
+    /// Keeps the consumer's picture as that frame, so that it need not be decoded again. A frame that is kept already
+    /// stays as it is.
+    virtual void keepFrame(const FVideoConsumer& /*consumer*/, int /*frame*/ = k_currentFrame) {}
     /// Forgets the kept pictures from `first` up to, but without, `end`.
     virtual void dropFrames(int /*first*/, int /*end*/) {}
     void dropAllFrames() { dropFrames(0, frameCount()); }
