@@ -73,8 +73,12 @@ TEST(YuvTest, ConvertsBothRangesAndCountsChromaRowsFromTheBottom)
     const auto convert = [](FSize size, const Bytes& y, const Bytes& u, const Bytes& v, YuvRange range,
                             int factor = 2) {
         PixelRecord out = PixelRecord::allocate(size);
-        convertYuvToBgra({size, y.data(), u.data(), v.data(), size.width, (size.width + factor - 1) / factor, factor},
-                         range, out.pixels.data(), out.pitch);
+        const YuvPlanes planes{size,  y.data(), u.data(), v.data(), size.width, (size.width + factor - 1) / factor,
+                               factor};
+        if (range == YuvRange::k_full)
+            convertYuvToBgraFullRange(planes, out.pixels.data(), out.pitch);
+        else
+            convertYuvToBgra(planes, range, out.pixels.data(), out.pitch);
         return toBitmap(out).pixels;
     };
     EXPECT_THAT(convert({3, 1}, {16, 235, 255}, {128, 128}, {128, 128}, YuvRange::k_video),

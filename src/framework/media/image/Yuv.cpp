@@ -70,6 +70,11 @@ void convertYuvToBgra(const YuvPlanes& planes, YuvRange range, std::uint8_t* out
     }
 }
 
+void convertYuvToBgraFullRange(const YuvPlanes& planes, std::uint8_t* out, std::size_t outPitch)
+{
+    convertYuvToBgra(planes, YuvRange::k_full, out, outPitch);
+}
+
 void convertYuvToBgraFromTop(const YuvPlanes& planes, YuvRange range, std::uint8_t* out, std::size_t outPitch,
                              FPoint phase)
 {

@@ -21,6 +21,8 @@ enum class YuvRange {
 /// Writes opaque pixels, bottom row first. Chroma rows are counted from the bottom too, which shows when the height
 /// is no multiple of the factor. Any other factor converts nothing.
 void convertYuvToBgra(const YuvPlanes& planes, YuvRange range, std::uint8_t* out, std::size_t outPitch);
+/// The same, always in the full range.
+void convertYuvToBgraFullRange(const YuvPlanes& planes, std::uint8_t* out, std::size_t outPitch);
 
 /// The same for planes whose chroma samples pair luma from the top left, as a decoder's frame does, rather than from
 /// the bottom. `phase` is how far the picture's first column and row lie inside their chroma sample, for a picture
