@@ -86,6 +86,18 @@ TEST_F(TheoraTest, PlaysToTheEndAndStartsOver)
     EXPECT_TRUE(shows(0));
 }
 
+// An empty packet shows the picture before it once more, in its own time.
+TEST_F(TheoraTest, ShowsARepeatedFrameInItsTurn)
+{
+    FAssetProxy proxy(makeVideo(writeTheora({.size = k_size, .quality = 63, .repeatedFrame = 1}, 3, makeFrame)));
+    proxy.start(0);
+    for (const int shown : {0, 1, 1, 2}) {
+        EXPECT_LE(difference(pictureOf(proxy), makeFrame(shown)), 16) << proxy.currentFrame();
+        proxy.nextFrame(false);
+    }
+    EXPECT_EQ(proxy.currentFrame(), proxy.getFrameCount());
+}
+
 // A chroma sample covers two rows and columns of the frame from its top, and colours them both.
 TEST_F(TheoraTest, ColoursEachRowAndColumnFromItsOwnChroma)
 {

@@ -108,6 +108,11 @@ Bytes writeTheora(const TheoraSettings& settings, int frameCount, const std::fun
     for (int frame = 0; frame < frameCount; ++frame) {
         const Bitmap bitmap = picture(frame);
         FDebug::check(bitmap.size == settings.size, "A frame has the wrong size");
+        if (frame == settings.repeatedFrame) {
+            int repeats = 1;
+            FDebug::check(th_encode_ctl(encoder.get(), TH_ENCCTL_SET_DUP_COUNT, &repeats, sizeof repeats) == 0,
+                          "Could not repeat a Theora frame");
+        }
         encodePicture(encoder.get(), bitmap, settings.offset);
         for (ogg_packet packet; th_encode_packetout(encoder.get(), frame == frameCount - 1, &packet) > 0;)
             ogg.add(packet);
