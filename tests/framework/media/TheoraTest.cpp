@@ -1,5 +1,6 @@
 #include "framework/media/FAssetProxy.h"
 #include "framework/media/MediaTest.h"
+#include "framework/media/OggWriter.h"
 #include "framework/media/video/FVideoTheoraStream.h"
 #include "framework/media/video/TheoraWriter.h"
 
@@ -12,6 +13,33 @@ Bitmap makeFrame(int frame)
     Bitmap picture(k_size, FColor::rgba(200, 40 * frame, 30));
     std::fill_n(picture.pixels.begin(), k_size.width * 8, FColor::rgba(20, 90, 220));
     return picture;
+}
+
+/// The file with the first bit of one frame's packet set, which marks a header, and its pages sealed again.
+Bytes withFrameThatReadsAsAHeader(const Bytes& file, int frame)
+{
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    std::ranges::copy(file, ogg_sync_buffer(&sync, static_cast<long>(file.size())));
+    ogg_sync_wrote(&sync, static_cast<long>(file.size()));
+    ogg_stream_state stream;
+    OggWriter damaged;
+    int index = 0;
+    for (ogg_page page; ogg_sync_pageout(&sync, &page) == 1;) {
+        if (ogg_page_bos(&page))
+            ogg_stream_init(&stream, ogg_page_serialno(&page));
+        ogg_stream_pagein(&stream, &page);
+        for (ogg_packet packet; ogg_stream_packetout(&stream, &packet) == 1; ++index) {
+            if (index == 3 + frame)
+                packet.packet[0] |= 0x80;
+            damaged.add(packet);
+            if (index == 0 || index == 2)
+                damaged.flush();
+        }
+    }
+    ogg_stream_clear(&stream);
+    ogg_sync_clear(&sync);
+    return damaged.finish();
 }
 
 class TheoraTest : public MediaTest {
@@ -86,16 +114,22 @@ TEST_F(TheoraTest, PlaysToTheEndAndStartsOver)
     EXPECT_TRUE(shows(0));
 }
 
-// An empty packet shows the picture before it once more, in its own time.
-TEST_F(TheoraTest, ShowsARepeatedFrameInItsTurn)
+// An empty packet, and one that the decoder refuses, show the picture before them once more, in their own turn.
+TEST_F(TheoraTest, RepeatedAndDamagedFramesShowThePictureBeforeThemInTheirTurn)
 {
-    FAssetProxy proxy(makeVideo(writeTheora({.size = k_size, .quality = 63, .repeatedFrame = 1}, 3, makeFrame)));
-    proxy.start(0);
-    for (const int shown : {0, 1, 1, 2}) {
-        EXPECT_LE(difference(pictureOf(proxy), makeFrame(shown)), 16) << proxy.currentFrame();
-        proxy.nextFrame(false);
+    const std::pair<Bytes, std::vector<int>> cases[] = {
+        {writeTheora({.size = k_size, .quality = 63, .repeatedFrame = 1}, 3, makeFrame), {0, 1, 1, 2}},
+        {withFrameThatReadsAsAHeader(m_file, 1), {0, 0, 2}},
+    };
+    for (const auto& [file, shown] : cases) {
+        FAssetProxy proxy(makeVideo(file));
+        proxy.start(0);
+        for (const int frame : shown) {
+            EXPECT_LE(difference(pictureOf(proxy), makeFrame(frame)), 16) << proxy.currentFrame();
+            proxy.nextFrame(false);
+        }
+        EXPECT_EQ(proxy.currentFrame(), proxy.getFrameCount());
     }
-    EXPECT_EQ(proxy.currentFrame(), proxy.getFrameCount());
 }
 
 // A chroma sample covers two rows and columns of the frame from its top, and colours them both.

@@ -58,7 +58,7 @@ FVideoTheoraStream::FVideoTheoraStream(const FAsset& asset)
 {
     FDebug::checkFile(asset.data()->size() > 0, "Header read: stream done");
     readHeaders();
-    FDebug::checkFile(nextDataPacket() != nullptr, "The video has no frame");
+    FDebug::checkFile(m_reader.nextPacket() != nullptr, "The video has no frame");
 }
 
 void FVideoTheoraStream::readHeaders()
@@ -78,12 +78,12 @@ void FVideoTheoraStream::readHeaders()
     FDebug::checkFile(m_decoder != nullptr, "Could not get Theora headers");
 }
 
-ogg_packet* FVideoTheoraStream::nextDataPacket()
+// Every packet after the headers is a frame, even one so damaged that it reads as a header: its turn still comes.
+void FVideoTheoraStream::startOver()
 {
-    ogg_packet* packet = m_reader.nextPacket();
-    while (packet && th_packet_isheader(packet))
-        packet = m_reader.nextPacket();
-    return packet;
+    m_reader.rewind();
+    for (int i = 0; i < k_headerCount; ++i)
+        m_reader.nextPacket();
 }
 
 int FVideoTheoraStream::showFrame(FVideoConsumer& consumer, int frame, bool skip)
@@ -91,11 +91,11 @@ int FVideoTheoraStream::showFrame(FVideoConsumer& consumer, int frame, bool skip
     if (m_consumer && m_consumer != &consumer)
         FDebug::Failure().raise("Can't have a video playing twice at once w/Asset ID {}", m_assetId);
     if (!m_consumer || frame == 0)
-        m_reader.rewind();
+        startOver();
     m_consumer = &consumer;
 
     // After a damaged packet, and at the end, the decoder still holds the picture before.
-    ogg_packet* packet = nextDataPacket();
+    ogg_packet* packet = m_reader.nextPacket();
     if (packet)
         m_hasPicture |= th_decode_packetin(m_decoder.get(), packet, nullptr) >= 0;
 

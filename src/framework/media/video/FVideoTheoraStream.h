@@ -27,7 +27,7 @@ public:
 
 private:
     void readHeaders();
-    ogg_packet* nextDataPacket();
+    void startOver();
 
     int m_assetId;
     OggReader m_reader;
