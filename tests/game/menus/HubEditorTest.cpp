@@ -79,6 +79,19 @@ TEST(HubEditorTest, BothKeyboardsFollowTheSameRules)
     }
     game.type(L"é1{o");
     EXPECT_EQ(field.getEntryText(), L"ZO");
+
+    // The caret can be walked back, but what it leaves first is still never a space.
+    const std::pair<std::vector<KeyCode>, std::wstring> walkedBack[] = {
+        {{'A', ' ', 'B', k_keyLeft, k_keyLeft, k_keyBackspace}, L"B"},
+        {{'A', ' ', 'B', k_keyLeft, k_keyLeft, k_keyLeft, k_keyDelete}, L"B"},
+        {{'A', 'B', k_keyLeft, k_keyLeft, ' '}, L"AB"},
+    };
+    for (const auto& [keys, expected] : walkedBack) {
+        game.run([&] { field.setEntryText(L""); });
+        for (const KeyCode key : keys)
+            game.pressKey(key);
+        EXPECT_EQ(field.getEntryText(), expected);
+    }
 }
 
 TEST(HubEditorTest, AnEmptyOrTakenNameMakesNobodyAndCancelBringsThePlayerBack)

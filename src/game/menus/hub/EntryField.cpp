@@ -28,3 +28,10 @@ bool EntryField::onKeyDown(KeyCode key)
         doSetText(makeText({}));
     return (key != ' ' || getCaretPosition() > 0) && FTextField::onKeyDown(key);
 }
+
+void EntryField::doSetText(FText text)
+{
+    const std::wstring_view shown = textOf(text);
+    const std::size_t first = std::min(shown.find_first_not_of(L' '), shown.size());
+    FTextField::doSetText(first == 0 ? std::move(text) : makeText(std::wstring(shown.substr(first))));
+}

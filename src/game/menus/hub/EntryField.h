@@ -13,6 +13,8 @@ public:
     void setEntryText(const std::wstring& text);
     std::wstring getEntryText() const { return std::wstring(textOf(getText())); }
 
+    /// Drops what would stand first as spaces, wherever the caret made them.
+    void doSetText(FText text) override;
     bool onKeyDown(KeyCode key) override;
 
 private:
