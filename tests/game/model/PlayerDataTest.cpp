@@ -1,6 +1,7 @@
 #include "framework/core/FString.h"
 #include "framework/files/FDigest.h"
 #include "game/model/Money.h"
+#include "game/model/players/LookImageNames.h"
 #include "game/model/players/Roster.h"
 #include "game/model/storage/CheckedFile.h"
 #include "game/model/storage/GameSettings.h"
@@ -187,6 +188,32 @@ TEST(AvatarRecord, KeepsItsKeysInOrderAndTellsSexAndNumberByTheBaseAvatarsName)
         EXPECT_EQ(look.isMale(), isMale) << FString::toUtf8(baseAvatar);
         EXPECT_EQ(look.getBaseAvatarNumber(), number) << FString::toUtf8(baseAvatar);
     }
+}
+
+TEST(LookImageNames, DropThePathTheExtensionAndTheColoursOfAllButHairstyles)
+{
+    const struct {
+        ItemCategory category;
+        std::string_view file;
+        std::string_view preview;
+    } k_items[] = {
+        {k_itemTop, "Database/avatar/Top/chf_top_yel_0002.mdl", "chf_top_0002"},
+        {k_itemTop, "chf_top_blk_wht_0002.mdl", "chf_top_0002"},
+        {k_itemTop, "chf_top_BLK_0002.mdl", "chf_top_BLK_0002"},
+        {k_itemEyewear, "chf_glasses_dpnk_0001.mdl", "chf_glasses_0001"},
+        {k_itemFootwear, "chm_shoes_pnkx_0001.mdl", "chm_shoes_pnkx_0001"},
+        {k_itemHairstyle, "Database/avatar/Hair/chf_bob_yel_0001.mdl", "chf_bob_yel_0001"},
+        {k_itemBottom, "Database/abc", "abc"},
+    };
+    for (const auto& [category, file, preview] : k_items)
+        EXPECT_EQ(itemPreviewName(category, file), preview) << file;
+
+    AvatarRecord look{.baseAvatar = L"Database/avatar/BaseAvatar/ChF_VLVO_BaseAvatar0003.xml"};
+    EXPECT_EQ(portraitName(look, "Database/avatar/Hair/chf_bob_yel_0001.mdl"), "chf_head0003_bob_yel_0001");
+    look.baseAvatar = L"Database/avatar/BaseAvatar/ChM_VLVO_BaseAvatar0012.xml";
+    EXPECT_EQ(portraitName(look, "chm_nohatbald_mat0001.mdl"), "chm_head00012_nohatbald");
+    EXPECT_EQ(portraitEyewearName(look, "chm_noeyewear_0001.mdl"), std::nullopt);
+    EXPECT_EQ(portraitEyewearName(look, "a/chm_shades_blk_0001.mdl"), "chm_head00012_shades_blk_0001");
 }
 
 TEST(CheckedFile, TheChecksumIsSha1OverTheFileBetweenTwoFixedTexts)
