@@ -233,6 +233,41 @@ TEST(WheelMotion, ASkipJumpsOnceAndInSilence)
     EXPECT_THAT(backwards.angle(), testing::AllOf(testing::Gt(1.5f), testing::Le(6)));
 }
 
+TEST(WheelMotion, AFreeSpinKeepsItsSpeedAndACoastSlowsByTheFrameInSilence)
+{
+    // At speed 1 a turn takes ten seconds.
+    const double perMs = 2 * std::numbers::pi_v<float> / 10'000.0;
+    WheelMotion wheel;
+    wheel.spinFreely(-1);
+    for (int frame = 0; frame < 20; ++frame) {
+        const WheelMotion::Events events = wheel.step(100);
+        EXPECT_FALSE(events.passedPeg || events.beganBraking || events.stopped);
+    }
+    EXPECT_EQ(wheel.state(), WheelMotion::k_freeSpin);
+    EXPECT_NEAR(wheel.angle(), -2000 * perMs, 1e-4);
+
+    wheel.coast();
+    float before = wheel.angle();
+    wheel.step(16);
+    EXPECT_NEAR(wheel.angle() - before, -16 * perMs, 1e-6);
+    before = wheel.angle();
+    wheel.step(50);
+    EXPECT_NEAR(wheel.angle() - before, -50 * perMs / 1.01, 1e-6);
+    for (int frame = 0; frame < 2000; ++frame)
+        EXPECT_FALSE(wheel.step(16).passedPeg);
+    EXPECT_EQ(wheel.state(), WheelMotion::k_coasting);
+
+    // Hurried, it brakes towards its target as a thrown wheel does.
+    EXPECT_TRUE(wheel.skipToStop());
+    EXPECT_EQ(wheel.state(), WheelMotion::k_braking);
+    EXPECT_EQ(wheel.angle(), 4.5f);
+    WheelMotion spinning;
+    spinning.throwWith(2);
+    spinning.spinFreely(3);
+    EXPECT_TRUE(spinning.skipToStop());
+    EXPECT_EQ(spinning.angle(), -3 + 4.5f);
+}
+
 TEST(WheelMotion, AWindUpGoesAgainstTheSpinAndADragWithIt)
 {
     WheelMotion wheel;

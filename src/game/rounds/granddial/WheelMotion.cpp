@@ -16,6 +16,8 @@ constexpr float k_homingSpeedPerRadian = 0.25f;
 constexpr float k_brakingDistance = 4.5f;
 constexpr double k_brakingPerMs = 0.0001875;
 constexpr float k_easingSlowness = 30;
+/// Per frame, however long the frame.
+constexpr float k_slowingPerFrame = 1.01f;
 constexpr float k_arrived = 0.005f;
 
 } // namespace
@@ -44,9 +46,21 @@ void WheelMotion::throwWith(float force)
     m_target -= force * k_radiansPerForce;
 }
 
+void WheelMotion::spinFreely(float speed)
+{
+    m_state = k_freeSpin;
+    m_speed = speed;
+}
+
+void WheelMotion::coast()
+{
+    m_state = k_coasting;
+}
+
 bool WheelMotion::skipToStop()
 {
-    if (m_state != k_homing)
+    // A wheel at rest, or easing into its wind-up, has no throw to hurry.
+    if (m_state == k_still || m_state == k_easing || m_state == k_braking)
         return false;
     m_state = k_braking;
     // Short of the target, on the side that the wheel comes from.
@@ -73,6 +87,11 @@ WheelMotion::Events WheelMotion::step(int elapsedMs)
     const double travel = elapsedMs * k_radiansPerMs * m_speed * ((way > 0) - (way < 0));
     switch (m_state) {
     case k_still: break;
+    case k_freeSpin: m_angle = static_cast<float>(m_angle + elapsedMs * k_radiansPerMs * m_speed); break;
+    case k_coasting:
+        m_angle = static_cast<float>(m_angle + elapsedMs * k_radiansPerMs * m_speed);
+        m_speed /= k_slowingPerFrame;
+        break;
     case k_homing:
         m_angle = static_cast<float>(m_angle + travel);
         m_speed = std::abs(way) * k_homingSpeedPerRadian;
@@ -85,7 +104,7 @@ WheelMotion::Events WheelMotion::step(int elapsedMs)
         break;
     case k_easing:
         m_angle += way / (m_speed + 1);
-        m_speed /= 1.01f;
+        m_speed /= k_slowingPerFrame;
         events.stopped = std::abs(way) < k_arrived;
         break;
     }

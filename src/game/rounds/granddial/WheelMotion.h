@@ -18,7 +18,7 @@ public:
     /// The most that a human's throw is given.
     static constexpr float k_fullForce = 10.3f;
 
-    enum State { k_still, k_homing, k_braking, k_easing };
+    enum State { k_still, k_freeSpin, k_coasting, k_homing, k_braking, k_easing };
 
     /// What has happened in one step.
     struct Events {
@@ -39,7 +39,11 @@ public:
     /// Eases back by so many segments, and stops there.
     void windUp(int segments);
     void throwWith(float force);
-    /// Jumps to where a thrown wheel begins to brake. False, and no change, once it has.
+    /// Turns at that speed, without end, until something else is asked of it. A positive speed turns it backwards.
+    void spinFreely(float speed);
+    /// Runs down from the speed that it has, a little in every frame, and never quite stops.
+    void coast();
+    /// Jumps to where a turning wheel begins to brake towards its target. False, and no change, once it brakes.
     bool skipToStop();
     /// Back to where it stood when the round began.
     void reset();
