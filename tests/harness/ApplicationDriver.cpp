@@ -42,6 +42,12 @@ void ApplicationDriver::frame(int count)
     }
 }
 
+void ApplicationDriver::stall(int milliseconds)
+{
+    m_clock.advance(milliseconds);
+    step();
+}
+
 bool ApplicationDriver::runUntil(const std::function<bool()>& condition, int timeoutMs)
 {
     for (int waitedMs = 0; !condition(); waitedMs += k_frameMs) {

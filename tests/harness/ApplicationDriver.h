@@ -28,6 +28,8 @@ public:
     /// Moves the clock on by a frame's time and steps every module.
     void frame(int count = 1);
     void advance(int milliseconds) { frame((milliseconds + k_frameMs - 1) / k_frameMs); }
+    /// One frame that took that long, as when the machine has stalled.
+    void stall(int milliseconds);
     /// False if the condition has not come true within that much of the game's time.
     bool runUntil(const std::function<bool()>& condition, int timeoutMs = 10'000);
 

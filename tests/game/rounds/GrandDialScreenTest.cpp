@@ -100,6 +100,13 @@ TEST(GrandDialScreen, TheWheelFollowsOnlyAHandThatHasGrabbedItAndWaitsForAPause)
     EXPECT_NEAR(game.wheel().angle(), pausedAt, 0.1);
     EXPECT_EQ(game.wheel().state(), WheelMotion::k_homing);
 
+    // After a stall the wheel goes on from where it was.
+    const float stalledAt = game.wheel().angle();
+    game.stall(1001);
+    EXPECT_EQ(game.wheel().angle(), stalledAt);
+    game.stall(1000);
+    EXPECT_LT(game.wheel().angle(), stalledAt - 0.1f);
+
     game.click(FPoint{700, 100});
     EXPECT_EQ(game.wheel().state(), WheelMotion::k_braking);
     EXPECT_EQ(game.screen->m_viewportScene3D->currentCamera(), GrandDialStageWidget::k_cameraCloseUp);
