@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <set>
 
 namespace {
@@ -197,7 +198,16 @@ TEST(WheelMotion, AHumanThrowIsNeverAsHardAsTheHardestOfAComputer)
 
 TEST(WheelMotion, ReadsTheSegmentWhateverTheSignAndTheTurn)
 {
-    for (const auto& [angle, score] : {std::pair{0.f, 100}, {-.32f, 15}, {.32f, 15}, {-6.28f, 5}, {-6.3f, 100}})
+    // On the line between two segments the arrow reads the later one.
+    const float line = WheelMotion::k_segmentAngle;
+    for (const auto& [angle, score] : {std::pair{0.f, 100},
+                                       {-.32f, 15},
+                                       {.32f, 15},
+                                       {-6.28f, 5},
+                                       {-6.3f, 100},
+                                       {-line, 15},
+                                       {line, 15},
+                                       {-std::nextafter(line, 0.f), 100}})
         EXPECT_EQ(WheelMotion::scoreAt(angle), score) << angle;
 }
 
