@@ -137,3 +137,22 @@ TEST_F(FinalFaceoffScreenTest, InOneShowAnExactBidIsPaidWhoeverDecides)
     EXPECT_TRUE(game.runUntil([&] { return screen->m_endPromptLabel->isVisible(); }, k_longMs));
     EXPECT_EQ(player->showWinnings(), both);
 }
+
+TEST_F(FinalFaceoffScreenTest, TwoComputersPlayItOutWithoutAnybodysHelp)
+{
+    game.model().startSingleShow();
+    for (const FHandle<Profile>& contestant : game.model().show().contestants)
+        if (!contestant->isHuman() && game.model().show().finalists.size() < 2)
+            game.model().addFinalist(contestant);
+    open();
+    bool asked = false;
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            asked = asked || screen->m_decisionDesk->isVisible() || screen->m_bidDesk->isVisible();
+            return screen->isFinished();
+        },
+        k_longMs));
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(screen->result()->player->isHuman());
+    EXPECT_EQ(game.model().humanPlayer()->statistics(k_screenFinalFaceoff).loseCount, 0);
+}
