@@ -43,6 +43,15 @@ public:
     FHandle<ProductWidget> lastProduct;
 };
 
+/// The bare game up in Starling's place, with no opening before it, and its first moments gone by.
+BareGame& showBareStarling(GameRun& game)
+{
+    game.model().show().opening = OpeningKind::k_none;
+    BareGame& screen = game.show<BareGame>(game.model().startMiniGame(k_screenStarling));
+    game.advance(600);
+    return screen;
+}
+
 class GameScreenTest : public testing::Test {
 protected:
     Profile& player() { return *game.model().humanPlayer(); }
@@ -283,9 +292,7 @@ TEST(ProductMedia, AProductFileThatCannotBeDecodedOrThatLoopsLeavesTheShowGoingO
     for (const bool refused : {false, true}) {
         SCOPED_TRACE(refused ? "refused sound" : "looped sound");
         GameRun game;
-        game.model().show().opening = OpeningKind::k_none;
-        auto& screen = game.show<BareGame>(game.model().startMiniGame(k_screenStarling));
-        game.advance(600);
+        auto& screen = showBareStarling(game);
         const ProductRef product = game.model().products().pickRandomProduct(0);
 
         Bytes sound = service<FFileModule>().findFiles("Sounds/cheerLoop-*.vorbis").at(0)->open()->readAll();
@@ -318,9 +325,7 @@ TEST(ProductMedia, AProductFileThatCannotBeDecodedOrThatLoopsLeavesTheShowGoingO
 TEST(ProductMedia, EachKindOfPictureOrFilmThatTheDecodersRefuseLeavesTheShowGoingOn)
 {
     GameRun game;
-    game.model().show().opening = OpeningKind::k_none;
-    auto& screen = game.show<BareGame>(game.model().startMiniGame(k_screenStarling));
-    game.advance(600);
+    auto& screen = showBareStarling(game);
 
     const TemporaryFolder folder;
     std::string picture = "P6\n96 64\n255\n";
@@ -363,9 +368,7 @@ ProductRef firstFilmedProduct(GameRun& game)
 TEST(ProductMedia, AFilmThatBreaksOffMidwayEndsThereAndTheShowGoesOn)
 {
     GameRun game;
-    game.model().show().opening = OpeningKind::k_none;
-    auto& screen = game.show<BareGame>(game.model().startMiniGame(k_screenStarling));
-    game.advance(600);
+    auto& screen = showBareStarling(game);
     const ProductRef product = firstFilmedProduct(game);
     ASSERT_TRUE(product);
 
@@ -385,9 +388,7 @@ TEST(ProductMedia, AFilmThatBreaksOffMidwayEndsThereAndTheShowGoesOn)
 TEST(ProductMedia, AProductWithAnAnimationOfItsOwnShowsItsPictureAndNotItsFilm)
 {
     GameRun game;
-    game.model().show().opening = OpeningKind::k_none;
-    auto& screen = game.show<BareGame>(game.model().startMiniGame(k_screenStarling));
-    game.advance(600);
+    auto& screen = showBareStarling(game);
     const ProductRef product = firstFilmedProduct(game);
     ASSERT_TRUE(product);
 
@@ -410,9 +411,7 @@ TEST(ProductCaption, TheDescriptionStaysUnderThePictureInThePlayersLanguage)
     for (const Language language : {Language::k_english, Language::k_french}) {
         SCOPED_TRACE(language == Language::k_english ? "English" : "French");
         GameRun game({.language = language});
-        game.model().show().opening = OpeningKind::k_none;
-        auto& screen = game.show<BareGame>(game.model().startMiniGame(k_screenStarling));
-        game.advance(600);
+        auto& screen = showBareStarling(game);
 
         const ProductDatabase& products = game.model().products();
         const ProductList all = products.findProducts({.count = products.productCount()});
