@@ -1,9 +1,12 @@
 #pragma once
 
+#include "game/app/Crowd.h"
 #include "game/screen/PricingGameScreen.h"
 #include "game/widgets/ContestantPanel.h"
 #include "game/widgets/ContestantWidget.h"
 #include "game_harness/GameRun.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -32,6 +35,20 @@ struct Cues {
         return true;
     }
     bool showed(Mood mood) const { return std::ranges::find(moods, mood) != moods.end(); }
+    /// Whether a big win's mood came and never a big loss's, with the crowd still cheering a second after, or the
+    /// other way round for a loss.
+    testing::AssertionResult endedBig(bool won) const
+    {
+        const Mood shown = won ? k_moodWinBig : k_moodLoseBig;
+        const Mood other = won ? k_moodLoseBig : k_moodWinBig;
+        if (!showed(shown))
+            return testing::AssertionFailure() << "no mood " << shown;
+        if (showed(other))
+            return testing::AssertionFailure() << "also mood " << other;
+        if ((applauseAfterASecond >= Crowd::k_cheeringLevel) != won)
+            return testing::AssertionFailure() << "applause " << applauseAfterASecond << " a second after";
+        return testing::AssertionSuccess();
+    }
 };
 
 /// Does what brings the moment on, if anything, then steps the game a frame at a time until the moment has come, a

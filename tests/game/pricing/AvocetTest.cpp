@@ -62,9 +62,7 @@ TEST_P(AvocetPlayTest, StopCountsOnlyBetweenTurnsWhichAPauseHolds)
         game, screen, [&] { return screen.result().has_value(); }, [&] { game.click(*screen.m_stop); });
     ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 90'000));
     EXPECT_EQ(cues.ticks(), 0);
-    EXPECT_TRUE(cues.showed(onThePrice ? k_moodWinBig : k_moodLoseBig));
-    EXPECT_FALSE(cues.showed(onThePrice ? k_moodLoseBig : k_moodWinBig));
-    EXPECT_EQ(cues.applauseAfterASecond >= Crowd::k_cheeringLevel, onThePrice);
+    EXPECT_TRUE(cues.endedBig(onThePrice));
     const GameResult& result = *screen.result();
     EXPECT_EQ(result.won, onThePrice);
     EXPECT_EQ(result.grade, onThePrice ? Grade::k_neutral : Grade::k_loss);

@@ -73,9 +73,7 @@ TEST_P(PuffinPlayTest, ThePriceMayOnlyBeGivenOnceItDiffersFromTheStart)
     ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 90'000));
     EXPECT_EQ(cues.ticks(), right ? 5 : 0);
     EXPECT_TRUE(cues.ticksEvery(200));
-    EXPECT_TRUE(cues.showed(right ? k_moodWinBig : k_moodLoseBig));
-    EXPECT_FALSE(cues.showed(right ? k_moodLoseBig : k_moodWinBig));
-    EXPECT_EQ(cues.applauseAfterASecond >= Crowd::k_cheeringLevel, right);
+    EXPECT_TRUE(cues.endedBig(right));
     const GameResult& result = *screen.result();
     EXPECT_EQ(result.won, right);
     EXPECT_EQ(result.grade, right ? Grade::k_neutral : Grade::k_loss);

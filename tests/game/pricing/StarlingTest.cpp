@@ -43,9 +43,7 @@ TEST_P(StarlingPlayTest, OnlyTheCardPickedDecidesAndItIsPickedOnce)
     ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 90'000));
     EXPECT_EQ(cues.ticks(), pickReal ? 5 : 0);
     EXPECT_TRUE(cues.ticksEvery(200));
-    EXPECT_TRUE(cues.showed(pickReal ? k_moodWinBig : k_moodLoseBig));
-    EXPECT_FALSE(cues.showed(pickReal ? k_moodLoseBig : k_moodWinBig));
-    EXPECT_EQ(cues.applauseAfterASecond >= Crowd::k_cheeringLevel, pickReal);
+    EXPECT_TRUE(cues.endedBig(pickReal));
     EXPECT_EQ(screen.m_cards[side]->getAlpha(), 255);
     EXPECT_EQ(screen.m_cards[1 - side]->getAlpha(), 0);
     const GameResult& result = *screen.result();
