@@ -126,6 +126,11 @@ std::string_view trim(std::string_view text)
     return text.substr(0, text.find_last_not_of(k_blanks) + 1);
 }
 
+bool isDigits(std::string_view text)
+{
+    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
 int toInt(std::wstring_view text)
 {
     const std::string narrow = toAscii(text.substr(0, text.find_first_not_of(L" \t\r\n+-0123456789")));

@@ -25,6 +25,8 @@ std::vector<std::wstring_view> split(std::wstring_view text, wchar_t separator);
 std::vector<std::string_view> split(std::string_view text, char separator);
 /// Without the spaces, tabs and line ends at both ends.
 std::string_view trim(std::string_view text);
+/// Whether the text is one or more of the digits 0 to 9, and nothing else.
+bool isDigits(std::string_view text);
 
 /// The decimal number at the start of the text; 0 when there is none.
 int toInt(std::wstring_view text);

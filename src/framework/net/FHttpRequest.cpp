@@ -98,10 +98,7 @@ std::optional<std::string_view> valueOf(std::string_view line, std::string_view 
         if (c != name[at] && !(anyCase && isLetter(c) && (c ^ 0x20) == name[at]))
             return {};
     }
-    std::string_view value = line.substr(name.size());
-    value.remove_prefix(std::min(value.find_first_not_of(" \t"), value.size()));
-    value.remove_suffix(value.size() - (value.find_last_not_of(" \t\r") + 1));
-    return value;
+    return FString::trim(line.substr(name.size()));
 }
 
 /// The length that the header announces, if it announces one of at most `most` bytes. Only a line of its own
@@ -121,7 +118,7 @@ std::optional<std::size_t> parseContentLength(std::string_view header, std::size
             value = valueOf(line, "Content-length:");
         if (!value)
             continue;
-        if (value->empty() || !std::ranges::all_of(*value, isDigit))
+        if (!FString::isDigits(*value))
             return {};
         std::size_t length = 0;
         for (const char digit : *value) {

@@ -98,10 +98,7 @@ bool FUpdateCheckModule::isNewer(std::string_view offered, std::string_view own)
         // A reply's XML may wrap the version in white space, which is no part of it. Within it, only numbers and
         // the dots between them may stand, since the version also names the installer to fetch.
         const auto parts = FString::split(FString::trim(version), '.');
-        const auto isNumber = [](std::string_view part) {
-            return !part.empty() && std::ranges::all_of(part, [](char c) { return c >= '0' && c <= '9'; });
-        };
-        if (parts.size() < 3 || FString::trim(version).ends_with('.') || !std::ranges::all_of(parts, isNumber))
+        if (parts.size() < 3 || FString::trim(version).ends_with('.') || !std::ranges::all_of(parts, FString::isDigits))
             return {};
         const auto second = FString::parse<int>(parts[1]);
         const auto third = FString::parse<int>(parts[2]);
