@@ -65,6 +65,8 @@ void FInputModule::refreshPointer()
     m_refreshWanted = true;
 }
 
+void FInputModule::pointerFeedback(int /*pointer*/, int /*value*/) {}
+
 void FInputModule::onWindowEvent(const WindowEvent& event)
 {
     if (event.kind == WindowEvent::k_pointerMove || event.kind == WindowEvent::k_pointerLeave)

@@ -40,6 +40,9 @@ public:
     void setCursorShown(int pointer, bool shown);
     /// Reports the pointer's position again, so that a widget that has appeared under it is hovered.
     void refreshPointer();
+    /// Asks a pointing device that can rumble to answer a hover with the strength given. The mouse cannot, so this
+    /// does nothing on this platform.
+    void pointerFeedback(int pointer, int value);
 
 private:
     void startHook() override;

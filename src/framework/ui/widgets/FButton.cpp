@@ -1,6 +1,7 @@
 #include "framework/ui/widgets/FButton.h"
 
 #include "framework/graphics/FRenderer.h"
+#include "framework/ui/FInputModule.h"
 #include "framework/ui/screen/FBankReader.h"
 #include "framework/ui/widgets/FWidgetContainer.h"
 
@@ -140,8 +141,12 @@ void FButton::onPointerMove(const FPointerEvent& event)
     FWidget::onPointerMove(event);
     if (m_pressed)
         m_hover = getRect().contains(event.position);
-    else if (!std::exchange(m_hover, true))
+    else if (!std::exchange(m_hover, true)) {
         playStateSound(FButtonSkin::k_hover);
+        auto* input = findService<FInputModule>();
+        if (const int feedback = m_skin ? m_skin->state(FButtonSkin::k_hover).feedback : 0; input && feedback > 0)
+            input->pointerFeedback(event.pointer, feedback);
+    }
 }
 
 void FButton::onPointerUp(const FPointerEvent& event)
