@@ -5,6 +5,11 @@
 
 namespace {
 
+/// Constant, linear and quadratic: a light is a little stronger than its colour, wherever it reaches.
+constexpr std::array k_attenuation{0.98f, 0.0f, 0.0f};
+/// The reach of a light that has no range of its own: the square root of the largest float, which squares safely.
+constexpr float k_farthest = 1.8446743e19f;
+
 std::array<float, 4> opaque(FVector3 color)
 {
     return {color.x, color.y, color.z, 1};
@@ -50,14 +55,22 @@ void FLight::loadFromContainer(std::uint32_t id, const FResourceContainer& conta
 
 void FLight::makeRecord()
 {
+    // Of what it held, only the kind stays, so that no light keeps the reach of the kind that it was made as.
+    m_record = Record{.kind = m_record.kind};
     m_record.diffuse = opaque(m_file.diffuse);
     m_record.specular = opaque(m_file.specular);
     m_record.ambient = opaque(m_file.ambient);
     switch (m_file.kind) {
     case SceneLightFile::k_point:
-        // Only its kind and colours: the file's place and range are a spot light's, and a range of 0 reaches
-        // everywhere.
+        // It shines from the file's place as a spot does, all round, and as far as the file's range; a file that
+        // gives none reaches as far as a light can.
         m_record.kind = Record::Kind::k_point;
+        m_record.position = m_file.position;
+        m_record.range = m_file.range > 0 ? m_file.range : k_farthest;
+        m_record.falloff = 1;
+        m_record.attenuation = k_attenuation;
+        m_record.theta = 0;
+        m_record.phi = 0;
         break;
     case SceneLightFile::k_spot:
         m_record.kind = Record::Kind::k_spot;
@@ -65,7 +78,7 @@ void FLight::makeRecord()
         m_record.direction = m_file.direction;
         m_record.range = m_file.range;
         m_record.falloff = 1;
-        m_record.attenuation = {0.98f, 0, 0};
+        m_record.attenuation = k_attenuation;
         m_record.theta = 0.1f;
         m_record.phi = 0.2f;
         break;

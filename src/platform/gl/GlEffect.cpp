@@ -57,24 +57,34 @@ uniform float g_fOpacity;
 uniform vec4 g_MaterialAmbientColor, g_MaterialSpecularColor;
 uniform int g_LightNum;
 uniform vec4 g_LightPos, g_LightDir, g_LightDiffuse, g_LightAmbient, g_LightSpecular, g_CameraPosition;
-uniform vec4 g_fRangePhiTheta, g_mutiplierSpecPower, g_strenghtTopBottomDrop;
+uniform vec4 g_fRangePhiTheta, g_fAttenFalloff, g_mutiplierSpecPower, g_strenghtTopBottomDrop;
 uniform bool g_specular, g_difBlack;
 #if RIM
 uniform bool g_rim;
 uniform vec4 g_rimColor, g_rimPowerGlossMaMPower;
 #endif
 
-// How much of the light reaches a place: all of a directional one; of a spot, what falls inside its range and cones.
+// How much of the light reaches a place, and the way to it. A directional light, which has no attenuation, reaches
+// everywhere alike. A point light or a spot reaches as far as its range, weakened over the distance as its
+// attenuation says; a spot, which has cones, only inside its outer cone, fading out from its inner one by its falloff.
 float reach(vec3 place, out vec3 toLight)
 {
-    toLight = -normalize(g_LightDir.xyz + vec3(0.0, 0.0, 1e-9));
-    if (g_fRangePhiTheta.x <= 0.0)
+    vec3 along = normalize(g_LightDir.xyz + vec3(0.0, 0.0, 1e-9));
+    toLight = -along;
+    if (g_fAttenFalloff.xyz == vec3(0.0))
         return 1.0;
     float span = max(distance(g_LightPos.xyz, place), 1e-6);
-    float cone = dot((place - g_LightPos.xyz) / span, -toLight);
     toLight = (g_LightPos.xyz - place) / span;
+    if (span > g_fRangePhiTheta.x)
+        return 0.0;
+    float strength = 1.0 / max(dot(g_fAttenFalloff.xyz, vec3(1.0, span, span * span)), 1e-6);
+    if (g_fRangePhiTheta.y <= 0.0)
+        return strength;
     float outer = cos(g_fRangePhiTheta.y / 2.0), inner = cos(g_fRangePhiTheta.z / 2.0);
-    return span > g_fRangePhiTheta.x ? 0.0 : clamp((cone - outer) / max(inner - outer, 1e-6), 0.0, 1.0);
+    float inside = clamp((dot(-toLight, along) - outer) / max(inner - outer, 1e-6), 0.0, 1.0);
+    if (inside <= 0.0)
+        return 0.0;
+    return strength * (g_fAttenFalloff.w == 1.0 ? inside : pow(inside, g_fAttenFalloff.w));
 }
 
 vec3 lit(vec3 place, vec3 facing, vec3 surface)

@@ -43,10 +43,22 @@ TEST_F(Light, ReadsItsFileIntoTheDevicesRecord)
     EXPECT_EQ(spot.diffuse, (std::array<float, 4>{0.5f, 0.6f, 0.7f, 1}));
     EXPECT_EQ(spot.specular, (std::array<float, 4>{1, 1, 0, 1}));
 
+    // A point light shines from the file's place, as far as its range, or as far as a light can without one.
+    const FLight::Record& point = load<FLight>("point.lgt", lightOf(SceneLightFile::k_point)).record();
+    EXPECT_EQ(point.kind, FLight::Record::Kind::k_point);
+    EXPECT_EQ(point.position, (FVector3{1, 2, 3}));
+    EXPECT_EQ(point.range, 25);
+    EXPECT_EQ(point.attenuation, spot.attenuation);
+    EXPECT_EQ(point.phi, 0) << "no cone";
+    SceneLightFile rangeless = lightOf(SceneLightFile::k_point);
+    rangeless.range = 0;
+    EXPECT_GT(load<FLight>("rangeless.lgt", rangeless).record().range, 1e18f);
+
     const FLight::Record& sun = load<FLight>("sun.lgt", lightOf(SceneLightFile::k_directional)).record();
     EXPECT_EQ(sun.kind, FLight::Record::Kind::k_directional);
     EXPECT_EQ(sun.direction, (FVector3{0, -1, 0})) << "the world matrix's third row";
     EXPECT_EQ(sun.falloff, 0);
+    EXPECT_EQ(sun.attenuation, (std::array<float, 3>{})) << "what a directional light is known by";
 
     const FLight::Record& odd = load<FLight>("odd.lgt", lightOf(7)).record();
     EXPECT_EQ(odd.kind, FLight::Record::Kind::k_point) << "an unknown kind keeps the kind it had";

@@ -213,14 +213,19 @@ TEST_F(ScenePicture, LightsAModelWhereTheLightIsWhicheverWayTheSceneIsTurned)
 
 // A spot light beside the eye, shining at the origin, on squares of a half-side that puts their corners, where the
 // light is worked out, well inside its inner cone of 0.1 radians, two thirds of the way in from the edge of its outer
-// cone of 0.2, or outside it; or out of its range.
+// cone of 0.2, or outside it; or out of its range. Its constant attenuation of 0.98 makes it a little stronger than
+// its colour: a light of 196 / 255 well inside the cone shows 200.
 TEST_F(ScenePicture, LightsWithASpotOnlyWithinItsConesAndItsRange)
 {
     struct Case {
-        float halfSide, range;
+        float halfSide, range, strength;
         std::uint32_t seen;
     };
-    const Case cases[] = {{0.2f, 20, k_red}, {0.5f, 20, 0xAA0000}, {1, 20, k_dark}, {0.2f, 5, k_dark}};
+    const Case cases[] = {{0.2f, 20, 1, k_red},
+                          {0.2f, 20, 196.0f / 255, 0xC80000},
+                          {0.5f, 20, 1, 0xAD0000},
+                          {1, 20, 1, k_dark},
+                          {0.2f, 5, 1, k_dark}};
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& each = cases[i];
         addCamera(fmt::format("ahead{}.cam", i), lookingAtTheOrigin());
@@ -233,10 +238,45 @@ TEST_F(ScenePicture, LightsWithASpotOnlyWithinItsConesAndItsRange)
                                   .position = {0, 0, -10},
                                   .direction = {0, 0, 1},
                                   .multiplier = 1,
-                                  .diffuse = {1, 1, 1}};
+                                  .diffuse = {each.strength, each.strength, each.strength}};
         m_context.addFile(fmt::format("spot{}.lit", i), spot.write());
         square.setLight(m_cache.getOrCreate<FLight>(fmt::format("spot{}.lit", i)));
         EXPECT_THAT(drawnCentre(), hasColor(each.seen)) << each.halfSide << ", " << each.range;
+        empty();
+    }
+}
+
+// A point light 5 before the origin, of 196 / 255, on two small squares facing the eye: the one at the origin meets
+// it head-on and shows 200, as its attenuation of 0.98 makes it; the one 3 to the side meets it at a slant, by a
+// cosine of 5 / sqrt(34), and shows 171.5. Both lie beyond a range of 4, and a light without a range reaches them.
+TEST_F(ScenePicture, LightsWithAPointLightFromWhereItStands)
+{
+    struct Case {
+        float range;
+        std::uint32_t ahead, aside;
+    };
+    const Case cases[] = {{0, 0xC80000, 0xAB0000}, {20, 0xC80000, 0xAB0000}, {4, k_dark, k_dark}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& each = cases[i];
+        addCamera(fmt::format("ahead{}.cam", i), lookingAtTheOrigin());
+        const SceneLightFile lamp{.kind = SceneLightFile::k_point,
+                                  .range = each.range,
+                                  .position = {0, 0, -5},
+                                  .multiplier = 1,
+                                  .diffuse = {196.0f / 255, 196.0f / 255, 196.0f / 255}};
+        m_context.addFile(fmt::format("lamp{}.lit", i), lamp.write());
+        for (const float x : {0, 3}) {
+            FSceneModel& square = addModel(fmt::format("lit{}-{}.mdl", i, x), squareModel("red.mtl"));
+            FMatrix4 place;
+            place[0] = place[5] = place[10] = 0.05f;
+            place.setTranslation({x, 0, 0});
+            square.setWorld(place);
+            square.setLight(m_cache.getOrCreate<FLight>(fmt::format("lamp{}.lit", i)));
+        }
+        render();
+        const platform::Picture picture = render();
+        EXPECT_THAT(picture.at(k_centre.x, k_centre.y), hasColor(each.ahead)) << each.range;
+        EXPECT_THAT(picture.at(k_centre.x + 217, k_centre.y), hasColor(each.aside)) << each.range;
         empty();
     }
 }

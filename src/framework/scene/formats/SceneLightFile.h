@@ -18,7 +18,7 @@ struct SceneLightFile {
     std::array<float, 3> unused1{};
     std::uint32_t kind = k_point;
     std::array<float, 3> unused2{};
-    float range = 0; ///< Of a spot light, as are its position and direction.
+    float range = 0; ///< Of a point or a spot light, as is its position; the direction is a spot's.
     FVector3 position;
     FVector3 direction;
     float multiplier = 0;
