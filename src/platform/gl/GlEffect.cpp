@@ -87,6 +87,21 @@ float reach(vec3 place, out vec3 toLight)
     return strength * (g_fAttenFalloff.w == 1.0 ? inside : pow(inside, g_fAttenFalloff.w));
 }
 
+// Carries a normal so that it stays square to the surface that the matrix carries: a turn with an even scale,
+// mirrored or not, carries it itself; any other matrix by its cofactors (its inverse, transposed, times its
+// determinant, whose sign is taken away). The length is the caller's to take away.
+vec3 carried(mat3 m, vec3 normal)
+{
+    float scale = dot(m[0], m[0]), tolerance = 1e-5 * scale;
+    bool even = abs(dot(m[1], m[1]) - scale) <= tolerance && abs(dot(m[2], m[2]) - scale) <= tolerance &&
+                abs(dot(m[0], m[1])) <= tolerance && abs(dot(m[1], m[2])) <= tolerance &&
+                abs(dot(m[2], m[0])) <= tolerance;
+    if (even)
+        return m * normal;
+    mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    return (dot(m[0], cofactors[0]) < 0.0 ? -1.0 : 1.0) * (cofactors * normal);
+}
+
 vec3 lit(vec3 place, vec3 facing, vec3 surface)
 {
     glow = vec3(0.0);
@@ -129,7 +144,7 @@ void main()
     vec4 place = g_mWorld * vec4(position, 1.0);
     vec4 surface = color * g_MaterialDiffuseColor;
 #if LIT
-    vec3 facing = mat3(g_mWorld) * normal;
+    vec3 facing = carried(mat3(g_mWorld), normal);
     facing /= max(length(facing), 1e-6);
     tint = vec4(lit(place.xyz, facing, surface.rgb), surface.a);
 #else

@@ -281,6 +281,54 @@ TEST_F(ScenePicture, LightsWithAPointLightFromWhereItStands)
     }
 }
 
+// A square whose normals lean aside, under a light that shines straight into the scene, placed by a matrix that
+// stretches, shears or mirrors it, is lit as the same square modelled so, with its normals kept square to its
+// surface. A turn with an even scale carries the normals as it is.
+TEST_F(ScenePicture, AStretchedModelIsLitAsItsSurfaceFaces)
+{
+    // A twelfth of a turn about the line of sight.
+    FMatrix4 stretch, shear, mirror, even = quaternionToMatrix({0, 0, std::sin(0.2618f), std::cos(0.2618f)});
+    stretch[0] = 3;
+    shear[4] = 1.5f;
+    mirror[0] = -3;
+    for (const float i : {0, 1, 2, 4, 5, 6, 8, 9, 10})
+        even[static_cast<std::size_t>(i)] *= 2;
+    SceneLightFile lamp{.kind = SceneLightFile::k_directional, .multiplier = 1, .diffuse = {1, 1, 1}};
+    m_context.addFile("sun.lit", lamp.write());
+    const FVector3 leaning = normalize({0.6f, 0.3f, -0.8f});
+    const std::pair<const char*, FMatrix4> cases[] = {
+        {"stretch", stretch}, {"shear", shear}, {"mirror", mirror}, {"even", even}};
+    for (const auto& [name, matrix] : cases) {
+        SCOPED_TRACE(name);
+        ModelFile placed = squarePoints();
+        placed.normals.assign(4, leaning);
+        ModelFile modelled = placed;
+        for (FVector3& p : modelled.positions)
+            p = transformPoint(p, matrix);
+        const FMatrix4 inverse = invert(matrix);
+        const auto row = [&](std::size_t r) {
+            return FVector3{inverse[4 * r], inverse[4 * r + 1], inverse[4 * r + 2]};
+        };
+        modelled.normals.assign(4, normalize({dot(row(0), leaning), dot(row(1), leaning), dot(row(2), leaning)}));
+        std::vector<std::uint32_t> seen;
+        for (const auto& [suffix, points, world] :
+             {std::tuple{"placed", placed, matrix}, std::tuple{"modelled", modelled, FMatrix4()}}) {
+            addCamera(fmt::format("{}-{}.cam", name, suffix), lookingAtTheOrigin());
+            SceneModelFile rest;
+            rest.meshes = {
+                {.pointMap = {0, 1, 2, 3}, .indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2}, .triangleCount = 4}};
+            rest.materials = {"red.mtl"};
+            FSceneModel& square = addModel(fmt::format("{}-{}.mdl", name, suffix), modelBytes(points, rest));
+            square.setWorld(world);
+            square.setLight(m_cache.getOrCreate<FLight>("sun.lit"));
+            seen.push_back(drawnCentre());
+            empty();
+        }
+        EXPECT_THAT(seen[0], hasColor(seen[1] & 0xFFFFFF));
+        EXPECT_GT(seen[0] & 0xFF0000, 0x200000u) << "lit more than by nothing";
+    }
+}
+
 // Two half-clear squares on the line of sight, added in either order: the nearer is drawn first, so that the farther
 // is hidden where they overlap. Mounted on a bone that turns it about, the camera sees them from the other side.
 TEST_F(ScenePicture, DrawsTheNearerModelFirstAlongTheLineOfSightOfTheAppliedView)
