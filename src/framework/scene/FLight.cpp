@@ -3,12 +3,17 @@
 #include "framework/scene/FMaterialDescriptor.h"
 #include "framework/scene/FRenderContext3D.h"
 
+#include <atomic>
+
 namespace {
 
 /// Constant, linear and quadratic: a light is a little stronger than its colour, wherever it reaches.
 constexpr std::array k_attenuation{0.98f, 0.0f, 0.0f};
 /// The reach of a light that has no range of its own: the square root of the largest float, which squares safely.
 constexpr float k_farthest = 1.8446743e19f;
+
+/// The last stamp that a light was given.
+std::atomic<std::uint64_t> s_stamps = 0;
 
 std::array<float, 4> opaque(FVector3 color)
 {
@@ -57,6 +62,7 @@ void FLight::makeRecord()
 {
     // Of what it held, only the kind stays, so that no light keeps the reach of the kind that it was made as.
     m_record = Record{.kind = m_record.kind};
+    m_stamp = ++s_stamps;
     m_record.diffuse = opaque(m_file.diffuse);
     m_record.specular = opaque(m_file.specular);
     m_record.ambient = opaque(m_file.ambient);
@@ -94,9 +100,10 @@ void FLight::apply(FRenderContext3D& context)
 {
     context.m_light0 = m_record;
     context.m_light0Enabled = true;
-    if (m_copiedColours || !context.m_defaultMaterial)
+    if (!context.m_defaultMaterial || context.m_defaultMaterial->lightStamp == m_stamp)
         return;
     FMaterialDescriptor& descriptor = *context.m_defaultMaterial;
+    descriptor.lightStamp = m_stamp;
     descriptor.diffuse = colorOf(m_file.diffuse);
     descriptor.ambient = colorOf(m_file.ambient);
     descriptor.specularColor = colorOf(m_file.specular);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 class FXmlSerializer;
@@ -37,4 +38,7 @@ public:
     float alpha = 1.0f;
     float beta = 0.11f;
     float sigma = 1.0f;
+
+    /// Whose colours, light multiplier and rim light it holds: the stamp of the light that gave them, 0 for none.
+    std::uint64_t lightStamp = 0;
 };

@@ -77,7 +77,7 @@ TEST_F(Light, ADamagedFileLeavesItAsItWasMade)
     EXPECT_EQ(load<FLight>("missing.lgt").data().rimColor, (FVector3{1, 0, 0}));
 }
 
-TEST_F(Light, CopiesItsColoursIntoTheDescriptorOnce)
+TEST_F(Light, CopiesItsColoursIntoADescriptorThatHoldsThoseOfNoneOrOfAnother)
 {
     FMaterialDescriptor descriptor;
     FRenderContext3D context{.m_defaultMaterial = &descriptor};
@@ -104,6 +104,13 @@ TEST_F(Light, CopiesItsColoursIntoTheDescriptorOnce)
     second.apply(context);
     EXPECT_EQ(context.m_light0.diffuse, (std::array<float, 4>{1, 0, 0, 1})) << "the last one applied lights";
     EXPECT_EQ(descriptor.diffuse, (FMaterialDescriptor::Color{1, 0, 0}));
+    first.apply(context);
+    EXPECT_EQ(descriptor.diffuse, (FMaterialDescriptor::Color{0.5f, 0.6f, 0.7f})) << "its own again, after another's";
+
+    FMaterialDescriptor elsewhere;
+    FRenderContext3D another{.m_defaultMaterial = &elsewhere};
+    first.apply(another);
+    EXPECT_EQ(elsewhere.diffuse, (FMaterialDescriptor::Color{0.5f, 0.6f, 0.7f})) << "in a second scene too";
 }
 
 } // namespace

@@ -281,6 +281,44 @@ TEST_F(ScenePicture, LightsWithAPointLightFromWhereItStands)
     }
 }
 
+// A square on the left under a red light and one on the right under a green one, in one scene: each shows the colour
+// of its own light, in the first frame that draws them and in the next. The red light, shared by a second scene, shows
+// its colour there too.
+TEST_F(ScenePicture, LightsEachModelWithTheColoursOfItsOwnLight)
+{
+    addCamera("ahead.cam", lookingAtTheOrigin());
+    const auto lamp = [](FVector3 color) {
+        return SceneLightFile{.kind = SceneLightFile::k_directional, .multiplier = 1, .diffuse = color}.write();
+    };
+    m_context.addFile("red.lit", lamp({1, 0, 0}));
+    m_context.addFile("green.lit", lamp({0, 1, 0}));
+    for (const auto& [x, light] : {std::pair{-2.0f, "red.lit"}, {2.0f, "green.lit"}}) {
+        FSceneModel& square = addModel(fmt::format("lit{}.mdl", x), squareModel("white.mtl"));
+        square.setWorld(translation({x, 0, 0}));
+        square.setLight(m_cache.getOrCreate<FLight>(light));
+    }
+    render();
+    for (int frame = 0; frame < 2; ++frame) {
+        const platform::Picture picture = render();
+        EXPECT_THAT(picture.at(k_centre.x - 145, k_centre.y), hasColor(k_red)) << frame;
+        EXPECT_THAT(picture.at(k_centre.x + 145, k_centre.y), hasColor(k_green)) << frame;
+    }
+
+    FRender3DWidget second{m_cache, m_clock};
+    second.doSetRect(FRect::at({}, k_screenSize));
+    FSceneModel& square = hold<FSceneModel>("second.mdl", squareModel("white.mtl"));
+    square.setRenderClass(0);
+    square.setFlags(FSceneObject::k_visible);
+    square.setLight(m_cache.getOrCreate<FLight>("red.lit"));
+    second.scene().addModel(square);
+    second.scene().setRoot(&square);
+    second.scene().addCamera(*scene().cameras().front());
+    for (int frame = 0; frame < 2; ++frame)
+        EXPECT_THAT(m_painter.paint([&](FRenderer& renderer) { second.draw(renderer); }).at(k_centre.x, k_centre.y),
+                    hasColor(frame ? k_red : k_dark));
+    second.scene().clear();
+}
+
 // A square whose normals lean aside, under a light that shines straight into the scene, placed by a matrix that
 // stretches, shears or mirrors it, is lit as the same square modelled so, with its normals kept square to its
 // surface. A turn with an even scale carries the normals as it is.
