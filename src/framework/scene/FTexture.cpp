@@ -60,6 +60,42 @@ const RoleSlot* slotOf(TextureRole role)
     return found == k_roleSlots.end() ? nullptr : found;
 }
 
+/// Made no wider and no taller than the device's largest texture, as the device would have it, by the mean of the
+/// pixels that each pixel of the smaller picture covers; the texture coordinates find the same picture on it. A
+/// picture that fits, or a device that tells no limit, is left as it is.
+Bitmap fitted(Bitmap image, int largest)
+{
+    const FSize size{std::min(image.size.width, largest), std::min(image.size.height, largest)};
+    if (largest <= 0 || size == image.size)
+        return image;
+    Bitmap scaled(size);
+    // The pixels of a side `from` long that pixel `i` of a side `to` long covers: from the first to before the last.
+    const auto span = [](int i, int from, int to) {
+        return std::pair{i * from / to, std::max((i + 1) * from / to, i * from / to + 1)};
+    };
+    for (int y = 0; y < size.height; ++y) {
+        const auto [top, bottom] = span(y, image.size.height, size.height);
+        for (int x = 0; x < size.width; ++x) {
+            const auto [left, right] = span(x, image.size.width, size.width);
+            std::array<int, 4> sum{};
+            for (int row = top; row < bottom; ++row)
+                for (int column = left; column < right; ++column) {
+                    const FColor pixel = image.at(column, row);
+                    sum[0] += pixel.b;
+                    sum[1] += pixel.g;
+                    sum[2] += pixel.r;
+                    sum[3] += pixel.a;
+                }
+            const int count = (bottom - top) * (right - left);
+            const auto mean = [&](int channel) {
+                return static_cast<std::uint8_t>((sum[channel] + count / 2) / count);
+            };
+            scaled.at(x, y) = {mean(0), mean(1), mean(2), mean(3)};
+        }
+    }
+    return scaled;
+}
+
 /// Stretched by 1 in both directions, shifted by nothing and not turned.
 constexpr FUVKey k_standingStill{1, 1, 0, 0, 0};
 
@@ -141,9 +177,10 @@ void FTexture::createTexture(FRenderContext3D& context)
     using platform::TextureImage;
     if (m_texture || !isReady() || !context.m_device)
         return;
-    const ByteView pixels(reinterpret_cast<const std::uint8_t*>(m_pixels.pixels.data()),
-                          m_pixels.pixels.size() * sizeof(FColor));
-    m_texture = context.m_device->createTexture({m_size, TextureImage::k_bgra, TextureImage::k_surface, {pixels}});
+    const Bitmap image = fitted(std::move(m_pixels), context.m_device->features().maxTextureSize);
+    const ByteView pixels(reinterpret_cast<const std::uint8_t*>(image.pixels.data()),
+                          image.pixels.size() * sizeof(FColor));
+    m_texture = context.m_device->createTexture({image.size, TextureImage::k_bgra, TextureImage::k_surface, {pixels}});
     FDebug::check(m_texture != nullptr, "i can't read this texture");
     m_pixels = {};
 }

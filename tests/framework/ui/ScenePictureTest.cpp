@@ -11,6 +11,7 @@
 #include "framework/scene/formats/SkeletonFile.h"
 #include "framework/scene/formats/VertexColorAnimationFile.h"
 #include "framework/ui/SceneView.h"
+#include "support/ForwardingDevice.h"
 
 #include <fmt/core.h>
 #include <gmock/gmock.h>
@@ -72,6 +73,33 @@ protected:
         clock.frame = 0;
         EXPECT_THAT(renderCentre(), hasColor(k_red)) << "and back";
         square.setSharedController(nullptr);
+    }
+};
+
+/// The offscreen device, as one that takes textures of no more than 4 texels a side.
+class SmallTextureDevice final : public ForwardingDevice {
+public:
+    static constexpr int k_largest = 4;
+
+    platform::DeviceFeatures features() const override
+    {
+        platform::DeviceFeatures features = ForwardingDevice::features();
+        features.maxTextureSize = k_largest;
+        return features;
+    }
+    std::unique_ptr<platform::Texture> createTexture(const platform::TextureImage& image) override
+    {
+        if (std::max(image.size.width, image.size.height) > k_largest)
+            return nullptr;
+        return ForwardingDevice::createTexture(image);
+    }
+};
+
+class SmallTextureScene : public SceneView {
+protected:
+    SmallTextureScene()
+        : SceneView([](platform::Platform& machine) { machine.drawingDevice = std::make_unique<SmallTextureDevice>(); })
+    {
     }
 };
 
@@ -401,7 +429,8 @@ TEST_F(ScenePicture, DrawsTheNearerModelFirstAlongTheLineOfSightOfTheAppliedView
             addRed();
             addGreen();
         }
-        EXPECT_THAT(drawnCentre(), hasColor(each.seen)) << name;
+        render();
+        EXPECT_THAT(renderCentre(), hasColor(each.seen)) << name;
         empty();
     }
 }
@@ -571,5 +600,30 @@ TEST_F(ScenePicture, ASurfaceWithOnlyAnOpacityTextureShowsItsMaterialsColourThro
         model.setRenderClass(renderClass);
         EXPECT_THAT(drawnCentre(), hasColor(0x800000)) << "render class " << renderClass;
         model.setWorld(translation({0, 0, 1000}));
+    }
+}
+
+// Columns of red and green, one texel each, 8 or 6 wide and 2 or 8 high, on a device that takes no more than 4 a side:
+// made smaller to fit, each texel the mean of the columns that it covers, the picture shows an even olive wherever it
+// is seen; where the columns are 4 wide they fit, and the texel seen is red.
+TEST_F(SmallTextureScene, ShowsATextureTooLargeForTheDeviceMadeSmallerToFit)
+{
+    struct Case {
+        FSize size;
+        std::uint32_t seen;
+    };
+    for (const Case& each : {Case{{8, 2}, 0x808000}, Case{{8, 8}, 0x808000}, Case{{4, 2}, k_red}}) {
+        const std::string name = fmt::format("columns{}x{}", each.size.width, each.size.height);
+        Bitmap columns(each.size);
+        for (int y = 0; y < each.size.height; ++y)
+            for (int x = 0; x < each.size.width; ++x)
+                columns.at(x, y) = FColor::fromArgb(x % 2 ? 0xFF00FF00 : 0xFFFF0000);
+        m_context.addFile(name + ".png", encodePng(columns, PngChannels::k_colorAndAlpha));
+        m_context.addFile(name + ".mtl", material({1, 1, 1}, 1, name + ".png"));
+        addCamera(name + ".cam", lookingAtTheOrigin());
+        addModel(name + ".mdl", squareModel(name + ".mtl", std::nullopt, {0.125f, 0.5f}));
+        render();
+        EXPECT_THAT(renderCentre(), hasColor(each.seen)) << name;
+        empty();
     }
 }

@@ -66,7 +66,9 @@ class SceneView : public testing::Test {
 protected:
     static constexpr FPoint k_centre{400, 300};
 
-    SceneView()
+    /// On the offscreen device, or on the one that the platform is given.
+    explicit SceneView(std::function<void(platform::Platform&)> preparePlatform = drawOffscreen)
+        : m_context({.preparePlatform = std::move(preparePlatform)})
     {
         m_context.addModule<FGraphModule>();
         m_context.startModules();
@@ -121,7 +123,7 @@ protected:
     }
     std::uint32_t renderCentre() { return render().at(k_centre.x, k_centre.y); }
 
-    TestContext m_context{{.preparePlatform = drawOffscreen}};
+    TestContext m_context;
     Painter& m_painter = m_context.addModule<Painter>();
     FSceneResourceCache m_cache{service<FFileModule>()};
     platform::ManualClock m_clock;
