@@ -81,6 +81,8 @@ public:
     /// Grows with each frame, each polygon handed to the device, each 3D view or context and each scene object drawn:
     /// while it stays the same, nothing has been drawn.
     std::uint64_t drawCount() const { return m_drawCount; }
+    /// The frames begun: the number of the one being drawn, 0 before the first.
+    std::uint64_t frameNumber() const { return m_frames; }
 
     /// The context of the 3D view being drawn, whose device state `setTransform` writes; none outside a 3D view. Given
     /// as the view's context, which is that state too.

@@ -7,6 +7,7 @@
 #include "framework/scene/formats/FTrack.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 struct ModelMaterialFile;
@@ -77,6 +78,10 @@ public:
     std::uint32_t frameOffset() const { return m_frameOffset; }
     std::uint32_t frameSelector() const { return m_frameSelector; }
     void setFrameSelector(std::uint32_t selector) { m_frameSelector = selector; }
+    /// Whether a model that steps the flip books and the coordinate controller is the first to in that frame, which it
+    /// then is: models that share the material step them once a frame. In frame 0, where frames are not counted,
+    /// every model is.
+    bool takeStep(std::uint64_t frame) { return frame == 0 || std::exchange(m_steppedFrame, frame) != frame; }
 
 private:
     /// Lets go of the textures and flip books, which a load that fails leaves behind.
@@ -106,4 +111,5 @@ private:
     FVector3 m_mixColor2;
     std::uint32_t m_frameOffset = 0;
     std::uint32_t m_frameSelector = k_followControllers;
+    std::uint64_t m_steppedFrame = 0;
 };

@@ -29,6 +29,9 @@ struct FRenderContext3D : FDeviceState3D {
     const FMatrix4* m_currentWorld = nullptr;
     /// Since the scene's previous render; 0 at its first.
     std::int32_t m_elapsedMs = 0;
+    /// The number of the frame that the view draws in, which the scene renderer gives it; 0 where frames are not
+    /// counted.
+    std::uint64_t m_frame = 0;
     FMaterialDescriptor* m_defaultMaterial = nullptr;
     /// The camera applied last in this render; none before the first.
     FCamera* m_camera = nullptr;

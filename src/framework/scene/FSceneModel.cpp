@@ -212,7 +212,7 @@ void FSceneModel::update(FRenderContext3D& context)
     colourVertices(context, elapsedMs);
     for (const std::unique_ptr<FMesh>& mesh : m_meshes)
         mesh->update(context);
-    stepMaterials(elapsedMs);
+    stepMaterials(elapsedMs, context.m_frame);
 }
 
 void FSceneModel::stepControllers(std::uint32_t elapsedMs)
@@ -268,19 +268,24 @@ void FSceneModel::colourVertices(FRenderContext3D& context, std::uint32_t elapse
         updateVertexColours(*m_colorAnimation, nullptr);
 }
 
-void FSceneModel::stepMaterials(std::uint32_t elapsedMs)
+void FSceneModel::stepMaterials(std::uint32_t elapsedMs, std::uint64_t frameNumber)
 {
     for (std::size_t index = 0; index < m_materials.size(); ++index) {
         FModelMaterial* const material = m_materials[index];
         if (!material)
             continue;
-        material->coordinateController().update(elapsedMs);
+        // A material that another model shares has been stepped already when that one came first in this frame;
+        // this one still shows the frame that its flip books have reached.
+        const bool steps = material->takeStep(frameNumber);
+        if (steps)
+            material->coordinateController().update(elapsedMs);
         const std::vector<FTextureAnimation*>& animations = material->textureAnimations();
         for (std::size_t slot = 0; slot < animations.size(); ++slot) {
             FTextureAnimation* const animation = animations[slot];
             if (!animation)
                 continue;
-            animation->controller().update(elapsedMs);
+            if (steps)
+                animation->controller().update(elapsedMs);
             const std::uint32_t selector = material->frameSelector();
             const float frame = selector == FModelMaterial::k_followControllers ? animation->controller().currentFrame()
                                                                                 : static_cast<float>(selector);

@@ -158,7 +158,7 @@ private:
     void placeOnSkeleton();
     void colourVertices(FRenderContext3D& context, std::uint32_t elapsedMs);
     /// Plays the texture-coordinate tracks and the flip books of its materials.
-    void stepMaterials(std::uint32_t elapsedMs);
+    void stepMaterials(std::uint32_t elapsedMs, std::uint64_t frameNumber);
     const FPlayController& colorController() const;
     /// Gives back a resource that a setter held.
     void releaseHeld(FSceneResource* resource);

@@ -79,6 +79,7 @@ void FSceneRenderer::renderFrame(FRenderer& renderer, FRenderContext3D& context)
     const std::int64_t now = m_clock.now();
     context.m_elapsedMs = m_lastRender ? static_cast<std::int32_t>(now - *m_lastRender) : 0;
     m_lastRender = now;
+    context.m_frame = renderer.frameNumber();
     renderer.begin3D(context.m_viewport);
     renderScene(renderer, context);
     renderer.end3D();

@@ -221,6 +221,40 @@ TEST_F(Render3DWidget, ShowsTheFramesOfAFlipBookInTurn)
     }
 }
 
+// The flip book's material shared by the red square and a second one beside it: whichever steps it first in a frame,
+// it steps once, and both show its frames as one square alone would.
+TEST_F(Render3DWidget, StepsAFlipBookThatModelsShareOnceAFrame)
+{
+    TextureAnimFile flip{.slot = 1, .textures = {"red.png", "green.png"}, .frameCount = 4};
+    flip.names.add(0, "red.png");
+    flip.names.add(2, "green.png");
+    flip.names.add(3, "green.png");
+    m_context.addFile("flip.tan", flip.write());
+    ModelMaterialFile material = materialOf("red.png");
+    material.animations = {{.slot = 1, .name = "flip.tan", .coordinates = {{}, {}}}};
+    m_context.addFile("flip.mtl", material.write());
+    FSceneModel* beside = m_cache.getOrCreate<FSceneModel>("green.mdl");
+    FMatrix4 place;
+    place.setTranslation({3, 0, 0});
+    beside->setWorld(place);
+    beside->setRenderClass(0);
+    beside->setFlags(FSceneObject::k_visible);
+    scene().addModel(*beside);
+    for (FSceneModel* model : {m_model, beside})
+        model->setMaterial(0, "flip.mtl", true);
+
+    std::vector<std::uint32_t> here, there;
+    for (int frame = 0; frame < 7; ++frame) {
+        const platform::Picture picture = render();
+        here.push_back(picture.at(k_centre.x, k_centre.y) & 0xFFFFFF);
+        there.push_back(picture.at(k_centre.x + 217, k_centre.y) & 0xFFFFFF);
+        m_clock.advance(34);
+    }
+    EXPECT_THAT(here, testing::ElementsAre(k_dark, k_red, k_green, k_green, k_red, k_red, k_green));
+    EXPECT_EQ(there, here);
+    m_cache.release(*beside);
+}
+
 // A picture red on its left half and green on its right, on a square whose texture coordinates all lie in the red;
 // the material's track moves them half the picture across from frame 2 on, over four frames in a loop.
 TEST_F(Render3DWidget, MovesTheTextureCoordinatesByTheMaterialsTrack)
