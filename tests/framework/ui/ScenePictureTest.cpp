@@ -1,6 +1,7 @@
 #include "framework/core/Hash.h"
 #include "framework/media/image/Png.h"
 #include "framework/scene/FLight.h"
+#include "framework/scene/FMaterialDescriptor.h"
 #include "framework/scene/FNodeAnimation.h"
 #include "framework/scene/FSkeleton.h"
 #include "framework/scene/FSkinAnimation.h"
@@ -305,6 +306,49 @@ TEST_F(ScenePicture, LightsWithAPointLightFromWhereItStands)
         const platform::Picture picture = render();
         EXPECT_THAT(picture.at(k_centre.x, k_centre.y), hasColor(each.ahead)) << each.range;
         EXPECT_THAT(picture.at(k_centre.x + 217, k_centre.y), hasColor(each.aside)) << each.range;
+        empty();
+    }
+}
+
+// A red square with a red ambient and a green specular colour, under a white light shining straight into the scene
+// with an ambient of a quarter and a green glint: the light's multiplier scales what it lights, over the ambient; with
+// the scene's diffuse light turned black only the ambient is left; the glint, turned on at a strength of 1 and a power
+// of 1, adds green where the square reflects the light to the eye, as it does at its corners by a cosine of 10 /
+// sqrt(102).
+TEST_F(ScenePicture, LightsBySwitchesAndStrengthsOfTheScenesDescriptor)
+{
+    ModelMaterialFile shiny;
+    shiny.diffuse = {1, 0, 0};
+    shiny.ambient = {1, 0, 0};
+    shiny.specular = {0, 1, 0};
+    shiny.opacity.add(0, 1);
+    m_context.addFile("shiny.mtl", shiny.write());
+    struct Case {
+        const char* name;
+        float multiplier;
+        bool blackDiffuse, specular;
+        std::uint32_t seen;
+    };
+    const Case cases[] = {{"plain", 1, false, false, k_red},
+                          {"half", 0.5f, false, false, 0xBF0000},
+                          {"ambient", 1, true, false, 0x400000},
+                          {"glint", 0.5f, false, true, 0xBFFC00}};
+    for (const Case& each : cases) {
+        addCamera(fmt::format("{}.cam", each.name), lookingAtTheOrigin());
+        FSceneModel& square = addModel(fmt::format("{}.mdl", each.name), squareModel("shiny.mtl"));
+        const SceneLightFile lamp{.kind = SceneLightFile::k_directional,
+                                  .multiplier = each.multiplier,
+                                  .ambient = {0.25f, 0.25f, 0.25f},
+                                  .diffuse = {1, 1, 1},
+                                  .specular = {0, 1, 0}};
+        m_context.addFile(fmt::format("{}.lit", each.name), lamp.write());
+        square.setLight(m_cache.getOrCreate<FLight>(fmt::format("{}.lit", each.name)));
+        FMaterialDescriptor& descriptor = scene().defaultMaterial();
+        descriptor.blackDiffuse = each.blackDiffuse;
+        descriptor.specular = each.specular;
+        descriptor.specStrength = 1;
+        descriptor.specPower = 1;
+        EXPECT_THAT(drawnCentre(), hasColor(each.seen)) << each.name;
         empty();
     }
 }
