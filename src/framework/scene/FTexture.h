@@ -45,8 +45,9 @@ public:
     /// A texture holds no other resource.
     void releaseReferences() override {}
 
-    /// Makes the device's texture from the pixels, once. Without a device in the context it waits for a later draw;
-    /// a device that refuses the picture is a failure.
+    /// Makes the device's texture from the pixels, once, made smaller first where they are wider or taller than the
+    /// device's largest texture. Without a device in the context it waits for a later draw; a device that refuses the
+    /// picture is a failure.
     void createTexture(FRenderContext3D& context);
     bool isCreated() const { return m_texture != nullptr; }
     /// Binds the texture to a sampler stage, and to the shading's slot of its role, and moves its coordinates by the
