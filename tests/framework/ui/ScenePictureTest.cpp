@@ -353,6 +353,31 @@ TEST_F(ScenePicture, LightsBySwitchesAndStrengthsOfTheScenesDescriptor)
     }
 }
 
+// A white-textured red square drawn as a figure, whose techniques add a rim light, under a light shining straight into
+// the scene: the light's rim colour, power and gloss are those of the rim. At a power of almost nothing the rim is
+// nearly whole wherever the square faces the eye; at 5.7 it barely reaches a surface that faces it.
+TEST_F(ScenePicture, ShowsTheRimLightOfTheModelsLight)
+{
+    m_context.addFile("white.png", encodePng(Bitmap({1, 1}, k_white), PngChannels::k_colorAndAlpha));
+    m_context.addFile("figure.mtl", material({1, 0, 0}, 1, "white.png"));
+    for (const auto& [power, seen] : {std::pair{0.001f, 0xFF7F00u}, {5.7f, k_red}}) {
+        const std::string name = fmt::format("rim{}", power);
+        addCamera(name + ".cam", lookingAtTheOrigin());
+        FSceneModel& figure = addModel(name + ".mdl", squareModel("figure.mtl"));
+        figure.setRenderClass(4);
+        const SceneLightFile rimmed{.kind = SceneLightFile::k_directional,
+                                    .multiplier = 1,
+                                    .diffuse = {1, 1, 1},
+                                    .rimPower = power,
+                                    .rimGloss = 0.5f,
+                                    .rimColor = {0, 1, 0}};
+        m_context.addFile(name + ".lit", rimmed.write());
+        figure.setLight(m_cache.getOrCreate<FLight>(name + ".lit"));
+        EXPECT_THAT(drawnCentre(), hasColor(seen)) << power;
+        empty();
+    }
+}
+
 // A square on the left under a red light and one on the right under a green one, in one scene: each shows the colour
 // of its own light, in the first frame that draws them and in the next. The red light, shared by a second scene, shows
 // its colour there too.
