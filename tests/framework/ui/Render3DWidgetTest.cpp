@@ -268,6 +268,32 @@ TEST_F(Render3DWidget, MovesTheTextureCoordinatesByTheMaterialsTrack)
     EXPECT_THAT(centreOfFrames(7), testing::ElementsAre(k_dark, k_red, k_green, k_green, k_red, k_red, k_green));
 }
 
+// The same picture and square, its coordinates turned or stretched about the picture's centre by a track that holds
+// still: a half turn, or a stretch by -1 or by 3 across, which the picture repeats, brings them into the green; a
+// stretch by -3 across, a picture further, or by 3 up and down only, leaves them in the red.
+TEST_F(Render3DWidget, TurnsAndStretchesTheTextureCoordinatesAboutThePicturesCentre)
+{
+    addHalves();
+    const float halfTurn = std::numbers::pi_v<float>;
+    const std::pair<FUVKey, std::uint32_t> cases[] = {{{1, 1, 0, 0, halfTurn}, k_green},
+                                                      {{-1, 1, 0, 0, 0}, k_green},
+                                                      {{3, 1, 0, 0, 0}, k_green},
+                                                      {{-3, 1, 0, 0, 0}, k_red},
+                                                      {{1, 3, 0, 0, 0}, k_red}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& [key, seen] = cases[i];
+        ModelMaterialFile material = materialOf("halves.png");
+        for (const float frame : {0, 1})
+            material.textures[0].coordinates.add(frame, key);
+        const std::string name = fmt::format("moved{}", i);
+        m_context.addFile(name + ".mtl", material.write());
+        m_context.addFile(name + ".mdl", squareModel(name + ".mtl", std::nullopt, {0.25f, 0.5f}));
+        showInstead(name + ".mdl");
+        render();
+        EXPECT_THAT(render().at(k_centre.x, k_centre.y), hasColor(seen)) << i;
+    }
+}
+
 // The same picture with an opacity texture after it, whose red lets all through: whichever of the two moves, the
 // other stays where its coordinates put it.
 TEST_F(Render3DWidget, OneTextureOfAMaterialMovesWhileAnotherStandsStill)
