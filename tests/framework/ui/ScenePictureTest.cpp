@@ -498,8 +498,7 @@ TEST_F(ScenePicture, DrawsTheNearerModelFirstAlongTheLineOfSightOfTheAppliedView
             addRed();
             addGreen();
         }
-        render();
-        EXPECT_THAT(renderCentre(), hasColor(each.seen)) << name;
+        EXPECT_THAT(drawnCentre(), hasColor(each.seen)) << name;
         empty();
     }
 }
@@ -672,7 +671,7 @@ TEST_F(ScenePicture, ASurfaceWithOnlyAnOpacityTextureShowsItsMaterialsColourThro
     }
 }
 
-// Columns of red and green, one texel each, 8 or 6 wide and 2 or 8 high, on a device that takes no more than 4 a side:
+// Columns of red and green, one texel each, 8 wide and 2 or 8 high, on a device that takes no more than 4 a side:
 // made smaller to fit, each texel the mean of the columns that it covers, the picture shows an even olive wherever it
 // is seen; where the columns are 4 wide they fit, and the texel seen is red.
 TEST_F(SmallTextureScene, ShowsATextureTooLargeForTheDeviceMadeSmallerToFit)
