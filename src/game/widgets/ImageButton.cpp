@@ -11,7 +11,7 @@ ImageButton::ImageButton(FHandle<FButton> button, FHandle<FImage> image, const P
     m_button->setPosition({});
     m_button->setVisible(true);
     m_button->setEnabled(true);
-    m_image->setImage(pictures.normal, ImageFit::k_takePictureSize);
+    m_image->setImage(pictures.normal);
     m_image->setCenter({getWidth() / 2, getHeight() / 2});
     m_image->setVisible(true);
     m_image->setIgnoreInput(true);

@@ -23,7 +23,7 @@ public:
     };
 
     /// Takes the button's rectangle, and the two widgets out of their parents. The button keeps its listeners; the
-    /// image takes the size of the pictures and is centred on the button.
+    /// image keeps its own size, so that every picture fills the same box, and is centred on the button.
     ImageButton(FHandle<FButton> button, FHandle<FImage> image, const Pictures& pictures);
 
     FButton& button() const { return *m_button; }

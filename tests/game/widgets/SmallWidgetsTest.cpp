@@ -5,8 +5,11 @@
 #include "game/widgets/ImageButton.h"
 #include "game/widgets/NinePatchPanel.h"
 #include "game/widgets/ScrollingTextList.h"
+#include "support/Drawing.h"
 
 #include <gmock/gmock.h>
+
+#include <cstring>
 
 TEST(AutoFontLabel, TakesTheFirstFontThatIsStrictlySmallEnoughOrElseTheLast)
 {
@@ -46,14 +49,16 @@ TEST(NinePatchPanel, StretchesAllButItsCorners)
 namespace {
 
 /// Over a plain button at (100, 100, 150, 150), with the popup skin's four pictures for its four states.
-void addImageButton(OverlayRun& game, const FHandle<FButton>& button, const FHandle<FImage>& image)
+FHandle<ImageButton> addImageButton(OverlayRun& game, const FHandle<FButton>& button, const FHandle<FImage>& image)
 {
     const auto& pictures = game.screen.m_popupSkin;
     button->setRect({100, 100, 150, 150});
+    FHandle<ImageButton> made;
     game.run([&] {
-        game.screen.makeChild<ImageButton>(button, image,
-                                           ImageButton::Pictures{pictures[0], pictures[1], pictures[2], pictures[3]});
+        made = game.screen.makeChild<ImageButton>(
+            button, image, ImageButton::Pictures{pictures[0], pictures[1], pictures[2], pictures[3]});
     });
+    return made;
 }
 
 } // namespace
@@ -100,6 +105,88 @@ TEST(ImageButton, KeepsTheDisabledPictureWhateverThePointerDoesAndTheNormalOneOn
     EXPECT_EQ(image->getImage(), pictures[2]);
     game.movePointer({300, 300});
     EXPECT_EQ(image->getImage(), pictures[0]);
+}
+
+namespace {
+
+/// One colour all over.
+FHandle<FPixmap> solidPicture(FSize size, std::uint32_t argb)
+{
+    PixelRecord record = PixelRecord::allocate(size);
+    for (std::size_t at = 0; at < record.pixels.size(); at += sizeof argb)
+        std::memcpy(&record.pixels[at], &argb, sizeof argb);
+    return makeHandle<FPixmap>(std::move(record));
+}
+
+} // namespace
+
+TEST(ImageButton, DrawsEachPictureOverItsImageCentredOnTheButtonWhateverTheSizeOfThePicture)
+{
+    OverlayRun game({.pictures = true});
+    constexpr std::array<std::uint32_t, 4> colors{0xFFE02020, 0xFF20E020, 0xFF2020E0, 0xFFE0E020};
+    const ImageButton::Pictures pictures{solidPicture({20, 20}, colors[0]), solidPicture({30, 10}, colors[1]),
+                                         solidPicture({8, 8}, colors[2]), solidPicture({64, 64}, colors[3])};
+    const auto button = makeHandle<FButton>();
+    const auto image = makeHandle<FImage>();
+    button->setRect({100, 100, 150, 150});
+    image->setRect({300, 300, 340, 330});
+    game.run([&] { game.screen.makeChild<ImageButton>(button, image, pictures); });
+
+    // 40 by 30 about the button's centre, (125, 125).
+    const auto expectFills = [&](std::uint32_t color, const std::string& state) {
+        const Bitmap shot = game.takePicture();
+        for (const FPoint inside : {FPoint{105, 110}, {144, 110}, {105, 139}, {144, 139}, {125, 125}})
+            EXPECT_THAT(shot.at(inside.x, inside.y).argb(), hasColor(color))
+                << state << " " << inside.x << "," << inside.y;
+        for (const FPoint outside : {FPoint{104, 125}, {145, 125}, {125, 109}, {125, 140}})
+            EXPECT_THAT(shot.at(outside.x, outside.y).argb(), testing::Not(hasColor(color)))
+                << state << " " << outside.x << "," << outside.y;
+    };
+    expectFills(colors[0], "normal");
+    game.movePointer({125, 125});
+    expectFills(colors[1], "hover");
+    game.press({125, 125});
+    expectFills(colors[2], "pressed");
+    game.run([&] { button->setEnabled(false); });
+    game.release({125, 125});
+    game.frame();
+    expectFills(colors[3], "disabled");
+    game.run([&] { button->setEnabled(true); });
+    game.movePointer({300, 300});
+    expectFills(colors[0], "left");
+}
+
+TEST(ImageButton, IsClickedWithinTheButtonsRectangleOnlyAndNotWhileDisabledOrHidden)
+{
+    OverlayRun game;
+    const auto button = makeHandle<FButton>();
+    // Larger than the button: what it shows outside the button is no part of it.
+    const auto image = makeHandle<FImage>();
+    image->setSize({80, 80});
+    int clicks = 0;
+    button->setClickListener([&clicks] { ++clicks; });
+    const FHandle<ImageButton> imageButton = addImageButton(game, button, image);
+    struct Case {
+        FPoint point;
+        bool enabled;
+        bool visible;
+        bool clicks;
+    };
+    for (const auto& [point, enabled, visible, clicked] : {Case{{100, 100}, true, true, true},
+                                                           {{149, 149}, true, true, true},
+                                                           {{150, 125}, true, true, false},
+                                                           {{125, 99}, true, true, false},
+                                                           {{95, 125}, true, true, false},
+                                                           {{125, 125}, false, true, false},
+                                                           {{125, 125}, true, false, false}}) {
+        game.run([&] {
+            button->setEnabled(enabled);
+            imageButton->setVisible(visible);
+        });
+        clicks = 0;
+        game.click(point);
+        EXPECT_EQ(clicks, clicked ? 1 : 0) << point.x << "," << point.y << " " << enabled << " " << visible;
+    }
 }
 
 class ScrollingTextListTest : public testing::Test {
