@@ -1,4 +1,5 @@
 #include "bindings/Bank011Binding.h"
+#include "game/model/GameLog.h"
 #include "game/screen/OverlayRun.h"
 #include "game/widgets/AmountCounter.h"
 #include "game/widgets/AutoFontLabel.h"
@@ -11,29 +12,67 @@
 
 #include <cstring>
 
-TEST(AutoFontLabel, TakesTheFirstFontThatIsStrictlySmallEnoughOrElseTheLast)
+namespace {
+
+/// What the game's channel says while `act` runs.
+std::vector<std::string> gameLogOf(const std::function<void()>& act)
 {
+    std::vector<std::string> lines;
+    gameLog.setActive(true);
+    setLogOutput([&lines](std::string_view line) { lines.emplace_back(line); });
+    act();
+    setLogOutput({});
+    gameLog.setActive(false);
+    return lines;
+}
+
+} // namespace
+
+TEST(AutoFontLabel, TakesTheFirstFontThatIsStrictlySmallEnoughOrElseTheLastWithAWarning)
+{
+    using testing::ElementsAre;
+    using testing::HasSubstr;
+    using testing::IsEmpty;
     const OverlayRun game;
     const FHandle<FFont> large = game.screen.m_dialogueFont;
     const FHandle<FFont> small = game.screen.m_smallDialogueFont;
     const int width = large->measureText(L"MARGUERITE").width;
-    for (const auto& [maxWidth, font] : {std::pair{width + 1, large}, {width, small}, {1, small}}) {
+    const auto nothingFits = ElementsAre(HasSubstr("the text does not fit the label even with the smallest font"));
+    struct Case {
+        int maxWidth;
+        FHandle<FFont> font;
+        testing::Matcher<std::vector<std::string>> log;
+    };
+    for (const auto& [maxWidth, font, log] :
+         {Case{width + 1, large, IsEmpty()}, {width, small, IsEmpty()}, {1, small, nothingFits}}) {
         AutoFontLabel label;
         label.setFonts({large, small}, {maxWidth, 100});
-        label.setText(L"MARGUERITE");
+        EXPECT_THAT(gameLogOf([&] { label.setText(L"MARGUERITE"); }), log) << maxWidth;
         EXPECT_EQ(label.getFont(), font) << maxWidth;
+        EXPECT_EQ(textOf(label.getText()), L"MARGUERITE");
     }
 
     // Without fonts, without a size or told not to, it keeps the font that it has.
-    for (const auto& [fonts, maxSize, adjusts] : {std::tuple{std::vector<FHandle<FFont>>{}, FSize{1, 1}, true},
-                                                  {{large, small}, {0, 100}, true},
-                                                  {{large, small}, {1, 1}, false}}) {
+    struct KeepCase {
+        std::vector<FHandle<FFont>> fonts;
+        FSize maxSize;
+        bool adjusts;
+        testing::Matcher<std::vector<std::string>> log;
+    };
+    for (const auto& [fonts, maxSize, adjusts, log] :
+         {KeepCase{
+              {}, {1, 1}, true, ElementsAre(HasSubstr("attempt to adjust font in AutoFontLabel without font set"))},
+          {{large, small}, {0, 100}, true, ElementsAre(HasSubstr("attempt to adjust font without max size set"))},
+          {{large, small}, {100, 0}, true, ElementsAre(HasSubstr("attempt to adjust font without max size set"))},
+          {{large, small}, {1, 1}, false, IsEmpty()}}) {
         AutoFontLabel label;
         label.setFont(large);
         label.setFonts(fonts, maxSize);
         label.setAutoAdjust(adjusts);
-        label.setText(L"MARGUERITE");
+        const std::vector<std::string> written = gameLogOf([&] { label.setText(L"MARGUERITE"); });
         EXPECT_EQ(label.getFont(), large) << fonts.size() << " " << maxSize.width << " " << adjusts;
+        EXPECT_THAT(written, log) << fonts.size() << " " << maxSize.width << " " << adjusts;
+        EXPECT_EQ(textOf(label.getText()), L"MARGUERITE");
     }
 }
 
