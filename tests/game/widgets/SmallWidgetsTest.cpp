@@ -371,3 +371,44 @@ TEST(AmountCounter, GroupsTheDigitsInThreesFromTheRightAndPopsEveryGlyphInTheOrd
             EXPECT_NEAR(popTimes[glyph] - popTimes[glyph - 1], 50, GameRun::k_frameMs) << written << " " << glyph;
     }
 }
+
+TEST(AmountCounter, TellsOnceTheHoldAfterTheLastPopAndAgainWhenStartedAgainFromTheFirstGlyph)
+{
+    OverlayRun game;
+    const Bank011Binding bank;
+    // When `done` runs, after the start, for each of two starts.
+    const auto doneTimes = [&](int amount, int holdMs) {
+        FHandle<AmountCounter> counter;
+        game.run([&] { counter = game.screen.makeChild<AmountCounter>(bank, amount); });
+        std::vector<std::int64_t> times;
+        std::vector<bool> shown;
+        for (int start = 0; start < 2; ++start) {
+            const std::int64_t startedAt = game.now();
+            game.run([&] { counter->start([&] { times.push_back(game.now() - startedAt); }, holdMs); });
+            game.frame();
+            // The first glyph pops at once, the last 100 ms later.
+            const auto& glyphs = counter->children();
+            shown.push_back(counter->isVisible() && !glyphs.empty() && glyphs.front()->isVisible());
+            shown.push_back(counter->isVisible() && !glyphs.empty() && glyphs.back()->isVisible());
+            game.advance(3000);
+            shown.push_back(counter->isVisible());
+        }
+        game.run([&] { game.screen.removeChild(counter); });
+        return std::pair{times, shown};
+    };
+
+    const auto [atOnce, shownAtOnce] = doneTimes(12, 0);
+    ASSERT_EQ(atOnce.size(), 2u);
+    EXPECT_GT(atOnce[0], 2 * 50);
+    EXPECT_NEAR(atOnce[1], atOnce[0], GameRun::k_frameMs) << "the second start pops every glyph again";
+    EXPECT_THAT(shownAtOnce, testing::ElementsAre(true, false, true, true, false, true));
+    const auto [held, shownHeld] = doneTimes(12, 700);
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_NEAR(held[0] - atOnce[0], 700, GameRun::k_frameMs);
+    EXPECT_NEAR(held[1] - atOnce[1], 700, GameRun::k_frameMs);
+
+    // A negative amount stays hidden, and is still told of when its time has come.
+    const auto [negative, shownNegative] = doneTimes(-5, 700);
+    EXPECT_THAT(negative, testing::ElementsAre(testing::Le(700 + GameRun::k_frameMs), testing::_));
+    EXPECT_THAT(shownNegative, testing::Each(false));
+}
