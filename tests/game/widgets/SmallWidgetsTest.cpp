@@ -85,6 +85,41 @@ TEST(NinePatchPanel, StretchesAllButItsCorners)
     EXPECT_EQ(panel.getChild(8)->getRect(), (FRect{184, 84, 200, 100}));
 }
 
+TEST(NinePatchPanel, AFrameSmallerThanTwoCornersShrinksThemAndDrawsNothingOutsideItself)
+{
+    OverlayRun game({.pictures = true});
+    const Bitmap empty = game.takePicture();
+    // The skin's corners are 16 by 16.
+    struct Case {
+        FSize size;
+        FRect topLeft;
+        FRect middle;
+        FRect bottomRight;
+    };
+    for (const auto& [size, topLeft, middle, bottomRight] :
+         {Case{{32, 32}, {0, 0, 16, 16}, {16, 16, 16, 16}, {16, 16, 32, 32}},
+          {{20, 10}, {0, 0, 10, 5}, {10, 5, 10, 5}, {10, 5, 20, 10}},
+          {{21, 7}, {0, 0, 10, 3}, {10, 3, 11, 4}, {11, 4, 21, 7}}}) {
+        const FRect rect = FRect::at({300, 200}, size);
+        FHandle<NinePatchPanel> panel;
+        game.run([&] { panel = game.screen.makeChild<NinePatchPanel>(game.screen.m_popupSkin, rect); });
+        EXPECT_EQ(panel->getChild(0)->getRect(), topLeft) << size.width;
+        EXPECT_EQ(panel->getChild(4)->getRect(), middle) << size.width;
+        EXPECT_EQ(panel->getChild(8)->getRect(), bottomRight) << size.width;
+
+        // What it draws lies within it.
+        const Bitmap shot = game.takePicture();
+        FRect drawn;
+        for (int y = 0; y < shot.size.height; ++y)
+            for (int x = 0; x < shot.size.width; ++x)
+                if (!(shot.at(x, y) == empty.at(x, y)))
+                    drawn = drawn.isEmpty() ? FRect::at({x, y}, {1, 1}) : drawn.united(FRect::at({x, y}, {1, 1}));
+        EXPECT_FALSE(drawn.isEmpty()) << size.width;
+        EXPECT_EQ(drawn.united(rect), rect) << size.width;
+        game.run([&] { game.screen.removeChild(panel); });
+    }
+}
+
 namespace {
 
 /// Over a plain button at (100, 100, 150, 150), with the popup skin's four pictures for its four states.
@@ -295,7 +330,15 @@ TEST_F(ScrollingTextListTest, ShowsTheLinesThatReachIntoItsWindow)
             label.setRect(FRect::at({0, 30 * line}, {100, 30}));
         }
     });
-    for (const auto& [top, shown] : {std::pair{40, "011110"}, {30, "011110"}, {29, "111110"}, {-100, "100000"}}) {
+    // Past either end of the column, nothing.
+    for (const auto& [top, shown] : {std::pair{40, "011110"},
+                                     {30, "011110"},
+                                     {29, "111110"},
+                                     {-100, "100000"},
+                                     {-101, "000000"},
+                                     {179, "000001"},
+                                     {180, "000000"},
+                                     {1000, "000000"}}) {
         game.run([&] { list->setContentOffset({0, top}); });
         game.run([&] { list->updateShownLines(); });
         EXPECT_EQ(shownLines(*list), shown) << top;
