@@ -1,5 +1,6 @@
 #include "game/widgets/BlinkingButton.h"
 
+#include "bindings/Bank011Binding.h"
 #include "game/screen/OverlayRun.h"
 
 #include <gmock/gmock.h>
@@ -118,4 +119,62 @@ TEST(BlinkingButton, TheCompanionStandsInForTheStillPictureAndAnOffButtonOnlyHol
     EXPECT_EQ(shown(), std::pair(false, true));
     game.movePointer({400, 300});
     EXPECT_EQ(shown(), std::pair(true, false));
+}
+
+TEST(BlinkingButton, IsPointedAtWithinItsHitRectangleOnlyWhileItBlinksAndSoundsOnceForIt)
+{
+    OverlayRun game;
+    const Bank011Binding bank;
+    FHandle<BlinkingButton> button;
+    int hovers = 0;
+    game.run([&] {
+        button = game.screen.makeChild<BlinkingButton>(game.screen.m_litBulb, game.screen.m_popupSound);
+        button->setHitRect({100, 100, 150, 150});
+        button->setHoverListener([&] { ++hovers; });
+    });
+    const auto heard = [&] { return game.application().sound().lastEffect(); };
+    const auto pointAt = [&](FPoint point) {
+        game.movePointer({400, 300});
+        game.run([&] { game.application().sound().playSoundEffect(bank.m_dialSound); });
+        hovers = 0;
+        game.movePointer(point);
+        return hovers == 1 && heard() == game.screen.m_popupSound;
+    };
+
+    EXPECT_FALSE(pointAt({120, 120})) << "off";
+    game.run([&] { button->setBlinking(true); });
+    EXPECT_TRUE(pointAt({100, 100}));
+    EXPECT_TRUE(pointAt({149, 149}));
+    EXPECT_FALSE(pointAt({150, 120}));
+    EXPECT_FALSE(pointAt({120, 99}));
+
+    // A second move finds it holding still already.
+    EXPECT_TRUE(pointAt({120, 120}));
+    game.run([&] { game.application().sound().playSoundEffect(bank.m_dialSound); });
+    game.movePointer({125, 125});
+    EXPECT_EQ(hovers, 1);
+    EXPECT_EQ(heard(), bank.m_dialSound);
+
+    game.run([&] { button->setVisible(false); });
+    EXPECT_FALSE(pointAt({120, 120})) << "hidden";
+}
+
+TEST(BlinkingButton, HiddenAndShownAgainItBlinksOnInStepWithOneThatWasNever)
+{
+    OverlayRun game;
+    std::array<FHandle<BlinkingButton>, 2> buttons;
+    game.run([&] {
+        for (auto& button : buttons) {
+            button = game.screen.makeChild<BlinkingButton>(game.screen.m_litBulb);
+            button->setBlinking(true);
+        }
+    });
+    game.advance(300);
+    game.run([&] { buttons[1]->setVisible(false); });
+    game.advance(350);
+    game.run([&] { buttons[1]->setVisible(true); });
+    for (int frame = 0; frame < 20; ++frame, game.frame()) {
+        EXPECT_TRUE(buttons[1]->image().isVisible());
+        EXPECT_EQ(buttons[1]->image().getAlpha(), buttons[0]->image().getAlpha()) << frame;
+    }
 }
