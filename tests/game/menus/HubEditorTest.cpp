@@ -373,3 +373,43 @@ TEST(HubEditorTest, TheGridsCellsAppearOneEvery50MsAndOnlyAsManyAsThereArePictur
     for (std::size_t cell = 7; cell < appearTimes.size(); ++cell)
         EXPECT_EQ(appearTimes[cell], -1) << cell;
 }
+
+TEST(HubEditorTest, AGridCellIsClickedOnItsOwnButtonUpToItsEdgesAndNotInTheGapsOrWhileTaken)
+{
+    HubRun game;
+    MenuButtonList& grid = *game.hub.m_grid;
+    game.use(game.hub.m_profilesButton);
+    std::vector<std::size_t> clicked;
+    game.run([&] {
+        grid.showItems(MenuButtonList::Pictures(MenuButtonList::k_cellCount), nullptr,
+                       [&clicked](std::size_t cell) { clicked.push_back(cell); });
+    });
+    game.advance(700);
+    const auto clickAt = [&](FPoint point) {
+        clicked.clear();
+        game.click(point);
+        game.advance(400);
+        game.movePointer({0, 0});
+        game.advance(400);
+        return clicked.size() == 1 ? static_cast<int>(clicked.front()) : -static_cast<int>(clicked.size()) - 1;
+    };
+    // The cells' margins overlap their neighbours' buttons, and the gaps between the buttons.
+    for (const std::size_t cell : {std::size_t{0}, std::size_t{5}, std::size_t{11}}) {
+        const FButton& button = game.cell(cell);
+        const FPoint topLeft = button.mapToScreen(button.getRect().topLeft());
+        const FPoint bottomRight = button.mapToScreen({button.getRight() - 1, button.getBottom() - 1});
+        const auto index = static_cast<int>(cell);
+        EXPECT_EQ(clickAt(topLeft), index) << cell;
+        EXPECT_EQ(clickAt(bottomRight), index) << cell;
+        EXPECT_EQ(clickAt({bottomRight.x + 1, topLeft.y + 10}), -1) << cell;
+        EXPECT_EQ(clickAt({topLeft.x + 10, bottomRight.y + 1}), -1) << cell;
+    }
+    const FButton& taken = game.cell(5);
+    const FPoint middle = taken.mapToScreen(taken.getCenter());
+    game.run([&] {
+        grid.setStates([](std::size_t cell) { return cell == 5 ? MenuButtonItem::k_taken : MenuButtonItem::k_free; });
+    });
+    EXPECT_EQ(clickAt(middle), -1);
+    game.run([&] { grid.choose(5); });
+    EXPECT_EQ(clickAt(middle), -1) << "chosen already";
+}
