@@ -304,3 +304,25 @@ TEST(OverlayScreen, OnlyWebAddressesOfAdvertisementsReachTheBrowser)
     EXPECT_THAT(dynamic_cast<platform::HeadlessDesktop&>(context().desktop()).openedUrls,
                 testing::ElementsAre("http://example.org/"));
 }
+
+TEST(OverlayScreen, APressOnAPopupReachesWhatLiesUnderIt)
+{
+    OverlayRun game;
+    const auto button = makeHandle<FButton>();
+    int clicks = 0;
+    button->setRect({300, 300, 400, 400});
+    button->setClickListener([&clicks] { ++clicks; });
+    FHandle<MessagePopup> popup;
+    game.run([&] {
+        game.screen.addChild(button);
+        popup =
+            game.screen.addPopup(makeText(L"Under here"), PopupSide::k_rightHanging, MessagePopup::Anchor({250, 330}));
+        popup->show();
+    });
+    game.advance(600);
+    ASSERT_TRUE(popup->isVisible());
+    const FPoint point{350, 340};
+    ASSERT_TRUE(popup->getRect().contains(point));
+    game.click(point);
+    EXPECT_EQ(clicks, 1);
+}
