@@ -92,3 +92,32 @@ TEST(DigitDisplay, AFrameAtItsOwnSizeStandsMidwayBetweenTheFirstAndTheLastDigit)
         game.run([&] { game.screen.removeChild(dial); });
     }
 }
+
+TEST(DigitDisplay, APressTurnsTheDigitOfTheSlotUnderItUpAboveTheMiddleAndDownFromItUpToTheSlotsEdges)
+{
+    OverlayRun game;
+    const Bank011Binding bank;
+    FHandle<DigitDisplay> dial;
+    game.run([&] {
+        dial = game.screen.makeChild<DigitDisplay>(bank, k_slots);
+        dial->setValue(555);
+        dial->setEnabled(true);
+    });
+    for (const auto& [point, value] : {std::pair{FPoint{300, 200}, 655},
+                                       {{339, 239}, 655},
+                                       {{339, 240}, 455},
+                                       {{300, 279}, 455},
+                                       {{340, 200}, 565},
+                                       {{419, 279}, 554},
+                                       {{420, 240}, 555},
+                                       {{299, 240}, 555},
+                                       {{360, 199}, 555},
+                                       {{360, 280}, 555}}) {
+        game.run([&] { dial->setValue(555); });
+        game.click(point);
+        EXPECT_EQ(dial->getValue(), value) << point.x << "," << point.y;
+    }
+    game.run([&] { dial->setVisible(false); });
+    game.click(FPoint{320, 210});
+    EXPECT_EQ(dial->getValue(), 555) << "hidden";
+}
