@@ -217,6 +217,23 @@ TEST_F(ContestantTest, AStackedWidgetShowsOnceTheFrameHasGrown)
     EXPECT_FALSE(screen.chip->isVisible());
 }
 
+TEST_F(ContestantTest, AWidgetTakenOffTheStackUnderThePointerForgetsItWasPointedAt)
+{
+    const auto button = makeHandle<FButton>();
+    game.run([&] {
+        button->setRect({30, 30, 80, 80});
+        panel.addWidget(button);
+    });
+    game.advance(200);
+    ASSERT_TRUE(button->isVisible());
+    game.movePointer(button->mapToScreen(button->getCenter()));
+    ASSERT_EQ(button->getState(), FButtonSkin::k_hover);
+
+    game.run([&] { panel.removeWidget(button); });
+    EXPECT_EQ(button->getState(), FButtonSkin::k_normal);
+    EXPECT_FALSE(button->isVisible());
+}
+
 TEST_F(ContestantTest, TheFrameGrowsInto150MillisecondsFromWhereverItIsToTheLowestStackedWidget)
 {
     const NinePatchPanel& frame = childOf<NinePatchPanel>(panel);
