@@ -455,3 +455,20 @@ TEST(AmountCounter, TellsOnceTheHoldAfterTheLastPopAndAgainWhenStartedAgainFromT
     EXPECT_THAT(negative, testing::ElementsAre(testing::Le(700 + GameRun::k_frameMs), testing::_));
     EXPECT_THAT(shownNegative, testing::Each(false));
 }
+
+TEST(AmountCounter, CutsEachScaledGlyphDownToWholePixelsAndLeavesRoomToPopAllRound)
+{
+    OverlayRun game;
+    const Bank011Binding bank;
+    // Digits and sign of 54 by 84, separators of 20 by 35.
+    ASSERT_EQ(bank.m_counterSeparator->getSize(), (FSize{20, 35}));
+    FHandle<AmountCounter> counter;
+    game.run([&] { counter = game.screen.makeChild<AmountCounter>(bank, 1234, 0.75f); });
+    std::vector<FRect> rects;
+    for (const auto& glyph : counter->children())
+        rects.push_back(glyph->getRect());
+    EXPECT_THAT(rects, testing::ElementsAre(FRect{0, 0, 40, 63}, FRect{40, 0, 80, 63}, FRect{80, 36, 95, 62},
+                                            FRect{95, 0, 135, 63}, FRect{135, 0, 175, 63}, FRect{175, 0, 215, 63}));
+    EXPECT_EQ(counter->getSize(), (FSize{430, 126}));
+    EXPECT_EQ(counter->getContentOffset(), (FPoint{-107, -31}));
+}
