@@ -194,7 +194,7 @@ FHandle<FPixmap> solidPicture(FSize size, std::uint32_t argb)
 
 } // namespace
 
-TEST(ImageButton, DrawsEachPictureOverItsImageCentredOnTheButtonWhateverTheSizeOfThePicture)
+TEST(ImageButton, DrawsEachPictureOverItsImageCentredOnTheButtonAndOnlyWithinTheButton)
 {
     OverlayRun game({.pictures = true});
     constexpr std::array<std::uint32_t, 4> colors{0xFFE02020, 0xFF20E020, 0xFF2020E0, 0xFFE0E020};
@@ -228,6 +228,19 @@ TEST(ImageButton, DrawsEachPictureOverItsImageCentredOnTheButtonWhateverTheSizeO
     game.run([&] { button->setEnabled(true); });
     game.movePointer({300, 300});
     expectFills(colors[0], "left");
+
+    // An image larger than its button is seen only within the button.
+    const auto smallButton = makeHandle<FButton>();
+    const auto largeImage = makeHandle<FImage>();
+    smallButton->setRect({400, 100, 440, 140});
+    largeImage->setSize({60, 60});
+    game.run([&] { game.screen.makeChild<ImageButton>(smallButton, largeImage, pictures); });
+    const Bitmap shot = game.takePicture();
+    EXPECT_THAT(shot.at(400, 100).argb(), hasColor(colors[0]));
+    EXPECT_THAT(shot.at(439, 139).argb(), hasColor(colors[0]));
+    for (const FPoint outside : {FPoint{399, 120}, {440, 120}, {420, 99}, {420, 140}, {392, 92}})
+        EXPECT_THAT(shot.at(outside.x, outside.y).argb(), testing::Not(hasColor(colors[0])))
+            << outside.x << "," << outside.y;
 }
 
 TEST(ImageButton, IsClickedWithinTheButtonsRectangleOnlyAndNotWhileDisabledOrHidden)
