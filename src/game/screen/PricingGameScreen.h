@@ -70,6 +70,8 @@ protected:
     };
 
     static constexpr FTiming k_viewTiming{1000, EasingCurve::k_easeOut};
+    /// The coral in which a price that the contestant missed is shown, on the cream of a card or a square.
+    static constexpr FColor k_missedPriceColor = FColor::rgba(195, 50, 46);
 
     PricingGameScreen();
 

@@ -163,7 +163,11 @@ protected:
     bool squaresEnabled() const { return screen.m_squaresEnabled; }
     std::size_t tile() const { return screen.m_tile; }
     int elapsed() const { return screen.elapsedMs(); }
-    std::wstring digitShown(std::size_t square) const { return *screen.m_squareDigits.at(square)->getText(); }
+    std::wstring digitShown(std::size_t square) const
+    {
+        const FText& text = screen.m_squareDigits.at(square)->getText();
+        return screen.m_squareFaces.at(square)->isVisible() && text ? std::wstring(*text) : std::wstring();
+    }
     const ProductRef& prize() const { return screen.m_prizeProduct; }
     const FButton& bagButton() const { return screen.m_drawPrompt->button(); }
     const FButton& squareButton(std::size_t square) const { return screen.m_squareGlows.at(square)->button(); }
@@ -190,13 +194,23 @@ protected:
         game.click(squareButton(square));
         ASSERT_TRUE(game.runUntil([&] { return drawEnabled() || isOver(); }, 60'000));
     }
+    /// The pixels of a square drawn in the coral of a missed price.
+    std::ptrdiff_t coralIn(const Bitmap& picture, std::size_t square) const
+    {
+        const FWidget& face = *screen.m_squareFaces.at(square);
+        const FRect rect = face.getRect();
+        const FRect onScreen =
+            FRect::between(face.mapToScreen(rect.topLeft()), face.mapToScreen({rect.right, rect.bottom}));
+        return std::ranges::count_if(picture.cropped(onScreen).pixels,
+                                     [](FColor c) { return c.r > 160 && c.g < 90 && c.b < 90; });
+    }
     int marksShown() const
     {
         return static_cast<int>(
             std::ranges::count_if(screen.m_strikeMarks, [](const auto& mark) { return mark->isVisible(); }));
     }
 
-    GameRun game;
+    GameRun game{{.pictures = true}};
     Game_WhimbrelScreen& screen = game.show<Game_WhimbrelScreen>(game.model().startMiniGame(k_screenWhimbrel));
 };
 
@@ -284,6 +298,12 @@ TEST_F(WhimbrelPlayTest, AWrongSquareCostsNoStrikeAndTheThirdStrikeLosesAfterIts
         }
         if (bag().isLost()) {
             ASSERT_EQ(marksShown(), k_whimbrelStrikes);
+            // The price is not kept from the contestant: the digits not found are shown in coral, the given one not.
+            const Bitmap board = game.takePicture();
+            for (std::size_t square = 0; square < k_whimbrelSquares; ++square) {
+                EXPECT_EQ(digitShown(square), std::to_wstring(bag().digit(square))) << square;
+                EXPECT_EQ(coralIn(board, square) > 100, square > 0) << square;
+            }
             const int markedAt = elapsed();
             ASSERT_TRUE(game.runUntil([&] { return isOver(); }, 10'000));
             EXPECT_NEAR(elapsed() - markedAt, 1500, 40);

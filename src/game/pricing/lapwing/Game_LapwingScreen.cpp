@@ -11,9 +11,6 @@
 
 namespace {
 
-/// The coral of a missed price on the cream of its card.
-constexpr FColor k_missedPriceColor = FColor::rgba(195, 50, 46);
-
 constexpr int k_boardView = 0;
 constexpr int k_firstItemView = 1;
 constexpr int k_chipView = 6;

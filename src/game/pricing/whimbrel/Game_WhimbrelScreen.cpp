@@ -78,6 +78,17 @@ void Game_WhimbrelScreen::showDigit(std::size_t square)
     m_squareFaces[square]->setVisible(true);
 }
 
+/// The game is lost, but the contestant still learns the price: the digits not found fill their squares in coral.
+void Game_WhimbrelScreen::showMissedDigits()
+{
+    for (std::size_t square = 0; square < k_whimbrelSquares; ++square) {
+        if (!m_bag.isOpen(square))
+            continue;
+        m_squareDigits[square]->setColor(k_missedPriceColor);
+        showDigit(square);
+    }
+}
+
 void Game_WhimbrelScreen::startGame()
 {
     getApplication().setPlaceholder(L"{player}", nameInSentence(activePlayer()->getName()));
@@ -217,8 +228,10 @@ void Game_WhimbrelScreen::onTileShown()
     if (!WhimbrelBag::isStrike(m_tile))
         return offerSquares();
     m_strikeMarks.at(static_cast<std::size_t>(m_bag.strikes() - 1))->setVisible(true);
-    if (m_bag.isLost())
+    if (m_bag.isLost()) {
+        showMissedDigits();
         return wait(k_afterLastStrikeMs, k_lose);
+    }
     wait(k_afterStrikeMs, &Game_WhimbrelScreen::prepareDraw);
 }
 

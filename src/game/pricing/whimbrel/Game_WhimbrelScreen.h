@@ -41,6 +41,7 @@ private:
     void makeDrawPrompt();
     FHandle<FWidget> tile(std::size_t tile) const;
     void showDigit(std::size_t square);
+    void showMissedDigits();
 
     void prepareDraw();
     void fillBag();
