@@ -165,4 +165,6 @@ TEST_F(QuailPlayTest, AWrongCombinationLosesAndWinsNothing)
     EXPECT_EQ(screen.result()->grade, Grade::k_loss);
     EXPECT_TRUE(screen.result()->prizes.empty());
     EXPECT_TRUE(signShown(false));
+    // The safe stays shut, but the combination is not kept from the contestant.
+    EXPECT_NE(screen.dialogueBox()->typedText().find(L"$512"), std::wstring_view::npos);
 }

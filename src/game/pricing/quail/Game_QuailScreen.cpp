@@ -194,6 +194,8 @@ void Game_QuailScreen::judge()
         return setMood(k_moodWinBig);
     }
     commiserate();
+    // The safe stays shut, but the contestant still learns the combination.
+    setAmount(L"{itemPrice}", m_lock.combination());
     say(m_lostLine);
     m_lossLampLight->play(k_lossLampBlink);
     m_shutSign->setVisible(true);

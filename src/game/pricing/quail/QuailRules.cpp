@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-QuailLock::QuailLock(int price)
+QuailLock::QuailLock(int price) : m_combination(price)
 {
     const std::vector<int> digits = splitDigits(price, DigitOrder::k_asWritten);
     std::ranges::copy(digits.begin(), digits.begin() + std::min(digits.size(), k_dials), m_digits.begin());

@@ -13,6 +13,9 @@ public:
     /// A price that is not of three different digits is a failure.
     explicit QuailLock(int price);
 
+    /// The price that opens it.
+    int combination() const { return m_combination; }
+
     /// The digit that a dial shows at that position.
     int digitAt(int position) const { return m_digits.at(static_cast<std::size_t>(position)); }
     int position(std::size_t dial) const { return m_positions.at(dial); }
@@ -24,6 +27,7 @@ public:
     bool isOpen() const { return m_positions == m_rightPositions; }
 
 private:
+    int m_combination = 0;
     std::array<int, k_dials> m_digits{};
     std::array<int, k_dials> m_rightPositions{};
     std::array<int, k_dials> m_positions{};
