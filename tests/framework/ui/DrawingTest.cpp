@@ -149,6 +149,21 @@ TEST_F(DrawingTest, ALabelIsClippedShadowedAndRevealed)
     EXPECT_EQ(areaOf(k_blue).right, 321);
 }
 
+TEST_F(DrawingTest, AFullWrappedLineKeepsItsLastGlyphWhenItsInkStartsLeftOfItsPen)
+{
+    // By its pens "{aa" is 30 wide and fills a line of 31, although its ink starts 2 further left.
+    add<FLabel>({100, 100, 131, 150}, [&](FLabel& it) {
+        it.setFont(m_stock->asset<FFont>(k_fontId));
+        it.setText(L"{aa bb");
+        it.enableWordWrap();
+        it.setHorizontalAlignment(HorizontalAlignment::k_center);
+        it.setVerticalAlignment(VerticalAlignment::k_top);
+    });
+    // Its glyphs stand at 100, 110 and 120, each a block from 1 to 9 past its pen; "{" from 1 before it, which the
+    // label's edge clips.
+    EXPECT_EQ(areaOf(k_white), (FRect{100, 104, 129, 136}));
+}
+
 TEST_F(DrawingTest, AStretchedButtonImageTakesItsOffsetAndCastsItsShadow)
 {
     add<FRectangle>(FRect::at({}, k_screenSize), [](auto& it) { it.setColor(k_red); });

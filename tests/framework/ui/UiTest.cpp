@@ -19,6 +19,8 @@ Bytes makeFontFile()
     for (wchar_t code = L'!'; code <= L'z'; ++code)
         metrics.glyphs[code] = {.box = {0, -13, 10, 1}, .atlasRect = {0, 0, 10, 14}, .advance = 10};
     metrics.glyphs[L' '] = {.box = {0, -2, 2, 0}, .atlasRect = {12, 0, 14, 2}, .advance = 10};
+    // As a capital of a real typeface may, this one reaches left of its pen.
+    metrics.glyphs[L'{'] = {.box = {-2, -13, 8, 1}, .atlasRect = {0, 0, 10, 14}, .advance = 10};
     Bitmap atlas({16, 16});
     for (int y = 1; y < 13; ++y)
         std::fill_n(&atlas.at(1, y), 8, k_white);

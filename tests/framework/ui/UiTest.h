@@ -16,7 +16,7 @@ inline constexpr FColor k_gray = FColor::rgba(128, 128, 128);
 
 /// The objects of the bank that every UiContext has.
 enum : ScreenFile::ObjectId {
-    k_fontId = 1,  ///< Every glyph is a block 8 wide and 12 high and advances by 10; a line is 20 high.
+    k_fontId = 1,  ///< Blocks 8 wide and 12 high that advance by 10, "{" from 2 left of its pen; lines 20 high.
     k_whiteId,     ///< 10 x 10.
     k_stripesId,   ///< 4 x 2: the top row has the alphas 0, 31, 32 and 255, the bottom row is clear.
     k_clickId,     ///< A sound.

@@ -198,7 +198,9 @@ void FLabel::layoutWrapped()
 void FLabel::addLine(const FTextLine& line, FPoint position, VerticalAlignment alignment)
 {
     FTextStyle style = m_style;
-    style.widthLimit = getWidth();
+    // A wrapped line has been broken to fit already. Measured again by its ink, which may reach left of the pen, a
+    // full line would lose its last glyph: a digit of a price, or a letter of a word.
+    style.widthLimit = m_wordWrap ? 0 : getWidth();
     style.vAlign = alignment;
     if (m_shadowOffset != FPoint()) {
         // A colour escape must not tint the shadow.
