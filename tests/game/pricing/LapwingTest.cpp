@@ -124,6 +124,15 @@ TEST(LapwingBoardTest, UnderTheLastRowAChipTakesTheChannelOfTheNearestOddColumn)
         EXPECT_FLOAT_EQ(board.velocity().x, 0) << c.x;
         EXPECT_GE(board.velocity().y, 0.15f) << c.x;
     }
+    // Slot k takes a chip from x = 2k up to 2k + 2: each edge between two slots belongs to the right-hand one.
+    for (int slot = 1; slot < static_cast<int>(k_lapwingSlots); ++slot) {
+        const auto edge = static_cast<float>(2 * slot);
+        for (const auto& [x, expected] : {std::pair{edge, slot}, std::pair{std::nextafter(edge, 0.0f), slot - 1}}) {
+            LapwingBoard board({0, 0});
+            board.start({x, 12.7f * LapwingBoard::k_rowHeight});
+            EXPECT_EQ(board.slot(), expected) << x;
+        }
+    }
 }
 
 TEST(LapwingBoardTest, AChipStraightOverAPegIsThrownToOneSideOrTheOther)
