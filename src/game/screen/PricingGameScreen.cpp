@@ -113,11 +113,14 @@ void PricingGameScreen::sayOpening(const Speech& speech, const TopAmount& top, S
         hideAmountCounter();
         goTo(next);
     });
-    m_openingTimer->after(top.afterMs, [this, top] {
-        setMood(k_moodClap);
-        getApplication().crowd().raiseCrowd(k_topAmountCheer);
-        showAmountCounter(top.amount, top.centre);
-    });
+    m_openingTimer->after(top.afterMs, [this, top] { showTopAmount(top); });
+}
+
+void PricingGameScreen::showTopAmount(const TopAmount& top)
+{
+    setMood(k_moodClap);
+    getApplication().crowd().raiseCrowd(k_topAmountCheer);
+    showAmountCounter(top.amount, top.centre);
 }
 
 void PricingGameScreen::sayUnwritten(const FHandle<FSample>& voice, Step next)

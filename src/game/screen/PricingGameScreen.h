@@ -107,6 +107,9 @@ protected:
     /// The opening line. When it still runs `afterMs` into it, the contestant claps, the crowd cheers and the top
     /// amount pops up; the amount goes when the line ends, before the step.
     void sayOpening(const Speech& speech, const TopAmount& top, Step next = {});
+    /// Those cues at once, for a game whose opening is timed by more than its line; the amount stays until
+    /// `hideAmountCounter`.
+    void showTopAmount(const TopAmount& top);
     /// A voice alone, while the box keeps its text.
     void sayUnwritten(const FHandle<FSample>& voice, Step next = {});
     /// Values for the placeholders of the lines: "$1,250" and "$3.49".

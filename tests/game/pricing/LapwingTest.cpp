@@ -300,6 +300,17 @@ protected:
     bool isMusicFadedOut() const { return game.application().sound().isMusicFadedOut(); }
 
     int winnings() const { return screen.activePlayer()->lifetimeWinnings(); }
+    int elapsed() const { return screen.elapsedMs(); }
+    /// The host has begun the opening line.
+    bool isOpening() const
+    {
+        const std::wstring_view typed = screen.dialogueBox()->typedText();
+        return !typed.empty() &&
+               textOf(game.application().expandPlaceholders(screen.m_openingLine.text)).starts_with(typed);
+    }
+    bool showsTheTopAmount() const { return screen.m_amountCounter != nullptr; }
+    bool isPricing() const { return screen.m_chipTray->isVisible(); }
+    FPoint boardCentre() const { return screen.m_boardArea->mapToScreen(screen.m_boardArea->getCenter()); }
 
     GameRun game;
     Game_LapwingScreen& screen = game.show<Game_LapwingScreen>(game.model().startMiniGame(k_screenLapwing));
@@ -499,4 +510,19 @@ TEST_F(LapwingPlayTest, APauseFreezesAFallThatThenGoesOnToLand)
     game.advance(100);
     EXPECT_NE(board().chip(), frozen);
     EXPECT_TRUE(game.runUntil([&] { return !isFalling(); }, 60'000));
+}
+
+TEST_F(LapwingPlayTest, TheTopAmountComesTwoSecondsIntoTheChaseEvenWhenTheOpeningIsCutShortAndGoesAsThePricingBegins)
+{
+    ASSERT_TRUE(game.runUntil([&] { return isOpening(); }, 60'000));
+    const int started = elapsed();
+    // The line has been typing for a frame or two. A press cuts it short at once; the sign's lights go on chasing.
+    game.click(boardCentre());
+    ASSERT_TRUE(game.runUntil([&] { return !screen.dialogueBox()->isTyping(); }, 1000));
+    ASSERT_LT(elapsed() - started, 1000);
+    ASSERT_TRUE(game.runUntil([&] { return showsTheTopAmount(); }, 5000));
+    EXPECT_NEAR(elapsed() - started, 2000, 100);
+    ASSERT_TRUE(game.runUntil([&] { return !showsTheTopAmount(); }, 10'000));
+    EXPECT_NEAR(elapsed() - started, 6000, 100);
+    EXPECT_TRUE(isPricing());
 }

@@ -87,7 +87,10 @@ void Game_LapwingScreen::startGame()
     getApplication().setPlaceholder(L"{player}", nameInSentence(activePlayer()->getName()));
     playMusic(m_music);
     const Step both = afterAll(2, &Game_LapwingScreen::introducePricing);
-    sayOpening(m_openingLine, {k_lapwingTopAmount, k_topAmountDelayMs, m_topAmount->getCenter()}, both);
+    say(m_openingLine, both);
+    // The top amount belongs to the sign's chase rather than to the line: it comes up two seconds in, however soon
+    // the line is over, and stays until the pricing begins.
+    wait(k_topAmountDelayMs, [this] { showTopAmount({k_lapwingTopAmount, 0, m_topAmount->getCenter()}); });
     chaseLights(0, both);
 }
 
@@ -112,6 +115,7 @@ void Game_LapwingScreen::showChaseStep(int step)
 
 void Game_LapwingScreen::introducePricing()
 {
+    hideAmountCounter();
     setMood(k_moodIdle);
     m_contestantPanel->addWidget(m_chipTray);
     m_chipTray->setVisible(true);
