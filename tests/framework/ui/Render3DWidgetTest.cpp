@@ -92,6 +92,16 @@ protected:
         halves.pixels[1] = FColor::fromArgb(0xFF00FF00);
         m_context.addFile("halves.png", encodePng(halves, PngChannels::k_colorAndAlpha));
     }
+    /// "flip.tan": a flip book of red from frame 0 and green from frame 2, over four frames in a loop, for slot 1. Its
+    /// last frame has a key too, since past the last key a track shows its first.
+    void addFlipBook()
+    {
+        TextureAnimFile flip{.slot = 1, .textures = {"red.png", "green.png"}, .frameCount = 4};
+        flip.names.add(0, "red.png");
+        flip.names.add(2, "green.png");
+        flip.names.add(3, "green.png");
+        m_context.addFile("flip.tan", flip.write());
+    }
     /// The model of that file in place of the red square, and the scene's root.
     void showInstead(const std::string& name)
     {
@@ -189,16 +199,11 @@ TEST_F(Render3DWidget, WithoutAnActiveCameraOrARootDrawsNothingAndClearsTheBusyB
     }
 }
 
-// A flip book of red from frame 0 and green from frame 2, over four frames in a loop, drives the material's texture.
-// Its last frame has a key too, since past the last key a track shows its first. The material's frame offset moves
-// the frames that it shows on, wrapping past the last frame, 3.
+// The flip book drives the material's texture. The material's frame offset moves the frames that it shows on, wrapping
+// past the last frame, 3.
 TEST_F(Render3DWidget, ShowsTheFramesOfAFlipBookInTurn)
 {
-    TextureAnimFile flip{.slot = 1, .textures = {"red.png", "green.png"}, .frameCount = 4};
-    flip.names.add(0, "red.png");
-    flip.names.add(2, "green.png");
-    flip.names.add(3, "green.png");
-    m_context.addFile("flip.tan", flip.write());
+    addFlipBook();
     const struct {
         std::uint32_t offset;
         std::vector<std::uint32_t> seen;
@@ -225,11 +230,7 @@ TEST_F(Render3DWidget, ShowsTheFramesOfAFlipBookInTurn)
 // it steps once, and both show its frames as one square alone would.
 TEST_F(Render3DWidget, StepsAFlipBookThatModelsShareOnceAFrame)
 {
-    TextureAnimFile flip{.slot = 1, .textures = {"red.png", "green.png"}, .frameCount = 4};
-    flip.names.add(0, "red.png");
-    flip.names.add(2, "green.png");
-    flip.names.add(3, "green.png");
-    m_context.addFile("flip.tan", flip.write());
+    addFlipBook();
     ModelMaterialFile material = materialOf("red.png");
     material.animations = {{.slot = 1, .name = "flip.tan", .coordinates = {{}, {}}}};
     m_context.addFile("flip.mtl", material.write());
