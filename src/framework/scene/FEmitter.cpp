@@ -187,27 +187,35 @@ void FEmitter::update(FRenderContext3D& context)
         up = column(context.m_view, 1) * 0.5f;
     }
     applyFirstMaterial(context, false);
-    ++pool->system->frameCounter;
+    // A pool that another emitter has aged in this frame is not aged again; only what this one has just added to it
+    // takes its first step.
+    const bool aged = context.m_frame != 0 && pool->agedInFrame == context.m_frame;
+    pool->agedInFrame = context.m_frame;
+    if (!aged)
+        ++pool->system->frameCounter;
     if (pool->vertexBuffer)
-        writeParticles(*pool, right, up);
+        writeParticles(*pool, right, up, !aged);
 }
 
-void FEmitter::writeParticles(FParticleManager::Pool& pool, FVector3 right, FVector3 up)
+void FEmitter::writeParticles(FParticleManager::Pool& pool, FVector3 right, FVector3 up, bool ageAll)
 {
     const FParticleSystem& system = *pool.system;
     std::vector<platform::MeshVertex> vertices;
     vertices.reserve(std::min(pool.particles.size(), k_maxParticles) * k_verticesPerParticle);
     std::erase_if(pool.particles, [&](FParticleManager::Particle& particle) {
-        if (++particle.age > system.lifeSpan)
+        const bool ages = ageAll || particle.age == 0;
+        if (ages && ++particle.age > system.lifeSpan)
             return true;
         const float age = static_cast<float>(particle.age) * system.reciprocalLife;
-        FVector3 velocity = particle.direction * system.speedAt(age);
-        // Wind carries the particle, and friction takes from what it carries on with.
-        if (system.windSwitch) {
-            velocity = velocity + system.wind;
-            particle.direction = velocity * system.friction;
+        if (ages) {
+            FVector3 velocity = particle.direction * system.speedAt(age);
+            // Wind carries the particle, and friction takes from what it carries on with.
+            if (system.windSwitch) {
+                velocity = velocity + system.wind;
+                particle.direction = velocity * system.friction;
+            }
+            particle.position = particle.position + velocity;
         }
-        particle.position = particle.position + velocity;
         if (vertices.size() == k_maxParticles * k_verticesPerParticle)
             return false;
         const std::uint32_t colour = packed(system.colourAt(age));
@@ -237,7 +245,9 @@ void FEmitter::prepare(FRenderer& renderer)
 {
     if (FRenderContext3D* context = renderer.context3D()) {
         applyFirstMaterial(*context, true);
-        if (context->m_device) {
+        // An emitter that shares its pool with one made before it draws with that one's mesh.
+        if (context->m_device &&
+            !(context->m_particleManager && context->m_particleManager->vertexBuffer(m_poolIndex))) {
             std::unique_ptr<platform::Mesh> buffer =
                 context->m_device->createStreamingMesh(k_verticesPerParticle * k_maxParticles);
             FDebug::check(buffer != nullptr, "Couldn't allocate particles' vertex buffer!");
@@ -264,7 +274,11 @@ void FEmitter::draw(FRenderer& renderer)
                             : m_baseTexture                   ? EffectTechnique::k_particlesDiffTex
                             : m_opacityTexture                ? EffectTechnique::k_particlesOpacTex
                                                               : EffectTechnique::k_particlesUnTextured);
-        if (pool && pool->system && pool->system->visible) {
+        // Only the first draw of a pool in a frame draws it, or finds it hidden.
+        const bool first = pool && (context->m_frame == 0 || pool->drawnInFrame != context->m_frame);
+        if (first)
+            pool->drawnInFrame = context->m_frame;
+        if (first && pool->system && pool->system->visible) {
             {
                 const std::scoped_lock lock(materialLock());
                 applyFirstMaterial(*context, false);

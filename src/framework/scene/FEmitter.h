@@ -49,7 +49,8 @@ private:
     FVector3 emissionDirection();
     /// Clears the effect's texture switches, lets the first material apply itself, and reads which it turned on.
     void applyFirstMaterial(FRenderContext3D& context, bool createTextures);
-    void writeParticles(FParticleManager::Pool& pool, FVector3 right, FVector3 up);
+    /// Ages and moves the pool's particles, or only those not yet aged, and writes them all.
+    void writeParticles(FParticleManager::Pool& pool, FVector3 right, FVector3 up, bool ageAll);
 
     std::unique_ptr<FParticleSystem> m_particleSystem;
     FMatrix4 m_emitterMatrix;

@@ -9,8 +9,9 @@
 #include <vector>
 
 /// The scene's live particles, in pools: each pool has the particle system that ages and draws them, the particles
-/// themselves, and the mesh they are drawn with. Emitters add particles to a pool by its number; a view that is to
-/// show particles carries a manager in its render context.
+/// themselves, and the mesh they are drawn with. Emitters add particles to a pool by its number, and several may share
+/// one: its particles age and draw once a frame, however many of them update and draw it. A view that is to show
+/// particles carries a manager in its render context.
 class FParticleManager {
 public:
     /// One particle, from its birth until it outlives its system's life span.
@@ -26,6 +27,9 @@ public:
         FParticleSystem* system = nullptr;
         std::list<Particle> particles;
         std::unique_ptr<platform::Mesh> vertexBuffer;
+        /// The view's frames in which it last aged and was drawn; 0 before either.
+        std::uint64_t agedInFrame = 0;
+        std::uint64_t drawnInFrame = 0;
     };
 
     /// A pool for each system, in order. The systems must outlive the manager.

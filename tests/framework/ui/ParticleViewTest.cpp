@@ -57,9 +57,9 @@ protected:
 
     /// Its pool is the next of the view's particle manager.
     FEmitter& addEmitter(const std::string& name, const ParticleBlock& block,
-                         const std::vector<std::string>& materials = {})
+                         const std::vector<std::string>& materials = {}, FVector3 origin = {})
     {
-        m_context.addFile(name, emitterFile(block, {}, {}, materials));
+        m_context.addFile(name, emitterFile(block, {}, origin, materials));
         FEmitter& emitter = *m_emitters.emplace_back(m_cache.createUnshared<FEmitter>(name));
         emitter.setPoolIndex(static_cast<std::uint16_t>(m_emitters.size() - 1));
         emitter.setSharedController(&m_clock);
@@ -126,6 +126,48 @@ TEST_F(ParticleView, ShowsAParticleForItsLifeOfThreeUpdates)
         seen.push_back(renderCentre() & 0xFFFFFF);
     EXPECT_THAT(seen, testing::ElementsAre(k_dark, k_lit, k_lit, k_lit, k_dark, k_dark));
     EXPECT_EQ(m_emitters[0]->particleSystem()->frameCounter, 5u) << "updated at every frame after the first";
+}
+
+// Two emitters that share a pool, the second's particle 5 units to the right: each particle lives its three updates
+// from the frame it is born in, whoever adds it, and is drawn once a frame, half seen as its colour says.
+TEST_F(ParticleView, AgesAndDrawsAPoolThatTwoEmittersShareOnceAFrame)
+{
+    ParticleBlock one = k_spark;
+    one.spawnAmount = 1;
+    FEmitter& first = addEmitter("first.emt", one);
+    addEmitter("second.emt", one, {}, {5, 0, 0}).setPoolIndex(0);
+    first.particleSystem()->setColourCurve({{{0, 0, 1, 0.5f}, {0, 0, 1, 0.5f}, {0, 0, 1, 0.5f}, {0, 0, 1, 0.5f}}});
+    constexpr int k_right = 362; // 5 units across at 10 away.
+    std::vector<std::uint32_t> centre, right;
+    for (int frame = 0; frame < 6; ++frame) {
+        const platform::Picture picture = render();
+        centre.push_back(picture.at(k_centre.x, k_centre.y));
+        right.push_back(picture.at(k_centre.x + k_right, k_centre.y));
+    }
+    const auto shown = [](bool lit) { return hasColor(lit ? 0x000080 : k_dark); };
+    EXPECT_THAT(centre,
+                testing::ElementsAre(shown(false), shown(true), shown(true), shown(true), shown(false), shown(false)));
+    EXPECT_THAT(right,
+                testing::ElementsAre(shown(false), shown(true), shown(true), shown(true), shown(false), shown(false)));
+    EXPECT_EQ(first.particleSystem()->frameCounter, 5u) << "aged once at every frame after the first";
+}
+
+// An emitter that joins a pool while its particles live draws with the pool's mesh, which keeps them.
+TEST_F(ParticleView, KeepsThePoolsParticlesShownWhenAnotherEmitterJoinsIt)
+{
+    ParticleBlock lasting = k_spark;
+    lasting.lifeBase = 10;
+    addEmitter("first.emt", lasting);
+    render();
+    m_context.addFile("second.emt", emitterFile(lasting));
+    FEmitter& second = *m_emitters.emplace_back(m_cache.createUnshared<FEmitter>("second.emt"));
+    second.setSharedController(&m_clock);
+    second.setFlags(FSceneObject::k_visible);
+    m_widget.scene().addModel(second);
+    std::vector<std::uint32_t> seen;
+    for (int frame = 1; frame < 4; ++frame)
+        seen.push_back(renderCentre() & 0xFFFFFF);
+    EXPECT_THAT(seen, testing::ElementsAre(k_lit, k_lit, k_lit));
 }
 
 // A draw of a pool whose system is not visible draws nothing, but makes it visible from the next.
