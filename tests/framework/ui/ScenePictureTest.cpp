@@ -503,6 +503,27 @@ TEST_F(ScenePicture, DrawsTheNearerModelFirstAlongTheLineOfSightOfTheAppliedView
     }
 }
 
+// The camera's clip distances cut what it shows: a square 10 units from the eye shows between a near and a far plane
+// on either side of it, and not when both lie before it or both beyond it.
+TEST_F(ScenePicture, ShowsOnlyWhatLiesBetweenTheCamerasClipPlanes)
+{
+    FCamera& camera = addCamera("eye.cam", lookingAtTheOrigin());
+    addModel("red.mdl", squareModel("red.mtl"));
+    struct Case {
+        float nearPlane, farPlane;
+        std::uint32_t seen;
+    };
+    for (const Case& each :
+         {Case{1, 10000, k_red}, Case{9.5f, 10.5f, k_red}, Case{10.5f, 100, k_dark}, Case{1, 9.5f, k_dark}}) {
+        SCOPED_TRACE(fmt::format("{} to {}", each.nearPlane, each.farPlane));
+        FCamera::Viewport viewport = camera.viewport();
+        viewport.nearPlane = each.nearPlane;
+        viewport.farPlane = each.farPlane;
+        camera.setViewport(viewport);
+        EXPECT_THAT(drawnCentre(), hasColor(each.seen));
+    }
+}
+
 // Two half-clear squares a thousandth apart on the line of sight, the farther added first: alone, the nearer is drawn
 // first and hides the farther. With a third model a million units behind the eye, all depths move up by a million
 // before they are sorted, where the two are too close to tell apart, and are drawn in the order they were added.
