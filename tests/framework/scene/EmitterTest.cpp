@@ -129,6 +129,36 @@ TEST_F(Emitter, SpawnsInItsWindowAtTheSystemsAnglesWhileOldParticlesGoOn)
     EXPECT_EQ(particles().size(), 3);
 }
 
+// The axis spread takes a particle either way off the axis angle, the plane spread only onwards from the plane angle.
+TEST_F(Emitter, SpreadsItsParticlesAboutTheAxisAngleAndOnFromThePlaneAngle)
+{
+    const float axisAngle = 0.6f, axisSpread = 0.3f, planeAngle = 0.5f, planeSpread = 0.4f;
+    load({.axisAngle = axisAngle,
+          .axisSpread = axisSpread,
+          .planeAngle = planeAngle,
+          .planeSpread = planeSpread,
+          .spawnAmount = 200,
+          .firstFrame = 0,
+          .lastFrame = 1,
+          .lifeBase = 50,
+          .lifeVariation = 0});
+    updateAt(0);
+    ASSERT_EQ(particles().size(), 200);
+    std::vector<float> offAxis, inPlane;
+    for (const FParticleManager::Particle& particle : particles()) {
+        const FVector3 way = particle.direction;
+        offAxis.push_back(std::acos(way.y));
+        inPlane.push_back(std::atan2(-way.z, way.x));
+    }
+    // A hundredth of the range a draw: from the low end up to, not quite, the high one.
+    const auto [fewestOff, mostOff] = std::ranges::minmax(offAxis);
+    EXPECT_NEAR(fewestOff, axisAngle - axisSpread, 1e-5);
+    EXPECT_NEAR(mostOff, axisAngle + 0.98f * axisSpread, 1e-5);
+    const auto [fewestIn, mostIn] = std::ranges::minmax(inPlane);
+    EXPECT_NEAR(fewestIn, planeAngle, 1e-5);
+    EXPECT_NEAR(mostIn, planeAngle + 0.99f * planeSpread, 1e-5);
+}
+
 TEST_F(Emitter, AgesEveryParticleButDrawsNoMoreThanAThousand)
 {
     load({.spawnAmount = 0, .lifeBase = 3, .lifeVariation = 0});

@@ -54,6 +54,17 @@ TEST_F(SoftwareSkin, BlendsEachPointByItsBones)
     EXPECT_EQ(m_skin.colors()[0], 0xFF0000u);
 }
 
+// Weights that come to less than 1 are taken as they are: the point is drawn towards the origin, and the normal
+// shortened, not brought back to a length of 1.
+TEST_F(SoftwareSkin, TakesWeightsThatDoNotComeToOneAsTheyAre)
+{
+    m_file.skin[1].weights = {0.5f, 0.25f};
+    m_skin.read(m_file.writeSkin());
+    m_skin.deform(*m_skeleton);
+    EXPECT_EQ(m_skin.deformedPositions()[1], (FVector3{1.75f, 1.25f, 0.75f}));
+    EXPECT_EQ(m_skin.deformedNormals()[1], (FVector3{0, 0.75f, 0}));
+}
+
 TEST_F(SoftwareSkin, SkipsAPointWhoseBoneTheSkeletonLacks)
 {
     m_file.skin[1].bones[1] = 3;
