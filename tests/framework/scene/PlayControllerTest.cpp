@@ -74,6 +74,38 @@ TEST(PlayController, TurnsAtTheEnds)
     EXPECT_EQ(pingPong.direction, 1);
 }
 
+// Past the start a backward loop comes round from the end; forward once then back finishes at the start, and says so
+// once; ping-pong turns at the end as at the start.
+TEST(PlayController, GoesOnPastEachEndByItsMode)
+{
+    FPlayController backward = playing(Mode::k_backwardLoop, 10, 100);
+    backward.update(150);
+    EXPECT_FLOAT_EQ(backward.time, 333.33322f - 50);
+    EXPECT_EQ(backward.frame, 8);
+    EXPECT_EQ(backward.state, State::k_running);
+
+    FPlayController there = playing(Mode::k_thereAndBack, 10, 300);
+    int calls = 0;
+    there.listener = [&] { ++calls; };
+    there.update(100);
+    EXPECT_EQ(calls, 0) << "at the end it turns back, unfinished";
+    there.update(200);
+    EXPECT_FLOAT_EQ(there.time, 133.33322f);
+    there.update(200);
+    EXPECT_EQ(there.time, 0);
+    EXPECT_EQ(there.state, State::k_finished);
+    there.update(100);
+    EXPECT_EQ(calls, 1);
+
+    FPlayController pingPong = playing(Mode::k_pingPong, 10, 300);
+    pingPong.update(100);
+    EXPECT_FLOAT_EQ(pingPong.time, 333.33322f);
+    EXPECT_EQ(pingPong.direction, -1);
+    pingPong.update(100);
+    EXPECT_FLOAT_EQ(pingPong.time, 233.33322f);
+    EXPECT_EQ(pingPong.frame, 6);
+}
+
 TEST(PlayController, AnySpeedLandsInsideTheAnimationAtOnce)
 {
     constexpr float k_infinity = std::numeric_limits<float>::infinity();
