@@ -82,13 +82,23 @@ TEST_F(Emitter, LoadsItsAxesOriginAndParticleSystem)
     EXPECT_EQ(emitter.particleSystem()->spawnAmount, 3);
     EXPECT_EQ(emitter.particleSystem()->lifeSpan, 40);
 
-    Bytes cut = emitterFile({});
-    cut.resize(cut.size() - 10);
-    m_files.mount(makeMemoryFile("cut.emt", cut));
-    const auto* damaged = m_cache.createUnshared<FEmitter>("cut.emt");
-    EXPECT_EQ(damaged->loadState(), LoadState::k_failed);
-    EXPECT_EQ(damaged->particleSystem(), nullptr);
-    EXPECT_FALSE(damaged->flags() & FSceneObject::k_inFront);
+    // Cut anywhere, down to a material name without its end, or counting a material more than it names.
+    const Bytes whole = emitterFile({}, {}, {}, {"spark.mtl"});
+    std::vector<Bytes> damagedFiles;
+    for (std::size_t size = 0; size < whole.size(); ++size)
+        damagedFiles.emplace_back(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+    Bytes overcounted = whole;
+    overcounted[whole.size() - sizeof("spark.mtl") - 4] = 2;
+    damagedFiles.push_back(overcounted);
+    for (const Bytes& bytes : damagedFiles) {
+        SCOPED_TRACE(bytes.size());
+        m_files.mount(makeMemoryFile("cut.emt", bytes));
+        const auto* damaged = m_cache.createUnshared<FEmitter>("cut.emt");
+        EXPECT_EQ(damaged->loadState(), LoadState::k_failed);
+        EXPECT_EQ(damaged->particleSystem(), nullptr);
+        EXPECT_TRUE(damaged->materials().empty());
+        EXPECT_FALSE(damaged->flags() & FSceneObject::k_inFront);
+    }
 }
 
 TEST_F(Emitter, SpawnsInItsWindowAtTheSystemsAnglesWhileOldParticlesGoOn)
