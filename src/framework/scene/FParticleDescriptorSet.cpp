@@ -8,9 +8,10 @@ void FParticleDescriptorSet::serialize(FXmlSerializer& xml)
 {
     if (!xml.isReading())
         return xml.serialize("partDescriptors", m_descriptors);
-    // Each descriptor starts from the defaults, not from the one it replaces.
-    m_descriptors.clear();
-    xml.serialize("partDescriptors", m_descriptors);
+    // Each descriptor starts from the defaults, not from the one it replaces; a damaged list replaces none of them.
+    std::vector<FParticleDescriptor> descriptors;
+    xml.serialize("partDescriptors", descriptors);
+    m_descriptors = std::move(descriptors);
     rebuildParticleSystems();
 }
 

@@ -12,7 +12,8 @@ public:
     /// Its particle systems are made with the cache, though not entered in it.
     explicit FParticleDescriptorSet(FSceneResourceCache& cache) : m_cache(&cache) {}
 
-    /// Reading replaces every descriptor, and then every particle system.
+    /// Reading replaces every descriptor, and then every particle system; a damaged list (one too short) raises a
+    /// file failure and leaves both as they were.
     void serialize(FXmlSerializer& xml);
 
     const std::vector<FParticleDescriptor>& descriptors() const { return m_descriptors; }

@@ -73,6 +73,14 @@ Record read(const std::string& content, bool good = true)
     return readDocument<Record>("<root>" + content + "</root>", good);
 }
 
+/// Read over what the record holds.
+template <class Record>
+void readInto(Record& record, const std::string& content)
+{
+    FXmlSerializer xml("<root>" + content + "</root>", "effects.xml");
+    record.serialize(xml);
+}
+
 /// Written, then read back.
 template <class Record>
 Record again(Record& record)
@@ -153,6 +161,18 @@ TEST(ParticleDescriptors, ReadEachEffectOfTheList)
     ASSERT_EQ(copy.descriptors().size(), 2u);
     EXPECT_THAT(copy.descriptors()[0].colors[2], ElementsAre(1.0f, 0.0f, 0.0f, FloatNear(0.50196f, 1e-5)));
     EXPECT_EQ(copy.descriptors()[0].timeColor, first.timeColor);
+
+    // A list too short fails the file, and the set keeps each effect, and each system, that it had.
+    const std::string good = particle("0", list("color2", {"0", "0", "0", "0"}));
+    std::string shortWind = good;
+    const std::string wind = list("wind", {"1", "0", "-2"});
+    shortWind.replace(shortWind.find(wind), wind.size(), list("wind", {"1", "0"}));
+    const FParticleSystem* kept = set.particleSystems()[0].get();
+    EXPECT_THAT([&] { readInto(set, list("partDescriptors", {good, shortWind})); }, failsWith("too short"));
+    ASSERT_EQ(set.descriptors().size(), 2u);
+    EXPECT_EQ(set.descriptors()[0].offAxis, 90);
+    ASSERT_EQ(set.particleSystems().size(), 2u);
+    EXPECT_EQ(set.particleSystems()[0].get(), kept);
 
     FXmlSerializer empty("<root><partDescriptors count='0'/></root>", "effects.xml");
     set.serialize(empty);
