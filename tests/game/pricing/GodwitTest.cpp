@@ -164,4 +164,8 @@ TEST_F(GodwitPlayTest, TwoGuessesFourOffLoseTheCarWithoutATick)
     EXPECT_FALSE(screen.result()->won);
     EXPECT_EQ(screen.result()->grade, Grade::k_loss);
     EXPECT_THAT(screen.result()->prizes, IsEmpty());
+    // Three digits stay covered, and the host names the whole price.
+    const std::wstring price = formatAmount(car()->roundedPrice());
+    EXPECT_TRUE(game.runUntil(
+        [&] { return std::wstring(screen.dialogueBox()->typedText()).find(price) != std::wstring::npos; }, 10'000));
 }

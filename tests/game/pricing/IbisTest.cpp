@@ -34,6 +34,7 @@ TEST(IbisTest, APriceSplitsIntoItsFirstPairMiddleDigitAndLastPair)
         EXPECT_EQ(board.firstPair(), first) << price;
         EXPECT_EQ(board.middleDigit(), middle) << price;
         EXPECT_EQ(board.lastPair(), last) << price;
+        EXPECT_EQ(board.price(), price);
         EXPECT_EQ(board.value(board.firstPairPanel()), first) << price;
         EXPECT_EQ(board.value(board.lastPairPanel()), last) << price;
     }
@@ -186,6 +187,8 @@ TEST_F(IbisPlayTest, TheFourthDecoyLosesWithAllFourPaidAndTheirSumSaid)
     const int sum = 37 + 14 + 62 + 18;
     EXPECT_EQ(screen.paidAtOnce(), sum);
     EXPECT_THAT(std::wstring(screen.dialogueBox()->typedText()), HasSubstr(formatAmount(sum)));
+    EXPECT_THAT(std::wstring(screen.dialogueBox()->typedText()), HasSubstr(formatAmount(10305)))
+        << "the price that stays hidden on the board";
 }
 
 TEST_F(IbisPlayTest, ClicksWhileAPanelIsRevealedChangeNothing)

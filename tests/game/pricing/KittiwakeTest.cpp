@@ -216,8 +216,10 @@ TEST_F(KittiwakePlayTest, TheRevealStopsAtTheFirstWrongDigitAndLoses)
     EXPECT_FALSE(screen.result()->won);
     EXPECT_EQ(screen.result()->grade, Grade::k_loss);
     EXPECT_THAT(screen.result()->prizes, IsEmpty());
-    // Three digits are uncovered, the wrong one among them; the last two stay under the cover.
+    // Three digits are uncovered, the wrong one among them; the last two stay under the cover, and the host names the
+    // whole price.
     EXPECT_EQ(coverAt(), (FPoint{cover.x + 3 * coverStep(), cover.y}));
+    EXPECT_THAT(std::wstring(screen.dialogueBox()->typedText()), HasSubstr(formatAmount(prize()->roundedPrice())));
 }
 
 TEST_F(KittiwakePlayTest, ASecondPassWinAfterSwitchingTwoColumnsFilesThePrize)

@@ -1,7 +1,7 @@
 #include "game/pricing/plover/Game_PloverScreen.h"
 #include "game_harness/Cues.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 TEST(PloverTest, TheCentsOfThePriceAreDropped)
 {
@@ -31,14 +31,16 @@ TEST(PloverTest, OneClockServesBothProductsAndRunsOnlyWhileBidding)
     game.click(*screen.m_bid);
     start();
     EXPECT_NEAR(secondsGone(), 11, 0.6);
+    const ProductRef second = childOf<ProductWidget>(*screen.m_set).product();
 
     game.advance(33'000);
     EXPECT_FALSE(screen.isFinished());
     game.advance(2000);
     ASSERT_TRUE(screen.isFinished());
-    // The tide took the second, and the host says that the first is kept.
-    EXPECT_TRUE(
-        game.runUntil([&] { return screen.dialogueBox()->typedText() == *screen.m_timeUpKeptLine.text; }, 10'000));
+    // The tide took the second, and the host says what it was worth and that the first is kept.
+    const std::wstring said(textOf(game.application().expandPlaceholders(screen.m_timeUpKeptLine.text)));
+    EXPECT_TRUE(game.runUntil([&] { return screen.dialogueBox()->typedText() == said; }, 10'000));
+    EXPECT_THAT(said, testing::HasSubstr(formatAmount(static_cast<int>(second->price))));
     EXPECT_EQ(secondsGone(), 45);
     EXPECT_FALSE(screen.m_bid->isEnabled());
     EXPECT_EQ(screen.result()->grade, Grade::k_neutral);

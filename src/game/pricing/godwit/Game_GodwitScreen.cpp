@@ -196,6 +196,8 @@ void Game_GodwitScreen::loseCar()
 {
     putTokensAway();
     commiserate();
+    // The digits still covered are not lifted: the host names the whole price.
+    setAmount(L"{price}", m_prizeProduct->roundedPrice());
     remark(m_lostLine);
     lose(Grade::k_loss);
 }

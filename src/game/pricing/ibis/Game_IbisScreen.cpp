@@ -203,6 +203,7 @@ void Game_IbisScreen::awardCash()
     if (m_board.isLost()) {
         commiserate();
         setAmount(L"{totalCash}", m_board.cash());
+        setAmount(L"{price}", m_board.price());
         return say(m_totalCashLine, k_lose);
     }
     setAmount(L"{cash}", dollars);

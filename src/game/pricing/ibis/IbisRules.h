@@ -28,6 +28,8 @@ public:
     int firstPair() const { return m_firstPair; }
     int middleDigit() const { return m_middleDigit; }
     int lastPair() const { return m_lastPair; }
+    /// What the three parts read together.
+    int price() const { return m_firstPair * 1000 + m_middleDigit * 100 + m_lastPair; }
     int value(std::size_t panel) const { return m_values.at(panel); }
     const Values& values() const { return m_values; }
     std::size_t firstPairPanel() const { return m_firstPairPanel; }

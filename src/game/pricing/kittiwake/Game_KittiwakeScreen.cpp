@@ -175,6 +175,8 @@ void Game_KittiwakeScreen::checkDigit()
 {
     if (!m_board.isRight(m_column)) {
         setMood(k_moodLoseBig);
+        // The digits after the wrong one stay under the cover: the host names the whole price.
+        setAmount(L"{price}", m_prizeProduct->roundedPrice());
         return say(m_wrongLine, k_losing);
     }
     if (m_column == 0) {

@@ -132,6 +132,8 @@ void Game_PloverScreen::runOutOfTime()
 {
     stopBidding();
     setMood(k_moodLoseBig);
+    // The host tells what the product that the tide took was worth.
+    setAmount(L"{price}", ploverTarget(m_lots[current()]->price));
     remark(m_prizesWon.empty() ? m_timeUpLine : m_timeUpKeptLine);
     playCrowdGroan();
     lose(Grade::k_neutral);

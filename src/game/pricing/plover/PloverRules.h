@@ -10,10 +10,15 @@ inline constexpr int k_ploverBonus = 1000;
 /// Where the price lies, seen from the bid.
 enum class PloverAnswer { k_higher, k_lower, k_exact };
 
-/// The cents of the price are dropped.
+/// What a bid must come to: the price without its cents.
+inline int ploverTarget(float price)
+{
+    return static_cast<int>(price);
+}
+
 inline PloverAnswer answerPloverBid(int bid, float price)
 {
-    const int target = static_cast<int>(price);
+    const int target = ploverTarget(price);
     if (bid == target)
         return PloverAnswer::k_exact;
     return target > bid ? PloverAnswer::k_higher : PloverAnswer::k_lower;
