@@ -174,6 +174,7 @@ protected:
 
     FPoint home(std::size_t die) const { return screen.m_homes[die]; }
     std::size_t place() const { return screen.m_place; }
+    int price() const { return screen.m_prizeProduct->roundedPrice(); }
     bool isAwaitingThrow() const { return screen.m_awaitingThrow; }
     bool isCallOffered() const { return screen.m_callOffered; }
     int face(std::size_t place) const { return screen.m_board.face(place); }
@@ -259,4 +260,6 @@ TEST_F(WrenPlayTest, APlacedDieCanBeThrownAgainAndALossIsFiledAsGradeOne)
     ASSERT_GT(m_wrongCalls, 0) << "No call was left to the player: try another seed";
     EXPECT_FALSE(screen.result()->won);
     EXPECT_EQ(screen.result()->grade, Grade::k_neutral);
+    // The digits after the wrong call are not shown, and the host names the whole price.
+    EXPECT_THAT(std::wstring(screen.dialogueBox()->typedText()), HasSubstr(formatAmount(price())));
 }

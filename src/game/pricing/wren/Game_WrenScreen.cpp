@@ -81,7 +81,10 @@ void Game_WrenScreen::runPhase(WrenPhase phase)
     case k_check: return check();
     // The board stays in sight while the host gives the verdict.
     case k_won: return say(m_wonText, [this] { winPrize(Grade::k_neutral); });
-    case k_lost: return say(m_lostText, [this] { lose(Grade::k_neutral); });
+    case k_lost:
+        // The digits after the wrong call stay hidden: the host names the whole price.
+        setAmount(L"{price}", m_prizeProduct->roundedPrice());
+        return say(m_lostText, [this] { lose(Grade::k_neutral); });
     }
 }
 
