@@ -151,15 +151,54 @@ TEST(OverlayScreen, AKnobHeldWhenTheOptionsCloseStaysPutUntilItIsLetGo)
     EXPECT_EQ(game.application().settings().musicVolume, volume);
 }
 
-TEST(OverlayScreen, TheHelpCountsItsPages)
+TEST(OverlayScreen, TheHelpTurnsItsPagesBothWaysAndEachBeginsWithAWholeRow)
 {
     for (const Language language : {Language::k_english, Language::k_french}) {
-        OverlayRun game({.language = language});
-        game.run([&] { game.screen.openHelpPanel(); });
-        EXPECT_FALSE(game.screen.m_helpPrevButton->isEnabled());
-        game.click(*game.screen.m_helpNextButton);
-        EXPECT_EQ(textOf(game.screen.m_helpPageLabel->getText()), L"Page 2/2");
-        EXPECT_FALSE(game.screen.m_helpNextButton->isEnabled());
+        SCOPED_TRACE(language == Language::k_english ? "en" : "fr");
+        OverlayRun game({.language = language, .pictures = true});
+        auto& screen = game.screen;
+        const auto page = [&] { return textOf(screen.m_helpPageLabel->getText()); };
+        game.run([&] { screen.openHelpPanel(); });
+        const FRect viewport = screen.m_helpViewport->screenRect();
+        game.run([&] { screen.m_helpLabel->setVisible(false); });
+        game.frame();
+        const Bitmap blank = game.takePicture().cropped(viewport);
+        game.run([&] { screen.m_helpLabel->setVisible(true); });
+        const auto picture = [&] {
+            game.frame();
+            return game.takePicture().cropped(viewport);
+        };
+        // The first row of pixels in which a page has any writing.
+        const auto inkTop = [&](const Bitmap& shown) {
+            for (int y = 0; y < shown.size.height; ++y)
+                for (int x = 0; x < shown.size.width; ++x)
+                    if (!(shown.at(x, y) == blank.at(x, y)))
+                        return y;
+            return -1;
+        };
+        const Bitmap first = picture();
+
+        // A press on the arrow that leads nowhere turns nothing.
+        const FPoint back = screen.m_helpPrevButton->mapToScreen(screen.m_helpPrevButton->getCenter());
+        game.click(back);
+        EXPECT_EQ(page(), L"Page 1/2");
+        EXPECT_FALSE(screen.m_helpPrevButton->isEnabled());
+
+        game.click(*screen.m_helpNextButton);
+        EXPECT_EQ(page(), L"Page 2/2");
+        EXPECT_FALSE(screen.m_helpNextButton->isEnabled());
+        EXPECT_TRUE(screen.m_helpPrevButton->isEnabled());
+        const Bitmap second = picture();
+        EXPECT_NE(second, first);
+        // Were a page cut through a row, the next one would begin higher up than the first.
+        EXPECT_GE(inkTop(first), 0);
+        EXPECT_EQ(inkTop(second), inkTop(first));
+
+        game.click(back);
+        EXPECT_EQ(page(), L"Page 1/2");
+        EXPECT_TRUE(screen.m_helpNextButton->isEnabled());
+        EXPECT_FALSE(screen.m_helpPrevButton->isEnabled());
+        EXPECT_EQ(picture(), first);
     }
 }
 
