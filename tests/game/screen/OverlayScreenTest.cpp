@@ -129,6 +129,43 @@ TEST(OverlayScreen, TheOptionsChangeTheSettingsAndSaveThem)
     EXPECT_FALSE(settings.fullScreen);
 }
 
+TEST(OverlayScreen, AKnobStopsAtTheEndsOfItsTrackAndAPressOnTheTrackSetsTheVolumeThere)
+{
+    OverlayRun game;
+    auto& screen = game.screen;
+    const GameSettings& settings = game.application().settings();
+    const std::array<const int*, 3> volumes{&settings.musicVolume, &settings.sfxVolume, &settings.voiceVolume};
+    game.openMenu();
+    game.click(*screen.m_optionsButton);
+    for (std::size_t slider = 0; slider < volumes.size(); ++slider) {
+        SCOPED_TRACE(slider);
+        const FWidget& knob = *screen.m_volumeKnobs[slider];
+        const FWidget& fill = *screen.m_volumeFills[slider];
+        const FRect track = screen.m_volumeTracks[slider]->screenRect();
+        const auto knobCentre = [&] { return knob.screenRect().center().x; };
+        const auto fillEnd = [&] { return fill.screenRect().right; };
+
+        game.drag(*game.findPointOn(knob), {795, track.center().y});
+        EXPECT_EQ(*volumes[slider], 64);
+        EXPECT_EQ(knobCentre(), track.right);
+        EXPECT_EQ(fillEnd(), knobCentre());
+
+        // The host is never quite silenced, though the knob goes all the way.
+        game.drag(*game.findPointOn(knob), {5, track.center().y});
+        EXPECT_EQ(*volumes[slider], slider == 2 ? 3 : 0);
+        EXPECT_EQ(knobCentre(), track.left);
+        EXPECT_EQ(fillEnd(), knobCentre());
+
+        // Three quarters of the way along, at the track's lower edge.
+        const FPoint along{track.left + track.width() * 3 / 4, track.bottom - 1};
+        ASSERT_EQ(game.widgetAt(along), screen.m_volumeTracks[slider].get());
+        game.click(along);
+        EXPECT_EQ(*volumes[slider], 48);
+        EXPECT_EQ(knobCentre(), along.x);
+        EXPECT_EQ(fillEnd(), along.x);
+    }
+}
+
 TEST(OverlayScreen, AKnobHeldWhenTheOptionsCloseStaysPutUntilItIsLetGo)
 {
     OverlayRun game;
