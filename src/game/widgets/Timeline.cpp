@@ -9,7 +9,7 @@ Timeline& Timeline::after(int delayMs, Action action)
 Timeline& Timeline::then(int delayMs, Action action)
 {
     if (!isWaiting())
-        m_elapsedMs = 0;
+        m_elapsedMs = m_lateByMs;
     m_steps.push_back({delayMs, std::move(action)});
     return *this;
 }
@@ -27,6 +27,7 @@ void Timeline::hurry()
 
 void Timeline::update(FRenderer& /*renderer*/, int elapsedMs)
 {
+    m_lateByMs = 0;
     if (!isWaiting() || isPaused())
         return;
     m_elapsedMs += elapsedMs;
@@ -42,6 +43,6 @@ void Timeline::runNextStep()
 {
     const Step step = std::move(m_steps.front());
     m_steps.pop_front();
-    m_elapsedMs = std::max(m_elapsedMs - step.delayMs, 0);
+    m_elapsedMs = m_lateByMs = std::max(m_elapsedMs - step.delayMs, 0);
     step.action();
 }

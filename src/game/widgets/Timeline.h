@@ -39,4 +39,7 @@ private:
     FWidget& m_owner;
     std::deque<Step> m_steps;
     int m_elapsedMs = 0;
+    /// How late the step that has just run was: a step that its action adds counts from when it was due, so that a
+    /// step which keeps adding the next one keeps time. It lasts until the next frame.
+    int m_lateByMs = 0;
 };

@@ -220,6 +220,58 @@ TEST_F(GameScreenTest, TheThirdStrikeEndsTheSeasonOnThePanel)
     EXPECT_EQ(game.model().currentPhase(), VLVOModel::GamePhase::k_singleBiddersBench);
 }
 
+/// The season's winnings are counted up on the panel in tenths, a tick each; the card flips once nothing is left.
+TEST(EndOfShowPanel, CountsTheWinningsInTenthsWithATickEachAndThenFlipsTheCard)
+{
+    struct Case {
+        int winnings;
+        std::vector<std::wstring> amounts;
+    };
+    for (const auto& [winnings, amounts] : {Case{1005,
+                                                 {L"$0", L"$100", L"$200", L"$300", L"$400", L"$500", L"$600", L"$700",
+                                                  L"$800", L"$900", L"$1,000", L"$1,005"}},
+                                            Case{5, {L"$0", L"$1", L"$2", L"$3", L"$4", L"$5"}}, Case{0, {L"$0"}}}) {
+        SCOPED_TRACE(winnings);
+        GameRun game;
+        Profile& player = *game.model().humanPlayer();
+        const ScreenId first = game.model().startSingleShow();
+        player.addWinnings(winnings);
+        player.addStrike();
+        player.addStrike();
+        player.hasSeenStrikeHelp = player.showInProgress = true;
+        game.model().show().opening = OpeningKind::k_none;
+        BareGame& screen = game.show<BareGame>(first);
+        game.advance(600);
+        game.run([&] { screen.endGame({Grade::k_loss, false, game.model().humanPlayer()}); });
+        ASSERT_TRUE(game.runUntil([&] { return screen.m_endWinnings->isVisible(); }, k_longMs));
+
+        // When each amount was first shown, and whether the tick was heard with it, counted from the fade-in.
+        const std::int64_t fadeIn = game.now();
+        std::vector<std::wstring> shown;
+        std::vector<std::int64_t> times;
+        int ticks = 0;
+        ASSERT_TRUE(game.runUntil(
+            [&] {
+                const std::wstring amount(textOf(screen.m_endAmountLabel->getText()));
+                if (shown.empty() || shown.back() != amount) {
+                    shown.push_back(amount);
+                    times.push_back(game.now() - fadeIn);
+                    ticks += game.application().sound().lastEffect() == screen.m_endTickSound;
+                }
+                return screen.m_endFlipBox->isVisible();
+            },
+            k_longMs));
+        const std::int64_t flipped = game.now() - fadeIn;
+
+        EXPECT_EQ(shown, amounts);
+        EXPECT_EQ(ticks, static_cast<int>(amounts.size()) - 1);
+        // The first amount when the fade-in ends, then one every 100 ms, and the card 110 ms after the last.
+        for (std::size_t step = 1; step < times.size(); ++step)
+            EXPECT_NEAR(times[step], 400 + 100 * step, GameRun::k_frameMs) << step;
+        EXPECT_NEAR(flipped, 510 + 100 * (times.size() - 1), GameRun::k_frameMs);
+    }
+}
+
 TEST_F(GameScreenTest, APressOnTheBoxsButtonsLeavesTheLineTypingAndOneElsewhereCompletesIt)
 {
     openUnderWay(game.model().startMiniGame(k_screenStarling));

@@ -155,4 +155,31 @@ TEST_F(CelebrationTest, ATimelineKeepsTimeAcrossItsStepsAndDropsThemOnRequest)
     EXPECT_EQ(ticks, before);
 }
 
+/// A count that adds its next tick as each one comes keeps time too, though frames do not fall on its ticks; a step
+/// added later, from outside, counts from then.
+TEST_F(CelebrationTest, AStepThatAddsTheNextKeepsTimeAndOneAddedLaterCountsFromThen)
+{
+    int ticks = 0;
+    FHandle<Timeline> steps;
+    std::function<void()> tick = [&] {
+        ++ticks;
+        steps->after(20, tick);
+    };
+    game.run([&] {
+        steps = screen.makeEffect<Timeline>(screen);
+        steps->after(20, tick);
+    });
+    game.advance(1008);
+    EXPECT_NEAR(ticks, 50, 1);
+
+    game.run([&] { steps->clear(); });
+    game.advance(8);
+    bool done = false;
+    game.run([&] { steps->after(17, [&] { done = true; }); });
+    game.frame();
+    EXPECT_FALSE(done);
+    game.frame();
+    EXPECT_TRUE(done);
+}
+
 } // namespace
