@@ -30,10 +30,12 @@ public:
     using GameScreen::endGame, GameScreen::m_cashWon, GameScreen::m_information, GameScreen::queueSecondResult,
         GameScreen::runOpening, GameScreen::setOpeningRevealWidgets;
 
-    void presentProduct(ProductRef product)
+    void presentProduct(ProductRef product, std::optional<FPoint> centre = {})
     {
         const auto widget = makeProductWidget(std::move(product));
         addChild(widget);
+        if (centre)
+            widget->setCenter(*centre);
         showProduct(widget);
         lastProduct = widget;
     }
@@ -302,28 +304,40 @@ TEST_F(GameScreenTest, TellsOnceThatAProductHasBeenShown)
     EXPECT_EQ(screen->productsShown, 1);
 }
 
+/// The portal's options, from an update archive, let the advertisements of the products be clicked.
+void allowClickableAds(GameRun& game, const TemporaryFolder& folder)
+{
+    const std::string_view params = "<root><allowsClickableAds>true</allowsClickableAds></root>";
+    folder.write("update01.u01", writeZipArchive(std::array{
+                                     FZipMember::pack("OnlineParams.xml", Bytes(params.begin(), params.end()))}));
+    service<FFileModule>().mountArchive(folder.path("update01.u01"));
+    game.run([&] {
+        game.application().loadStep(VLVOOnlineUserInterface::k_loadModel);
+        game.application().flags().firstRun = false;
+    });
+    ASSERT_TRUE(game.application().onlineParams().allowsClickableAds);
+}
+
+ProductRef linkedProduct(GameRun& game)
+{
+    const auto linked = makeHandle<Product>(*game.model().products().pickRandomProduct(0));
+    linked->link = L"http://example.org/";
+    return linked;
+}
+
 TEST(ProductHelp, AProductWithALinkWhereAdsMayBeClickedIsOfferedInOrangeAndOnTheBenchInTheUsualInk)
 {
     for (const bool onTheBench : {false, true}) {
         SCOPED_TRACE(onTheBench ? "the bench" : "a pricing game");
         GameRun game({.pictures = true});
         const TemporaryFolder folder;
-        const std::string_view params = "<root><allowsClickableAds>true</allowsClickableAds></root>";
-        folder.write("update01.u01", writeZipArchive(std::array{
-                                         FZipMember::pack("OnlineParams.xml", Bytes(params.begin(), params.end()))}));
-        service<FFileModule>().mountArchive(folder.path("update01.u01"));
-        game.run([&] {
-            game.application().loadStep(VLVOOnlineUserInterface::k_loadModel);
-            game.application().flags().firstRun = false;
-        });
-        ASSERT_TRUE(game.application().onlineParams().allowsClickableAds);
+        allowClickableAds(game, folder);
         game.model().show().opening = OpeningKind::k_none;
         auto& screen =
             game.show<BareGame>(onTheBench ? k_screenBiddersBench : game.model().startMiniGame(k_screenStarling));
         game.advance(600);
 
-        const auto linked = makeHandle<Product>(*game.model().products().pickRandomProduct(0));
-        linked->link = L"http://example.org/";
+        const ProductRef linked = linkedProduct(game);
         game.run([&] { screen.presentProduct(linked); });
         game.advance(600);
         const auto& help = childOf<MessagePopup>(screen);
@@ -332,6 +346,41 @@ TEST(ProductHelp, AProductWithALinkWhereAdsMayBeClickedIsOfferedInOrangeAndOnThe
         const auto orange = std::ranges::count_if(
             bubble.pixels, [](FColor c) { return c.r > 200 && c.g > 70 && c.g < 140 && c.b < 50; });
         EXPECT_EQ(orange > 200, !onTheBench) << orange << " orange pixels";
+    }
+}
+
+/// The help stands on the side of the product that faces the middle of the screen, and hangs from the product in
+/// the upper half or rises to it in the lower half; the middle itself counts as right and upper.
+TEST(ProductHelp, StandsOnTheSideOfTheProductThatFacesTheMiddleOfTheScreen)
+{
+    struct Case {
+        FPoint centre;
+        bool onTheLeft;
+        bool hangs;
+    };
+    GameRun game;
+    const TemporaryFolder folder;
+    allowClickableAds(game, folder);
+    game.model().show().opening = OpeningKind::k_none;
+    auto& screen = game.show<BareGame>(game.model().startMiniGame(k_screenStarling));
+    game.advance(600);
+    for (const auto& [centre, onTheLeft, hangs] : {Case{{400, 300}, true, true},
+                                                   {{399, 301}, false, false},
+                                                   {{399, 300}, false, true},
+                                                   {{400, 301}, true, false}}) {
+        SCOPED_TRACE(testing::Message() << centre.x << ", " << centre.y);
+        game.model().humanPlayer()->hasSeenAdClickableHelp = false;
+        game.run([&] { screen.presentProduct(linkedProduct(game), centre); });
+        game.advance(600);
+        const auto help = std::ranges::find_if(screen.children(), [](const FHandle<FWidget>& child) {
+            return dynamic_cast<const MessagePopup*>(child.get()) && child->isVisible();
+        });
+        ASSERT_NE(help, screen.children().end());
+        const FRect bubble = (*help)->screenRect();
+        EXPECT_EQ(bubble.center().x < centre.x, onTheLeft);
+        EXPECT_EQ(bubble.center().y > centre.y, hangs);
+        game.click({400, 5});
+        game.run([&] { screen.removeChild(screen.lastProduct); });
     }
 }
 
