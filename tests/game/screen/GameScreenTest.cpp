@@ -11,6 +11,7 @@
 #include "game/widgets/ContestantNamePlate.h"
 #include "game/widgets/ContestantPanel.h"
 #include "game/widgets/MessagePopup.h"
+#include "game/widgets/ParticleShower.h"
 #include "game_harness/GameRun.h"
 #include "support/TemporaryFolder.h"
 
@@ -158,6 +159,33 @@ TEST_F(GameScreenTest, APauseHoldsTheResult)
     EXPECT_EQ(screen->m_information->kind(), InformationKind::k_win);
     game.run([&] { screen->resumeGame(); });
     EXPECT_TRUE(runUntilLeaving());
+}
+
+/// Confetti rains on a won bid, the thicker the greater the win: it changes at 200 and at 2000.
+TEST(WonBid, RainsConfettiThickerForAGreaterWin)
+{
+    // Pieces that have come in the first second, at rates of 10, 50 and 100: one every 25, 5 and 3 frames.
+    for (const auto& [total, pieces] : {std::pair{199, 2u}, {200, 12u}, {1999, 12u}, {2000, 21u}}) {
+        SCOPED_TRACE(total);
+        GameRun game;
+        const ScreenId first = game.model().startSingleShow();
+        game.model().show().opening = OpeningKind::k_none;
+        BareGame& screen = game.show<BareGame>(first);
+        game.advance(600);
+        game.run([&] {
+            screen.m_cashWon = {total};
+            screen.endGame({Grade::k_neutral, true, game.model().humanPlayer()});
+        });
+        const auto rain = [&]() -> const FWidgetContainer* {
+            for (const auto& child : screen.children())
+                if (const auto* shower = dynamic_cast<const ParticleShower*>(child.get()))
+                    return shower;
+            return nullptr;
+        };
+        ASSERT_TRUE(game.runUntil([&] { return rain() != nullptr; }));
+        game.advance(1000);
+        EXPECT_NEAR(static_cast<double>(rain()->children().size()), static_cast<double>(pieces), 1);
+    }
 }
 
 TEST_F(GameScreenTest, ShowsASecondResultAfterTheFirst)
