@@ -120,6 +120,19 @@ TEST_F(GameScreenTest, CountsAWinInTenthsAndFilesItOnce)
     EXPECT_EQ(game.application().pendingScreen(), k_screenHub);
 }
 
+TEST_F(GameScreenTest, AGameThatEndsWithNothingPausesForASecondAndAHalfAndIsFiledASecondAndAHalfLater)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    end(Grade::k_loss);
+    const std::int64_t start = game.now();
+    ASSERT_EQ(screen->m_information->kind(), InformationKind::k_pause);
+    ASSERT_TRUE(game.runUntil([&] { return !screen->m_information->isRunning(); }));
+    EXPECT_NEAR(game.now() - start, 1500, GameRun::k_frameMs);
+    ASSERT_TRUE(game.runUntil([&] { return player().statistics(k_screenStarling).playCount() == 1; }));
+    EXPECT_NEAR(game.now() - start, 3000, 2 * GameRun::k_frameMs);
+    EXPECT_EQ(player().seasonWinnings(), 0);
+}
+
 TEST_F(GameScreenTest, APressDuringTheCountAddsTheRestOnce)
 {
     openUnderWay(game.model().startMiniGame(k_screenStarling));
