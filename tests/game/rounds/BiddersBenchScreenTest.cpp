@@ -214,6 +214,24 @@ TEST_F(BiddersBench, ADeskShowsAllFourDigitsOfABid)
     EXPECT_EQ(deskShows(0), L"");
 }
 
+TEST(BiddersBenchDesks, OnlyTheDesksThatSomebodyStandsAtShowADisplayAndAName)
+{
+    const std::vector<std::pair<std::size_t, std::vector<bool>>> cases{
+        {2, {false, true, true, false}}, {3, {true, true, true, false}}, {4, {true, true, true, true}}};
+    for (const auto& [friends, dressed] : cases) {
+        BenchRound round;
+        ProfileList players{round.first, round.second};
+        while (players.size() < friends)
+            players.push_back(round.game.model().roster().createProfile());
+        round.game.model().startMultiShow(players);
+        round.start();
+        std::vector<bool> shown;
+        for (const FHandle<FImage>& face : round.screen->m_deskFaces)
+            shown.push_back(face->isVisible());
+        EXPECT_EQ(shown, dressed) << friends;
+    }
+}
+
 TEST_F(BiddersBench, APressOnADigitWhileTheHintsReplayBothEndsThemAndTurnsTheDigit)
 {
     startWithFriends();

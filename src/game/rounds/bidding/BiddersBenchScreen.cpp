@@ -48,6 +48,9 @@ BiddersBenchScreen::BiddersBenchScreen()
     m_prizeFrame->setScale(k_prizeCloseUp);
     m_prizeFrame->setY(-m_prizeFrame->getHeight());
 
+    // A desk that nobody sits at shows neither a display nor a blank name.
+    for (const FHandle<FImage>& face : m_deskFaces)
+        face->setVisible(false);
     for (std::size_t bidder = 0; bidder < m_bench.size(); ++bidder)
         nameDesk(m_bench.seatOf(bidder), *m_bench.profile(bidder));
     m_crowdStage->setFrontStage(*m_frontStage);
@@ -66,6 +69,7 @@ void BiddersBenchScreen::nameDesk(std::size_t seat, const Profile& profile)
     label->setColor(m_plateName->getTextColor());
     label->centerText();
     label->setText(toUpperAscii(profile.getName()));
+    m_deskFaces[seat]->setVisible(true);
     m_humanMarks[seat]->setVisible(profile.isHuman());
 }
 
