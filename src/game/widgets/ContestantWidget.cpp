@@ -110,6 +110,9 @@ void ContestantWidget::refreshFromProfile()
 void ContestantWidget::rebuildAvatar()
 {
     m_builtLookRevision = m_profile ? m_profile->lookRevision : 0;
+    // The plate takes the rank that the profile has reached since it was shown.
+    if (m_profile)
+        m_namePlate->setColorFromProfile(*m_profile);
     if (!m_view)
         return;
     m_view->setVisible(m_profile != nullptr);

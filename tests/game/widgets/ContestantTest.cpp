@@ -110,10 +110,16 @@ TEST_F(ContestantTest, ThePlateAndTheFigureFollowTheProfile)
     game.frame();
     EXPECT_EQ(plate.amount(), 5);
 
+    // A new look comes with the plate of the rank that the profile has reached.
+    player->addWinnings(60'000);
+    player->updateBests();
+    player->updateRanking();
+    ASSERT_EQ(player->tagColor(), 2);
     player->look.baseAvatar = AvatarRecord::baseAvatarFile(Sex::k_male, 3);
     ++player->lookRevision;
     game.frame();
     EXPECT_TRUE(contestant.avatar()->look().isMale());
+    EXPECT_EQ(plate.tagColor(), 2);
 }
 
 TEST_F(ContestantTest, WhatThePlateHasNoLookForLeavesItAsItIs)
