@@ -60,7 +60,8 @@ protected:
     }
 
     GameRun game;
-    AvatarSceneWidget& view = *game.show<ViewScreen>(k_screenHub).view;
+    ViewScreen& screen = game.show<ViewScreen>(k_screenHub);
+    AvatarSceneWidget& view = *screen.view;
 };
 
 class AvatarPictureTest : public AvatarTest {
@@ -141,6 +142,64 @@ TEST_F(AvatarPictureTest, AViewWithoutACameraStillDrawsItsSceneInItsRectangle)
                 ++(above.contains({x, y}) ? shownAbove : shownElsewhere);
     EXPECT_GT(shownAbove, 0);
     EXPECT_EQ(shownElsewhere, 0);
+}
+
+TEST_F(AvatarPictureTest, AViewThatIsNotLoadedDrawsOnlyItsChildrenAndALoadedOneLoadsOnce)
+{
+    const Bitmap before = game.takePicture();
+    constexpr FRect k_bareArea{500, 100, 700, 400};
+    FHandle<AvatarSceneWidget> bare;
+    game.run([&] {
+        bare = screen.makeChild<AvatarSceneWidget>();
+        bare->setRect(k_bareArea);
+        const auto mark = bare->makeChild<FRectangle>();
+        mark->setRect({50, 50, 60, 60});
+        mark->setColor(k_belt);
+    });
+    const Bitmap bareShown = game.takePicture();
+    for (int y = k_bareArea.top; y < k_bareArea.bottom; ++y)
+        for (int x = k_bareArea.left; x < k_bareArea.right; ++x)
+            ASSERT_EQ(bareShown.at(x, y), FRect(550, 150, 560, 160).contains({x, y}) ? k_belt : k_wall)
+                << x << "," << y;
+    game.run([&] { screen.removeChild(std::exchange(bare, {})); });
+    EXPECT_EQ(game.takePicture(), before);
+
+    const FHandle<AGScene> scene = view.scene();
+    const FHandle<AGCamera> camera = scene->camera();
+    const FHandle<Avatar> figure = view.avatar(0);
+    game.run([&] { view.createScene(); });
+    EXPECT_EQ(view.scene(), scene);
+    EXPECT_EQ(scene->camera(), camera);
+    EXPECT_EQ(view.currentCamera(), AvatarSceneWidget::k_cameraTop);
+    EXPECT_EQ(view.avatar(0), figure);
+    EXPECT_EQ(game.takePicture(), before);
+}
+
+TEST_F(AvatarTest, AHiddenViewStandsStillAndGoesOnWhereItWasWhenShown)
+{
+    int flights = 0;
+    view.setCameraEndListener(AvatarSceneWidget::k_cameraAll, [&] { ++flights; });
+    game.run([&] {
+        view.setCamera(AvatarSceneWidget::k_cameraAll);
+        avatar().playAnimation(k_animWinBig, AGController::k_loop, Transition::k_cut);
+    });
+    game.advance(500);
+    const AGController& body = avatar().controller(Avatar::k_bodyLayer);
+    const AGController& flight = view.scene()->camera()->controller();
+    game.run([&] { view.setVisible(false); });
+    const float pose = body.frame();
+    const float place = flight.frame();
+    game.advance(10'000);
+    EXPECT_EQ(body.frame(), pose);
+    EXPECT_EQ(flight.frame(), place);
+    EXPECT_EQ(flights, 0);
+
+    game.run([&] { view.setVisible(true); });
+    game.frame();
+    EXPECT_GT(flight.frame(), place);
+    EXPECT_NE(body.frame(), pose);
+    game.advance(10'000);
+    EXPECT_EQ(flights, 1);
 }
 
 TEST_F(AvatarTest, AnItemChangesOnlyItsOwnPart)
