@@ -1,5 +1,6 @@
 #include "game/app/Bank076HiddenLayer.h"
 #include "game/avatar/Avatar.h"
+#include "game/avatar/AvatarSceneWidget.h"
 #include "game/widgets/ContestantPanel.h"
 #include "game/widgets/NinePatchPanel.h"
 #include "game_harness/GameRun.h"
@@ -190,6 +191,26 @@ TEST_F(ContestantTest, TheGlowSwellsAndDiesEvery1600Milliseconds)
             EXPECT_EQ(glow.getAlpha(), alpha) << cycle;
         }
     }
+}
+
+TEST_F(ContestantTest, AContestantWithoutAFigureKeepsItsMoodsAndActsOnlyOnceItHasOne)
+{
+    FHandle<ContestantWidget> nobody;
+    game.run([&] {
+        nobody = screen.makeChild<ContestantWidget>(screen, nullptr);
+        nobody->setMood(k_moodWinBig);
+        nobody->setMood(k_moodLoseSmall, 500, k_moodAnticipation);
+    });
+    game.advance(600);
+    EXPECT_EQ(nobody->mood(), k_moodAnticipation);
+    EXPECT_FALSE(nobody->avatar());
+    EXPECT_FALSE(nobody->getSceneWidget()->isLoaded());
+
+    game.run([&] { nobody->setProfile(player); });
+    ASSERT_TRUE(nobody->avatar());
+    EXPECT_EQ(nobody->avatar()->currentKind(), k_animIdle);
+    game.run([&] { nobody->setMood(k_moodAnticipation); });
+    EXPECT_EQ(nobody->avatar()->currentKind(), k_animAnticipation);
 }
 
 TEST_F(ContestantTest, ANameTagPopsUpAndAway)
