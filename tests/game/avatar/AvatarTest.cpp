@@ -16,6 +16,8 @@
 
 #include <gmock/gmock.h>
 
+#include <regex>
+
 namespace {
 
 constexpr FColor k_wall = FColor::rgba(0, 0, 255);
@@ -307,6 +309,38 @@ TEST_F(AvatarTest, TheClipsOfAKindTakeTurnsInAnOrderShuffledOnce)
     for (std::size_t turn = 3; turn < wins.size(); ++turn)
         EXPECT_EQ(wins[turn], wins[turn - 3]);
     EXPECT_THAT(idles, testing::Each(idles.front()));
+}
+
+TEST_F(AvatarTest, AKitLoadedAgainCutsToItsMenuLoopFromThatLoopOrItsBreak)
+{
+    const std::string& base = engine().resources().basePath();
+    FFileModule& files = service<FFileModule>();
+    const std::wstring natural = avatar().look().animationKit;
+    const std::string kit = std::string(asText(files.readFile(base + FString::toAscii(natural))));
+    std::smatch menuLoop;
+    ASSERT_TRUE(std::regex_search(kit, menuLoop, std::regex(R"(<Menu_Loop[ >][\s\S]*?</Menu_Loop>)")));
+    const std::string clip = "database/animation/female/natural/win_big1.anm";
+    const std::string file = "Database/animation/Kit/female/Kit_VLVO_ChF_AtMenu.xml";
+    files.mount(makeMemoryFile(
+        base + file,
+        toBytes(asBytes(menuLoop.prefix().str() + fmt::format(R"(<Menu_Loop count="1"><_0>{}</_0></Menu_Loop>)", clip) +
+                        menuLoop.suffix().str()))));
+    const Avatar::Clip newLoop = engine().resources().load<AGSkinAnimation>(clip);
+    const auto reload = [&] {
+        game.run([&] { avatar().loadAnimationKit(FString::fromUtf8(file)); });
+        EXPECT_EQ(avatar().currentKind(), k_animMenuLoop);
+        EXPECT_EQ(bodyClip(), newLoop);
+        EXPECT_FALSE(avatar().animation(Avatar::k_nextBodyLayer));
+    };
+    ASSERT_EQ(avatar().currentKind(), k_animMenuLoop);
+    ASSERT_NE(bodyClip(), newLoop);
+    reload();
+
+    game.run([&] { avatar().loadAnimationKit(natural); });
+    play(k_animMenuBreak, AGController::k_once);
+    game.advance(500);
+    ASSERT_EQ(avatar().currentKind(), k_animMenuBreak);
+    reload();
 }
 
 TEST_F(AvatarTest, AnEndedClipAskedForAgainAndAHeldLoopStayAsTheyAre)
