@@ -100,6 +100,21 @@ TEST_F(ContestantTest, ATimedMoodAndItsFigureWaitOutAPause)
     EXPECT_EQ(kind(), k_animWinBig);
 }
 
+TEST_F(ContestantTest, ATimedMoodAskedForAgainTakesItsWholeTimeAgainAndTheLastNextMood)
+{
+    game.run([&] { contestant.setMood(k_moodAnticipation, 3000, k_moodWinBig); });
+    game.advance(2000);
+    game.run([&] { contestant.setMood(k_moodAnticipation, 3000, k_moodThink); });
+    game.advance(2950);
+    EXPECT_EQ(contestant.mood(), k_moodAnticipation);
+    EXPECT_EQ(kind(), k_animAnticipation);
+    game.advance(100);
+    EXPECT_EQ(contestant.mood(), k_moodThink);
+    EXPECT_EQ(kind(), k_animThink);
+    game.advance(2000);
+    EXPECT_EQ(contestant.mood(), k_moodThink);
+}
+
 TEST_F(ContestantTest, ThePlateAndTheFigureFollowTheProfile)
 {
     player->addWinnings(1234);
