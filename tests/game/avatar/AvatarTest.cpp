@@ -223,6 +223,12 @@ TEST_F(AvatarTest, AnItemChangesOnlyItsOwnPart)
     });
     EXPECT_EQ(parts(), expected);
     EXPECT_EQ(avatar().look().item(k_itemHairstyle), 99);
+    // Dressed again, it keeps the hair that it has, while the rest is put on anew.
+    game.run([&] { avatar().load(); });
+    ASSERT_TRUE(expected[k_partHair]);
+    EXPECT_EQ(avatar().part(k_partHair), expected[k_partHair]);
+    EXPECT_NE(avatar().part(k_partTop), expected[k_partTop]);
+    EXPECT_TRUE(avatar().part(k_partTop));
 
     game.run([&] { avatar().selectOption(k_itemEyewear, 3); });
     EXPECT_TRUE(avatar().part(k_partEyewear));
