@@ -95,7 +95,7 @@ TEST_F(SceneTest, FeetStayPlantedAndHandsReachTheirPlaces)
     const SkeletonFile skeleton = Wardrobe::read(project)->rig().skeleton();
     const SkinAnimationFile clip = SkinAnimationFile::read(files.get("set/act.anm"));
     const auto placeAtMiddle = [&](std::string_view name) {
-        const auto bone = std::ranges::find(skeleton.bones, nameHash(name), &SkeletonFile::Bone::nameHash);
+        const auto bone = std::ranges::find(skeleton.bones, hashName(name), &SkeletonFile::Bone::nameHash);
         return transformPoint(-bone->bindMatrix.translation(),
                               skinningOf(skeleton, clip, 20).at(bone - skeleton.bones.begin()));
     };

@@ -13,7 +13,7 @@ EngineRig::EngineRig(const Options& options) : TestContext(options)
     addModule<FGraphModule>(std::make_unique<AGEngine>());
     startModules();
     add("rig.skl",
-        SkeletonFile{{{nameHash("Bone_COM")}, {nameHash("Bone_Arm"), {}, 0}, {nameHash("Bone_Eye"), {}, 0}}});
+        SkeletonFile{{{hashName("Bone_COM")}, {hashName("Bone_Arm"), {}, 0}, {hashName("Bone_Eye"), {}, 0}}});
     add("sun.lgt", LightFile());
     add("front.cam", CameraFile{1, {{0}, {{0, 0, -10}}}, {{0}, {{0, 0, 0}}}, {{0}, {90}}});
     add("plain.mat", MaterialFile{.opacity = {{0}, {1}}});

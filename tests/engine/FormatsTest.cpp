@@ -177,10 +177,10 @@ TEST(EngineFormats, Directories)
     DirectoryFile directory;
     directory.add("a", Bytes{1, 2});
     directory.add("a", Bytes{3});
-    const Bytes bytes = spell(2, nameHash("a"), 28, 2, nameHash("a"), 30, 1, Bytes{1, 2, 3});
+    const Bytes bytes = spell(2, hashName("a"), 28, 2, hashName("a"), 30, 1, Bytes{1, 2, 3});
     expectFormat(directory, bytes);
-    EXPECT_EQ(toBytes(directory.find(nameHash("a")).value()), (Bytes{1, 2}));
-    EXPECT_FALSE(directory.find(nameHash("A")));
+    EXPECT_EQ(toBytes(directory.find(hashName("a")).value()), (Bytes{1, 2}));
+    EXPECT_FALSE(directory.find(hashName("A")));
     EXPECT_THAT([&] { DirectoryFile::read(withInt(bytes, 12, -1)); }, failsWith("outside"));
 }
 

@@ -455,8 +455,8 @@ TEST_F(Scene, ADigitDisplayShowsTheEndOfItsText)
 TEST_F(Scene, StageModelsFollowTheClockABoneOrEachOther)
 {
     ModelFile follower = makeSquare({}, 1), rider = makeSquare({}, 1);
-    follower.attachModelHash = nameHash("0.mdl");
-    rider.attachBoneHash = nameHash("Bone_Arm");
+    follower.attachModelHash = hashName("0.mdl");
+    rider.attachBoneHash = hashName("Bone_Arm");
     m_rig.add("rise.anm", ModelAnimationFile{.position = {{0, 60}, {{}, {0, 6, 0}}}});
     m_rig.add("slide.anm", makeSlide({1}, 0, 10));
     const auto scene =

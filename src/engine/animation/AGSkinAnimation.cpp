@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr std::uint32_t k_centerOfMass = nameHash("Bone_COM");
-constexpr std::uint32_t k_hip = nameHash("Bone_Hip");
+constexpr std::uint32_t k_centerOfMass = hashName("Bone_COM");
+constexpr std::uint32_t k_hip = hashName("Bone_Hip");
 
 AGBonePose blend(const AGBonePose& from, const AGBonePose& to, float weight)
 {

@@ -18,7 +18,7 @@ std::uint32_t tableSize(const DirectoryFile& file)
 void DirectoryFile::add(std::string_view name, ByteView content)
 {
     entries.push_back(
-        {nameHash(name), static_cast<std::uint32_t>(contents.size()), static_cast<std::uint32_t>(content.size())});
+        {hashName(name), static_cast<std::uint32_t>(contents.size()), static_cast<std::uint32_t>(content.size())});
     contents.insert(contents.end(), content.begin(), content.end());
 }
 

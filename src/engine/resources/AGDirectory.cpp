@@ -30,7 +30,7 @@ const AGDirectory* AGDirectory::installed()
 
 ByteView AGDirectory::openEntry(std::string_view name) const
 {
-    const std::optional<ByteView> entry = m_file.find(nameHash(name));
+    const std::optional<ByteView> entry = m_file.find(hashName(name));
     if (!entry) {
         const FDebug::Subject entryName{std::string(name)}, directory(m_path);
         FDebug::Failure(FMessage::k_fileMissing).raise("{} is not in {}", name, m_path);

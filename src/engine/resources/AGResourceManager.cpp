@@ -68,7 +68,7 @@ void AGResourceManager::readAhead(std::span<const std::string> names)
     {
         const std::lock_guard lock(m_mutex);
         for (const std::string& name : names) {
-            const std::uint32_t hash = nameHash(name);
+            const std::uint32_t hash = hashName(name);
             if (!find(m_cache, hash) && !t_batch->files.contains(hash) &&
                 std::ranges::find(hashes, hash) == hashes.end()) {
                 paths.push_back(m_basePath + name);
@@ -87,7 +87,7 @@ void AGResourceManager::readAhead(std::span<const std::string> names)
 FHandle<AGResource> AGResourceManager::findByAlias(std::string_view alias) const
 {
     const std::lock_guard lock(m_mutex);
-    return alias.empty() ? nullptr : find(m_aliases, nameHash(alias));
+    return alias.empty() ? nullptr : find(m_aliases, hashName(alias));
 }
 
 void AGResourceManager::clear()
@@ -117,14 +117,14 @@ FHandle<AGResource> AGResourceManager::loadResource(std::string_view name, std::
                                                     Factory make)
 {
     const std::lock_guard lock(m_mutex);
-    const std::uint32_t hash = nameHash(name);
+    const std::uint32_t hash = hashName(name);
     FHandle<AGResource> resource = find(m_cache, hash);
     if (!resource)
         resource = read(name, make);
     if (isShared(type)) {
         m_cache[hash] = resource;
         if (!alias.empty())
-            m_aliases[nameHash(alias)] = resource;
+            m_aliases[hashName(alias)] = resource;
     }
     return resource;
 }
@@ -133,7 +133,7 @@ FHandle<AGResource> AGResourceManager::read(std::string_view name, Factory make)
 {
     FHandle<AGResource> resource = make();
     resource->m_path = m_basePath + std::string(name);
-    resource->m_nameHash = nameHash(name);
+    resource->m_nameHash = hashName(name);
 
     const FDebug::Subject subject(resource->path());
     if (const AGDirectory* directory = AGDirectory::installed())

@@ -19,7 +19,7 @@ void AGTextureAnim::update(int elapsedMs)
 {
     m_clock.update(elapsedMs);
     const float frame = m_frameOverride ? static_cast<float>(*m_frameOverride) : m_clock.frame();
-    const auto named = std::ranges::find(m_textures, ::nameHash(m_names.sample(frame)), &AGResource::nameHash);
+    const auto named = std::ranges::find(m_textures, ::hashName(m_names.sample(frame)), &AGResource::nameHash);
     if (named != m_textures.end())
         m_current = named->get();
 }

@@ -84,6 +84,6 @@ void AGAvatar::placeAtMarker(const FHandle<AGScene>& scene, std::string_view mar
 {
     if (!scene->background())
         return;
-    if (const FHandle<AGModel> marker = scene->background()->findModel(nameHash(markerName)))
+    if (const FHandle<AGModel> marker = scene->background()->findModel(hashName(markerName)))
         m_rootMatrix = marker->localMatrix();
 }

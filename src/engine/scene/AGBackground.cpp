@@ -40,10 +40,10 @@ void AGBackground::load(const std::string& name)
     for (const StageFile::SkinnedModel& record : file.skinnedModels) {
         const auto skeleton = resources.load<AGSkin>(record.skeleton);
         skeleton->bindAnimation(resources.load<AGSkinAnimation>(record.animation));
-        findModel(nameHash(record.model))->setSkeleton(skeleton);
+        findModel(hashName(record.model))->setSkeleton(skeleton);
     }
     for (const StageFile::AnimatedModel& record : file.animatedModels)
-        findModel(nameHash(record.model))->setAnimation(resources.load<AGModelAnimation>(record.animation), m_clock);
+        findModel(hashName(record.model))->setAnimation(resources.load<AGModelAnimation>(record.animation), m_clock);
     for (const std::string& light : file.lights)
         m_lights.push_back(resources.load<AGLight>(light));
     setClock(file.clock);
@@ -81,7 +81,7 @@ void AGBackground::setVisible(bool visible)
 
 void AGBackground::setDigitDisplay(std::string_view modelName, std::string_view text)
 {
-    const FHandle<AGModel> model = findModel(nameHash(modelName));
+    const FHandle<AGModel> model = findModel(hashName(modelName));
     if (!model)
         return;
     const std::vector<AGMesh>& places = model->meshes();

@@ -18,7 +18,7 @@ inline constexpr auto k_crcTable = [] {
 }();
 
 /// For 3D resources, bones and models: starts from 0 and is not inverted, so it is not the standard checksum.
-constexpr std::uint32_t nameHash(std::string_view name, std::uint32_t hash = 0)
+constexpr std::uint32_t hashName(std::string_view name, std::uint32_t hash = 0)
 {
     for (const char character : name)
         hash = (hash >> 8) ^ k_crcTable[(hash ^ static_cast<std::uint8_t>(character)) & 0xFF];
@@ -28,5 +28,5 @@ constexpr std::uint32_t nameHash(std::string_view name, std::uint32_t hash = 0)
 /// For widget names and types: the standard CRC-32.
 constexpr std::uint32_t nameKey(std::string_view name)
 {
-    return ~nameHash(name, ~std::uint32_t{0});
+    return ~hashName(name, ~std::uint32_t{0});
 }

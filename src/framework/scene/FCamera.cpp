@@ -153,7 +153,7 @@ bool FCamera::link(BoneLink& link, Slots slots, FSceneModel* model, std::string_
     if (!model)
         return true;
     FSceneModel* const found = cache().find<FSceneModel>(model->key());
-    const std::uint32_t bone = ::nameHash(boneName);
+    const std::uint32_t bone = ::hashName(boneName);
     if (!found || !found->skeleton() || !found->skeleton()->findBone(bone) ||
         !FSceneModel::attachCamera(found->*slots, *this))
         return false;

@@ -84,7 +84,7 @@ void FModelMaterial::loadFromContainer(std::uint32_t id, const FResourceContaine
     }
     const ModelMaterialFile::TextureCount textureCount = [&](const std::string& name) -> std::size_t {
         auto* animation = static_cast<FTextureAnimation*>(
-            cache().createFromContainer(ResourceKind::k_textureAnimation, ::nameHash(name), container));
+            cache().createFromContainer(ResourceKind::k_textureAnimation, ::hashName(name), container));
         m_animations.push_back(animation);
         return animation ? animation->textures().size() : 0;
     };
@@ -232,7 +232,7 @@ bool FModelMaterial::setTexture(std::size_t slot, std::string_view name, bool sh
             m_roles[slot] = entry->role();
         return true;
     }
-    if (entry->nameHash() == ::nameHash(name))
+    if (entry->nameHash() == ::hashName(name))
         return false;
     const TextureRole role = entry->role();
     entry = static_cast<FTexture*>(cache().replace(entry->key(), name, FTexture::k_kind, shared));

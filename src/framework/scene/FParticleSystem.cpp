@@ -177,7 +177,7 @@ void FParticleSystem::setMaterial(std::size_t index, std::string_view name)
 {
     FDebug::check(index < m_materials.size(), "no such material");
     FModelMaterial*& entry = m_materials[index];
-    if (entry && entry->nameHash() == ::nameHash(name))
+    if (entry && entry->nameHash() == ::hashName(name))
         return;
     const ResourceKey old = entry ? entry->key() : ResourceKey{};
     entry = static_cast<FModelMaterial*>(cache().replace(old, name, ResourceKind::k_material, false));

@@ -108,7 +108,7 @@ bool FSceneModel::take(ByteView bytes, const FResourceContainer* container)
 void FSceneModel::addMaterial(std::string_view name, const FResourceContainer* container)
 {
     m_materials.push_back(static_cast<FModelMaterial*>(
-        container ? cache().createFromContainer(ResourceKind::k_material, ::nameHash(name), *container)
+        container ? cache().createFromContainer(ResourceKind::k_material, ::hashName(name), *container)
                   : cache().createUnshared(ResourceKind::k_material, name)));
 }
 
@@ -325,7 +325,7 @@ void FSceneModel::setMaterial(std::size_t index, std::string_view name, bool sha
     if (name.empty() || index >= m_materials.size())
         return;
     FModelMaterial*& material = m_materials[index];
-    if (material && material->nameHash() == ::nameHash(name))
+    if (material && material->nameHash() == ::hashName(name))
         return;
     FSceneResource* replacement = nullptr;
     if (material)

@@ -83,7 +83,7 @@ FSceneResource* FSceneResourceCache::createNamed(std::string_view name, Resource
     if (!made)
         return nullptr;
     made->m_name = name;
-    made->m_nameHash = nameHash(name);
+    made->m_nameHash = hashName(name);
     if (!shared)
         made->m_serial = nextSerial();
     made->m_references = 1;
@@ -106,7 +106,7 @@ FSceneResource* FSceneResourceCache::createFromContainer(ResourceKind kind, std:
 
 FTexture* FSceneResourceCache::createTextureFromContainer(std::string_view name, const FResourceContainer& container)
 {
-    const ResourceKey key = ResourceKey::of(nameHash(name));
+    const ResourceKey key = ResourceKey::of(hashName(name));
     {
         const std::scoped_lock lock(m_mutex);
         if (FSceneResource* found = findLocked({ResourceKind::k_texture, key})) {
@@ -154,7 +154,7 @@ FSceneResource* FSceneResourceCache::getOrCreate(ResourceKind kind, std::string_
 {
     {
         const std::scoped_lock lock(m_mutex);
-        if (FSceneResource* found = findLocked({kind, ResourceKey::of(nameHash(name))})) {
+        if (FSceneResource* found = findLocked({kind, ResourceKey::of(hashName(name))})) {
             ++found->m_references;
             return found;
         }

@@ -150,7 +150,7 @@ void FTexture::loadWithPalette(std::string_view path, std::string_view palettePa
 void FTexture::loadFromMemory(std::string_view name, const FResourceContainer& container)
 {
     m_state = State::k_failed;
-    const std::optional<ByteView> entry = container.entry(::nameHash(name));
+    const std::optional<ByteView> entry = container.entry(::hashName(name));
     if (!entry)
         return;
     try {

@@ -52,10 +52,10 @@ TEST(Random, TheSpreadOfAGaussianEntersSquared)
 TEST(Hash, NameKeysAreTheStandardChecksumAndNameHashesAreNot)
 {
     EXPECT_EQ(nameKey("FButton"), 0x36DF9795);
-    EXPECT_EQ(nameHash(""), 0);
-    EXPECT_EQ(nameHash("\x01"), 0x77073096);
-    EXPECT_EQ(nameHash("abc"), 0xCA6598D0);
-    EXPECT_EQ(nameHash("ABC"), 0x5CC2DA5A) << "names differ by their case";
+    EXPECT_EQ(hashName(""), 0);
+    EXPECT_EQ(hashName("\x01"), 0x77073096);
+    EXPECT_EQ(hashName("abc"), 0xCA6598D0);
+    EXPECT_EQ(hashName("ABC"), 0x5CC2DA5A) << "names differ by their case";
 }
 
 TEST(Math, ViewAndProjectionAreLeftHandedWithDepthFromZeroToOne)

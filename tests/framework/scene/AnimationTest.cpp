@@ -18,7 +18,7 @@ FPlayController atFrame(float frame)
 
 SkeletonFile threeBones()
 {
-    return {.bones = {{nameHash("A"), {}, 255}, {nameHash("B"), {}, 0}, {nameHash("C"), {}, 1}}};
+    return {.bones = {{hashName("A"), {}, 255}, {hashName("B"), {}, 0}, {hashName("C"), {}, 1}}};
 }
 
 class Animation : public SceneFiles {};

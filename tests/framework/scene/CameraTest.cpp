@@ -38,7 +38,7 @@ protected:
         bytes.insert(bytes.end(), rest.begin(), rest.end());
         addFile(name, bytes);
         FSceneModel& model = load<FSceneModel>(name);
-        addFile(name + ".skl", SkeletonFile{.bones = {{nameHash("head"), {}, 255}}}.write());
+        addFile(name + ".skl", SkeletonFile{.bones = {{hashName("head"), {}, 255}}}.write());
         model.setSkeleton(m_cache.getOrCreate<FSkeleton>(name + ".skl"));
         model.skeleton()->bones()[0].position = {0, 2, 0};
         return model;

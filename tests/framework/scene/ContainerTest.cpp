@@ -105,7 +105,7 @@ protected:
         FByteTrack glow{.colorKeys = {{.slot = 0, .color = {1, 2, 3}}}};
         glow.weights.add(0, 255);
         const VertexColorAnimationFile paint{.slotSources = {0}, .channels = {glow}};
-        const SkeletonFile bones{.bones = {{nameHash("hip"), {}, 255}, {nameHash("hand"), {}, 0}}};
+        const SkeletonFile bones{.bones = {{hashName("hip"), {}, 255}, {hashName("hand"), {}, 0}}};
         const ParticleBlock sparks{.spawnAmount = 7, .lifeBase = 40};
         FMatrix4 axes;
         axes.setTranslation({4, 5, 6});
@@ -126,9 +126,9 @@ protected:
         const Bytes light = lightFile().write();
         m_entries = {
             {1, led(4, modelFile())},
-            {nameHash("skin.mtl"), led(8, concatenated({'d', 'r', 'o', 'p', 0}, materialFile().writeEntry()))},
-            {nameHash("skin.png"), m_texture},
-            {nameHash("flip.tan"), flipBook().writeEntry()},
+            {hashName("skin.mtl"), led(8, concatenated({'d', 'r', 'o', 'p', 0}, materialFile().writeEntry()))},
+            {hashName("skin.png"), m_texture},
+            {hashName("flip.tan"), flipBook().writeEntry()},
             {2, led(12, bones.write())},
             {3, led(8, slide.write())},
             {4, bend.write()},
@@ -233,7 +233,7 @@ TEST_F(Container, GivesEachKindWhatItsFileGivesIt)
     EXPECT_EQ(book.textures().at(0), packedMaterial.textures()[0]) << "one texture under the name";
 
     EXPECT_EQ(fromContainer<FSkeleton>(2, container).bones().size(), fromFile<FSkeleton>("body.skl").bones().size());
-    EXPECT_EQ(fromContainer<FSkeleton>(2, container).bones()[1].key, nameHash("hand"));
+    EXPECT_EQ(fromContainer<FSkeleton>(2, container).bones()[1].key, hashName("hand"));
     EXPECT_EQ(fromContainer<FNodeAnimation>(3, container).positionTrack(),
               fromFile<FNodeAnimation>("slide.anm").positionTrack());
     FSkeleton& pose = fromFile<FSkeleton>("body.skl");

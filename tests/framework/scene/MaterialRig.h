@@ -49,7 +49,7 @@ protected:
     template <class Resource>
     Resource* find(std::string_view name) const
     {
-        return m_cache.find<Resource>(ResourceKey::of(nameHash(name)));
+        return m_cache.find<Resource>(ResourceKey::of(hashName(name)));
     }
 
     TestContext m_context;

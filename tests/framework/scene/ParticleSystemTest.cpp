@@ -135,7 +135,7 @@ TEST_F(ParticleSystem, SwapsAMaterialOrItsTextureOnlyForAnotherName)
     EXPECT_EQ(system.materials()[0], red);
     system.setMaterial(0, "blue.mat");
     FModelMaterial* blue = system.materials()[0];
-    EXPECT_EQ(blue->nameHash(), nameHash("blue.mat"));
+    EXPECT_EQ(blue->nameHash(), hashName("blue.mat"));
     EXPECT_NE(blue->serial(), 0u) << "a material of its own";
     EXPECT_EQ(blue->source(), red) << "the old one stays until the cache's commit";
     m_cache.commitReplacements();
@@ -144,5 +144,5 @@ TEST_F(ParticleSystem, SwapsAMaterialOrItsTextureOnlyForAnotherName)
 
     EXPECT_TRUE(system.setMaterialTexture(0, 0, "spark.png"));
     EXPECT_FALSE(system.setMaterialTexture(0, 0, "spark.png"));
-    EXPECT_EQ(blue->textures().at(0)->nameHash(), nameHash("spark.png"));
+    EXPECT_EQ(blue->textures().at(0)->nameHash(), hashName("spark.png"));
 }

@@ -87,18 +87,18 @@ TEST_F(ResourceCache, SharesANameUntilItsLastHolderLetsGo)
     EXPECT_EQ(Probe::loads, 1);
     EXPECT_EQ(wood->text, "oak");
     EXPECT_EQ(wood->name(), "wood.tex");
-    EXPECT_EQ(wood->key(), ResourceKey::of(nameHash("wood.tex")));
+    EXPECT_EQ(wood->key(), ResourceKey::of(hashName("wood.tex")));
 
     m_cache.release(*wood);
     EXPECT_EQ(m_cache.find(ResourceKind::k_texture, wood->key()), wood);
     EXPECT_EQ(wood->referenceCount(), 1);
     m_cache.release(*wood);
-    EXPECT_EQ(m_cache.find(ResourceKind::k_texture, ResourceKey::of(nameHash("wood.tex"))), nullptr);
+    EXPECT_EQ(m_cache.find(ResourceKind::k_texture, ResourceKey::of(hashName("wood.tex"))), nullptr);
     EXPECT_EQ(Probe::releases, 1);
     EXPECT_EQ(Probe::alive, 0);
 
     // A release of what is gone changes nothing; the name is made and loaded anew.
-    m_cache.release(ResourceKind::k_texture, ResourceKey::of(nameHash("wood.tex")));
+    m_cache.release(ResourceKind::k_texture, ResourceKey::of(hashName("wood.tex")));
     EXPECT_EQ(texture("wood.tex")->referenceCount(), 1);
     EXPECT_EQ(Probe::loads, 2);
 }

@@ -97,7 +97,7 @@ TEST_F(SceneModel, TakesItsMeshesFromTheSkinThroughTheirMaps)
     EXPECT_EQ(model.centre(), (FVector3{1, 2, 2}));
     EXPECT_EQ(model.position(), (FVector3{11, 2, 2}));
     ASSERT_EQ(model.materials().size(), 3u) << "a spare material is no fault";
-    EXPECT_EQ(model.materials()[1]->nameHash(), nameHash("second.mat"));
+    EXPECT_EQ(model.materials()[1]->nameHash(), hashName("second.mat"));
     EXPECT_NE(model.materials()[1]->serial(), 0u) << "each model has materials of its own";
 
     ASSERT_EQ(model.meshes().size(), 2u);
@@ -197,7 +197,7 @@ TEST_F(SceneModel, ChoosesTheLayoutOfItsTexturesFromTheMaterialsSwitches)
 TEST_F(SceneModel, CopiesTheModelThatItIsLinkedToOnceTheCacheHasIt)
 {
     SceneModelFile file = twoMeshes();
-    file.linkHash = nameHash("leader.smd");
+    file.linkHash = hashName("leader.smd");
     FSceneModel& follower = loadModel("follower.smd", file);
     render({&follower});
     EXPECT_EQ(follower.world(), translation({10, 0, 0})) << "the leader is not there yet";
@@ -218,16 +218,16 @@ TEST_F(SceneModel, CopiesTheModelThatItIsLinkedToOnceTheCacheHasIt)
 TEST_F(SceneModel, ALinkToItselfOrARingIsUpdatedOnceAFrame)
 {
     SceneModelFile self = twoMeshes();
-    self.linkHash = nameHash("self.smd");
+    self.linkHash = hashName("self.smd");
     FSceneModel& loner = loadModel("self.smd", self);
     render({&loner});
     EXPECT_EQ(loner.linkedModel(), &loner);
     EXPECT_EQ(loner.world(), translation({10, 0, 0}));
 
     SceneModelFile east = twoMeshes();
-    east.linkHash = nameHash("west.smd");
+    east.linkHash = hashName("west.smd");
     SceneModelFile west = twoMeshes();
-    west.linkHash = nameHash("east.smd");
+    west.linkHash = hashName("east.smd");
     west.world = translation({-3, 0, 0});
     FSceneModel& eastModel = loadModel("east.smd", east);
     FSceneModel& westModel = loadModel("west.smd", west);
@@ -242,7 +242,7 @@ TEST_F(SceneModel, ALinkToItselfOrARingIsUpdatedOnceAFrame)
 
 TEST_F(SceneModel, HangsOnABoneOfTheModelItIsLinkedTo)
 {
-    SkeletonFile bones{.bones = {{nameHash("hip"), {}, 255}, {nameHash("hand"), {}, 0}}};
+    SkeletonFile bones{.bones = {{hashName("hip"), {}, 255}, {hashName("hand"), {}, 0}}};
     addFile("body.skl", bones.write());
     FSceneModel& body = loadModel("body.smd");
     body.setSkeleton(m_cache.getOrCreate<FSkeleton>("body.skl"));
@@ -250,12 +250,12 @@ TEST_F(SceneModel, HangsOnABoneOfTheModelItIsLinkedTo)
     body.skeleton()->bones()[1].position = {0, 1, 0};
 
     SceneModelFile held = twoMeshes();
-    held.boneHash = nameHash("hand");
+    held.boneHash = hashName("hand");
     FSceneModel& hat = loadModel("hat.smd", held);
     render({&hat});
     EXPECT_EQ(hat.world(), translation({10, 0, 0})) << "without a link it waits";
 
-    held.linkHash = nameHash("body.smd");
+    held.linkHash = hashName("body.smd");
     FSceneModel& cup = loadModel("cup.smd", held);
     // The scene updates the body too, which poses its skeleton; the cup finds it only after that step.
     render({&body, &cup});
@@ -274,11 +274,11 @@ TEST_F(SceneModel, HangsOnABoneOfTheModelItIsLinkedTo)
 // The bone carries it from the pose it was made in, where the bone stood 2 below, to the bone's place now.
 TEST_F(SceneModel, IsCarriedByTheSkinningMatrixOfItsBone)
 {
-    SkeletonFile bones{.bones = {{nameHash("hand"), translation({0, -2, 0}), 255}}};
+    SkeletonFile bones{.bones = {{hashName("hand"), translation({0, -2, 0}), 255}}};
     addFile("arm.skl", bones.write());
     SceneModelFile held = twoMeshes();
     held.world = FMatrix4();
-    held.boneHash = nameHash("hand");
+    held.boneHash = hashName("hand");
     FSceneModel& glove = loadModel("glove.smd", held);
     glove.setSkeleton(m_cache.getOrCreate<FSkeleton>("arm.skl"));
     glove.skeleton()->bones()[0].position = {0, 2, 0};
@@ -291,7 +291,7 @@ TEST_F(SceneModel, MovesItsMeshesWithTheDeformedSkin)
 {
     ModelFile points = pool();
     points.skin = {{.position = 1, .boneCount = 1, .bones = {0}}};
-    SkeletonFile bones{.bones = {{nameHash("root"), {}, 255}}};
+    SkeletonFile bones{.bones = {{hashName("root"), {}, 255}}};
     addFile("rig.skl", bones.write());
     FSceneModel& model = loadModel("skinned.smd", twoMeshes(), points);
     model.setSkeleton(m_cache.getOrCreate<FSkeleton>("rig.skl"));
@@ -346,12 +346,12 @@ TEST_F(SceneModel, ShowsTheFramesOfItsMaterialsFlipBooks)
         return material.textures().empty() || !material.textures()[0] ? 0 : material.textures()[0]->nameHash();
     };
     render({&model}, 34);
-    EXPECT_EQ(shown(), nameHash("a.png"));
+    EXPECT_EQ(shown(), hashName("a.png"));
     render({&model}, 34);
-    EXPECT_EQ(shown(), nameHash("b.png"));
+    EXPECT_EQ(shown(), hashName("b.png"));
     material.setFrameSelector(1);
     render({&model}, 34);
-    EXPECT_EQ(shown(), nameHash("a.png")) << "the selector's frame, whatever the controller's";
+    EXPECT_EQ(shown(), hashName("a.png")) << "the selector's frame, whatever the controller's";
 }
 
 TEST_F(SceneModel, SwapsAMaterialOnlyForAnotherName)
@@ -367,7 +367,7 @@ TEST_F(SceneModel, SwapsAMaterialOnlyForAnotherName)
     EXPECT_EQ(model.flags() & FSceneModel::k_materialsChanged, 0u) << "nothing was queued";
 
     model.setMaterial(0, "other.mat", true);
-    EXPECT_EQ(model.materials()[0]->nameHash(), nameHash("other.mat"));
+    EXPECT_EQ(model.materials()[0]->nameHash(), hashName("other.mat"));
     model.commit();
     EXPECT_NE(model.flags() & FSceneModel::k_materialsChanged, 0u);
     m_cache.commitReplacements();

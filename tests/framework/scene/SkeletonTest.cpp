@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr std::uint32_t k_root = nameHash("Root");
-constexpr std::uint32_t k_arm = nameHash("Arm");
-constexpr std::uint32_t k_hand = nameHash("Hand");
+constexpr std::uint32_t k_root = hashName("Root");
+constexpr std::uint32_t k_arm = hashName("Arm");
+constexpr std::uint32_t k_hand = hashName("Hand");
 
 FMatrix4 translation(FVector3 offset)
 {
@@ -59,8 +59,8 @@ TEST_F(Skeleton, FallsBackOnTheRootAndThenOnTheIdentity)
     FSkeleton& skeleton = load<FSkeleton>("arm.skl", makeChain());
     skeleton.bones()[0].position = {3, 0, 0};
     skeleton.updatePose();
-    EXPECT_EQ(&skeleton.skinMatrixOf(nameHash("Tail")), &skeleton.bones()[0].world);
-    EXPECT_EQ(skeleton.worldMatrixOf(nameHash("Tail")), FMatrix4());
+    EXPECT_EQ(&skeleton.skinMatrixOf(hashName("Tail")), &skeleton.bones()[0].world);
+    EXPECT_EQ(skeleton.worldMatrixOf(hashName("Tail")), FMatrix4());
 
     FSkeleton& missing = load<FSkeleton>("none.skl");
     EXPECT_TRUE(missing.bones().empty());

@@ -422,7 +422,7 @@ TEST_F(Render3DWidget, ShowsATextureSwappedInBetweenFramesInTheRoleOfTheOneThatI
     EXPECT_THAT(render().at(k_centre.x, k_centre.y), hasColor(k_red));
     m_model->setMaterialTexture(0, 0, "green.png", true);
     EXPECT_THAT(render().at(k_centre.x, k_centre.y), hasColor(k_green));
-    EXPECT_EQ(m_cache.find<FTexture>(ResourceKey::of(nameHash("red.png"))), nullptr);
+    EXPECT_EQ(m_cache.find<FTexture>(ResourceKey::of(hashName("red.png"))), nullptr);
 }
 
 // Each technique of a mesh, by its model's render class and its material's textures, on a white material without a

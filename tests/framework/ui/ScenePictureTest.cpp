@@ -470,7 +470,7 @@ TEST_F(ScenePicture, DrawsTheNearerModelFirstAlongTheLineOfSightOfTheAppliedView
 {
     m_context.addFile("half-red.mtl", material({1, 0, 0}, 0.5f));
     m_context.addFile("half-green.mtl", material({0, 1, 0}, 0.5f));
-    m_context.addFile("rig.skl", SkeletonFile{.bones = {{nameHash("eye"), {}, 255}}}.write());
+    m_context.addFile("rig.skl", SkeletonFile{.bones = {{hashName("eye"), {}, 255}}}.write());
     struct Case {
         bool mounted, greenFirst;
         std::uint32_t seen;
@@ -483,7 +483,7 @@ TEST_F(ScenePicture, DrawsTheNearerModelFirstAlongTheLineOfSightOfTheAppliedView
             // Behind the squares at z = 10, looking back towards the path's eye.
             FSceneModel& rig = hold<FSceneModel>(name + ".mdl", squareModel("red.mtl"));
             rig.setSkeleton(m_cache.getOrCreate<FSkeleton>("rig.skl"));
-            rig.skeleton()->bones()[0] = {.key = nameHash("eye"), .rotation = {0, 1, 0, 0}, .position = {0, 0, 10}};
+            rig.skeleton()->bones()[0] = {.key = hashName("eye"), .rotation = {0, 1, 0, 0}, .position = {0, 0, 10}};
             ASSERT_TRUE(camera.mount(&rig, "eye"));
             camera.rig.useBoneFrame = true;
         }
@@ -548,7 +548,7 @@ TEST_F(ScenePicture, DepthsTooCloseToTellApartAfterTheMoveAreDrawnInTheOrderThey
 TEST_F(ScenePicture, ACameraThatFollowsABoneTurnsTowardsItWithItsLag)
 {
     m_context.addFile("green.mtl", material({0, 1, 0}));
-    m_context.addFile("rig.skl", SkeletonFile{.bones = {{nameHash("head"), {}, 255}}}.write());
+    m_context.addFile("rig.skl", SkeletonFile{.bones = {{hashName("head"), {}, 255}}}.write());
     FCamera& camera = addCamera("ahead.cam", lookingAtTheOrigin());
     addModel("red.mdl", squareModel("red.mtl")).setWorld(translation({3, 0, 0}));
     addModel("green.mdl", squareModel("green.mtl")).setWorld(translation({6, 0, 0}));
@@ -609,7 +609,7 @@ TEST_F(ScenePicture, ASkinnedModelFollowsItsBones)
     slide.tracks.push_back({.bone = 0});
     slide.tracks[0].position.add(0, {0, 0, 0});
     slide.tracks[0].position.add(10, {10, 0, 0});
-    m_context.addFile("rig.skl", SkeletonFile{.bones = {{nameHash("hip"), {}, 255}}}.write());
+    m_context.addFile("rig.skl", SkeletonFile{.bones = {{hashName("hip"), {}, 255}}}.write());
     m_context.addFile("slide.anm", slide.write());
     square.setSkeleton(m_cache.getOrCreate<FSkeleton>("rig.skl"));
     square.setSkinAnimation(m_cache.getOrCreate<FSkinAnimation>("slide.anm"));

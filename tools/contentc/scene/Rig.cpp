@@ -76,7 +76,7 @@ SkeletonFile Rig::skeleton() const
 {
     SkeletonFile file;
     for (const Bone& bone : m_bones)
-        file.bones.push_back({nameHash("Bone_" + bone.name), movedTo({}, -bone.rest),
+        file.bones.push_back({hashName("Bone_" + bone.name), movedTo({}, -bone.rest),
                               bone.parent < 0 ? SkeletonFile::k_noParent : static_cast<std::uint16_t>(bone.parent)});
     return file;
 }

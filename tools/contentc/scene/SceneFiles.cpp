@@ -202,7 +202,7 @@ ModelFile SceneFiles::makeModel(const Mesh& mesh, const Textures& textures, cons
 
 std::string SceneFiles::paintName(std::string_view content, std::string_view extension) const
 {
-    return fmt::format("{}{:08x}{:x}.{}", m_paintPrefix, nameHash(content), content.size(), extension);
+    return fmt::format("{}{:08x}{:x}.{}", m_paintPrefix, hashName(content), content.size(), extension);
 }
 
 std::string SceneFiles::addColorMaterial(FColor color, Surface::Finish finish)

@@ -57,7 +57,7 @@ double randomOf(const std::vector<Operand>& seeds)
 {
     std::uint32_t hash = 1;
     for (const Operand& seed : seeds)
-        hash = nameHash(seed.toText() + ',', hash);
+        hash = hashName(seed.toText() + ',', hash);
     for (const std::uint32_t factor : {0x7FEB352Du, 0x846CA68Bu})
         hash = (hash ^ hash >> 15) * factor;
     return (hash ^ hash >> 16) / 4294967296.0;

@@ -31,7 +31,7 @@ GrandDialStageWidget::GrandDialStageWidget()
 void GrandDialStageWidget::loadScene()
 {
     SceneWidget::loadScene();
-    m_wheelModel = background()->findModel(nameHash("database/stage/granddial/wheel.mdl")).get();
+    m_wheelModel = background()->findModel(hashName("database/stage/granddial/wheel.mdl")).get();
     FDebug::check(m_wheelModel, "The wheel's stage has no wheel");
     m_wheelBase = m_wheelModel->localMatrix();
     background()->controller().setSpeed(k_flickSpeed);
