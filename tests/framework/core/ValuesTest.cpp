@@ -92,6 +92,37 @@ TEST(Math, SlerpTakesTheShortWayAndBlendsCloseRotationsLinearly)
     EXPECT_EQ(slerp(turn, {-turn.x, -turn.y, -turn.z, -turn.w}, 0.5f), turn) << "its own negation is the same turn";
 }
 
+// Nothing checks for these: the results are not finite, and a caller that can meet them must keep away.
+TEST(Math, ASingularMatrixOrALookStraightAlongTheUpGivesNoFiniteResult)
+{
+    const auto finite = [](const FMatrix4& matrix) {
+        return std::ranges::all_of(matrix.m, [](float e) { return std::isfinite(e); });
+    };
+    EXPECT_TRUE(finite(invert(makeLookAt({1, 2, 3}, {4, -5, 6}, {0, 1, 0}))));
+    FMatrix4 flattened;
+    flattened[10] = 0;
+    EXPECT_FALSE(finite(invert(flattened)));
+    EXPECT_FALSE(finite(invert(scaleMatrix(FMatrix4(), 0))));
+    EXPECT_FALSE(finite(makeLookAt({0, -5, 0}, {0, 5, 0}, {0, 1, 0}))) << "straight down";
+    EXPECT_FALSE(finite(makeLookAt({0, 5, 0}, {0, -5, 0}, {0, 1, 0}))) << "straight up";
+    EXPECT_FALSE(finite(makeLookAt({2, 3, 4}, {2, 3, 4}, {0, 1, 0}))) << "at the eye";
+}
+
+TEST(Math, AQuaternionIsTakenAsItIsAndHalfwayToAHalfTurnIsAQuarterTurn)
+{
+    // Not normalised first: (1, 0, 0, 1) is twice a quarter turn about x.
+    const FMatrix4 doubled = quaternionToMatrix({1, 0, 0, 1});
+    EXPECT_THAT(doubled.m, ElementsAre(1, 0, 0, 0, 0, -1, 2, 0, 0, -2, -1, 0, 0, 0, 0, 1));
+
+    // A half turn is at right angles to no turn in four dimensions: the blend is a true slerp, and the halfway point
+    // the quarter turn.
+    const FQuaternion halfway = slerp({}, {0, 0, 1, 0}, 0.5f);
+    EXPECT_THAT((std::array{halfway.x, halfway.y, halfway.z, halfway.w}),
+                Pointwise(FloatNear(1e-6f), std::array{0.0f, 0.0f, std::sqrt(0.5f), std::sqrt(0.5f)}));
+    const FQuaternion backwards = slerp({}, {0, 0, -1, 0}, 0.5f);
+    EXPECT_NEAR(backwards.z, -std::sqrt(0.5f), 1e-6f) << "either sign of a half turn is as near";
+}
+
 TEST(Math, OnlyAVectorOfZerosIsZero)
 {
     EXPECT_TRUE(isZero({0, -0.0f, 0}));
