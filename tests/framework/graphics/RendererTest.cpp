@@ -165,6 +165,38 @@ TEST_F(Renderer, AChildOfARotatedContainerIsClippedByThePolygon)
     EXPECT_THAT(picture.at(400, 305), hasColor(k_blue));
 }
 
+// Each pop brings back the place and the clip of the container round it, and a pop too many changes nothing.
+TEST_F(Renderer, PoppingAStateBringsBackTheOneBelow)
+{
+    const FColor white = k_white;
+    bool hiddenShows = true, insideHiddenShows = true;
+    const auto picture = paint([&](FRenderer& r) {
+        r.pushState({.rect = {100, 100, 200, 200}, .contentOffset = {10, 0}});
+        r.pushState({.rect = {20, 20, 40, 40}, .pivot = {10, 10}, .angle = 90, .scale = {2, 2}});
+        r.fillRect(white, {10, 10, 15, 15});
+        r.popState();
+        r.fillRect(white, {-50, 0, 20, 10}); // cut at the outer container's left edge
+        hiddenShows = r.pushState({.rect = {500, 500, 600, 600}});
+        insideHiddenShows = r.pushState({.rect = {-1000, -1000, 1000, 1000}});
+        r.fillRect(white, {-1000, -1000, 1000, 1000});
+        r.popState();
+        r.popState();
+        r.popState();
+        r.fillRect(white, {0, 300, 10, 310}); // on the screen again, unclipped
+        r.popState();
+        r.fillRect(white, {20, 300, 30, 310});
+    });
+    EXPECT_FALSE(hiddenShows);
+    EXPECT_FALSE(insideHiddenShows);
+    const auto expected = [](int x, int y) {
+        const bool lit = FRect{100, 100, 110, 110}.contains({x, y}) || FRect{0, 300, 10, 310}.contains({x, y}) ||
+                         FRect{20, 300, 30, 310}.contains({x, y}) ||
+                         FRect{120, 120, 130, 130}.contains({x, y}); // the inner one's, doubled and turned
+        return lit ? k_white : k_black;
+    };
+    EXPECT_EQ(countWrong(picture, FRect::at({}, k_screenSize), expected), 0);
+}
+
 TEST_F(Renderer, BlendModesHoldUntilTheStateIsReset)
 {
     const auto picture = paint([](FRenderer& r) {
