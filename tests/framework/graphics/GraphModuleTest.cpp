@@ -4,6 +4,7 @@
 #include "support/CallQueueModule.h"
 #include "support/Drawing.h"
 #include "support/Failures.h"
+#include "support/ForwardingDevice.h"
 #include "support/VirtualDisplay.h"
 
 #include <thread>
@@ -61,6 +62,26 @@ TEST_F(GraphModule, ChangesModeAndSize)
     EXPECT_EQ(m_graph.getViewport(), (FRect{0, 0, 1280, 720}));
 }
 
+TEST_F(GraphModule, MayStartCoveringTheDesktopWithoutCountingAsFullScreen)
+{
+    m_graph.setWindowMode(k_modeDesktop);
+    m_context.startModules();
+    EXPECT_EQ(m_graph.getWindowMode(), k_modeDesktop);
+    EXPECT_EQ(m_window.style, WindowStyle::k_fullScreen);
+    EXPECT_FALSE(m_graph.isFullScreen());
+    m_graph.setWindowSize({1024, 768});
+    m_context.advance(16);
+    EXPECT_EQ(m_window.clientSize, k_screenSize) << "a window that covers the desktop keeps its size";
+
+    m_graph.setWindowMode(k_modeFullScreen);
+    m_context.advance(16);
+    EXPECT_TRUE(m_graph.isFullScreen());
+    m_graph.setResolution({640, 480});
+    m_context.advance(16);
+    EXPECT_EQ(m_graph.getWindowMode(), k_modeFullScreen);
+    EXPECT_FALSE(m_graph.isFullScreen()) << "not on a picture smaller than the screen's";
+}
+
 TEST_F(GraphModule, StaysInTheModeThatWorks)
 {
     m_window.refuseFullScreen = true;
@@ -99,6 +120,46 @@ TEST(GraphModuleFigures, VideoMemoryClassesAndStatistics)
     game.advance(16);
     const platform::Picture picture = game.platform().drawingDevice->readPicture();
     EXPECT_GT(countWrong(picture, {0, 0, 400, 14}, [](int, int) { return k_black; }), 500);
+}
+
+/// The offscreen device, but for how it opens and what it says of itself.
+class StartingDevice final : public ForwardingDevice {
+public:
+    StartingDevice(bool opens, bool hardware) : m_opens(opens), m_hardware(hardware) {}
+
+    void open(platform::Window& window) override
+    {
+        if (!m_opens)
+            throw std::runtime_error("no context");
+        ForwardingDevice::open(window);
+    }
+    platform::DeviceFeatures features() const override
+    {
+        platform::DeviceFeatures features = ForwardingDevice::features();
+        features.hardwareRasterization = m_hardware;
+        return features;
+    }
+
+private:
+    bool m_opens, m_hardware;
+};
+
+TEST(GraphModuleStart, FailsWhereTheDeviceCannotOpenOrDrawsWithoutTheAdapter)
+{
+    struct Case {
+        bool opens, hardware;
+        std::string heading, text;
+    };
+    for (const auto& [opens, hardware, heading, text] :
+         {Case{false, true, "problem drawing", "Could not create the drawing device! (no context)"},
+          Case{true, false, "could not be started", "hardwareAccelerated"}}) {
+        TestContext game({.preparePlatform = [&](platform::Platform& machine) {
+            machine.drawingDevice = std::make_unique<StartingDevice>(opens, hardware);
+        }});
+        game.addModule<FGraphModule>();
+        EXPECT_THAT([&] { game.startModules(); }, testing::ThrowsMessage<FDebug::LoomcraftException>(testing::AllOf(
+                                                      testing::HasSubstr(heading), testing::HasSubstr(text))));
+    }
 }
 
 TEST(RealWindow, OpensInEitherModeChangesToTheOtherAndCloses)
