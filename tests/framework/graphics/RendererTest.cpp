@@ -197,6 +197,53 @@ TEST_F(Renderer, PoppingAStateBringsBackTheOneBelow)
     EXPECT_EQ(countWrong(picture, FRect::at({}, k_screenSize), expected), 0);
 }
 
+// Nothing that a frame leaves open, a container, a blend mode, a 3D view or the depth of a view, reaches the next.
+TEST_F(Renderer, EachFrameBeginsAfresh)
+{
+    const FColor gray = FColor::rgba(100, 100, 100), halfRed = FColor::rgba(200, 0, 0, 128);
+    paint([&](FRenderer& r) {
+        r.pushState({.rect = {0, 0, 10, 10}});
+        r.setBlendMode(BlendMode::k_additive);
+        r.begin3D({0, 0, 10, 10});
+        r.resetDepth();
+    });
+    EXPECT_EQ(m_painter.renderer->getDepth(), 0);
+    float depth = 0;
+    FRect view;
+    const auto picture = paint([&](FRenderer& r) {
+        depth = r.getDepth();
+        r.begin3D({100, 100, 200, 200});
+        view = r.device()->viewport();
+        r.end3D();
+        r.fillRect(gray, {0, 0, 800, 600});
+        r.fillRect(halfRed, {0, 0, 800, 600});
+    });
+    EXPECT_EQ(depth, 1);
+    EXPECT_EQ(view, (FRect{100, 100, 200, 200}));
+    for (const FPoint point : {FPoint{5, 5}, FPoint{400, 300}, FPoint{799, 599}})
+        EXPECT_THAT(picture.at(point.x, point.y), hasColor(0x963232)) << point.x << "," << point.y;
+}
+
+// The offset moves what is drawn, clip and all, and holds from frame to frame until it is changed.
+TEST_F(Renderer, APixelOffsetMovesEverythingThatIsDrawn)
+{
+    const auto sprite = makeNoise({30, 30});
+    m_painter.renderer->setPixelOffset({3, -2});
+    paint([](FRenderer&) {});
+    const auto picture = paint([&](FRenderer& r) {
+        r.fillRect(k_white, {0, 0, 10, 10});
+        r.pushState({.rect = {100, 100, 120, 140}});
+        r.drawImageAt(sprite, {-5, 0});
+    });
+    m_painter.renderer->setPixelOffset({});
+    const auto expected = [&](int x, int y) {
+        if (FRect{3, 0, 13, 8}.contains({x, y}))
+            return k_white;
+        return FRect{103, 98, 123, 138}.contains({x, y}) ? placedAt(sprite, {98, 98})(x, y) : k_black;
+    };
+    EXPECT_EQ(countWrong(picture, {0, 0, 200, 200}, expected), 0);
+}
+
 TEST_F(Renderer, BlendModesHoldUntilTheStateIsReset)
 {
     const auto picture = paint([](FRenderer& r) {
