@@ -125,7 +125,10 @@ TEST(GraphModuleFigures, VideoMemoryClassesAndStatistics)
 /// The offscreen device, but for how it opens and what it says of itself.
 class StartingDevice final : public ForwardingDevice {
 public:
-    StartingDevice(bool opens, bool hardware) : m_opens(opens), m_hardware(hardware) {}
+    StartingDevice(bool opens, bool hardware, std::int64_t videoMemory = 0)
+        : m_opens(opens), m_hardware(hardware), m_videoMemory(videoMemory)
+    {
+    }
 
     void open(platform::Window& window) override
     {
@@ -137,11 +140,13 @@ public:
     {
         platform::DeviceFeatures features = ForwardingDevice::features();
         features.hardwareRasterization = m_hardware;
+        features.videoMemory = m_videoMemory;
         return features;
     }
 
 private:
     bool m_opens, m_hardware;
+    std::int64_t m_videoMemory;
 };
 
 TEST(GraphModuleStart, FailsWhereTheDeviceCannotOpenOrDrawsWithoutTheAdapter)
@@ -159,6 +164,24 @@ TEST(GraphModuleStart, FailsWhereTheDeviceCannotOpenOrDrawsWithoutTheAdapter)
         game.addModule<FGraphModule>();
         EXPECT_THAT([&] { game.startModules(); }, testing::ThrowsMessage<FDebug::LoomcraftException>(testing::AllOf(
                                                       testing::HasSubstr(heading), testing::HasSubstr(text))));
+    }
+}
+
+// What does not fit in 31 bits counts as the most that does; a driver that does not tell counts as 64 MB.
+TEST(GraphModuleStart, TakesTheVideoMemoryThatTheDriverTells)
+{
+    constexpr std::int64_t k_mb = 1 << 20;
+    for (const auto& [told, bytes, videoClass] : {std::tuple{std::int64_t{4096} * k_mb, 0x7FFFFFFF, 5},
+                                                  {0, 64 * k_mb, 2},
+                                                  {-1, 64 * k_mb, 2},
+                                                  {96 * k_mb, 96 * k_mb, 3}}) {
+        TestContext game({.preparePlatform = [&](platform::Platform& machine) {
+            machine.drawingDevice = std::make_unique<StartingDevice>(true, true, told);
+        }});
+        const FGraphModule& graph = game.addModule<FGraphModule>();
+        game.startModules();
+        EXPECT_EQ(graph.videoMemory(), bytes) << told;
+        EXPECT_EQ(FGraphModule::classifyVideoMemory(graph.videoMemory()), videoClass) << told;
     }
 }
 
