@@ -1,6 +1,7 @@
 #include "platform/HeadlessWindow.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -46,8 +47,16 @@ std::optional<WindowEvent> HeadlessWindow::pollEvent()
 
 bool HeadlessWindow::setStyle(WindowStyle style)
 {
-    if (style == WindowStyle::k_fullScreen && m_state.refuseFullScreen)
+    const bool fullScreen = style == WindowStyle::k_fullScreen;
+    if (fullScreen && m_state.refuseFullScreen)
         return false;
+    if (fullScreen) {
+        if (!m_windowedSize)
+            m_windowedSize = m_state.clientSize;
+        m_state.clientSize = m_state.screenSize;
+    } else if (m_windowedSize) {
+        m_state.clientSize = *std::exchange(m_windowedSize, std::nullopt);
+    }
     m_state.style = style;
     return true;
 }

@@ -18,6 +18,7 @@ public:
         WindowStyle style = WindowStyle::k_fixed;
         FSize clientSize = k_screenSize;
         FSize pictureSize = k_screenSize;
+        FSize screenSize = k_screenSize; ///< Which full screen gives the client area.
         FPoint pointer;
         std::optional<CursorImage> cursor;
         std::optional<FRect> confinement;
@@ -37,6 +38,7 @@ public:
     FSize clientSize() const override { return m_state.clientSize; }
     void setPictureSize(FSize size) override { m_state.pictureSize = size; }
     FSize pictureSize() const override { return m_state.pictureSize; }
+    FSize screenSize() const override { return m_state.screenSize; }
     void show() override {}
     void bringToFront() override;
     void minimize() override { send({WindowEvent::k_minimized}); }
@@ -48,6 +50,8 @@ public:
 
 private:
     State m_state;
+    /// The client size before the window covered the screen.
+    std::optional<FSize> m_windowedSize;
     std::mutex m_mutex;
     std::deque<WindowEvent> m_events;
 };

@@ -240,7 +240,13 @@ bool SdlWindow::setStyle(WindowStyle style)
 {
     const bool fullScreen = style == WindowStyle::k_fullScreen;
     const bool wasFullScreen = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
-    if (fullScreen && !wasFullScreen)
+    if (fullScreen && wasFullScreen) {
+        // Asked again, a full-screen window takes the screen's place as it now is, which it can only do as a window.
+        if (clientSize() == screenSize())
+            return true;
+        SDL_SetWindowFullscreen(m_window, 0);
+    }
+    if (fullScreen)
         coverScreen();
     if (SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         if (fullScreen && !wasFullScreen)
@@ -257,9 +263,11 @@ void SdlWindow::coverScreen()
 {
     // Filling the screen is the window manager's to grant; with none, nobody would, and SDL would still report the
     // screen's size. So the window first takes the screen's place itself.
-    FSize size;
-    SDL_GetWindowSize(m_window, &size.width, &size.height);
-    m_windowedSize = size;
+    if (!m_windowedSize) {
+        FSize size;
+        SDL_GetWindowSize(m_window, &size.width, &size.height);
+        m_windowedSize = size;
+    }
     if (SDL_Rect screen; SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(m_window), &screen) == 0) {
         SDL_SetWindowPosition(m_window, screen.x, screen.y);
         SDL_SetWindowSize(m_window, screen.w, screen.h);
@@ -280,6 +288,13 @@ void SdlWindow::uncoverScreen()
 void SdlWindow::setClientSize(FSize size)
 {
     SDL_SetWindowSize(m_window, size.width, size.height);
+}
+
+FSize SdlWindow::screenSize() const
+{
+    if (SDL_Rect screen; m_window && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(m_window), &screen) == 0)
+        return {screen.w, screen.h};
+    return m_pictureSize;
 }
 
 FSize SdlWindow::clientSize() const

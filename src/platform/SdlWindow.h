@@ -32,6 +32,7 @@ public:
     FSize clientSize() const override;
     void setPictureSize(FSize size) override { m_pictureSize = size; }
     FSize pictureSize() const override { return m_pictureSize; }
+    FSize screenSize() const override;
     void show() override;
     void bringToFront() override;
     void minimize() override;
@@ -49,7 +50,7 @@ private:
     std::optional<WindowEvent> noteMinimized(bool minimized);
     /// Opens the window in full screen, over its screen. False when the system would not.
     bool openCoveringScreen(const std::string& title);
-    /// Moves the window over its screen, remembering its size; and puts it back.
+    /// Moves the window over its screen, remembering the size that it had before it first did; and puts it back.
     void coverScreen();
     void uncoverScreen();
 

@@ -63,6 +63,8 @@ public:
     virtual FSize clientSize() const = 0;
     virtual void setPictureSize(FSize size) = 0;
     virtual FSize pictureSize() const = 0;
+    /// The size of the screen that the window is on, which a full-screen window covers.
+    virtual FSize screenSize() const = 0;
 
     virtual void show() = 0;
     virtual void bringToFront() = 0;

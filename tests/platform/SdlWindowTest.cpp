@@ -46,6 +46,14 @@ TEST(SdlWindow, FillsTheScreenAndComesBackWithOrWithoutAWindowManager)
         // What the window says it is decides where the picture is drawn and where the pointer is in it.
         ASSERT_TRUE(window.setStyle(WindowStyle::k_fullScreen));
         EXPECT_TRUE(settle(display, window, [](const FRect& place) { return place == FRect{0, 0, 1024, 768}; }));
+        EXPECT_EQ(window.screenSize(), (FSize{1024, 768}));
+        if (!withWindowManager) {
+            // As when the screen has grown under it: asked again, it covers the screen as it now is.
+            display.resizeWindow(k_title, {640, 480});
+            ASSERT_TRUE(settle(display, window, [](const FRect& place) { return place.size() == FSize{640, 480}; }));
+        }
+        ASSERT_TRUE(window.setStyle(WindowStyle::k_fullScreen));
+        EXPECT_TRUE(settle(display, window, [](const FRect& place) { return place == FRect{0, 0, 1024, 768}; }));
 
         // A window manager may put its frame back before or after the window has moved.
         ASSERT_TRUE(window.setStyle(WindowStyle::k_fixed));

@@ -46,6 +46,11 @@ std::optional<FRect> VirtualDisplay::findWindow(const std::string& title) const
     return state == "IsViewable" ? std::optional(FRect::at(corner, size)) : std::nullopt;
 }
 
+void VirtualDisplay::resizeWindow(const std::string& title, FSize size) const
+{
+    m_folder.run(fmt::format("xdotool search --name '{}' windowsize --sync {} {}", title, size.width, size.height));
+}
+
 platform::Picture VirtualDisplay::screenshot() const
 {
     m_folder.run(

@@ -13,6 +13,8 @@ public:
 
     /// Where the client area of the window with that title is, if there is one to be seen.
     std::optional<FRect> findWindow(const std::string& title) const;
+    /// Gives the window with that title another client size behind its program's back, as a window manager could.
+    void resizeWindow(const std::string& title, FSize size) const;
     /// The whole screen, without the pointer.
     platform::Picture screenshot() const;
 
