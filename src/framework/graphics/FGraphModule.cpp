@@ -254,6 +254,18 @@ void FGraphModule::onPaint()
     }
 }
 
+void FGraphModule::checkDisplayMode(int elapsedMs)
+{
+    constexpr int k_checkPeriodMs = 2000;
+    m_modeCheckElapsed += elapsedMs;
+    if (m_modeCheckElapsed <= k_checkPeriodMs)
+        return;
+    m_modeCheckElapsed %= k_checkPeriodMs;
+    if (m_window.isOpen() && !m_window.isMinimized() && isFullScreen() &&
+        m_window.clientSize() != m_window.screenSize())
+        m_window.setStyle(platform::WindowStyle::k_fullScreen);
+}
+
 void FGraphModule::renderFrame()
 {
     std::optional<FCallQueue::Ownership> ownership;

@@ -76,6 +76,10 @@ public:
 
     /// Draws and presents a frame now, as the main loop does. Main thread only.
     void onPaint() override;
+    /// Once more than 2000 ms have passed since it last looked, a full-screen window that no longer covers its
+    /// screen, which may have changed its size, takes the whole screen again; a minimised one is left. The main loop
+    /// calls it after each pass. Main thread only.
+    void checkDisplayMode(int elapsedMs);
 
 private:
     struct PointerImage {
@@ -92,6 +96,7 @@ private:
     };
 
     void startHook() override;
+    void onEventsPumped(int elapsedMs) override { checkDisplayMode(elapsedMs); }
     void stopHook() override { closeWindow(); }
 
     void post(FThreadedModule::Job job);
@@ -109,6 +114,7 @@ private:
     platform::DeviceFeatures m_features;
     std::array<PointerImage, k_pointerCount> m_pointerImages;
     FrameRate m_frameRate;
+    int m_modeCheckElapsed = 0;
     std::atomic<std::int64_t> m_countedVideoMemory = 0;
     std::atomic<WindowMode> m_windowMode = k_modeWindowed;
     std::atomic<FSize> m_virtualSize = k_screenSize;

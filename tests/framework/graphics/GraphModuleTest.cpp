@@ -82,6 +82,43 @@ TEST_F(GraphModule, MayStartCoveringTheDesktopWithoutCountingAsFullScreen)
     EXPECT_FALSE(m_graph.isFullScreen()) << "not on a picture smaller than the screen's";
 }
 
+// A screen that changes its size under the window is noticed at the first look after 2000 ms, and only by a
+// full-screen window that is not minimised.
+TEST_F(GraphModule, CoversItsScreenAgainOnceTheScreenHasChangedItsSize)
+{
+    m_window.screenSize = {1024, 768};
+    m_graph.setWindowMode(k_modeFullScreen);
+    m_context.startModules();
+    EXPECT_EQ(m_window.clientSize, (FSize{1024, 768}));
+    m_graph.checkDisplayMode(2001);
+
+    m_window.screenSize = {1280, 1024};
+    m_graph.checkDisplayMode(1998);
+    EXPECT_EQ(m_window.clientSize, (FSize{1024, 768})) << "not in the first 2000 ms";
+    m_graph.checkDisplayMode(2);
+    EXPECT_EQ(m_window.clientSize, (FSize{1280, 1024}));
+
+    m_window.screenSize = {1600, 900};
+    m_window.minimized = true;
+    m_graph.checkDisplayMode(2001);
+    EXPECT_EQ(m_window.clientSize, (FSize{1280, 1024})) << "minimised";
+    m_window.minimized = false;
+
+    m_graph.setWindowMode(k_modeWindowed);
+    m_context.advance(16);
+    EXPECT_EQ(m_window.clientSize, k_screenSize);
+    m_graph.checkDisplayMode(2001);
+    EXPECT_EQ(m_window.clientSize, k_screenSize) << "in a window";
+
+    // The main loop looks by itself.
+    m_graph.setWindowMode(k_modeFullScreen);
+    m_context.advance(16);
+    EXPECT_EQ(m_window.clientSize, (FSize{1600, 900}));
+    m_window.screenSize = {1920, 1080};
+    m_context.advance(2100);
+    EXPECT_EQ(m_window.clientSize, (FSize{1920, 1080}));
+}
+
 TEST_F(GraphModule, StaysInTheModeThatWorks)
 {
     m_window.refuseFullScreen = true;
