@@ -220,6 +220,7 @@ protected:
             const bool tensWrong = screen.m_choices[item].tensWrong;
             game.click(right != tensWrong ? *screen.m_tensButton : *screen.m_onesButton);
             EXPECT_FALSE(screen.m_choiceOpen);
+            namedPrices.emplace_back(textOf(game.application().expandPlaceholders(makeText(L"{itemPrice}"))));
         }
     }
 
@@ -314,12 +315,14 @@ protected:
 
     GameRun game;
     Game_LapwingScreen& screen = game.show<Game_LapwingScreen>(game.model().startMiniGame(k_screenLapwing));
+    /// The price that the host names at each pick.
+    std::vector<std::wstring> namedPrices;
     const int winningsBefore = winnings();
 };
 
 TEST_F(LapwingPlayTest, FourRightPicksGiveFiveChipsAndPayEachItemToTheDollarAtOnce)
 {
-    // A price of $24.50 shows 2 and 5, and pays $24.
+    // A price of $24.50 shows 2 and 5, is named as the card shows it, $25, and pays $24.
     game.run([&] {
         Product item = *items()[0];
         item.price = 24.5f;
@@ -333,6 +336,7 @@ TEST_F(LapwingPlayTest, FourRightPicksGiveFiveChipsAndPayEachItemToTheDollarAtOn
         expected += static_cast<int>(item->price);
     awaitDrop();
     EXPECT_EQ(chipsLeft(), 5);
+    EXPECT_EQ(namedPrices.front(), L"$25");
     EXPECT_EQ(winnings() - winningsBefore, expected);
     EXPECT_EQ(screen.paidAtOnce(), expected);
     for (std::size_t item = 0; item < k_lapwingItems; ++item) {
@@ -359,6 +363,8 @@ TEST_F(LapwingPlayTest, OneChipAndNoRightPickLeaveExactlyTheTopSlotAsTheMiddleRe
 {
     pickDigits(false);
     EXPECT_EQ(winnings(), winningsBefore);
+    for (std::size_t item = 0; item < k_lapwingItems; ++item)
+        EXPECT_EQ(namedPrices[item], formatAmount(Language::k_english, choices()[item].realPrice)) << item;
     // A single chip is told it is the last, and never how to drop; the music has gone on the way to the board.
     awaitDrop();
     ASSERT_TRUE(game.runUntil([&] { return !screen.dialogueBox()->isTyping(); }));

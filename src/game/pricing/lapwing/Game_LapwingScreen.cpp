@@ -231,7 +231,8 @@ void Game_LapwingScreen::pickDigit(bool tens)
     m_tensHover->setVisible(false);
     m_onesHover->setVisible(false);
     const LapwingPriceChoice& choice = m_choices[currentItem()];
-    setCents(L"{itemPrice}", m_items[currentItem()]->priceInCents());
+    // The host names the price the card shows, in whole dollars.
+    setAmount(L"{itemPrice}", choice.realPrice);
     tens != choice.tensWrong ? onRightDigit() : onWrongDigit();
 }
 
