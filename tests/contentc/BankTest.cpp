@@ -1,5 +1,7 @@
 #include "contentc/banks/BindingWriter.h"
+#include "contentc/banks/Wording.h"
 #include "contentc/preview/Preview.h"
+#include "contentc/source/Sources.h"
 #include "support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
@@ -175,6 +177,16 @@ names faces
         EXPECT_THAT(files.second, HasSubstr(line));
 
     EXPECT_EQ(bind("<circle r=\"9\"/>\nlabel - 0 0 99 30 \"1\" font=plain size=20" + members), files);
+}
+
+TEST(WordingTest, FrenchMarksAndTheGroupsOfAFigureStayOnTheLineOfWhatTheyFollow)
+{
+    TemporaryFolder folder;
+    folder.write("a.vlv", "text t\n    en \"Is it $$10,000 or 1 500?\"\n"
+                          "    fr \"Est-ce 10 000$$ ou 1 250 500 ? Le 5 et le 15 000, 1000 ou 12 34\"\n");
+    const Localized text = readWording(Sources(folder.path()).read("a.vlv").at(0), {});
+    EXPECT_EQ(text.english, "Is it $10,000 or 1 500?");
+    EXPECT_EQ(text.french, "Est-ce 10\u00A0000$ ou 1\u00A0250\u00A0500\u00A0? Le 5 et le 15\u00A0000, 1000 ou 12 34");
 }
 
 TEST(SampleBankTest, SamplesOfTheKitCompileAndFillTheScreen)

@@ -16,7 +16,8 @@ int addMoney(int total, int amount)
 std::wstring formatAmount(Language format, int amount, Currency currency)
 {
     const std::string sign = currency == Currency::k_shown ? "$" : "";
-    return FString::fromUtf8(format == Language::k_french ? FString::withThousands(amount, " ") + sign
+    // French groups its digits with a space that does not break, so that an amount never runs onto two lines.
+    return FString::fromUtf8(format == Language::k_french ? FString::withThousands(amount, "\u00A0") + sign
                                                           : sign + FString::withThousands(amount));
 }
 
@@ -32,13 +33,13 @@ std::optional<std::wstring> misspeltAmount(Language format, std::wstring_view te
 {
     // A number beside a sign, with whatever marks a writer may have put between its digits and before the sign. Two
     // question marks or more stand for the digits of a price still hidden.
-    static const std::wregex signFirst(LR"(\$[ \u00a0]?(?:\d+(?:[ ,.]\d+)*|\?{2,}))");
-    static const std::wregex signLast(LR"((?:\d+(?:[ ,.]\d+)*|\?{2,})[ \u00a0\u202f]?\$)");
+    static const std::wregex signFirst(LR"(\$[ \u00a0]?(?:\d+(?:[ \u00a0,.]\d+)*|\?{2,}))");
+    static const std::wregex signLast(LR"((?:\d+(?:[ \u00a0,.]\d+)*|\?{2,})[ \u00a0\u202f]?\$)");
     static const std::wregex english(LR"(\$(?:\d{1,3}(?:,\d{3})*(?:\.\d\d)?|\?{2,}))");
-    static const std::wregex french(LR"((?:\d{1,3}(?: \d{3})*(?:,\d\d)?|\?{2,})\$)");
+    static const std::wregex french(LR"((?:\d{1,3}(?:[ \u00a0]\d{3})*(?:,\d\d)?|\?{2,})\$)");
 
     // Figures with the currency's name, where the game writes its sign.
-    static const std::wregex named(LR"(\d+(?:[ ,.]\d+)*[ \u00a0]?dollars?\b)");
+    static const std::wregex named(LR"(\d+(?:[ \u00a0,.]\d+)*[ \u00a0]?dollars?\b)");
 
     const bool isFrench = format == Language::k_french;
     const std::wstring shown(text);

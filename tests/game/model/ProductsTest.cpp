@@ -122,9 +122,9 @@ TEST(ScriptRules, TellWhichPricesAGameCanBePlayedWith)
 TEST(Money, IsWrittenAsEachLanguageWritesItAndNeverWraps)
 {
     EXPECT_EQ(formatAmount(Language::k_english, 1234567), L"$1,234,567");
-    EXPECT_EQ(formatAmount(Language::k_french, 12350), L"12 350$");
+    EXPECT_EQ(formatAmount(Language::k_french, 12350), L"12\u00a0350$");
     EXPECT_EQ(formatPrice(Language::k_english, 4.999f), L"$5.00");
-    EXPECT_EQ(formatPrice(Language::k_french, 1234.07f), L"1 234,07");
+    EXPECT_EQ(formatPrice(Language::k_french, 1234.07f), L"1\u00a0234,07");
     EXPECT_THAT(splitDigits(-120), ElementsAre(0, 2, 1));
     EXPECT_EQ(addMoney(k_greatestAmount, std::numeric_limits<int>::max()), k_greatestAmount);
 }
@@ -147,7 +147,7 @@ TEST(Money, AShownAmountThatIsNotWrittenTheLanguagesWayIsFound)
         {en, L"16.66$", L"16.66$"},
         {en, L"$1,23", L"$1,23"},
         {fr, L"Le 5 et le 15 valent 10 000$, et 20,00 et 21,00$.", std::nullopt},
-        {fr, L"Record : 0$", std::nullopt},
+        {fr, L"Record : 0$, de 7\u00a0000$ à 8\u00a0000,50$", std::nullopt},
         {fr, L"$45177", L"$45177"},
         {fr, L"45177$", L"45177$"},
         {fr, L"1,234.50$", L"1,234.50$"},

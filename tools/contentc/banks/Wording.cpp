@@ -6,6 +6,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <regex>
 #include <set>
 
 namespace contentc {
@@ -66,6 +67,9 @@ std::string withFrenchSpaces(std::string text)
 {
     for (const std::string_view mark : {"?", "!", ":", ";", "»", "%", "$"})
         text = FString::replaceAll(std::move(text), fmt::format(" {}", mark), fmt::format("\u00A0{}", mark));
+    // The groups of a figure, "10 000", stay on one line.
+    static const std::regex groupSpace(R"((\d) (?=\d{3}(?!\d)))");
+    text = std::regex_replace(text, groupSpace, "$1\u00A0");
     return FString::replaceAll(std::move(text), "« ", "«\u00A0");
 }
 

@@ -6,8 +6,9 @@
 namespace contentc {
 
 /// The text of a line in both languages: from its quoted arguments, English first, or from the lines `en` and `fr`
-/// under it. One argument will do when it has no letter or marks its languages with [[ | ]]. French punctuation gets
-/// spaces that do not break. Fails on a missing translation, placeholders that differ and letters that fonts lack.
+/// under it. One argument will do when it has no letter or marks its languages with [[ | ]]. French punctuation and the
+/// groups of a figure get spaces that do not break. Fails on a missing translation, placeholders that differ and
+/// letters that fonts lack.
 Localized readWording(const Node& line, std::span<const std::string> arguments);
 
 /// What a voice says for the line: the `say=` of its `en` and `fr`, or else the text, which then has no placeholder.
