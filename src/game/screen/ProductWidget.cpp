@@ -76,6 +76,7 @@ ProductWidget::ProductWidget(const Bank011Binding& bank, FHandle<DialogueBox> di
       m_stillTimer(makeEffect<Timeline>(*this)),
       m_flourishFrames(bank.m_flourishFrames),
       m_flourishSound(bank.m_flourishSound),
+      m_descriptionFonts(bank.m_descriptionFonts.begin(), bank.m_descriptionFonts.end()),
       m_captionFonts(bank.m_captionFonts.begin(), bank.m_captionFonts.end())
 {
     if (!cover)
@@ -130,10 +131,10 @@ void ProductWidget::fitCaption()
                 return font->layoutLines(word, {m_caption->getWidth()}).size() == 1;
             });
         };
-        const auto fitsIn = [&](const FRect& room, const std::wstring& text) {
+        const auto fitsIn = [&](const FRect& room, const std::wstring& text, const std::vector<FHandle<FFont>>& fonts) {
             m_caption->doSetRect(room);
             m_caption->setText(text);
-            for (const FHandle<FFont>& font : m_captionFonts) {
+            for (const FHandle<FFont>& font : fonts) {
                 m_caption->setFont(font);
                 if (fits())
                     return true;
@@ -143,14 +144,15 @@ void ProductWidget::fitCaption()
         const FSize size = getSize();
         for (const bool whole : {true, false}) {
             wholeWords = whole;
-            // Every card names its product: in the band, in full where it has room, else by its name alone.
+            // Every card names its product: in the band, in full where it has room in a type that reads, else by
+            // its name alone.
             m_captionPlate->setVisible(false);
-            if (fitsIn(m_band, description) || fitsIn(m_band, name))
+            if (fitsIn(m_band, description, m_descriptionFonts) || fitsIn(m_band, name, m_captionFonts))
                 return;
             // On a small card the name rises out of the band, over the foot of the picture, on a plate of its own:
             // as little of the picture as may be is covered.
             for (const int highest : {size.height / 2, size.height / 3, 0}) {
-                if (!fitsIn({m_band.left, highest, m_band.right, m_band.bottom}, name))
+                if (!fitsIn({m_band.left, highest, m_band.right, m_band.bottom}, name, m_captionFonts))
                     continue;
                 const int top = std::min(m_band.top, m_band.bottom - m_caption->getTextExtent().height - 2);
                 m_caption->doSetRect({m_band.left, top, m_band.right, m_band.bottom});

@@ -81,6 +81,7 @@ private:
     FHandle<Timeline> m_stillTimer;
     FHandle<FVideoAsset> m_flourishFrames;
     FHandle<FSample> m_flourishSound;
+    std::vector<FHandle<FFont>> m_descriptionFonts;
     std::vector<FHandle<FFont>> m_captionFonts;
 
     ProductRef m_product;

@@ -579,6 +579,21 @@ TEST(ProductCaption, TheDescriptionStaysUnderThePictureInThePlayersLanguage)
             EXPECT_GE(caption.lineHeight(), 13) << FString::toUtf8(product->description(language));
         }
 
+        // On a narrow card, a description that only type under size 12 would hold (which sets ten capitals M in
+        // less than 110 pixels) gives way to the product's name.
+        game.run([&] { screen.lastProduct->setSize({128, 110}); });
+        for (const ProductRef& product : all) {
+            game.run([&] {
+                screen.lastProduct->setProduct(product);
+                screen.lastProduct->showProduct();
+            });
+            game.frame();
+            if (textOf(caption.getText()) != product->name) {
+                EXPECT_GE(caption.getFont()->measureText(L"MMMMMMMMMM").width, 110)
+                    << FString::toUtf8(product->description(language));
+            }
+        }
+
         // A smaller card, down to a thumbnail, still names the product, and keeps the name within the card.
         for (const FSize size : {FSize{107, 90}, FSize{60, 50}}) {
             game.run([&] {
