@@ -16,8 +16,7 @@ int addMoney(int total, int amount)
 std::wstring formatAmount(Language format, int amount, Currency currency)
 {
     const std::string sign = currency == Currency::k_shown ? "$" : "";
-    // French groups its digits with a space that does not break, so that an amount never runs onto two lines.
-    return FString::fromUtf8(format == Language::k_french ? FString::withThousands(amount, "\u00A0") + sign
+    return FString::fromUtf8(format == Language::k_french ? FString::withThousands(amount, " ") + sign
                                                           : sign + FString::withThousands(amount));
 }
 

@@ -17,7 +17,7 @@ int addMoney(int total, int amount);
 
 enum class Currency { k_shown, k_omitted };
 
-/// "$12,350" in English, "12 350$" in French, where the space does not break.
+/// "$12,350" in English, "12 350$" in French.
 std::wstring formatAmount(Language format, int amount, Currency currency = Currency::k_shown);
 /// "$1,234.50" in English, "1 234,50" in French.
 std::wstring formatPrice(Language format, float price);

@@ -1,6 +1,7 @@
 #include "game/model/Texts.h"
 
 #include <algorithm>
+#include <cwctype>
 
 std::wstring toUpperAscii(std::wstring text)
 {
@@ -39,6 +40,14 @@ std::wstring nameInSentence(std::wstring name)
 
 void Placeholders::set(std::wstring placeholder, std::wstring value)
 {
+    // The groups of a French figure, "7 000$", stay on one line of the text that they go into: a space between a
+    // digit and three more that end there.
+    const auto isDigit = [&](std::size_t at) { return at < value.size() && std::iswdigit(value[at]); };
+    for (std::size_t space = 1; space + 3 < value.size(); ++space) {
+        if (value[space] == L' ' && isDigit(space - 1) && isDigit(space + 1) && isDigit(space + 2) &&
+            isDigit(space + 3) && !isDigit(space + 4))
+            value[space] = L'\u00A0';
+    }
     m_values[std::move(placeholder)] = std::move(value);
 }
 

@@ -13,7 +13,8 @@ std::wstring nameInSentence(std::wstring name);
 /// The values of the names in braces, such as "{player}", that the host's lines hold.
 class Placeholders {
 public:
-    /// `placeholder` is given with its braces. A later value replaces an earlier one.
+    /// `placeholder` is given with its braces. A later value replaces an earlier one. A space between two digits, as
+    /// in a French amount, becomes one that does not break.
     void set(std::wstring placeholder, std::wstring value);
     /// A placeholder without a value stays as it is. Values are not expanded in turn: a player may be called "{x}".
     std::wstring expand(std::wstring_view text) const;

@@ -122,9 +122,9 @@ TEST(ScriptRules, TellWhichPricesAGameCanBePlayedWith)
 TEST(Money, IsWrittenAsEachLanguageWritesItAndNeverWraps)
 {
     EXPECT_EQ(formatAmount(Language::k_english, 1234567), L"$1,234,567");
-    EXPECT_EQ(formatAmount(Language::k_french, 12350), L"12\u00a0350$");
+    EXPECT_EQ(formatAmount(Language::k_french, 12350), L"12 350$");
     EXPECT_EQ(formatPrice(Language::k_english, 4.999f), L"$5.00");
-    EXPECT_EQ(formatPrice(Language::k_french, 1234.07f), L"1\u00a0234,07");
+    EXPECT_EQ(formatPrice(Language::k_french, 1234.07f), L"1 234,07");
     EXPECT_THAT(splitDigits(-120), ElementsAre(0, 2, 1));
     EXPECT_EQ(addMoney(k_greatestAmount, std::numeric_limits<int>::max()), k_greatestAmount);
 }
@@ -173,6 +173,16 @@ TEST(Placeholders, TakeTheirLatestValueAndAreExpandedOnce)
     placeholders.set(L"{player}", L"{value}");
     placeholders.set(L"{value}", L"$5");
     EXPECT_EQ(placeholders.expand(L"{player} wins {value} {other} {"), L"{value} wins $5 {other} {");
+}
+
+TEST(Placeholders, KeepTheGroupsOfAFigureOnOneLine)
+{
+    Placeholders placeholders;
+    placeholders.set(L"{low}", formatAmount(Language::k_french, 7000));
+    placeholders.set(L"{high}", formatAmount(Language::k_french, 1250500));
+    placeholders.set(L"{name}", L"R2 D2 4 x 12 3456 7 890");
+    EXPECT_EQ(placeholders.expand(L"de {low} à {high}, {name}"),
+              L"de 7\u00a0000$ à 1\u00a0250\u00a0500$, R2 D2 4 x 12 3456 7\u00a0890");
 }
 
 TEST_F(ProductsTest, AGameGetsItsScriptElseItsQueryElseAFailure)

@@ -345,7 +345,7 @@ TEST_F(PricingFrameTest, ACounterStartedLaterStaysHiddenUntilThen)
 TEST(PricingLabels, ShowPricesAndAmountsWithTheSignWhereTheLanguageWritesIt)
 {
     for (const auto& [language, cents, amount] :
-         {std::tuple{Language::k_english, L"$16.66", L"$2,398"}, {Language::k_french, L"16,66$", L"2\u00a0398$"}}) {
+         {std::tuple{Language::k_english, L"$16.66", L"$2,398"}, {Language::k_french, L"16,66$", L"2 398$"}}) {
         const GameRun game({.language = language});
         EXPECT_EQ(OpenGame::formatShownCents(1666), cents);
         EXPECT_EQ(formatAmount(2398), amount);
