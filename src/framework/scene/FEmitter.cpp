@@ -189,8 +189,7 @@ void FEmitter::update(FRenderContext3D& context)
     applyFirstMaterial(context, false);
     // A pool that another emitter has aged in this frame is not aged again; only what this one has just added to it
     // takes its first step.
-    const bool aged = context.m_frame != 0 && pool->agedInFrame == context.m_frame;
-    pool->agedInFrame = context.m_frame;
+    const bool aged = !pool->aging.take(context.m_frame);
     if (!aged)
         ++pool->system->frameCounter;
     if (pool->vertexBuffer)
@@ -275,9 +274,7 @@ void FEmitter::draw(FRenderer& renderer)
                             : m_opacityTexture                ? EffectTechnique::k_particlesOpacTex
                                                               : EffectTechnique::k_particlesUnTextured);
         // Only the first draw of a pool in a frame draws it, or finds it hidden.
-        const bool first = pool && (context->m_frame == 0 || pool->drawnInFrame != context->m_frame);
-        if (first)
-            pool->drawnInFrame = context->m_frame;
+        const bool first = pool && pool->drawing.take(context->m_frame);
         if (first && pool->system && pool->system->visible) {
             {
                 const std::scoped_lock lock(materialLock());

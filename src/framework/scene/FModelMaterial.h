@@ -1,13 +1,13 @@
 #pragma once
 
 #include "framework/graphics/FDeviceState3D.h"
+#include "framework/scene/FFrameLatch.h"
 #include "framework/scene/FPlayController.h"
 #include "framework/scene/FTexture.h"
 #include "framework/scene/FTextureAnimation.h"
 #include "framework/scene/formats/FTrack.h"
 
 #include <array>
-#include <utility>
 #include <vector>
 
 struct ModelMaterialFile;
@@ -78,10 +78,9 @@ public:
     std::uint32_t frameOffset() const { return m_frameOffset; }
     std::uint32_t frameSelector() const { return m_frameSelector; }
     void setFrameSelector(std::uint32_t selector) { m_frameSelector = selector; }
-    /// Whether a model that steps the flip books and the coordinate controller is the first to in that frame, which it
-    /// then is: models that share the material step them once a frame. In frame 0, where frames are not counted,
-    /// every model is.
-    bool takeStep(std::uint64_t frame) { return frame == 0 || std::exchange(m_steppedFrame, frame) != frame; }
+    /// Whether a model that steps the flip books and the coordinate controller is the first to in that frame: models
+    /// that share the material step them once a frame.
+    bool takeStep(std::uint64_t frame) { return m_step.take(frame); }
 
 private:
     /// Lets go of the textures and flip books, which a load that fails leaves behind.
@@ -111,5 +110,5 @@ private:
     FVector3 m_mixColor2;
     std::uint32_t m_frameOffset = 0;
     std::uint32_t m_frameSelector = k_followControllers;
-    std::uint64_t m_steppedFrame = 0;
+    FFrameLatch m_step;
 };

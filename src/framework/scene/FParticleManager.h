@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/FMath.h"
+#include "framework/scene/FFrameLatch.h"
 #include "framework/scene/FParticleSystem.h"
 #include "platform/DrawingDevice.h"
 
@@ -27,9 +28,9 @@ public:
         FParticleSystem* system = nullptr;
         std::list<Particle> particles;
         std::unique_ptr<platform::Mesh> vertexBuffer;
-        /// The view's frames in which it last aged and was drawn; 0 before either.
-        std::uint64_t agedInFrame = 0;
-        std::uint64_t drawnInFrame = 0;
+        /// Aged and drawn once a frame, however many emitters share it.
+        FFrameLatch aging;
+        FFrameLatch drawing;
     };
 
     /// A pool for each system, in order. The systems must outlive the manager.
