@@ -111,5 +111,4 @@ void FLight::apply(FRenderContext3D& context)
     descriptor.rimColor = colorOf(m_file.rimColor);
     descriptor.rimPower = m_file.rimPower;
     descriptor.rimGloss = m_file.rimGloss;
-    m_copiedColours = true;
 }

@@ -32,7 +32,6 @@ public:
 
     const SceneLightFile& data() const { return m_file; }
     const Record& record() const { return m_record; }
-    bool hasCopiedColours() const { return m_copiedColours; }
 
 private:
     void makeRecord();
@@ -41,5 +40,4 @@ private:
     Record m_record;
     /// Its own, and new at each load, so that its colours reach a descriptor again once they may have changed.
     std::uint64_t m_stamp = 0;
-    bool m_copiedColours = false;
 };
