@@ -1,7 +1,7 @@
 #include "game/model/Texts.h"
 
 #include <algorithm>
-#include <cwctype>
+#include <regex>
 
 std::wstring toUpperAscii(std::wstring text)
 {
@@ -40,15 +40,10 @@ std::wstring nameInSentence(std::wstring name)
 
 void Placeholders::set(std::wstring placeholder, std::wstring value)
 {
-    // The groups of a French figure, "7 000$", stay on one line of the text that they go into: a space between a
-    // digit and three more that end there.
-    const auto isDigit = [&](std::size_t at) { return at < value.size() && std::iswdigit(value[at]); };
-    for (std::size_t space = 1; space + 3 < value.size(); ++space) {
-        if (value[space] == L' ' && isDigit(space - 1) && isDigit(space + 1) && isDigit(space + 2) &&
-            isDigit(space + 3) && !isDigit(space + 4))
-            value[space] = L'\u00A0';
-    }
-    m_values[std::move(placeholder)] = std::move(value);
+    // The groups of a French figure, "7 000$", stay on one line of the text that they go into, by the rule that the
+    // content compiler gives the texts' own figures: a space between a digit and three more that end there.
+    static const std::wregex groupSpace(LR"((\d) (?=\d{3}(?!\d)))");
+    m_values[std::move(placeholder)] = std::regex_replace(value, groupSpace, L"$1\u00A0");
 }
 
 std::wstring Placeholders::expand(std::wstring_view text) const
