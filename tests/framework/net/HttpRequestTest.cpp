@@ -266,6 +266,26 @@ TEST_F(HttpRequestTest, AConnectionResetAfterTheAnswerDoesNotCloseCleanly)
     EXPECT_THAT(events.seen(), ElementsAre("posted", "data 2"));
 }
 
+TEST_F(HttpRequestTest, AGetWhoseConnectionDoesNotCloseCleanlyDeliversItsBodyAndThenFails)
+{
+    // The body is in hand before the request closes its end; the server has gone by then.
+    LoopbackServer server(header("Content-Length: 2") + "ok", Then::k_reset);
+    struct : Events {
+        void onResponseData(FHttpRequest& request, std::string_view body) override
+        {
+            Events::onResponseData(request, body);
+            server->request();
+        }
+        LoopbackServer* server = nullptr;
+    } waiting;
+    waiting.server = &server;
+    auto request = network.createHttpRequest(FHttpRequest::Version::k_http11, server.port(), waiting);
+    request->get("127.0.0.1/a-path-longer-than-a-piece");
+    network.postJobAndWait([] {});
+    EXPECT_THAT(waiting.seen(), ElementsAre("sent", "data 2", "error 1001"));
+    EXPECT_EQ(waiting.body, "ok");
+}
+
 TEST_F(HttpRequestTest, AMultipartPostWrapsItsDataInARandomDelimiter)
 {
     LoopbackServer server("");
