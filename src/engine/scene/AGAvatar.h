@@ -46,6 +46,7 @@ public:
     /// Takes the place of a model of the scene's stage; stays where it is if there is no such model.
     void placeAtMarker(const FHandle<AGScene>& scene, std::string_view markerName);
     void setPosition(FVector3 position) { m_rootMatrix.setTranslation(position); }
+    void setRootMatrix(const FMatrix4& matrix) { m_rootMatrix = matrix; }
     const FMatrix4& rootMatrix() const { return m_rootMatrix; }
 
 private:

@@ -108,7 +108,7 @@ bool ContestantPanel::coversPoint(FPoint point) const
 {
     if (hitTest(point))
         return true;
-    const FHandle<AvatarSceneWidget>& figure = m_contestant->getSceneWidget();
+    const FHandle<SceneWidget> figure = m_contestant->getSceneWidget();
     if (!isVisible() || !m_contestant->isVisible() || !figure || !figure->isVisible())
         return false;
     return figure->screenRect().contains(point);

@@ -1,6 +1,7 @@
 #include "game/widgets/ContestantWidget.h"
 
 #include "bindings/Bank076Binding.h"
+#include "engine/EngineCalls.h"
 #include "framework/core/FRandom.h"
 #include "framework/ui/effects/FTimer.h"
 #include "game/app/VLVOOnlineUserInterface.h"
@@ -53,9 +54,10 @@ ContestantWidget::ContestantWidget(const Bank076Binding& screen, FHandle<Profile
 {
     setSize(place == k_ownView ? screen.m_contestantArea->getSize() : k_screenSize);
     if (place == k_ownView) {
-        m_view = makeChild<AvatarSceneWidget>();
-        m_view->setRect(screen.m_contestantView->getRect());
-        getApplication().addPausableTimer(m_view);
+        const auto view = makeChild<AvatarSceneWidget>();
+        view->setRect(screen.m_contestantView->getRect());
+        getApplication().addPausableTimer(view);
+        m_view = view;
     }
     m_namePlate = makeChild<ContestantNamePlate>(screen);
     m_namePlate->setPosition(m_namePlateHome);
@@ -107,27 +109,54 @@ void ContestantWidget::refreshFromProfile()
         rebuildAvatar();
 }
 
+bool ContestantWidget::ownsView() const
+{
+    const FHandle<SceneWidget> view = m_view.lock();
+    return view && view->getParent() == this;
+}
+
 void ContestantWidget::rebuildAvatar()
 {
     m_builtLookRevision = m_profile ? m_profile->lookRevision : 0;
     // The plate takes the rank that the profile has reached since it was shown.
     if (m_profile)
         m_namePlate->setColorFromProfile(*m_profile);
-    if (!m_view)
+    const FHandle<SceneWidget> view = m_view.lock();
+    if (!view)
         return;
-    m_view->setVisible(m_profile != nullptr);
+    if (!ownsView()) {
+        rebuildOnStage(*view);
+        return;
+    }
+    view->setVisible(m_profile != nullptr);
     if (!m_profile)
         return;
 
-    m_view->createScene();
-    m_view->setCamera(AvatarSceneWidget::k_cameraTop);
-    createAvatar(*m_view, 0);
+    view->createScene();
+    view->setCamera(AvatarSceneWidget::k_cameraTop);
+    createAvatar(*view, 0);
     avatar()->setAnimationEndListener([this, life = lifeWatch()] {
         if (!life.isAlive())
             return;
         gameLog.write("Mood animation end");
         setMood(k_moodIdle);
     });
+}
+
+void ContestantWidget::rebuildOnStage(SceneWidget& stage)
+{
+    // The stage is its owner's: only the figure's own slot changes, and the camera stays as it is.
+    const FHandle<Avatar> figure = avatar();
+    if (!m_profile || !figure)
+        return;
+    for (std::size_t slot = 0; slot < SceneWidget::k_avatarSlots; ++slot) {
+        if (stage.avatar(slot) != figure)
+            continue;
+        createAvatar(stage, slot);
+        // After the old figure's own placing, which may still be waiting in the queue.
+        callEngineOnOwnerThread(avatar(), [figure](AGAvatar& next) { next.setRootMatrix(figure->rootMatrix()); });
+        return;
+    }
 }
 
 void ContestantWidget::createAvatar(SceneWidget& stage, std::size_t slot)
@@ -145,17 +174,27 @@ void ContestantWidget::createStageAvatar(SceneWidget& stage, std::size_t slot)
     m_mood = k_moodIdle;
 }
 
+void ContestantWidget::setSceneWidget(const FHandle<SceneWidget>& view)
+{
+    if (view == getSceneWidget())
+        return;
+    if (ownsView())
+        releaseView();
+    m_view = view;
+}
+
 void ContestantWidget::placeView(const FRect& area)
 {
-    if (m_view)
-        m_view->setRect(area);
+    if (ownsView())
+        getSceneWidget()->setRect(area);
 }
 
 void ContestantWidget::releaseView()
 {
     m_avatar.reset();
-    if (m_view)
-        removeChild(std::exchange(m_view, {}));
+    if (ownsView())
+        removeChild(getSceneWidget());
+    m_view.reset();
 }
 
 void ContestantWidget::setMood(Mood mood)

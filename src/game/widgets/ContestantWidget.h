@@ -6,7 +6,6 @@
 #include <optional>
 
 class Avatar;
-class AvatarSceneWidget;
 class Bank076Binding;
 class ContestantNamePlate;
 class FTimer;
@@ -40,18 +39,21 @@ public:
     void setMood(Mood mood, int timeMs, Mood nextMood, CrowdFollows crowd = k_crowdFollows);
     static void setCrowdLevelForMood(Mood mood);
 
-    /// Puts the figure into a slot of a stage, where it stands idle.
+    /// Puts the figure into a slot of a stage, where it stands idle. Once the stage is also the widget's view, a new
+    /// look or profile puts a new figure in that slot, standing where the old one stood.
     void createAvatar(SceneWidget& stage, std::size_t slot);
     /// The same, but it stays in its menu loop until the mood changes.
     void createStageAvatar(SceneWidget& stage, std::size_t slot);
     /// Empty when there is no figure.
     FHandle<Avatar> avatar() const { return m_avatar.lock(); }
 
-    /// Empty on a stage.
-    const FHandle<AvatarSceneWidget>& getSceneWidget() const { return m_view; }
-    /// Gives the widget's own view another rectangle, in the widget's coordinates.
+    /// The widget's own view, or the stage that its owner has handed it; empty on a stage until then.
+    FHandle<SceneWidget> getSceneWidget() const { return m_view.lock(); }
+    /// For the owner of a stage that the figure stands on, or will. A view of the widget's own goes, with its figure.
+    void setSceneWidget(const FHandle<SceneWidget>& view);
+    /// Gives the widget's own view another rectangle, in the widget's coordinates. A stage is left where it is.
     void placeView(const FRect& area);
-    /// Lets go of the figure, and of the widget's own view.
+    /// Lets go of the figure, and of the view: its own view goes, a stage and the figure on it stay.
     void releaseView();
 
     ContestantNamePlate& namePlate() const { return *m_namePlate; }
@@ -65,12 +67,16 @@ private:
         FPoint shown;
     };
 
+    /// Whether the view is the widget's own, and not a stage's.
+    bool ownsView() const;
     void rebuildAvatar();
+    void rebuildOnStage(SceneWidget& stage);
     void act(Mood mood);
     int amountOfProfile() const;
 
     FHandle<Profile> m_profile;
-    FHandle<AvatarSceneWidget> m_view;
+    /// Held by the widget tree: its own view is its child, and a stage may hold the widget.
+    FWeakHandle<SceneWidget> m_view;
     FWeakHandle<Avatar> m_avatar;
     FHandle<ContestantNamePlate> m_namePlate;
     FHandle<FTimer> m_moodTimer;

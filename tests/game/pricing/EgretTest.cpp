@@ -193,7 +193,7 @@ TEST_F(EgretPlayTest, APressOnTheHostOrTheContestantOrInAPauseStrokesNothing)
     game.click(*screen.dialogueBox());
     game.click(*screen.contestantPanel());
     // The figure's own view takes no pointer, but it is the contestant all the same.
-    const AvatarSceneWidget& figure = *screen.contestantPanel()->contestant().getSceneWidget();
+    const SceneWidget& figure = *screen.contestantPanel()->contestant().getSceneWidget();
     game.click(figure.mapToScreen(figure.getRect().center()));
     game.run([&] { game.application().setPaused(true); });
     game.click(putting().pressPoint());

@@ -1,3 +1,4 @@
+#include "engine/EngineCalls.h"
 #include "game/app/Bank076HiddenLayer.h"
 #include "game/avatar/Avatar.h"
 #include "game/avatar/AvatarSceneWidget.h"
@@ -226,6 +227,75 @@ TEST_F(ContestantTest, AContestantWithoutAFigureKeepsItsMoodsAndActsOnlyOnceItHa
     EXPECT_EQ(nobody->avatar()->currentKind(), k_animIdle);
     game.run([&] { nobody->setMood(k_moodAnticipation); });
     EXPECT_EQ(nobody->avatar()->currentKind(), k_animAnticipation);
+}
+
+TEST_F(ContestantTest, AStageHandedToTheWidgetIsItsViewAndANewLookStandsInTheOldFiguresSlotAndPlace)
+{
+    const auto stage = screen.makeChild<AvatarSceneWidget>();
+    FHandle<ContestantWidget> bidder;
+    FHandle<Avatar> neighbour;
+    FHandle<Avatar> old;
+    constexpr FRect k_stageRect{100, 50, 500, 450};
+    game.run([&] {
+        stage->setRect(k_stageRect);
+        stage->createScene();
+        stage->setCamera(AvatarSceneWidget::k_cameraFace);
+        bidder = screen.makeChild<ContestantWidget>(screen, player, ContestantWidget::k_onStage);
+        EXPECT_FALSE(bidder->getSceneWidget());
+        bidder->setSceneWidget(stage);
+        neighbour = stage->createAvatar(0, AvatarRecord::defaultLook());
+        bidder->createAvatar(*stage, 2);
+        old = bidder->avatar();
+        callEngineOnOwnerThread(old, &AGAvatar::setPosition, FVector3{40, 0, 10});
+        bidder->placeView({0, 0, 10, 10});
+    });
+    EXPECT_EQ(bidder->getSceneWidget(), stage);
+    EXPECT_EQ(stage->getRect(), k_stageRect);
+    ASSERT_FALSE(old->look().isMale());
+
+    player->look.baseAvatar = AvatarRecord::baseAvatarFile(Sex::k_male, 3);
+    ++player->lookRevision;
+    game.run([&] { bidder->refreshFromProfile(); });
+    const FHandle<Avatar> figure = bidder->avatar();
+    ASSERT_NE(figure, old);
+    EXPECT_EQ(stage->avatar(2), figure);
+    EXPECT_TRUE(figure->look().isMale());
+    EXPECT_FALSE(old->isActive());
+    EXPECT_EQ(figure->rootMatrix(), old->rootMatrix());
+    EXPECT_EQ(figure->currentKind(), k_animIdle);
+    EXPECT_EQ(stage->avatar(0), neighbour);
+    EXPECT_EQ(stage->currentCamera(), AvatarSceneWidget::k_cameraFace);
+    EXPECT_TRUE(stage->isVisible());
+
+    // A widget with a view of its own lets it go, figure and all, for the stage.
+    game.run([&] { contestant.setSceneWidget(stage); });
+    EXPECT_EQ(contestant.getSceneWidget(), stage);
+    EXPECT_FALSE(contestant.avatar());
+    EXPECT_EQ(std::ranges::count_if(contestant.children(),
+                                    [](const FHandle<FWidget>& child) {
+                                        return dynamic_cast<const SceneWidget*>(child.get()) != nullptr;
+                                    }),
+              0);
+    game.run([&] { bidder->releaseView(); });
+    EXPECT_FALSE(bidder->getSceneWidget());
+    EXPECT_EQ(stage->avatar(2), figure);
+    EXPECT_EQ(stage->getParent(), &screen);
+}
+
+TEST_F(ContestantTest, AStageThatHoldsTheWidgetItWasHandedToGoesWithItsScreen)
+{
+    FWeakHandle<SceneWidget> watch;
+    game.run([&] {
+        const auto stage = screen.makeChild<AvatarSceneWidget>();
+        stage->createScene();
+        const auto finalist = stage->makeChild<ContestantWidget>(screen, player, ContestantWidget::k_onStage);
+        finalist->setSceneWidget(stage);
+        finalist->createAvatar(*stage, 1);
+        watch = stage;
+        screen.removeChild(stage);
+    });
+    game.frame();
+    EXPECT_TRUE(watch.expired());
 }
 
 TEST_F(ContestantTest, ANameTagPopsUpAndAway)

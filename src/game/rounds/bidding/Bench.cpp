@@ -12,6 +12,7 @@ Bench::Bench(const OverlayScreen& screen, const FHandle<BiddersBenchCrowdStageWi
     getApplication().addPausableTimer(stage);
     for (const FHandle<Profile>& profile : show.contestants) {
         const auto contestant = tagLayer.makeChild<ContestantWidget>(screen, profile, ContestantWidget::k_onStage);
+        contestant->setSceneWidget(stage);
         contestant->createAvatar(*stage, m_contestants.size());
         contestant->namePlate().setMarksVisible(show.strikesCount && profile->isHuman());
         m_contestants.push_back(contestant);

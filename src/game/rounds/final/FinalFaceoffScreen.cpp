@@ -59,6 +59,7 @@ void FinalFaceoffScreen::seatFinalists()
         finalist.profile = finalists.at(index);
         finalist.profile->highlight.reset();
         finalist.widget = m_stage->makeChild<ContestantWidget>(*this, finalist.profile, ContestantWidget::k_onStage);
+        finalist.widget->setSceneWidget(m_stage);
         finalist.widget->createAvatar(*m_stage, finalist.stand());
         m_stage->placeAtStand(finalist.stand());
 
