@@ -51,7 +51,8 @@ TEST(FinalFaceoffRulesTest, TheComputerPlaysLikeAFalliblePerson)
     EXPECT_NEAR(shareOf([&] { return bid() >= 10000; }), .1 + 1. / 41, .02);
     EXPECT_NEAR(shareOf([&] { return bid() % 1000 == 499; }), .083, .015);
     EXPECT_EQ(guessAI(0, {}, random), 0);
-    EXPECT_EQ(shareOf([&] { return guessAI(57000, {}, random) > k_greatestFinalBid; }), 0);
+    // A wild bid on a large package needs more places than a person can dial.
+    EXPECT_GT(shareOf([&] { return guessAI(57000, {}, random) > 99'999; }), 0);
 }
 
 TEST(FinalFaceoffRulesTest, TheComputerBidsADollarOnlyAgainstABidThatIsFarOver)
@@ -79,21 +80,20 @@ TEST(FinalFaceoffRulesTest, WithoutAScriptEachPackageHasOnePrizeOfEachRange)
     }
 }
 
-TEST(FinalFaceoffRulesTest, AStandWritesItsSignWhereTheLanguageDoes)
+TEST(FinalFaceoffRulesTest, AStandPadsToSixPlacesAndIsClearedByEightBlanks)
 {
     struct Case {
-        Language language;
         std::optional<int> value;
         char padding;
         std::string shown;
     };
-    for (const auto& [language, value, padding, shown] : {
-             Case{Language::k_english, 45177, '0', "$45177"},
-             Case{Language::k_french, 45177, '0', "45177$"},
-             Case{Language::k_english, 250, '0', "$00250"},
-             Case{Language::k_french, 0, '_', "____0$"},
-             Case{Language::k_french, std::nullopt, '0', "_____$"},
-             Case{Language::k_english, 123456, '0', "$99999"},
+    for (const auto& [value, padding, shown] : {
+             Case{0, '0', "000000"},
+             Case{950, '_', "___950"},
+             Case{45177, '0', "045177"},
+             Case{123456, '_', "123456"},
+             Case{1234567, '0', "1234567"},
+             Case{std::nullopt, '0', "________"},
          })
-        EXPECT_EQ(standText(language, value, padding), shown) << shown;
+        EXPECT_EQ(standText(value, padding), shown) << shown;
 }

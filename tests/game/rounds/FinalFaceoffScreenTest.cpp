@@ -116,7 +116,7 @@ TEST_F(FinalFaceoffScreenTest, InASeasonTheWheelsWinnerDecidesAndALossIsTheirs)
     game.model().addFinalist(player);
     open();
     decide(screen->m_keepButton);
-    bid(k_greatestFinalBid);
+    bid(99'999);
     playOut();
     EXPECT_EQ(player->statistics(k_screenFinalFaceoff).loseCount, 1);
     EXPECT_EQ(player->seasonWinnings(), 0);

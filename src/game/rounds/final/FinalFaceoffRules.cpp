@@ -74,7 +74,7 @@ int guessAI(int value, const std::optional<FinalBid>& rival, FRandom& random)
     // Against a bid that is plainly over, a dollar is enough.
     if (rival && random.random(0, 1) != 0 && rival->amount > 1.4 * rival->value)
         return 1;
-    return std::min(bid, k_greatestFinalBid);
+    return bid;
 }
 
 FinalVerdict computeResult(const std::array<FinalBid, 2>& bids)
@@ -90,10 +90,13 @@ FinalVerdict computeResult(const std::array<FinalBid, 2>& bids)
     return verdict;
 }
 
-std::string standText(Language language, std::optional<int> value, char padding)
+std::string standText(std::optional<int> value, char padding)
 {
-    constexpr std::size_t k_places = 5;
-    std::string digits = value ? std::to_string(std::clamp(*value, 0, k_greatestFinalBid)) : std::string();
-    digits.insert(0, k_places - digits.size(), value ? padding : '_');
-    return language == Language::k_french ? digits + '$' : '$' + digits;
+    constexpr std::size_t k_places = 6;
+    constexpr std::size_t k_clearedPlaces = 8;
+    if (!value)
+        return std::string(k_clearedPlaces, '_');
+    std::string digits = std::to_string(*value);
+    digits.insert(0, k_places - std::min(digits.size(), k_places), padding);
+    return digits;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "framework/core/FMessageTable.h"
 #include "game/model/products/Product.h"
 
 #include <optional>
@@ -8,9 +7,6 @@
 
 class FRandom;
 class ProductDatabase;
-
-/// The most that the five digits of a stand can show.
-inline constexpr int k_greatestFinalBid = 99'999;
 
 /// A bid, and the value of the package that it is for.
 struct FinalBid {
@@ -41,6 +37,6 @@ int guessAI(int value, const std::optional<FinalBid>& rival, FRandom& random);
 /// The closer bid that is not over wins, and takes both packages when it is no more than $250 under.
 FinalVerdict computeResult(const std::array<FinalBid, 2>& bids);
 
-/// What the six places of a stand show: five for the number, padded on the left ('0' or '_'), and the dollar sign
-/// before them in English or after them in French. Without a value the five are blank.
-std::string standText(Language language, std::optional<int> value, char padding);
+/// What a stand shows: the number, padded on the left to six places ('0' or '_') and longer only when it needs more.
+/// Without a value, eight blanks, enough to clear any stand.
+std::string standText(std::optional<int> value, char padding);

@@ -40,12 +40,12 @@ void FinaleStageWidget::placeAtStand(std::size_t stand)
 
 void FinaleStageWidget::setStandNumber(int value, std::size_t stand, Padding padding)
 {
-    showText(stand, standText(FMessageTable::language(), value, static_cast<char>(padding)));
+    showText(stand, standText(value, static_cast<char>(padding)));
 }
 
 void FinaleStageWidget::clearStand(std::size_t stand)
 {
-    showText(stand, standText(FMessageTable::language(), std::nullopt, static_cast<char>(Padding::k_blanks)));
+    showText(stand, standText(std::nullopt, static_cast<char>(Padding::k_blanks)));
 }
 
 void FinaleStageWidget::showText(std::size_t stand, std::string text)

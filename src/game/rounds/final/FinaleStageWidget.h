@@ -2,7 +2,7 @@
 
 #include "game/avatar/SceneWidget.h"
 
-/// The set of the final: two stands, each with a display of five digits. A stand's number is also that of its avatar
+/// The set of the final: two stands, each with a display of six digits. A stand's number is also that of its avatar
 /// slot and of the camera that ends on it. Camera 0 starts on the whole stage.
 class FinaleStageWidget final : public SceneWidget {
 public:
