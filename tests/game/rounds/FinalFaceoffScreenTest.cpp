@@ -134,6 +134,9 @@ TEST_F(FinalFaceoffScreenTest, InOneShowAnExactBidIsPaidWhoeverDecides)
         decide(screen->m_keepButton);
     ASSERT_TRUE(game.runUntil([&] { return screen->m_bidDesk->isVisible(); }, k_longMs));
     bid(valueOf(textOf(screen->m_packageLabels[seat]->getText()) == textOf(screen->m_packageNames[0]) ? 0 : 1));
+    // The host has no gap to tell.
+    const std::wstring exact(textOf(screen->m_exactLine.text));
+    EXPECT_TRUE(game.runUntil([&] { return screen->dialogueBox()->typedText() == exact; }, k_longMs));
     EXPECT_TRUE(game.runUntil([&] { return screen->m_endPromptLabel->isVisible(); }, k_longMs));
     EXPECT_EQ(player->showWinnings(), both);
 }

@@ -51,7 +51,7 @@ void FinalFaceoffScreen::announceDifference()
         return react(k_moodLoseSmall, 2000);
     }
     getApplication().setPlaceholder(L"{difference}", formatAmount(bid.difference(), Currency::k_omitted));
-    say(m_differenceLine, &FinalFaceoffScreen::showDifference);
+    say(bid.difference() == 0 ? m_exactLine : m_differenceLine, &FinalFaceoffScreen::showDifference);
     react(k_moodWinSmall, 3000);
 }
 
