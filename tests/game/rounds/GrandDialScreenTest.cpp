@@ -188,6 +188,8 @@ TEST(GrandDialScreen, OneShowEndsWhenTheHumanGoesOverOrIsOvertaken)
         goesOver ? game.humanSpins(75) : game.computerSpins(75);
 
         EXPECT_FALSE(game.result().won);
+        // The board tells the score that won, not the one that was beaten.
+        EXPECT_EQ(textOf(game.screen->m_scoreLabel->getText()), goesOver ? L"00" : L"75");
         game.waitFor([&] { return game.screen->m_endPromptLabel->isVisible(); });
     }
 }

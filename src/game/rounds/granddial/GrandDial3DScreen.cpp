@@ -249,12 +249,22 @@ void GrandDial3DScreen::stay()
 void GrandDial3DScreen::takeLead()
 {
     if (m_rules.isLastTurn()) {
-        m_standings->showLeaders({});
-        m_standings->updateScoreBoard(m_rules.current().score);
+        showCurrentOnTop();
         return say(m_winnerLines, &GrandDial3DScreen::nextTurn);
     }
-    const Step next = m_rules.isHumanBeaten() ? &GrandDial3DScreen::loseRound : &GrandDial3DScreen::nextTurn;
-    m_rules.leaders().empty() ? say(m_firstLeaderLines, next) : say(m_newLeaderLine, next);
+    if (m_rules.isHumanBeaten()) {
+        showCurrentOnTop();
+        return say(m_newLeaderLine, &GrandDial3DScreen::loseRound);
+    }
+    m_rules.leaders().empty() ? say(m_firstLeaderLines, &GrandDial3DScreen::nextTurn)
+                              : say(m_newLeaderLine, &GrandDial3DScreen::nextTurn);
+}
+
+/// The one who has just spun stands in the panel with the score that nobody after can beat.
+void GrandDial3DScreen::showCurrentOnTop()
+{
+    m_standings->showLeaders({});
+    m_standings->updateScoreBoard(m_rules.current().score);
 }
 
 void GrandDial3DScreen::nextTurn()
@@ -307,6 +317,8 @@ void GrandDial3DScreen::winRound()
 
 void GrandDial3DScreen::loseRound()
 {
+    if (m_rules.isHumanBeaten())
+        showCurrentOnTop();
     m_dialogueBox->showText(m_lostText, k_noWait);
     endRound({.player = getApplication().model().humanPlayer()});
 }

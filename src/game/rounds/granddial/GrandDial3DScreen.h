@@ -56,6 +56,7 @@ private:
     bool closeChoice();
     void stay();
     void takeLead();
+    void showCurrentOnTop();
     void nextTurn();
     void startBonusSpin();
     void settleBonusSpin();
