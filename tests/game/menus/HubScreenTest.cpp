@@ -158,7 +158,7 @@ TEST(GalleryTest, AWonGameIsNewUntilSeenHasItsVideoAndCanBePlayedAlone)
     EXPECT_EQ(flipCaption(), L"Peek at the prize");
 
     game.use(hub.m_entryButtons[8]);
-    EXPECT_EQ(shownText(hub.m_bestWinnings), L"$1,500");
+    EXPECT_EQ(shownText(hub.m_bestWinnings), L"1500");
     EXPECT_FALSE(game.player().hasNewAwards);
     EXPECT_FALSE(hub.m_newAwardBadge->isVisible());
 

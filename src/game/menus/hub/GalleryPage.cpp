@@ -115,7 +115,7 @@ void GalleryPage::selectGalleryEntry(std::optional<std::size_t> entry)
     if (entry) {
         const ScreenId game = k_galleryEntries[*entry];
         m_hub.m_largePicture->setImage(pictureOf(game));
-        m_hub.m_bestWinnings->setText(formatAmount(player().statistics(game).bestWinnings));
+        m_hub.m_bestWinnings->setText(std::to_wstring(player().statistics(game).bestWinnings));
         m_hub.m_lockedNote->setText(isOnTheShow(game) ? m_hub.m_notWonText : m_hub.m_notBuiltText);
         (won ? m_hub.m_wonPrize : m_hub.m_lockedPrize)->setImage(prizeOf(game));
         if (won)
