@@ -83,6 +83,12 @@ TEST(HubScreenTest, TheCreditsRollAgainAndClosingTheOptionsSavesThem)
         EXPECT_FALSE(lines.back()->isVisible());
         EXPECT_TRUE(game.runUntil([&] { return lines.back()->isVisible(); }, 60'000));
         EXPECT_FALSE(lines.front()->isVisible());
+        // Coming back starts the roll from below the window again.
+        game.use(hub.m_creditsBackButton);
+        game.use(hub.m_optionsExtraButton);
+        EXPECT_LT(hub.m_creditsRoll->getContentOffset().y, -hub.m_creditsRoll->getHeight() / 2);
+        EXPECT_TRUE(lines.front()->isVisible());
+        EXPECT_TRUE(game.runUntil([&] { return lines.back()->isVisible(); }, 60'000));
         EXPECT_TRUE(game.runUntil([&] { return lines.front()->isVisible(); }, 60'000));
 
         game.use(hub.m_creditsBackButton);
