@@ -35,11 +35,7 @@ FScreen::FScreen() : m_focus(this)
 FWidget& FScreen::keyReceiver()
 {
     // A text field on a page that has been put away must not go on taking the keys.
-    for (const FWidget* widget = m_focus.get(); widget && widget->isVisible(); widget = widget->getParent()) {
-        if (widget == this)
-            return *m_focus;
-    }
-    return *this;
+    return m_focus && m_focus->isShownWithin(*this) ? *m_focus : *this;
 }
 
 bool FScreen::navigate(KeyCode key)

@@ -3,20 +3,7 @@
 #include "framework/graphics/FRenderer.h"
 #include "framework/ui/FInputModule.h"
 #include "framework/ui/screen/FBankReader.h"
-#include "framework/ui/widgets/FWidgetContainer.h"
-
-namespace {
-
-bool isShown(const FWidget& widget)
-{
-    for (const FWidget* around = &widget; around; around = around->getParent()) {
-        if (!around->isVisible())
-            return false;
-    }
-    return true;
-}
-
-} // namespace
+#include "framework/ui/screen/FScreen.h"
 
 void FButton::setClickListener(const FCallback& listener)
 {
@@ -164,7 +151,8 @@ void FButton::onPointerUp(const FPointerEvent& event)
 
     m_pressed = false;
     // Put away while it was held, with its page or on its own, the button is no longer there to be clicked.
-    m_hover = m_enabled && getRect().contains(event.position) && isShown(*this);
+    const FScreen* screen = getRoot();
+    m_hover = m_enabled && getRect().contains(event.position) && screen && isShownWithin(*screen);
     releasePointer(event.pointer);
     if (m_hover && !m_pressSpoiled) {
         playStateSound(FButtonSkin::k_normal);

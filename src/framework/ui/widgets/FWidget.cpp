@@ -169,6 +169,11 @@ bool FWidget::isWithin(const FWidget& ancestor) const
     return this == &ancestor || (m_parent && m_parent->isWithin(ancestor));
 }
 
+bool FWidget::isShownWithin(const FWidget& ancestor) const
+{
+    return m_visible && (this == &ancestor || (m_parent && m_parent->isShownWithin(ancestor)));
+}
+
 void FWidget::changeTree(std::function<void(FWidgetContainer& parent)> change)
 {
     // A widget that has just been added is not thread-safe yet, but must wait behind its own queued append.

@@ -89,6 +89,8 @@ public:
     FScreen* getScreen() const;
     FScreen* getRoot() const;
     bool isWithin(const FWidget& ancestor) const;
+    /// Within the ancestor, with it and every widget on the way up visible: what a player can see there.
+    bool isShownWithin(const FWidget& ancestor) const;
 
     /// These do nothing to a widget without a parent.
     void bringToFront();
