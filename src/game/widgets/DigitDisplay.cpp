@@ -174,7 +174,7 @@ void DigitDisplay::onDigitMove(Wheel& wheel, const FPointerEvent& event)
         getApplication().showCursor(event.pointer, cursor);
 }
 
-/// One digit steady, or all blinking, with the frame.
+/// One digit steady, or waiting: the frame blinks round the digits, and without a frame the lit digits blink.
 void DigitDisplay::highlight(const Wheel* hovered)
 {
     m_hovered = hovered;
@@ -182,7 +182,7 @@ void DigitDisplay::highlight(const Wheel* hovered)
         showCursor(0);
     const bool isWaiting = m_enabled && !hovered;
     for (const Wheel& wheel : m_wheels) {
-        if (isWaiting) {
+        if (isWaiting && !m_frame) {
             wheel.blink->flash(k_blinkDimmest, {.periodMs = k_blinkMs});
         } else {
             wheel.blink->finish();

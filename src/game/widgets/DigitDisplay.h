@@ -6,7 +6,8 @@
 class Bank011Binding;
 
 /// A number that the player dials digit by digit: a press on the upper half of a digit turns it up, one on the lower
-/// half turns it down. It starts at 0 and disabled; while it is enabled its arrows blink.
+/// half turns it down. It starts at 0 and disabled; while it is enabled and waits, its frame or else its lit digits
+/// blink.
 ///
 ///     m_bid = m_board->makeChild<DigitDisplay>(*this, DigitDisplay::slotsOf(m_bidMarks));
 class DigitDisplay final : public FWidgetContainer {
@@ -14,9 +15,9 @@ public:
     /// Two strips in which frame n shows the digit n. Both are stretched over a slot.
     struct Look {
         FHandle<FVideoAsset> digits;
-        /// Lies over the digit: it blinks, or is steady under the pointer.
+        /// Lies over the digit, steady under the pointer; while the display waits it blinks when there is no frame.
         FHandle<FVideoAsset> litDigits;
-        /// Over all the digits, it blinks with them and goes while one of them is pointed at.
+        /// Over all the digits, it blinks in their stead while they wait and goes while one of them is pointed at.
         FHandle<FPixmap> frame;
         /// The frame at its own size, centred between the first digit and the last. Otherwise it covers the first slot.
         bool frameAtOwnSize = false;

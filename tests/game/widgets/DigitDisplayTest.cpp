@@ -93,6 +93,41 @@ TEST(DigitDisplay, AFrameAtItsOwnSizeStandsMidwayBetweenTheFirstAndTheLastDigit)
     }
 }
 
+TEST(DigitDisplay, WhileItWaitsTheFrameBlinksInsteadOfTheLitDigitsWhichBlinkOnlyWithoutOne)
+{
+    OverlayRun game({.pictures = true});
+    const Bank011Binding bank;
+    // The frame stands below the digits, so that it hides nothing of theirs.
+    const DigitDisplay::Placement placement{
+        .digits = {k_slots.begin(), k_slots.end()}, .litDigitSize = {44, 84}, .frame = {300, 300, 420, 340}};
+    for (const bool framed : {true, false}) {
+        FHandle<DigitDisplay> dial;
+        game.run([&] {
+            const DigitDisplay::Look look{.frame = framed ? bank.m_productCover : FHandle<FPixmap>()};
+            dial = game.screen.makeChild<DigitDisplay>(bank, k_slots, look, placement);
+        });
+        game.frame();
+        const Bitmap off = game.takePicture();
+        game.run([&] { dial->setEnabled(true); });
+        bool litDigitShown = false;
+        bool frameShown = false;
+        for (int step = 0; step < 8; ++step) {
+            game.advance(200);
+            const Bitmap waiting = game.takePicture();
+            litDigitShown = litDigitShown || !sameIn(waiting, off, k_slots[1]);
+            frameShown = frameShown || !sameIn(waiting, off, placement.frame);
+        }
+        EXPECT_NE(litDigitShown, framed) << framed;
+        EXPECT_EQ(frameShown, framed) << framed;
+
+        game.movePointer(k_slots[1].center());
+        game.frame();
+        EXPECT_FALSE(sameIn(game.takePicture(), off, k_slots[1])) << framed << ": steady under the pointer";
+        game.movePointer({700, 500});
+        game.run([&] { game.screen.removeChild(dial); });
+    }
+}
+
 TEST(DigitDisplay, APressTurnsTheDigitOfTheSlotUnderItUpAboveTheMiddleAndDownFromItUpToTheSlotsEdges)
 {
     OverlayRun game;
