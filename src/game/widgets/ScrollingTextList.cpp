@@ -26,10 +26,10 @@ int ScrollingTextList::lineLeft(LineAlign align, int lineWidth) const
     return 0;
 }
 
-void ScrollingTextList::roll(int milliseconds)
+void ScrollingTextList::roll(int milliseconds, FCallback passed)
 {
     setContentOffset({0, -getHeight()});
-    m_scroll->setCompletionListener(queued([this, milliseconds] { roll(milliseconds); }));
+    m_scroll->setCompletionListener(queued(std::move(passed)));
     m_scroll->scrollTo({0, m_nextLineTop}, {milliseconds});
 }
 

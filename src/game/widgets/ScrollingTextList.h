@@ -3,8 +3,8 @@
 #include "framework/ui/Effects.h"
 #include "framework/ui/Widgets.h"
 
-/// A column of wrapped lines that rolls up through the widget's rectangle, again and again. Only the lines in view are
-/// shown. Add the lines before the list is on screen, since each is placed by the height of the one before.
+/// A column of wrapped lines that rolls up through the widget's rectangle. Only the lines in view are shown. Add the
+/// lines before the list is on screen, since each is placed by the height of the one before.
 class ScrollingTextList final : public FWidgetContainer {
 public:
     /// Where a line stands across the list.
@@ -16,8 +16,9 @@ public:
     void addGap(int height) { m_nextLineTop += height; }
     int columnHeight() const { return m_nextLineTop; }
 
-    /// Starts with the first line just below the window. One pass takes that long.
-    void roll(int milliseconds);
+    /// One pass, from the first line just below the window until the last has left it; then `passed` runs on the
+    /// game's thread. To roll again, roll from there.
+    void roll(int milliseconds, FCallback passed = {});
     void stop() { m_scroll->stop(); }
 
     void update(FRenderer& renderer, int elapsedMs) override;

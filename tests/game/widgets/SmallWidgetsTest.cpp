@@ -365,12 +365,15 @@ TEST_F(ScrollingTextListTest, ARollEndsWithEveryLineHidden)
         for (int line = 0; line < 6; ++line)
             lines.addLine(style, makeText(L"Finch"));
     });
-    game.run([&] { list->roll(1000); });
+    int passes = 0;
+    game.run([&] { list->roll(1000, [&] { ++passes; }); });
     EXPECT_EQ(shownLines(*list).front(), '1');
-    // The next roll begins at once, but its first frame has not come yet.
-    int top = list->getContentOffset().y;
-    ASSERT_TRUE(
-        game.runUntil([&] { return list->getContentOffset().y < std::exchange(top, list->getContentOffset().y); }));
+    ASSERT_TRUE(game.runUntil([&] { return passes > 0; }));
+    EXPECT_EQ(shownLines(*list), "000000");
+    // One pass only: the owner rolls again if it wants more.
+    game.advance(3000);
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(list->getContentOffset().y, list->columnHeight());
     EXPECT_EQ(shownLines(*list), "000000");
 }
 

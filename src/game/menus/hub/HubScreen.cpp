@@ -204,8 +204,15 @@ void HubScreen::onOptionsExtraClicked(FButton&)
 {
     m_panels.open(HubPanel::k_credits, [this] {
         resetOptionsPanel();
-        m_creditsRoll->roll((m_creditsRoll->getHeight() + m_creditsRoll->columnHeight()) * k_creditsMsPerPixel);
+        rollCredits();
     });
+}
+
+/// Again and again, for as long as the panel stays.
+void HubScreen::rollCredits()
+{
+    m_creditsRoll->roll((m_creditsRoll->getHeight() + m_creditsRoll->columnHeight()) * k_creditsMsPerPixel,
+                        [this] { rollCredits(); });
 }
 
 void HubScreen::onAnimationClicked(FButton&)

@@ -58,6 +58,7 @@ private:
     void onEnterKey();
     void callDown(ShowMode mode);
     void layoutCredits();
+    void rollCredits();
     void onAnimationDone();
     void armIdleAnimation();
     bool settleAnimationPerch();
