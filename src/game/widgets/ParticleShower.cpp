@@ -4,7 +4,6 @@
 #include "game/app/VLVOOnlineUserInterface.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -53,7 +52,7 @@ void ParticleShower::setMode(Mode mode, int rate)
 {
     callOnOwnerThread([=, this] {
         for (const Particle& particle : std::exchange(m_particles, {}))
-            removeChild(particle.image);
+            drop(particle);
         m_mode = mode;
         m_rate = rate;
         m_sinceSpawnMs = 0;
@@ -73,23 +72,36 @@ void ParticleShower::step(int elapsedMs)
     std::erase_if(m_particles, [this](const Particle& particle) {
         const bool gone = hasLeftScreen(*particle.image);
         if (gone)
-            removeChild(particle.image);
+            drop(particle);
         return gone;
     });
 
+    // The time of this frame counts towards the next batch, not this one.
     const bool rains = m_mode == Mode::k_rain;
-    m_sinceSpawnMs += elapsedMs;
     const int due = m_sinceSpawnMs * m_rate / (rains ? 4000 : 1000);
-    if (due > 0)
-        m_sinceSpawnMs = 0;
+    m_sinceSpawnMs = due > 0 ? 0 : m_sinceSpawnMs + elapsedMs;
     for (int i = 0; i < due; ++i)
         m_particles.push_back(rains ? makeRainParticle() : makeFountainParticle());
 
-    for (Particle& particle : m_particles)
-        move(particle, elapsedMs);
+    for (Particle& particle : m_particles) {
+        if (rains)
+            turn(particle, elapsedMs);
+        else
+            fly(particle, elapsedMs);
+        animate(particle, elapsedMs);
+    }
 }
 
-ParticleShower::Particle ParticleShower::makeParticle(const FHandle<FAsset>& picture, int leastPercent, int mostPercent)
+void ParticleShower::drop(const Particle& particle)
+{
+    if (particle.fall) {
+        untrackChild(particle.fall);
+        untrackChild(particle.twinkle);
+    }
+    removeChild(particle.image);
+}
+
+ParticleShower::Particle ParticleShower::makeParticle(const FHandle<FAsset>& picture)
 {
     picture->ensureLoaded();
     Particle particle;
@@ -97,56 +109,76 @@ ParticleShower::Particle ParticleShower::makeParticle(const FHandle<FAsset>& pic
     const int firstFrame = randomRange(0, particle.frames->getFrameCount() - 1);
     particle.frames->start(firstFrame);
     particle.ageMs = firstFrame * k_frameMs;
-
     particle.image = makeChild<FImage>(particle.frames);
-    const FSize size = particle.image->getSize();
-    const int percent = randomRange(leastPercent, mostPercent);
-    particle.image->setSize({size.width * percent / 100, size.height * percent / 100});
     return particle;
 }
 
+void ParticleShower::scale(Particle& particle, int leastPercent, int mostPercent)
+{
+    const FSize size = particle.image->getSize();
+    const int percent = randomRange(leastPercent, mostPercent);
+    particle.image->setSize({size.width * percent / 100, size.height * percent / 100});
+}
+
+/// The chances are drawn in a fixed order, so that a seed gives the same rain.
 ParticleShower::Particle ParticleShower::makeRainParticle()
 {
-    Particle particle = makeParticle(m_rainPicture, 50, 100);
+    Particle particle = makeParticle(m_rainPicture);
     const int frameCount = particle.frames->getFrameCount();
-    particle.degreesPerMs = withRandomSign(1 / randomFraction(frameCount * 18000, frameCount * 27000, 360));
-    particle.twinklePeriodMs = frameCount * 750 / 20;
-    particle.twinklePhaseMs = randomRange(0, particle.twinklePeriodMs);
+    const bool turnsBack = randomRange(0, 1) == 1;
+    const auto turnPeriodMs = static_cast<float>(randomRange(frameCount * 18000, frameCount * 27000));
+    particle.turnPeriodMs = turnsBack ? -turnPeriodMs : turnPeriodMs;
+    scale(particle, 50, 100);
+    const float speed = randomFraction(75, 125, 100);
 
     const FPoint start{drawRainColumn(particle.image->getWidth()), -particle.image->getHeight()};
-    int drift = start.x < k_middle ? -randomRange(0, 200) : randomRange(0, 200);
+    particle.image->setPosition(start);
+    int drift = randomRange(0, 200);
+    if (start.x < k_middle)
+        drift = -drift;
     if (std::abs(start.x - k_middle) < 100)
         drift /= 2;
-    const float fallMs = 4000 * randomFraction(75, 125, 100);
-    particle.position = toFloat(start);
-    particle.velocity = toFloat({drift, k_screenSize.height + 1 - start.y}) * (1 / fallMs);
+    // Unpausable, as every piece is: the shower stands still as a whole and passes its effects no time.
+    particle.fall = makeUnpausableEffect<FMoveEffect>(particle.image);
+    particle.fall->moveTo({start.x + drift, k_screenSize.height + 1}, {static_cast<int>(speed * 4000)});
+
+    const int twinklePeriodMs = frameCount * 750 / 20;
+    particle.twinkle = makeUnpausableEffect<FFlashEffect>(particle.image);
+    particle.twinkle->flash(50, {.periodMs = twinklePeriodMs, .elapsedMs = randomRange(0, twinklePeriodMs)});
     return particle;
 }
 
 ParticleShower::Particle ParticleShower::makeFountainParticle()
 {
     constexpr int k_million = 1'000'000;
-    Particle particle = makeParticle(m_fountainPicture, 50, 150);
-    particle.position = toFloat(FRect::around(getCenter(), particle.image->getSize()).topLeft());
-    particle.velocity = {withRandomSign(randomFraction(1, 500'000, k_million)),
-                         -randomFraction(575'000, 1'150'000, k_million)};
-    particle.gravity = 0.002f;
+    Particle particle = makeParticle(m_fountainPicture);
+    scale(particle, 50, 150);
+    float across = 0;
+    while (across == 0)
+        across = withRandomSign(randomFraction(0, 500'000, k_million));
+    particle.velocity = {across, -randomFraction(575'000, 1'150'000, k_million)};
+    particle.image->setCenter(getCenter());
     return particle;
 }
 
-void ParticleShower::move(Particle& particle, int elapsedMs)
+void ParticleShower::turn(Particle& particle, int elapsedMs)
 {
-    const auto time = static_cast<float>(elapsedMs);
-    particle.ageMs += elapsedMs;
-    particle.position = particle.position + particle.velocity * time;
-    particle.velocity.y += particle.gravity * time;
-
     FImage& image = *particle.image;
-    image.setPosition({static_cast<int>(particle.position.x), static_cast<int>(particle.position.y)});
-    image.setRotation(image.getRotation() + particle.degreesPerMs * time);
+    image.setRotation(image.getRotation() + static_cast<float>(elapsedMs) * 360 / particle.turnPeriodMs);
+}
+
+void ParticleShower::fly(Particle& particle, int elapsedMs)
+{
+    constexpr float k_gravity = 0.002f;
+    const auto time = static_cast<float>(elapsedMs);
+    const FPoint at = particle.image->getPosition();
+    particle.image->setPosition({static_cast<int>(static_cast<float>(at.x) + particle.velocity.x * time),
+                                 static_cast<int>(static_cast<float>(at.y) + particle.velocity.y * time)});
+    particle.velocity.y += k_gravity * time;
+}
+
+void ParticleShower::animate(Particle& particle, int elapsedMs)
+{
+    particle.ageMs += elapsedMs;
     particle.frames->start(particle.ageMs / k_frameMs % particle.frames->getFrameCount());
-    if (particle.twinklePeriodMs > 0) {
-        const double turns = static_cast<double>(particle.ageMs + particle.twinklePhaseMs) / particle.twinklePeriodMs;
-        image.setAlpha(static_cast<int>(std::lerp(50, 255, (1 + std::cos(2 * std::numbers::pi * turns)) / 2)));
-    }
 }

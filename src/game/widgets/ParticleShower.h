@@ -17,24 +17,27 @@ public:
     void update(FRenderer& renderer, int elapsedMs) override;
 
 private:
-    /// Lengths are in pixels, times in milliseconds.
+    /// Lengths are in pixels, times in milliseconds. A raindrop rides its move and twinkles by its flash; a fountain
+    /// piece flies by its velocity, whole pixels at a time.
     struct Particle {
         FHandle<FImage> image;
         FHandle<FAssetProxy> frames;
+        FHandle<FMoveEffect> fall;
+        FHandle<FFlashEffect> twinkle;
         int ageMs = 0;
-        FPointF position;
+        float turnPeriodMs = 0;
         FPointF velocity;
-        float gravity = 0;
-        float degreesPerMs = 0;
-        int twinklePeriodMs = 0;
-        int twinklePhaseMs = 0;
     };
 
     void step(int elapsedMs);
-    Particle makeParticle(const FHandle<FAsset>& picture, int leastPercent, int mostPercent);
+    void drop(const Particle& particle);
+    Particle makeParticle(const FHandle<FAsset>& picture);
+    void scale(Particle& particle, int leastPercent, int mostPercent);
     Particle makeRainParticle();
     Particle makeFountainParticle();
-    static void move(Particle& particle, int elapsedMs);
+    static void turn(Particle& particle, int elapsedMs);
+    static void fly(Particle& particle, int elapsedMs);
+    static void animate(Particle& particle, int elapsedMs);
 
     FHandle<FAsset> m_rainPicture;
     FHandle<FAsset> m_fountainPicture;

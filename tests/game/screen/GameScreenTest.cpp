@@ -177,8 +177,8 @@ TEST_F(GameScreenTest, APauseHoldsTheResult)
 /// Confetti rains on a won bid, the thicker the greater the win: it changes at 200 and at 2000.
 TEST(WonBid, RainsConfettiThickerForAGreaterWin)
 {
-    // Pieces that have come in the first second, at rates of 10, 50 and 100: one every 25, 5 and 3 frames.
-    for (const auto& [total, pieces] : {std::pair{199, 2u}, {200, 12u}, {1999, 12u}, {2000, 21u}}) {
+    // Pieces that have come in the first second, at rates of 10, 50 and 100: one every 26, 6 and 4 frames.
+    for (const auto& [total, pieces] : {std::pair{199, 2u}, {200, 10u}, {1999, 10u}, {2000, 15u}}) {
         SCOPED_TRACE(total);
         GameRun game;
         const ScreenId first = game.model().startSingleShow();

@@ -1,4 +1,5 @@
 #include "bindings/Bank011Binding.h"
+#include "framework/core/FRandom.h"
 #include "game/widgets/FloatingTextLayer.h"
 #include "game/widgets/ParticleShower.h"
 #include "game/widgets/Timeline.h"
@@ -30,8 +31,9 @@ TEST_F(CelebrationTest, FallenParticlesDoNotPileUp)
     for (const auto mode : {ParticleShower::Mode::k_rain, ParticleShower::Mode::k_fountain}) {
         game.run([&] { shower->setMode(mode, 100); });
         game.advance(20'000);
-        // 25 a second for up to five seconds, or 100 a second for less than two.
-        EXPECT_THAT(shower->children().size(), testing::AllOf(testing::Gt(40u), testing::Lt(200u)));
+        // In frames of 16 ms, one every fourth frame for up to five seconds, or one every second frame for less than
+        // two.
+        EXPECT_THAT(shower->children().size(), testing::AllOf(testing::Gt(20u), testing::Lt(200u)));
     }
     game.run([&] { shower->setMode(ParticleShower::Mode::k_off); });
     EXPECT_TRUE(shower->children().empty());
@@ -46,13 +48,14 @@ TEST_F(CelebrationTest, PiecesComeByTheTimeGoneByAndWhatIsLeftOverFromABatchIsDr
         int frames;
         std::size_t pieces;
     };
-    // Frames of 16 ms: the rain at 10 makes one a 400 ms, at 100 one every third frame; the fountain at 10 one every
-    // seventh frame.
-    for (const auto& [mode, rate, frames, pieces] : {Case{Mode::k_rain, 10, 24, 0},
-                                                     {Mode::k_rain, 10, 25, 1},
-                                                     {Mode::k_rain, 10, 50, 2},
-                                                     {Mode::k_rain, 100, 30, 10},
-                                                     {Mode::k_fountain, 10, 28, 4}}) {
+    // Frames of 16 ms. A frame's time counts towards the next batch: the rain at 10 makes one in the frame after
+    // 400 ms have gathered, the 26th, and at 100 one every fourth frame; the fountain at 10 one every eighth frame.
+    for (const auto& [mode, rate, frames, pieces] : {Case{Mode::k_rain, 10, 25, 0},
+                                                     {Mode::k_rain, 10, 26, 1},
+                                                     {Mode::k_rain, 10, 51, 1},
+                                                     {Mode::k_rain, 10, 52, 2},
+                                                     {Mode::k_rain, 100, 30, 7},
+                                                     {Mode::k_fountain, 10, 28, 3}}) {
         const auto shower = add<ParticleShower>(screen.m_confetti, screen.m_fountainStar);
         game.run([&] { shower->setMode(mode, rate); });
         game.frame(frames);
@@ -86,6 +89,60 @@ TEST_F(CelebrationTest, ParticlesNeitherComeNorMoveWhileTheGameIsPausedOrSuspend
             EXPECT_NE(places(), before);
         }
     }
+}
+
+TEST_F(CelebrationTest, ARaindropDrawsItsChancesInItsOwnOrderAndFallsByItsMove)
+{
+    const auto shower = add<ParticleShower>(screen.m_confetti, screen.m_fountainStar);
+    game.run([&] { shower->setMode(ParticleShower::Mode::k_rain, 100); });
+    // The first drop comes in the fourth frame.
+    game.frame(3);
+    ASSERT_TRUE(shower->children().empty());
+    constexpr std::uint32_t k_seed = 2010;
+    service<FRandom>().seed(k_seed);
+    game.frame();
+    ASSERT_EQ(shower->children().size(), 1u);
+
+    FRandom chances(k_seed);
+    const int frameCount = screen.m_confetti->getFrameCount();
+    chances.random(0, frameCount - 1);
+    const bool turnsBack = chances.random(0, 1) == 1;
+    const int turnPeriodMs = chances.random(frameCount * 18000, frameCount * 27000);
+    const int percent = chances.random(50, 100);
+    const int fallMs = static_cast<int>(static_cast<float>(chances.random(75, 125)) / 100 * 4000);
+    const FSize size{screen.m_confetti->getSize().width * percent / 100,
+                     screen.m_confetti->getSize().height * percent / 100};
+    int x = 0;
+    do
+        x = static_cast<int>(chances.gaussian(400, 20));
+    while (x < 150 || x > 650 - size.width);
+    int drift = chances.random(0, 200) * (x < 400 ? -1 : 1);
+    if (x > 300 && x < 500)
+        drift /= 2;
+
+    const FWidget& drop = *shower->children().front();
+    EXPECT_EQ(drop.getSize(), size);
+    EXPECT_FLOAT_EQ(drop.getRotation(), 16.0f * 360 / static_cast<float>(turnsBack ? -turnPeriodMs : turnPeriodMs));
+    // Its move has taken one frame of its way, which ends just below the screen.
+    const FPoint from{x, -size.height};
+    const FPoint to{x + drift, 601};
+    const FPoint way = to - from;
+    EXPECT_EQ(drop.getPosition(), from + FPoint(way.x * 16 / fallMs, way.y * 16 / fallMs));
+}
+
+TEST_F(CelebrationTest, AFountainPieceFliesWholePixelsAFrameSoItsSidewaysStepNeverChanges)
+{
+    const auto shower = add<ParticleShower>(screen.m_confetti, screen.m_fountainStar);
+    game.run([&] { shower->setMode(ParticleShower::Mode::k_fountain, 100); });
+    game.frame(2);
+    const FHandle<FWidget> piece = shower->children().front();
+    std::vector<int> steps;
+    for (int frame = 0; frame < 30; ++frame) {
+        const int left = piece->getLeft();
+        game.frame();
+        steps.push_back(piece->getLeft() - left);
+    }
+    EXPECT_THAT(steps, testing::Each(steps.front()));
 }
 
 TEST_F(CelebrationTest, SpritesWithoutASpreadFlyAtOnceAndHide)
