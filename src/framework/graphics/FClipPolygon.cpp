@@ -18,6 +18,44 @@ bool isHigher(FPointF a, FPointF b)
     return a.y != b.y ? a.y < b.y : a.x < b.x;
 }
 
+/// The points met on the way to an intersection. Each cut by an edge may add one, so there is room for as many again as
+/// a polygon holds: an intersection that fits in the end keeps every corner.
+struct Outline {
+    static constexpr std::size_t k_room = FClipPolygon::k_capacity * 2;
+
+    /// Left unset beyond `count`, as a polygon's points are.
+    union Storage {
+        Storage() {}
+        FPointF points[k_room];
+    };
+
+    Storage storage;
+    std::size_t count = 0;
+
+    void add(FPointF point)
+    {
+        if (count < k_room)
+            storage.points[count++] = point;
+    }
+    std::span<FPointF> vertices() { return std::span(storage.points).first(count); }
+};
+
+/// Into `kept`, what lies on the inner side of one edge.
+void cutBy(const Outline& outline, FPointF from, FPointF to, Outline& kept)
+{
+    kept.count = 0;
+    for (std::size_t i = 0; i < outline.count; ++i) {
+        const FPointF point = outline.storage.points[i];
+        const FPointF next = outline.storage.points[(i + 1) % outline.count];
+        const double here = side(from, to, point);
+        const double there = side(from, to, next);
+        if (here >= 0)
+            kept.add(point);
+        if (here * there < 0)
+            kept.add(point + (next - point) * static_cast<float>(here / (here - there)));
+    }
+}
+
 } // namespace
 
 FClipPolygon::FClipPolygon(const FRect& rect)
@@ -33,13 +71,13 @@ FClipPolygon FClipPolygon::placedTurned(FPointF size, const FMatrix3& transform)
 
 FClipPolygon FClipPolygon::convexHull(std::span<const FPointF> points)
 {
-    FClipPolygon sorted;
+    Outline sorted;
     for (const FPointF point : points)
         if (std::isfinite(point.x) && std::isfinite(point.y))
-            sorted.addPoint(point);
-    if (sorted.m_count < 3)
+            sorted.add(point);
+    if (sorted.count < 3)
         return {};
-    std::ranges::sort(std::span(sorted.m_storage.points).first(sorted.m_count), isHigher);
+    std::ranges::sort(sorted.vertices(), isHigher);
 
     // The monotone chain: down the right side, then up the left. Each chain's last point starts the other.
     FClipPolygon hull;
@@ -84,27 +122,12 @@ FClipPolygon FClipPolygon::intersectPolygons(const FClipPolygon& other) const
 {
     if (isEmpty() || other.isEmpty())
         return {};
-    FClipPolygon rest = other;
+    std::array<Outline, 2> rests;
+    for (const FPointF point : other.vertices())
+        rests[0].add(point);
     for (std::size_t i = 0; i < m_count; ++i)
-        rest = rest.cutBy(m_storage.points[i], m_storage.points[(i + 1) % m_count]);
-    return convexHull(rest.vertices());
-}
-
-/// What lies on the inner side of one edge.
-FClipPolygon FClipPolygon::cutBy(FPointF from, FPointF to) const
-{
-    FClipPolygon kept;
-    for (std::size_t i = 0; i < m_count; ++i) {
-        const FPointF point = m_storage.points[i];
-        const FPointF next = m_storage.points[(i + 1) % m_count];
-        const double here = side(from, to, point);
-        const double there = side(from, to, next);
-        if (here >= 0)
-            kept.addPoint(point);
-        if (here * there < 0)
-            kept.addPoint(point + (next - point) * static_cast<float>(here / (here - there)));
-    }
-    return kept;
+        cutBy(rests[i % 2], m_storage.points[i], m_storage.points[(i + 1) % m_count], rests[(i + 1) % 2]);
+    return convexHull(rests[m_count % 2].vertices());
 }
 
 bool FClipPolygon::operator==(const FClipPolygon& other) const

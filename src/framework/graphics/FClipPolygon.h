@@ -82,7 +82,6 @@ private:
         m_isRect = true;
     }
     void addPoint(FPointF point);
-    FClipPolygon cutBy(FPointF from, FPointF to) const;
 
     /// Left unset beyond `m_count`, since a quad is clipped many times a frame and needs four points at most.
     union Storage {

@@ -3,6 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <numbers>
+
 namespace {
 
 const FClipPolygon k_square(FRect{0, 0, 10, 10});
@@ -106,3 +109,31 @@ TEST(DrawStates, AScaleOfZeroShowsNothing)
 }
 
 } // namespace
+
+TEST(ClipPolygon, AFortyPointPolygonCutByARectangleKeepsEveryPointThatIsInBoth)
+{
+    std::vector<FPointF> round;
+    for (int corner = 0; corner < 40; ++corner) {
+        const double angle = std::numbers::pi * 2 * corner / 40;
+        round.push_back(
+            {static_cast<float>(200 + 100 * std::sin(angle)), static_cast<float>(200 - 100 * std::cos(angle))});
+    }
+    const FClipPolygon full = FClipPolygon::convexHull(round);
+    ASSERT_EQ(full.vertices().size(), 40u);
+    // The top edge cuts off one corner and puts two in its place, before the bottom edge takes three and puts back two.
+    const FClipPolygon band(FRect{0, 0, 400, 297});
+    const FClipPolygon cut(FPointF{0, 100.5f}, FPointF{400, 297});
+    for (const FClipPolygon& across : {band, cut}) {
+        for (const auto& [first, second] : {std::pair{&across, &full}, std::pair{&full, &across}}) {
+            const FClipPolygon both = first->intersect(*second);
+            for (int probe = 0; probe < 400; ++probe) {
+                const FPointF point{100 + static_cast<float>(probe % 20) * 10 + 0.5f,
+                                    90 + static_cast<float>(probe / 20) * 11 + 0.5f};
+                ASSERT_EQ(both.containsPoint(point), across.containsPoint(point) && full.containsPoint(point))
+                    << point.x << "," << point.y;
+            }
+        }
+    }
+    EXPECT_EQ(cut.intersect(full).vertices().size(), 40u);
+    EXPECT_EQ(full.intersect(cut).vertices().size(), 40u);
+}
