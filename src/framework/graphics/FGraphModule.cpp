@@ -66,9 +66,22 @@ void FGraphModule::openWindow()
     try {
         if (m_window.open(context().product().displayName, m_virtualSize, styleOf(wanted)))
             m_windowMode = wanted;
-        m_device.open(m_window);
+        openDevice();
     } catch (const std::runtime_error& error) {
         FDebug::Failure(FMessage::k_graphicsDrawing).raise("Could not create the drawing device! ({})", error.what());
+    }
+}
+
+void FGraphModule::openDevice()
+{
+    try {
+        m_device.open(m_window);
+    } catch (const std::runtime_error&) {
+        // A driver that cannot draw over the whole screen may still draw in a window; it gets that one more try.
+        if (m_windowMode != k_modeFullScreen || !m_window.setStyle(styleOf(k_modeWindowed)))
+            throw;
+        m_windowMode = k_modeWindowed;
+        m_device.open(m_window);
     }
 }
 

@@ -101,6 +101,7 @@ private:
 
     void post(FThreadedModule::Job job);
     void openWindow();
+    void openDevice();
     void closeWindow();
     void applyWindowMode(WindowMode mode);
     void renderFrame();

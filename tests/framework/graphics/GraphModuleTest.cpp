@@ -204,6 +204,52 @@ TEST(GraphModuleStart, FailsWhereTheDeviceCannotOpenOrDrawsWithoutTheAdapter)
     }
 }
 
+/// The offscreen device where the window is not full screen, or nowhere.
+class WindowedDevice final : public ForwardingDevice {
+public:
+    WindowedDevice(const platform::HeadlessWindow::State& window, bool opensAtAll, int& tries)
+        : m_window(window), m_opensAtAll(opensAtAll), m_tries(tries)
+    {
+    }
+
+    void open(platform::Window& window) override
+    {
+        ++m_tries;
+        if (!m_opensAtAll || m_window.style == WindowStyle::k_fullScreen)
+            throw std::runtime_error("not here");
+        ForwardingDevice::open(window);
+    }
+
+private:
+    const platform::HeadlessWindow::State& m_window;
+    bool m_opensAtAll;
+    int& m_tries;
+};
+
+TEST(GraphModuleStart, ADeviceThatCannotDrawOverTheWholeScreenIsTriedOnceMoreInAWindow)
+{
+    for (const bool opensAtAll : {true, false}) {
+        int tries = 0;
+        TestContext game({.preparePlatform = [&](platform::Platform& machine) {
+            const auto& window = dynamic_cast<platform::HeadlessWindow&>(*machine.window).state();
+            machine.drawingDevice = std::make_unique<WindowedDevice>(window, opensAtAll, tries);
+        }});
+        FGraphModule& graph = game.addModule<FGraphModule>();
+        graph.setWindowMode(k_modeFullScreen);
+        if (opensAtAll) {
+            game.startModules();
+            EXPECT_EQ(graph.getWindowMode(), k_modeWindowed);
+            EXPECT_FALSE(graph.isFullScreen());
+            EXPECT_EQ(game.headlessWindow().state().style, WindowStyle::k_fixed);
+            EXPECT_EQ(game.headlessWindow().state().clientSize, k_screenSize);
+        } else {
+            EXPECT_THAT([&] { game.startModules(); },
+                        testing::ThrowsMessage<FDebug::LoomcraftException>(testing::HasSubstr("not here")));
+        }
+        EXPECT_EQ(tries, 2) << opensAtAll;
+    }
+}
+
 // What does not fit in 31 bits counts as the most that does; a driver that does not tell counts as 64 MB.
 TEST(GraphModuleStart, TakesTheVideoMemoryThatTheDriverTells)
 {
