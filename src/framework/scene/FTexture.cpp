@@ -130,19 +130,14 @@ void FTexture::loadWithPalette(std::string_view path, std::string_view palettePa
     if (!file)
         return;
     std::vector<PaletteEntry> palette;
-    try {
-        if (!palettePath.empty()) {
-            const std::optional<Bytes> paletteFile = readFile(palettePath);
-            if (!paletteFile)
-                return;
-            palette = readRiffPalette(*paletteFile);
-            m_role = TextureRole::k_base;
-        }
-        decode(path, *file, palette);
-    } catch (const FDebug::LoomcraftException&) {
-        m_pixels = {};
-        return;
+    if (!palettePath.empty()) {
+        const std::optional<Bytes> paletteFile = readFile(palettePath);
+        if (!paletteFile)
+            return;
+        palette = readRiffPalette(*paletteFile);
+        m_role = TextureRole::k_base;
     }
+    decode(path, *file, palette);
     m_size = m_pixels.size;
     m_state = State::k_loaded;
 }
@@ -153,12 +148,7 @@ void FTexture::loadFromMemory(std::string_view name, const FResourceContainer& c
     const std::optional<ByteView> entry = container.entry(::hashName(name));
     if (!entry)
         return;
-    try {
-        decode(name, *entry);
-    } catch (const FDebug::LoomcraftException&) {
-        m_pixels = {};
-        return;
-    }
+    decode(name, *entry);
     m_size = m_pixels.size;
     m_state = State::k_loaded;
 }

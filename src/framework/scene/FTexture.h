@@ -35,10 +35,12 @@ public:
     /// Decoded, whether or not the device has it yet.
     bool isReady() const override { return m_state == State::k_loaded; }
     bool isFailed() const { return m_state == State::k_failed; }
-    /// A name with ".png" in it, in any case, is read as a PNG; else one with ".dds" as DXT1. Any other fails.
+    /// A name with ".png" in it, in any case, is read as a PNG; else one with ".dds" as DXT1. A missing file fails
+    /// the texture; a damaged one, or a name of any other kind, is a corrupted file and raises that failure, leaving
+    /// the texture failed.
     void load(std::string_view path) override;
     /// With a RIFF palette, which an image of 8-bit indices takes in place of its own; it makes the texture a base
-    /// one. A palette that is missing or damaged fails the texture.
+    /// one. A palette that is missing fails the texture, one that is damaged raises as the image would.
     void loadWithPalette(std::string_view path, std::string_view palettePath);
     /// The container's entry under the name's hash holds the file; the name says its kind.
     void loadFromMemory(std::string_view name, const FResourceContainer& container) override;

@@ -35,12 +35,18 @@ TEST_F(Texture, IsReadByTheKindThatItsNameSays)
     for (const auto& [name, file, loads] : cases) {
         SCOPED_TRACE(name);
         m_context.addFile(name, file);
-        const FTexture* texture = load<FTexture>(name);
-        EXPECT_EQ(texture->isReady(), loads);
-        EXPECT_EQ(texture->isFailed(), !loads);
-        EXPECT_EQ(texture->pixels().pixels.empty(), !loads);
+        FTexture& texture = *m_cache.createUnshared<FTexture>("none");
+        if (loads) {
+            texture.load(name);
+            EXPECT_TRUE(texture.isReady());
+            EXPECT_FALSE(texture.pixels().pixels.empty());
+        } else {
+            EXPECT_THAT([&] { texture.load(name); }, failsWith("corrupted"));
+            EXPECT_TRUE(texture.isFailed());
+        }
+        m_cache.release(texture);
     }
-    EXPECT_TRUE(load<FTexture>("missing.png")->isFailed());
+    EXPECT_TRUE(load<FTexture>("missing.png")->isFailed()) << "missing, which is not damaged";
 }
 
 TEST_F(Texture, IsOpaqueAndTopRowFirst)
@@ -133,19 +139,22 @@ TEST_F(Texture, TakesTheColoursOfAnImageOfIndicesFromAPaletteFile)
     EXPECT_EQ(readRiffPalette(writeRiffPalette(std::vector<PaletteEntry>(300))).size(), 256u);
 }
 
-TEST_F(Texture, ADamagedFileFailsIt)
+TEST_F(Texture, ADamagedFileRaisesThatItIsCorruptedAndFailsIt)
 {
     const Bytes png = encodePng(twoRows(), PngChannels::k_colorAndAlpha);
     const Bytes dds = writeDxt1Dds(Bitmap({8, 8}, k_white));
-    for (const std::size_t size : {std::size_t{0}, std::size_t{8}, std::size_t{40}, png.size() - 13}) {
-        const std::string name = "short" + std::to_string(size) + ".png";
-        m_context.addFile(name, ByteView(png).first(size));
-        EXPECT_TRUE(load<FTexture>(name)->isFailed()) << name;
-    }
-    for (const std::size_t size : {std::size_t{3}, std::size_t{100}, dds.size() - 1}) {
-        const std::string name = "short" + std::to_string(size) + ".dds";
-        m_context.addFile(name, ByteView(dds).first(size));
-        EXPECT_TRUE(load<FTexture>(name)->isFailed()) << name;
+    std::vector<std::pair<std::string, ByteView>> damaged;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{8}, std::size_t{40}, png.size() - 13})
+        damaged.emplace_back("short" + std::to_string(size) + ".png", ByteView(png).first(size));
+    for (const std::size_t size : {std::size_t{3}, std::size_t{100}, dds.size() - 1})
+        damaged.emplace_back("short" + std::to_string(size) + ".dds", ByteView(dds).first(size));
+    for (const auto& [name, bytes] : damaged) {
+        m_context.addFile(name, bytes);
+        FTexture& texture = *m_cache.createUnshared<FTexture>("none");
+        EXPECT_THAT([&] { texture.load(name); }, failsWith("corrupted")) << name;
+        EXPECT_TRUE(texture.isFailed()) << name;
+        EXPECT_TRUE(texture.pixels().pixels.empty()) << name;
+        m_cache.release(texture);
     }
 }
 
