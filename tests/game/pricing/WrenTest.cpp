@@ -255,6 +255,7 @@ TEST_F(WrenPlayTest, APlacedDieCanBeThrownAgainAndALossIsFiledAsGradeOne)
         game, screen, [&] { return screen.result().has_value(); }, [&] { callWrongly(); });
     EXPECT_EQ(cues.ticks(), 0);
     EXPECT_FALSE(cues.showed(k_moodLoseBig));
+    EXPECT_NE(screen.contestantPanel()->contestant().mood(), k_moodThink) << "Still pondering a call made long ago";
     EXPECT_LT(cues.applauseAfterASecond, Crowd::k_cheeringLevel);
     ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 60'000));
     ASSERT_GT(m_wrongCalls, 0) << "No call was left to the player: try another seed";

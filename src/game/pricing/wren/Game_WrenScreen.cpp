@@ -278,6 +278,8 @@ void Game_WrenScreen::callByHand(Call call)
     if (!m_callOffered)
         return;
     offerCall(false);
+    // The contestant has made up their mind, and does not stand thinking through the throws and the verdict.
+    setMood(k_moodIdle);
     setCall(call);
     goTo(k_nextThrow);
 }
