@@ -147,6 +147,12 @@ TEST_F(CurlewPlayTest, AWinFilesTheTotalsDollarsAndThePrizeAndPaysNothingAtOnce)
 
     pick(0);
     EXPECT_EQ(basket().totalCents(), 1800);
+    // What was paid stays on the shelf under the product; what is still to be judged keeps its cover.
+    EXPECT_EQ(textOf(screen.m_shelfPrices[1]->getText()), L"$18.00");
+    EXPECT_TRUE(screen.m_shelfPrices[1]->isVisible());
+    EXPECT_FALSE(screen.m_shelfCovers[1]->isVisible());
+    EXPECT_FALSE(screen.m_shelfPrices[0]->isVisible());
+    EXPECT_TRUE(screen.m_shelfCovers[0]->isVisible());
     choose(1);
     awaitEnd();
     EXPECT_EQ(textOf(screen.m_totalLabel->getText()), L"$20.75");

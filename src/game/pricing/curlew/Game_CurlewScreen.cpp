@@ -201,6 +201,10 @@ void Game_CurlewScreen::addToTotal()
     setMood(k_moodAnticipation);
     m_priceLabel->setVisible(false);
     m_priceTag->setVisible(false);
+    // The price stays on the shelf under the product, for the rest of the shopping.
+    m_shelfCovers[m_current]->setVisible(false);
+    m_shelfPrices[m_current]->setText(formatShownCents(m_basket.priceCents(m_current)));
+    m_shelfPrices[m_current]->setVisible(true);
     moveToView(k_overview);
     m_contestantPanel->slideHome(k_viewTiming);
     m_verdict = m_basket.buy({m_current, m_quantity});
