@@ -63,8 +63,14 @@ TEST(PloverTest, BothProductsInTimeWinThemAndTheBonus)
         game.click(*screen.m_bid);
         EXPECT_TRUE(screen.m_lowerLamp->isVisible());
         game.run([&] { childOf<DigitDisplay>(*screen.m_bidPanel).setValue(target); });
-        if (product == 0)
+        if (product == 0) {
             game.click(*screen.m_bid);
+            // The dial goes back to 0 and the product under its cover, so the host says the price that was found.
+            const std::wstring said(textOf(game.application().expandPlaceholders(screen.m_productWonLine.text)));
+            EXPECT_TRUE(game.runUntil([&] { return screen.dialogueBox()->typedText() == said; }, 10'000));
+            EXPECT_THAT(said, testing::HasSubstr(formatAmount(target)));
+            EXPECT_EQ(childOf<DigitDisplay>(*screen.m_bidPanel).getValue(), 0);
+        }
     }
     const Cues cues = watchCues(
         game, screen, [&] { return screen.result().has_value(); }, [&] { game.click(*screen.m_bid); });

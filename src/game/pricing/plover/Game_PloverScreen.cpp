@@ -106,6 +106,8 @@ void Game_PloverScreen::onUpdate(int elapsedMs)
 void Game_PloverScreen::winProduct()
 {
     m_window->setVisible(false);
+    // The product goes under its cover and the dial is set back for the next: the host says the price that was found.
+    setAmount(L"{price}", ploverTarget(m_lots[current()]->price));
     m_wonMarks[current()]->setVisible(true);
     m_prizesWon.push_back(m_lots[current()]);
     setMood(k_moodWinSmall);
