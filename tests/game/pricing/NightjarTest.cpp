@@ -168,7 +168,7 @@ TEST_F(NightjarPlayTest, TheNinthPushStopsByItselfOnTheFirstFourBlocks)
     EXPECT_EQ(row().numberLeft(9), digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3]);
     for (std::size_t block = 0; block < NightjarRow::k_blocks; ++block)
         EXPECT_EQ(screen.m_blocks[block]->isVisible(), block < 4) << block;
-    EXPECT_EQ(*screen.m_priceLabel->getText(), formatAmount(price()));
+    EXPECT_EQ(*screen.m_priceLabel->getText(), std::to_wstring(price()));
 }
 
 TEST_F(NightjarPlayTest, ABlockLandsAfterASingleLongFrame)

@@ -194,7 +194,8 @@ void Game_NightjarScreen::endPushing()
 void Game_NightjarScreen::revealPrice()
 {
     const int price = m_prizeProduct->roundedPrice();
-    m_priceLabel->setText(formatAmount(price));
+    // Digit for digit as the blocks read it, with no sign or groups between the digits.
+    m_priceLabel->setText(std::to_wstring(price));
     slide(m_priceCover, m_coverOpenSpot->getPosition(), k_coverTiming);
     playSound(m_flipSound);
     const bool won = m_row.numberLeft(m_pushCount) == price;
