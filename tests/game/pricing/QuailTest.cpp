@@ -70,6 +70,7 @@ protected:
             awaitRest(dial);
         }
     }
+    const FButton& glowOf(std::size_t dial) const { return screen.m_dialGlows.at(dial)->button(); }
     void tryTheHandle() { game.click(*screen.m_open); }
 
     int position(std::size_t dial) const { return screen.m_lock.position(dial); }
@@ -129,6 +130,7 @@ TEST_F(QuailPlayTest, AClickWhileADialTurnsIsLostAndAThirdTurnBringsItRoundWitho
 TEST_F(QuailPlayTest, AReleaseOnADialsSquareTurnsItEvenUnderTheShadowOfItsNotchAndNowhereElse)
 {
     const FWidget& face = *screen.m_dials[1];
+    const FButton& glow = glowOf(1);
     const int w = face.getWidth();
     const int h = face.getHeight();
     const struct {
@@ -146,7 +148,15 @@ TEST_F(QuailPlayTest, AReleaseOnADialsSquareTurnsItEvenUnderTheShadowOfItsNotchA
     };
     int turns = 0;
     for (const auto& [point, button, turning] : cases) {
-        game.click(face.mapToScreen(face.getPosition() + point), button);
+        const FPoint at = face.mapToScreen(face.getPosition() + point);
+        if (button == PointerButton::k_left) {
+            // Where a release turns the dial, the pointer lights it first.
+            const FWidget* met = game.widgetAt(at);
+            EXPECT_EQ(met && met->isWithin(glow), turning) << point.x << ", " << point.y;
+            game.movePointer(at);
+            EXPECT_EQ(glow.getState() == FButtonSkin::k_hover, turning) << point.x << ", " << point.y;
+        }
+        game.click(at, button);
         awaitRest(1);
         turns += turning ? 1 : 0;
         EXPECT_EQ(position(1), turns % 3) << point.x << ", " << point.y;
