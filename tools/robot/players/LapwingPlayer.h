@@ -4,8 +4,10 @@
 #include "robot/players/GamePlayer.h"
 
 /// It knows which digit is right. To win it picks every right digit and drops each chip over the middle of the board;
-/// to lose it picks every wrong one, keeps the single chip, and lets it go a little way left of the middle, where for
-/// the seed of its test the fall ends in an empty slot. Chips are carried with the mouse, from the tray to the board.
+/// to lose it picks every wrong one, keeps the single chip, and lets it go a little way left of the middle. Where a
+/// chip lands is chance, wherever it is let go: a single chip ends in one of the two empty slots one fall in five when
+/// let go by a wall and one in three over the middle, so a losing run of this game loses only on some seeds (of 1 to 5,
+/// only on 2) and otherwise wins a small amount. Chips are carried with the mouse, from the tray to the board.
 class LapwingPlayer final : public GamePlayer {
 public:
     using Screen = Game_LapwingScreen;
@@ -42,7 +44,7 @@ private:
     }
 
     static constexpr int k_carryFrames = 12;
-    /// The fall from the pegs turns on single pixels.
+    /// The fall from the pegs turns on single pixels, and on every draw of chance on the way down.
     static constexpr int k_losingReach = 54;
 
     Screen& m_screen;
