@@ -439,15 +439,10 @@ void Game_SiskinScreen::onPointerDown(const FPointerEvent& event)
     if (isHeld())
         return;
     if (m_placing) {
-        for (std::size_t position = 0; position < k_siskinShells; ++position) {
-            const FWidget& area = *m_hitAreas[position];
-            const FPoint local = area.mapFromScreen(event.position);
-            const FRect rect = area.getRect();
-            const bool inside =
-                local.x >= rect.left && local.x <= rect.right && local.y >= rect.top && local.y <= rect.bottom;
-            if (inside && !m_chipPlaced[position])
-                return dropChip(position);
-        }
+        // The cups' areas do not touch, so the one under the pointer is the one that is lit.
+        if (const std::size_t position = positionAt(event.position);
+            position != k_siskinNoShell && !m_chipPlaced[position])
+            dropChip(position);
         return;
     }
     if (m_bonusPicking)
