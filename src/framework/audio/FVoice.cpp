@@ -42,7 +42,7 @@ void FVoice::mix(FMixContext& context)
         const int time = clock.timeOfFrame(clock.count + range.start);
         positionListeners.notify(&m_sample, before, m_cursor.position, time);
     }
-    if (!flowing && m_exhausted)
+    if (hasEnded())
         endListeners.notify(&m_sample);
 }
 
@@ -94,6 +94,20 @@ bool FVoice::advanceSilently(FAudioBuffer& output, FMixRange& range, int step)
     const int count = consume(fresh, range.remaining(), step);
     output.writeDelay(range, count);
     return count > 0 || fresh > 0;
+}
+
+bool FVoice::hasEnded() const
+{
+    // Between passes the last two frames read are kept, and a dry source gives one silent frame after its
+    // last; a phase that has passed all but the last of them leaves nothing more to be played.
+    int kept = 2;
+    if (!m_exhausted) {
+        FPlayCursor ahead = m_cursor;
+        if (m_stream || !m_buffer || m_buffer->skipFrames(ahead, 1) > 0)
+            return false;
+        kept = 3;
+    }
+    return m_phase >= (std::int64_t{kept - 1} << k_phaseBits);
 }
 
 int FVoice::sourceFramesFor(int outputFrames, int step) const

@@ -46,6 +46,8 @@ private:
     /// These return false when the source has nothing more to give in this pass.
     bool resample(FAudioBuffer& output, FMixRange& range, FVolumeControl& control, int step);
     bool advanceSilently(FAudioBuffer& output, FMixRange& range, int step);
+    /// Whether the sound has no frame left to be played, told in the pass that plays its last.
+    bool hasEnded() const;
     int sourceFramesFor(int outputFrames, int step) const;
     /// Takes up so many source frames, and returns the output frames that they are good for.
     int consume(int sourceFrames, int mostOutputFrames, int step);

@@ -47,23 +47,33 @@ private:
     bool m_opens;
 };
 
-/// Mixes a voice of the samples straight into a stereo output of so many frames, at unity, and returns its left
-/// channel; `ended` counts the end's announcements.
-Pcm mixVoice(const Pcm& samples, int sampleRate, int frames, int& ended)
+struct Heard {
+    /// The left channel of every pass, one after the other.
+    Pcm left;
+    /// How many times the end had been announced after each pass.
+    std::vector<int> ends;
+};
+
+/// Mixes a voice of the samples straight into stereo outputs of so many frames a pass, at unity.
+Heard mixVoice(const Pcm& samples, int sampleRate, const std::vector<int>& passes)
 {
     const TestContext context;
     const auto sample = makeSample(samples, {.sampleRate = sampleRate});
-    FMixContext mix{.range = makeHandle<FMixRange>(FMixRange{.count = frames}),
-                    .output = makeHandle<FAudioBuffer>(Pcm(2 * frames), 2, 44100),
-                    .volumeControl = makeHandle<FVolumeControl>()};
     FVoice voice(*sample, sample->format(), sample->wholeBuffer());
+    Heard heard;
+    int ended = 0;
     voice.endListeners.add([&](const FSample* which) { ended += which == sample.get(); });
-    voice.mix(mix);
-    Pcm left;
-    const Pcm& out = std::get<Pcm>(mix.output->samples());
-    for (std::size_t i = 0; i < out.size(); i += 2)
-        left.push_back(out[i]);
-    return left;
+    for (const int frames : passes) {
+        FMixContext mix{.range = makeHandle<FMixRange>(FMixRange{.count = frames}),
+                        .output = makeHandle<FAudioBuffer>(Pcm(2 * frames), 2, 44100),
+                        .volumeControl = makeHandle<FVolumeControl>()};
+        voice.mix(mix);
+        const Pcm& out = std::get<Pcm>(mix.output->samples());
+        for (std::size_t i = 0; i < out.size(); i += 2)
+            heard.left.push_back(out[i]);
+        heard.ends.push_back(ended);
+    }
+    return heard;
 }
 
 TestContext::Options withDevice(bool opens)
@@ -86,9 +96,20 @@ TEST(Mixer, FirstAndLastFramesAtEveryRate)
              Case{22050, {32766, 16383, 0, -16384, -32767, -15884, 999, 499, 0, 0}},
              Case{88200, {32766, -32767, 0, 0}},
          }) {
-        int ended = 0;
-        EXPECT_EQ(mixVoice(samples, rate, static_cast<int>(heard.size()), ended), heard) << rate;
-        EXPECT_EQ(ended, 1) << rate;
+        const int frames = static_cast<int>(heard.size());
+        const Heard once = mixVoice(samples, rate, {frames});
+        EXPECT_EQ(once.left, heard) << rate;
+        EXPECT_THAT(once.ends, ElementsAre(1)) << rate;
+
+        // The end is told in the pass that plays the sound's last frame, also when that frame is the pass's
+        // last, and again in each pass after it; where the passes split changes no frame of the sound.
+        const int sounding = frames - 2;
+        const Heard atTheEdge = mixVoice(samples, rate, {sounding, 1, 1});
+        EXPECT_EQ(atTheEdge.left, heard) << rate;
+        EXPECT_THAT(atTheEdge.ends, ElementsAre(1, 2, 3)) << rate;
+        const Heard oneShort = mixVoice(samples, rate, {sounding - 1, 1, 2});
+        EXPECT_EQ(oneShort.left, heard) << rate;
+        EXPECT_THAT(oneShort.ends, ElementsAre(0, 1, 2)) << rate;
     }
 }
 
