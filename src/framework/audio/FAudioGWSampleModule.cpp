@@ -3,6 +3,8 @@
 #include "framework/audio/GWSampleFormat.h"
 
 #include <array>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -29,16 +31,31 @@ public:
 
     bool decodeChunk(std::vector<std::int16_t>& samples) override
     {
-        // An even number, so that a chunk of mono ends with a whole byte.
-        const int frames = std::min(m_framesLeft, std::max(k_leastChunkFrames, m_format.sampleRate / 4 * 2));
-        const std::size_t end = samples.size() + frames * m_format.channels;
-        for (const std::uint8_t byte : m_file->readBytes(bytesFor(frames))) {
-            const std::int16_t first = m_channels[0].decode(byte >> 4);
-            const std::int16_t second = m_channels[m_format.channels - 1].decode(byte & 0xF);
-            samples.push_back(m_jointStereo ? GWSample::clip(first + second) : first);
-            samples.push_back(m_jointStereo ? GWSample::clip(first - second) : second);
+        const int frames = std::min(m_framesLeft, std::max(k_leastChunkFrames, m_format.sampleRate / 2));
+        if (m_format.channels == 2) {
+            for (const std::uint8_t byte : m_file->readBytes(frames)) {
+                const std::int16_t first = m_channels[0].decode(byte >> 4);
+                const std::int16_t second = m_channels[1].decode(byte & 0xF);
+                samples.push_back(m_jointStereo ? GWSample::clip(first + second) : first);
+                samples.push_back(m_jointStereo ? GWSample::clip(first - second) : second);
+            }
+        } else {
+            // A chunk of an odd number of frames leaves the low half of its last byte to the next.
+            int left = frames;
+            if (left > 0 && m_pendingCode) {
+                samples.push_back(m_channels[0].decode(*std::exchange(m_pendingCode, std::nullopt)));
+                --left;
+            }
+            for (const std::uint8_t byte : m_file->readBytes((left + 1) / 2)) {
+                samples.push_back(m_channels[0].decode(byte >> 4));
+                if (--left == 0) {
+                    m_pendingCode = byte & 0xF;
+                    break;
+                }
+                samples.push_back(m_channels[0].decode(byte & 0xF));
+                --left;
+            }
         }
-        samples.resize(end);
         m_framesLeft -= frames;
         return frames > 0;
     }
@@ -51,6 +68,7 @@ private:
     FStreamHandle m_file;
     std::array<GWSample::AdpcmChannel, 2> m_channels;
     bool m_jointStereo = false;
+    std::optional<int> m_pendingCode;
     int m_framesLeft = 0;
 };
 

@@ -84,8 +84,9 @@ Bytes withPageByte(Bytes file, int page, int offset, std::uint8_t value)
 
 TEST_F(Decoders, GWSampleMatchesAnotherAdpcmDecoder)
 {
-    const Pcm tone = makeTone(313, 22050, 40001);
-    const Bytes file = GWSample::write({.sampleRate = 22050}, tone);
+    // Half a second of it is an odd number of frames, so a byte's two samples fall in two chunks.
+    const Pcm tone = makeTone(313, 32774, 40001);
+    const Bytes file = GWSample::write({.sampleRate = 32774}, tone);
     const Pcm decoded = decode("a.gwsample", file);
     ASSERT_EQ(decoded.size(), tone.size());
     EXPECT_LT(largestDifference(decoded, Pcm(tone.begin() + 50, tone.end()), 50), 200);
@@ -94,7 +95,7 @@ TEST_F(Decoders, GWSampleMatchesAnotherAdpcmDecoder)
     const Pcm expected = reference("python3 -W ignore -c \"import audioop; open('reference.raw', 'wb')"
                                    ".write(audioop.adpcm2lin(open('codes', 'rb').read(), 2, None)[0])\"");
     EXPECT_EQ(largestDifference(expected, decoded), 0);
-    EXPECT_EQ(FSample(makeMemoryFile("a.gwsample", file)).lengthMs(), 40001 / 22);
+    EXPECT_EQ(FSample(makeMemoryFile("a.gwsample", file)).lengthMs(), 40001 / 32);
 }
 
 TEST_F(Decoders, GWSampleKeepsTwoChannelsApart)
@@ -190,6 +191,7 @@ TEST_F(Decoders, StreamChunksAreOfTheirFormatsSize)
     };
     EXPECT_THAT(adpcm(22050, 40000), ElementsAre(16384, 16384, 7232));
     EXPECT_THAT(adpcm(48000, 50000), ElementsAre(24000, 24000, 2000));
+    EXPECT_THAT(adpcm(32774, 40000), ElementsAre(16387, 16387, 7226));
 
     // Whole packets, until a chunk holds as many samples, of both channels together, as the rate.
     const std::vector<std::size_t> music =
