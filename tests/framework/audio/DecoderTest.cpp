@@ -9,6 +9,7 @@
 #include <ogg/ogg.h>
 
 #include <numeric>
+#include <random>
 
 namespace {
 
@@ -315,6 +316,37 @@ TEST_F(Decoders, DamagedFileIsAFailureThatNamesIt)
         const auto load = [&] { decode(std::get<0>(test), std::get<1>(test)); };
         EXPECT_THAT(load, failsWith(std::get<0>(test)));
         EXPECT_THAT(load, failsWith(std::get<2>(test)));
+    }
+}
+
+TEST_F(Decoders, CutOrScrambledFilesDecodeOrFailUnderTheirNames)
+{
+    // Every length of each file, and a thousand scramblings; the sanitizers watch for what a failure would hide.
+    const std::pair<const char*, Bytes> files[] = {
+        {"hurt.gwsample", GWSample::write({.channels = 2, .loop = {{5, 50}}}, makeTone(313, 44100, 301, 2), true)},
+        {"hurt.vorbis", vorbis("-c loopstart=10 -c looplength=100", 600, 2)},
+        {"hurt.speex", encode("speexenc in.wav out", 8000, 600)},
+    };
+    for (const auto& [name, good] : files) {
+        const auto load = [&](const Bytes& file) {
+            for (const unsigned flags : {0u, +FAsset::k_streamed}) {
+                try {
+                    play(name, file, flags, 30);
+                } catch (const FDebug::LoomcraftException& failure) {
+                    ASSERT_THAT(failure.what(), testing::HasSubstr(name));
+                }
+            }
+        };
+        EXPECT_FALSE(decode(name, good).empty());
+        for (std::size_t length = 0; length < good.size(); ++length)
+            load(Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length)));
+        std::minstd_rand random(1);
+        for (int round = 0; round < 1000; ++round) {
+            Bytes file = good;
+            for (int changes = 1 + round % 3; changes > 0; --changes)
+                file[random() % file.size()] = static_cast<std::uint8_t>(random() % 4 ? random() : 0xFF);
+            load(file);
+        }
     }
 }
 
