@@ -8,6 +8,7 @@
 
 #include <ogg/ogg.h>
 
+#include <cstring>
 #include <numeric>
 #include <random>
 
@@ -81,6 +82,25 @@ Bytes withPageByte(Bytes file, int page, int offset, std::uint8_t value)
         }
         at = body + size;
     }
+}
+
+/// Sets the checksum of every whole page that a damaged Ogg file still begins with, so that the damage reaches
+/// the decoder.
+Bytes withChecksums(Bytes file)
+{
+    constexpr std::size_t fixedHeader = 27;
+    for (std::size_t at = 0; at + fixedHeader <= file.size() && std::memcmp(&file[at], "OggS", 4) == 0;) {
+        const std::size_t body = at + fixedHeader + file[at + fixedHeader - 1];
+        if (body > file.size())
+            break;
+        const std::size_t end = std::accumulate(&file[at + fixedHeader], &file[body], body);
+        if (end > file.size())
+            break;
+        ogg_page page{&file[at], static_cast<long>(body - at), &file[body], static_cast<long>(end - body)};
+        ogg_page_checksum_set(&page);
+        at = end;
+    }
+    return file;
 }
 
 TEST_F(Decoders, GWSampleMatchesAnotherAdpcmDecoder)
@@ -321,13 +341,15 @@ TEST_F(Decoders, DamagedFileIsAFailureThatNamesIt)
 
 TEST_F(Decoders, CutOrScrambledFilesDecodeOrFailUnderTheirNames)
 {
-    // Every length of each file, and a thousand scramblings; the sanitizers watch for what a failure would hide.
+    // Every length of each file, and a thousand scramblings that keep the Ogg pages whole; the sanitizers watch
+    // for what a failure would hide.
     const std::pair<const char*, Bytes> files[] = {
         {"hurt.gwsample", GWSample::write({.channels = 2, .loop = {{5, 50}}}, makeTone(313, 44100, 301, 2), true)},
         {"hurt.vorbis", vorbis("-c loopstart=10 -c looplength=100", 600, 2)},
         {"hurt.speex", encode("speexenc in.wav out", 8000, 600)},
     };
     for (const auto& [name, good] : files) {
+        const std::string_view kind(name);
         const auto load = [&](const Bytes& file) {
             for (const unsigned flags : {0u, +FAsset::k_streamed}) {
                 try {
@@ -345,7 +367,7 @@ TEST_F(Decoders, CutOrScrambledFilesDecodeOrFailUnderTheirNames)
             Bytes file = good;
             for (int changes = 1 + round % 3; changes > 0; --changes)
                 file[random() % file.size()] = static_cast<std::uint8_t>(random() % 4 ? random() : 0xFF);
-            load(file);
+            load(kind.ends_with(".gwsample") ? file : withChecksums(file));
         }
     }
 }
