@@ -4,11 +4,11 @@
 #include "framework/audio/FAudioVorbisModule.h"
 #include "framework/audio/GWSampleFormat.h"
 #include "framework/audio/SoundRig.h"
+#include "framework/media/OggPages.h"
 #include "support/Failures.h"
 
 #include <ogg/ogg.h>
 
-#include <cstring>
 #include <numeric>
 #include <random>
 
@@ -82,25 +82,6 @@ Bytes withPageByte(Bytes file, int page, int offset, std::uint8_t value)
         }
         at = body + size;
     }
-}
-
-/// Sets the checksum of every whole page that a damaged Ogg file still begins with, so that the damage reaches
-/// the decoder.
-Bytes withChecksums(Bytes file)
-{
-    constexpr std::size_t fixedHeader = 27;
-    for (std::size_t at = 0; at + fixedHeader <= file.size() && std::memcmp(&file[at], "OggS", 4) == 0;) {
-        const std::size_t body = at + fixedHeader + file[at + fixedHeader - 1];
-        if (body > file.size())
-            break;
-        const std::size_t end = std::accumulate(&file[at + fixedHeader], &file[body], body);
-        if (end > file.size())
-            break;
-        ogg_page page{&file[at], static_cast<long>(body - at), &file[body], static_cast<long>(end - body)};
-        ogg_page_checksum_set(&page);
-        at = end;
-    }
-    return file;
 }
 
 TEST_F(Decoders, GWSampleMatchesAnotherAdpcmDecoder)

@@ -1,5 +1,6 @@
 #include "framework/media/FAssetProxy.h"
 #include "framework/media/MediaTest.h"
+#include "framework/media/OggPages.h"
 #include "framework/media/image/ImageWriters.h"
 #include "framework/media/text/FontWriter.h"
 #include "framework/media/video/GWVideoWriter.h"
@@ -27,7 +28,7 @@ protected:
             if (round % 8 == 0)
                 file.resize(random() % file.size());
             try {
-                load(file);
+                load(name.ends_with(".theora") ? withChecksums(file) : file);
             } catch (const FDebug::LoomcraftException& failure) {
                 ASSERT_THAT(failure.what(), testing::HasSubstr(name));
             }
