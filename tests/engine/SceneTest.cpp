@@ -293,6 +293,32 @@ TEST_F(Scene, OnlyModelsWithALightAreLit)
     }
 }
 
+/// The file has a range and cones for every kind; a point light has no cones, and a directional light no range or
+/// attenuation either.
+TEST_F(Scene, ALightTakesWhatItsKindUses)
+{
+    struct Case {
+        LightFile::Type type;
+        float range, attenuation, innerCone, outerCone;
+    };
+    const float degree = 0.017453292f;
+    for (const auto& [type, range, attenuation, innerCone, outerCone] :
+         {Case{LightFile::k_spot, 1250, 0.0005f, 20 * degree, 40 * degree},
+          Case{LightFile::k_point, 1250, 0.0005f, 0, 0}, Case{LightFile::k_directional, 0, 0, 0, 0}}) {
+        SCOPED_TRACE(type);
+        const platform::Light& light =
+            m_rig
+                .make<AGLight>(std::to_string(type) + ".lgt",
+                               LightFile{.type = type, .innerCone = 20, .outerCone = 40, .range = 500})
+                ->light();
+        EXPECT_EQ(light.kind, static_cast<platform::Light::Kind>(type));
+        EXPECT_EQ(light.range, range);
+        EXPECT_EQ(light.attenuation, attenuation);
+        EXPECT_EQ(light.innerCone, innerCone);
+        EXPECT_EQ(light.outerCone, outerCone);
+    }
+}
+
 /// A lit model that its matrix stretches, shears or mirrors is lit as it would be if it had been modelled so: its
 /// normals go by the inverse of the matrix, transposed, and stay square to its surface.
 TEST_F(Scene, AStretchedModelIsLitAsItsSurfaceFaces)

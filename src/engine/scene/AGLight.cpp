@@ -14,9 +14,14 @@ void AGLight::load(ByteView bytes, AGResourceManager&)
                .direction = toDevice(file.direction),
                .ambient = toDevice(file.ambient),
                .diffuse = toDevice(file.diffuse),
-               .sceneAmbient = {k_sceneAmbient, k_sceneAmbient, k_sceneAmbient},
-               .range = k_rangeFactor * file.range,
-               .attenuation = k_attenuation,
-               .innerCone = file.innerCone * k_radiansPerDegree,
-               .outerCone = file.outerCone * k_radiansPerDegree};
+               .sceneAmbient = {k_sceneAmbient, k_sceneAmbient, k_sceneAmbient}};
+    // A directional light reaches everywhere alike, and only a spot has cones.
+    if (file.type == LightFile::k_directional)
+        return;
+    m_light.range = k_rangeFactor * file.range;
+    m_light.attenuation = k_attenuation;
+    if (file.type == LightFile::k_spot) {
+        m_light.innerCone = file.innerCone * k_radiansPerDegree;
+        m_light.outerCone = file.outerCone * k_radiansPerDegree;
+    }
 }
