@@ -478,6 +478,51 @@ TEST_F(Scene, ADigitDisplayShowsTheEndOfItsText)
     EXPECT_EQ(shown("0.mdl", "$12"), "$1267");
 }
 
+TEST_F(Scene, ASignFlipsByItsOwnClockAndKeepsItsLastTextureForANameItLacks)
+{
+    // Frames 0 to 9 red, 10 to 19 green, and then up to the last key a name that is not among its textures; 30 frames
+    // a second, at twice the speed.
+    TextureAnimFile sign{.textures = {"red.png", "green.png"},
+                         .names = {{0, 10, 20, 29}, {"red.png", "green.png", "gone.png", "green.png"}},
+                         .frameCount = 30,
+                         .speed = 2,
+                         .framesPerSecond = 30};
+    m_rig.addFile("red.png", writePng(Bitmap({1, 1}, FColor::rgba(255, 0, 0))));
+    m_rig.addFile("green.png", writePng(Bitmap({1, 1}, FColor::rgba(0, 255, 0))));
+    m_rig.add("sign.tan", sign);
+    m_rig.add("sign.mat", MaterialFile{.opacity = {{0}, {1}}, .animations = {{"sign.tan", std::vector<FUVTrack>(2)}}});
+    ModelFile board = makeSquare({}, 8);
+    board.meshes[0].material = "sign.mat";
+    const auto scene = stageOf({board});
+    AGTextureAnim& animation = *scene->background()->models()[0]->meshes()[0].material().textureAnimations()[0];
+
+    const auto shown = [&](int elapsedMs) { return m_rig.show(*scene, elapsedMs).at(100, 100); };
+    EXPECT_THAT(shown(0), hasColor(k_red));
+    EXPECT_THAT(shown(200), hasColor(k_green)); // Frame 12.
+    EXPECT_THAT(shown(200), hasColor(k_green)); // Frame 24.
+    animation.setFrameOverride(5);
+    EXPECT_THAT(shown(0), hasColor(k_red));
+    animation.setFrameOverride({});
+    EXPECT_THAT(shown(0), hasColor(k_red));     // What it showed last.
+    EXPECT_THAT(shown(300), hasColor(k_green)); // Round the end of frame 29 to frame 12.
+}
+
+/// A mesh of blend mode 3 adds its colour, weighted by its alpha, to what lies behind it, and takes no light.
+TEST_F(Scene, AnAdditiveMeshAddsToWhatLiesBehindAndIsNeverLit)
+{
+    ModelFile glow = texturedSquare("red.png", writePng(Bitmap({1, 1}, FColor::rgba(255, 0, 0))));
+    glow.colors = {0x80FFFFFF};
+    glow.meshes[0].colorIndices = {0, 0, 0, 0};
+    glow.meshes[0].blend = ModelFile::k_additive;
+    glow.transparent = true;
+    glow.localMatrix.setTranslation({0, 0, -1});
+    const auto scene = stageOf({glow, makeSquare({0, 0, 1}, 8, k_blue)});
+    EXPECT_THAT(m_rig.show(*scene).at(100, 100), hasColor(0x8000FF));
+
+    scene->background()->models()[0]->setLight(m_rig.make<AGLight>("dim.lgt", LightFile{.diffuse = {0.1f, 0, 0}}));
+    EXPECT_THAT(m_rig.show(*scene).at(100, 100), hasColor(0x8000FF));
+}
+
 TEST_F(Scene, StageModelsFollowTheClockABoneOrEachOther)
 {
     ModelFile follower = makeSquare({}, 1), rider = makeSquare({}, 1);
