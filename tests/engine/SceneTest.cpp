@@ -237,6 +237,20 @@ TEST_F(Scene, EachViewClearsTheDepthOfItsOwnRectangle)
     EXPECT_THAT(picture.at(149, 120), hasColor(k_red));
 }
 
+TEST_F(Scene, OnlyWhatLiesBetweenTheNearAndTheFarPlaneIsDrawn)
+{
+    // "front.cam" stands at z = -10 with its planes 1 and 5000 away; each square covers some pixels in the middle.
+    struct Case {
+        float z, halfSide;
+        std::uint32_t seen;
+    };
+    for (const auto& [z, halfSide, seen] :
+         {Case{-9.5f, 0.05f, k_dark}, Case{-8.5f, 0.1f, k_red}, Case{4989, 500, k_red}, Case{4991, 500, k_dark}}) {
+        SCOPED_TRACE(z);
+        EXPECT_THAT(m_rig.show(*stageOf({makeSquare({0, 0, z}, halfSide, k_red)})).at(100, 100), hasColor(seen));
+    }
+}
+
 TEST_F(Scene, WithoutACameraTheModelsAreSeenAsTheFlatScreenIs)
 {
     // No view, and the screen's own projection across the viewport: in a whole screen a unit is a pixel, upwards from
