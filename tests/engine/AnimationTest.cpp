@@ -226,6 +226,23 @@ TEST_F(AvatarLayers, ClipsCrossfade)
     EXPECT_EQ(after(0), 5);
 }
 
+/// A body clip that has gone back to its loop start is marked as being left while another crossfades over it, and as
+/// wrapped again when that is cancelled.
+TEST_F(AvatarLayers, TheBodyTellsThatItIsLeavingALoopItHadWrapped)
+{
+    m_avatar.playAnimation(clip(makeSlide({k_arm}, 0, 30), {{{FTrackEvents::k_loopStart, 10}}}), 0);
+    after(1100);
+    const AGController& body = m_avatar.controller(k_bodyLayer);
+    EXPECT_EQ(body.state(), k_wrapped);
+    m_avatar.playAnimation(clip(makeSlide({k_arm}, 5, 5)), 1000);
+    EXPECT_EQ(body.state(), k_leaving);
+    m_avatar.resetAnimation();
+    EXPECT_EQ(body.state(), k_wrapped);
+    m_avatar.playAnimation(clip(makeSlide({k_arm}, 5, 5)), 100);
+    after(101);
+    EXPECT_EQ(body.state(), k_crossfaded);
+}
+
 TEST_F(AvatarLayers, SpeedIsMatchedToTheReferenceRate)
 {
     m_avatar.playAnimationNow(clip(makeSlide({k_arm}, 0, 100), {{{FTrackEvents::k_referenceRate, 20}}}));
