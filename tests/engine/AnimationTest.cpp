@@ -109,18 +109,37 @@ TEST(Skinning, VerticesFollowTheirBones)
     EXPECT_EQ(skeleton->revision(), revision);
     EXPECT_EQ(skeleton->findBoneMatrix(99), skeleton->findBoneMatrix(1));
 
-    AGVertexBuffer pool({.positions = std::vector<FVector3>(4, {3, 0, 0}),
-                         .normals = std::vector<FVector3>(4, {1, 0, 0}),
-                         .skin = {{0, 1, {1}}, {1, 2, {0, 1}, {0.5f, 0.5f}}, {2, 3, {0, 0, 1}, {0.5f, 0.25f, 0.25f}}}});
+    // The weights are taken as they are, even where they do not add up to 1.
+    AGVertexBuffer pool({.positions = std::vector<FVector3>(5, {3, 0, 0}),
+                         .normals = std::vector<FVector3>(5, {1, 0, 0}),
+                         .skin = {{0, 1, {1}},
+                                  {1, 2, {0, 1}, {0.5f, 0.5f}},
+                                  {2, 3, {0, 0, 1}, {0.5f, 0.25f, 0.25f}},
+                                  {4, 2, {1, 1}, {0.25f, 0.25f}}}});
     pool.skin(*skeleton);
     const AGVertexBuffer::Point wanted[] = {{{2, 1, 5}, {0, 1, 0}},
                                             {{2.5f, 0.5f, 5}, {0.5f, 0.5f, 0}},
                                             {{2.75f, 0.25f, 5}, {0.75f, 0.25f, 0}},
-                                            {{3, 0, 0}, {1, 0, 0}}};
+                                            {{3, 0, 0}, {1, 0, 0}},
+                                            {{1, 0.5f, 2.5f}, {0, 0.5f, 0}}};
     for (std::size_t i = 0; i < std::size(wanted); ++i) {
         EXPECT_LT(length(pool.points()[i].position - wanted[i].position), k_close) << i;
         EXPECT_LT(length(pool.points()[i].normal - wanted[i].normal), k_close) << i;
     }
+}
+
+TEST(Skinning, TheFirstBoneIsARootWhateverItsParent)
+{
+    EngineRig rig;
+    const auto skeleton = rig.make<AGSkin>("loop.skl", SkeletonFile{{{1, {}, 1}, {2, {}, 0}}});
+    skeleton->setPose(0, {.position = {1, 0, 0}});
+    skeleton->setPose(1, {.position = {0, 2, 0}});
+    for (int update = 0; update < 2; ++update) {
+        skeleton->update(0);
+        skeleton->setPose(1, {.position = {0, 2, 0}});
+    }
+    EXPECT_EQ(skeleton->bones()[0].global.translation(), (FVector3{1, 0, 0}));
+    EXPECT_EQ(skeleton->bones()[1].global.translation(), (FVector3{1, 2, 0}));
 }
 
 /// Over a figure's worth of points, with zeros of both signs among the normals, every bit as the plain loop gives it.
