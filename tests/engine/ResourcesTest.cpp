@@ -42,6 +42,12 @@ TEST_F(Resources, PathsAreMadeFromTheBasePath)
     const auto clip = m_resources.load<AGSkinAnimation>("v1.0/clap");
     EXPECT_THAT((std::array{clip->directory(), clip->baseName(), clip->extension()}),
                 testing::ElementsAre("data/v1.0/", "clap", ""));
+
+    m_rig.add("wave.anm", makeSlide({0}, 0, 1));
+    m_resources.setBasePath("");
+    const auto wave = m_resources.load<AGSkinAnimation>("wave.anm");
+    EXPECT_THAT((std::array{wave->directory(), wave->baseName(), wave->extension()}),
+                testing::ElementsAre("", "wave", ".anm"));
 }
 
 TEST_F(Resources, AFailureNamesTheFileHoweverDeepItLies)
