@@ -636,6 +636,27 @@ TEST_F(Scene, ACameraFliesOnceAndStaysAtItsEnd)
     EXPECT_EQ(camera->controller().state(), AGController::k_ended);
 }
 
+TEST_F(Scene, AnOffCameraKeepsItsViewAndProjectionAndAHeldOneItsFrame)
+{
+    const auto scene = stageOf({makeSquare({}, 1, k_red)});
+    const auto camera = m_rig.make<AGCamera>(
+        "pan.cam", CameraFile{30, {{0, 30}, {{0, 0, -10}, {4, 0, -10}}}, {{0, 30}, {{}, {4, 0, 0}}}, {{0}, {90}}});
+    camera->setProjection(800, 600, 1, 5000);
+    scene->setCamera(camera);
+    // At 90 degrees the square spans pixels 370 to 430 across, at 45 degrees 328 to 472.
+    camera->controller().setPlayMode(AGController::k_off);
+    camera->setFieldOfView(45);
+    platform::Picture picture = m_rig.show(*scene, 500);
+    EXPECT_THAT(picture.at(335, 300), hasColor(k_red));
+    EXPECT_THAT(picture.at(465, 300), hasColor(k_red));
+
+    camera->controller().setPlayMode(AGController::k_hold);
+    picture = m_rig.show(*scene, 500);
+    EXPECT_THAT(picture.at(365, 300), hasColor(k_dark));
+    EXPECT_THAT(picture.at(375, 300), hasColor(k_red));
+    EXPECT_THAT(picture.at(425, 300), hasColor(k_red));
+}
+
 TEST_F(Scene, WhatStandsStillIsDrawnOnceAndAgainWhenItChanges)
 {
     // The avatar moves in the middle rows; the blue square above it is drawn only into the copy.
