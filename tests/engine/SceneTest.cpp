@@ -221,6 +221,13 @@ TEST_F(Scene, TransparentModelsAreDrawnLastAndFarthestFirst)
     EXPECT_THAT(m_rig.show(*scene).at(100, 100), hasColor(0x804040));
 }
 
+TEST_F(Scene, OpaqueModelsAtOneDepthAreDrawnInTheirOrderTheLastOnTop)
+{
+    for (const auto& [first, last] : {std::pair{k_red, k_green}, {k_green, k_red}})
+        EXPECT_THAT(m_rig.show(*stageOf({makeSquare({}, 2, first), makeSquare({}, 2, last)})).at(100, 100),
+                    hasColor(last));
+}
+
 TEST_F(Scene, EachViewClearsTheDepthOfItsOwnRectangle)
 {
     const auto first = stageOf({makeSquare({0, 0, -5}, 9, k_red)});
