@@ -140,6 +140,28 @@ TEST_F(EffectTest, AMoveFollowsItsCurveAndEndsExactly)
     EXPECT_EQ(m_widget->getLeft(), 169);
 }
 
+TEST_F(EffectTest, AnEffectSetUpAgainByItsOwnListenerRunsAgainFromItsEnd)
+{
+    const auto move = make<FMoveEffect>(m_widget);
+    move->addCompletionListener([&] {
+        if (m_finishes < 3)
+            move->moveTo(m_finishes % 2 == 1 ? FPoint{0, 0} : FPoint{100, 0}, {32});
+    });
+    move->moveTo({100, 0}, {32});
+    std::vector<int> lefts;
+    for (int frame = 0; frame < 7; ++frame) {
+        step(16);
+        lefts.push_back(m_widget->getLeft());
+    }
+    EXPECT_THAT(lefts, ElementsAre(50, 100, 50, 0, 50, 100, 100));
+    EXPECT_EQ(m_finishes, 3);
+
+    // With nothing to run, a group ends at its first step.
+    const auto group = make<FEffectGroup>();
+    group->start();
+    EXPECT_EQ(stepsToFinish(16), 1);
+}
+
 TEST_F(EffectTest, FinishingAnEffectThatIsNotRunningStillEndsItAndTellsItsListeners)
 {
     const auto move = make<FMoveEffect>(m_widget);

@@ -95,6 +95,22 @@ TEST_F(TextTest, KeysEditAtTheCaret)
     EXPECT_EQ(field->getCaretPosition(), 1);
 }
 
+TEST_F(TextTest, ASelectionGoesWithBackspaceOrDeleteAndAHeldKeyGoesOnTyping)
+{
+    const auto field = addField(L"abcdef");
+    m_driver.drag({36, 20}, {66, 20});
+    m_driver.pressKey(k_keyDelete);
+    EXPECT_EQ(*field->getText(), L"abf");
+    m_driver.drag({190, 20}, {0, 20});
+    m_driver.pressKey(k_keyBackspace);
+    EXPECT_EQ(*field->getText(), L"");
+
+    for (const KeyCode key : {KeyCode{'z'}, KeyCode{'z'}, KeyCode{k_keyBackspace}})
+        m_driver.send({.kind = platform::WindowEvent::k_keyRepeat, .key = key});
+    m_driver.frame();
+    EXPECT_EQ(*field->getText(), L"z");
+}
+
 TEST_F(TextTest, LimitsRefuseCharactersButASelectionMakesRoom)
 {
     const auto field = addField(L"ABCA");

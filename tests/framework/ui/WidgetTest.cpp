@@ -233,6 +233,37 @@ TEST_F(WidgetTest, AButtonClicksOnlyWhenPressedAndReleasedOnIt)
     EXPECT_NE(application().soundRing().channel(0), nullptr);
 }
 
+TEST_F(WidgetTest, AButtonLooksHoveredWhileItHasTheFocusAndPressedOnlyWhileThePointerIsOnIt)
+{
+    const auto first = addButton({0, 0, 50, 50});
+    const auto second = addButton({100, 0, 150, 50});
+    m_driver.run([&] {
+        first->setNavigationTarget(k_keyTab, second);
+        screen().setFocus(first);
+    });
+    EXPECT_EQ(first->getState(), FButtonSkin::k_hover);
+    m_driver.pressKey(k_keyTab);
+    EXPECT_EQ(screen().getFocus(), second.get());
+    EXPECT_EQ(first->getState(), FButtonSkin::k_normal);
+    EXPECT_EQ(second->getState(), FButtonSkin::k_hover);
+
+    m_driver.run([&] { second->setEnabled(false); });
+    m_driver.press({120, 20});
+    EXPECT_FALSE(second->isPressed());
+    EXPECT_EQ(screen().getCapture(0), nullptr);
+    EXPECT_EQ(second->getState(), FButtonSkin::k_disabled);
+    m_driver.release({120, 20});
+
+    m_driver.run([&] { second->setEnabled(true); });
+    m_driver.press({120, 20});
+    m_driver.movePointer({300, 20});
+    EXPECT_EQ(second->getState(), FButtonSkin::k_normal);
+    m_driver.movePointer({120, 21});
+    EXPECT_EQ(second->getState(), FButtonSkin::k_pressed);
+    m_driver.release({120, 21});
+    EXPECT_EQ(m_clicks, 1);
+}
+
 TEST_F(WidgetTest, AButtonDisabledOrHiddenBeforeTheReleaseDoesNotClick)
 {
     const auto page = add<FWidgetContainer>({0, 0, 800, 600});
