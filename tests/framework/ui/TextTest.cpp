@@ -70,6 +70,23 @@ TEST_F(TextTest, WrappedLinesAreSpreadByTheScaleAndStopAtTheBottom)
     EXPECT_EQ(label->getHeight(), 60);
 }
 
+TEST_F(TextTest, AWrappedBlockStartsAtIsCentredOnOrEndsAtTheAnchor)
+{
+    // Three lines spread 30 apart: the block is 20 + 2 x 30 high.
+    const auto label = addText<FLabel>({0, 0, 65, 200}, L"aaaa bbbb cccc");
+    m_driver.run([&] {
+        label->enableWordWrap();
+        label->setScale(1.5f);
+    });
+    const std::pair<VerticalAlignment, int> cases[] = {
+        {VerticalAlignment::k_top, 0}, {VerticalAlignment::k_middle, 60}, {VerticalAlignment::k_bottom, 120}};
+    for (const auto& [alignment, top] : cases) {
+        m_driver.run([&] { label->setVerticalAlignment(alignment); });
+        EXPECT_EQ(label->characterPosition(0).y, top);
+        EXPECT_EQ(label->characterPosition(10).y, top + 60);
+    }
+}
+
 TEST_F(TextTest, KeysEditAtTheCaret)
 {
     const auto field = addField(L"");
