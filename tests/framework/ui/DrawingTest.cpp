@@ -97,6 +97,33 @@ TEST_F(DrawingTest, ATurnedImageIsHitWhereItIsDrawn)
     EXPECT_GT(drawn, 150);
 }
 
+TEST_F(DrawingTest, AMirroredImageIsHitWhereItIsDrawn)
+{
+    // Its top row holds the alphas 0, 31, 32 and 255, its bottom row is clear: 20 x 20 pixels a texel here.
+    const auto image =
+        add<FImage>({0, 0, 80, 40}, [&](FImage& it) { it.setImage(m_stock->asset<FPixmap>(k_stripesId)); });
+    const std::pair<Flip, FPoint> cases[] = {{Flip::k_none, {70, 10}},
+                                             {Flip::k_horizontal, {10, 10}},
+                                             {Flip::k_vertical, {70, 30}},
+                                             {Flip::k_both, {10, 30}}};
+    for (const auto& [flip, opaque] : cases) {
+        m_driver.run([&] { image->setFlip(flip); });
+        m_driver.frame();
+        const Bitmap picture = m_driver.picture();
+        EXPECT_GT(picture.at(opaque.x, opaque.y).r, 200) << static_cast<int>(flip);
+        for (const int y : {10, 30}) {
+            for (const int x : {10, 30, 50, 70}) {
+                // On black, a pixel's red is about the alpha it was drawn with; the faint texels are left out.
+                const int red = picture.at(x, y).r;
+                if (red > 200 || red < 8) {
+                    EXPECT_EQ(m_driver.widgetAt({x, y}) == image.get(), red > 200)
+                        << static_cast<int>(flip) << ": " << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(DrawingTest, AButtonShowsItsStateAndPlacesItsImageAndCaption)
 {
     const auto button = addButton({100, 100, 200, 160});
