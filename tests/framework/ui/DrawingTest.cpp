@@ -140,11 +140,14 @@ TEST_F(DrawingTest, AButtonShowsItsStateAndPlacesItsImageAndCaption)
     EXPECT_EQ(pixelAt({110, 110}), k_green);
     m_driver.press({110, 110});
     EXPECT_EQ(pixelAt({110, 110}), k_red);
-    m_driver.run([&] {
-        button->setEnabled(false);
-        button->setImageAlignment(ImageAlignment::k_bottomRight, 2);
-    });
-    EXPECT_EQ(areaOf(k_gray), (FRect{180, 140, 200, 160}));
+    m_driver.run([&] { button->setEnabled(false); });
+    const std::pair<ImageAlignment, FRect> placements[] = {{ImageAlignment::k_bottomRight, {180, 140, 200, 160}},
+                                                           {ImageAlignment::k_top, {140, 100, 160, 120}},
+                                                           {ImageAlignment::k_right, {180, 120, 200, 140}}};
+    for (const auto& [alignment, area] : placements) {
+        m_driver.run([&] { button->setImageAlignment(alignment, 2); });
+        EXPECT_EQ(areaOf(k_gray), area);
+    }
 }
 
 TEST_F(DrawingTest, ALabelIsClippedShadowedAndRevealed)
