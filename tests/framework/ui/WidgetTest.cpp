@@ -338,9 +338,12 @@ TEST_F(WidgetTest, AToggleLatchesAndHitOffsetsScaleWithTheButton)
     EXPECT_EQ(m_clicks, 3);
 
     const FButtonSkin::States states{{{.image = m_stock->asset<FPixmap>(k_whiteId)}}};
-    m_driver.run([&] { button->setSkin(makeHandle<FButtonSkin>(states, FRect{2, 0, -1, 0})); });
+    // The picture is 10 x 10: one of its pixels is 10 of the button's across and 5 down.
+    m_driver.run([&] { button->setSkin(makeHandle<FButtonSkin>(states, FRect{2, 1, -1, -2})); });
     for (const auto& [x, hit] : {std::pair{19, false}, {20, true}, {89, true}, {90, false}})
         EXPECT_EQ(button->hitTest({x, 10}), hit) << x;
+    for (const auto& [y, hit] : {std::pair{4, false}, {5, true}, {39, true}, {40, false}})
+        EXPECT_EQ(button->hitTest({50, y}), hit) << y;
 }
 
 TEST_F(WidgetTest, AWidgetsCursorShowsForAsLongAsThePointerIsOnIt)
