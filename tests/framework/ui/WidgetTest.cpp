@@ -84,6 +84,14 @@ TEST_F(WidgetTest, ThePointerGoesToTheTopmostChildInLocalCoordinates)
     EXPECT_THAT(m_log, ElementsAre("a leave"));
 }
 
+TEST_F(WidgetTest, APlaceholderShownByItsFileIsStillNeverHit)
+{
+    const auto behind = add<FRectangle>({0, 0, 100, 100});
+    const auto spot = add<FPlaceholder>({10, 10, 50, 50}, [](FPlaceholder& it) { it.setVisible(true); });
+    EXPECT_EQ(m_driver.widgetAt({20, 20}), behind.get());
+    EXPECT_EQ(spot->getRect(), (FRect{10, 10, 50, 50}));
+}
+
 TEST(Container, MapsThroughRotationAndScaleAndMissesAtScaleZero)
 {
     FWidgetContainer box;
