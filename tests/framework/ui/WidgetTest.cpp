@@ -104,6 +104,10 @@ TEST(Container, MapsThroughRotationAndScaleAndMissesAtScaleZero)
     box.setScale(2);
     EXPECT_EQ(box.mapFromParent({170, 150}), (FPoint{50, 60}));
     EXPECT_EQ(box.mapToParent({50, 60}), (FPoint{170, 150}));
+    // Turned first, the step right of the pivot is a step down, and so shrinks by the scale down.
+    box.setScale({2, 4});
+    EXPECT_EQ(box.mapFromParent({170, 150}), (FPoint{50, 55}));
+    EXPECT_EQ(box.mapToParent({50, 55}), (FPoint{170, 150}));
     EXPECT_TRUE(box.hitTest({150, 150}));
     box.setScale(0);
     EXPECT_FALSE(box.hitTest({150, 150}));
