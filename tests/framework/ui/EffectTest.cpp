@@ -188,8 +188,9 @@ TEST_F(EffectTest, RectScrollRotateAndMorphAreHalfwayAtHalfTime)
 {
     FWidgetContainer from;
     FWidgetContainer to;
-    from.setScale(2);
+    from.setScale({2, 3});
     to.setPivot({10, 20});
+    to.setContentOffset({-40, 8});
     to.setRotation(90);
     to.setViewDepth(4);
     const auto morphed = m_stage.makeChild<FWidgetContainer>();
@@ -204,8 +205,9 @@ TEST_F(EffectTest, RectScrollRotateAndMorphAreHalfwayAtHalfTime)
     EXPECT_EQ(m_box->getContentOffset(), (FPoint{-25, 5}));
     EXPECT_EQ(m_box->getRotation(), 15);
     EXPECT_EQ(morphed->getPivot(), (FPoint{5, 10}));
-    EXPECT_EQ(std::tuple(morphed->getOwnScale().y, morphed->getRotation(), morphed->getViewDepth()),
-              std::tuple(1.5f, 45.f, 2.f));
+    EXPECT_EQ(morphed->getContentOffset(), (FPoint{-20, 4}));
+    EXPECT_EQ(morphed->getOwnScale(), (FPointF{1.5f, 2}));
+    EXPECT_EQ(std::tuple(morphed->getRotation(), morphed->getViewDepth()), std::tuple(45.f, 2.f));
     step(50);
     EXPECT_EQ(m_finishes, 4);
 }
