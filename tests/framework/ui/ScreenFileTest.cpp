@@ -187,6 +187,8 @@ TEST_F(ScreenFileTest, ViewsProjectContainersThatHaveADepth)
     camera.moveToView(1, {100});
     camera.advance(50);
     EXPECT_EQ(set.getCurrentView().x, 625);
+    EXPECT_NEAR(set.getCurrentView().y, 0.554, 1e-9);
+    EXPECT_NEAR(set.getCurrentView().depth, 0.3505, 1e-9);
     camera.advance(50);
     EXPECT_NEAR(box->getScale().y, 2, 0.0001);
     EXPECT_EQ(box->getTransform().offset, (FPoint{800, -102}));
