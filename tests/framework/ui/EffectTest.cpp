@@ -199,6 +199,8 @@ TEST_F(EffectTest, RectScrollRotateAndMorphAreHalfwayAtHalfTime)
     make<FRectEffect>(m_widget)->resizeTo({100, 100, 120, 120}, {100});
     make<FScrollEffect>(m_box)->scrollTo({-50, 10}, {100});
     make<FRotateEffect>(m_box)->rotateTo(30, {100, EasingCurve::k_easeIn});
+    const auto scaled = m_stage.makeChild<FWidgetContainer>();
+    make<FScaleEffect>(scaled)->scale(1, 3, {100});
 
     step(50);
     EXPECT_EQ(m_widget->getRect(), (FRect{50, 50, 110, 110}));
@@ -208,8 +210,10 @@ TEST_F(EffectTest, RectScrollRotateAndMorphAreHalfwayAtHalfTime)
     EXPECT_EQ(morphed->getContentOffset(), (FPoint{-20, 4}));
     EXPECT_EQ(morphed->getOwnScale(), (FPointF{1.5f, 2}));
     EXPECT_EQ(std::tuple(morphed->getRotation(), morphed->getViewDepth()), std::tuple(45.f, 2.f));
+    EXPECT_EQ(scaled->getScale(), (FPointF{2, 2}));
     step(50);
-    EXPECT_EQ(m_finishes, 4);
+    EXPECT_EQ(scaled->getScale(), (FPointF{3, 3}));
+    EXPECT_EQ(m_finishes, 5);
 }
 
 TEST_F(EffectTest, AZoomWorksFromTheBaseSizeAndChainsFromTheLastEnd)
