@@ -179,6 +179,34 @@ TEST_F(DrawingTest, ALabelIsClippedShadowedAndRevealed)
     EXPECT_EQ(areaOf(k_blue).right, 321);
 }
 
+TEST_F(DrawingTest, ARevealGoesOnFromOneWrappedLineToTheNext)
+{
+    // Lines of "aaaa", "bbbb" and "cccc", 20 apart: the spaces where they break are not shown, nor counted.
+    const auto label = add<FLabel>({100, 100, 165, 200}, [&](FLabel& it) {
+        it.setFont(m_stock->asset<FFont>(k_fontId));
+        it.setText(L"aaaa bbbb cccc");
+        it.enableWordWrap();
+        it.setVerticalAlignment(VerticalAlignment::k_top);
+    });
+    const auto glyphsShown = [&] {
+        m_driver.frame();
+        std::vector<int> lines;
+        for (int y = 110; y < 170; y += 20) {
+            int glyphs = 0;
+            while (glyphs < 4 && pixelAt({120 + 10 * glyphs, y}) == k_white)
+                ++glyphs;
+            lines.push_back(glyphs);
+        }
+        return lines;
+    };
+    const std::pair<int, std::vector<int>> cases[] = {
+        {3, {3, 0, 0}}, {6, {4, 2, 0}}, {10, {4, 4, 2}}, {FLabel::k_allCharacters, {4, 4, 4}}};
+    for (const auto& [shown, lines] : cases) {
+        m_driver.run([&] { label->setVisibleCharacters(shown); });
+        EXPECT_EQ(glyphsShown(), lines) << shown;
+    }
+}
+
 TEST_F(DrawingTest, AFullWrappedLineKeepsItsLastGlyphWhenItsInkStartsLeftOfItsPen)
 {
     // By its pens "{aa" is 30 wide and fills a line of 31, although its ink starts 2 further left.
