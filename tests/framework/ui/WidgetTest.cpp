@@ -92,6 +92,26 @@ TEST_F(WidgetTest, APlaceholderShownByItsFileIsStillNeverHit)
     EXPECT_EQ(spot->getRect(), (FRect{10, 10, 50, 50}));
 }
 
+TEST(Widget, DescribesItselfForTheMonitor)
+{
+    FWidgetContainer box;
+    box.setRect({1, 2, 31, 42});
+    box.setScale({2, 3});
+    FImage& image = *box.makeChild<FImage>();
+    image.setRotation(30);
+    FLabel& label = *box.makeChild<FLabel>();
+    label.setRect({-5, 6, 5, 16});
+    label.setVisible(false);
+    label.setText(L"Hi");
+
+    EXPECT_EQ(box.describe(), "2 | isRotated: false | isScaled: true | scale: 2,3 | : 1, 2 | 30 x 40 | visible | ");
+    EXPECT_EQ(image.describe(), "30 | : 0, 0 | 0 x 0 | visible | ");
+    EXPECT_EQ(label.describe(), ": -5, 6 | 10 x 10 | invisible | \"Hi\" | ");
+    box.setRotation(90);
+    box.setScale(1);
+    EXPECT_EQ(box.describe(), "2 | isRotated: true | angle: 90 | isScaled: false | : 1, 2 | 30 x 40 | visible | ");
+}
+
 TEST(Container, MapsThroughRotationAndScaleAndMissesAtScaleZero)
 {
     FWidgetContainer box;
