@@ -22,7 +22,8 @@ sf::Bank makeFormBank()
             .views = {{500, 0.5, -1}, {0, 0.25, 2}},
             .root = {.children = {{.key = nameKey("ok"), .rect = {-5, 6, 70, 80}, .part = ok},
                                   {.key = nameKey("page"), .visible = true, .part = page},
-                                  {.key = nameKey("spot"), .visible = false}}}};
+                                  {.key = nameKey("spot"), .visible = false},
+                                  {.key = nameKey("shade"), .part = sf::Rectangle{FColor::rgba(255, 0, 0, 128)}}}}};
 }
 
 TEST(ScreenFile, WidgetRecordsHaveTheirFixedLayout)
@@ -32,6 +33,9 @@ TEST(ScreenFile, WidgetRecordsHaveTheirFixedLayout)
     const Bytes record{0, 0, 0, 7, 0x61, 0x87, 0xC0, 0x23, 0xFF, 0xFF, 0, 2, 0, 10, 0, 20, 0, 1,
                        0, 1, 0, 2, 1,    3,    0x80, 0,    0,    1,    0, 0, 0, 0,  3, 4,  5, 1};
     EXPECT_TRUE(asText(file).ends_with(asText(record)));
+    const Bytes shade = sf::write({.root = {.children = {{.part = sf::Rectangle{FColor::rgba(255, 0, 0, 128)}}}}});
+    const Bytes colored{0xB2, 0x10, 0x6F, 0x13, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0xFF, 0, 0, 0x80};
+    EXPECT_TRUE(asText(shade).ends_with(asText(colored)));
     EXPECT_THAT([] { sf::write({.root = {.children = {{.rect = {0, 0, 40000, 1}}}}}); }, failsWith("40000"));
 }
 
@@ -53,6 +57,7 @@ TEST_F(ScreenFileTest, ABankBuildsWhatWasWritten)
     EXPECT_EQ(name->getTextColor(), k_red);
     EXPECT_TRUE(bank.widget<FImage>(nameKey("film"))->getImage()->hasPixels());
     EXPECT_FALSE(bank.widget<FPlaceholder>(nameKey("spot"))->isVisible());
+    EXPECT_EQ(bank.widget<FRectangle>(nameKey("shade"))->getColor(), FColor::rgba(255, 0, 0, 128));
     EXPECT_EQ(form.getCurrentView(), (FView{500, 0.5, -1}));
 
     form.setFocus(name);
