@@ -265,6 +265,10 @@ TEST_F(DrawingTest, AFieldShowsItsSelectionAndItsCaret)
     });
     m_driver.click(*field);
     EXPECT_EQ(areaOf(k_green), (FRect{16, 4, 18, 24}));
+    m_driver.run([&] { screen().setFocus(nullptr); });
+    m_driver.frame();
+    EXPECT_NE(pixelAt({16, 10}), k_green);
+    m_driver.click(*field);
 
     m_driver.type(L"abcd");
     m_driver.drag({46, 20}, {26, 20});
