@@ -161,6 +161,22 @@ TEST(GrandDialScreen, AHundredAndItsBonusArePaidOnceAndSaved)
     EXPECT_EQ(again.model().humanPlayer()->lifetimeWinnings(), 11'000);
 }
 
+TEST(GrandDialScreen, TheScoreBoardShowsTheLeadWithTwoDigitsOrThree)
+{
+    for (const auto& [value, board] : {std::pair{5, L"05"}, {100, L"100"}}) {
+        WheelRun game;
+        game.model().startSingleShow();
+        game.begin();
+        game.humanSpins(value);
+        if (value < GrandDialRules::k_limit)
+            game.choose(*game.screen->m_stay);
+        game.waitFor([&] { return game.wheel().state() == WheelMotion::k_easing; });
+
+        EXPECT_TRUE(game.screen->m_scoreBoard->isVisible()) << value;
+        EXPECT_EQ(textOf(game.screen->m_scoreLabel->getText()), board);
+    }
+}
+
 TEST(GrandDialScreen, ComputersThatStayLeaveTheHumanATurnAndALossClearsAnOldWin)
 {
     WheelRun game;
