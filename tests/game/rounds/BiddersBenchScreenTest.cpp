@@ -232,6 +232,41 @@ TEST(BiddersBenchDesks, OnlyTheDesksThatSomebodyStandsAtShowADisplayAndAName)
     }
 }
 
+TEST_F(BiddersBench, TheBidInputHumsOnceEachTimeThePointerComesOntoItButNotInAPause)
+{
+    startWithFriends();
+    ASSERT_TRUE(game.runUntil([&] { return screen->m_bidPanel->isVisible(); }, 60'000));
+    const auto& input = childOf<DigitDisplay>(*screen->m_bidPanel);
+    const FPoint onInput = input.mapToScreen(input.getRect().center());
+    const auto lastEffect = [&] { return game.application().sound().lastEffect(); };
+    // A sound that no pointer plays, to tell what comes after it.
+    const auto playMark = [&] { game.run([&] { game.application().sound().playSoundEffect(screen->m_bidSound); }); };
+    const FPoint away{10, 10};
+
+    game.movePointer(away);
+    for (int visit = 0; visit < 2; ++visit) {
+        playMark();
+        game.movePointer(onInput);
+        EXPECT_EQ(lastEffect(), screen->m_hoverSound) << visit;
+        playMark();
+        game.movePointer(onInput + FPoint{3, 0});
+        EXPECT_EQ(lastEffect(), screen->m_bidSound) << visit;
+        game.movePointer(away);
+    }
+
+    // While the hints are replayed the game is paused; the first move onto the input after that hums.
+    game.click(*screen->m_replayPopups);
+    game.advance(500);
+    ASSERT_TRUE(game.application().isPaused());
+    playMark();
+    game.movePointer(onInput);
+    EXPECT_EQ(lastEffect(), screen->m_bidSound);
+    game.click(away);
+    ASSERT_FALSE(game.application().isPaused());
+    game.movePointer(onInput);
+    EXPECT_EQ(lastEffect(), screen->m_hoverSound);
+}
+
 TEST_F(BiddersBench, APressOnADigitWhileTheHintsReplayBothEndsThemAndTurnsTheDigit)
 {
     startWithFriends();

@@ -40,8 +40,6 @@ BiddersBenchScreen::BiddersBenchScreen()
       m_prizeWidget(makeProductWidget(m_prize)),
       m_bidInput(m_bidPanel->makeChild<DigitDisplay>(*this, DigitDisplay::slotsOf(m_inputSlots)))
 {
-    m_bidInput->setPointerEnterListener([this](FWidget&, const FPointerEvent&) { playSound(m_hoverSound); });
-
     m_prizeWidget->setRect(m_prizeSpot->getRect());
     m_prizeFrame->addChild(m_prizeWidget);
     m_prizeFrame->setPivot({m_prizeSpot->getCenter().x, 0});
@@ -90,6 +88,19 @@ void BiddersBenchScreen::onPointerDown(const FPointerEvent& event)
         std::exchange(m_helpPopup, nullptr)->hide();
         introduceContestants();
     }
+}
+
+/// The bid input hums when the pointer comes onto its rectangle, also where a picture of the panel lies over it; not
+/// in a pause.
+void BiddersBenchScreen::onPointerMove(const FPointerEvent& event)
+{
+    GameScreen::onPointerMove(event);
+    if (getApplication().isPaused() || getApplication().isSuspended() || !m_awaitsHuman)
+        return;
+    const bool inside = m_bidInput->getRect().contains(m_bidPanel->mapFromAncestor(event.position));
+    if (inside && !m_overBidInput)
+        playSound(m_hoverSound);
+    m_overBidInput = inside;
 }
 
 // Before the bids

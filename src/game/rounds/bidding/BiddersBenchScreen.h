@@ -16,6 +16,7 @@ public:
 
     void onPrime() override;
     void onPointerDown(const FPointerEvent& event) override;
+    void onPointerMove(const FPointerEvent& event) override;
     /// Nobody has the contestant panel until there is a result.
     FHandle<Profile> activePlayer() const override { return {}; }
 
@@ -61,6 +62,8 @@ private:
     FHandle<DigitDisplay> m_bidInput;
     FHandle<MessagePopup> m_helpPopup;
     bool m_awaitsHuman = false;
+    /// The pointer is over the bid input, and the input has hummed for it.
+    bool m_overBidInput = false;
 
     Motions m_motions{*this};
     FHandle<Timeline> m_steps = makeEffect<Timeline>(*this);
