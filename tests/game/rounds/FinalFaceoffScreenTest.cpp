@@ -109,6 +109,23 @@ TEST_F(FinalFaceoffScreenTest, TwoPlayersWhoTieAreBothPaid)
     EXPECT_EQ(trailer->seasonWinnings(), values[1]);
 }
 
+TEST_F(FinalFaceoffScreenTest, WhenBothAreOverNobodyIsPaidAndTheOneWhoDecidedHasTheLoss)
+{
+    openDuel();
+    decide(screen->m_keepButton);
+    bid(99'999);
+    bid(99'999);
+    ASSERT_TRUE(game.runUntil([&] { return screen->isFinished(); }, k_longMs));
+    const GameResult& result = screen->result().value();
+    EXPECT_EQ(result.grade, Grade::k_loss);
+    EXPECT_FALSE(result.won);
+    EXPECT_EQ(result.player, leader);
+    EXPECT_TRUE(result.prizes.empty());
+    playOut();
+    EXPECT_EQ(leader->seasonWinnings(), 1);
+    EXPECT_EQ(trailer->seasonWinnings(), 0);
+}
+
 TEST_F(FinalFaceoffScreenTest, InASeasonTheWheelsWinnerDecidesAndALossIsTheirs)
 {
     const FHandle<Profile> player = game.model().humanPlayer();
