@@ -112,6 +112,39 @@ TEST(GrandDialScreen, TheWheelFollowsOnlyAHandThatHasGrabbedItAndWaitsForAPause)
     EXPECT_EQ(game.screen->m_viewportScene3D->currentCamera(), GrandDialStageWidget::k_cameraCloseUp);
 }
 
+TEST(GrandDialScreen, OnlyASecondSpinCutShortHearsAboutIt)
+{
+    WheelRun game;
+    game.model().startShow();
+    game.begin();
+    const DialogueBox& box = *game.screen->dialogueBox();
+    const auto hearsCutShort = [&] {
+        game.waitFor([&] { return !box.isTyping(); });
+        return std::ranges::any_of(game.screen->m_cutShortLines, [&](const SpokenLine& line) {
+            return box.typedText() == textOf(game.application().expandPlaceholders(line.text));
+        });
+    };
+    const auto cutShort = [&] {
+        game.waitForGrab();
+        game.pull();
+        game.waitFor([&] { return game.wheel().state() == WheelMotion::k_homing; });
+        game.click(FPoint{400, 300});
+        game.frame(2);
+    };
+
+    cutShort();
+    EXPECT_FALSE(hearsCutShort());
+    game.wheel() = stoppingOn(30);
+    game.choose(*game.screen->m_spinAgain);
+    cutShort();
+    EXPECT_TRUE(hearsCutShort());
+    // The wheel is already braking: a second press is not a second cut.
+    game.run([&] { game.screen->dialogueBox()->clear(); });
+    game.click(FPoint{400, 300});
+    game.frame(2);
+    EXPECT_FALSE(hearsCutShort());
+}
+
 TEST(GrandDialScreen, TheSegmentAtTheArrowHasTheEnamelOfItsScore)
 {
     WheelRun game({.pictures = true});
