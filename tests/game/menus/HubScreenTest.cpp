@@ -1,4 +1,5 @@
 #include "framework/core/FString.h"
+#include "framework/files/FFileEntry.h"
 #include "framework/files/FFileModule.h"
 #include "game/menus/GamePickerScreen.h"
 #include "game/menus/HubRun.h"
@@ -312,3 +313,18 @@ TEST(GamePickerTest, APlayedGameIsDrawnFaint)
 }
 
 } // namespace
+
+TEST(GalleryTest, ADamagedVideoOrSoundLeavesTheGalleryAsItWas)
+{
+    for (const std::string damaged : {"BonusVideo08.theora", "BonusAudio08.vorbis"}) {
+        HubRun game({}, [&](HubRun& run) {
+            run.win(k_screenStarling, 1500);
+            service<FFileModule>().mount(makeMemoryFile(damaged, Bytes(64, 0x5a)));
+        });
+        HubScreen& hub = game.hub;
+        for (const auto& button : {hub.m_gallery, hub.m_entryButtons[8], hub.m_bonusVideoButton})
+            game.use(button);
+        EXPECT_FALSE(hub.m_videoPopup->isVisible()) << damaged;
+        EXPECT_TRUE(game.canReach(*hub.m_playGameButton)) << damaged;
+    }
+}
