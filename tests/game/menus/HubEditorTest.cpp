@@ -94,6 +94,30 @@ TEST(HubEditorTest, BothKeyboardsFollowTheSameRules)
     }
 }
 
+TEST(HubEditorTest, TheOnScreenKeysWorkAtTheEndOfTheNameWhereverTheCaretWasLeft)
+{
+    HubRun game;
+    goToNameStep(game);
+    EntryField& field = *game.hub.m_entryField;
+    const auto onScreen = [&](wchar_t key) { game.click(game.hub.m_keyboard->key(key)); };
+
+    game.type(L"abc");
+    for (const KeyCode key : {k_keyLeft, k_keyLeft, k_keyLeft})
+        game.pressKey(key);
+    onScreen('D');
+    EXPECT_EQ(field.getEntryText(), L"ABCD");
+    EXPECT_EQ(field.getCaretPosition(), 4);
+    game.pressKey(k_keyLeft);
+    onScreen(k_keyBackspace);
+    EXPECT_EQ(field.getEntryText(), L"ABC");
+
+    // The pointer goes through the field, so it can neither move the caret nor pick out letters.
+    const FRect shown = field.screenRect();
+    game.click(FPoint{shown.left + 2, (shown.top + shown.bottom) / 2});
+    onScreen('E');
+    EXPECT_EQ(field.getEntryText(), L"ABCE");
+}
+
 TEST(HubEditorTest, AnEmptyOrTakenNameMakesNobodyAndCancelBringsThePlayerBack)
 {
     HubRun game;

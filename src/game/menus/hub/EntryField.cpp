@@ -29,6 +29,14 @@ bool EntryField::onKeyDown(KeyCode key)
     return (key != ' ' || getCaretPosition() > 0) && FTextField::onKeyDown(key);
 }
 
+void EntryField::pressAtEnd(KeyCode key)
+{
+    callOnOwnerThread([this, key] {
+        setCaretPosition(static_cast<int>(getEntryText().size()));
+        onKeyDown(key);
+    });
+}
+
 void EntryField::doSetText(FText text)
 {
     const std::wstring_view shown = textOf(text);

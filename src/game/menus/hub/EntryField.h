@@ -12,6 +12,8 @@ public:
     /// A suggestion, which the first key that edits replaces.
     void setEntryText(const std::wstring& text);
     std::wstring getEntryText() const { return std::wstring(textOf(getText())); }
+    /// A key with the caret put at the end first, as a key of the on-screen keyboard works.
+    void pressAtEnd(KeyCode key);
 
     /// Drops what would stand first as spaces, wherever the caret made them.
     void doSetText(FText text) override;

@@ -15,6 +15,7 @@ constexpr ZoomingButton::Zoom k_hoverZoom{.factor = 1.15f, .growMs = 350, .shrin
 void LabelButtonList::build(const Bank066Binding& looks, FHandle<EntryField> field)
 {
     m_field = std::move(field);
+    m_field->setIgnoreInput(true);
     constexpr int margin = ZoomingButton::k_margin;
     const FSize pitch{(getWidth() - 2 * margin + k_gap) / k_columns, (getHeight() - 2 * margin + k_gap) / k_rows};
     const auto place = [&](int halfColumns, int row, int columns) {
@@ -38,6 +39,6 @@ void LabelButtonList::build(const Bank066Binding& looks, FHandle<EntryField> fie
 FButton& LabelButtonList::addKey(KeyCode code, const FHandle<FButtonSkin>& skin, const FRect& rect)
 {
     m_keys[code] = makeChild<ZoomingButton>(skin, rect, k_hoverZoom);
-    key(code).setClickListener([this, code] { m_field->onKeyDown(code); });
+    key(code).setClickListener([this, code] { m_field->pressAtEnd(code); });
     return key(code);
 }

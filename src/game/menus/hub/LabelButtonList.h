@@ -5,8 +5,9 @@
 
 class Bank066Binding;
 
-/// The on-screen keyboard: the letters A to Z, a delete key and a space bar. A key does to the field just what the
-/// same key of a real keyboard would.
+/// The on-screen keyboard: the letters A to Z, a delete key and a space bar. A key does to the field what the same
+/// key of a real keyboard would with the caret at the end: it adds to the text or takes its last letter away. The
+/// pointer goes through the field, so only the real keyboard moves the caret.
 class LabelButtonList final : public FWidgetContainer {
 public:
     /// The keys share the list's rectangle among them.
