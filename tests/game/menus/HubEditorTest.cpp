@@ -436,4 +436,16 @@ TEST(HubEditorTest, AGridCellIsClickedOnItsOwnButtonUpToItsEdgesAndNotInTheGapsO
     EXPECT_EQ(clickAt(middle), -1);
     game.run([&] { grid.choose(5); });
     EXPECT_EQ(clickAt(middle), -1) << "chosen already";
+
+    // Of two clicks that come in one frame only the first counts; the next frame takes clicks again.
+    using platform::WindowEvent;
+    const auto centreOf = [&](std::size_t cell) { return game.cell(cell).mapToScreen(game.cell(cell).getCenter()); };
+    clicked.clear();
+    for (const std::size_t cell : {std::size_t{2}, std::size_t{7}}) {
+        for (const auto kind : {WindowEvent::k_pointerMove, WindowEvent::k_pointerDown, WindowEvent::k_pointerUp})
+            game.headlessWindow().send({kind, centreOf(cell), PointerButton::k_left});
+    }
+    game.frame(2);
+    EXPECT_THAT(clicked, ElementsAre(2));
+    EXPECT_EQ(clickAt(centreOf(7)), 7);
 }

@@ -17,7 +17,7 @@ void MenuButtonList::buildItems(const Bank066Binding& looks)
         const FPoint corner{margin + cell % k_columns * pitch.width, margin + cell / k_columns * pitch.height};
         const FRect rect = FRect::at(corner, {pitch.width - k_gap, pitch.height - k_gap});
         m_items.push_back(makeChild<MenuButtonItem>(looks, rect));
-        m_items.back()->button().setClickListener([this, cell] { m_onClick(cell); });
+        m_items.back()->button().setClickListener([this, cell] { onCellClicked(cell); });
     }
 }
 
@@ -32,6 +32,14 @@ void MenuButtonList::showItems(const Pictures& pictures, const FHandle<FPixmap>&
     if (emptySeat)
         for (std::size_t cell = m_shownCount; cell < m_items.size(); ++cell)
             m_items[cell]->showEmpty(emptySeat, static_cast<int>(cell) * k_appearIntervalMs);
+}
+
+void MenuButtonList::onCellClicked(std::size_t cell)
+{
+    if (!std::exchange(m_takesClicks, false))
+        return;
+    m_onClick(cell);
+    post([this] { m_takesClicks = true; });
 }
 
 void MenuButtonList::hideItems()

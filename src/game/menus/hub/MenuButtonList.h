@@ -28,7 +28,12 @@ public:
     std::span<const FHandle<MenuButtonItem>> shownItems() const { return std::span(m_items).first(m_shownCount); }
 
 private:
+    /// What a click chose is dealt with before another click is heard, so that two clicks in a row cannot both
+    /// choose.
+    void onCellClicked(std::size_t cell);
+
     std::vector<FHandle<MenuButtonItem>> m_items;
     std::size_t m_shownCount = 0;
     FDelegate<std::size_t> m_onClick;
+    bool m_takesClicks = true;
 };
