@@ -63,6 +63,15 @@ ModelFile joined(const std::vector<ModelFile>& squares)
 /// Read back from the real device. At the origin one unit is 10 pixels, and the middle of the view is (100, 100).
 class Scene : public testing::Test {
 protected:
+    /// A camera of the scene that pans 4 units to the right in 30 frames, at 90 degrees.
+    FHandle<AGCamera> panCamera(AGScene& scene)
+    {
+        const auto camera = m_rig.make<AGCamera>(
+            "pan.cam", CameraFile{30, {{0, 30}, {{0, 0, -10}, {4, 0, -10}}}, {{0, 30}, {{}, {4, 0, 0}}}, {{0}, {90}}});
+        camera->setProjection(800, 600, 1, 5000);
+        scene.setCamera(camera);
+        return camera;
+    }
     FHandle<AGScene> stageOf(const std::vector<ModelFile>& models, StageFile stage = {})
     {
         for (const ModelFile& model : models)
@@ -633,10 +642,7 @@ TEST_F(Scene, AClipOfASkeletonThatModelsShareMovesOnOnceInEachUpdate)
 TEST_F(Scene, ACameraFliesOnceAndStaysAtItsEnd)
 {
     const auto scene = stageOf({makeSquare({}, 1, k_red)});
-    const auto camera = m_rig.make<AGCamera>(
-        "pan.cam", CameraFile{30, {{0, 30}, {{0, 0, -10}, {4, 0, -10}}}, {{0, 30}, {{}, {4, 0, 0}}}, {{0}, {90}}});
-    camera->setProjection(800, 600, 1, 5000);
-    scene->setCamera(camera);
+    const auto camera = panCamera(*scene);
     // With no viewport it has the whole screen, where a unit is 30 pixels.
     EXPECT_THAT(m_rig.show(*scene, 500).at(340, 300), hasColor(k_red));
     EXPECT_THAT(m_rig.show(*scene, 5000).at(280, 300), hasColor(k_red));
@@ -646,10 +652,7 @@ TEST_F(Scene, ACameraFliesOnceAndStaysAtItsEnd)
 TEST_F(Scene, AnOffCameraKeepsItsViewAndProjectionAndAHeldOneItsFrame)
 {
     const auto scene = stageOf({makeSquare({}, 1, k_red)});
-    const auto camera = m_rig.make<AGCamera>(
-        "pan.cam", CameraFile{30, {{0, 30}, {{0, 0, -10}, {4, 0, -10}}}, {{0, 30}, {{}, {4, 0, 0}}}, {{0}, {90}}});
-    camera->setProjection(800, 600, 1, 5000);
-    scene->setCamera(camera);
+    const auto camera = panCamera(*scene);
     // At 90 degrees the square spans pixels 370 to 430 across, at 45 degrees 328 to 472.
     camera->controller().setPlayMode(AGController::k_off);
     camera->setFieldOfView(45);
