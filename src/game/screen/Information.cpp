@@ -11,6 +11,7 @@ namespace {
 
 constexpr int k_coinCount = 90;
 constexpr float k_digitScale = 1.15f;
+constexpr int k_digitGapMs = 50;
 constexpr int k_pauseMs = 1500;
 constexpr int k_recordBlinks = 4;
 
@@ -97,7 +98,8 @@ void Information::showDigits()
     m_digits = makeHandle<AmountCounter>(m_bank, m_message.amount, k_digitScale);
     m_digits->setCenter(m_bank.m_amountSpot->getPosition());
     m_digits->popFromTheRight();
-    m_digits->start([this] {
+    // The first glyph waits as long as each of the others does for the one before it.
+    m_digits->startAfter(k_digitGapMs, [this] {
         if (m_digits)
             m_message.isRecord ? showRecord() : sendDigitsOff();
     });

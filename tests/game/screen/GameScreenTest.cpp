@@ -8,6 +8,7 @@
 #include "game/screen/Information.h"
 #include "game/screen/PrizeCountUp.h"
 #include "game/screen/ProductWidget.h"
+#include "game/widgets/AmountCounter.h"
 #include "game/widgets/ContestantNamePlate.h"
 #include "game/widgets/ContestantPanel.h"
 #include "game/widgets/MessagePopup.h"
@@ -172,6 +173,39 @@ TEST_F(GameScreenTest, APauseHoldsTheResult)
     EXPECT_EQ(screen->m_information->kind(), InformationKind::k_win);
     game.run([&] { screen->resumeGame(); });
     EXPECT_TRUE(runUntilLeaving());
+}
+
+/// The sign of a win is in for 2600 ms; then the amount pops in from its right end, a glyph every 50 ms from 50 ms on,
+/// so that the dollar of 1234 comes last, at 300 ms.
+TEST_F(GameScreenTest, AWonAmountPopsInFromTheRightFiftyMillisecondsApartAfterTheSign)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    game.run([&] { screen->m_information->showMessage({.kind = InformationKind::k_win, .amount = 1234}); });
+    const std::int64_t start = game.now();
+    const auto counter = [&]() -> const FWidgetContainer* {
+        for (const auto& child : screen->m_information->children())
+            if (const auto* found = dynamic_cast<const AmountCounter*>(child.get()))
+                return found;
+        return nullptr;
+    };
+    ASSERT_TRUE(game.runUntil([&] { return counter() != nullptr; }));
+    const std::int64_t digitsStart = game.now();
+    EXPECT_NEAR(digitsStart - start, 2600, GameRun::k_frameMs);
+
+    std::vector<std::int64_t> popTimes; // Of the glyphs from left to right, when each first shows.
+    while (game.now() - digitsStart < 500) {
+        game.frame();
+        if (const FWidgetContainer* digits = counter(); digits->isVisible()) {
+            popTimes.resize(digits->children().size(), -1);
+            for (std::size_t glyph = 0; glyph < popTimes.size(); ++glyph)
+                if (popTimes[glyph] < 0 && digits->children()[glyph]->isVisible())
+                    popTimes[glyph] = game.now() - digitsStart;
+        }
+    }
+    // Each frame's lateness adds up over the six glyphs, the more so in a stepped run's whole frames.
+    ASSERT_EQ(popTimes.size(), 6u);
+    for (std::size_t glyph = 0; glyph < popTimes.size(); ++glyph)
+        EXPECT_NEAR(popTimes[glyph], 50 * static_cast<int>(popTimes.size() - glyph), 2 * GameRun::k_frameMs) << glyph;
 }
 
 /// Confetti rains on a won bid, the thicker the greater the win: it changes at 200 and at 2000.
