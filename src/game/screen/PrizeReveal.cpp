@@ -74,6 +74,7 @@ void PrizeReveal::buildArch(const Bank073Binding& screen)
 void PrizeReveal::reset()
 {
     m_steps->clear();
+    m_arch->stopChase();
     moveDoors(0, 0);
     m_zoom->zoomTo(1, {});
     m_scroll->scrollTo({}, {});
@@ -231,7 +232,9 @@ void PrizeReveal::exit()
     gameLog.write("exit");
     m_active = false;
     m_steps->clear();
-    m_arch->stopChase();
+    // An arch that stays on screen chases until the reveal is set up again.
+    if (m_hideOnExit)
+        m_arch->stopChase();
     m_skipButton->setVisible(false);
     for (const FHandle<ProductWidget>& widget : m_productWidgets) {
         widget->stopMedia();

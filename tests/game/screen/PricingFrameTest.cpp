@@ -136,6 +136,42 @@ TEST_F(PricingFrameTest, TheDoorsClearThePrizeAndComeHomeAndAPauseHoldsThem)
     EXPECT_FALSE(reveal.isVisible());
 }
 
+/// The arch of a reveal that stays on screen when it is over goes on chasing, until the reveal is set up again.
+TEST_F(PricingFrameTest, AnArchLeftOnScreenChasesUntilTheRevealIsResetAndThenStandsStill)
+{
+    const auto glowAlphas = [&] {
+        std::vector<int> alphas;
+        for (const auto& part : screen.m_prizeStage->children())
+            if (const auto* arch = dynamic_cast<const FWidgetContainer*>(part.get()); arch && arch->isVisible())
+                for (const auto& bulb : arch->children())
+                    if (const auto* picture = dynamic_cast<const FImage*>(bulb.get());
+                        picture && picture->getImage() == screen.m_litBulb)
+                        alphas.push_back(picture->getAlpha());
+        return alphas;
+    };
+    const auto chases = [&] {
+        const auto before = glowAlphas();
+        game.advance(300);
+        return glowAlphas() != before;
+    };
+    game.run([&] {
+        reveal.reset();
+        reveal.setProduct(productsWith(1, false)[0]);
+        reveal.revealPrize(note('d'), {.hideOnExit = false});
+    });
+    ASSERT_EQ(glowAlphas().size(), 61u);
+    EXPECT_TRUE(chases());
+    measure();
+    ASSERT_EQ(steps, "d");
+    ASSERT_TRUE(reveal.isVisible());
+    EXPECT_TRUE(chases());
+    EXPECT_TRUE(chases());
+
+    game.run([&] { reveal.reset(); });
+    game.advance(200);
+    EXPECT_FALSE(chases());
+}
+
 TEST_F(PricingFrameTest, ASecondPackageFollowsOneThatWasSkippedHalfOpen)
 {
     const auto home = doorPositions();
