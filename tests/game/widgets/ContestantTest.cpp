@@ -394,4 +394,23 @@ TEST_F(ContestantTest, ThePanelSlidesHomeAndOneSlideCanStartTheNext)
     EXPECT_EQ(shown, 1);
 }
 
+TEST_F(ContestantTest, APauseHoldsThePanelWhereItsSlideHasGot)
+{
+    game.run([&] {
+        panel.moveOffScreen();
+        panel.slideHome({1000});
+    });
+    game.advance(500);
+    const int halfway = panel.getTop();
+    ASSERT_LT(halfway, 0);
+    game.run([&] { game.application().setPaused(true); });
+    game.advance(3000);
+    EXPECT_EQ(panel.getTop(), halfway);
+    game.run([&] { game.application().setPaused(false); });
+    game.advance(400);
+    EXPECT_LT(panel.getTop(), 0);
+    game.advance(200);
+    EXPECT_EQ(panel.getTop(), 0);
+}
+
 } // namespace
