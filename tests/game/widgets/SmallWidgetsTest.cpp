@@ -5,6 +5,7 @@
 #include "game/widgets/AutoFontLabel.h"
 #include "game/widgets/ImageButton.h"
 #include "game/widgets/NinePatchPanel.h"
+#include "game/widgets/PlayerWindow.h"
 #include "game/widgets/ScrollingTextList.h"
 #include "support/Drawing.h"
 
@@ -487,4 +488,44 @@ TEST(AmountCounter, CutsEachScaledGlyphDownToWholePixelsAndLeavesRoomToPopAllRou
                                             FRect{95, 0, 135, 63}, FRect{135, 0, 175, 63}, FRect{175, 0, 215, 63}));
     EXPECT_EQ(counter->getSize(), (FSize{430, 126}));
     EXPECT_EQ(counter->getContentOffset(), (FPoint{-107, -31}));
+}
+
+/// The shade dims the screen to 178 in half a second and takes the presses there; a pause holds it. From there it goes
+/// on to black, and a shade that clears starts black and fades to nothing, letting presses through.
+TEST(PlayerWindow, DimsInHalfASecondAndTakesPressesAndClearsFromBlackLettingThemThrough)
+{
+    OverlayRun game;
+    FHandle<PlayerWindow> window;
+    game.run([&] { window = game.screen.makeChild<PlayerWindow>(); });
+    const FWidget& shade = *window->children().front();
+    constexpr FPoint k_middle{400, 300};
+    std::string heard;
+    const auto note = [&](char step) { return [&heard, step] { heard += step; }; };
+
+    game.run([&] { window->darken(note('d')); });
+    EXPECT_EQ(game.widgetAt(k_middle), &shade);
+    game.advance(250);
+    EXPECT_NEAR(shade.getAlpha(), 178 / 2, 178 * GameRun::k_frameMs / 500 + 1);
+    game.run([&] { game.application().setPaused(true); });
+    const int held = shade.getAlpha();
+    game.advance(2000);
+    EXPECT_EQ(shade.getAlpha(), held);
+    game.run([&] { game.application().setPaused(false); });
+    game.advance(200);
+    EXPECT_EQ(heard, "");
+    game.advance(100);
+    EXPECT_EQ(shade.getAlpha(), 178);
+    EXPECT_EQ(heard, "d");
+
+    game.run([&] { window->darkenFully(note('f')); });
+    game.advance(520);
+    EXPECT_EQ(shade.getAlpha(), 255);
+    EXPECT_EQ(heard, "df");
+
+    game.run([&] { window->clear(note('c')); });
+    EXPECT_EQ(shade.getAlpha(), 255);
+    EXPECT_NE(game.widgetAt(k_middle), &shade);
+    game.advance(520);
+    EXPECT_EQ(shade.getAlpha(), 0);
+    EXPECT_EQ(heard, "dfc");
 }
