@@ -208,6 +208,46 @@ TEST_F(GameScreenTest, AWonAmountPopsInFromTheRightFiftyMillisecondsApartAfterTh
         EXPECT_NEAR(popTimes[glyph], 50 * static_cast<int>(popTimes.size() - glyph), 2 * GameRun::k_frameMs) << glyph;
 }
 
+/// A new best is shown once the amount has popped in: 1100 ms, then four times 300 ms off and 600 ms on, and a fade of
+/// 400 ms before the amount flies off. A second new best on the same screen blinks as the first did.
+TEST_F(GameScreenTest, ANewBestBlinksFourTimesBeforeTheAmountFliesOffAndAgainTheNextTime)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    const auto blinks = [&] {
+        std::int64_t shown = -1;
+        std::vector<std::int64_t> changes; // From when the banner first shows: when it goes off, on, off...
+        bool wasVisible = false;
+        bool flown = false;
+        game.run([&] {
+            screen->m_information->showMessage(
+                {.kind = InformationKind::k_win, .amount = 5, .isRecord = true, .onStep = [&] { flown = true; }});
+        });
+        EXPECT_TRUE(game.runUntil(
+            [&] {
+                const bool visible = screen->m_recordLayer->isVisible();
+                if (visible && shown < 0)
+                    shown = game.now();
+                else if (visible != wasVisible && shown >= 0)
+                    changes.push_back(game.now() - shown);
+                wasVisible = visible;
+                if (flown)
+                    changes.push_back(game.now() - shown);
+                return flown;
+            },
+            k_longMs));
+        return changes;
+    };
+    for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE(time);
+        const std::vector<std::int64_t> expected{1100, 1400, 2000, 2300, 2900, 3200, 3800, 4100, 5100};
+        const std::vector<std::int64_t> changes = blinks();
+        ASSERT_EQ(changes.size(), expected.size());
+        for (std::size_t change = 0; change < expected.size(); ++change)
+            EXPECT_NEAR(changes[change], expected[change], 2 * GameRun::k_frameMs) << change;
+        ASSERT_TRUE(game.runUntil([&] { return !screen->m_information->isRunning(); }));
+    }
+}
+
 /// Confetti rains on a won bid, the thicker the greater the win: it changes at 200 and at 2000.
 TEST(WonBid, RainsConfettiThickerForAGreaterWin)
 {
