@@ -72,6 +72,8 @@ class OriolePlayTest : public testing::Test {
 protected:
     using Mode = Game_OrioleScreen::Mode;
 
+    explicit OriolePlayTest(Language language = Language::k_english) : game({.language = language}) {}
+
     void awaitPlay()
     {
         ASSERT_TRUE(game.runUntil([&] { return screen.m_awaiting; }, 120'000));
@@ -159,6 +161,17 @@ protected:
     FButton& slotGlow(std::size_t product) const { return screen.m_slotGlows.at(product)->button(); }
     bool rackShown() const { return screen.m_rack->isVisible(); }
     bool inOverview() const { return screen.getCurrentView() == screen.getView(0); }
+
+    /// With no tag hung the clock runs out; the row of true prices that then shows under the tags says what it is.
+    void expectTheTruePricesCaptioned(std::wstring_view caption)
+    {
+        awaitPlay();
+        frameOf(k_orioleTimeMs);
+        EXPECT_FALSE(screen.m_truePricePlaque->isVisible()) << "the rule stays on the plaque until the prices show";
+        ASSERT_TRUE(game.runUntil([&] { return screen.m_answerTags[0]->isVisible(); }, 60'000));
+        EXPECT_TRUE(screen.m_truePricePlaque->isVisible());
+        EXPECT_EQ(textOf(screen.m_truePriceCaption->getText()), caption);
+    }
 
     GameRun game;
     Game_OrioleScreen& screen = game.show<Game_OrioleScreen>(game.model().startMiniGame(k_screenOriole));
@@ -313,6 +326,21 @@ TEST_F(OriolePlayTest, NoneRightAtTimeOutGroansWithoutTicksOrApplause)
     EXPECT_EQ(cues.ticks(), 0);
     EXPECT_EQ(cues.applauseAfterASecond, 0);
     EXPECT_TRUE(cues.showed(k_moodLoseBig));
+}
+
+class OriolePlayInFrenchTest : public OriolePlayTest {
+protected:
+    OriolePlayInFrenchTest() : OriolePlayTest(Language::k_french) {}
+};
+
+TEST_F(OriolePlayTest, TheTruePricesAreCaptionedSoTheirRowIsNotTakenForTheContestantsTags)
+{
+    expectTheTruePricesCaptioned(L"IN GOLD: THE TRUE PRICES");
+}
+
+TEST_F(OriolePlayInFrenchTest, TheTruePricesAreCaptionedInFrenchToo)
+{
+    expectTheTruePricesCaptioned(L"EN OR\u00a0: LES VRAIS PRIX");
 }
 
 TEST_F(OriolePlayTest, TheHintsSayWhatCanBeDoneAtTheProductInView)

@@ -344,6 +344,7 @@ void Game_OrioleScreen::showResult()
         m_answerTags[product]->setVisible(true);
         m_answerLabels[product]->setVisible(true);
     }
+    m_truePricePlaque->setVisible(true);
     if (m_rightCount == k_orioleProducts) {
         celebrate(k_allRightTicks);
     } else if (m_rightCount > 0) {
@@ -412,6 +413,7 @@ void Game_OrioleScreen::stopGame()
         m_answerTags[product]->setVisible(false);
         m_answerLabels[product]->setVisible(false);
     }
+    m_truePricePlaque->setVisible(false);
 }
 
 void Game_OrioleScreen::finish()
