@@ -7,6 +7,7 @@
 #include "framework/files/FFileModule.h"
 #include "framework/media/FFont.h"
 #include "framework/media/PixelRecord.h"
+#include "game/app/MediaFile.h"
 #include "game/app/VLVOOnlineUserInterface.h"
 #include "game/model/GameLog.h"
 #include "game/screen/DialogueBox.h"
@@ -29,17 +30,7 @@ constexpr FColor k_plateColor = FColor::rgba(0x0B, 0x3C, 0x4F, 235);
 template <class Asset, class... Options>
 FHandle<Asset> loadMedia(const Product& product, std::string_view extension, Options... options)
 {
-    const FFileHandle file = product.id ? service<FFileModule>().findFile(product.mediaFile(extension)) : nullptr;
-    if (!file)
-        return nullptr;
-    try {
-        FHandle<Asset> asset = makeHandle<Asset>(file, options...);
-        asset->ensureLoaded();
-        return asset;
-    } catch (const FDebug::LoomcraftException& failure) {
-        gameLog.write("Left out {}, which cannot be decoded: {}", file->name(), failure.cause());
-        return nullptr;
-    }
+    return product.id ? openMediaFile<Asset>(product.mediaFile(extension), options...) : nullptr;
 }
 
 /// A product may come with an animation in a format that nothing here plays. It is then shown by its picture, and

@@ -1,33 +1,15 @@
 #include "game/menus/hub/GalleryPage.h"
 
 #include "framework/core/FString.h"
-#include "framework/files/FFileModule.h"
 #include "framework/ui/screen/FScreenModule.h"
+#include "game/app/MediaFile.h"
 #include "game/app/VLVOOnlineUserInterface.h"
 #include "game/menus/hub/GalleryEntries.h"
 #include "game/menus/hub/HubScreen.h"
-#include "game/model/GameLog.h"
 
 #include <fmt/core.h>
 
 namespace {
-
-/// Null when there is no such file or its decoder refuses it, so that a damaged video is as good as a missing one.
-template <class Asset>
-FHandle<Asset> openMedia(const std::string& name)
-{
-    const FFileHandle file = service<FFileModule>().findFile(name);
-    if (!file)
-        return nullptr;
-    try {
-        FHandle<Asset> asset = makeHandle<Asset>(file);
-        asset->ensureLoaded();
-        return asset;
-    } catch (const FDebug::LoomcraftException& failure) {
-        gameLog.write("{} cannot be played: {}", name, failure.cause());
-        return nullptr;
-    }
-}
 
 constexpr int k_pageTurnMs = 400;
 constexpr int k_flipMs = 1000;
@@ -179,8 +161,8 @@ void GalleryPage::onBonusVideoClicked()
         return;
     const bool isFrench = getApplication().numberFormat() == Language::k_french;
     const auto film =
-        openMedia<FVideoAsset>(fmt::format("BonusVideo{:02}{}.theora", *m_playable, isFrench ? ".fr" : ""));
-    const auto sound = openMedia<FSample>(fmt::format("BonusAudio{:02}.vorbis", *m_playable));
+        openMediaFile<FVideoAsset>(fmt::format("BonusVideo{:02}{}.theora", *m_playable, isFrench ? ".fr" : ""));
+    const auto sound = openMediaFile<FSample>(fmt::format("BonusAudio{:02}.vorbis", *m_playable));
     if (!film || !sound)
         return;
     m_hub.m_videoPopup->setVisible(true);
