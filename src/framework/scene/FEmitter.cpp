@@ -189,11 +189,11 @@ void FEmitter::update(FRenderContext3D& context)
     applyFirstMaterial(context, false);
     // A pool that another emitter has aged in this frame is not aged again; only what this one has just added to it
     // takes its first step.
-    const bool aged = !pool->aging.take(context.m_frame);
-    if (!aged)
+    const bool ageAll = pool->aging.take(context.m_frame);
+    if (ageAll)
         ++pool->system->frameCounter;
     if (pool->vertexBuffer)
-        writeParticles(*pool, right, up, !aged);
+        writeParticles(*pool, right, up, ageAll);
 }
 
 void FEmitter::writeParticles(FParticleManager::Pool& pool, FVector3 right, FVector3 up, bool ageAll)
