@@ -196,7 +196,7 @@ bool FApplication::tryFinish(int milliseconds)
     // Here rather than in the destructor, so that the screens still find the whole application, also after a failure.
     const FCallQueue::Ownership ownership(m_callQueue);
     m_callQueue.discardPendingCalls();
-    m_newest = {};
+    clearScreenCache();
     std::exchange(m_current, {});
     return true;
 }
@@ -269,8 +269,8 @@ void FApplication::showScreen(FScreenId id)
 
 FHandle<FScreen> FApplication::getScreen(FScreenId id)
 {
-    if (m_newest.screen && m_newest.id == id.value)
-        return m_newest.screen;
+    if (const auto cached = m_screenCache.find(id.value); cached != m_screenCache.end())
+        return cached->second;
 
     FHandle<FScreen> screen;
     {
@@ -280,7 +280,8 @@ FHandle<FScreen> FApplication::getScreen(FScreenId id)
         const FSceneLock::Released released(m_callQueue.sceneLock());
         screen = service<FScreenModule>().factory().createScreen(id);
     }
-    m_newest = {id.value, screen};
+    screen->clearScreenCache();
+    m_screenCache.emplace(id.value, screen);
     return screen;
 }
 

@@ -9,6 +9,7 @@
 #include "framework/ui/FSoundRing.h"
 #include "framework/ui/screen/FUiFactory.h"
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -40,8 +41,11 @@ public:
     void quit();
 
     /// The rest is for the application thread, or for whoever holds the scene lock.
-    /// Builds a screen ahead of showing it. Only the newest is kept.
+    /// Takes a screen from the cache of screens, or builds it ahead of showing it. A screen that is built empties the
+    /// cache (`FScreen::clearScreenCache`) before it is kept there, so only the newest is kept.
     FHandle<FScreen> getScreen(FScreenId id);
+    /// Lets go of every screen in the cache; the current one lives on until it is replaced.
+    void clearScreenCache() { m_screenCache.clear(); }
     /// Null until the first screen is shown.
     FScreen* currentScreen() const { return m_current.screen.get(); }
     std::optional<int> currentScreenId() const;
@@ -123,7 +127,7 @@ private:
     std::unique_ptr<Network> m_network;
     FNetworkListener* m_networkTarget = nullptr;
 
-    Visit m_newest;
+    std::map<int, FHandle<FScreen>> m_screenCache;
     Visit m_current;
     std::atomic<int> m_screensAskedFor = 0;
     int m_updatesUntilInput = 0;

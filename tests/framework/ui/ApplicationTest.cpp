@@ -57,6 +57,32 @@ TEST_F(ApplicationTest, EachVisitHasAScreenOfItsOwn)
     EXPECT_THAT([&] { m_driver.frame(); }, failsWith("no screen 99"));
 }
 
+TEST_F(ApplicationTest, AScreenBuiltAheadIsTheOneShownAndTheNextScreenBuiltLetsItGo)
+{
+    m_context.addScreen(2, [this] { return makeHandle<DiaryScreen>(m_log, "a"); });
+    m_context.addScreen(3, [this] { return makeHandle<DiaryScreen>(m_log, "b"); });
+    m_driver.run([] { application().getScreen(3); });
+    m_driver.run([] { application().getScreen(3); });
+    application().showScreen(3);
+    m_driver.waitForScreen(3);
+    application().showScreen(3);
+    m_driver.waitForScreen(3);
+    EXPECT_THAT(m_log, ElementsAre("b made", "b primed", "b built", "b shown"));
+
+    // Once the cache is emptied, the current screen shown again is built anew.
+    m_log.clear();
+    m_driver.run([] { screen().clearScreenCache(); });
+    application().showScreen(3);
+    m_driver.waitForScreen(3);
+    EXPECT_THAT(m_log, ElementsAre("b made", "b reset", "b primed", "b left", "b gone", "b built", "b shown"));
+
+    // Built ahead and never shown: the next screen that is built empties the cache, and so it goes unseen.
+    m_log.clear();
+    m_driver.run([] { application().getScreen(2); });
+    m_driver.run([] { application().getScreen(k_firstScreen); });
+    EXPECT_THAT(m_log, ElementsAre("a made", "a gone"));
+}
+
 TEST_F(ApplicationTest, AScreensFontsLayOutWithoutTheirPicturesWhichAreDecodedBeforeItShows)
 {
     const FHandle<FFont> font = m_stock->asset<FFont>(k_fontId);

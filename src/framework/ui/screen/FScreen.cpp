@@ -182,3 +182,9 @@ void FScreen::stopSounds()
     if (auto* application = findService<FApplication>())
         application->soundRing().pauseAll();
 }
+
+void FScreen::clearScreenCache()
+{
+    if (auto* application = findService<FApplication>())
+        application->clearScreenCache();
+}

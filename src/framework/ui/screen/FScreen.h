@@ -66,6 +66,9 @@ public:
 
     void playSound(const FHandle<FSample>& sound) override;
     virtual void stopSounds();
+    /// Empties the application's cache of screens. The application does it for each screen that it builds, before
+    /// it keeps that one there.
+    virtual void clearScreenCache();
 
 protected:
     /// Sees every key that goes down, whoever has the focus.
