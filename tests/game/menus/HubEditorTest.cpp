@@ -94,6 +94,30 @@ TEST(HubEditorTest, BothKeyboardsFollowTheSameRules)
     }
 }
 
+TEST(HubEditorTest, TheNameSuggestedIsTheFirstNumberedOneFreeAndWithNoneFreeTheEntryKeepsItsText)
+{
+    HubRun game({}, [](HubRun& run) {
+        run.player().setName(L"PLAYER1");
+        for (const std::size_t number : {2, 4})
+            run.addProfile(L"PLAYER" + std::to_wstring(number), number);
+    });
+    goToNameStep(game);
+    EntryField& field = *game.hub.m_entryField;
+    EXPECT_EQ(field.getEntryText(), L"PLAYER3");
+    game.use(game.hub.m_cancelButton);
+
+    // The profile page offers no new contestant once there are twelve, so the page is opened here by hand.
+    game.run([&] {
+        for (const std::size_t number : {3, 5, 6, 7, 8, 9, 10, 11, 12})
+            game.addProfile(L"PLAYER" + std::to_wstring(number), number - 1);
+        field.setEntryText(L"ZOE");
+        game.hub.openBaseAvatarPage();
+    });
+    EXPECT_TRUE(game.runUntil([&] { return !game.hub.panels().isBusy(); }));
+    EXPECT_EQ(game.panel(), HubPanel::k_newContestant);
+    EXPECT_EQ(field.getEntryText(), L"ZOE");
+}
+
 TEST(HubEditorTest, TheOnScreenKeysWorkAtTheEndOfTheNameWhereverTheCaretWasLeft)
 {
     HubRun game;

@@ -28,7 +28,9 @@ NewContestantPage::NewContestantPage(HubScreen& hub) : m_hub(hub)
 void NewContestantPage::show()
 {
     m_hub.contestant().hideNamePlate();
-    m_hub.m_entryField->setEntryText(suggestPlayerName());
+    // When every numbered name is taken, the entry keeps the text that it had.
+    if (const std::optional<std::wstring> name = suggestPlayerName())
+        m_hub.m_entryField->setEntryText(*name);
     onBaseAvatarChosen(0);
     showStep(k_stepLook);
 }
@@ -83,13 +85,13 @@ void NewContestantPage::markAttitude()
     }
 }
 
-std::wstring NewContestantPage::suggestPlayerName() const
+std::optional<std::wstring> NewContestantPage::suggestPlayerName() const
 {
-    for (std::size_t number = 1; number <= Roster::k_mostProfiles; ++number) {
+    for (std::size_t number = 1; number <= k_suggestedNames; ++number) {
         if (std::wstring name = m_hub.numberedPlayerName(number); !isNameTaken(name))
             return name;
     }
-    return {};
+    return std::nullopt;
 }
 
 void NewContestantPage::createContestant()

@@ -2,6 +2,8 @@
 
 #include "game/model/players/AvatarRecord.h"
 
+#include <optional>
+
 class HubScreen;
 
 /// Makes a contestant in three steps: a preset look, an attitude and a name.
@@ -17,11 +19,14 @@ public:
     void onEnterKey();
 
 private:
+    static constexpr std::size_t k_suggestedNames = 12;
+
     void showStep(Step step);
     void onNextClicked();
     void onBaseAvatarChosen(std::size_t preset);
     void markAttitude();
-    std::wstring suggestPlayerName() const;
+    /// The player text with the first of the numbers 1 to 12 that no contestant's name has.
+    std::optional<std::wstring> suggestPlayerName() const;
     void createContestant();
 
     HubScreen& m_hub;
