@@ -7,6 +7,7 @@
 #include "framework/scene/formats/ModelFile.h"
 #include "framework/scene/formats/SceneModelFile.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace {
@@ -97,6 +98,40 @@ TEST_F(Camera, FliesItsPathOnceAndHoldsTheLastFrame)
     camera.apply(context);
     EXPECT_EQ(context.m_view, camera.view());
     EXPECT_EQ(context.m_projection, camera.projection());
+}
+
+// At frame 5 the flight's track says 45 degrees: the modes that take the vertical field of view take it from there,
+// and the horizontal mode makes its vertical one again from its own horizontal one.
+TEST_F(Camera, EachUpdateProjectsByItsFieldOfViewMode)
+{
+    using Mode = FCamera::FieldOfView;
+    struct Case {
+        Mode mode;
+        float horizontal, vertical;
+    };
+    for (const Case& c :
+         {Case{Mode::k_vertical, 57.8f, 45}, Case{Mode::k_horizontal, 60, 46.8f}, Case{Mode::k_both, 60, 45}}) {
+        FCamera& camera = load<FCamera>(fmt::format("flight{}.cam", static_cast<int>(c.mode)), flight());
+        camera.setFieldOfView(60, 0);
+        camera.setFieldOfViewMode(c.mode);
+        camera.update(167);
+        EXPECT_NEAR(camera.horizontalFieldOfView(), c.horizontal, 0.05f) << static_cast<int>(c.mode);
+        EXPECT_NEAR(camera.verticalFieldOfView(), c.vertical, 0.05f) << static_cast<int>(c.mode);
+        EXPECT_EQ(camera.fieldOfViewMode(), c.mode);
+        EXPECT_EQ(camera.projection(),
+                  makePerspective(camera.horizontalFieldOfView(), camera.verticalFieldOfView(), 1, 10000));
+    }
+
+    // A paused flight stands where it is, but its field of view still follows the frame that it stands on.
+    FCamera& paused = load<FCamera>("paused.cam", flight());
+    paused.update(167);
+    const FVector3 eye = paused.eye();
+    paused.rig.pathPaused = true;
+    paused.setFieldOfView(0, 20);
+    paused.update(500);
+    EXPECT_EQ(paused.eye(), eye);
+    EXPECT_NEAR(paused.verticalFieldOfView(), 45, 1e-4f);
+    EXPECT_EQ(paused.view(), makeLookAt({}, eye, {0, 1, 0}));
 }
 
 TEST_F(Camera, ADamagedFileLeavesItAsItWasMade)
@@ -227,9 +262,20 @@ TEST_F(Camera, RidesOnABone)
     bone.m = {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 2, 1, 1};
     EXPECT_EQ(camera.view(), bone);
 
+    // Selector 4 takes the bone's place row into an axis; the projection is made again on the bone too.
+    camera.rig.axes = {1, 4, 3};
+    camera.setViewport({.width = 600, .height = 600});
+    camera.update(40);
+    bone.m = {1, 0, 0, 0, 0, 2, 0, 1, 0, 0, 1, 0, 0, 2, 1, 1};
+    EXPECT_EQ(camera.view(), bone);
+    EXPECT_FLOAT_EQ(camera.horizontalFieldOfView(), camera.verticalFieldOfView()) << "a square viewport";
+
     model.setSkeleton(nullptr);
+    const FMatrix4 projection = camera.projection();
+    camera.setViewport({});
     camera.update(40);
     EXPECT_EQ(camera.view(), bone) << "without a skeleton nothing moves";
+    EXPECT_EQ(camera.projection(), projection);
 }
 
 } // namespace
