@@ -56,6 +56,25 @@ TEST_F(SoftwareSkin, BlendsEachPointByItsBones)
 
 // Weights that come to less than 1 are taken as they are: the point is drawn towards the origin, and the normal
 // shortened, not brought back to a length of 1.
+// A bone turned a quarter about z whose bind matrix doubles x: the point goes with the whole skinning matrix, the
+// normal with its inverse transpose, so that it stays at right angles to the surface, shortened by the stretch.
+TEST_F(SoftwareSkin, TurnsNormalsWithTheInverseTransposeOfTheSkinning)
+{
+    SkeletonFile stretched{.bones = {{1, {}, 255}}};
+    stretched.bones[0].bindMatrix[0] = 2;
+    FSkeleton& skeleton = load<FSkeleton>("stretched.skl", stretched);
+    skeleton.bones()[0].rotation = {0, 0, std::sqrt(0.5f), std::sqrt(0.5f)};
+    skeleton.updatePose();
+    m_file.skin = {Record{.position = 0, .boneCount = 1, .bones = {0}}};
+    m_file.normals[0] = {1, 0, 0};
+    m_skin.read(m_file.writeSkin());
+    m_skin.deform(skeleton);
+
+    const auto near = [](FVector3 seen, FVector3 wanted) { return length(seen - wanted) < 1e-6f; };
+    EXPECT_PRED2(near, m_skin.deformedPositions()[0], (FVector3{-1, 2, 1}));
+    EXPECT_PRED2(near, m_skin.deformedNormals()[0], (FVector3{0, 0.5f, 0}));
+}
+
 TEST_F(SoftwareSkin, TakesWeightsThatDoNotComeToOneAsTheyAre)
 {
     m_file.skin[1].weights = {0.5f, 0.25f};
