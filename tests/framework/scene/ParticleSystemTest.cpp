@@ -98,6 +98,47 @@ TEST_F(ParticleSystem, BuildsItsCurvesFromTheBlock)
     EXPECT_FLOAT_EQ(flat.sizeAt(0.5f), 90);
 }
 
+// Each field of the block a value of its own, so that one read into another's place shows. Life 100 with fades of 10
+// and 30 puts the middle keys at 0.1 and 0.7; a fade-out longer than the life is taken from it in unsigned numbers,
+// which puts the third key far past the end, so that the size never falls.
+TEST_F(ParticleSystem, TakesEachFieldOfItsBlock)
+{
+    FParticleSystem& system = load({.axisAngle = 0.1f,
+                                    .axisSpread = 0.2f,
+                                    .planeAngle = 0.3f,
+                                    .planeSpread = 0.4f,
+                                    .speed = 3,
+                                    .spawnAmount = 6,
+                                    .firstFrame = 7,
+                                    .lastFrame = 8,
+                                    .lifeBase = 100,
+                                    .lifeVariation = 0,
+                                    .size = 4,
+                                    .fadeInAge = 10,
+                                    .fadeOutAge = 30});
+    EXPECT_THAT((std::array{system.axisAngle, system.axisSpread, system.planeAngle, system.planeSpread}),
+                testing::ElementsAre(0.1f, 0.2f, 0.3f, 0.4f));
+    EXPECT_EQ(system.speed, 3);
+    EXPECT_EQ(system.spawnAmount, 6);
+    EXPECT_EQ(system.spawnPeriod, 1);
+    EXPECT_EQ(system.firstFrame, 7);
+    EXPECT_EQ(system.lastFrame, 8);
+    EXPECT_EQ(system.lifeSpan, 100);
+    EXPECT_FLOAT_EQ(system.reciprocalLife, 0.01f);
+    EXPECT_EQ(system.fadeInAge, 10);
+    EXPECT_EQ(system.fadeOutAge, 30);
+
+    EXPECT_FLOAT_EQ(system.speedAt(0), 3);
+    EXPECT_FLOAT_EQ(system.speedAt(0.5f), 3) << "the block's speed at every key";
+    EXPECT_FLOAT_EQ(system.sizeAt(0.05f), (0.01f + 4) / 2);
+    EXPECT_FLOAT_EQ(system.sizeAt(0.1f), 4);
+    EXPECT_FLOAT_EQ(system.sizeAt(0.85f), (4 + 0.4f) / 2);
+
+    const FParticleSystem& lingering = load({.lifeBase = 100, .lifeVariation = 0, .size = 4, .fadeOutAge = 200});
+    EXPECT_FLOAT_EQ(lingering.sizeAt(0.9f), 4);
+    EXPECT_FLOAT_EQ(lingering.sizeAt(1), 4);
+}
+
 TEST_F(ParticleSystem, ADamagedFileLeavesTheValuesItWasMadeWith)
 {
     Bytes bytes = particleSystemFile(block());
