@@ -9,8 +9,11 @@
 #include "framework/scene/formats/AnimationFile.h"
 #include "framework/scene/formats/CameraFile.h"
 #include "framework/scene/formats/ModelFile.h"
+#include "framework/scene/formats/ModelMaterialFile.h"
+#include "framework/scene/formats/SceneLightFile.h"
 #include "framework/scene/formats/SkeletonFile.h"
 #include "framework/scene/formats/TextureAnimFile.h"
+#include "framework/scene/formats/VertexColorAnimationFile.h"
 #include "support/Failures.h"
 
 namespace {
@@ -170,6 +173,67 @@ TEST(EngineFormats, MaterialsAndPictures)
                 failsWith("No more bytes"));
     EXPECT_THAT([&] { PictureFile::read(withInt(picture, 0, -3)); }, failsWith("picture size"));
     EXPECT_THAT([&] { PictureFile::read(withInt(picture, 16, 1)); }, failsWith("multiples of 4"));
+}
+
+// The effect-shaded library's own lights, materials and vertex-colour animations.
+TEST(EngineFormats, ShadedLightsMaterialsAndVertexColours)
+{
+    const Bytes light = spell(k_identity, Bytes(12), 1, Bytes(12), 20., 1., 2., 3., 4., 5., 6., 1.5, .25, .25, .25, .5,
+                              .5, .5, 1., 1., 1., 3., .125, 0., 1., 0., 0);
+    EXPECT_EQ(light.size(), 184u);
+    expectFormat(SceneLightFile{.kind = SceneLightFile::k_spot,
+                                .range = 20,
+                                .position = {1, 2, 3},
+                                .direction = {4, 5, 6},
+                                .multiplier = 1.5f,
+                                .ambient = {.25f, .25f, .25f},
+                                .diffuse = {.5f, .5f, .5f},
+                                .specular = {1, 1, 1},
+                                .rimPower = 3,
+                                .rimGloss = .125f,
+                                .rimColor = {0, 1, 0}},
+                 light);
+
+    // Without the mixed word the mixing colours take no bytes.
+    const FUVTrack keys{{0}, {{1, 2, 3, 4, 5}}};
+    const Bytes keyBytes = spell(1, 0., 1., 2., 3., 4., 5.);
+    const Bytes colours = spell(1., 2., 3., 4., 5., 6., 7., 8., 9., 10., 11., 12., 13., 14., 15., 16, 17);
+    const Bytes rest = spell(1, 0., .5, 1, 3, "t.png", keyBytes, 1, 4, "s", keyBytes);
+    ModelMaterialFile material{.diffuse = {1, 2, 3},
+                               .ambient = {4, 5, 6},
+                               .specular = {7, 8, 9},
+                               .extraColor = {10, 11, 12},
+                               .extraA = 13,
+                               .power = 14,
+                               .extraB = 15,
+                               .extraC = 16,
+                               .frameOffset = 17,
+                               .opacity = {{0}, {.5f}},
+                               .textures = {{3, "t.png", keys}},
+                               .animations = {{4, "s", {keys}}}};
+    const ModelMaterialFile::TextureCount one = [](const std::string&) { return 1; };
+    expectFormat(material, spell(colours, 0, rest), one);
+    material.mixed = true;
+    material.mixColor1 = {.25f, .5f, .75f};
+    material.mixColor2 = {1, 2, 3};
+    expectFormat(material, spell(colours, 1, .25, .5, .75, 1., 2., 3., rest), one);
+
+    // Slot 1 of the channel; mesh 0 skips a slot and paints its vertices 4 and 5 with slot 1, and vertex 6 with the
+    // keyed vertex; mesh 1 has no slots and no vertex of the keyed one.
+    FByteTrack channel{.colorKeys = {{.slot = 1, .color = {7, 8, 9}}}};
+    channel.weights.add(0, 255);
+    using File = VertexColorAnimationFile;
+    const File colourFile{
+        .slotSources = {0, 2},
+        .channels = {channel},
+        .meshes = {{.hasSlots = true, .runs = {{.skipped = 1, .slots = {{4, 5}}}}, .keyedVertices = {{6}}},
+                   {.keyedVertices = {{}}}},
+        .keyedVertexCount = 1,
+        .keyFrames = {0, 8},
+        .keyedColors = {{File::Rgb{1, 2, 3}, File::Rgb{4, 5, 6}}}};
+    const Bytes channelBytes = spell(1, 0, 1, Bytes{7, 8, 9}, 1, 0., Bytes{255});
+    expectFormat(colourFile, spell(2, 0, 2, 1, channelBytes, 2, 1, 0, Bytes{1, 1}, 2, 4, 5, Bytes{0, 0}, 1, 2, 0., 8.,
+                                   Bytes{1, 2, 3, 4, 5, 6}, 1, 6, 0));
 }
 
 TEST(EngineFormats, Directories)
