@@ -39,6 +39,14 @@ TEST_F(Skeleton, PosesEachBoneOnItsParent)
     EXPECT_EQ(bones[1].skinning, FMatrix4());
     EXPECT_EQ(bones[1].normal, FMatrix4());
     EXPECT_EQ(&skeleton.skinMatrixOf(k_arm), &bones[1].skinning);
+
+    // The first bone is the root, whatever parent its file gives it.
+    SkeletonFile selfish = makeChain();
+    selfish.bones[0].parent = 0;
+    FSkeleton& rooted = load<FSkeleton>("selfish.skl", selfish);
+    rooted.bones()[0].position = {0, 1, 0};
+    rooted.updatePose();
+    EXPECT_EQ(rooted.bones()[0].world.translation(), (FVector3{0, 1, 0}));
 }
 
 TEST_F(Skeleton, WorksOutTheWorldMatrixOfOneBoneOnDemand)
