@@ -62,6 +62,27 @@ TEST_F(ColorSlots, AddsEachSlotScaledByHowFarItsFadeHasCome)
     EXPECT_EQ(m_model.adopted, nullptr);
 }
 
+// A channel that weighs in over ten frames, played by the slot's own controller, which moves by whole milliseconds:
+// three steps of 33.9 are 99, short of frame 3, so the channel weighs 0.2 and its white adds 51 to each channel.
+TEST_F(ColorSlots, PlaysEachSlotOnItsOwnControllerByWholeMilliseconds)
+{
+    FByteTrack rising{.colorKeys = {{.slot = 0, .color = {255, 255, 255}}}};
+    rising.weights.add(0, 0);
+    rising.weights.add(10, 255);
+    File::Mesh mesh{.hasSlots = true, .runs = {{.slots = {{0, 1}}}}};
+    FVertexColorAnimation& dawn =
+        load<FVertexColorAnimation>("dawn.vca", File{.slotSources = {1}, .channels = {rising}, .meshes = {mesh}});
+    m_skinColors = {0x808080, 0};
+    FColorAnimationSlots::Slot* slot = m_slots.start(dawn, Fade::k_in, 0);
+    ASSERT_NE(slot, nullptr);
+    slot->controller.setFrameCount(11);
+    for (int step = 0; step < 3; ++step)
+        m_slots.update(m_context, m_skinColors, 33.9f);
+    EXPECT_EQ(slot->controller.time, 99);
+    m_slots.collect();
+    EXPECT_THAT(m_model.written, ElementsAre(ElementsAre(0x434343u, 0x434343u)));
+}
+
 TEST_F(ColorSlots, HandsOverTheBaseAnimationOnceNothingFades)
 {
     FVertexColorAnimation& base = glow("base.vca");
