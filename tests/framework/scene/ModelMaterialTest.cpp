@@ -156,21 +156,27 @@ TEST_F(ModelMaterial, SettingTheSameTextureChangesNothing)
     EXPECT_EQ(base->referenceCount(), 1);
 }
 
+// Shared, the new texture is the cache's own of the name; unshared, one of the material's own.
 TEST_F(ModelMaterial, ASwappedTextureTakesTheOldRoleAndTheOldGoesAtTheCommit)
 {
-    FModelMaterial& material = *load<FModelMaterial>("plain.mtl");
-    FTexture* base = material.textures()[0];
-    ASSERT_TRUE(material.setTexture(0, "other.png", true));
-    FTexture* other = material.textures()[0];
-    EXPECT_EQ(other, find<FTexture>("other.png"));
-    EXPECT_EQ(other->source(), base);
+    for (const bool shared : {true, false}) {
+        SCOPED_TRACE(shared);
+        FModelMaterial& material = *m_cache.createUnshared<FModelMaterial>("plain.mtl");
+        FTexture* base = material.textures()[0];
+        ASSERT_TRUE(material.setTexture(0, "other.png", shared));
+        FTexture* other = material.textures()[0];
+        EXPECT_EQ(other == find<FTexture>("other.png"), shared);
+        EXPECT_EQ(other->serial() == 0, shared);
+        EXPECT_EQ(other->source(), base);
 
-    material.commitTextures();
-    EXPECT_EQ(other->role(), TextureRole::k_base);
-    std::vector<FSceneResource*> dropped;
-    m_cache.commitReplacements(&dropped);
-    EXPECT_THAT(dropped, testing::ElementsAre(base));
-    EXPECT_EQ(find<FTexture>("base.png"), nullptr);
+        material.commitTextures();
+        EXPECT_EQ(other->role(), TextureRole::k_base);
+        std::vector<FSceneResource*> dropped;
+        m_cache.commitReplacements(&dropped);
+        EXPECT_THAT(dropped, testing::ElementsAre(base));
+        EXPECT_EQ(find<FTexture>("base.png"), nullptr);
+        m_cache.release(material);
+    }
 }
 
 TEST_F(ModelMaterial, ASlotPastTheEndGrowsTheSlotsAndTheirTracks)
