@@ -90,6 +90,16 @@ TEST(Math, SlerpTakesTheShortWayAndBlendsCloseRotationsLinearly)
     EXPECT_FLOAT_EQ(slerp({}, aboutZ(36), 0.5f).z, aboutZ(36).z / 2);
     const FQuaternion turn = aboutZ(50);
     EXPECT_EQ(slerp(turn, {-turn.x, -turn.y, -turn.z, -turn.w}, 0.5f), turn) << "its own negation is the same turn";
+
+    // At its ends it gives the one or the other, or the other's negation when that is the shorter way.
+    const FQuaternion far = aboutZ(120);
+    const FQuaternion negated{-far.x, -far.y, -far.z, -far.w};
+    for (const FQuaternion& to : {aboutZ(20), far, negated}) {
+        EXPECT_EQ(slerp(turn, to, 0), turn) << to.z;
+        const FQuaternion end = slerp(turn, to, 1);
+        EXPECT_NEAR(end.z, std::abs(to.z), 1e-6f) << to.z;
+        EXPECT_NEAR(end.w, std::abs(to.w), 1e-6f) << to.z;
+    }
 }
 
 // Nothing checks for these: the results are not finite, and a caller that can meet them must keep away.
