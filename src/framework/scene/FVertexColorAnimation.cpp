@@ -87,7 +87,7 @@ bool FVertexColorAnimation::evaluateChannels(std::span<const std::uint32_t> sour
     const float frame = controller.currentFrame();
     bool moved = false;
     for (std::size_t i = 0; i < m_file.channels.size(); ++i) {
-        if (const std::optional<FByteTrack::Weight> weight = m_file.channels[i].sample(frame))
+        if (const std::optional<FColorChannel::Weight> weight = m_file.channels[i].sample(frame))
             m_weights[i] = weight->value;
         moved |= m_weights[i] != m_previousWeights[i];
         m_previousWeights[i] = m_weights[i];
@@ -105,11 +105,11 @@ bool FVertexColorAnimation::evaluateChannels(std::span<const std::uint32_t> sour
     return true;
 }
 
-void FVertexColorAnimation::applyChannel(const FByteTrack& channel, float weight)
+void FVertexColorAnimation::applyChannel(const FColorChannel& channel, float weight)
 {
     if (weight <= 0)
         return;
-    for (const FByteTrack::ColorKey& key : channel.colorKeys) {
+    for (const FColorChannel::ColorKey& key : channel.colorKeys) {
         if (key.slot >= m_slotColors.size())
             continue;
         std::uint32_t& color = m_slotColors[key.slot];

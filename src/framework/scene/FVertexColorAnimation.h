@@ -62,7 +62,7 @@ private:
     static std::vector<Stroke> slotStrokesOf(const VertexColorAnimationFile::Mesh& mesh);
     static void paintStrokes(const std::vector<Stroke>& strokes, std::span<const std::uint32_t> palette,
                              std::span<std::uint32_t> colors, Paint paint);
-    void applyChannel(const FByteTrack& channel, float weight);
+    void applyChannel(const FColorChannel& channel, float weight);
 
     VertexColorAnimationFile m_file;
     std::vector<std::vector<Stroke>> m_slotStrokes;  ///< One list for each mesh.

@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+/// A colour channel of a vertex-colour animation: its byte track's values are the channel's weight, and its colour keys
+/// the colours that it lays over the slots that they name.
+using FColorChannel = FByteTrack;
+
 /// A vertex-colour animation: colour slots, each starting from one of the skin's base colours, channels that fade
 /// colours of their own over them, and keyed vertices that take one colour for each key frame. Each mesh lists the
 /// vertices that each slot and each keyed vertex paint.
@@ -29,7 +33,7 @@ struct VertexColorAnimationFile {
     };
 
     std::vector<std::uint32_t> slotSources; ///< For each slot, the base colour that it starts from.
-    std::vector<FByteTrack> channels;       ///< Each fades its colour keys over the slots that they name.
+    std::vector<FColorChannel> channels;    ///< Each fades its colour keys over the slots that they name.
     std::vector<Mesh> meshes;
     std::uint32_t keyedVertexCount = 0;
     std::vector<float> keyFrames; ///< Ascending; shared by all keyed vertices.
