@@ -675,14 +675,14 @@ TEST_F(Scene, WhatStandsStillIsDrawnOnceAndAgainWhenItChanges)
     const FHandle<AGModel> above = scene->background()->models()[1];
     const FRect viewport = scene->camera()->viewport();
     // Each frame as it would be with every model drawn, and from the copy once that has settled.
-    const auto expectFrames = [&](FPoint blue) {
+    const auto expectFrames = [&](FPoint blue, bool shown) {
         std::uint64_t copy = 0;
         for (int frame = 0; frame < AGStillPicture::k_settledFrames + 3; ++frame) {
             scene->update(40);
             const auto wanted = drawFrame(*scene, false), seen = drawFrame(*scene, true);
             EXPECT_EQ(
                 countWrong(seen, {0, 0, 300, 200}, [&](int x, int y) { return FColor::fromArgb(wanted.at(x, y)); }), 0);
-            EXPECT_THAT(seen.at(blue.x, blue.y), hasColor(blue.x < 0 ? k_dark : k_blue));
+            EXPECT_THAT(seen.at(blue.x, blue.y), hasColor(shown ? k_blue : k_dark));
             copy = scene->stillPicture().copyInUse();
         }
         EXPECT_NE(copy, 0u);
@@ -692,7 +692,8 @@ TEST_F(Scene, WhatStandsStillIsDrawnOnceAndAgainWhenItChanges)
     struct Change {
         std::string_view what;
         std::function<void()> make;
-        FPoint blue; ///< Where the blue square is now; off the view when it is not shown.
+        FPoint blue; ///< Where the blue square is now, or was last when it is not shown.
+        bool shown = true;
     };
     const Change changes[] = {
         {"nothing", [] {}, {100, 20}},
@@ -703,7 +704,7 @@ TEST_F(Scene, WhatStandsStillIsDrawnOnceAndAgainWhenItChanges)
              above->setLocalMatrix(place);
          },
          {150, 20}},
-        {"it is hidden", [&] { above->setVisible(false); }, {-1, 0}},
+        {"it is hidden", [&] { above->setVisible(false); }, {150, 20}, false},
         {"it is shown again", [&] { above->setVisible(true); }, {150, 20}},
         {"a model is added",
          [&] {
@@ -723,7 +724,7 @@ TEST_F(Scene, WhatStandsStillIsDrawnOnceAndAgainWhenItChanges)
         SCOPED_TRACE(change.what);
         change.make();
         const std::uint64_t before = copy;
-        copy = expectFrames(change.blue);
+        copy = expectFrames(change.blue, change.shown);
         EXPECT_NE(copy, before);
     }
 }
