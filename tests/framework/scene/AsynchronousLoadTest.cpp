@@ -114,6 +114,14 @@ TEST_F(AsynchronousLoad, AMaterialReadInTheBackgroundIsReadyOnceItsTexturesAre)
     EXPECT_EQ(material.loadState(), LoadState::k_ready);
     EXPECT_EQ(material.textures().size(), 1u);
     m_cache.release(material);
+
+    FModelMaterial& missing = *m_cache.createUnshared<FModelMaterial>("nothing");
+    missing.load("nowhere.mtl", true);
+    while (missing.loadState() == LoadState::k_loading)
+        std::this_thread::yield();
+    EXPECT_EQ(missing.loadState(), LoadState::k_failed);
+    EXPECT_FALSE(missing.isReady());
+    m_cache.release(missing);
 }
 
 // Let go of at once, the model must be gone before its read ends, or wait for it: never be reached after.
