@@ -269,15 +269,32 @@ TEST_F(AvatarLayers, SpeedIsMatchedToTheReferenceRate)
     EXPECT_NEAR(after(400), 20, k_close);
 }
 
-TEST_F(AvatarLayers, AnOverlayFadesInAndOutAndSparesTheRoot)
+TEST_F(AvatarLayers, AnOverlayFadesInAndOutAndMovesTheRootOnlyUpAndDown)
 {
+    // Both bones to (8, 6, 0).
+    SkinAnimationFile jump = makeSlide({k_root, k_arm}, 8, 8);
+    for (SkinAnimationFile::BoneTrack& track : jump.tracks)
+        track.position.values = {{8, 6, 0}, {8, 6, 0}};
+    const auto position = [&](std::uint16_t bone) { return m_avatar.skeleton()->bones()[bone].pose.position; };
+
     m_avatar.playAnimationNow(clip(makeSlide({k_root, k_arm}, 0, 0)));
-    m_avatar.playOverlay(clip(makeSlide({k_root, k_arm}, 8, 8)), 1000);
+    m_avatar.playOverlay(clip(jump), 1000);
     EXPECT_NEAR(after(250), 4, k_close);
-    EXPECT_EQ(after(0, k_root), 0);
+    EXPECT_NEAR(position(k_arm).y, 3, k_close);
+    EXPECT_EQ(position(k_root).x, 0);
+    EXPECT_NEAR(position(k_root).y, 3, k_close);
     EXPECT_NEAR(after(251), 8, k_close);
+    EXPECT_NEAR(position(k_root).y, 6, k_close);
     EXPECT_NEAR(after(251), 4, k_close);
     after(300);
+    EXPECT_FALSE(m_avatar.animation(k_overlayLayer));
+
+    // A crossfade of the body that ends takes the overlay with it.
+    m_avatar.playOverlay(clip(jump), 1000);
+    m_avatar.playAnimation(clip(makeSlide({k_root, k_arm}, 0, 0)), 100);
+    after(100);
+    EXPECT_TRUE(m_avatar.animation(k_overlayLayer));
+    EXPECT_EQ(after(1), 0);
     EXPECT_FALSE(m_avatar.animation(k_overlayLayer));
 }
 

@@ -16,7 +16,7 @@ public:
         k_blinkLayer = 1,      ///< Frame 1 of its clip has the eyes open, frame 3 closed.
         k_bodyLayer = 2,
         k_nextBodyLayer = 3, ///< What the body is crossfading to.
-        k_overlayLayer = 4,  ///< Moves all but the root bones, and ends with a crossfade of the body.
+        k_overlayLayer = 4,  ///< Moves all but the root bones, which it only lifts; a body crossfade ends it.
     };
     using Clip = FHandle<const AGSkinAnimation>;
 
