@@ -366,6 +366,39 @@ TEST(HubEditorTest, PlayersAreSetUpInTurnAndCannotShareALook)
     EXPECT_EQ(game.model().roster().profiles().size(), 1);
 }
 
+TEST(HubEditorTest, ThePlayersOwnFigureWearsTheirNameTagAndALookTriedForAnotherPlayerDoesNot)
+{
+    HubRun game;
+    HubScreen& hub = game.hub;
+    const auto wearsTag = [&] { return hub.m_podiumView->avatar(0)->part(k_partNameTag) != nullptr; };
+    const auto showsPlayer = [&] { return hub.m_podiumView->avatar(0)->look() == game.player().look; };
+    ASSERT_TRUE(showsPlayer());
+    EXPECT_TRUE(wearsTag());
+
+    // Back from a guest's look, and from the player's own look tried on for the set-up.
+    for (const bool triesOwnLook : {false, true}) {
+        game.use(hub.m_friends);
+        game.use(hub.m_playerCount[0]);
+        if (hub.m_sourceTabs[1]->isEnabled())
+            game.use(hub.m_sourceTabs[1]);
+        game.use(game.cell(4));
+        game.advance(100);
+        EXPECT_FALSE(wearsTag());
+        if (triesOwnLook) {
+            game.use(hub.m_sourceTabs[0]);
+            game.use(game.cell(0));
+            game.advance(100);
+            ASSERT_TRUE(showsPlayer());
+            EXPECT_FALSE(wearsTag());
+        }
+        game.use(hub.m_cancelButton);
+        game.advance(100);
+        EXPECT_TRUE(showsPlayer()) << triesOwnLook;
+        EXPECT_TRUE(wearsTag()) << triesOwnLook;
+        game.use(hub.m_playerCountBackButton);
+    }
+}
+
 TEST(HubEditorTest, TheButtonsThatLeaveALookWaitUntilItIsLoaded)
 {
     HubRun game;

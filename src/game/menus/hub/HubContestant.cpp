@@ -34,6 +34,7 @@ void HubContestant::showPlayerAvatar()
     const Profile& player = *getApplication().model().humanPlayer();
     m_look = player.look;
     m_greeting = Greeting::k_none;
+    m_wearsNameTag = true;
     m_avatar = m_hub.m_podiumView->createAvatar(k_slot, m_look);
     m_avatar->wearNameTag();
     showProfileOnNamePlate(player);
@@ -43,6 +44,10 @@ void HubContestant::previewPlayer()
 {
     const Profile& player = *getApplication().model().humanPlayer();
     previewLook(player.look);
+    // The figure may be the player's look tried on for somebody else, which wears no tag.
+    m_wearsNameTag = true;
+    if (!m_isLoading && m_avatar)
+        m_avatar->wearNameTag();
     showProfileOnNamePlate(player);
 }
 
@@ -52,6 +57,7 @@ void HubContestant::previewLook(const AvatarRecord& look, Greeting greeting)
         return;
     m_look = look;
     m_greeting = greeting;
+    m_wearsNameTag = false;
     loadSoon(Change::k_look);
 }
 
@@ -70,6 +76,7 @@ void HubContestant::wear(ItemCategory category, int item)
 void HubContestant::loadSoon(Change change)
 {
     m_change = change;
+    m_isLoading = true;
     holdButtons(true);
     m_hub.m_spinner->setVisible(true);
     m_hub.m_spinner->setRotation(0);
@@ -89,6 +96,9 @@ void HubContestant::load()
         if (m_greeting == Greeting::k_applause)
             m_avatar->playAnimation(k_animClapHappy, AGController::k_loop);
     }
+    if (m_wearsNameTag)
+        m_avatar->wearNameTag();
+    m_isLoading = false;
     m_spin->stop();
     m_hub.m_spinner->setVisible(false);
     holdButtons(false);

@@ -22,7 +22,7 @@ public:
 
     /// The current player, at once and with their name tag.
     void showPlayerAvatar();
-    /// The current player again, after other looks have been tried.
+    /// The current player again, after other looks have been tried; with their name tag, which other looks lack.
     void previewPlayer();
     void previewLook(const AvatarRecord& look, Greeting greeting = Greeting::k_none);
     void previewAttitude(Attitude attitude);
@@ -49,4 +49,7 @@ private:
     FHandle<Avatar> m_avatar;
     AvatarRecord m_look;
     Greeting m_greeting = Greeting::k_none;
+    /// Whether the figure is the player's, once the look that is waiting to be loaded is.
+    bool m_wearsNameTag = false;
+    bool m_isLoading = false;
 };
