@@ -5,6 +5,7 @@
 #include "engine/animation/AGSkinAnimation.h"
 #include "engine/scene/AGCamera.h"
 #include "engine/scene/AGScene.h"
+#include "framework/core/FRandom.h"
 #include "framework/core/FString.h"
 #include "framework/files/FFileEntry.h"
 #include "framework/files/FFileModule.h"
@@ -17,6 +18,7 @@
 #include <gmock/gmock.h>
 
 #include <regex>
+#include <set>
 
 namespace {
 
@@ -315,6 +317,61 @@ TEST_F(AvatarTest, TheClipsOfAKindTakeTurnsInAnOrderShuffledOnce)
     for (std::size_t turn = 3; turn < wins.size(); ++turn)
         EXPECT_EQ(wins[turn], wins[turn - 3]);
     EXPECT_THAT(idles, testing::Each(idles.front()));
+}
+
+/// Each stir moves the first clip to just before a place drawn from 0 to the count, both included, the first counted.
+TEST_F(AvatarTest, AKitStirsTheClipsOfAKindThreeTimesMoreOftenThanItHasClips)
+{
+    const std::string& base = engine().resources().basePath();
+    FFileModule& files = service<FFileModule>();
+    const std::string natural =
+        std::string(asText(files.readFile(base + FString::toAscii(avatar().look().animationKit))));
+    std::set<std::string> clipNames;
+    const std::regex clipItem(R"(<_\d+>([^<]+)</_\d+>)");
+    for (auto item = std::sregex_iterator(natural.begin(), natural.end(), clipItem); item != std::sregex_iterator();
+         ++item)
+        clipNames.insert((*item)[1]);
+    ASSERT_GE(clipNames.size(), 5u);
+    const std::vector<std::string> clips(clipNames.begin(), std::next(clipNames.begin(), 5));
+
+    // Every kind but the winning one has a single clip, so that only its stirring draws.
+    const std::regex list(R"(<(\w+) count="\d+">)");
+    std::string kit = "<root>";
+    for (auto found = std::sregex_iterator(natural.begin(), natural.end(), list); found != std::sregex_iterator();
+         ++found) {
+        const std::string name = (*found)[1];
+        if (name == "root")
+            continue;
+        if (name != "Win_Small") {
+            kit += fmt::format(R"(<{0} count="1"><_0>{1}</_0></{0}>)", name, clips[0]);
+            continue;
+        }
+        kit += fmt::format(R"(<{} count="{}">)", name, clips.size());
+        for (std::size_t index = 0; index < clips.size(); ++index)
+            kit += fmt::format("<_{0}>{1}</_{0}>", index, clips[index]);
+        kit += "</Win_Small>";
+    }
+    kit += "</root>";
+    const std::string file = "Database/animation/Kit/female/Kit_VLVO_ChF_AtStir.xml";
+    files.mount(makeMemoryFile(base + file, toBytes(asBytes(kit))));
+
+    for (const std::uint32_t seed : {1u, 2u, 3u, 77u}) {
+        FRandom draws(seed);
+        std::vector<std::string> expected = clips;
+        const int count = static_cast<int>(expected.size());
+        for (int turn = 0; turn < count + 3; ++turn) {
+            const int place = draws.random(0, count);
+            expected.insert(expected.begin() + place, expected.front());
+            expected.erase(expected.begin());
+        }
+        FRandom random(seed);
+        AnimationKit stirred(FString::fromUtf8(file), random);
+        std::vector<std::string> taken;
+        for (std::size_t turn = 0; turn < clips.size(); ++turn)
+            taken.push_back(stirred.takeNext(k_animWinSmall)->path());
+        EXPECT_EQ(taken, expected) << seed;
+        EXPECT_EQ(random.next(), draws.next()) << "as many draws, " << seed;
+    }
 }
 
 TEST_F(AvatarTest, AKitLoadedAgainCutsToItsMenuLoopFromThatLoopOrItsBreak)
