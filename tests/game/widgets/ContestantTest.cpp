@@ -67,6 +67,41 @@ TEST_F(ContestantTest, TheCrowdTakesTheLevelOfTheMoodThatIsLeftAndANumberPastThe
     EXPECT_EQ(kind(), k_animWinSmall);
 }
 
+TEST_F(ContestantTest, EachMoodActsItsKindOnceOrInALoopAndGivesTheCrowdItsLevel)
+{
+    using Range = Crowd::MurmurRange;
+    struct Case {
+        Mood mood;
+        AnimationKind kind;
+        AGController::PlayMode mode;
+        Range crowd;
+    };
+    constexpr Range k_quiet{16, 24}, k_stirring{24, 36}, k_loud{36, 48};
+    // In the order of the moods, in which no two that follow each other act the same kind.
+    for (const auto& [mood, acted, mode, crowd] : {
+             Case{k_moodThinkHard, k_animThink, AGController::k_loop, k_loud},
+             {k_moodLoseBig, k_animLoseBig, AGController::k_loop, k_quiet},
+             {k_moodWinBig, k_animWinBig, AGController::k_loop, k_loud},
+             {k_moodIdle, k_animIdle, AGController::k_loop, k_quiet},
+             {k_moodThink, k_animThink, AGController::k_loop, k_stirring},
+             {k_moodLoseSmall, k_animLoseSmall, AGController::k_once, k_quiet},
+             {k_moodWinSmall, k_animWinSmall, AGController::k_once, k_stirring},
+             {k_moodWinMedium, k_animWinMedium, AGController::k_once, k_quiet},
+             {k_moodWaiting, k_animIdle, AGController::k_loop, k_quiet},
+             {k_moodAnticipation, k_animAnticipation, AGController::k_loop, k_loud},
+             {k_moodClap, k_animClapHappy, AGController::k_loop, k_quiet},
+             {k_moodPass, k_animPass, AGController::k_once, k_quiet},
+         }) {
+        game.run([&] { contestant.setMood(mood); });
+        EXPECT_EQ(kind(), acted) << mood;
+        const Avatar& figure = *contestant.avatar();
+        EXPECT_TRUE(figure.animation(Avatar::k_nextBodyLayer)) << "crossfaded, " << mood;
+        EXPECT_EQ(figure.controller(Avatar::k_nextBodyLayer).playMode(), mode) << mood;
+        game.run([&] { contestant.setMood(mood); });
+        EXPECT_EQ(game.application().crowd().murmurRange(), crowd) << mood;
+    }
+}
+
 TEST_F(ContestantTest, ClappingIsSpedUpOrSlowedDownByAHundredthAtRandomUnlessItIsTimed)
 {
     const AGController& clapping = contestant.avatar()->controller(Avatar::k_nextBodyLayer);
