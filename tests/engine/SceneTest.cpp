@@ -89,14 +89,18 @@ protected:
     }
 
     /// A small square that the arm carries.
-    FHandle<AGModel> makePart(float height, std::uint32_t color)
+    static ModelFile partFile(float height, std::uint32_t color)
     {
         ModelFile model = makeSquare({}, 1, color);
         for (std::uint16_t i = 0; i < model.positions.size(); ++i) {
             model.positions[i].y += height;
             model.skin.push_back({i, 1, {1}});
         }
-        return m_rig.make<AGModel>("part.mdl", model);
+        return model;
+    }
+    FHandle<AGModel> makePart(float height, std::uint32_t color)
+    {
+        return m_rig.make<AGModel>("part.mdl", partFile(height, color));
     }
 
     FHandle<AGAvatar> makeAvatar(AGScene& scene, std::uint32_t upperColor = k_red)
@@ -170,6 +174,19 @@ TEST_F(Scene, ChangingAPartChangesOnlyThatPart)
 
     avatar->hidePart(0);
     EXPECT_THAT(m_rig.show(*scene).at(100, 60), hasColor(k_dark));
+    avatar->showPart(0);
+    EXPECT_THAT(m_rig.show(*scene).at(100, 60), hasColor(0xFF4040));
+
+    // A part loaded from its file waits to be shown, alone or with all the others.
+    m_rig.add("badge.mdl", partFile(0, k_blue));
+    avatar->loadPart("badge.mdl", 7);
+    EXPECT_THAT(m_rig.show(*scene).at(100, 100), hasColor(k_dark));
+    avatar->showPart(7);
+    EXPECT_THAT(m_rig.show(*scene).at(100, 100), hasColor(0x4040FF));
+    avatar->hidePart(7);
+    avatar->show();
+    EXPECT_THAT(m_rig.show(*scene).at(100, 100), hasColor(0x4040FF));
+
     avatar.reset();
     EXPECT_THAT(m_rig.show(*scene).at(100, 140), hasColor(k_dark));
 }
