@@ -317,6 +317,28 @@ TEST_F(ContestantTest, AStageHandedToTheWidgetIsItsViewAndANewLookStandsInTheOld
     EXPECT_EQ(stage->getParent(), &screen);
 }
 
+TEST_F(ContestantTest, OnAStageAMoodActedOnceHoldsItsEndAndAFigureMadeForTheStageStaysInItsMenuLoop)
+{
+    const auto stage = screen.makeChild<AvatarSceneWidget>();
+    FHandle<ContestantWidget> bidder, host;
+    game.run([&] {
+        stage->createScene();
+        bidder = screen.makeChild<ContestantWidget>(screen, player, ContestantWidget::k_onStage);
+        bidder->setSceneWidget(stage);
+        bidder->createAvatar(*stage, 1);
+        host = screen.makeChild<ContestantWidget>(screen, player, ContestantWidget::k_onStage);
+        host->setSceneWidget(stage);
+        host->createStageAvatar(*stage, 2);
+    });
+    EXPECT_EQ(bidder->avatar()->currentKind(), k_animIdle);
+    game.run([&] { bidder->setMood(k_moodLoseSmall); });
+    game.advance(8000);
+    EXPECT_EQ(bidder->mood(), k_moodLoseSmall);
+    EXPECT_EQ(bidder->avatar()->currentKind(), k_animLoseSmall);
+    EXPECT_EQ(bidder->avatar()->controller(Avatar::k_bodyLayer).state(), AGController::k_ended);
+    EXPECT_EQ(host->avatar()->currentKind(), k_animMenuLoop);
+}
+
 TEST_F(ContestantTest, AStageThatHoldsTheWidgetItWasHandedToGoesWithItsScreen)
 {
     FWeakHandle<SceneWidget> watch;
