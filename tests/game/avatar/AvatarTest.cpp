@@ -238,19 +238,30 @@ TEST_F(AvatarTest, AnItemChangesOnlyItsOwnPart)
     EXPECT_FALSE(avatar().part(k_partEyewear));
 }
 
-TEST_F(AvatarTest, AnIdleFigureBreaksWithinTenToThirtySecondsAndGoesBackToTheSameClip)
+TEST_F(AvatarTest, AFigureIdleOrAtTheBuzzerBreaksWithinItsLoopsTimeAndFadesBackToTheSameClip)
 {
     int ends = 0;
     avatar().setAnimationEndListener([&] { ++ends; });
-    play(k_animIdle, AGController::k_loop, Transition::k_cut);
-    const Avatar::Clip idle = bodyClip();
+    struct Case {
+        AnimationKind loop;
+        AnimationKind itsBreak;
+        int earliestMs;
+        int latestMs;
+    };
+    // The figure at the buzzer fidgets sooner.
+    for (const auto& [loop, itsBreak, earliestMs, latestMs] :
+         {Case{k_animIdle, k_animIdleBreak, 10'000, 30'000}, {k_animBuzzerLoop, k_animBuzzerBreak, 2'500, 7'500}}) {
+        play(loop, AGController::k_loop, Transition::k_cut);
+        const Avatar::Clip looped = bodyClip();
 
-    const auto isBreaking = [&] { return avatar().currentKind() == k_animIdleBreak; };
-    EXPECT_FALSE(game.runUntil(isBreaking, 9'900));
-    ASSERT_TRUE(game.runUntil(isBreaking, 20'200));
-    ASSERT_TRUE(game.runUntil([&] { return avatar().currentKind() == k_animIdle; }));
-    game.advance(1100);
-    EXPECT_EQ(bodyClip(), idle);
+        const auto isBreaking = [&] { return avatar().currentKind() == itsBreak; };
+        EXPECT_FALSE(game.runUntil(isBreaking, earliestMs - 100)) << loop;
+        ASSERT_TRUE(game.runUntil(isBreaking, latestMs - earliestMs + 200)) << loop;
+        ASSERT_TRUE(game.runUntil([&] { return avatar().currentKind() == loop; })) << loop;
+        EXPECT_TRUE(avatar().animation(Avatar::k_nextBodyLayer)) << "crossfades back, " << loop;
+        game.advance(1100);
+        EXPECT_EQ(bodyClip(), looped) << loop;
+    }
     EXPECT_EQ(ends, 0);
 }
 
