@@ -264,9 +264,14 @@ TEST_F(AvatarLayers, TheBodyTellsThatItIsLeavingALoopItHadWrapped)
 
 TEST_F(AvatarLayers, SpeedIsMatchedToTheReferenceRate)
 {
-    m_avatar.playAnimationNow(clip(makeSlide({k_arm}, 0, 100), {{{FTrackEvents::k_referenceRate, 20}}}));
+    const FTrackEvents pace{{{FTrackEvents::k_referenceRate, 20}}};
+    m_avatar.playAnimationNow(clip(makeSlide({k_arm}, 0, 100), pace));
     m_avatar.setReferenceRate(10);
     EXPECT_NEAR(after(400), 20, k_close);
+
+    // The crossfade is stretched as the clip is slowed: 100 ms become 200.
+    m_avatar.playAnimation(clip(makeSlide({k_arm}, 50, 50), pace), 100);
+    EXPECT_NEAR(after(100), (25 + 50) / 2.0f, k_close);
 }
 
 TEST_F(AvatarLayers, AnOverlayFadesInAndOutAndMovesTheRootOnlyUpAndDown)
