@@ -34,9 +34,10 @@ void HubContestant::showPlayerAvatar()
     const Profile& player = *getApplication().model().humanPlayer();
     m_look = player.look;
     m_greeting = Greeting::k_none;
-    m_wearsNameTag = true;
+    m_showsPlayer = true;
     m_avatar = m_hub.m_podiumView->createAvatar(k_slot, m_look);
-    m_avatar->wearNameTag();
+    m_wearsNameTag = false;
+    putOnNameTag();
     showProfileOnNamePlate(player);
 }
 
@@ -45,9 +46,9 @@ void HubContestant::previewPlayer()
     const Profile& player = *getApplication().model().humanPlayer();
     previewLook(player.look);
     // The figure may be the player's look tried on for somebody else, which wears no tag.
-    m_wearsNameTag = true;
-    if (!m_isLoading && m_avatar)
-        m_avatar->wearNameTag();
+    m_showsPlayer = true;
+    if (!m_isLoading)
+        putOnNameTag();
     showProfileOnNamePlate(player);
 }
 
@@ -57,7 +58,7 @@ void HubContestant::previewLook(const AvatarRecord& look, Greeting greeting)
         return;
     m_look = look;
     m_greeting = greeting;
-    m_wearsNameTag = false;
+    m_showsPlayer = false;
     loadSoon(Change::k_look);
 }
 
@@ -93,15 +94,21 @@ void HubContestant::load()
         m_avatar->playAnimation(k_animMenuBreak, AGController::k_once);
     } else {
         m_avatar = m_hub.m_podiumView->createAvatar(k_slot, m_look);
+        m_wearsNameTag = false;
         if (m_greeting == Greeting::k_applause)
             m_avatar->playAnimation(k_animClapHappy, AGController::k_loop);
     }
-    if (m_wearsNameTag)
-        m_avatar->wearNameTag();
+    putOnNameTag();
     m_isLoading = false;
     m_spin->stop();
     m_hub.m_spinner->setVisible(false);
     holdButtons(false);
+}
+
+void HubContestant::putOnNameTag()
+{
+    if (m_showsPlayer && m_avatar && !std::exchange(m_wearsNameTag, true))
+        m_avatar->wearNameTag();
 }
 
 /// The attitude is chosen on a step that can always be left both ways; a look on the set-up's pages as well as the

@@ -37,6 +37,7 @@ private:
 
     void loadSoon(Change change);
     void load();
+    void putOnNameTag();
     void holdButtons(bool held);
 
     HubScreenBase& m_hub;
@@ -49,7 +50,8 @@ private:
     FHandle<Avatar> m_avatar;
     AvatarRecord m_look;
     Greeting m_greeting = Greeting::k_none;
-    /// Whether the figure is the player's, once the look that is waiting to be loaded is.
+    /// Whether the figure is the player's own, once the look that waits to be loaded is; it then wears their tag.
+    bool m_showsPlayer = false;
     bool m_wearsNameTag = false;
     bool m_isLoading = false;
 };
