@@ -716,3 +716,47 @@ TEST_F(SmallTextureScene, ShowsATextureTooLargeForTheDeviceMadeSmallerToFit)
         empty();
     }
 }
+
+// A picture of fine black and white columns, laid once across a square that shows it at a few texels a pixel: its
+// smaller levels show it an even grey, where sampling the full picture alone would pick black, white and what lies
+// between from pixel to pixel. Close up, the columns show again.
+TEST_F(ScenePicture, ShowsAFinePictureFarAwayAsTheMeanOfItsTexels)
+{
+    Bitmap columns({512, 4});
+    for (int y = 0; y < columns.size.height; ++y)
+        for (int x = 0; x < columns.size.width; ++x)
+            columns.at(x, y) = FColor::fromArgb(x % 2 ? 0xFFFFFFFF : 0xFF000000);
+    m_context.addFile("columns.png", encodePng(columns, PngChannels::k_colorAndAlpha));
+    m_context.addFile("columns.mtl", material({1, 1, 1}, 1, "columns.png"));
+    ModelFile points = squarePoints();
+    points.coordinates = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    SceneModelFile rest;
+    rest.meshes = {{.pointMap = {0, 1, 2, 3},
+                    .coordinateMap = {0, 1, 2, 3},
+                    .indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2},
+                    .triangleCount = 4}};
+    rest.materials = {"columns.mtl"};
+    const Bytes square = modelBytes(points, rest);
+
+    // The square is some 145 pixels wide from 10 away, and 1450 from 1 away.
+    const auto spread = [&](const std::string& name, FVector3 eye) {
+        addCamera(name + ".cam", lookingAtTheOrigin(eye));
+        addModel(name + ".mdl", square);
+        render();
+        const platform::Picture picture = render();
+        int darkest = 255, brightest = 0;
+        for (int x = k_centre.x - 50; x <= k_centre.x + 50; ++x) {
+            const int green = static_cast<int>(picture.at(x, k_centre.y) >> 8 & 0xFF);
+            darkest = std::min(darkest, green);
+            brightest = std::max(brightest, green);
+        }
+        empty();
+        return std::pair{darkest, brightest};
+    };
+    const auto [farDarkest, farBrightest] = spread("far", {0, 0, -10});
+    EXPECT_GE(farDarkest, 0x70);
+    EXPECT_LE(farBrightest, 0x90);
+    const auto [nearDarkest, nearBrightest] = spread("near", {0, 0, -1.2f});
+    EXPECT_LE(nearDarkest, 0x20);
+    EXPECT_GE(nearBrightest, 0xE0);
+}
