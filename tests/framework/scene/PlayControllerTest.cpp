@@ -97,6 +97,14 @@ TEST(PlayController, GoesOnPastEachEndByItsMode)
     there.update(100);
     EXPECT_EQ(calls, 1);
 
+    // At half speed, and without a loop start, a loop comes round to the start and runs on.
+    FPlayController loop = playing(Mode::k_loop, 10, 300);
+    loop.speed = 0.5f;
+    loop.update(100);
+    EXPECT_NEAR(loop.time, 350 - 333.33322f, 1e-3);
+    EXPECT_EQ(loop.frame, 0);
+    EXPECT_EQ(loop.state, State::k_running);
+
     FPlayController pingPong = playing(Mode::k_pingPong, 10, 300);
     pingPong.update(100);
     EXPECT_FLOAT_EQ(pingPong.time, 333.33322f);

@@ -626,11 +626,23 @@ TEST_F(ScenePicture, PreparesAPendingModelOnceItIsReady)
     render();
     EXPECT_EQ(scene().pending().size(), 1u) << "without a render class it is not ready";
     waiting.setRenderClass(0);
+    waiting.setFlags(FSceneObject::k_busy);
+    render();
+    EXPECT_EQ(scene().pending().size(), 1u) << "changed elsewhere";
+    waiting.clearFlags(FSceneObject::k_busy);
     render();
     EXPECT_TRUE(scene().pending().empty());
     EXPECT_TRUE(waiting.isInScene());
     EXPECT_TRUE(waiting.flags() & FSceneObject::k_prepared);
     EXPECT_EQ(waiting.referenceCount(), 1) << "the list's reference went with it";
+
+    // One that is in the scene already only leaves the list, ready or not.
+    FSceneModel& placed = hold<FSceneModel>("placed.mdl", squareModel("red.mtl"));
+    placed.setInScene(true);
+    scene().addPending(placed);
+    render();
+    EXPECT_TRUE(scene().pending().empty());
+    EXPECT_FALSE(placed.flags() & FSceneObject::k_prepared);
 }
 
 TEST_F(ScenePicture, StepsItsControllersHandsOnItsFrameValueAndLetsGoOfWhatItHolds)
