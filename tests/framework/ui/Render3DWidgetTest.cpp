@@ -187,15 +187,46 @@ TEST_F(Render3DWidget, WithoutAnActiveCameraOrARootDrawsNothingAndClearsTheBusyB
 {
     const std::vector<std::function<void()>> takeAway{[&] { m_camera->setActive(false); },
                                                       [&] { scene().setRoot(nullptr); }};
+    FSceneModel& waiting = *m_cache.getOrCreate<FSceneModel>("green.mdl");
+    scene().addPending(waiting);
     for (const auto& change : takeAway) {
         render();
         change();
         m_model->setFlags(FSceneObject::k_busy);
+        waiting.setFlags(FSceneObject::k_busy);
         EXPECT_THAT(render().at(k_centre.x, k_centre.y), hasColor(k_dark));
         EXPECT_EQ(m_model->flags() & FSceneObject::k_busy, 0u);
+        EXPECT_EQ(waiting.flags() & FSceneObject::k_busy, 0u) << "waiting to be prepared";
         EXPECT_EQ(renderContext().m_camera, nullptr);
         m_camera->setActive(true);
         scene().setRoot(m_model);
+    }
+    m_cache.release(waiting);
+}
+
+// A model that is hidden, changed elsewhere or not ready is neither updated nor drawn, and its flip book stands still;
+// once it may be drawn again it goes on from the frame where it stopped.
+TEST_F(Render3DWidget, LeavesAModelThatIsHiddenBusyOrNotReadyAsItIs)
+{
+    addFlipBook();
+    ModelMaterialFile material = materialOf("red.png");
+    material.animations = {{.slot = 1, .name = "flip.tan", .coordinates = {{}, {}}}};
+    m_context.addFile("flip.mtl", material.write());
+    m_context.addFile("flip.mdl", squareModel("flip.mtl"));
+    showInstead("flip.mdl");
+    EXPECT_THAT(centreOfFrames(2), testing::ElementsAre(k_dark, k_red)) << "prepared, then at frame 1";
+    const std::vector<std::pair<std::function<void()>, std::function<void()>>> interruptions{
+        {[&] { m_model->clearFlags(FSceneObject::k_visible); }, [&] { m_model->setFlags(FSceneObject::k_visible); }},
+        {[&] { m_model->setFlags(FSceneObject::k_busy); }, [&] { m_model->clearFlags(FSceneObject::k_busy); }},
+        {[&] { m_model->setRenderClass(FSceneModel::k_noRenderClass); }, [&] { m_model->setRenderClass(0); }},
+    };
+    for (std::size_t i = 0; i < interruptions.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& [stop, resume] = interruptions[i];
+        stop();
+        EXPECT_THAT(centreOfFrames(3), testing::Each(k_dark));
+        resume();
+        EXPECT_THAT(centreOfFrames(4), testing::ElementsAre(k_green, k_green, k_red, k_red)) << "frames 2, 3, 0, 1";
     }
 }
 
