@@ -616,6 +616,50 @@ TEST_F(ScenePicture, ASkinnedModelFollowsItsBones)
     expectGoneAtFrame10AndBackAt0(square);
 }
 
+// Without a shared controller, a node animation plays on the model's node controller and a skin animation on its skin
+// controller, each stepped by the time of the frame; neither moves the other's.
+TEST_F(ScenePicture, EachAnimationPlaysOnTheModelsOwnControllerForIt)
+{
+    const auto expectGoneAtFrame10AndRoundAgain = [&](FPlayController& own, FPlayController& other) {
+        own.setFrameCount(11);
+        other.setFrameCount(11);
+        EXPECT_THAT(drawnCentre(), hasColor(k_red));
+        m_clock.advance(334);
+        EXPECT_THAT(renderCentre(), hasColor(k_dark)) << "at frame 10";
+        EXPECT_EQ(other.time, 0);
+        m_clock.advance(40);
+        EXPECT_THAT(renderCentre(), hasColor(k_red)) << "round again at frame 0";
+        empty();
+    };
+
+    ModelAnimationFile slide;
+    slide.position.add(0, {0, 0, 0});
+    slide.position.add(10, {10, 0, 0});
+    m_context.addFile("slide.anm", slide.write());
+    addCamera("ahead.cam", lookingAtTheOrigin());
+    FSceneModel& slider = addModel("slider.mdl", squareModel("red.mtl"));
+    slider.setNodeAnimation(m_cache.getOrCreate<FNodeAnimation>("slide.anm"));
+    expectGoneAtFrame10AndRoundAgain(slider.nodeController(), slider.skinController());
+
+    ModelFile points = squarePoints();
+    for (std::uint16_t corner = 0; corner < 4; ++corner)
+        points.skin.push_back({.position = corner});
+    SceneModelFile rest;
+    rest.meshes = {{.pointMap = {0, 1, 2, 3}, .indices = {0, 1, 2, 0, 2, 3}, .triangleCount = 2}};
+    rest.materials = {"red.mtl"};
+    SkinAnimationFile bones{.frameCount = 11};
+    bones.tracks.push_back({.bone = 0});
+    bones.tracks[0].position.add(0, {0, 0, 0});
+    bones.tracks[0].position.add(10, {10, 0, 0});
+    m_context.addFile("rig.skl", SkeletonFile{.bones = {{hashName("hip"), {}, 255}}}.write());
+    m_context.addFile("bones.anm", bones.write());
+    addCamera("again.cam", lookingAtTheOrigin());
+    FSceneModel& skinned = addModel("skinned.mdl", modelBytes(points, rest));
+    skinned.setSkeleton(m_cache.getOrCreate<FSkeleton>("rig.skl"));
+    skinned.setSkinAnimation(m_cache.getOrCreate<FSkinAnimation>("bones.anm"));
+    expectGoneAtFrame10AndRoundAgain(skinned.skinController(), skinned.nodeController());
+}
+
 // A model waiting to join the scene is prepared once it is ready, and leaves the list; until then it waits.
 TEST_F(ScenePicture, PreparesAPendingModelOnceItIsReady)
 {
