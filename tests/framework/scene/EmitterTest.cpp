@@ -232,3 +232,26 @@ TEST_F(Emitter, ANodeAnimationCarriesAndTurnsItsAxes)
     EXPECT_NEAR(particle.position.z, 1, 1e-6) << "born at the origin of the frame, and moved once";
     EXPECT_EQ(particle.position.x, 5);
 }
+
+// Without a shared controller the emitter's window is that of its node controller, which the frame's time steps only
+// while a node animation is linked.
+TEST_F(Emitter, StepsItsOwnControllerOnlyWithANodeAnimation)
+{
+    FEmitter& emitter = load({.spawnAmount = 1, .firstFrame = 3, .lastFrame = 10, .lifeBase = 50, .lifeVariation = 0});
+    emitter.setSharedController(nullptr);
+    FPlayController& own = emitter.nodeController();
+    own.setFrameCount(20);
+    m_context.m_elapsedMs = 101; // Three frames and a little: 100 ms falls just short.
+    emitter.update(m_context);
+    emitter.update(m_context);
+    EXPECT_EQ(own.time, 0);
+    EXPECT_TRUE(particles().empty()) << "still at frame 0, before the window";
+
+    ModelAnimationFile still;
+    still.position.add(0, {0, 0, 0});
+    m_files.mount(makeMemoryFile("still.anm", still.write()));
+    emitter.setNodeAnimation(m_cache.getOrCreate<FNodeAnimation>("still.anm"));
+    emitter.update(m_context);
+    EXPECT_EQ(own.frame, 3);
+    EXPECT_EQ(particles().size(), 1u);
+}
