@@ -92,6 +92,9 @@ TEST_F(ResourceCache, SharesANameUntilItsLastHolderLetsGo)
     m_cache.release(*wood);
     EXPECT_EQ(m_cache.find(ResourceKind::k_texture, wood->key()), wood);
     EXPECT_EQ(wood->referenceCount(), 1);
+    m_cache.releaseIfUnused(ResourceKind::k_texture, wood->key());
+    EXPECT_EQ(m_cache.find(ResourceKind::k_texture, wood->key()), wood) << "still held";
+    EXPECT_EQ(wood->referenceCount(), 1);
     m_cache.release(*wood);
     EXPECT_EQ(m_cache.find(ResourceKind::k_texture, ResourceKey::of(hashName("wood.tex"))), nullptr);
     EXPECT_EQ(Probe::releases, 1);
@@ -146,7 +149,9 @@ TEST_F(ResourceCache, KindsWithoutAClassMakeNothing)
         EXPECT_EQ(made, kind == 9 || kind == 12) << kind;
     }
     EXPECT_EQ(m_cache.createUnshared(static_cast<ResourceKind>(13), "wood.tex"), nullptr);
-    EXPECT_EQ(m_cache.createUnshared(ResourceKind::k_texture, "wood.tex")->serial(), 1u);
+    const FResourceContainer container(FResourceContainer::write({{hashName("wood.tex"), toBytes(asBytes("oak"))}}));
+    EXPECT_EQ(m_cache.createFromContainer(static_cast<ResourceKind>(13), hashName("wood.tex"), container), nullptr);
+    EXPECT_EQ(m_cache.createUnshared(ResourceKind::k_texture, "wood.tex")->serial(), 1u) << "no serial was taken";
 }
 
 TEST_F(ResourceCache, DeletingOneReleasesWhatItHolds)
