@@ -255,3 +255,12 @@ TEST_F(Emitter, StepsItsOwnControllerOnlyWithANodeAnimation)
     EXPECT_EQ(own.frame, 3);
     EXPECT_EQ(particles().size(), 1u);
 }
+
+TEST_F(Emitter, SpawnsNothingIntoAPoolThatTheManagerLacks)
+{
+    FEmitter& emitter = load({.spawnAmount = 2, .firstFrame = 0, .lastFrame = 10, .lifeBase = 50, .lifeVariation = 0});
+    emitter.setPoolIndex(1);
+    updateAt(1);
+    EXPECT_TRUE(particles().empty()) << "nor into the first";
+    EXPECT_TRUE(m_mesh->vertices.empty());
+}
