@@ -30,8 +30,8 @@ std::string particle(std::string_view offAxis, std::string_view third)
 {
     return fmt::format("<spawnAmount>12</spawnAmount><spawnPeriod>100</spawnPeriod><lifeSpan>900</lifeSpan>"
                        "<visible>false</visible><offAxis>{}</offAxis><offASpread>10</offASpread>"
-                       "<offPlane>-45</offPlane><offPSpread>0</offPSpread><frictionFx>true</frictionFx>"
-                       "<friction>0.5</friction><gravityFx>false</gravityFx><windFx>true</windFx>",
+                       "<offPlane>-45</offPlane><offPSpread>30</offPSpread><frictionFx>true</frictionFx>"
+                       "<friction>0.5</friction><gravityFx>true</gravityFx><windFx>true</windFx>",
                        offAxis) +
            list("wind", {"1", "0", "-2"}) + list("size", {"0.01", "2", "2", "0"}) +
            list("timeSize", {"0", "250", "750", "1000"}) + list("color0", {"255", "255", "255", "255"}) +
@@ -136,7 +136,7 @@ TEST(ParticleDescriptors, ReadEachEffectOfTheList)
     EXPECT_THAT(first.timeSize, ElementsAre(0, 250, 750, 1000));
     EXPECT_THAT(first.timeSpeed, ElementsAre(0, 100, 200, 300));
     EXPECT_THAT(first.directionRadians(),
-                ElementsAre(FloatEq(1.5707963f), FloatEq(0.17453292f), FloatEq(-0.7853982f), 0.0f));
+                ElementsAre(FloatEq(1.5707963f), FloatEq(0.17453292f), FloatEq(-0.7853982f), FloatEq(0.5235988f)));
     ASSERT_EQ(first.colors.size(), 4u);
     EXPECT_THAT(first.colors[2], ElementsAre(1.0f, 0.0f, 0.0f, FloatNear(0.50196f, 1e-5)));
     EXPECT_EQ(set.descriptors()[1].offAxis, 0);
@@ -146,10 +146,19 @@ TEST(ParticleDescriptors, ReadEachEffectOfTheList)
     ASSERT_EQ(set.particleSystems().size(), 2u);
     const FParticleSystem& system = *set.particleSystems()[0];
     EXPECT_EQ(system.spawnAmount, 12);
+    EXPECT_EQ(system.spawnPeriod, 100u);
+    EXPECT_EQ(system.lifeSpan, 900u);
     EXPECT_FLOAT_EQ(system.reciprocalLife, 1.0f / 900);
     EXPECT_FLOAT_EQ(system.axisAngle, 1.5707963f);
+    EXPECT_FLOAT_EQ(system.axisSpread, 0.17453292f);
+    EXPECT_FLOAT_EQ(system.planeAngle, -0.7853982f);
+    EXPECT_FLOAT_EQ(system.planeSpread, 0.5235988f);
     EXPECT_FALSE(system.visible);
+    EXPECT_TRUE(system.frictionSwitch);
+    EXPECT_EQ(system.friction, 0.5f);
+    EXPECT_TRUE(system.gravitySwitch);
     EXPECT_TRUE(system.windSwitch);
+    EXPECT_EQ(system.wind, (FVector3{1, 0, -2}));
     EXPECT_FLOAT_EQ(system.sizeAt(0), 0.01f);
     EXPECT_NEAR(system.sizeAt(0.5f), 2 + (0.5f - 1.0f / 6) * (0.2f - 2) / (1 - 1.0f / 6), 1e-5);
     EXPECT_FLOAT_EQ(system.sizeAt(1), 0.2f);
