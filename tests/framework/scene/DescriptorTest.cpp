@@ -19,7 +19,7 @@ std::string list(std::string_view key, std::initializer_list<std::string_view> i
 }
 
 const std::string k_material = list("diffuseColor", {"255", "128", "0"}) + list("ambientColor", {"0", "0", "25.5"}) +
-                               list("specularColor", {"255", "255", "255"}) +
+                               list("specularColor", {"51", "102", "204"}) +
                                "<lightMulti>2</lightMulti><specPower>-3</specPower><specStrength>0</specStrength>"
                                "<top>0.5</top><bottom>0.25</bottom><drop>4</drop><name>Brass</name>" +
                                list("rimColor", {"0", "229", "3"}) +
@@ -102,11 +102,14 @@ TEST(MaterialDescriptor, ReadsColoursOutOf255AndLeavesWhatCannotBeAFloat)
     EXPECT_THAT(material.diffuse, ElementsAre(1.0f, FloatNear(0.50196f, 1e-5), 0.0f));
     EXPECT_THAT(material.ambient, ElementsAre(0.0f, 0.0f, FloatEq(0.1f)));
     EXPECT_THAT(material.rimColor, ElementsAre(0.0f, FloatNear(0.898f, 1e-3), FloatNear(0.0118f, 1e-4)));
-    EXPECT_EQ(material.specPower, -3);
-    EXPECT_EQ(material.specStrength, 0);
-    EXPECT_EQ(material.drop, 4);
+    EXPECT_THAT(material.specularColor, ElementsAre(FloatEq(0.2f), FloatEq(0.4f), FloatEq(0.8f)));
+    EXPECT_THAT((std::array{material.lightMulti, material.specPower, material.specStrength, material.top,
+                            material.bottom, material.drop}),
+                ElementsAre(2, -3, 0, 0.5f, 0.25f, 4));
     EXPECT_EQ(material.name, L"Brass");
-    EXPECT_EQ(material.rimMPower, 4);
+    EXPECT_THAT((std::array{material.rimPower, material.rimGloss, material.rimMA, material.rimMPower, material.alpha,
+                            material.beta}),
+                ElementsAre(1, 2, 3, 4, 0.5f, 0.75f));
     EXPECT_EQ(material.sigma, 1.0f) << "too large for a float";
     EXPECT_TRUE(material.textured) << "not in the section";
 
