@@ -2,6 +2,7 @@
 #include "framework/media/image/Png.h"
 #include "framework/scene/FLight.h"
 #include "framework/scene/FMaterialDescriptor.h"
+#include "framework/scene/FMesh.h"
 #include "framework/scene/FNodeAnimation.h"
 #include "framework/scene/FSkeleton.h"
 #include "framework/scene/FSkinAnimation.h"
@@ -206,6 +207,24 @@ TEST_F(ScenePicture, AMeshWhoseTextureIsMissingShowsItsMaterialsColour)
     addCamera("ahead.cam", lookingAtTheOrigin());
     addModel("lost.mdl", squareModel("lost.mtl"));
     EXPECT_THAT(drawnCentre(), hasColor(k_red));
+}
+
+// A mesh without texture coordinates has nothing to lay a texture with: it shows its textured material's own colour.
+TEST_F(ScenePicture, AMeshWithoutTextureCoordinatesShowsItsMaterialsColour)
+{
+    m_context.addFile("green.png", encodePng(Bitmap({1, 1}, FColor::rgba(0, 255, 0)), PngChannels::k_colorAndAlpha));
+    m_context.addFile("painted.mtl", material({1, 0, 0}, 1, "green.png"));
+    addCamera("ahead.cam", lookingAtTheOrigin());
+    SceneModelFile rest;
+    rest.meshes = {{.pointMap = {0, 1, 2, 3}, .indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2}, .triangleCount = 4}};
+    rest.materials = {"painted.mtl"};
+    FSceneModel& bare = addModel("bare.mdl", modelBytes(squarePoints(), rest));
+    EXPECT_THAT(drawnCentre(), hasColor(k_red));
+    EXPECT_EQ(bare.meshes()[0]->layout(), FMesh::Layout{});
+
+    bare.setWorld(translation({0, 0, 1000}));
+    addModel("laid.mdl", squareModel("painted.mtl"));
+    EXPECT_THAT(drawnCentre(), hasColor(0)) << "red through green, laid on with coordinates";
 }
 
 // A square facing the camera, under a directional light that meets it head-on or only grazes it, all of it turned
