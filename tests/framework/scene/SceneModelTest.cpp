@@ -329,6 +329,30 @@ TEST_F(SceneModel, TakesItsPlaceFromItsNodeAnimation)
     EXPECT_EQ(model.nodeController().frame, 3);
 }
 
+// Once it knows the model that it is linked to, a model has that one updated before it copies its place: it stands
+// where that one stands in this frame, even when that one comes after it in the scene.
+TEST_F(SceneModel, StandsWhereItsLinkedModelIsInTheSameFrame)
+{
+    ModelAnimationFile slide;
+    slide.position.add(0, {0, 0, 0});
+    slide.position.add(10, {0, 0, 10});
+    addFile("slide.anm", slide.write());
+    FSceneModel& leader = loadModel("leader.smd");
+    leader.setNodeAnimation(m_cache.getOrCreate<FNodeAnimation>("slide.anm"));
+    leader.nodeController().setFrameCount(11);
+    SceneModelFile file = twoMeshes();
+    file.linkHash = hashName("leader.smd");
+    FSceneModel& follower = loadModel("follower.smd", file);
+
+    render({&follower, &leader}, 101);
+    EXPECT_EQ(follower.world(), translation({10, 0, 0})) << "found after the leader's update, so as it was";
+    EXPECT_EQ(leader.world(), translation({0, 0, 3}));
+    render({&follower, &leader}, 101);
+    EXPECT_EQ(leader.world(), translation({0, 0, 6}));
+    EXPECT_EQ(follower.world(), leader.world());
+    EXPECT_EQ(leader.nodeController().frame, 6) << "stepped once in the frame";
+}
+
 TEST_F(SceneModel, ShowsTheFramesOfItsMaterialsFlipBooks)
 {
     TextureAnimFile flip{.textures = {"a.png", "b.png"}, .frameCount = 4};
