@@ -163,6 +163,19 @@ TEST_F(Render3DWidget, AModelDrawnInFrontComesAfterTheOthers)
     m_cache.release(*green);
 }
 
+// What is drawn after the view starts from the 2D state that a frame starts with: a half-clear black over the square
+// darkens it, as it would not in the additive blending that was set before the view drew.
+TEST_F(Render3DWidget, LeavesThe2DStateAsAFrameStartsWithIt)
+{
+    render();
+    const platform::Picture picture = m_painter.paint([&](FRenderer& renderer) {
+        renderer.setBlendMode(BlendMode::k_additive);
+        m_widget.draw(renderer);
+        renderer.fillRect(FColor::rgba(0, 0, 0, 128), FRect::at({}, k_screenSize));
+    });
+    EXPECT_THAT(picture.at(k_centre.x, k_centre.y), hasColor(0x7F0000));
+}
+
 TEST_F(Render3DWidget, TimesItsRendersOnThePlatformsClock)
 {
     render();
