@@ -711,7 +711,7 @@ TEST_F(ScenePicture, PreparesAPendingModelOnceItIsReady)
 TEST_F(ScenePicture, StepsItsControllersHandsOnItsFrameValueAndLetsGoOfWhatItHolds)
 {
     addCamera("ahead.cam", lookingAtTheOrigin());
-    addModel("root.mdl", squareModel("red.mtl"));
+    FSceneModel& root = addModel("root.mdl", squareModel("red.mtl"));
     std::array<FPlayController, FSceneRenderer::k_controllerSlots + 1> clocks;
     for (FPlayController& clock : clocks)
         clock.setFrameCount(100);
@@ -731,9 +731,11 @@ TEST_F(ScenePicture, StepsItsControllersHandsOnItsFrameValueAndLetsGoOfWhatItHol
     scene().addLight(lamp);
     scene().addExtra(spare);
     EXPECT_EQ(lamp.referenceCount(), 2);
+    EXPECT_EQ(root.referenceCount(), 3) << "the test's, the model list's and the root's";
     scene().clear();
     EXPECT_EQ(lamp.referenceCount(), 1);
     EXPECT_EQ(spare.referenceCount(), 1);
+    EXPECT_EQ(root.referenceCount(), 1);
 }
 
 TEST_F(ScenePicture, OutlinesTheViewInGreenWhileStatisticsShow)
