@@ -231,7 +231,8 @@ TEST_F(Texture, MovesItsCoordinatesOnlyWhenAControllerPlaysATrackOfKeys)
     track.add(10, {2, 4, 3, 5, 1});
     FPlayController controller;
     controller.setFrameCount(20);
-    controller.frame = 5;
+    controller.frame = 2;
+    controller.frameOffset = 3; // Shown at frame 5.
     m_renderContext.m_uvTrack = &track;
 
     texture.setRole(TextureRole::k_base);
