@@ -522,6 +522,24 @@ TEST_F(ScenePicture, DrawsTheNearerModelFirstAlongTheLineOfSightOfTheAppliedView
     }
 }
 
+// Where a model lies along the line of sight is where its points are on average, carried by its world matrix: a
+// square whose points lie 3 nearer than its world's origin is drawn before one at the origin added ahead of it.
+TEST_F(ScenePicture, SortsAModelByTheMeanOfItsPointsInTheWorld)
+{
+    m_context.addFile("half-red.mtl", material({1, 0, 0}, 0.5f));
+    m_context.addFile("half-green.mtl", material({0, 1, 0}, 0.5f));
+    addCamera("ahead.cam", lookingAtTheOrigin());
+    addModel("red.mdl", squareModel("half-red.mtl"));
+    ModelFile points = squarePoints();
+    for (FVector3& point : points.positions)
+        point.z = -3;
+    SceneModelFile rest;
+    rest.meshes = {{.pointMap = {0, 1, 2, 3}, .indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2}, .triangleCount = 4}};
+    rest.materials = {"half-green.mtl"};
+    addModel("green.mdl", modelBytes(points, rest));
+    EXPECT_THAT(drawnCentre(), hasColor(0x008000));
+}
+
 // The camera's clip distances cut what it shows: a square 10 units from the eye shows between a near and a far plane
 // on either side of it, and not when both lie before it or both beyond it.
 TEST_F(ScenePicture, ShowsOnlyWhatLiesBetweenTheCamerasClipPlanes)
