@@ -450,3 +450,26 @@ TEST_F(SceneModel, PaintsItsFirstColoursAtItsOwnControllersFrame)
 }
 
 } // namespace
+
+// Its colour animation plays on controller B, which the frame's time steps only while no colour slot runs.
+TEST_F(SceneModel, StepsItsColourAnimationsControllerOnlyWhileNoSlotRuns)
+{
+    FByteTrack rising{.colorKeys = {{.slot = 0, .color = {0xAA, 0xBB, 0xCC}}}};
+    rising.weights.add(0, 0);
+    rising.weights.add(10, 255);
+    addFile("rise.vca", VertexColorAnimationFile{.slotSources = {0},
+                                                 .channels = {rising},
+                                                 .meshes = {{}, {.hasSlots = true, .runs = {{.slots = {{1}}}}}}}
+                            .write());
+    FVertexColorAnimation& rise = *m_cache.getOrCreate<FVertexColorAnimation>("rise.vca");
+    FSceneModel& model = loadModel("dawn.smd");
+    model.setColorAnimation(&rise);
+    model.nodeController().setFrameCount(11);
+    render({&model}, 101);
+    EXPECT_EQ(model.nodeController().frame, 3);
+
+    ASSERT_NE(model.colorSlots().start(rise, FColorAnimationSlots::Fade::k_in, 1000), nullptr);
+    render({&model}, 101);
+    EXPECT_EQ(model.nodeController().frame, 3) << "the slot's own controller plays it";
+    m_cache.release(rise);
+}
