@@ -131,6 +131,17 @@ TEST(PlayController, AnySpeedLandsInsideTheAnimationAtOnce)
     }
 }
 
+// The rate is a single-precision 0.03 frames a millisecond, a little under: whole numbers of frames' worth of time
+// fall just short of their frame.
+TEST(PlayController, CountsFramesAtTheSinglePrecisionRate)
+{
+    for (const auto& [elapsedMs, frame] : {std::pair{100u, 2.0f}, {101u, 3.0f}, {200u, 5.0f}, {34u, 1.0f}}) {
+        FPlayController controller = playing(Mode::k_once, 30);
+        controller.update(elapsedMs);
+        EXPECT_EQ(controller.frame, frame) << elapsedMs;
+    }
+}
+
 TEST(PlayController, TheFrameOffsetWrapsByTheLastFrame)
 {
     struct Case {
