@@ -51,11 +51,13 @@ protected:
         points.normals.assign(3, {0, 0, 1});
         SceneModelFile rest;
         rest.meshes = {{.pointMap = {0, 1, 2}, .indices = {0, 1, 2}, .triangleCount = 1}};
-        rest.materials = {"skin.mtl"};
-        Bytes model = points.writeSkin();
-        const Bytes tail = rest.write();
-        model.insert(model.end(), tail.begin(), tail.end());
-        addFile("skin.mdl", model);
+        for (const auto& [name, material] : {std::pair{"skin.mdl", "skin.mtl"}, {"lost.mdl", "lost.mtl"}}) {
+            rest.materials = {material};
+            Bytes model = points.writeSkin();
+            const Bytes tail = rest.write();
+            model.insert(model.end(), tail.begin(), tail.end());
+            addFile(name, model);
+        }
         ModelMaterialFile material;
         material.opacity.add(0, 1);
         material.textures = {{.slot = 1, .name = "skin.png"}};
@@ -99,7 +101,14 @@ TEST_F(AsynchronousLoad, ReadsTheModelOnTheFileServicesThreadThenWaitsForItsMate
     missing.waitForTheRead();
     EXPECT_EQ(missing.loadState(), LoadState::k_failed);
     EXPECT_THAT(missing.m_errors, testing::ElementsAre(1));
-    for (FSceneResource* resource : std::initializer_list<FSceneResource*>{&read, &model, &missing})
+
+    // A material that failed never becomes ready, and the model waits for it for good.
+    HeardModel& waiting = emptyModel();
+    waiting.load("lost.mdl", true);
+    waiting.waitForTheRead();
+    EXPECT_FALSE(waiting.isReady());
+    EXPECT_EQ(waiting.loadState(), LoadState::k_waiting);
+    for (FSceneResource* resource : std::initializer_list<FSceneResource*>{&read, &model, &missing, &waiting})
         m_cache.release(*resource);
 }
 
