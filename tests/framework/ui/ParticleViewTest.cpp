@@ -182,14 +182,15 @@ TEST_F(ParticleView, ShowsAHiddenParticleSystemFromTheFrameAfterItsFirstDraw)
     EXPECT_TRUE(emitter.particleSystem()->visible);
 }
 
-// Flat particles lie in the emitter's x-z plane, whatever the camera: they show from above as from below.
+// Flat particles lie in the emitter's x-z plane, whatever the camera: they show from above as from below, and not at
+// all edge on.
 TEST_F(ParticleView, ShowsFlatParticlesFromEitherSide)
 {
     ParticleBlock flat = k_spark;
     flat.mode = 2;
     flat.size = 0.1f; // 4.5 once made flat.
     addEmitter("flat.emt", flat);
-    for (const FVector3 eye : {FVector3{0, 10, -2}, FVector3{0, -10, -2}}) {
+    for (const FVector3 eye : {FVector3{0, 10, -2}, FVector3{0, -10, -2}, FVector3{0, 0, -10}}) {
         SCOPED_TRACE(eye.y);
         lookFrom(eye);
         m_clock = firstFrame();
@@ -197,7 +198,8 @@ TEST_F(ParticleView, ShowsFlatParticlesFromEitherSide)
         std::vector<std::uint32_t> seen;
         for (int frame = 0; frame < 3; ++frame)
             seen.push_back(renderCentre() & 0xFFFFFF);
-        EXPECT_THAT(seen, testing::ElementsAre(k_dark, k_lit, k_lit));
+        const std::uint32_t shown = eye.y == 0 ? k_dark : k_lit;
+        EXPECT_THAT(seen, testing::ElementsAre(k_dark, shown, shown));
     }
 }
 
