@@ -4,6 +4,8 @@
 #include "framework/scene/FSoftwareSkin.h"
 #include "framework/scene/FVertexColorAnimation.h"
 
+#include <utility>
+
 namespace {
 
 /// Where a vertex that no colour reaches is drawn as it would be without colours.
@@ -87,21 +89,40 @@ std::vector<std::uint16_t> FMesh::triangleList() const
     return list;
 }
 
-void FMesh::paintColours(std::size_t index, const FVertexColorAnimation& animation)
+void FMesh::applyColourRuns(std::size_t index, const FVertexColorAnimation& animation)
 {
-    if (!hasColors())
-        return;
     animation.paintSlots(index, m_colors, FVertexColorAnimation::Paint::k_replace);
-    animation.paintKeyed(index, m_colors, FVertexColorAnimation::Paint::k_replace);
-    ++m_revision;
 }
 
-void FMesh::addColours(std::size_t index, const FVertexColorAnimation& animation, std::span<std::uint32_t> target) const
+void FMesh::applyColourGroups(std::size_t index, const FVertexColorAnimation& animation)
 {
-    if (!hasColors())
-        return;
-    animation.paintSlots(index, target, FVertexColorAnimation::Paint::k_add);
-    animation.paintKeyed(index, target, FVertexColorAnimation::Paint::k_add);
+    animation.paintKeyed(index, m_colors, FVertexColorAnimation::Paint::k_replace);
+}
+
+void FMesh::applyColourRuns(std::size_t index, const FVertexColorAnimation& animation,
+                            std::span<std::uint32_t> target) const
+{
+    if (hasColors())
+        animation.paintSlots(index, target, FVertexColorAnimation::Paint::k_add);
+}
+
+void FMesh::applyColourGroups(std::size_t index, const FVertexColorAnimation& animation,
+                              std::span<std::uint32_t> target) const
+{
+    if (hasColors())
+        animation.paintKeyed(index, target, FVertexColorAnimation::Paint::k_add);
+}
+
+bool FMesh::lockColours()
+{
+    m_coloursLocked = hasColors();
+    return m_coloursLocked;
+}
+
+void FMesh::unlockColours()
+{
+    if (std::exchange(m_coloursLocked, false))
+        ++m_revision;
 }
 
 void FMesh::restoreColours(const FSoftwareSkin& skin)

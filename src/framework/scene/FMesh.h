@@ -78,12 +78,20 @@ public:
     /// Moves each time a stream changes.
     std::uint64_t revision() const { return m_revision; }
 
-    /// Paints this mesh's share of an animation, as mesh `index` of its model, over its colour stream: the colour
-    /// slots, then the keyed colours. A mesh without colours is left alone, and so are vertices that the animation
-    /// names past the end.
-    void paintColours(std::size_t index, const FVertexColorAnimation& animation);
-    /// Likewise, but adds the colours into a buffer of one entry for each vertex, each channel held at 255.
-    void addColours(std::size_t index, const FVertexColorAnimation& animation, std::span<std::uint32_t> target) const;
+    /// The two colour steps of an animation, for this mesh as mesh `index` of its model: the colour slots' runs, then
+    /// the keyed colours' groups. These write into the colour stream, which `lockColours` must hold; those with a
+    /// target add into a buffer of one entry for each vertex instead, each channel held at 255. A mesh without colours
+    /// is left alone, and so are vertices that the animation names past the end.
+    void applyColourRuns(std::size_t index, const FVertexColorAnimation& animation);
+    void applyColourGroups(std::size_t index, const FVertexColorAnimation& animation);
+    void applyColourRuns(std::size_t index, const FVertexColorAnimation& animation,
+                         std::span<std::uint32_t> target) const;
+    void applyColourGroups(std::size_t index, const FVertexColorAnimation& animation,
+                           std::span<std::uint32_t> target) const;
+    /// False for a mesh without colours. Otherwise the colour stream is held for writing until `unlockColours`, which
+    /// hands what was written on to the device.
+    bool lockColours();
+    void unlockColours();
     /// Puts the skin's base colours back into the colour stream.
     void restoreColours(const FSoftwareSkin& skin);
     /// The skin's base colours as this mesh's colour stream would hold them.
@@ -111,6 +119,7 @@ private:
     std::vector<FPointF> m_coordinates;
     std::vector<std::uint32_t> m_colors;
     std::uint64_t m_revision = 0;
+    bool m_coloursLocked = false;
     std::uint64_t m_deformationsSeen = 0;
 
     std::unique_ptr<platform::Mesh> m_deviceMesh;

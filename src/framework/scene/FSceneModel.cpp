@@ -346,10 +346,17 @@ void FSceneModel::setMaterialTexture(std::size_t index, std::size_t slot, std::s
 void FSceneModel::updateVertexColours(const FVertexColorAnimation& animation, FColorAnimationSlots::Buffers* buffers)
 {
     for (std::size_t index = 0; index < m_meshes.size(); ++index) {
-        if (!buffers)
-            m_meshes[index]->paintColours(index, animation);
-        else if (index < buffers->size())
-            m_meshes[index]->addColours(index, animation, (*buffers)[index]);
+        FMesh& mesh = *m_meshes[index];
+        if (buffers) {
+            if (index < buffers->size()) {
+                mesh.applyColourRuns(index, animation, (*buffers)[index]);
+                mesh.applyColourGroups(index, animation, (*buffers)[index]);
+            }
+        } else if (mesh.lockColours()) {
+            mesh.applyColourRuns(index, animation);
+            mesh.applyColourGroups(index, animation);
+            mesh.unlockColours();
+        }
     }
 }
 

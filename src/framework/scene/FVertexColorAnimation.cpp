@@ -120,7 +120,7 @@ void FVertexColorAnimation::applyChannel(const FColorChannel& channel, float wei
 
 bool FVertexColorAnimation::evaluateKeyedColors(const FPlayController& controller)
 {
-    const std::optional<FKeyPosition> at = seekKeys(m_file.keyFrames, controller.currentFrame());
+    const std::optional<FKeyPosition> at = FKeyTimes{m_file.keyFrames}.seek(controller.currentFrame());
     if (!at)
         return true;
     m_keyedColors.resize(m_file.keyedColors.size());

@@ -422,6 +422,17 @@ TEST_F(SceneModel, PaintsTheAnimationsColoursIntoItsMeshes)
     FColorAnimationSlots::Buffers buffers{{}, {0x010101, 0x010101, 0x010101}};
     model.updateVertexColours(glow, &buffers);
     EXPECT_THAT(buffers[1], ElementsAre(0x010101u, 0xABBCCDu, 0x010101u)) << "added, not written";
+
+    // Written by hand, the colours reach the device when the stream is let go; a mesh without colours holds none.
+    FMesh& lit = *model.meshes()[1];
+    EXPECT_FALSE(model.meshes()[0]->lockColours());
+    const std::uint64_t revision = lit.revision();
+    ASSERT_TRUE(lit.lockColours());
+    lit.applyColourRuns(1, glow);
+    EXPECT_THAT(lit.colors(), ElementsAre(0xFF708090u, 0xAABBCCu, 0xFFFFFFFFu));
+    EXPECT_EQ(lit.revision(), revision);
+    lit.unlockColours();
+    EXPECT_GT(lit.revision(), revision);
     m_cache.release(glow);
 }
 

@@ -22,19 +22,24 @@ struct FKeyPosition {
     float fraction = 0;
 };
 
-/// Among ascending key frames, a frame before the first key or after the last is on the first key. None without
-/// keys. It keeps no cursor, so no number of keys can make it count wrong, and it may jump anywhere.
-inline std::optional<FKeyPosition> seekKeys(std::span<const float> frames, float frame)
-{
-    if (frames.empty())
-        return std::nullopt;
-    const auto next = static_cast<std::size_t>(std::ranges::lower_bound(frames, frame) - frames.begin());
-    if (next == 0 || next == frames.size())
-        return FKeyPosition{};
-    if (frames[next] == frame)
-        return FKeyPosition{next, next, 0};
-    return FKeyPosition{next - 1, next, (frame - frames[next - 1]) / (frames[next] - frames[next - 1])};
-}
+/// A key table: the ascending frames of a track's keys, or of keys that several tracks share.
+struct FKeyTimes {
+    std::span<const float> frames;
+
+    /// A frame before the first key or after the last is on the first key. None without keys. It keeps no cursor, so
+    /// no number of keys can make it count wrong, and it may jump anywhere.
+    std::optional<FKeyPosition> seek(float frame) const
+    {
+        if (frames.empty())
+            return std::nullopt;
+        const auto next = static_cast<std::size_t>(std::ranges::lower_bound(frames, frame) - frames.begin());
+        if (next == 0 || next == frames.size())
+            return FKeyPosition{};
+        if (frames[next] == frame)
+            return FKeyPosition{next, next, 0};
+        return FKeyPosition{next - 1, next, (frame - frames[next - 1]) / (frames[next] - frames[next - 1])};
+    }
+};
 
 /// Values at key frames. It has no state of its own, so any number of players can share it.
 template <class Value>
@@ -51,7 +56,7 @@ struct FTrack {
 
     using Position = FKeyPosition;
 
-    std::optional<Position> seek(float frame) const { return seekKeys(frames, frame); }
+    std::optional<Position> seek(float frame) const { return FKeyTimes{frames}.seek(frame); }
 
     /// With no keys: `fallback`.
     Value sample(float frame, const Value& fallback = {}) const
