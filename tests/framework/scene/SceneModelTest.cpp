@@ -69,6 +69,18 @@ protected:
         addFile(name, modelBytes(points, file));
         return load<FSceneModel>(name);
     }
+    /// Over 10 frames, the colour of slot 0 rises onto vertex 1 of mesh 1.
+    FVertexColorAnimation& loadRisingGlow()
+    {
+        FByteTrack rising{.colorKeys = {{.slot = 0, .color = {0xAA, 0xBB, 0xCC}}}};
+        rising.weights.add(0, 0);
+        rising.weights.add(10, 255);
+        addFile("rise.vca", VertexColorAnimationFile{.slotSources = {0},
+                                                     .channels = {rising},
+                                                     .meshes = {{}, {.hasSlots = true, .runs = {{.slots = {{1}}}}}}}
+                                .write());
+        return *m_cache.getOrCreate<FVertexColorAnimation>("rise.vca");
+    }
 
     /// As the scene renderer does it once a frame.
     void render(std::initializer_list<FSceneModel*> models, std::int32_t elapsedMs = 40)
@@ -439,14 +451,7 @@ TEST_F(SceneModel, PaintsTheAnimationsColoursIntoItsMeshes)
 // Prepared without a shared controller, a model takes its first colours at the frame of its own controller.
 TEST_F(SceneModel, PaintsItsFirstColoursAtItsOwnControllersFrame)
 {
-    FByteTrack rising{.colorKeys = {{.slot = 0, .color = {0xAA, 0xBB, 0xCC}}}};
-    rising.weights.add(0, 0);
-    rising.weights.add(10, 255);
-    addFile("rise.vca", VertexColorAnimationFile{.slotSources = {0},
-                                                 .channels = {rising},
-                                                 .meshes = {{}, {.hasSlots = true, .runs = {{.slots = {{1}}}}}}}
-                            .write());
-    FVertexColorAnimation& rise = *m_cache.getOrCreate<FVertexColorAnimation>("rise.vca");
+    FVertexColorAnimation& rise = loadRisingGlow();
     FSceneModel& model = loadModel("dawn.smd");
     model.setColorAnimation(&rise);
     model.nodeController().setFrameCount(11);
@@ -460,19 +465,10 @@ TEST_F(SceneModel, PaintsItsFirstColoursAtItsOwnControllersFrame)
     m_cache.release(rise);
 }
 
-} // namespace
-
 // Its colour animation plays on controller B, which the frame's time steps only while no colour slot runs.
 TEST_F(SceneModel, StepsItsColourAnimationsControllerOnlyWhileNoSlotRuns)
 {
-    FByteTrack rising{.colorKeys = {{.slot = 0, .color = {0xAA, 0xBB, 0xCC}}}};
-    rising.weights.add(0, 0);
-    rising.weights.add(10, 255);
-    addFile("rise.vca", VertexColorAnimationFile{.slotSources = {0},
-                                                 .channels = {rising},
-                                                 .meshes = {{}, {.hasSlots = true, .runs = {{.slots = {{1}}}}}}}
-                            .write());
-    FVertexColorAnimation& rise = *m_cache.getOrCreate<FVertexColorAnimation>("rise.vca");
+    FVertexColorAnimation& rise = loadRisingGlow();
     FSceneModel& model = loadModel("dawn.smd");
     model.setColorAnimation(&rise);
     model.nodeController().setFrameCount(11);
@@ -484,3 +480,5 @@ TEST_F(SceneModel, StepsItsColourAnimationsControllerOnlyWhileNoSlotRuns)
     EXPECT_EQ(model.nodeController().frame, 3) << "the slot's own controller plays it";
     m_cache.release(rise);
 }
+
+} // namespace

@@ -76,6 +76,27 @@ protected:
         EXPECT_THAT(renderCentre(), hasColor(k_red)) << "and back";
         square.setSharedController(nullptr);
     }
+    /// A red square whose corners hang on the one bone of a skeleton, which its skin animation of 11 frames slides
+    /// along x.
+    FSceneModel& addSlidingSkinnedSquare()
+    {
+        ModelFile points = squarePoints();
+        for (std::uint16_t corner = 0; corner < 4; ++corner)
+            points.skin.push_back({.position = corner});
+        SceneModelFile rest;
+        rest.meshes = {{.pointMap = {0, 1, 2, 3}, .indices = {0, 1, 2, 0, 2, 3}, .triangleCount = 2}};
+        rest.materials = {"red.mtl"};
+        FSceneModel& square = addModel("skinned.mdl", modelBytes(points, rest));
+        SkinAnimationFile slide{.frameCount = 11};
+        slide.tracks.push_back({.bone = 0});
+        slide.tracks[0].position.add(0, {0, 0, 0});
+        slide.tracks[0].position.add(10, {10, 0, 0});
+        m_context.addFile("rig.skl", SkeletonFile{.bones = {{hashName("hip"), {}, 255}}}.write());
+        m_context.addFile("bones.anm", slide.write());
+        square.setSkeleton(m_cache.getOrCreate<FSkeleton>("rig.skl"));
+        square.setSkinAnimation(m_cache.getOrCreate<FSkinAnimation>("bones.anm"));
+        return square;
+    }
 };
 
 /// The offscreen device, as one that takes textures of no more than 4 texels a side.
@@ -635,21 +656,7 @@ TEST_F(ScenePicture, DrawsBothHalvesOfAStrip)
 TEST_F(ScenePicture, ASkinnedModelFollowsItsBones)
 {
     addCamera("ahead.cam", lookingAtTheOrigin());
-    ModelFile points = squarePoints();
-    for (std::uint16_t corner = 0; corner < 4; ++corner)
-        points.skin.push_back({.position = corner});
-    SceneModelFile rest;
-    rest.meshes = {{.pointMap = {0, 1, 2, 3}, .indices = {0, 1, 2, 0, 2, 3}, .triangleCount = 2}};
-    rest.materials = {"red.mtl"};
-    FSceneModel& square = addModel("skinned.mdl", modelBytes(points, rest));
-    SkinAnimationFile slide{.frameCount = 11};
-    slide.tracks.push_back({.bone = 0});
-    slide.tracks[0].position.add(0, {0, 0, 0});
-    slide.tracks[0].position.add(10, {10, 0, 0});
-    m_context.addFile("rig.skl", SkeletonFile{.bones = {{hashName("hip"), {}, 255}}}.write());
-    m_context.addFile("slide.anm", slide.write());
-    square.setSkeleton(m_cache.getOrCreate<FSkeleton>("rig.skl"));
-    square.setSkinAnimation(m_cache.getOrCreate<FSkinAnimation>("slide.anm"));
+    FSceneModel& square = addSlidingSkinnedSquare();
     expectGoneAtFrame10AndBackAt0(square);
 }
 
@@ -678,22 +685,8 @@ TEST_F(ScenePicture, EachAnimationPlaysOnTheModelsOwnControllerForIt)
     slider.setNodeAnimation(m_cache.getOrCreate<FNodeAnimation>("slide.anm"));
     expectGoneAtFrame10AndRoundAgain(slider.nodeController(), slider.skinController());
 
-    ModelFile points = squarePoints();
-    for (std::uint16_t corner = 0; corner < 4; ++corner)
-        points.skin.push_back({.position = corner});
-    SceneModelFile rest;
-    rest.meshes = {{.pointMap = {0, 1, 2, 3}, .indices = {0, 1, 2, 0, 2, 3}, .triangleCount = 2}};
-    rest.materials = {"red.mtl"};
-    SkinAnimationFile bones{.frameCount = 11};
-    bones.tracks.push_back({.bone = 0});
-    bones.tracks[0].position.add(0, {0, 0, 0});
-    bones.tracks[0].position.add(10, {10, 0, 0});
-    m_context.addFile("rig.skl", SkeletonFile{.bones = {{hashName("hip"), {}, 255}}}.write());
-    m_context.addFile("bones.anm", bones.write());
     addCamera("again.cam", lookingAtTheOrigin());
-    FSceneModel& skinned = addModel("skinned.mdl", modelBytes(points, rest));
-    skinned.setSkeleton(m_cache.getOrCreate<FSkeleton>("rig.skl"));
-    skinned.setSkinAnimation(m_cache.getOrCreate<FSkinAnimation>("bones.anm"));
+    FSceneModel& skinned = addSlidingSkinnedSquare();
     expectGoneAtFrame10AndRoundAgain(skinned.skinController(), skinned.nodeController());
 }
 
