@@ -120,6 +120,43 @@ TEST_F(Renderer, ImagesAreStretchedFlippedTurnedAndTinted)
     EXPECT_THAT(shown(FColor::rgba(255, 0, 0), Flip::k_none, 0), ElementsAre(k_red, k_dark, k_dark, k_red));
 }
 
+// A stretched picture is filtered between its pixels but not across its edges, and its alpha is multiplied by the
+// tint's.
+TEST_F(Renderer, AStretchedImageBlendsItsPixelsButNotItsEdgesAndTheTintWeighsItsAlpha)
+{
+    const auto redBlue =
+        makePixmap({2, 1}, [](int x, int) { return FColor::fromArgb(x == 0 ? 0xFFFF0000 : 0xFF0000FF); });
+    const auto halfWhite = makePixmap({4, 4}, [](int, int) { return k_white.withAlpha(128); });
+    const auto picture = paint([&](FRenderer& r) {
+        r.drawImageIn(redBlue, {100, 100, 200, 150});
+        r.drawImageIn(halfWhite, {300, 100, 340, 140}, k_white.withAlpha(128));
+    });
+    EXPECT_THAT(picture.at(100, 125), hasColor(k_red));
+    EXPECT_THAT(picture.at(199, 125), hasColor(k_blue));
+    EXPECT_THAT(picture.at(149, 125), hasColor(0x82007D));
+    EXPECT_THAT(picture.at(150, 125), hasColor(0x7D0082));
+    EXPECT_THAT(picture.at(320, 120), hasColor(0x404040));
+}
+
+// What a source rectangle holds beyond the picture's edges is left empty: the rest is neither moved nor stretched, but
+// for a flip, which mirrors it within the rectangle.
+TEST_F(Renderer, APartThatReachesPastThePictureShowsWhatThePictureHasWhereItLies)
+{
+    const auto image = makeNoise({16, 12});
+    constexpr FRect k_source{10, 6, 20, 16};
+    const auto inside = makePixmap({6, 6}, placedAt(image, {-10, -6}));
+    struct Case {
+        Flip flip;
+        FPoint corner; ///< Where what the picture has of the source lands, for the picture's corner at (50, 50).
+    };
+    for (const auto& [flip, corner] : {Case{Flip::k_none, {60, 56}}, Case{Flip::k_horizontal, {64, 56}},
+                                       Case{Flip::k_vertical, {60, 60}}, Case{Flip::k_both, {64, 60}}}) {
+        const auto wanted = paint([&](FRenderer& r) { r.drawImageAt(inside, corner, {.flip = flip}); });
+        const auto seen = paint([&](FRenderer& r) { r.drawImage(image, k_source, {50, 50}, {.flip = flip}); });
+        EXPECT_TRUE(seen.pixels == wanted.pixels) << static_cast<int>(flip);
+    }
+}
+
 // Scraps in two pictures, turned and see-through, each apart from its neighbours or lying over them, come out as when
 // each is drawn on its own, whichever draw each joins.
 TEST_F(Renderer, AShowerOfScrapsLooksAsWhenEachIsDrawnOnItsOwn)
