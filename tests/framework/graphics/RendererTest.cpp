@@ -6,6 +6,7 @@
 #include "framework/media/image/PixmapModules.h"
 #include "support/Drawing.h"
 #include "support/Failures.h"
+#include "support/ForwardingDevice.h"
 
 #include <thread>
 
@@ -548,6 +549,45 @@ TEST_F(Renderer, APictureThatNoFrameDrawsForHalfAMinuteLetsItsTextureGoAndIsDraw
     EXPECT_EQ(paint(drawAll).pixels, first.pixels);
     EXPECT_EQ(videoMemory(), textures);
     EXPECT_TRUE(fromFile->havePixelsGone());
+}
+
+/// The offscreen device, but for the first few textures asked of it, which it refuses.
+class RefusingDevice final : public ForwardingDevice {
+public:
+    explicit RefusingDevice(int refusals) : m_refusals(refusals) {}
+
+    std::unique_ptr<platform::Texture> createTexture(const platform::TextureImage& image) override
+    {
+        return m_refusals-- > 0 ? nullptr : ForwardingDevice::createTexture(image);
+    }
+    std::unique_ptr<platform::Texture> createTextureAside(const platform::TextureImage& image) override
+    {
+        return m_refusals-- > 0 ? nullptr : ForwardingDevice::createTextureAside(image);
+    }
+
+private:
+    int m_refusals;
+};
+
+// A picture whose texture the device refused draws nothing, and the next draw asks again.
+TEST(RefusedTexture, IsAskedForAgainByTheNextDraw)
+{
+    TestContext game(
+        {.preparePlatform = [](auto& machine) { machine.drawingDevice = std::make_unique<RefusingDevice>(3); }});
+    game.addModule<FGraphModule>();
+    Painter& painter = game.addModule<Painter>();
+    game.startModules();
+
+    const auto image = makeNoise({20, 10});
+    std::jthread([&] { service<FGraphModule>().prepareTexture(*image); }).join();
+    for (int frame = 0; frame < 2; ++frame) {
+        const auto picture = painter.paint([&](FRenderer& r) { r.drawImageAt(image, {5, 5}); });
+        EXPECT_EQ(countWrong(picture, {0, 0, 40, 40}, [](int, int) { return k_black; }), 0) << frame;
+        EXPECT_FALSE(FMaterial::of(*image)->hasTexture());
+    }
+    const auto picture = painter.paint([&](FRenderer& r) { r.drawImageAt(image, {5, 5}); });
+    EXPECT_EQ(countWrong(picture, {0, 0, 40, 40}, placedAt(image, {5, 5})), 0);
+    EXPECT_TRUE(FMaterial::of(*image)->hasTexture());
 }
 
 TEST(MultisampledRenderer, SmoothsSlantedEdgesAndLeavesImagesExact)
