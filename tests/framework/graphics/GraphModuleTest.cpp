@@ -132,6 +132,27 @@ TEST_F(GraphModule, StaysInTheModeThatWorks)
     EXPECT_FALSE(m_graph.isFullScreen());
 }
 
+// Asked on any thread, the pointer is kept in the window's next pass, let go when asked, and let go by the window
+// closing.
+TEST_F(GraphModule, KeepsThePointerInsideARectangleUntilToldOrClosed)
+{
+    m_context.startModules();
+    constexpr FRect k_area{100, 50, 300, 250};
+    std::jthread([&] { m_graph.clipCursor(k_area); }).join();
+    EXPECT_FALSE(m_window.confinement);
+    m_context.advance(16);
+    EXPECT_EQ(m_window.confinement, k_area);
+
+    m_graph.releaseCursorClip();
+    m_context.advance(16);
+    EXPECT_FALSE(m_window.confinement);
+
+    m_graph.clipCursor(k_area);
+    m_context.advance(16);
+    m_graph.destroyWindow();
+    EXPECT_FALSE(m_window.confinement);
+}
+
 TEST_F(GraphModule, OwnsTheCallQueueOnlyWhileTheFrameIsFilled)
 {
     FCallQueue& queue = m_context.addModule<CallQueueModule>().queue;
