@@ -262,6 +262,25 @@ TEST_F(Renderer, EachFrameBeginsAfresh)
         EXPECT_THAT(picture.at(point.x, point.y), hasColor(0x963232)) << point.x << "," << point.y;
 }
 
+// A second view begun inside the first changes nothing, and ending it brings back the viewport from before the first.
+TEST_F(Renderer, A3DViewKeepsItsViewportUntilItEnds)
+{
+    std::vector<FRect> viewports;
+    paint([&](FRenderer& r) {
+        const auto note = [&] { viewports.push_back(r.device()->viewport()); };
+        note();
+        r.begin3D({100, 100, 200, 200});
+        r.begin3D({0, 0, 50, 50});
+        note();
+        r.end3D();
+        note();
+        r.end3D();
+        note();
+    });
+    const FRect screen = FRect::at({}, k_screenSize);
+    EXPECT_THAT(viewports, ElementsAre(screen, FRect{100, 100, 200, 200}, screen, screen));
+}
+
 // The offset moves what is drawn, clip and all, and holds from frame to frame until it is changed.
 TEST_F(Renderer, APixelOffsetMovesEverythingThatIsDrawn)
 {
