@@ -61,6 +61,32 @@ TEST(ClipPolygon, AHullKeepsOnlyCornersAndRecognisesARectangle)
     EXPECT_EQ(k_square.intersect(diamond).vertices().size(), 8u);
 }
 
+TEST(ClipPolygon, AHullNeedsThreePointsOffALineAndHoldsFortyAtMost)
+{
+    for (const std::vector<FPointF>& points : {std::vector<FPointF>{},
+                                               {{4, 4}},
+                                               {{4, 4}, {9, 1}},
+                                               {{4, 4}, {4, 4}, {4, 4}},
+                                               {{4, 4}, {9, 1}, {4, 4}, {9, 1}}}) {
+        const FClipPolygon hull = FClipPolygon::convexHull(points);
+        EXPECT_TRUE(hull.isEmpty()) << points.size();
+        EXPECT_FALSE(hull.containsPoint({4, 4}));
+        EXPECT_TRUE(hull.intersect(k_square).isEmpty());
+        EXPECT_TRUE(k_square.intersect(hull).isEmpty());
+    }
+
+    std::vector<FPointF> round;
+    for (int corner = 0; corner < 41; ++corner) {
+        const double angle = std::numbers::pi * 2 * corner / 41;
+        round.push_back(
+            {static_cast<float>(200 + 100 * std::sin(angle)), static_cast<float>(200 - 100 * std::cos(angle))});
+    }
+    const FClipPolygon full = FClipPolygon::convexHull(round);
+    EXPECT_EQ(full.vertices().size(), 40u);
+    EXPECT_THAT(full.vertices(), testing::Each(testing::AnyOfArray(round)));
+    EXPECT_TRUE(full.containsPoint({200, 200}));
+}
+
 TEST(ClipPolygon, AnIntersectionHoldsThePointsThatAreInBoth)
 {
     FRandom random(7);
