@@ -121,6 +121,40 @@ TEST_F(Renderer, ImagesAreStretchedFlippedTurnedAndTinted)
     EXPECT_THAT(shown(FColor::rgba(255, 0, 0), Flip::k_none, 0), ElementsAre(k_red, k_dark, k_dark, k_red));
 }
 
+// The flip mirrors the picture within its rectangle before it is turned, stretched and cut, so the part that shows is
+// the mirror picture's.
+TEST_F(Renderer, AFlippedImageTurnedAndCutShowsItsMirrorPicture)
+{
+    const FSize size{24, 16};
+    const auto image = makeNoise(size);
+    for (const Flip flip : {Flip::k_horizontal, Flip::k_vertical, Flip::k_both}) {
+        const bool acrossX = flip != Flip::k_vertical, acrossY = flip != Flip::k_horizontal;
+        const auto mirror = makePixmap(size, [&](int x, int y) {
+            return placedAt(image, {})(acrossX ? size.width - 1 - x : x, acrossY ? size.height - 1 - y : y);
+        });
+        for (const auto& picture : {image, mirror})
+            picture->setPivot(6, 4);
+        const auto drawn = [&](const FHandle<FPixmap>& picture, Flip how) {
+            return paint([&](FRenderer& r) {
+                r.pushState({.rect = {100, 100, 150, 140}});
+                r.drawImageAt(picture, {10, 5}, {.scale = {2, 1.5f}, .angle = 30, .flip = how});
+            });
+        };
+        const auto wanted = drawn(mirror, Flip::k_none), seen = drawn(image, flip);
+        int differ = 0;
+        for (std::size_t i = 0; i < seen.pixels.size(); ++i)
+            differ += !testing::Value(seen.pixels[i], hasColor(wanted.pixels[i]));
+        EXPECT_EQ(differ, 0) << static_cast<int>(flip);
+        // Turned, it would cover 1152 pixels; the container leaves some of them.
+        const int shown = countWrong(seen, {100, 100, 150, 140}, [](int, int) { return k_black; });
+        EXPECT_THAT(shown, testing::AllOf(testing::Gt(500), testing::Lt(1100)));
+        const auto outside = [&](int x, int y) {
+            return FRect{100, 100, 150, 140}.contains({x, y}) ? FColor::fromArgb(seen.at(x, y)) : k_black;
+        };
+        EXPECT_EQ(countWrong(seen, {0, 0, 300, 300}, outside), 0);
+    }
+}
+
 // A stretched picture is filtered between its pixels but not across its edges, and its alpha is multiplied by the
 // tint's.
 TEST_F(Renderer, AStretchedImageBlendsItsPixelsButNotItsEdgesAndTheTintWeighsItsAlpha)
