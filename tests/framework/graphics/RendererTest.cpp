@@ -155,17 +155,22 @@ TEST_F(Renderer, AFlippedImageTurnedAndCutShowsItsMirrorPicture)
     }
 }
 
-// A stretched picture is filtered between its pixels but not across its edges, and its alpha is multiplied by the
-// tint's.
+// A picture drawn larger or smaller is filtered between its pixels but not across its edges, and its alpha is
+// multiplied by the tint's.
 TEST_F(Renderer, AStretchedImageBlendsItsPixelsButNotItsEdgesAndTheTintWeighsItsAlpha)
 {
-    const auto redBlue =
-        makePixmap({2, 1}, [](int x, int) { return FColor::fromArgb(x == 0 ? 0xFFFF0000 : 0xFF0000FF); });
+    const auto stripes = [](int width) {
+        return makePixmap({width, 1}, [](int x, int) { return FColor::fromArgb(x % 2 ? 0xFF0000FF : 0xFFFF0000); });
+    };
+    const auto redBlue = stripes(2), fourStripes = stripes(4);
     const auto halfWhite = makePixmap({4, 4}, [](int, int) { return k_white.withAlpha(128); });
     const auto picture = paint([&](FRenderer& r) {
         r.drawImageIn(redBlue, {100, 100, 200, 150});
+        r.drawImageIn(fourStripes, {250, 100, 252, 101});
         r.drawImageIn(halfWhite, {300, 100, 340, 140}, k_white.withAlpha(128));
     });
+    EXPECT_THAT(picture.at(250, 100), hasColor(0x800080));
+    EXPECT_THAT(picture.at(251, 100), hasColor(0x800080));
     EXPECT_THAT(picture.at(100, 125), hasColor(k_red));
     EXPECT_THAT(picture.at(199, 125), hasColor(k_blue));
     EXPECT_THAT(picture.at(149, 125), hasColor(0x82007D));
