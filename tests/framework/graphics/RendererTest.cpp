@@ -72,6 +72,30 @@ TEST_F(Renderer, ATrimmedImageLooksLikeTheWholeOneHoweverItIsFlipped)
     }
 }
 
+// Drawn larger, what a trimmed picture stores begins on the whole pixel nearest to where it would lie, halves going
+// away from zero.
+TEST_F(Renderer, ATrimmedImageDrawnLargerStandsOnTheNearestWholePixel)
+{
+    const auto trimmed = makeHandle<FPixmap>();
+    trimmed->setTrimmedPixels(makePixmap({8, 8}, [](int, int) { return k_white; })->pixelData(), {{5, 0}, {20, 8}});
+    struct Case {
+        int x;
+        float scale;
+        int left; ///< Of the stored pixels, which are 8 * scale wide.
+    };
+    for (const auto& [x, scale, left] : {Case{19, 1.5f, 27}, {20, 1.5f, 28}, {20, 1.25f, 26}, {-12, 1.5f, -5}}) {
+        const auto picture = paint([&](FRenderer& r) { r.drawImageAt(trimmed, {x, 100}, {.scale = {scale, scale}}); });
+        std::vector<int> lit;
+        for (int column = 0; column < 60; ++column)
+            if ((picture.at(column, 102) & 0xFFFFFF) != 0)
+                lit.push_back(column);
+        const int right = left + static_cast<int>(8 * scale);
+        ASSERT_FALSE(lit.empty());
+        EXPECT_EQ(lit.front(), std::max(left, 0)) << x << " at " << scale;
+        EXPECT_EQ(lit.back(), right - 1) << x << " at " << scale;
+    }
+}
+
 // It stays where it lies in the image, whose top-left corner is at the point given.
 TEST_F(Renderer, APartOfAnImageFlipsWithinItself)
 {
