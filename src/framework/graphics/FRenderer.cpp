@@ -6,6 +6,7 @@
 #include "framework/media/FPixmap.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -103,9 +104,12 @@ void FRenderer::fillRect(FColor color, const FRect& rect)
 
 void FRenderer::drawRectEdges(FColor color, const FRect& rect)
 {
+    // On the pixels named, whatever the offset of the rest.
+    const FPointF offset = std::exchange(m_pixelOffset, {});
     drawPolygon(FClipPolygon(FRect{rect.left, rect.top, rect.right, rect.top + 1}), color);
     drawPolygon(FClipPolygon(FRect{rect.right, rect.top, rect.right + 1, rect.bottom + 1}), color);
     drawPolygon(FClipPolygon(FRect{rect.left, rect.bottom, rect.right, rect.bottom + 1}), color);
+    m_pixelOffset = offset;
 }
 
 void FRenderer::drawImage(const FHandle<FPixmap>& image, const FRect& source, FPoint position, const FImageStyle& style)

@@ -44,7 +44,7 @@ public:
 
     /// Clears the picture and forgets the states of the last frame.
     void beginFrame(FSize virtualSize);
-    /// Moves everything that is drawn, in pixels of the screen.
+    /// Moves everything that is drawn but rectangle edges, in pixels of the screen.
     void setPixelOffset(FPointF offset) { m_pixelOffset = offset; }
 
     /// Enters a container. False when nothing of it can be seen; it must be popped either way.
@@ -56,7 +56,7 @@ public:
     void setBlendMode(BlendMode mode);
 
     void fillRect(FColor color, const FRect& rect);
-    /// A debugging aid: the top, right and bottom edges, in the screen's coordinates and not clipped.
+    /// A debugging aid: the top, right and bottom edges, in the screen's coordinates, not clipped and not offset.
     void drawRectEdges(FColor color, const FRect& rect);
     /// Lines are accepted but not drawn.
     void drawLine(FColor /*color*/, FPoint /*from*/, FPoint /*to*/) {}

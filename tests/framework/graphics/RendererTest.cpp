@@ -424,14 +424,21 @@ TEST_F(Renderer, AGatheringRendererNotesEachUnloadedPictureOnceAndLoadsNone)
     EXPECT_FALSE(second->isReady());
 }
 
-TEST_F(Renderer, RectangleEdgesLackTheLeftOneAndIgnoreTheContainer)
+TEST_F(Renderer, RectangleEdgesLackTheLeftOneAndIgnoreTheContainerAndThePixelOffset)
 {
+    m_painter.renderer->setPixelOffset({3, -2});
     const auto picture = paint([](FRenderer& r) {
         r.pushState({.rect = {100, 100, 105, 105}});
         r.drawRectEdges(k_white, {10, 10, 20, 20});
+        r.popState();
+        r.fillRect(k_white, {40, 40, 50, 50});
     });
+    m_painter.renderer->setPixelOffset({});
     EXPECT_THAT((std::array{picture.at(15, 10), picture.at(20, 15), picture.at(15, 20), picture.at(10, 15)}),
                 ElementsAre(hasColor(k_lit), hasColor(k_lit), hasColor(k_lit), hasColor(k_dark)));
+    EXPECT_THAT((std::array{picture.at(15, 8), picture.at(23, 15), picture.at(15, 18)}),
+                testing::Each(hasColor(k_dark)));
+    EXPECT_THAT(picture.at(43, 38), hasColor(k_lit)) << "the rest is offset";
 }
 
 // Each is drawn whole with its hotspot on its position, unless it has no picture or is hidden.
