@@ -325,6 +325,20 @@ TEST_F(Renderer, EachFrameBeginsAfresh)
         EXPECT_THAT(picture.at(point.x, point.y), hasColor(0x963232)) << point.x << "," << point.y;
 }
 
+// The picture takes the size asked for, and the containers stand on all of it.
+TEST_F(Renderer, DrawsAPictureOfTheResolutionAskedFor)
+{
+    service<FGraphModule>().setResolution({1024, 768});
+    m_context.advance(16);
+    const auto picture = paint([](FRenderer& r) {
+        r.pushState({.rect = {0, 0, 1024, 768}});
+        r.fillRect(k_white, {0, 0, 1024, 768});
+    });
+    EXPECT_EQ(picture.size, (FSize{1024, 768}));
+    EXPECT_EQ(m_painter.renderer->virtualSize(), (FSize{1024, 768}));
+    EXPECT_EQ(countWrong(picture, {0, 0, 1024, 768}, [](int, int) { return k_white; }), 0);
+}
+
 // A second view begun inside the first changes nothing, and ending it brings back the viewport from before the first.
 TEST_F(Renderer, A3DViewKeepsItsViewportUntilItEnds)
 {
