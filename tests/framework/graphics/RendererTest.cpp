@@ -502,6 +502,23 @@ TEST_F(Renderer, GlyphsLandOnThePenAtAnyFontScale)
     }
 }
 
+// A container cuts a glyph as it cuts a picture: what is left of it shows the same pixels.
+TEST_F(Renderer, AContainerCutsGlyphsWithoutMovingWhatIsLeftOfThem)
+{
+    const FRect cell = FRect::at({40, 24}, {10, 10});
+    FFont font;
+    font.setGlyphs(makeNoise({64, 64}), {.scale = 1, .glyphs = {{L'A', {FRect::at({0, -10}, cell.size()), cell, 12}}}});
+    const FTextLayout layout = font.layoutText(L"AAA", {.colors = {k_white}});
+    const auto whole = paint([&](FRenderer& r) { r.drawText(font, layout, {100, 50}); });
+    const auto cut = paint([&](FRenderer& r) {
+        r.pushState({.rect = {0, 0, 115, 600}});
+        r.drawText(font, layout, {100, 50});
+    });
+    const auto expected = [&](int x, int y) { return x < 115 ? FColor::fromArgb(whole.at(x, y)) : k_black; };
+    EXPECT_EQ(countWrong(cut, {0, 0, 200, 100}, expected), 0);
+    EXPECT_GT(countWrong(whole, {100, 0, 200, 100}, [](int, int) { return k_black; }), 250);
+}
+
 TEST_F(Renderer, ATextureFollowsItsPixelsAndIsFreedByTheNextFrame)
 {
     const auto videoMemory = [start = FMemoryManager::figures().videoMemory] {
