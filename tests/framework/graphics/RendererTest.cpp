@@ -60,6 +60,28 @@ TEST_F(Renderer, AnUnscaledImageIsPixelExact)
     EXPECT_EQ(countWrong(picture, {0, 0, 50, 40}, cut), 0);
 }
 
+// Outside any container, at each corner of the screen, with and without the screen as the container.
+TEST_F(Renderer, AnImagePastTheScreensEdgesKeepsItsPixelsWhereTheyAre)
+{
+    const auto sprite = makeNoise({37, 21});
+    const std::array corners{FPoint{-10, -5}, FPoint{780, -5}, FPoint{-10, 590}, FPoint{780, 590}};
+    for (const bool inContainer : {false, true}) {
+        const auto picture = paint([&](FRenderer& r) {
+            if (inContainer)
+                r.pushState({.rect = FRect::at({}, k_screenSize)});
+            for (const FPoint corner : corners)
+                r.drawImageAt(sprite, corner);
+        });
+        const auto expected = [&](int x, int y) {
+            for (const FPoint corner : corners)
+                if (FRect::at(corner, sprite->getSize()).contains({x, y}))
+                    return placedAt(sprite, corner)(x, y);
+            return k_black;
+        };
+        EXPECT_EQ(countWrong(picture, FRect::at({}, k_screenSize), expected), 0) << inContainer;
+    }
+}
+
 TEST_F(Renderer, ATrimmedImageLooksLikeTheWholeOneHoweverItIsFlipped)
 {
     const auto trimmed = makeHandle<FPixmap>();
