@@ -2,6 +2,7 @@
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/redstart/Game_RedstartScreen.h"
 #include "game/widgets/BlinkingButton.h"
+#include "game_harness/Aims.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/PricedProducts.h"
 
@@ -127,6 +128,22 @@ protected:
     const RedstartBoard& board() const { return screen->m_board; }
     FButton& cellButton(std::size_t cell) const { return screen->m_cellGlows.at(cell)->button(); }
     bool hasCellButton(std::size_t cell) const { return screen->m_cellGlows.at(cell) != nullptr; }
+    const FWidget& cellSpot(std::size_t cell) const { return *screen->m_cellSpots.at(cell); }
+    FButton& tagButton(std::size_t tag) const { return screen->m_tagGlows.at(tag)->button(); }
+    const FWidget& tagSpot(std::size_t tag) const { return *screen->m_tagSpots.at(tag); }
+    std::size_t tagCount() const { return screen->m_tagGlows.size(); }
+    /// The tag of the real price of the item in play.
+    std::size_t realTag() const { return screen->tagOf(screen->m_pairs[screen->m_item].realSide); }
+    void awaitMark() const
+    {
+        ASSERT_TRUE(game->runUntil([&] { return screen->m_waiting == Game_RedstartScreen::Waiting::k_mark; }, 120'000));
+    }
+    void awaitPrice() const
+    {
+        ASSERT_TRUE(
+            game->runUntil([&] { return screen->m_waiting == Game_RedstartScreen::Waiting::k_price; }, 120'000));
+    }
+    bool isWaiting() const { return screen->m_waiting != Game_RedstartScreen::Waiting::k_nothing; }
     ProductRef prize() const { return screen->m_prizeProduct; }
     std::wstring_view textOfLine(const SpokenLine Game_RedstartScreen::*line) const
     {
@@ -192,4 +209,61 @@ TEST_F(RedstartPlayTest, TwoWrongAnswersGoStraightToTheVerdictWithoutTheReveal)
     EXPECT_FALSE(isHiddenMarkShown());
     expectVerdict(&Game_RedstartScreen::m_fewMarksLine);
     EXPECT_EQ(screen->paidAtOnce(), 0);
+}
+
+TEST_F(RedstartPlayTest, EverySquareAndTagAnswersWhereverItIsSeen)
+{
+    constexpr int k_inset = 4; // the hollows and the tags have round corners
+    const auto answerer = [&](const FWidget& spot, FPoint aim) -> std::optional<std::size_t> {
+        const FWidget* met = game->widgetAt(spot.mapToScreen(aim));
+        for (std::size_t cell = 0; cell < k_redstartCells; ++cell)
+            if (met && hasCellButton(cell) && met->isWithin(cellButton(cell)))
+                return cell;
+        for (std::size_t tag = 0; tag < tagCount(); ++tag)
+            if (met && met->isWithin(tagButton(tag)))
+                return 100 + tag;
+        return std::nullopt;
+    };
+    const auto expectTheBoardAnswers = [&](std::string_view state) {
+        for (std::size_t cell = 0; cell < k_redstartCells; ++cell) {
+            const FWidget& spot = cellSpot(cell);
+            const std::optional<std::size_t> expected =
+                hasCellButton(cell) ? std::optional(cell) : std::optional<std::size_t>();
+            for (const FPoint aim : aimsAt(spot.getRect(), k_inset))
+                EXPECT_EQ(answerer(spot, aim), expected)
+                    << state << ", cell " << cell << " at " << aim.x << ", " << aim.y;
+        }
+    };
+    const auto expectTheTagsAnswer = [&](std::size_t item) {
+        for (std::size_t side = 0; side < 2; ++side) {
+            const FWidget& spot = tagSpot(2 * item + side);
+            for (const FPoint aim : aimsAt(spot.getRect(), k_inset))
+                EXPECT_EQ(answerer(spot, aim), 100 + 2 * item + side)
+                    << "item " << item << ", tag " << side << " at " << aim.x << ", " << aim.y;
+        }
+    };
+
+    start(1);
+    awaitMark();
+    expectTheBoardAnswers("first mark");
+    // Near the far corner of the bottom right square.
+    const FWidget& corner = cellSpot(8);
+    game->click(corner.mapToScreen(aimsAt(corner.getRect(), k_inset)[7]));
+    EXPECT_TRUE(board().isMarked(8));
+
+    for (std::size_t item = 0; item < k_redstartItems; ++item) {
+        awaitPrice();
+        expectTheTagsAnswer(item);
+        // On the edge of the tag of the real price.
+        const FWidget& tag = tagSpot(realTag());
+        game->click(tag.mapToScreen(aimsAt(tag.getRect(), k_inset)[item == 0 ? 2 : 4]));
+        EXPECT_FALSE(isWaiting()) << item;
+        if (item == 0) {
+            awaitMark();
+            expectTheBoardAnswers("second mark");
+            const FWidget& left = cellSpot(0);
+            game->click(left.mapToScreen(aimsAt(left.getRect(), k_inset)[5]));
+            EXPECT_TRUE(board().isMarked(0));
+        }
+    }
 }

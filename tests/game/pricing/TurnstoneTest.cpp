@@ -1,6 +1,7 @@
 #include "framework/core/FRandom.h"
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/turnstone/Game_TurnstoneScreen.h"
+#include "game_harness/Aims.h"
 #include "game_harness/GameRun.h"
 
 #include <gmock/gmock.h>
@@ -11,24 +12,6 @@
 using namespace testing;
 
 namespace {
-
-/// Where a player may aim at what is drawn in that rectangle: its middle, the middle of each edge, and a little way in
-/// from each corner, which may be round.
-std::vector<FPoint> aimsAt(const FRect& drawn, int cornerInset)
-{
-    const FPoint middle = drawn.center();
-    const int right = drawn.right - 1;
-    const int bottom = drawn.bottom - 1;
-    return {middle,
-            {middle.x, drawn.top},
-            {right, middle.y},
-            {middle.x, bottom},
-            {drawn.left, middle.y},
-            {drawn.left + cornerInset, drawn.top + cornerInset},
-            {right - cornerInset, drawn.top + cornerInset},
-            {right - cornerInset, bottom - cornerInset},
-            {drawn.left + cornerInset, bottom - cornerInset}};
-}
 
 /// How far in from a card's or a digit's round corner the player aims.
 constexpr int k_cornerInset = 3;
