@@ -2,6 +2,7 @@
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/ibis/Game_IbisScreen.h"
 #include "game/widgets/MessagePopup.h"
+#include "game_harness/Aims.h"
 #include "game_harness/GameRun.h"
 
 #include <gmock/gmock.h>
@@ -121,6 +122,16 @@ protected:
                screen.m_inputEnabled;
     }
     void pick(std::size_t panel) { game.click(screen.m_panelButtons[panel]->button()); }
+    /// The panel whose button the pointer meets there, in the board's own coordinates.
+    std::optional<std::size_t> panelAt(FPoint aim) const
+    {
+        const FWidget* met = game.widgetAt(screen.m_panels[0]->mapToScreen(aim));
+        for (std::size_t panel = 0; panel < k_ibisPanels; ++panel)
+            if (met && met->isWithin(screen.m_panelButtons[panel]->button()))
+                return panel;
+        return std::nullopt;
+    }
+    FRect panelRect(std::size_t panel) const { return screen.m_panels[panel]->getRect(); }
     void pickAll(std::initializer_list<std::size_t> panels)
     {
         for (const std::size_t panel : panels) {
@@ -225,4 +236,29 @@ TEST_F(IbisPlayTest, TheHintPointsAtTheFirstPanelStillDown)
     pickAll({0, 1});
     ASSERT_TRUE(awaitPick());
     EXPECT_EQ(shownHint(), hintAt(2));
+}
+
+TEST_F(IbisPlayTest, EveryPanelStillDownAnswersWhereverItIsSeenAndALiftedOneNowhere)
+{
+    constexpr int k_inset = 4; // the panels have round corners
+    const auto expectThePanelsAnswer = [&](std::string_view state) {
+        for (std::size_t panel = 0; panel < k_ibisPanels; ++panel) {
+            const std::optional<std::size_t> expected = board().isLifted(panel) ? std::nullopt : std::optional(panel);
+            for (const FPoint aim : aimsAt(panelRect(panel), k_inset))
+                EXPECT_EQ(panelAt(aim), expected) << state << ", panel " << panel << " at " << aim.x << ", " << aim.y;
+        }
+    };
+    deal10305();
+    ASSERT_TRUE(awaitPick());
+    expectThePanelsAnswer("first pick");
+    // Near the bottom left corner of the decoy of 37.
+    const FRect first = panelRect(0);
+    game.click(screen.m_panels[0]->mapToScreen(aimsAt(first, k_inset)[8]));
+    ASSERT_TRUE(awaitPick());
+    EXPECT_TRUE(board().isLifted(0));
+    expectThePanelsAnswer("second pick");
+    // Where the lifted panel stood, its back takes no pick.
+    game.click(screen.m_panels[0]->mapToScreen(first.center()));
+    EXPECT_TRUE(awaitPick());
+    EXPECT_EQ(board().strikes(), 1);
 }
