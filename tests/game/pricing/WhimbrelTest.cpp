@@ -2,6 +2,7 @@
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/whimbrel/Game_WhimbrelScreen.h"
 #include "game/widgets/BlinkingButton.h"
+#include "game_harness/Aims.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/PricedProducts.h"
 
@@ -171,6 +172,14 @@ protected:
     const ProductRef& prize() const { return screen.m_prizeProduct; }
     const FButton& bagButton() const { return screen.m_drawPrompt->button(); }
     const FButton& squareButton(std::size_t square) const { return screen.m_squareGlows.at(square)->button(); }
+    const FWidget& squareSpot(std::size_t square) const { return *screen.m_squares.at(square); }
+    const FWidget& bagSpot() const { return *screen.m_bagImage; }
+    /// Whether the pointer meets the button there, given in the coordinates of what it is aimed at.
+    bool answers(const FWidget& aimedAt, FPoint aim, const FButton& button) const
+    {
+        const FWidget* met = game.widgetAt(aimedAt.mapToScreen(aim));
+        return met && met->isWithin(button);
+    }
     bool isOver() const { return screen.result().has_value(); }
     /// Draws, and waits until a square is to be chosen, the bag is offered again, or the game is over or about to be.
     void draw()
@@ -331,4 +340,33 @@ TEST_F(WhimbrelPlayTest, TheBagAndTheSquaresTakeNoClickOutOfTurn)
     EXPECT_EQ(tile(), drawn);
     EXPECT_EQ(bag().strikes(), strikes);
     EXPECT_EQ(bag().openSquares(), 4);
+}
+
+TEST_F(WhimbrelPlayTest, TheBagAndEveryOpenSquareAnswerWhereverTheyAreSeen)
+{
+    constexpr int k_inset = 6; // the bag and the squares have round corners
+    for (const FPoint aim : aimsAt(bagSpot().getRect(), k_inset))
+        EXPECT_TRUE(answers(bagSpot(), aim, bagButton())) << "bag at " << aim.x << ", " << aim.y;
+    // Near the bag's top right corner.
+    game.click(bagSpot().mapToScreen(aimsAt(bagSpot().getRect(), k_inset)[6]));
+    ASSERT_FALSE(drawEnabled());
+    ASSERT_TRUE(game.runUntil([&] { return squaresEnabled() || drawEnabled(); }, 60'000));
+    while (!squaresEnabled())
+        draw();
+    for (std::size_t square = 0; square < k_whimbrelSquares; ++square) {
+        for (const FPoint aim : aimsAt(squareSpot(square).getRect(), k_inset)) {
+            // The first square, given from the start, may meet its own button, which is off and shows nothing.
+            for (std::size_t other = 0; other < k_whimbrelSquares; ++other) {
+                if (other != square || square > 0) {
+                    EXPECT_EQ(answers(squareSpot(square), aim, squareButton(other)), other == square)
+                        << "square " << square << " at " << aim.x << ", " << aim.y << ", button " << other;
+                }
+            }
+        }
+    }
+    // On the bottom edge of the square that the tile belongs in.
+    const std::size_t right = square(true);
+    game.click(squareSpot(right).mapToScreen(aimsAt(squareSpot(right).getRect(), k_inset)[3]));
+    EXPECT_FALSE(squaresEnabled());
+    EXPECT_FALSE(bag().isOpen(right));
 }
