@@ -2,6 +2,7 @@
 #include "framework/core/FRandom.h"
 #include "game/pricing/warbler/Game_WarblerScreen.h"
 #include "game/widgets/BlinkingButton.h"
+#include "game_harness/Aims.h"
 #include "game_harness/GameRun.h"
 
 #include <gmock/gmock.h>
@@ -90,6 +91,16 @@ protected:
     }
 
     void takeOut(int place) const { game->click(screen->m_digitGlows[place - 1]->button()); }
+    const FWidget& tile(int place) const { return *screen->m_tiles[place]; }
+    /// The place whose digit the pointer would take out there, given in the row's coordinates.
+    std::optional<int> placeAt(FPoint aim) const
+    {
+        const FWidget* met = game->widgetAt(tile(0).mapToScreen(aim));
+        for (int place = WarblerSong::k_firstChoice; place <= WarblerSong::k_lastChoice; ++place)
+            if (met && met->isWithin(screen->m_digitGlows[place - 1]->button()))
+                return place;
+        return std::nullopt;
+    }
 
     const GameResult& result() const { return resultOf(*game, *screen); }
 
@@ -163,4 +174,19 @@ TEST_F(WarblerPlayTest, ThePrizesWholeDollarsAreLoggedAsItIsSetUp)
     setLogOutput({});
     const std::string expected = "PRIZEE   " + std::to_string(prize()->priceInCents() / 100) + " ";
     EXPECT_EQ(std::ranges::count_if(lines, [&](const std::string& line) { return line.starts_with(expected); }), 1);
+}
+
+TEST_F(WarblerPlayTest, EachMiddleDigitAnswersWhereverItsTileIsSeenAndTheOuterOnesNowhere)
+{
+    constexpr int k_inset = 5; // the tiles have round corners
+    start({.priceDigits = {3, 4, 8, 2}, .extraPlace = 2, .extraDigit = 7});
+    for (int place = 0; place < WarblerSong::k_places; ++place) {
+        const bool choice = place >= WarblerSong::k_firstChoice && place <= WarblerSong::k_lastChoice;
+        for (const FPoint aim : aimsAt(tile(place).getRect(), k_inset))
+            EXPECT_EQ(placeAt(aim), choice ? std::optional(place) : std::nullopt)
+                << "place " << place << " at " << aim.x << ", " << aim.y;
+    }
+    // Near the top left corner of the extra digit's tile.
+    game->click(tile(2).mapToScreen(aimsAt(tile(2).getRect(), k_inset)[5]));
+    EXPECT_EQ(taken(), 2);
 }
