@@ -1,5 +1,6 @@
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/kittiwake/Game_KittiwakeScreen.h"
+#include "game_harness/Aims.h"
 #include "game_harness/GameRun.h"
 
 #include <gmock/gmock.h>
@@ -94,6 +95,14 @@ protected:
         EXPECT_EQ(screen.m_upRims[place]->getRect(), expected[0]) << "column " << column;
     }
     bool isPriceHigher(std::size_t column) const { return screen.m_board.isPriceHigher(column); }
+    /// Whether a pill answers all along it, its round ends but for their corners.
+    void expectAnswers(const FButton& pill, std::string_view what)
+    {
+        for (const FPoint aim : aimsAt(pill.getRect(), pill.getHeight() / 4)) {
+            const FWidget* met = game.widgetAt(pill.mapToScreen(aim));
+            EXPECT_TRUE(met && met->isWithin(pill)) << what << " at " << aim.x << ", " << aim.y;
+        }
+    }
     bool rolling() const { return screen.m_rolling; }
     bool switching() const { return screen.m_switching; }
     bool choosing() const { return screen.m_choosing; }
@@ -253,4 +262,20 @@ TEST_F(KittiwakePlayTest, TheFlashEndsAtTheFirstPromptAndStopsWhenTheScreenIsLef
     game.advance(1500);
     EXPECT_EQ(flashAlpha(), alpha);
     EXPECT_TRUE(flashShown());
+}
+
+TEST_F(KittiwakePlayTest, EveryArrowOnOfferAndTheRevealButtonAnswerAllAlongThem)
+{
+    msUntil([&] { return choosing(); });
+    for (const bool higher : {true, false})
+        expectAnswers(button(4, higher), higher ? "first higher" : "first lower");
+    answerFirstPass({0, 1, 2, 3, 4});
+    awaitSwitching();
+    ASSERT_TRUE(switching());
+    for (std::size_t column = 0; column < KittiwakeBoard::k_columns; ++column)
+        expectAnswers(button(column, isPriceHigher(column)), "switch " + std::to_string(column));
+    expectAnswers(submit(), "reveal");
+    // On the reveal button's left end.
+    game.click(submit().mapToScreen(aimsAt(submit().getRect(), submit().getHeight() / 4)[4]));
+    EXPECT_FALSE(switching());
 }
