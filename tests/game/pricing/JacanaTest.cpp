@@ -2,6 +2,7 @@
 #include "game/pricing/jacana/Game_JacanaScreen.h"
 #include "game/widgets/BlinkingButton.h"
 #include "game/widgets/ImageButton.h"
+#include "game_harness/Aims.h"
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/PricedProducts.h"
@@ -73,6 +74,7 @@ protected:
     const ProductBrowser& browser() const { return *screen->m_browser; }
     FButton& arrow(std::size_t index) const { return screen->m_arrows.at(index)->button(); }
     FButton& panel(std::size_t product) const { return screen->m_glows.at(product)->button(); }
+    const FWidget& frame(std::size_t product) const { return *screen->m_panels.at(product); }
     const ProductList& items() const { return screen->m_items; }
     std::size_t selected() const { return screen->m_selected; }
     std::wstring priceShown(std::size_t product) const
@@ -199,4 +201,27 @@ TEST_F(JacanaPlayTest, TheWinTicksEightTimesIntoASettledCrowdAndTheLossGroansWit
         EXPECT_EQ(cues.applauseAfterASecond, won ? Crowd::k_cheeringLevel : 0) << won;
         EXPECT_TRUE(cues.showed(won ? k_moodWinBig : k_moodLoseBig)) << won;
     }
+}
+
+TEST_F(JacanaPlayTest, TheFrameInViewAnswersWhereverItIsSeen)
+{
+    constexpr int k_inset = 4;
+    price({1200, 2999, 800});
+    awaitChoice();
+    for (std::size_t product = 0; product < k_jacanaProducts; ++product) {
+        if (product > 0) {
+            game->click(arrow(2 * (product - 1) + 1));
+            awaitRest();
+        }
+        ASSERT_EQ(browser().current(), product);
+        for (const FPoint aim : aimsAt(frame(product).getRect(), k_inset)) {
+            const FWidget* met = game->widgetAt(frame(product).mapToScreen(aim));
+            EXPECT_TRUE(met && met->isWithin(panel(product)))
+                << "frame " << product << " at " << aim.x << ", " << aim.y;
+        }
+    }
+    // Near the bottom right corner of the last frame.
+    game->click(frame(2).mapToScreen(aimsAt(frame(2).getRect(), k_inset)[7]));
+    EXPECT_FALSE(browser().isOpen());
+    EXPECT_EQ(selected(), 2u);
 }
