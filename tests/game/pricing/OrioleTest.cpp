@@ -2,6 +2,7 @@
 #include "game/pricing/oriole/Game_OrioleScreen.h"
 #include "game/widgets/BlinkingButton.h"
 #include "game/widgets/ImageButton.h"
+#include "game_harness/Aims.h"
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/PricedProducts.h"
@@ -97,6 +98,22 @@ protected:
         }
         awaitPlay();
     }
+
+    /// That the pointer meets the glow's button wherever the tag is seen, on the rack or on a product.
+    void expectAnswers(std::size_t index, bool onRack) const
+    {
+        constexpr int k_inset = 4; // the tags have round corners
+        const FImage& tag = onRack ? rackTag(index) : slotTag(index);
+        const BlinkingButton& glow = *(onRack ? screen.m_rackGlows : screen.m_slotGlows).at(index);
+        for (const FPoint aim : aimsAt(tag.getRect(), k_inset)) {
+            const FWidget* met = game.widgetAt(tag.mapToScreen(aim));
+            EXPECT_TRUE(met && met->isWithin(glow.button()))
+                << (onRack ? "rack tag " : "tag on product ") << index << " at " << aim.x << ", " << aim.y;
+        }
+    }
+    const FImage& rackTag(std::size_t tag) const { return *screen.m_rackTags.at(tag); }
+    const FImage& slotTag(std::size_t product) const { return *screen.m_slotTags.at(product); }
+    std::optional<std::size_t> tagOn(std::size_t product) const { return screen.m_board.tagOn(product); }
 
     void hang(std::size_t tag, std::size_t product)
     {
@@ -355,4 +372,21 @@ TEST_F(OriolePlayTest, TheHintsSayWhatCanBeDoneAtTheProductInView)
     for (std::size_t product = 1; product < k_orioleProducts; ++product)
         hang(tagOf(product), product);
     EXPECT_THAT(hints(), ElementsAre(hint(k_takeBack), hint(k_done), hint(k_previous)));
+}
+
+TEST_F(OriolePlayTest, EveryTagOnTheRackAndTheOneOnTheProductInViewAnswerWhereverTheyAreSeen)
+{
+    goTo(1);
+    for (std::size_t tag = 0; tag < k_orioleProducts; ++tag)
+        expectAnswers(tag, true);
+    // On the right edge of the first tag.
+    game.click(rackTag(0).mapToScreen(aimsAt(rackTag(0).getRect(), 4)[2]));
+    ASSERT_EQ(tagOn(1), 0u);
+    expectAnswers(1, false);
+    // Where it was on the rack, a click changes nothing.
+    game.click(rackTag(0).mapToScreen(rackTag(0).getRect().center()));
+    EXPECT_EQ(tagOn(1), 0u);
+    // On its bottom edge, the hung tag goes back.
+    game.click(slotTag(1).mapToScreen(aimsAt(slotTag(1).getRect(), 4)[3]));
+    EXPECT_FALSE(tagOn(1).has_value());
 }
