@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/ui/widgets/FWidget.h"
+#include "harness/ApplicationDriver.h"
 #include "platform/Geometry.h"
 
 #include <vector>
@@ -20,4 +22,17 @@ inline std::vector<FPoint> aimsAt(const FRect& drawn, int cornerInset)
             {right - cornerInset, drawn.top + cornerInset},
             {right - cornerInset, bottom - cornerInset},
             {drawn.left + cornerInset, bottom - cornerInset}};
+}
+
+/// The aims at a widget, as `aimsAt` gives them in its parent's coordinates, at which the pointer would not meet it or
+/// something in it: none for a widget that answers wherever it is seen.
+inline std::vector<FPoint> missedAims(const ApplicationDriver& driver, const FWidget& widget, int cornerInset)
+{
+    std::vector<FPoint> missed;
+    for (const FPoint aim : aimsAt(widget.getRect(), cornerInset)) {
+        const FWidget* met = driver.widgetAt(widget.mapToScreen(aim));
+        if (!met || !met->isWithin(widget))
+            missed.push_back(aim);
+    }
+    return missed;
 }

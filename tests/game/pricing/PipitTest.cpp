@@ -1,11 +1,15 @@
 #include "framework/core/FRandom.h"
 #include "game/pricing/pipit/Game_PipitScreen.h"
+#include "game_harness/Aims.h"
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
+#include "support/Printers.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <set>
+
+using testing::IsEmpty;
 
 TEST(PipitTest, TheLowestMarkIsAWholeHundredOneToSixHundredBelowThePrice)
 {
@@ -59,6 +63,13 @@ class PipitPlayTest : public testing::Test {
 protected:
     void start(int price, int below)
     {
+        awaitStart(price, below);
+        game->click(*screen->m_start);
+        ASSERT_TRUE(game->runUntil([&] { return screen->m_climbing; }, 30'000));
+    }
+    /// Until the start button is offered.
+    void awaitStart(int price, int below)
+    {
         screen = nullptr;
         game.reset();
         game = std::make_unique<GameRun>();
@@ -70,8 +81,6 @@ protected:
             screen->showScale(pipitScaleBelow(price, below));
         });
         ASSERT_TRUE(game->runUntil([&] { return screen->m_startOffered; }, 60'000));
-        game->click(*screen->m_start);
-        ASSERT_TRUE(game->runUntil([&] { return screen->m_climbing; }, 30'000));
     }
 
     FWidget& window() const { return *screen->m_window; }
@@ -84,6 +93,8 @@ protected:
         game->run([&] { screen->onStopClicked(*screen->m_stop); });
     }
     bool stopShown() const { return screen->m_stop->isVisible(); }
+    const FButton& startButton() const { return *screen->m_start; }
+    const FButton& stopButton() const { return *screen->m_stop; }
 
     bool playedOut()
     {
@@ -182,4 +193,17 @@ TEST_F(PipitPlayTest, TheVerdictIsCuedByTheContestantsFaceAloneWithoutTicksOrChe
         EXPECT_TRUE(cues.showed(won ? k_moodWinBig : k_moodLoseBig)) << won;
         EXPECT_EQ(screen->result()->won, won);
     }
+}
+
+TEST_F(PipitPlayTest, TheStartAndTheStopButtonAnswerWhereverTheyAreSeen)
+{
+    awaitStart(3000, 100);
+    // The start button is a pill, the stop button a disc: aim within their round ends.
+    EXPECT_THAT(missedAims(*game, startButton(), startButton().getHeight() / 4), IsEmpty());
+    game->click(startButton().mapToScreen(aimsAt(startButton().getRect(), startButton().getHeight() / 4)[4]));
+    ASSERT_TRUE(game->runUntil([&] { return climbing(); }, 30'000));
+    EXPECT_THAT(missedAims(*game, stopButton(), stopButton().getWidth() * 3 / 20), IsEmpty());
+    game->advance(1000);
+    game->click(stopButton().mapToScreen(aimsAt(stopButton().getRect(), stopButton().getWidth() * 3 / 20)[7]));
+    EXPECT_FALSE(climbing());
 }
