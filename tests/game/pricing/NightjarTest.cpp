@@ -1,7 +1,9 @@
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/nightjar/Game_NightjarScreen.h"
+#include "game_harness/Aims.h"
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
+#include "support/Printers.h"
 
 #include <gmock/gmock.h>
 
@@ -82,6 +84,8 @@ protected:
         return game.runUntil([&] { return isOffered() || screen.isFinished(); }, 90'000) && isOffered();
     }
     bool isOffered() const { return screen.m_pushButton->isVisible() && screen.m_pushButton->isEnabled(); }
+    const FButton& ram() const { return *screen.m_pushButton; }
+    const FButton& stopButton() const { return *screen.m_stopButton; }
     void push(int count)
     {
         for (int pushes = 0; pushes < count; ++pushes) {
@@ -269,3 +273,20 @@ TEST_P(NightjarStopTest, StoppingWhereThePriceEndsTheRowWinsIt)
 
 // Seeds that put the price at each of its six places: 4 to 9 pushes bring it to the end.
 INSTANTIATE_TEST_SUITE_P(Seeds, NightjarStopTest, Values(3, 8, 2, 1, 9, 6), testing::PrintToStringParamName());
+
+TEST_F(NightjarPlayTest, TheRamAndTheStopButtonAnswerWhereverTheyAreSeen)
+{
+    constexpr int k_inset = 4;
+    // The ram stays where it stands while the row moves away from it.
+    for (int pushes = 0; pushes < 4; ++pushes) {
+        ASSERT_TRUE(awaitPush());
+        EXPECT_THAT(missedAims(game, ram(), k_inset), IsEmpty()) << "after " << pushes << " pushes";
+        game.click(ram().mapToScreen(aimsAt(ram().getRect(), k_inset)[5 + pushes]));
+        EXPECT_EQ(pushCount(), pushes + 1);
+    }
+    ASSERT_TRUE(awaitPush());
+    EXPECT_THAT(missedAims(game, stopButton(), stopButton().getHeight() / 4), IsEmpty());
+    game.click(stopButton().mapToScreen(aimsAt(stopButton().getRect(), stopButton().getHeight() / 4)[2]));
+    EXPECT_FALSE(isOffered());
+    EXPECT_EQ(pushCount(), 4);
+}
