@@ -1,15 +1,19 @@
 #include "framework/core/FRandom.h"
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/merlin/Game_MerlinScreen.h"
+#include "game_harness/Aims.h"
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/PriceCalls.h"
 #include "game_harness/PricedProducts.h"
+#include "support/Printers.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <map>
 #include <set>
+
+using testing::IsEmpty;
 
 TEST(Merlin, AFalsePriceIsTenToFiftyPercentOffAndStaysWithinTenToOneHundredAndEleven)
 {
@@ -220,6 +224,8 @@ protected:
     const FText& punchedText() const { return screen().m_punchedText; }
     const FButton& tryAgainButton() const { return *screen().m_tryAgainButton; }
     const FButton& keepButton() const { return *screen().m_keepButton; }
+    const FButton& higherButton() const { return *screen().m_higherButton; }
+    const FButton& lowerButton() const { return *screen().m_lowerButton; }
     std::wstring_view boxText() const { return screen().dialogueBox()->typedText(); }
     bool isTyping() const { return screen().dialogueBox()->isTyping(); }
     bool isAnswering() const { return screen().m_answering; }
@@ -450,4 +456,21 @@ TEST_F(MerlinPlayTest, AnAnswerWhileTheItemIsStillPresentedSkipsTheQuestion)
     EXPECT_FALSE(asked);
     // The next item is asked about, once it has been presented.
     EXPECT_TRUE(game.runUntil(asks, 30'000));
+}
+
+TEST_F(MerlinPlayTest, TheCallsAtEveryItemAndTheChoiceOverATicketAnswerWhereverTheyAreSeen)
+{
+    for (std::size_t item = 0; item < k_merlinItems; ++item) {
+        ASSERT_TRUE(game.runUntil([&] { return isAnswering(); }, 120'000));
+        for (const FButton* button : {&higherButton(), &lowerButton()})
+            EXPECT_THAT(missedAims(game, *button, button->getHeight() / 4), IsEmpty()) << "item " << item;
+        call(item < 2);
+    }
+    punch(holeWith(250, false));
+    ASSERT_TRUE(game.runUntil([&] { return isChoosing(); }, 60'000));
+    for (const FButton* button : {&keepButton(), &tryAgainButton()})
+        EXPECT_THAT(missedAims(game, *button, button->getHeight() / 4), IsEmpty());
+    // On the left end of the pill.
+    game.click(keepButton().mapToScreen(aimsAt(keepButton().getRect(), keepButton().getHeight() / 4)[4]));
+    EXPECT_EQ(result().cash, std::vector{250});
 }
