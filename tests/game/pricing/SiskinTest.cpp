@@ -2,6 +2,7 @@
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/siskin/Game_SiskinScreen.h"
 #include "game/widgets/AmountCounter.h"
+#include "game_harness/Aims.h"
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/PriceCalls.h"
@@ -197,6 +198,17 @@ protected:
     }
     FHandle<FAudioSource> lastEffect() const { return game.application().sound().lastEffect(); }
     const FHandle<FSample>& hoverSound() const { return screen().m_hoverSound; }
+    bool hasChip(std::size_t position) const { return screen().m_chipPlaced[position]; }
+    const FWidget& cupSpot(std::size_t position) const { return *screen().m_shellSpots[position]; }
+    const FWidget& chipSpot(std::size_t position) const { return *screen().m_chipAnchors[position]; }
+    /// The cup lit under the pointer, if one is.
+    std::optional<std::size_t> litCup() const
+    {
+        for (std::size_t position = 0; position < k_siskinShells; ++position)
+            if (screen().m_glows[position]->isVisible() && screen().m_glows[position]->getAlpha() == 255)
+                return position;
+        return std::nullopt;
+    }
     int elapsed() const { return screen().elapsedMs(); }
     /// The host has begun to say that the next cup is coming.
     bool anticipates() const
@@ -489,4 +501,24 @@ TEST_F(SiskinPlayTest, NoRightAnswerLosesWithoutAReveal)
     EXPECT_EQ(screen().paidAtOnce(), 0);
     // The ball's cup is lifted at the end.
     EXPECT_LT(cupAt(ball()).getAlpha(), 255);
+}
+
+TEST_F(SiskinPlayTest, EachFreeCupAndTheRingBeforeItLightWhereverThePointerMeetsThem)
+{
+    constexpr int k_inset = 8; // the cups are domes, and the rings round
+    call(true);
+    waitForChip();
+    for (std::size_t position = 0; position < k_siskinShells; ++position) {
+        for (const FWidget* spot : {&cupSpot(position), &chipSpot(position)}) {
+            for (const FPoint aim : aimsAt(spot->getRect(), k_inset)) {
+                game.movePointer(spot->mapToScreen(aim));
+                game.frame();
+                EXPECT_EQ(litCup(), position) << "cup " << position << " at " << aim.x << ", " << aim.y;
+            }
+        }
+    }
+    // Near the top right of the last cup.
+    game.click(cupSpot(3).mapToScreen(aimsAt(cupSpot(3).getRect(), k_inset)[6]));
+    EXPECT_EQ(chipsPlaced(), 1u);
+    EXPECT_TRUE(hasChip(3));
 }
