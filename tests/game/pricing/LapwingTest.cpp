@@ -1,13 +1,17 @@
 #include "framework/core/FRandom.h"
 #include "game/model/players/Profile.h"
 #include "game/pricing/lapwing/Game_LapwingScreen.h"
+#include "game_harness/Aims.h"
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
+#include "support/Printers.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <cmath>
 #include <set>
+
+using testing::IsEmpty;
 
 TEST(LapwingTest, ExactlyOneDigitIsWrongAndAWrongTensDigitIsNearTheRealOneAndNeverNought)
 {
@@ -451,14 +455,21 @@ TEST_F(LapwingPlayTest, AnOpenDigitAnswersThePointerWithItsHighlightAndASound)
 
 TEST_F(LapwingPlayTest, TheDigitsStandInTheColumnBeingPricedAndTheFirstWhereTheSetHasThem)
 {
-    const FPoint tensHome = screen.m_tensButton->getPosition();
-    const FPoint onesHome = screen.m_onesButton->getPosition();
+    constexpr int k_inset = 4; // the digits' faces have round corners
+    const FButton& tens = *screen.m_tensButton;
+    const FButton& ones = *screen.m_onesButton;
+    const FPoint tensHome = tens.getPosition();
+    const FPoint onesHome = ones.getPosition();
     for (std::size_t item = 0; item < k_lapwingItems; ++item) {
         ASSERT_TRUE(game.runUntil([&] { return isChoiceOpen(); }, 120'000)) << item;
         const FPoint offset = screen.m_columnMarks[item]->getPosition() - screen.m_columnMarks[0]->getPosition();
-        EXPECT_EQ(screen.m_tensButton->getPosition(), tensHome + offset) << item;
-        EXPECT_EQ(screen.m_onesButton->getPosition(), onesHome + offset) << item;
-        game.click(*screen.m_onesButton);
+        EXPECT_EQ(tens.getPosition(), tensHome + offset) << item;
+        EXPECT_EQ(ones.getPosition(), onesHome + offset) << item;
+        // Wherever they stand, each digit answers all over its face.
+        EXPECT_THAT(missedAims(game, tens, k_inset), IsEmpty()) << item;
+        EXPECT_THAT(missedAims(game, ones, k_inset), IsEmpty()) << item;
+        game.click(ones.mapToScreen(aimsAt(ones.getRect(), k_inset)[5 + item]));
+        EXPECT_FALSE(isChoiceOpen()) << item;
     }
 }
 
