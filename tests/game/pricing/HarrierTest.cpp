@@ -1,6 +1,7 @@
 #include "framework/core/FRandom.h"
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/harrier/Game_HarrierScreen.h"
+#include "game_harness/Aims.h"
 #include "game_harness/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -249,6 +250,9 @@ protected:
     const HarrierPrice& price(std::size_t item) const { return screen().m_prices.at(item); }
     bool isChoosingPrice() const { return screen().m_choosingPrice; }
     bool keysClickable() const { return screen().m_keysClickable; }
+    const FWidget& keyOnRack(std::size_t key) const { return *screen().m_keys.at(key); }
+    const FButton& keyButton(std::size_t key) const { return screen().m_keyButtons.at(key)->button(); }
+    int keysEarned() const { return static_cast<int>(screen().m_takenKeyRoles.size()); }
     /// The "?" of the host's box shows the hints again, in a pause.
     void replayHints()
     {
@@ -440,4 +444,21 @@ TEST_F(HarrierPlayTest, AnOuterDigitTakesThePointerAndLightsItsPairTheMiddleOneA
     EXPECT_FALSE(isChoosingPrice());
     ASSERT_TRUE(game.runUntil([&] { return keysClickable() || round() == 1; }, 120'000));
     EXPECT_EQ(keysClickable(), leftIsReal);
+}
+
+TEST_F(HarrierPlayTest, EveryKeyOnTheRackAnswersWhereverItIsSeen)
+{
+    constexpr int k_inset = 3;
+    answer(true);
+    ASSERT_TRUE(game.runUntil([&] { return keysClickable(); }, 60'000));
+    for (std::size_t key = 0; key < k_harrierKeys; ++key) {
+        for (const FPoint aim : aimsAt(keyOnRack(key).getRect(), k_inset)) {
+            const FWidget* met = game.widgetAt(keyOnRack(key).mapToScreen(aim));
+            EXPECT_TRUE(met && met->isWithin(keyButton(key))) << "key " << key << " at " << aim.x << ", " << aim.y;
+        }
+    }
+    // Near the bottom of the middle key's bit.
+    game.click(keyOnRack(2).mapToScreen(aimsAt(keyOnRack(2).getRect(), k_inset)[3]));
+    EXPECT_FALSE(keysClickable());
+    EXPECT_EQ(keysEarned(), 1);
 }
