@@ -1,10 +1,14 @@
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/quail/Game_QuailScreen.h"
 #include "game/widgets/BlinkingButton.h"
+#include "game_harness/Aims.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/PricedProducts.h"
+#include "support/Printers.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+using testing::IsEmpty;
 
 TEST(QuailTest, EachDialMustShowItsDigitOfThePriceAndTurnsRoundToTheSmallest)
 {
@@ -72,6 +76,7 @@ protected:
     }
     const FButton& glowOf(std::size_t dial) const { return screen.m_dialGlows.at(dial)->button(); }
     void tryTheHandle() { game.click(*screen.m_open); }
+    const FButton& handle() const { return *screen.m_open; }
 
     int position(std::size_t dial) const { return screen.m_lock.position(dial); }
     float angle(std::size_t dial) const { return screen.m_dials.at(dial)->getRotation(); }
@@ -103,7 +108,9 @@ TEST_F(QuailPlayTest, TwoThenNoneThenOneTurnOpenTheSafeForFiveHundredAndTwelveAf
 TEST_F(QuailPlayTest, TwoDialsAtOneDigitAreRefusedAndPlayGoesOn)
 {
     turn(0, 1);
-    tryTheHandle();
+    // The handle is a disc: aim within its round edge.
+    EXPECT_THAT(missedAims(game, handle(), handle().getWidth() * 3 / 20), IsEmpty());
+    game.click(handle().mapToScreen(aimsAt(handle().getRect(), handle().getWidth() * 3 / 20)[6]));
     game.advance(8000);
     EXPECT_TRUE(dialsEnabled());
     EXPECT_FALSE(screen.result());
