@@ -2,6 +2,8 @@
 
 #include "game/app/VLVOOnlineUserInterface.h"
 
+#include <utility>
+
 namespace {
 
 constexpr int k_minimumAlpha = 64;
@@ -11,8 +13,29 @@ constexpr FRect k_sheet{-4000, -4000, 4000, 4000};
 
 } // namespace
 
+/// The part that takes the pointer. Its hand shows only while the button is on, for a click does nothing visible
+/// while it is off.
+class BlinkingButton::Hotspot final : public FButton {
+public:
+    explicit Hotspot(const BlinkingButton& owner) : m_owner(owner) {}
+
+    /// For a pointer that rests on it while the button is turned on or off.
+    void renewCursor(int pointer) const { showCursor(pointer); }
+
+protected:
+    FHandle<FCursor> cursorFor(int pointer) const override
+    {
+        return m_owner.m_enabled ? FButton::cursorFor(pointer) : nullptr;
+    }
+
+private:
+    const BlinkingButton& m_owner;
+};
+
 BlinkingButton::BlinkingButton(const FHandle<FPixmap>& picture, FHandle<FSample> hoverSound)
-    : m_image(picture ? makeChild<FImage>(picture) : makeChild<FImage>()), m_hoverSound(std::move(hoverSound))
+    : m_image(picture ? makeChild<FImage>(picture) : makeChild<FImage>()),
+      m_button(makeChild<Hotspot>(*this)),
+      m_hoverSound(std::move(hoverSound))
 {
     setRect(k_sheet);
     setContentOffset(k_sheet.topLeft());
@@ -79,9 +102,13 @@ void BlinkingButton::setHitRect(const FRect& rect)
 
 void BlinkingButton::setBlinking(bool enabled)
 {
-    m_enabled = enabled;
+    const bool changed = std::exchange(m_enabled, enabled) != enabled;
     putOut();
     startBlinking();
+    // The button is the only part that takes the pointer.
+    for (int pointer = 0; changed && pointer < k_pointerCount; ++pointer)
+        if (hasHoveredChild(pointer))
+            static_cast<const Hotspot&>(*m_button).renewCursor(pointer);
 }
 
 void BlinkingButton::startBlinking()

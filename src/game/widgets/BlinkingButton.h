@@ -51,7 +51,8 @@ public:
     /// The button's rectangle while it is pointed at. The one it has now comes back when the pointer leaves.
     void setHighlightRect(const FRect& rect);
 
-    /// Off, nothing is seen and the pointer changes nothing. The button's own listeners are still called.
+    /// Off, nothing is seen and the pointer changes nothing, not even to the hand. The button's own listeners are
+    /// still called.
     void setBlinking(bool enabled);
     /// These two do nothing while it is off.
     void startBlinking();
@@ -61,6 +62,8 @@ public:
     bool isBlinking() const { return m_waiting; }
 
 private:
+    class Hotspot;
+
     void moveBehind(FWidget& sibling);
     void placeButton(const FRect& rect);
     void putOut();
@@ -69,7 +72,7 @@ private:
 
     FHandle<FImage> m_image;
     FHandle<FImage> m_companion = makeChild<FImage>();
-    FHandle<FButton> m_button = makeChild<FButton>();
+    FHandle<FButton> m_button;
     FHandle<FFlashEffect> m_flash = makeEffect<FFlashEffect>(m_image);
     FHandle<FSample> m_hoverSound;
     FCallback m_onHover;

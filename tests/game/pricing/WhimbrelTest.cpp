@@ -174,6 +174,12 @@ protected:
     const FButton& squareButton(std::size_t square) const { return screen.m_squareGlows.at(square)->button(); }
     const FWidget& squareSpot(std::size_t square) const { return *screen.m_squares.at(square); }
     const FWidget& bagSpot() const { return *screen.m_bagImage; }
+    /// The picture of the pointer now.
+    std::vector<std::uint32_t> cursor() const
+    {
+        const std::optional<platform::CursorImage>& image = game.headlessWindow().state().cursor;
+        return image ? image->pixels : std::vector<std::uint32_t>{};
+    }
     /// Whether the pointer meets the button there, given in the coordinates of what it is aimed at.
     bool answers(const FWidget& aimedAt, FPoint aim, const FButton& button) const
     {
@@ -369,4 +375,29 @@ TEST_F(WhimbrelPlayTest, TheBagAndEveryOpenSquareAnswerWhereverTheyAreSeen)
     game.click(squareSpot(right).mapToScreen(aimsAt(squareSpot(right).getRect(), k_inset)[3]));
     EXPECT_FALSE(squaresEnabled());
     EXPECT_FALSE(bag().isOpen(right));
+}
+
+TEST_F(WhimbrelPlayTest, TheHandShowsOnlyOverWhatAClickWouldTake)
+{
+    const auto handOver = [&](const FWidget& spot) {
+        game.movePointer({2, 2});
+        const std::vector<std::uint32_t> normal = cursor();
+        game.movePointer(spot.mapToScreen(spot.getCenter()));
+        return cursor() != normal;
+    };
+    EXPECT_TRUE(handOver(bagSpot()));
+    EXPECT_FALSE(handOver(squareSpot(1))) << "before a tile is drawn";
+    while (!squaresEnabled())
+        draw();
+    EXPECT_FALSE(handOver(bagSpot())) << "while the tile waits for its square";
+    EXPECT_FALSE(handOver(squareSpot(0))) << "the square given from the start";
+    for (std::size_t square = 1; square < k_whimbrelSquares; ++square)
+        EXPECT_TRUE(handOver(squareSpot(square))) << square;
+    // The hand goes as soon as the squares are closed, under a pointer that has not moved.
+    game.movePointer({2, 2});
+    const std::vector<std::uint32_t> normal = cursor();
+    const std::size_t right = square(true);
+    game.click(squareSpot(right).mapToScreen(squareSpot(right).getCenter()));
+    game.frame();
+    EXPECT_EQ(cursor(), normal);
 }

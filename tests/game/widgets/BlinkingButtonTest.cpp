@@ -178,3 +178,34 @@ TEST(BlinkingButton, HiddenAndShownAgainItBlinksOnInStepWithOneThatWasNever)
         EXPECT_EQ(buttons[1]->image().getAlpha(), buttons[0]->image().getAlpha()) << frame;
     }
 }
+
+TEST(BlinkingButton, ShowsTheHandOnlyWhileOnAndGivesItUpWhenTurnedOffUnderThePointer)
+{
+    OverlayRun game;
+    FHandle<BlinkingButton> button;
+    game.run([&] {
+        button = game.screen.makeChild<BlinkingButton>(game.screen.m_litBulb);
+        button->setHitRect({100, 100, 150, 150});
+        button->button().setPointerCursor(game.application().cursor(CursorType::k_hand));
+    });
+    const auto cursor = [&] {
+        const std::optional<platform::CursorImage>& image = game.headlessWindow().state().cursor;
+        return image ? image->pixels : std::vector<std::uint32_t>{};
+    };
+    game.movePointer({400, 300});
+    const std::vector<std::uint32_t> normal = cursor();
+    game.movePointer({120, 120});
+    EXPECT_EQ(cursor(), normal) << "off";
+    // Turned on and off under a pointer that rests, and over again when it comes back.
+    game.run([&] { button->setBlinking(true); });
+    game.frame();
+    const std::vector<std::uint32_t> hand = cursor();
+    EXPECT_NE(hand, normal);
+    game.run([&] { button->setBlinking(false); });
+    game.frame();
+    EXPECT_EQ(cursor(), normal);
+    game.run([&] { button->setBlinking(true); });
+    game.movePointer({400, 300});
+    game.movePointer({130, 130});
+    EXPECT_EQ(cursor(), hand);
+}
