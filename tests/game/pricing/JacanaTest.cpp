@@ -6,6 +6,7 @@
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/PricedProducts.h"
+#include "support/Printers.h"
 
 #include <gmock/gmock.h>
 
@@ -203,7 +204,7 @@ TEST_F(JacanaPlayTest, TheWinTicksEightTimesIntoASettledCrowdAndTheLossGroansWit
     }
 }
 
-TEST_F(JacanaPlayTest, TheFrameInViewAnswersWhereverItIsSeen)
+TEST_F(JacanaPlayTest, TheFrameInViewAndTheArrowsFromItAnswerWhereverTheyAreSeen)
 {
     constexpr int k_inset = 4;
     price({1200, 2999, 800});
@@ -214,6 +215,13 @@ TEST_F(JacanaPlayTest, TheFrameInViewAnswersWhereverItIsSeen)
             awaitRest();
         }
         ASSERT_EQ(browser().current(), product);
+        // So do the arrows that lead on from it, over the frames beside.
+        for (std::size_t index = 2 * product; index < 2 * product + 2; ++index) {
+            if (arrow(index).isEnabled()) {
+                EXPECT_THAT(missedAims(*game, arrow(index), arrow(index).getWidth() * 3 / 20), IsEmpty())
+                    << "arrow " << index;
+            }
+        }
         for (const FPoint aim : aimsAt(frame(product).getRect(), k_inset)) {
             const FWidget* met = game->widgetAt(frame(product).mapToScreen(aim));
             EXPECT_TRUE(met && met->isWithin(panel(product)))
