@@ -7,10 +7,13 @@
 #include "game_harness/GameRun.h"
 #include "game_harness/PriceCalls.h"
 #include "game_harness/PricedProducts.h"
+#include "support/Printers.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <set>
+
+using testing::IsEmpty;
 
 TEST(Siskin, AFalsePriceIsTenToFiftyPercentOffWithBothEndsAllowed)
 {
@@ -199,6 +202,8 @@ protected:
     FHandle<FAudioSource> lastEffect() const { return game.application().sound().lastEffect(); }
     const FHandle<FSample>& hoverSound() const { return screen().m_hoverSound; }
     bool hasChip(std::size_t position) const { return screen().m_chipPlaced[position]; }
+    const FButton& higherButton() const { return *screen().m_higherButton; }
+    const FButton& lowerButton() const { return *screen().m_lowerButton; }
     const FWidget& cupSpot(std::size_t position) const { return *screen().m_shellSpots[position]; }
     const FWidget& chipSpot(std::size_t position) const { return *screen().m_chipAnchors[position]; }
     /// The cup lit under the pointer, if one is.
@@ -521,4 +526,14 @@ TEST_F(SiskinPlayTest, EachFreeCupAndTheRingBeforeItLightWhereverThePointerMeets
     game.click(cupSpot(3).mapToScreen(aimsAt(cupSpot(3).getRect(), k_inset)[6]));
     EXPECT_EQ(chipsPlaced(), 1u);
     EXPECT_TRUE(hasChip(3));
+}
+
+TEST_F(SiskinPlayTest, TheCallsAtEveryItemAnswerAllAlongThem)
+{
+    for (std::size_t item = 0; item < k_siskinItems; ++item) {
+        ASSERT_TRUE(game.runUntil([&] { return isAnswering(); }, 120'000));
+        for (const FButton* button : {&higherButton(), &lowerButton()})
+            EXPECT_THAT(missedAims(game, *button, button->getHeight() / 4), IsEmpty()) << "item " << item;
+        call(false);
+    }
 }
