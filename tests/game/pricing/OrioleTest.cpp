@@ -6,6 +6,7 @@
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/PricedProducts.h"
+#include "support/Printers.h"
 
 #include <gmock/gmock.h>
 
@@ -175,6 +176,7 @@ protected:
     int winnings() const { return screen.m_winnings; }
     FButton& done() const { return *screen.m_done; }
     ImageButton& next() const { return *screen.m_next; }
+    ImageButton& previous() const { return *screen.m_previous; }
     FButton& slotGlow(std::size_t product) const { return screen.m_slotGlows.at(product)->button(); }
     bool rackShown() const { return screen.m_rack->isVisible(); }
     bool inOverview() const { return screen.getCurrentView() == screen.getView(0); }
@@ -374,7 +376,7 @@ TEST_F(OriolePlayTest, TheHintsSayWhatCanBeDoneAtTheProductInView)
     EXPECT_THAT(hints(), ElementsAre(hint(k_takeBack), hint(k_done), hint(k_previous)));
 }
 
-TEST_F(OriolePlayTest, EveryTagOnTheRackAndTheOneOnTheProductInViewAnswerWhereverTheyAreSeen)
+TEST_F(OriolePlayTest, EveryTagAndButtonOnOfferAnswersWhereverItIsSeen)
 {
     goTo(1);
     for (std::size_t tag = 0; tag < k_orioleProducts; ++tag)
@@ -386,7 +388,15 @@ TEST_F(OriolePlayTest, EveryTagOnTheRackAndTheOneOnTheProductInViewAnswerWhereve
     // Where it was on the rack, a click changes nothing.
     game.click(rackTag(0).mapToScreen(rackTag(0).getRect().center()));
     EXPECT_EQ(tagOn(1), 0u);
+    // The arrows either side of the product in view answer all over their faces.
+    for (const ImageButton* arrow : {&previous(), &next()})
+        EXPECT_THAT(missedAims(game, arrow->button(), arrow->button().getWidth() * 3 / 20), IsEmpty());
     // On its bottom edge, the hung tag goes back.
     game.click(slotTag(1).mapToScreen(aimsAt(slotTag(1).getRect(), 4)[3]));
     EXPECT_FALSE(tagOn(1).has_value());
+    // With every tag hung, so does the button that has the lever pulled.
+    for (std::size_t product = 0; product < k_orioleProducts; ++product)
+        hang(product, product);
+    ASSERT_TRUE(done().isVisible());
+    EXPECT_THAT(missedAims(game, done(), done().getHeight() / 4), IsEmpty());
 }
