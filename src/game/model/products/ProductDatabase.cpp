@@ -125,6 +125,11 @@ ProductList ProductDatabase::findProducts(const ProductQuery& query) const
     return found;
 }
 
+ProductRule scriptRule(ProductScript script, ScriptLine line)
+{
+    return [=](const ProductList& products) { return fitsScriptRule(script, line, products).value_or(false); };
+}
+
 ProductList ProductDatabase::fetchProducts(ProductScript script, ScriptLine line,
                                            const std::vector<ProductQuery>& fallback, const ProductRule& fits)
 {

@@ -29,6 +29,10 @@ struct ProductQuery {
 
 using ProductRule = std::function<bool(const ProductList&)>;
 
+/// What the script's line asks of its products, asked of any set: a set fits when the line has a rule and keeps it. A
+/// game passes it to `fetchProducts` so that the products found by its queries keep the rule as the script's must.
+ProductRule scriptRule(ProductScript script, ScriptLine line);
+
 /// The products and the ways to draw them. A product without a picture is never offered.
 class ProductDatabase {
 public:

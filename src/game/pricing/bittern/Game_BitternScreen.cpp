@@ -44,9 +44,7 @@ BitternRoad Game_BitternScreen::dealRoad()
     const auto between = [](float lowest, float highest, ProductCategory category = k_categoryAny) {
         return ProductQuery{.lowest = lowest, .highest = highest, .category = category, .gameType = k_screenBittern};
     };
-    const auto formsRoad = [](const ProductList& products) {
-        return fitsScriptRule(k_scriptBittern, k_lineItems, products).value_or(false);
-    };
+    const ProductRule formsRoad = scriptRule(k_scriptBittern, k_lineItems);
     m_roadProducts = fetchProducts(
         k_scriptBittern, k_lineItems,
         {between(1, 9.99f, k_categoryGrocery), between(100, 999), between(1000, 9999), between(10000, 88999)},

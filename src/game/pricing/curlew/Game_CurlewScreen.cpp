@@ -38,9 +38,7 @@ Game_CurlewScreen::Game_CurlewScreen() : m_phaseTimer(makeEffect<Timeline>(*this
 
 CurlewBasket Game_CurlewScreen::stockShelf()
 {
-    const auto canWin = [](const ProductList& products) {
-        return fitsScriptRule(k_scriptCurlew, k_lineItems, products).value_or(false);
-    };
+    const ProductRule canWin = scriptRule(k_scriptCurlew, k_lineItems);
     const ProductList products = fetchProducts(k_scriptCurlew, k_lineItems,
                                                {{.lowest = 0.5f,
                                                  .highest = 9.99f,

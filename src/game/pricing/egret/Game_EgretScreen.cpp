@@ -33,9 +33,7 @@ Game_EgretScreen::Game_EgretScreen() : m_grandPrize(drawEgretGrandPrize(service<
     m_showPrizeIntro = false;
     m_prizeProduct = makeHandle<Product>(m_grandPrize, getApplication().numberFormat());
 
-    const auto differToTheCent = [](const ProductList& products) {
-        return fitsScriptRule(k_scriptEgret, k_lineItems, products).value_or(false);
-    };
+    const ProductRule differToTheCent = scriptRule(k_scriptEgret, k_lineItems);
     m_productsOnCards = fetchProducts(k_scriptEgret, k_lineItems,
                                       {{.lowest = 1,
                                         .highest = 25,

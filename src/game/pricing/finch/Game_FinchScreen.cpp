@@ -30,9 +30,7 @@ Game_FinchScreen::Game_FinchScreen()
 {
     const ProductQuery groceries{
         .highest = 25, .category = k_categoryGrocery, .gameType = k_screenFinch, .count = k_finchProducts};
-    const auto pricedApart = [](const ProductList& products) {
-        return fitsScriptRule(k_scriptFinch, k_lineItems, products).value_or(false);
-    };
+    const ProductRule pricedApart = scriptRule(k_scriptFinch, k_lineItems);
     m_items = fetchProducts(k_scriptFinch, k_lineItems, {groceries}, pricedApart);
 
     std::array<int, k_finchProducts> cents{};

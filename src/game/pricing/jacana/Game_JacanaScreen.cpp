@@ -47,10 +47,7 @@ JacanaGallery Game_JacanaScreen::hangProducts()
 {
     const ProductQuery query{
         .lowest = k_jacanaLowest, .highest = k_jacanaHighest, .gameType = k_screenJacana, .count = k_jacanaProducts};
-    const auto fits = [](const ProductList& products) {
-        return fitsScriptRule(k_scriptJacana, k_lineItems, products).value_or(false);
-    };
-    m_items = fetchProducts(k_scriptJacana, k_lineItems, {query}, fits);
+    m_items = fetchProducts(k_scriptJacana, k_lineItems, {query}, scriptRule(k_scriptJacana, k_lineItems));
     for (std::size_t product = 0; product < k_jacanaProducts; ++product) {
         m_productWidgets[product] = placeProduct(m_items[product], *m_productSlots[product]);
         m_priceLabels[product]->setText(L"");

@@ -54,10 +54,7 @@ ProductList Game_OrioleScreen::fetchOrioleProducts()
     const ProductQuery query{
         .lowest = k_orioleLowest, .highest = k_orioleHighest, .gameType = k_screenOriole, .count = k_orioleProducts};
     // The tags are judged by product, so two prices that show alike could look right and lose.
-    const auto fits = [](const ProductList& products) {
-        return fitsScriptRule(k_scriptOriole, k_lineItems, products).value_or(false);
-    };
-    return fetchProducts(k_scriptOriole, k_lineItems, {query}, fits);
+    return fetchProducts(k_scriptOriole, k_lineItems, {query}, scriptRule(k_scriptOriole, k_lineItems));
 }
 
 std::wstring Game_OrioleScreen::tagPrice(std::size_t tag) const

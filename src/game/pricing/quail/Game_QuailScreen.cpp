@@ -40,9 +40,7 @@ QuailLock Game_QuailScreen::fetchCombination()
 {
     fetchPrize(k_scriptPrize5, {.lowest = 2000, .highest = 9999, .gameType = k_screenQuail});
     const ProductQuery query{.lowest = 102, .highest = 987, .gameType = k_screenQuail};
-    m_combination = fetchProducts(k_scriptQuail, k_lineItems, {query}, [](const ProductList& products) {
-                        return fitsScriptRule(k_scriptQuail, k_lineItems, products).value_or(false);
-                    }).front();
+    m_combination = fetchProducts(k_scriptQuail, k_lineItems, {query}, scriptRule(k_scriptQuail, k_lineItems)).front();
     return QuailLock(m_combination->roundedPrice());
 }
 
