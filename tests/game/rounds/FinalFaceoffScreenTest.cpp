@@ -73,6 +73,19 @@ TEST_F(FinalFaceoffScreenTest, WhoPassesBidsSecondAndOnTheSecondPackage)
     EXPECT_EQ(trailer->seasonWinnings(), 0);
 }
 
+TEST_F(FinalFaceoffScreenTest, BetweenPlayersLevelOnWinningsTheSecondDecides)
+{
+    game.model().startMultiShow({trailer, leader});
+    open();
+    const int both = valueOf(0) + valueOf(1);
+    decide(screen->m_keepButton);
+    bid(valueOf(0));
+    bid(99'999);
+    playOut();
+    EXPECT_EQ(leader->seasonWinnings(), both);
+    EXPECT_EQ(trailer->seasonWinnings(), 0);
+}
+
 TEST_F(FinalFaceoffScreenTest, TwoHundredAndFiftyUnderWinsBothPackages)
 {
     openDuel();
