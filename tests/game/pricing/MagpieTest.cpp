@@ -25,6 +25,15 @@ protected:
     {
         const auto guessItem = [&](std::size_t item) {
             EXPECT_TRUE(game.runUntil([&] { return screen.m_current == item && dial().isEnabled(); }, 90'000));
+            if (item == 0) {
+                // Nothing dialled is no guess: the host says so and the same item waits.
+                game.click(*screen.m_confirm);
+                EXPECT_TRUE(game.runUntil([&] { return !screen.dialogueBox()->isTyping(); }, 10'000));
+                EXPECT_EQ(screen.dialogueBox()->typedText(), *screen.m_zeroText);
+                EXPECT_TRUE(dial().isEnabled());
+                EXPECT_TRUE(screen.m_confirm->isVisible());
+                EXPECT_EQ(screen.m_current, 0u);
+            }
             game.run([&] { dial().setValue(price(item) + centsOff[item]); });
             game.click(*screen.m_confirm);
         };
