@@ -65,7 +65,10 @@ protected:
         const Cues cues = watchCues(
             game, screen, [&] { return screen.result().has_value(); },
             [&] {
-                game.run([&] { dial().setValue(cheque); });
+                // All but the last notch at once, and that one as a player turns it up: the dials wrap.
+                game.run([&] { dial().setValue(cheque - cheque % 10 + (cheque + 9) % 10); });
+                turnUp(dial().digitCount() - 1);
+                ASSERT_EQ(dial().getValue(), cheque);
                 game.click(*screen.m_sign);
             });
         EXPECT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 90'000));
@@ -73,6 +76,11 @@ protected:
     }
 
     DigitDisplay& dial() const { return childOf<DigitDisplay>(*screen.m_entryPanel); }
+    void turnUp(std::size_t digit)
+    {
+        const FWidget& slot = dial().slot(digit);
+        game.click(slot.mapToScreen(slot.getCenter() - FPoint{0, slot.getHeight() / 4}));
+    }
     const Product& prize() const { return *childOf<ProductWidget>(*screen.m_set).product(); }
 
     GameRun game{{.language = GetParam()}};
@@ -84,10 +92,18 @@ protected:
 TEST_P(HeronPlayTest, ANoughtIsNotSignedAndTheTopOfTheRangeWinsTheChequeAlone)
 {
     ASSERT_TRUE(game.runUntil([&] { return screen.m_sign->isVisible(); }, 90'000));
+    // A cheque of nothing: the pen stays grey, and a press on it signs nothing.
+    EXPECT_FALSE(screen.m_sign->isEnabled());
     game.click(*screen.m_sign);
     game.advance(1000);
     EXPECT_TRUE(screen.m_entryPanel->isVisible());
     EXPECT_TRUE(dial().isEnabled());
+    turnUp(0);
+    EXPECT_TRUE(screen.m_sign->isEnabled());
+    for (int notch = 0; notch < 9; ++notch)
+        turnUp(0);
+    EXPECT_EQ(dial().getValue(), 0);
+    EXPECT_FALSE(screen.m_sign->isEnabled());
 
     const int cheque = 8000 - static_cast<int>(prize().price);
     const Cues cues = sign(cheque);

@@ -20,6 +20,8 @@ Game_HeronScreen::Game_HeronScreen()
     placeProduct(m_prizeProduct, *m_prize)->showProduct();
     m_payee->setFonts({m_payeeFonts.begin(), m_payeeFonts.end()}, m_payee->getSize());
     m_payee->setText(activePlayer()->getName());
+    // A cheque of nothing cannot be signed.
+    m_dial->setChangeListener([this](int value) { m_sign->setEnabled(value > 0); });
 }
 
 void Game_HeronScreen::startGame()
@@ -52,6 +54,7 @@ void Game_HeronScreen::awaitAmount()
     addHint(m_signHint, PopupSide::k_leftHanging, *m_sign);
     m_entryPanel->setVisible(true);
     m_dial->setEnabled(true);
+    m_sign->setEnabled(false);
     m_sign->setVisible(true);
 }
 
