@@ -141,6 +141,12 @@ TEST_F(KestrelPlayTest, AMarkerLeftInItsNestLosesWithoutAReveal)
     ASSERT_TRUE(awaitEnd());
     EXPECT_FALSE(screen.result()->won);
     EXPECT_FALSE(screen.m_truePrice->isVisible());
+    // The host names the price instead.
+    std::wstring digits;
+    for (const auto& digit : screen.m_trueDigits)
+        digits += *digit->getText();
+    const int price = std::stoi(digits);
+    EXPECT_THAT(std::wstring(screen.dialogueBox()->typedText()), HasSubstr(formatAmount(price)));
 }
 
 TEST_F(KestrelPlayTest, AWrongCheckCostsOnlyTimeAndARightOneLaterWinsWithoutTheBell)

@@ -140,7 +140,10 @@ void Game_KestrelScreen::onTimeUp()
 {
     playSound(m_timeUpSound);
     stopPlay();
-    m_board.allPlaced() ? say(m_timeUpLine, k_stepBack) : say(m_unfinishedLine, k_end);
+    if (m_board.allPlaced())
+        return say(m_timeUpLine, k_stepBack);
+    setAmount(L"{itemPrice}", m_prizeProduct->roundedPrice());
+    say(m_unfinishedLine, k_end);
 }
 
 void Game_KestrelScreen::revealPrice()
