@@ -1,6 +1,7 @@
 #include "game/pricing/puffin/Game_PuffinScreen.h"
 #include "game/pricing/puffin/PuffinBoard.h"
 #include "game_harness/Cues.h"
+#include "game_harness/Hints.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,8 @@ protected:
 
 TEST_P(PuffinPlayTest, ThePriceMayOnlyBeGivenOnceItDiffersFromTheStart)
 {
+    EXPECT_TRUE(
+        hintsStandClear(screen, {screen.m_pairSpots[0].get(), screen.m_pairSpots[1].get(), screen.m_confirm.get()}));
     EXPECT_FALSE(screen.m_confirm->isEnabled());
     flip(0);
     EXPECT_TRUE(board().isFlipped(0));
