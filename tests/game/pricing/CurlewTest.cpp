@@ -3,6 +3,7 @@
 #include "game/widgets/ImageButton.h"
 #include "game/widgets/Timeline.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/Hints.h"
 
 #include <gmock/gmock.h>
 
@@ -182,6 +183,18 @@ TEST_F(CurlewPlayTest, TheProductInViewIsRingedOnlyWhileItCanBeBought)
     game.click(*screen.m_selectButton);
     game.advance(100);
     EXPECT_FALSE(screen.m_productFocus->isVisible()) << "ringed once bought";
+}
+
+TEST_F(CurlewPlayTest, TheHintsStandClearOfEachOtherAndOfTheArrowsAndThePick)
+{
+    ASSERT_TRUE(game.runUntil([&] { return browser().isOpen() && !browser().isMoving(); }, 90'000));
+    EXPECT_TRUE(hintsStandClear(screen, {&arrow(-1), &arrow(1), screen.m_selectButton.get()}));
+    while (browser().current() + 1 < k_curlewProducts) {
+        game.click(arrow(1));
+        ASSERT_TRUE(game.runUntil([&] { return !browser().isMoving(); }, 5000));
+    }
+    // With nothing further on, the pick's hint may lie over the arrow that leads nowhere.
+    EXPECT_TRUE(hintsStandClear(screen, {&arrow(-1), screen.m_selectButton.get()}));
 }
 
 TEST_F(CurlewPlayTest, GoingOverOnTheFirstPurchaseLosesAtOnce)

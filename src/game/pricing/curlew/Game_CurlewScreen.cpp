@@ -28,7 +28,7 @@ Game_CurlewScreen::Game_CurlewScreen() : m_phaseTimer(makeEffect<Timeline>(*this
                           .count = k_curlewProducts,
                           .firstView = k_firstProductView,
                           .hints = {{m_browseHint, PopupSide::k_rightRising, m_hintAnchor.get()},
-                                    {m_selectHint, PopupSide::k_rightHanging, m_selectButton.get()}},
+                                    {m_selectHint, PopupSide::k_leftRising, m_selectHintAnchor.get()}},
                           .hintsAtEnd = {{m_browseHint, PopupSide::k_leftRising, m_hintAnchorLast.get()},
                                          {m_selectHint, PopupSide::k_rightHanging, m_selectButton.get()}},
                           .changed = [this] { followBrowser(); },
