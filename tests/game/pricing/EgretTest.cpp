@@ -4,6 +4,7 @@
 #include "game/pricing/egret/Game_EgretScreen.h"
 #include "game/widgets/ContestantPanel.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/Hints.h"
 #include "game_harness/PricedProducts.h"
 
 #include <gmock/gmock.h>
@@ -171,6 +172,9 @@ TEST_F(EgretPlayTest, AFirstProductWithASoundOfItsOwnKeepsTheMusicOn)
 TEST_F(EgretPlayTest, ThePickIsDeadWhileTheCameraMovesAndOnAProductAlreadyPlaced)
 {
     ASSERT_TRUE(game.runUntil([&] { return browser().isOpen() && !browser().isMoving(); }, 90'000));
+    EXPECT_TRUE(
+        hintsStandClear(screen, {&browser().controls().previous[0]->button(), &browser().controls().next[0]->button(),
+                                 screen.m_pick.get(), screen.m_orderSlots[0].get()}));
     game.click(*screen.m_pick);
     EXPECT_EQ(picks(), 1u);
     ASSERT_TRUE(game.runUntil([&] { return !browser().isMoving(); }));
