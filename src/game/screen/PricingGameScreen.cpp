@@ -161,7 +161,7 @@ std::wstring PricingGameScreen::formatShownCents(int cents)
     return formatCents(cents) + (french ? L"$" : L"");
 }
 
-void PricingGameScreen::addHint(const FText& text, PopupSide side, const FWidget& anchor)
+void PricingGameScreen::addHint(const FText& text, PopupSide side, const MessagePopup::Anchor& anchor)
 {
     OverlayScreen::addPopup(text, side, anchor);
 }

@@ -120,8 +120,8 @@ protected:
     static std::wstring formatCents(int cents) { return formatPrice(static_cast<float>(cents) / 100); }
     /// A price on a label, where no line around it says dollars: "$3.49" or "3,49$".
     static std::wstring formatShownCents(int cents);
-    /// A bubble for the "?" button. `clearPopups` drops them all.
-    void addHint(const FText& text, PopupSide side, const FWidget& anchor);
+    /// A bubble for the "?" button, by a widget or by a point of the screen. `clearPopups` drops them all.
+    void addHint(const FText& text, PopupSide side, const MessagePopup::Anchor& anchor);
 
     // The set. A new slide or fade of a widget takes the place of its last, whose step is dropped.
 

@@ -1,6 +1,7 @@
 #include "game/pricing/osprey/Game_OspreyScreen.h"
 #include "game/pricing/osprey/OspreyRules.h"
 #include "game_harness/Cues.h"
+#include "game_harness/Hints.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,7 @@ TEST(OspreyTest, TwentyFiveStepsWinTheCashAndTwentySixFall)
             if (screen.isFinished())
                 break;
             const ProductRef product = productOn(screen, item);
+            EXPECT_TRUE(hintsStandClear(screen, {&entry.slot(0), &entry.slot(1), screen.m_submit.get()})) << item;
             // Nothing is dialled yet, and a price of nothing is no guess.
             game.click(*screen.m_submit);
             game.advance(500);
