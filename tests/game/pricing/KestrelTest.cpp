@@ -1,6 +1,7 @@
 #include "framework/core/FRandom.h"
 #include "game/pricing/kestrel/Game_KestrelScreen.h"
 #include "game_harness/Cues.h"
+#include "game_harness/Hints.h"
 
 #include <gmock/gmock.h>
 
@@ -107,6 +108,15 @@ TEST_F(KestrelScreenTest, TheTargetsLightInTurnUntilTheBoardIsReady)
     ASSERT_TRUE(game.runUntil([&] { return screen.m_start->isVisible(); }, 90'000));
     game.advance(1000);
     EXPECT_TRUE(litTargets().empty());
+}
+
+TEST_F(KestrelPlayTest, TheHintsStandClearOfEachOtherAndOfTheBoard)
+{
+    EXPECT_TRUE(hintsStandClear(screen, {screen.m_submit.get()}));
+    for (const auto& marker : screen.m_markers)
+        EXPECT_TRUE(hintsStandClear(screen, {marker.get()}));
+    for (const auto& target : screen.m_targets)
+        EXPECT_TRUE(hintsStandClear(screen, {target.get()}));
 }
 
 TEST_F(KestrelPlayTest, AMarkerStillInTheHandAtTheBellCountsWhereItLastStood)

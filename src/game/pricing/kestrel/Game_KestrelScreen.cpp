@@ -85,10 +85,12 @@ void Game_KestrelScreen::awaitStart()
 void Game_KestrelScreen::onStartClicked(FButton&)
 {
     clearPopups();
+    // The three about the board stand one under the other to its left, by the first place; the check's under its own
+    // side of the board.
     addHint(m_markerHint, PopupSide::k_leftRising, *m_nests[0]);
-    addHint(m_submitHint, PopupSide::k_leftRising, *m_submit);
-    addHint(m_higherHint, PopupSide::k_leftRising, *m_targets[targetOf(1, Call::k_higher)]);
-    addHint(m_lowerHint, PopupSide::k_rightRising, *m_targets[targetOf(2, Call::k_lower)]);
+    addHint(m_submitHint, PopupSide::k_leftHanging, *m_submit);
+    addHint(m_higherHint, PopupSide::k_leftRising, *m_targets[targetOf(0, Call::k_higher)]);
+    addHint(m_lowerHint, PopupSide::k_leftHanging, *m_targets[targetOf(0, Call::k_lower)]);
     playMusic(m_playMusic);
     remark(m_dragText);
     m_start->setVisible(false);
