@@ -2,6 +2,7 @@
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/finch/Game_FinchScreen.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/Hints.h"
 
 #include <gmock/gmock.h>
 
@@ -151,6 +152,7 @@ TEST_P(FinchStopTest, StoppingFilesTheLadderAndTheItemsAreAlreadyPaid)
         answerOffer(true);
     }
     ASSERT_TRUE(awaitOffer());
+    EXPECT_TRUE(hintsStandClear(screen, {screen.m_continueButton.get(), screen.m_stopButton.get()}));
     answerOffer(false);
     ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }));
     EXPECT_THAT(screen.result()->cash, ElementsAre(1000 << stopAfter));
