@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace contentc {
 namespace {
@@ -119,6 +120,26 @@ TEST_F(CompiledSound, LineIsSpokenInBothLanguagesAtOneLevel)
     EXPECT_THROW(planSpeech(project, {{"Hello {player}", "Bonjour"}, "host"}), SourceError);
     EXPECT_THROW(planSpeech(project, {{"Hello", "Bonjour"}, "parrot"}), SourceError);
     EXPECT_THROW(planSound(project, lineOf("sound missing")), SourceError);
+}
+
+TEST(Speech, StrayHissBeforeTheWordsIsCutOff)
+{
+    // A voice's recording hisses before it speaks; a few of the hiss's samples stand over the floor.
+    const int rate = 16000;
+    const int hiss = rate / 5;
+    Signal signal(hiss + rate / 2);
+    for (int i = 0; i < hiss; i += 97)
+        signal[i] = static_cast<float>(0.5 * fromDecibels(-44));
+    for (int i = hiss; i < std::ssize(signal); ++i)
+        signal[i] = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 441 * i / rate));
+    for (const int lead : {0, hiss}) {
+        Wave wave = Wave::mono(Signal(signal.begin() + hiss - lead, signal.end()), rate);
+        wave.trimStart(-46);
+        // What is left before the words is a breath, of 20 ms and the few that it took to hear them.
+        const int kept = std::min(lead, rate / 50);
+        EXPECT_THAT(wave.frames() - rate / 2, testing::AllOf(testing::Ge(kept), testing::Le(kept + rate / 200)))
+            << lead;
+    }
 }
 
 TEST(Speech, SignsThatTheEnglishVoiceCannotReadAreReplaced)

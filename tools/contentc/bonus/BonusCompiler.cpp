@@ -81,7 +81,7 @@ JobId planSoundTrack(Project& project, const Node& video, Language language)
     };
     return project.jobs().add(
         {.name = name,
-         .recipe = language == Language::k_french ? "French bonus sound 1" : "English bonus sound 1",
+         .recipe = language == Language::k_french ? "French bonus sound 2" : "English bonus sound 2",
          .inputs = {words},
          .where = video.where,
          .run = run});

@@ -48,7 +48,7 @@ SoundFile planSound(Project& project, const Node& line, const std::string& fileN
     const std::string name = !fileName.empty() ? fileName
                                                : fmt::format("Sounds/{}-{}.{}", sound.word(0), shortDigest(source),
                                                              music ? "vorbis" : "gwsample");
-    project.jobs().add({.name = name, .recipe = "sound 2", .inputs = {source}, .where = sound.where, .run = [=](auto&) {
+    project.jobs().add({.name = name, .recipe = "sound 3", .inputs = {source}, .where = sound.where, .run = [=](auto&) {
                             const Recording recording = record(sound);
                             return Output{{name, music ? encodeVorbis(recording) : encodeGWSample(recording)}};
                         }});
@@ -66,7 +66,7 @@ SoundFile planSpeech(Project& project, const Speech& speech)
         if (words.find_first_of("{}") != std::string::npos)
             speech.where.fail("a placeholder cannot be spoken: \"{}\"", words);
         project.jobs().add({.name = name,
-                            .recipe = language == Language::k_french ? "French speech 3" : "English speech 3",
+                            .recipe = language == Language::k_french ? "French speech 4" : "English speech 4",
                             .inputs = {speech.speaker, words},
                             .where = speech.where,
                             .run = [=, &speaker, where = speech.where](auto&) {

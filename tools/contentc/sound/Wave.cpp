@@ -140,10 +140,20 @@ void Wave::trimEnd(double belowPeak)
 
 void Wave::trimStart(double belowPeak)
 {
-    const float floor = peak() * fromDecibels(belowPeak);
+    // A recording's hiss has stray samples over the floor: the sound starts where a short stretch is as loud on
+    // average, and a little before that is kept for the breath.
+    const double floor = peak() * fromDecibels(belowPeak);
+    const int stretch = std::max(1, framesIn(0.005));
+    double power = 0;
     int start = 0;
-    while (start < frames() && sizeAt(*this, start) <= floor)
-        ++start;
+    for (; start < frames(); ++start) {
+        power += static_cast<double>(sizeAt(*this, start)) * sizeAt(*this, start);
+        if (start >= stretch)
+            power -= static_cast<double>(sizeAt(*this, start - stretch)) * sizeAt(*this, start - stretch);
+        if (power > floor * floor * stretch)
+            break;
+    }
+    start = std::max(0, start - stretch + 1);
     dropStart(std::max(0, start - framesIn(0.02)));
 }
 

@@ -42,6 +42,7 @@ struct Wave {
 
     /// Cuts off the end from where it stays so far below the peak, and fades what is left into silence.
     void trimEnd(double belowPeak);
+    /// Cuts off the silence before the sound, but for a breath.
     void trimStart(double belowPeak);
 
     enum class Join {
