@@ -6,14 +6,31 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
-FHandle<FSample> clipOf(int milliseconds)
+FHandle<FSample> clipOf(int milliseconds, std::int16_t value = 1000)
 {
     auto clip = makeHandle<FSample>();
-    clip->setWhole({.channels = 1, .sampleRate = 8000}, std::vector<std::int16_t>(milliseconds * 8, 1000));
+    clip->setWhole({.channels = 1, .sampleRate = 8000}, std::vector<std::int16_t>(milliseconds * 8, value));
     return clip;
 }
+
+/// Keeps the left channel of what the mixer sends out.
+class RecordingOutput final : public platform::SilentSoundOutput {
+public:
+    bool isAudible() const override { return true; }
+    int write(std::span<const std::int16_t> samples) override
+    {
+        for (std::size_t i = 0; i < samples.size(); i += k_channels)
+            left.push_back(samples[i]);
+        return 0;
+    }
+
+    std::vector<std::int16_t> left;
+};
 
 class GameSoundTest : public testing::Test {
 protected:
@@ -33,7 +50,19 @@ protected:
         }
     }
 
-    TestContext context;
+    /// The level of the mix over the next so many milliseconds, once what came before has settled.
+    double heard(int milliseconds = 200)
+    {
+        pass(milliseconds);
+        std::vector<std::int16_t>& left = dynamic_cast<RecordingOutput&>(*context.platform().sound).left;
+        std::vector<std::int16_t> last(left.end() - std::min<std::ptrdiff_t>(std::ssize(left), 2205), left.end());
+        left.clear();
+        std::ranges::nth_element(last, last.begin() + std::ssize(last) / 2);
+        return last[last.size() / 2];
+    }
+
+    TestContext context{
+        {.preparePlatform = [](platform::Platform& machine) { machine.sound = std::make_unique<RecordingOutput>(); }}};
     std::optional<GameSound> sound;
     int ends = 0;
 };
@@ -90,4 +119,36 @@ TEST_F(GameSoundTest, ATuneGoesOnUnlessItWasFadedOut)
     sound->playMusic(tune);
     EXPECT_EQ(first.trackSample(), nullptr);
     EXPECT_EQ(sound->musicChannel().trackVolume(), 64);
+}
+
+TEST_F(GameSoundTest, TheHostStandsOverTheMusicAndTheOptionsScaleWhatIsHeard)
+{
+    const auto decibels = [](double level, double reference) { return 20 * std::log10(level / reference); };
+    sound->playSpeech(clipOf(60000));
+    const double host = heard();
+    sound->stopSpeech();
+    sound->playMusic(clipOf(60000));
+    const double tune = heard();
+    // Music and effects play at half the host's volume, through one more bus (15/16), and at a quarter while a
+    // product is shown.
+    EXPECT_NEAR(decibels(host, tune), 6.6, 0.2);
+    sound->setDucked(true);
+    EXPECT_NEAR(decibels(heard(), tune), -6, 0.2);
+    sound->setDucked(false);
+
+    // A volume of the options is a share of 64, from the level that the mix gives its kind.
+    for (const int volume : {48, 32, 16, 0}) {
+        sound->setMusicVolume(volume);
+        EXPECT_NEAR(heard(), tune * volume / 64, tune / 64) << volume;
+    }
+    sound->stopMusic();
+    sound->setVoiceVolume(16);
+    sound->playSpeech(clipOf(60000));
+    EXPECT_NEAR(heard(), host / 4, host / 64);
+    sound->stopSpeech();
+    sound->playSoundEffect(clipOf(60000));
+    const double effect = heard();
+    EXPECT_NEAR(effect, tune, tune / 64);
+    sound->setEffectsVolume(32);
+    EXPECT_NEAR(heard(), effect / 2, effect / 64);
 }
