@@ -166,6 +166,16 @@ void PricingGameScreen::addHint(const FText& text, PopupSide side, const Message
     OverlayScreen::addPopup(text, side, anchor);
 }
 
+void PricingGameScreen::addStackedHints(const FText& upperText, const FWidget& upper, const FText& lowerText,
+                                        const FWidget& lower, bool toTheLeft)
+{
+    const auto edge = [toTheLeft](const FWidget& widget) { return toTheLeft ? widget.getLeft() : widget.getRight(); };
+    addHint(upperText, toTheLeft ? PopupSide::k_leftRising : PopupSide::k_rightRising,
+            MessagePopup::Anchor(upper.mapToScreen({edge(upper), upper.getTop()})));
+    addHint(lowerText, toTheLeft ? PopupSide::k_leftHanging : PopupSide::k_rightHanging,
+            MessagePopup::Anchor(lower.mapToScreen({edge(lower), lower.getBottom()})));
+}
+
 void PricingGameScreen::moveToView(int view, Step next, const FTiming& timing)
 {
     m_viewEffect->setCompletionListener(then(std::move(next)));

@@ -122,6 +122,10 @@ protected:
     static std::wstring formatShownCents(int cents);
     /// A bubble for the "?" button, by a widget or by a point of the screen. `clearPopups` drops them all.
     void addHint(const FText& text, PopupSide side, const MessagePopup::Anchor& anchor);
+    /// Bubbles for two controls that stand one over the other, closer than two bubbles are tall, both on the same side:
+    /// the upper one rises from the upper control's top, the lower one hangs from the lower control's bottom.
+    void addStackedHints(const FText& upperText, const FWidget& upper, const FText& lowerText, const FWidget& lower,
+                         bool toTheLeft);
 
     // The set. A new slide or fade of a widget takes the place of its last, whose step is dropped.
 

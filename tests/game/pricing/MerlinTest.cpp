@@ -4,6 +4,7 @@
 #include "game_harness/Aims.h"
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/Hints.h"
 #include "game_harness/PriceCalls.h"
 #include "game_harness/PricedProducts.h"
 #include "support/Printers.h"
@@ -464,10 +465,15 @@ TEST_F(MerlinPlayTest, TheCallsAtEveryItemAndTheChoiceOverATicketAnswerWhereverT
         ASSERT_TRUE(game.runUntil([&] { return isAnswering(); }, 120'000));
         for (const FButton* button : {&higherButton(), &lowerButton()})
             EXPECT_THAT(missedAims(game, *button, button->getHeight() / 4), IsEmpty()) << "item " << item;
+        EXPECT_TRUE(hintsStandClear(screen(), {&higherButton(), &lowerButton()})) << "item " << item;
+        // The bubbles open to the left of the calls, wherever the calls stand, with their tails at the buttons.
+        for (const auto& hint : screen().popups())
+            EXPECT_NEAR(hint->getRect().right, higherButton().mapToScreen({}).x, 24) << "item " << item;
         call(item < 2);
     }
     punch(holeWith(250, false));
     ASSERT_TRUE(game.runUntil([&] { return isChoosing(); }, 60'000));
+    EXPECT_TRUE(hintsStandClear(screen(), {&keepButton(), &tryAgainButton()}));
     for (const FButton* button : {&keepButton(), &tryAgainButton()})
         EXPECT_THAT(missedAims(game, *button, button->getHeight() / 4), IsEmpty());
     // On the left end of the pill.

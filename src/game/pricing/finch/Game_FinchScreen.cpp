@@ -278,14 +278,9 @@ void Game_FinchScreen::offerToStop()
     getApplication().setPlaceholder(L"{winAmount}", *ladderText(m_level + 1));
     getApplication().setPlaceholder(L"{nextWinAmount}", *ladderText(m_level + 2));
     remark(m_offerLines[m_level]);
-    // The buttons stand at the right edge: both bubbles open to their left, one above the other. The buttons lie closer
-    // than two bubbles are tall, so the one points at the upper button's top and the other at the lower one's bottom.
-    const FWidget& upper = *m_offerAnchor2;
-    const FWidget& lower = *m_offerAnchor1;
-    addHint(getApplication().expandPlaceholders(m_continueHint), PopupSide::k_leftRising,
-            MessagePopup::Anchor(upper.mapToScreen(upper.getPosition())));
-    addHint(getApplication().expandPlaceholders(m_stopHint), PopupSide::k_leftHanging,
-            MessagePopup::Anchor(lower.mapToScreen({lower.getLeft(), lower.getBottom()})));
+    // The buttons stand at the right edge: both bubbles open to their left, one above the other.
+    addStackedHints(getApplication().expandPlaceholders(m_continueHint), *m_offerAnchor2,
+                    getApplication().expandPlaceholders(m_stopHint), *m_offerAnchor1, true);
     m_offering = true;
     m_continueButton->setVisible(true);
     m_stopButton->setVisible(true);

@@ -150,9 +150,11 @@ void Game_MerlinScreen::runPhase(MerlinPhase phase)
 
 // The items
 
-/// The shutter drops off the card as the host brings the item on.
+/// The shutter drops off the card as the host brings the item on. The calls, still hidden, move under the card now,
+/// so that they stand there by the time their hints are placed.
 void Game_MerlinScreen::uncoverItem()
 {
+    m_callPanel->setPosition({m_productCards[m_item]->getPosition().x, m_callPanel->getPosition().y});
     const FHandle<FImage>& cover = m_covers[m_item];
     slide(cover, cover->getPosition() + FPoint{0, cover->getHeight()}, k_coverSlide);
     fade(cover, 0, k_coverFade);
@@ -173,9 +175,8 @@ void Game_MerlinScreen::sayItemLine()
 void Game_MerlinScreen::askQuestion()
 {
     setAmount(L"{falsePrice}", m_falsePrices[m_item]);
-    addHint(getApplication().expandPlaceholders(m_higherHint), PopupSide::k_leftRising, *m_questionAnchorA);
-    addHint(m_lowerHint, PopupSide::k_leftHanging, *m_questionAnchorB);
-    m_callPanel->setPosition({m_productCards[m_item]->getPosition().x, m_callPanel->getPosition().y});
+    addStackedHints(getApplication().expandPlaceholders(m_higherHint), *m_questionAnchorA, m_lowerHint,
+                    *m_questionAnchorB, true);
     m_callPanel->setVisible(true);
     m_callPanel->bringToFront();
     setMood(k_moodIdle);
@@ -454,8 +455,8 @@ void Game_MerlinScreen::offerChoice()
 {
     setMood(k_moodThinkHard);
     setAmount(L"{value}", m_punches.total());
-    addHint(getApplication().expandPlaceholders(m_keepHint), PopupSide::k_leftRising, *m_choiceAnchorA);
-    addHint(m_tryAgainHint, PopupSide::k_leftHanging, *m_choiceAnchorB);
+    addStackedHints(getApplication().expandPlaceholders(m_keepHint), *m_choiceAnchorA, m_tryAgainHint, *m_choiceAnchorB,
+                    true);
     m_boardState = Board::k_choosing;
     for (const FHandle<FButton>& button : {m_tryAgainButton, m_keepButton}) {
         button->setVisible(true);
