@@ -3,6 +3,7 @@
 #include "game/widgets/BlinkingButton.h"
 #include "game_harness/Aims.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/Hints.h"
 #include "game_harness/PricedProducts.h"
 #include "support/Printers.h"
 
@@ -88,6 +89,25 @@ protected:
     GameRun game;
     Game_QuailScreen& screen = game.show<Game_QuailScreen>(game.model().startMiniGame(k_screenQuail));
 };
+
+class QuailHintsTest : public testing::Test {
+protected:
+    static testing::AssertionResult standClear(const Game_QuailScreen& screen)
+    {
+        return hintsStandClear(screen, {&screen.m_dialGlows[0]->button(), &screen.m_dialGlows[1]->button(),
+                                        &screen.m_dialGlows[2]->button(), screen.m_open.get()});
+    }
+};
+
+TEST_F(QuailHintsTest, TheHintsStandClearOfTheDialsTheHandleAndEachOtherInBothLanguages)
+{
+    for (const Language language : {Language::k_english, Language::k_french}) {
+        GameRun game(GameRun::Options{.language = language});
+        auto& screen = game.show<Game_QuailScreen>(game.model().startMiniGame(k_screenQuail));
+        ASSERT_TRUE(game.runUntil([&] { return !screen.popups().empty(); }, 120'000));
+        EXPECT_TRUE(standClear(screen)) << static_cast<int>(language);
+    }
+}
 
 TEST_F(QuailPlayTest, TwoThenNoneThenOneTurnOpenTheSafeForFiveHundredAndTwelveAfterTheWheelsHaveSpun)
 {

@@ -97,8 +97,6 @@ void Game_QuailScreen::runPhase(QuailPhase phase)
     case k_toDials:
         setMood(k_moodThink);
         clearPopups();
-        addHint(m_turnHint, PopupSide::k_rightRising, *m_hintAnchor);
-        addHint(m_openHint, PopupSide::k_leftRising, *m_open);
         return moveToView(k_dialView, &Game_QuailScreen::offerDials, k_cameraTiming);
     case k_spin: return moveToView(k_safeView, &Game_QuailScreen::spinWheels, k_cameraTiming);
     case k_judge: return judge();
@@ -115,9 +113,12 @@ void Game_QuailScreen::onCombinationShown()
     say(m_productLine);
 }
 
-/// The line ends with nothing in the queue; the contestant has the turn.
+/// The line ends with nothing in the queue; the contestant has the turn. The hints are placed once the camera has
+/// come to the dials, where they stand on the screen.
 void Game_QuailScreen::offerDials()
 {
+    addHint(m_turnHint, PopupSide::k_leftRising, *m_dials[0]);
+    addHint(m_openHint, PopupSide::k_leftHanging, *m_openHintSpot);
     for (const FHandle<BlinkingButton>& glow : m_dialGlows) {
         glow->setBlinking(true);
         glow->startBlinking();

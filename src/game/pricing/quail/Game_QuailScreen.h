@@ -19,6 +19,7 @@ public:
 private:
     friend class QuailPlayer;
     friend class QuailPlayTest;
+    friend class QuailHintsTest;
     using enum QuailPhase;
 
     void startGame() override;
