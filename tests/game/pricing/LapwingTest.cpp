@@ -4,6 +4,7 @@
 #include "game_harness/Aims.h"
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/Hints.h"
 #include "support/Printers.h"
 
 #include <gmock/gmock.h>
@@ -468,6 +469,7 @@ TEST_F(LapwingPlayTest, TheDigitsStandInTheColumnBeingPricedAndTheFirstWhereTheS
         // Wherever they stand, each digit answers all over its face.
         EXPECT_THAT(missedAims(game, tens, k_inset), IsEmpty()) << item;
         EXPECT_THAT(missedAims(game, ones, k_inset), IsEmpty()) << item;
+        EXPECT_TRUE(hintsStandClear(screen, {&tens, &ones})) << item;
         game.click(ones.mapToScreen(aimsAt(ones.getRect(), k_inset)[5 + item]));
         EXPECT_FALSE(isChoiceOpen()) << item;
     }

@@ -191,8 +191,17 @@ void Game_LapwingScreen::offerDigits()
         button->setVisible(true);
         button->setEnabled(true);
     }
-    addHint(m_tensHint, PopupSide::k_leftRising, *m_tensButton);
-    addHint(m_onesHint, PopupSide::k_rightRising, *m_onesButton);
+    // The last two columns stand too near the right edge for a bubble right of the digits: there both bubbles open
+    // left of the pair, the first digit's above its top and the second's under its bottom.
+    const FWidget& tens = *m_tensButton;
+    if (currentItem() + 2 < k_lapwingItems) {
+        addHint(m_tensHint, PopupSide::k_leftRising, tens);
+        addHint(m_onesHint, PopupSide::k_rightRising, *m_onesButton);
+    } else {
+        addHint(m_tensHint, PopupSide::k_leftRising, MessagePopup::Anchor(tens.mapToScreen(tens.getPosition())));
+        addHint(m_onesHint, PopupSide::k_leftHanging,
+                MessagePopup::Anchor(tens.mapToScreen({tens.getLeft(), m_onesButton->getBottom()})));
+    }
     m_choiceOpen = true;
     setMood(k_moodThink);
     m_itemWidgets[currentItem()]->showProduct();
