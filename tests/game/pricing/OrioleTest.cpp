@@ -5,6 +5,7 @@
 #include "game_harness/Aims.h"
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/Hints.h"
 #include "game_harness/PricedProducts.h"
 #include "support/Printers.h"
 
@@ -121,6 +122,40 @@ protected:
         goTo(product);
         game.click(screen.m_rackGlows.at(tag)->button());
         ASSERT_EQ(screen.m_board.tagOn(product), tag);
+    }
+
+    /// The hints up now lie over no tag on the rack, nor the tag, arrows or button at the product in view, nor over
+    /// each other. An arrow that is not shown there may be covered.
+    testing::AssertionResult hintsClear() const
+    {
+        const auto& glows = screen.m_rackGlows;
+        const FWidget& shownPrevious = previous().isVisible() ? previous().button() : done();
+        const FWidget& shownNext = next().isVisible() ? next().button() : done();
+        return hintsStandClear(screen,
+                               {&glows[0]->button(), &glows[1]->button(), &glows[2]->button(), &glows[3]->button(),
+                                &slotGlow(static_cast<std::size_t>(current())), &done(), &shownPrevious, &shownNext});
+    }
+
+    /// From the first product with nothing hung to the last with all four: the hints that each state has, clear.
+    void expectTheHintsOfEachState()
+    {
+        awaitPlay();
+        ASSERT_EQ(current(), 0);
+        EXPECT_THAT(hints(), ElementsAre(hint(k_hang), hint(k_next)));
+        EXPECT_TRUE(hintsClear());
+        hang(tagOf(0), 0);
+        EXPECT_THAT(hints(), ElementsAre(hint(k_takeBack), hint(k_swap), hint(k_next)));
+        EXPECT_TRUE(hintsClear());
+        goTo(1);
+        EXPECT_THAT(hints(), ElementsAre(hint(k_hang), hint(k_previous), hint(k_next)));
+        EXPECT_TRUE(hintsClear());
+        for (std::size_t product = 1; product < k_orioleProducts; ++product)
+            hang(tagOf(product), product);
+        EXPECT_THAT(hints(), ElementsAre(hint(k_takeBack), hint(k_done), hint(k_previous)));
+        EXPECT_TRUE(hintsClear());
+        // The last tag stands right of the middle, and its hint's tail still meets it.
+        const FImage& tag = slotTag(k_orioleProducts - 1);
+        EXPECT_EQ(screen.popups()[0]->getRect().right, tag.mapToScreen(tag.getPosition()).x);
     }
 
     /// The texts of the hints up now, in the order they came.
@@ -362,18 +397,14 @@ TEST_F(OriolePlayInFrenchTest, TheTruePricesAreCaptionedInFrenchToo)
     expectTheTruePricesCaptioned(L"EN OR\u00a0: LES VRAIS PRIX");
 }
 
-TEST_F(OriolePlayTest, TheHintsSayWhatCanBeDoneAtTheProductInView)
+TEST_F(OriolePlayTest, TheHintsSayWhatCanBeDoneAtTheProductInViewClearOfTheControls)
 {
-    awaitPlay();
-    ASSERT_EQ(current(), 0);
-    EXPECT_THAT(hints(), ElementsAre(hint(k_hang), hint(k_next)));
-    hang(tagOf(0), 0);
-    EXPECT_THAT(hints(), ElementsAre(hint(k_takeBack), hint(k_swap), hint(k_next)));
-    goTo(1);
-    EXPECT_THAT(hints(), ElementsAre(hint(k_hang), hint(k_previous), hint(k_next)));
-    for (std::size_t product = 1; product < k_orioleProducts; ++product)
-        hang(tagOf(product), product);
-    EXPECT_THAT(hints(), ElementsAre(hint(k_takeBack), hint(k_done), hint(k_previous)));
+    expectTheHintsOfEachState();
+}
+
+TEST_F(OriolePlayInFrenchTest, TheLongerHintsStandClearOfTheControlsToo)
+{
+    expectTheHintsOfEachState();
 }
 
 TEST_F(OriolePlayTest, EveryTagAndButtonOnOfferAnswersWhereverItIsSeen)

@@ -220,8 +220,12 @@ void Game_OrioleScreen::addHints()
         return;
     const bool tagged = m_board.tagOn(static_cast<std::size_t>(m_current)).has_value();
     const bool anyOnRack = !m_board.allPlaced();
-    if (tagged)
-        addHint(m_takeBackHint, PopupSide::k_rightHanging, *m_slotHintAnchor);
+    if (tagged) {
+        // Right of the tag the done and next hints take the room; the camera stands still here.
+        const FWidget& tag = *m_slotTags[static_cast<std::size_t>(m_current)];
+        addHint(m_takeBackHint, PopupSide::k_leftRising,
+                MessagePopup::Anchor(tag.mapToScreen({tag.getLeft(), tag.getCenter().y})));
+    }
     if (anyOnRack)
         addHint(tagged ? m_swapHint : m_hangHint, PopupSide::k_rightRising, *m_rackHintAnchor);
     if (m_board.allPlaced())
