@@ -129,10 +129,7 @@ void Game_OspreyScreen::presentItem()
 void Game_OspreyScreen::openEntry()
 {
     // Both by the first digit, the one over its top and the other under its bottom: there is no room on the right.
-    const FWidget& digit = m_dial->slot(0);
-    addHint(m_upHint, PopupSide::k_leftRising, MessagePopup::Anchor(digit.mapToScreen(digit.getPosition())));
-    addHint(m_downHint, PopupSide::k_leftHanging,
-            MessagePopup::Anchor(digit.mapToScreen({digit.getLeft(), digit.getBottom()})));
+    addStackedHints(m_upHint, m_dial->slot(0), m_downHint, m_dial->slot(0), true);
     addHint(m_submitHint, PopupSide::k_leftRising, *m_submit);
     setMood(k_moodThink);
     m_dial->setValue(0);
