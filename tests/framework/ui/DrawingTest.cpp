@@ -111,8 +111,9 @@ TEST_F(DrawingTest, AMirroredImageIsHitWhereItIsDrawn)
         m_driver.frame();
         const Bitmap picture = m_driver.picture();
         EXPECT_GT(picture.at(opaque.x, opaque.y).r, 200) << static_cast<int>(flip);
-        for (const int y : {10, 30}) {
-            for (const int x : {10, 30, 50, 70}) {
+        // The outer rows and columns too, where a mirrored row or column must not fall one pixel off the picture.
+        for (const int y : {0, 10, 30, 39}) {
+            for (const int x : {0, 10, 30, 50, 70, 79}) {
                 // On black, a pixel's red is about the alpha it was drawn with; the faint texels are left out.
                 const int red = picture.at(x, y).r;
                 if (red > 200 || red < 8) {

@@ -32,6 +32,58 @@ TEST(Widget, SettersKeepWhatTheyShould)
     }
 }
 
+/// Counts what it hears of its own size and place.
+class Measured final : public FWidget {
+public:
+    void draw(FRenderer&) override {}
+    void onResized() override { m_heard.push_back("resized"); }
+    void onMoved() override { m_heard.push_back("moved"); }
+    std::vector<std::string> m_heard;
+};
+
+TEST(Widget, HearsOfARectOnlyWhenItChanges)
+{
+    Measured widget;
+    widget.setRect({10, 20, 60, 50});
+    widget.setRect({10, 20, 60, 50});
+    EXPECT_THAT(widget.m_heard, ElementsAre("resized", "moved"));
+}
+
+TEST(Widget, OverlapsAWidgetWhoseEdgeItOnlyTouches)
+{
+    FRectangle widget({10, 10, 20, 20}, k_red);
+    const std::pair<FRect, bool> cases[] = {
+        {{20, 10, 30, 20}, true},  {{0, 10, 10, 20}, true},   {{10, 20, 20, 30}, true}, {{10, 0, 20, 10}, true},
+        {{21, 10, 31, 20}, false}, {{10, 21, 20, 31}, false}, {{-1, 10, 9, 20}, false}, {{10, -1, 20, 9}, false},
+    };
+    for (const auto& [rect, overlaps] : cases) {
+        FRectangle other(rect, k_red);
+        EXPECT_EQ(widget.overlaps(other), overlaps) << rect.left << ", " << rect.top;
+        EXPECT_EQ(other.overlaps(widget), overlaps) << rect.left << ", " << rect.top;
+    }
+}
+
+TEST_F(WidgetTest, TheScreenPositionAddsUpTheChainLessEachContentOffset)
+{
+    const auto box = add<FWidgetContainer>({100, 50, 300, 250}, [](auto& it) { it.setContentOffset({10, 5}); });
+    const auto inner = add<FWidgetContainer>({20, 30, 120, 130}, {}, *box);
+    const auto leaf = add<FRectangle>({3, 4, 13, 14}, {}, *inner);
+    EXPECT_EQ(box->getScreenPosition(), (FPoint{90, 45}));
+    EXPECT_EQ(inner->getScreenPosition(), (FPoint{110, 75}));
+    EXPECT_EQ(leaf->getScreenPosition(), (FPoint{113, 79}));
+}
+
+TEST_F(WidgetTest, TheFocusHoversAWidgetAtItsMiddle)
+{
+    const auto widget = add<FRectangle>({100, 100, 140, 120});
+    logPointer(*widget, "widget");
+    m_driver.run([&] {
+        widget->setFocused(true);
+        widget->setFocused(false);
+    });
+    EXPECT_THAT(m_log, ElementsAre("widget move 20,10", "widget leave"));
+}
+
 TEST_F(WidgetTest, TheGamesChangesWaitForTheReplayAndKeepTheirOrder)
 {
     const auto first = add<FRectangle>({0, 0, 10, 10});
@@ -75,6 +127,14 @@ TEST_F(WidgetTest, ThePointerGoesToTheTopmostChildInLocalCoordinates)
     EXPECT_EQ(m_driver.widgetAt({140, 100}), a.get());
     m_driver.run([&] { box->setCatchAllInput(true); });
     EXPECT_EQ(m_driver.widgetAt({180, 100}), box.get());
+
+    m_driver.movePointer({100, 100});
+    // Over the box's own empty space, every move tells the box that the pointer has left what it was over.
+    logPointer(*box, "box");
+    m_driver.movePointer({250, 250});
+    m_driver.movePointer({251, 250});
+    EXPECT_THAT(std::vector(m_log.end() - 3, m_log.end()),
+                ElementsAre("box move 160,150", "box leave", "box move 161,150"));
 
     m_driver.movePointer({100, 100});
     m_log.clear();
@@ -175,6 +235,18 @@ TEST_F(WidgetTest, ADetachedWidgetKeepsNeitherParentNorFocusNorPointer)
     m_driver.release({10, 10});
     EXPECT_EQ(m_clicks, 0);
     EXPECT_EQ(screen().children().size(), 1u);
+}
+
+TEST_F(WidgetTest, ARemovedChildHearsNoMoreOfThePointer)
+{
+    const auto page = add<FWidgetContainer>({0, 0, 800, 600});
+    const auto child = add<FRectangle>({0, 0, 50, 50}, {}, *page);
+    logPointer(*child, "child");
+    m_driver.movePointer({10, 10});
+    m_driver.run([&] { page->removeChild(child); });
+    m_log.clear();
+    m_driver.movePointer({20, 10});
+    EXPECT_TRUE(m_log.empty());
 }
 
 TEST_F(WidgetTest, AWidgetHasOneParentAtATime)
@@ -368,6 +440,12 @@ TEST_F(WidgetTest, AToggleLatchesAndHitOffsetsScaleWithTheButton)
     m_driver.click(*button);
     m_driver.click(*button);
     EXPECT_EQ(m_clicks, 3);
+    EXPECT_TRUE(button->isLatched());
+    m_driver.run([&] {
+        button->setEnabled(false);
+        button->setEnabled(true);
+    });
+    EXPECT_FALSE(button->isLatched());
 
     const FButtonSkin::States states{{{.image = m_stock->asset<FPixmap>(k_whiteId)}}};
     // The picture is 10 x 10: one of its pixels is 10 of the button's across and 5 down.
@@ -399,9 +477,14 @@ TEST_F(WidgetTest, ADraggedWidgetFollowsDropsAndSnapsBack)
     const auto bin = add<FRectangle>({300, 0, 400, 100});
     FPoint droppedAt;
     const auto chip = add<Draggable>({10, 10, 30, 30}, [&](Draggable& it) {
-        it.enableDragging({.snapBack = true, .dropTargets = {bin}, .onDrop = [&](FWidget& dragged, FWidget&, int) {
-                               droppedAt = dragged.getPosition();
-                           }});
+        it.enableDragging({.snapBack = true,
+                           .dropTargets = {bin},
+                           .onDrop =
+                               [&](FWidget& dragged, FWidget&, int) {
+                                   droppedAt = dragged.getPosition();
+                                   m_log.emplace_back("drop");
+                               },
+                           .onEnd = [&](FWidget&, int) { m_log.emplace_back("end"); }});
     });
 
     m_driver.drag({15, 15}, {200, 15});
@@ -409,6 +492,7 @@ TEST_F(WidgetTest, ADraggedWidgetFollowsDropsAndSnapsBack)
     m_driver.drag({15, 15}, {285, 15});
     EXPECT_EQ(droppedAt, (FPoint{280, 10}));
     EXPECT_EQ(chip->getPosition(), (FPoint{10, 10}));
+    EXPECT_THAT(m_log, ElementsAre("end", "drop", "end"));
 }
 
 TEST_F(WidgetTest, AButtonOfAScreenInsideTheScreenHoldsThePointerToo)
