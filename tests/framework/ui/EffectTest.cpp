@@ -225,6 +225,12 @@ TEST_F(EffectTest, AZoomWorksFromTheBaseSizeAndChainsFromTheLastEnd)
     EXPECT_EQ(m_widget->getRect(), (FRect{25, 13, 75, 38}));
     zoom->zoomTo(1, {});
     EXPECT_EQ(m_widget->getRect(), (FRect{0, 0, 101, 51}));
+    // A new target starts again from 1, at the size that it has then.
+    zoom->zoomTo(0.5f, {});
+    zoom->setTarget(m_widget);
+    zoom->zoomTo(2, {100});
+    step(50);
+    EXPECT_EQ(m_widget->getRect(), (FRect{13, 7, 88, 44}));
 
     zoom->setContainerTarget(m_box);
     zoom->zoomTo(3, {100});
@@ -395,12 +401,13 @@ TEST_F(AnimationTest, AFrameAnimationSpreadsItsRangeOverItsTime)
     int passes = 0;
     animation->addFrameListener(2, [&] { ++passes; });
     std::vector<int> shown;
-    for (const int ms : {50, 250, 100, 100}) {
+    // What a loop's step runs past its end counts toward the next pass.
+    for (const int ms : {50, 250, 100, 100, 400}) {
         step(ms);
         shown.push_back(frameShown());
     }
-    EXPECT_THAT(shown, ElementsAre(1, 4, 1, 2));
-    EXPECT_EQ(passes, 2);
+    EXPECT_THAT(shown, ElementsAre(1, 4, 1, 2, 2));
+    EXPECT_EQ(passes, 3);
 
     animation->play({.first = 3, .ms = 0, .loop = true});
     step(16);
@@ -411,6 +418,11 @@ TEST_F(AnimationTest, AFrameAnimationSpreadsItsRangeOverItsTime)
     animation->play({.last = 2, .ms = 100});
     EXPECT_EQ(stepsToFinish(60), 2);
     EXPECT_EQ(frameShown(), 2);
+    // Each play forgets the listeners of the one before.
+    animation->play({.last = 4, .ms = 100});
+    step(60);
+    EXPECT_EQ(frameShown(), 3);
+    EXPECT_EQ(passes, 3);
 }
 
 TEST_F(AnimationTest, AnAnimatorKeepsTheAssetsRateAndEndsAfterItsRepeats)
