@@ -21,8 +21,9 @@ TEST(BlinkingButton, PointingAtOneOfAGroupHoldsItAndPutsOutTheOthersUntilThePoin
         }
         BlinkingButton::formGroup(buttons);
     });
+    // From 255 down to its lowest at half a second: 159 less a swing of 96, cut down.
     game.advance(500);
-    EXPECT_LT(buttons[0]->image().getAlpha(), 80);
+    EXPECT_EQ(buttons[0]->image().getAlpha(), 63);
 
     game.movePointer({120, 120});
     game.movePointer({180, 120});
@@ -65,12 +66,30 @@ TEST(BlinkingButton, TheLeavingPointerGivesBackTheRectangleThatTheHighlightRepla
     });
     game.movePointer({120, 120});
     EXPECT_EQ(button->button().getRect(), (FRect{100, 100, 200, 150}));
+    game.movePointer({400, 300});
+    EXPECT_EQ(button->button().getRect(), (FRect{100, 100, 150, 150}));
+    game.movePointer({120, 120});
     // Set again while pointed at: the highlight that it has now is what the leaving pointer gives back.
     game.run([&] { button->setHighlightRect({100, 100, 300, 150}); });
     game.movePointer({400, 300});
     EXPECT_EQ(button->button().getRect(), (FRect{100, 100, 200, 150}));
     game.movePointer({120, 120});
     EXPECT_EQ(button->button().getRect(), (FRect{100, 100, 300, 150}));
+}
+
+TEST(BlinkingButton, HeldStillItComesToTheFrontWhenItsStyleSaysSo)
+{
+    OverlayRun game;
+    FHandle<BlinkingButton> button;
+    game.run([&] {
+        button = game.screen.makeChild<BlinkingButton>(game.screen.m_litBulb);
+        button->setStyle({.frontWhenStopped = true});
+        button->setHitRect({100, 100, 150, 150});
+        button->setBlinking(true);
+        game.screen.makeChild<FImage>(game.screen.m_unlitBulb)->setIgnoreInput(true);
+    });
+    game.movePointer({120, 120});
+    EXPECT_EQ(game.screen.children().back(), button);
 }
 
 TEST(BlinkingButton, APauseHoldsTheBlinkWhereItIs)

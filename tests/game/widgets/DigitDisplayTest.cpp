@@ -156,3 +156,29 @@ TEST(DigitDisplay, APressTurnsTheDigitOfTheSlotUnderItUpAboveTheMiddleAndDownFro
     game.click(FPoint{320, 210});
     EXPECT_EQ(dial->getValue(), 555) << "hidden";
 }
+
+TEST(DigitDisplay, KeepsTheLastDigitsOfAValueAndTurnsRoundPastNineAndZero)
+{
+    OverlayRun game;
+    const Bank011Binding bank;
+    FHandle<DigitDisplay> dial;
+    game.run([&] { dial = game.screen.makeChild<DigitDisplay>(bank, k_slots); });
+    for (const auto& [value, shown] : {std::pair{1234, 234}, {56, 56}, {0, 0}, {-5, 0}}) {
+        game.run([&] { dial->setValue(value); });
+        EXPECT_EQ(dial->getValue(), shown) << value;
+    }
+
+    const FPoint upper{320, 210};
+    const FPoint lower{320, 270};
+    game.run([&] {
+        dial->setValue(999);
+        dial->setEnabled(true);
+    });
+    game.click(upper);
+    EXPECT_EQ(dial->getValue(), 99);
+    game.click(lower);
+    EXPECT_EQ(dial->getValue(), 999);
+    game.run([&] { dial->setEnabled(false); });
+    game.click(upper);
+    EXPECT_EQ(dial->getValue(), 999) << "off";
+}

@@ -368,7 +368,9 @@ TEST_F(ScrollingTextListTest, ARollEndsWithEveryLineHidden)
     });
     int passes = 0;
     game.run([&] { list->roll(1000, [&] { ++passes; }); });
-    EXPECT_EQ(shownLines(*list).front(), '1');
+    // The column rises from below the window, its first line the first to show.
+    game.frame();
+    EXPECT_EQ(shownLines(*list), "100000");
     ASSERT_TRUE(game.runUntil([&] { return passes > 0; }));
     EXPECT_EQ(shownLines(*list), "000000");
     // One pass only: the owner rolls again if it wants more.
