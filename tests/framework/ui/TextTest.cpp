@@ -148,6 +148,11 @@ TEST_F(TextTest, LimitsRefuseCharactersButASelectionMakesRoom)
     });
     m_driver.type(L"AAA");
     EXPECT_EQ(*field->getText(), L"ACAAB");
+
+    // A text already past a lower limit can still be cut down.
+    m_driver.run([&] { field->setMaxLength(2); });
+    m_driver.pressKey(k_keyBackspace);
+    EXPECT_EQ(*field->getText(), L"ACAB");
 }
 
 TEST_F(TextTest, ListenersHearChangesEnterAndEscape)
