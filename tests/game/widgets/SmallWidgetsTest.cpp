@@ -4,6 +4,7 @@
 #include "game/widgets/AmountCounter.h"
 #include "game/widgets/AutoFontLabel.h"
 #include "game/widgets/ImageButton.h"
+#include "game/widgets/MessagePopup.h"
 #include "game/widgets/NinePatchPanel.h"
 #include "game/widgets/PlayerWindow.h"
 #include "game/widgets/ScrollingTextList.h"
@@ -74,6 +75,30 @@ TEST(AutoFontLabel, TakesTheFirstFontThatIsStrictlySmallEnoughOrElseTheLastWithA
         EXPECT_EQ(label.getFont(), large) << fonts.size() << " " << maxSize.width << " " << adjusts;
         EXPECT_THAT(written, log) << fonts.size() << " " << maxSize.width << " " << adjusts;
         EXPECT_EQ(textOf(label.getText()), L"MARGUERITE");
+    }
+}
+
+TEST(MessagePopup, StandsBesideWhatItPointsAtWithItsTipOnIt)
+{
+    OverlayRun game;
+    const MessagePopup::Anchor anchor(FPoint{400, 300}, 100);
+    struct Case {
+        PopupSide side;
+        bool onTheRight;
+        bool hangs;
+    };
+    for (const auto& [side, onTheRight, hangs] : {Case{PopupSide::k_rightHanging, true, true},
+                                                  {PopupSide::k_leftHanging, false, true},
+                                                  {PopupSide::k_rightRising, true, false},
+                                                  {PopupSide::k_leftRising, false, false}}) {
+        FHandle<MessagePopup> popup;
+        game.run([&] { popup = game.screen.addPopup(makeText(L"Here"), side, anchor); });
+        const int index = static_cast<int>(side);
+        EXPECT_EQ(onTheRight ? popup->getLeft() : popup->getRight(), onTheRight ? 450 : 350) << index;
+        // The tip stands as far into the bubble from its top or bottom edge as the bubble leaves room for.
+        EXPECT_EQ(hangs ? popup->getTop() : popup->getBottom(), hangs ? 272 : 328) << index;
+        const FWidget& tail = *popup->getChild(1);
+        EXPECT_EQ(popup->getTop() + tail.getCenter().y, 300) << index;
     }
 }
 
