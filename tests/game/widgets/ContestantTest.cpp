@@ -186,7 +186,8 @@ TEST_F(ContestantTest, WhatThePlateHasNoLookForLeavesItAsItIs)
     });
     const auto third = pictures();
     EXPECT_EQ(third, std::pair(screen.m_plateTags[3], screen.m_plateGlows[3]));
-    for (const int color : {12, -1}) {
+    // The first colour past the last tag, and one before the first.
+    for (const int color : {static_cast<int>(std::ssize(screen.m_plateTags)), -1}) {
         game.run([&] {
             plate.setTagColor(color);
             plate.setScaleForMode(static_cast<ContestantNamePlate::DisplayMode>(color));
@@ -195,6 +196,8 @@ TEST_F(ContestantTest, WhatThePlateHasNoLookForLeavesItAsItIs)
         EXPECT_EQ(pictures(), third) << color;
         EXPECT_FLOAT_EQ(plate.getScale().x, 1.2f);
     }
+    game.run([&] { plate.setScaleForMode(ContestantNamePlate::k_normal); });
+    EXPECT_FLOAT_EQ(plate.getScale().x, 1);
 
     game.run([&] { plate.showMarks(4); });
     EXPECT_EQ(plate.markCount(), 3);
