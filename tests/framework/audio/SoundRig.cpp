@@ -1,27 +1,16 @@
 #include "framework/audio/SoundRig.h"
 
+#include "support/RecordingSoundOutput.h"
+
 #include <cmath>
 #include <cstring>
 #include <numbers>
 
 namespace {
 
-class RecordingOutput final : public platform::SilentSoundOutput {
-public:
-    bool isAudible() const override { return true; }
-    int write(std::span<const std::int16_t> samples) override
-    {
-        for (std::size_t i = 0; i < samples.size(); i += k_channels)
-            left.push_back(samples[i]);
-        return 0;
-    }
-
-    Pcm left;
-};
-
 void record(platform::Platform& machine)
 {
-    machine.sound = std::make_unique<RecordingOutput>();
+    machine.sound = std::make_unique<RecordingSoundOutput>();
 }
 
 } // namespace
@@ -41,7 +30,7 @@ SoundRig::SoundRig(const Options& options) : TestContext(options)
 Pcm SoundRig::listen(int milliseconds)
 {
     advance(milliseconds, 50);
-    return std::exchange(dynamic_cast<RecordingOutput&>(*platform().sound).left, {});
+    return std::exchange(dynamic_cast<RecordingSoundOutput&>(*platform().sound).left, {});
 }
 
 FHandle<FSample> SoundRig::sampleOf(std::string name, Bytes file, unsigned flags)

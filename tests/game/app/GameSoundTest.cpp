@@ -2,6 +2,7 @@
 
 #include "framework/audio/FSample.h"
 #include "framework/audio/FSoundModule.h"
+#include "support/RecordingSoundOutput.h"
 #include "support/TestContext.h"
 
 #include <gmock/gmock.h>
@@ -17,20 +18,6 @@ FHandle<FSample> clipOf(int milliseconds, std::int16_t value = 1000)
     clip->setWhole({.channels = 1, .sampleRate = 8000}, std::vector<std::int16_t>(milliseconds * 8, value));
     return clip;
 }
-
-/// Keeps the left channel of what the mixer sends out.
-class RecordingOutput final : public platform::SilentSoundOutput {
-public:
-    bool isAudible() const override { return true; }
-    int write(std::span<const std::int16_t> samples) override
-    {
-        for (std::size_t i = 0; i < samples.size(); i += k_channels)
-            left.push_back(samples[i]);
-        return 0;
-    }
-
-    std::vector<std::int16_t> left;
-};
 
 class GameSoundTest : public testing::Test {
 protected:
@@ -54,15 +41,16 @@ protected:
     double heard(int milliseconds = 200)
     {
         pass(milliseconds);
-        std::vector<std::int16_t>& left = dynamic_cast<RecordingOutput&>(*context.platform().sound).left;
+        std::vector<std::int16_t>& left = dynamic_cast<RecordingSoundOutput&>(*context.platform().sound).left;
         std::vector<std::int16_t> last(left.end() - std::min<std::ptrdiff_t>(std::ssize(left), 2205), left.end());
         left.clear();
         std::ranges::nth_element(last, last.begin() + std::ssize(last) / 2);
         return last[last.size() / 2];
     }
 
-    TestContext context{
-        {.preparePlatform = [](platform::Platform& machine) { machine.sound = std::make_unique<RecordingOutput>(); }}};
+    TestContext context{{.preparePlatform = [](platform::Platform& machine) {
+        machine.sound = std::make_unique<RecordingSoundOutput>();
+    }}};
     std::optional<GameSound> sound;
     int ends = 0;
 };

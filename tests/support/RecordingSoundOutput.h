@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/SoundOutput.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+/// An output that is always heard, and keeps the left channel of what the mixer sends it.
+class RecordingSoundOutput final : public platform::SilentSoundOutput {
+public:
+    bool isAudible() const override { return true; }
+    int write(std::span<const std::int16_t> samples) override
+    {
+        for (std::size_t i = 0; i < samples.size(); i += k_channels)
+            left.push_back(samples[i]);
+        return 0;
+    }
+
+    std::vector<std::int16_t> left;
+};
