@@ -72,14 +72,8 @@ void BackgroundLights::initializeBackground(const FHandle<FWidgetContainer>& rig
     startChase();
 }
 
-void BackgroundLights::switchOff()
+void BackgroundLights::switchOff(bool off)
 {
-    stopChase();
-    setVisible(false);
-}
-
-void BackgroundLights::switchOn()
-{
-    setVisible(true);
-    startChase();
+    setVisible(!off);
+    off ? stopChase() : startChase();
 }

@@ -12,7 +12,6 @@ public:
 
     /// Moves into the container, spreads over the whole of it and starts the chase.
     void initializeBackground(const FHandle<FWidgetContainer>& rig);
-    void switchOff();
-    /// After `switchOff`: the chase starts again.
-    void switchOn();
+    /// Off, every bulb goes dark at once and the chase stands still; back on, the chase starts again.
+    void switchOff(bool off);
 };

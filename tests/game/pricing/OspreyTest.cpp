@@ -1,5 +1,6 @@
 #include "game/pricing/osprey/Game_OspreyScreen.h"
 #include "game/pricing/osprey/OspreyRules.h"
+#include "game/widgets/BackgroundLights.h"
 #include "game_harness/Cues.h"
 #include "game_harness/Hints.h"
 
@@ -101,6 +102,7 @@ TEST(OspreyTest, TwentyFiveStepsWinTheCashAndTwentySixFall)
         auto& screen = game.show<Game_OspreyScreen>(game.model().startMiniGame(k_screenOsprey));
         const int winningsBefore = screen.activePlayer()->showWinnings();
         const DigitDisplay& entry = childOf<DigitDisplay>(*screen.m_entryPanel);
+        const BackgroundLights& lights = childOf<BackgroundLights>(*screen.m_lightRig);
         int paid = 0;
         std::size_t guesses = 0;
         for (std::size_t item = 0; item < k_ospreyItems; ++item) {
@@ -108,6 +110,7 @@ TEST(OspreyTest, TwentyFiveStepsWinTheCashAndTwentySixFall)
             if (screen.isFinished())
                 break;
             const ProductRef product = productOn(screen, item);
+            EXPECT_TRUE(lights.isVisible()) << item;
             EXPECT_TRUE(hintsStandClear(screen, {&entry.slot(0), &entry.slot(1), screen.m_submit.get()})) << item;
             // Nothing is dialled yet, and a price of nothing is no guess.
             game.click(*screen.m_submit);
@@ -117,6 +120,9 @@ TEST(OspreyTest, TwentyFiveStepsWinTheCashAndTwentySixFall)
             game.click(*screen.m_submit);
             paid += static_cast<int>(product->price);
             ++guesses;
+            // The arcade is dark for the climb, and lit again with the board for the next guess.
+            ASSERT_TRUE(game.runUntil([&] { return screen.m_climbPanel->isVisible(); }, 60'000));
+            EXPECT_FALSE(lights.isVisible()) << item;
         }
         const Cues cues = watchCues(game, screen, [&] { return screen.result().has_value(); });
         EXPECT_EQ(cues.ticks(), c.won ? 10 : 0);

@@ -232,7 +232,7 @@ void Game_OspreyScreen::dimForClimb()
     m_climbPanel->setVisible(true);
     for (const FHandle<FImage>& part : scaleParts())
         part->setAlpha(0);
-    m_backgroundLights->switchOff();
+    m_backgroundLights->switchOff(true);
     wait(k_dimMs, &Game_OspreyScreen::startClimb);
 }
 
@@ -298,7 +298,7 @@ void Game_OspreyScreen::onClimbDone()
 void Game_OspreyScreen::onSceneRestored()
 {
     m_climbPanel->setVisible(false);
-    m_backgroundLights->switchOn();
+    m_backgroundLights->switchOff(false);
     if (itemsLeft() > 0)
         stepBack();
 }
