@@ -16,6 +16,7 @@ void TitleScreen::onPointerDown(const FPointerEvent& event)
 
 void TitleScreen::leave()
 {
+    m_leaveTimer->stop();
     getApplication().sound().resetSoundChannels(m_signatureMusic);
     getApplication().showScreen(k_screenSplash);
 }

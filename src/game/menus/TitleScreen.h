@@ -6,6 +6,7 @@
 /// A way back to the splash screen, which it shows as soon as the game is running, or on a press.
 class TitleScreen final : public TitleScreenBinding {
 public:
+    void onPrime() override { m_leaveArmed = false; }
     void onUpdate(int elapsedMs) override;
     void onPointerDown(const FPointerEvent& event) override;
 
