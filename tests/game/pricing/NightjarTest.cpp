@@ -3,6 +3,7 @@
 #include "game_harness/Aims.h"
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/Hints.h"
 #include "support/Printers.h"
 
 #include <gmock/gmock.h>
@@ -245,6 +246,20 @@ TEST_P(NightjarLanguageTest, TheLineBeforeTheRevealCountsNoBlocksLeftWhenNineSti
     EXPECT_THAT(screen.m_blocks, Each(Pointee(Property(&FWidget::isVisible, true))));
     // Four are left only after the ninth push: the line said after every stop speaks of the last four.
     EXPECT_THAT(*screen.m_preRevealLine.text, Not(AnyOf(HasSubstr(L"are left"), HasSubstr(L"Il reste"))));
+}
+
+TEST_P(NightjarLanguageTest, TheHintsLeaveTheRamTheStopAndTheRowInSight)
+{
+    const auto expectClear = [&](int pushes) {
+        ASSERT_TRUE(awaitPush());
+        ASSERT_EQ(screen.popups().size(), 2U);
+        EXPECT_TRUE(hintsStandClear(screen, {&ram(), screen.m_pushLabel.get(), &stopButton()})) << pushes;
+        for (const auto& block : screen.m_blocks)
+            EXPECT_TRUE(hintsStandClear(screen, {block.get()})) << pushes;
+    };
+    expectClear(0);
+    push(NightjarRow::k_firstStop);
+    expectClear(NightjarRow::k_firstStop);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, NightjarLanguageTest, Values(Language::k_english, Language::k_french));

@@ -62,7 +62,11 @@ void Game_NightjarScreen::showRam(bool shown)
 void Game_NightjarScreen::showHints()
 {
     clearPopups();
-    addHint(m_pushHint, PopupSide::k_rightHanging, *m_pushHintSpot);
+    // Right of the ram lies the row, and above it the ram's word and the prize: the push bubble opens to the ram's
+    // left, pushed in at the screen's edge, low enough to leave the ram in sight.
+    const FWidget& ram = *m_pushHintSpot;
+    addHint(m_pushHint, PopupSide::k_leftHanging,
+            MessagePopup::Anchor(ram.mapToScreen({ram.getLeft(), ram.getBottom() + ram.getHeight() / 2})));
     addHint(m_stopHint, PopupSide::k_rightHanging, *m_stopHintSpot);
 }
 
