@@ -5,6 +5,7 @@
 #include "game_harness/Aims.h"
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/Hints.h"
 #include "game_harness/PriceCalls.h"
 #include "game_harness/PricedProducts.h"
 #include "support/Printers.h"
@@ -281,6 +282,30 @@ TEST_F(SiskinPlayTest, ACupThatThePointerComesOntoTicksOnce)
         EXPECT_EQ(lastEffect(), mark()) << cup;
     }
 }
+
+class SiskinLanguageTest : public SiskinPlayTest, public testing::WithParamInterface<Language> {
+protected:
+    SiskinLanguageTest() : SiskinPlayTest({.language = GetParam()}) {}
+};
+
+TEST_P(SiskinLanguageTest, TheCallHintsLeaveTheButtonsTheTagAndTheItemInSight)
+{
+    for (std::size_t item = 0; item < 2; ++item) {
+        ASSERT_TRUE(game.runUntil([&] { return isAnswering(); }, 120'000));
+        ASSERT_EQ(screen().popups().size(), 2U);
+        EXPECT_TRUE(hintsStandClear(screen(), {screen().m_higherButton.get(), screen().m_lowerButton.get(),
+                                               screen().m_falsePriceLabel.get(), screen().m_productPlaceholder.get()}))
+            << item;
+        // The price is read whole: no bubble reaches into its label, not only its middle.
+        const FWidget& price = *screen().m_falsePriceLabel;
+        const FRect priceOnScreen = FRect::at(price.mapToScreen(price.getPosition()), price.getSize());
+        for (const auto& hint : screen().popups())
+            EXPECT_TRUE(hint->getRect().intersected(priceOnScreen).isEmpty()) << item;
+        call(false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, SiskinLanguageTest, testing::Values(Language::k_english, Language::k_french));
 
 class SiskinPictureTest : public SiskinPlayTest {
 protected:

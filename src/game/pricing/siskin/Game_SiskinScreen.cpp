@@ -205,8 +205,9 @@ void Game_SiskinScreen::askQuestion()
 {
     setMood(k_moodThink);
     setAmount(L"{falsePrice}", m_falsePrices[m_item]);
-    addHint(getApplication().expandPlaceholders(m_higherHint), PopupSide::k_leftRising, *m_higherAnchor);
-    addHint(m_lowerHint, PopupSide::k_leftHanging, *m_lowerAnchor);
+    // The tag fills the room left of the buttons: the bubbles stand over and under it, clear of the price it reads.
+    addStackedHints(getApplication().expandPlaceholders(m_higherHint), *m_higherAnchor, m_lowerHint, *m_lowerAnchor,
+                    true);
     for (const FHandle<FButton>& button : {m_higherButton, m_lowerButton}) {
         button->setVisible(true);
         button->bringToFront();
