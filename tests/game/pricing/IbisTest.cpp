@@ -1,9 +1,9 @@
 #include "framework/core/FRandom.h"
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/ibis/Game_IbisScreen.h"
-#include "game/widgets/MessagePopup.h"
 #include "game_harness/Aims.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/Hints.h"
 
 #include <gmock/gmock.h>
 
@@ -102,6 +102,8 @@ TEST(IbisTest, DecoysPayTheirNumberOnceAndTheFourthLoses)
 /// A friend of the screen.
 class IbisPlayTest : public Test {
 protected:
+    explicit IbisPlayTest(Language language = Language::k_english) : game(GameRun::Options{.language = language}) {}
+
     /// In place of the board dealt, before the first pick.
     void deal10305()
     {
@@ -216,27 +218,40 @@ TEST_F(IbisPlayTest, ClicksWhileAPanelIsRevealedChangeNothing)
     EXPECT_EQ(screen.paidAtOnce(), 37);
 }
 
-TEST_F(IbisPlayTest, TheHintPointsAtTheFirstPanelStillDown)
+class IbisLanguageTest : public IbisPlayTest, public WithParamInterface<Language> {
+protected:
+    IbisLanguageTest() : IbisPlayTest(GetParam()) {}
+};
+
+TEST_P(IbisLanguageTest, TheHintHangsUnderTheBoardByAPanelOfTheLowestRowStillDownClearOfThePanelsAndThePrize)
 {
     deal10305();
-    const auto hintAt = [&](std::size_t panel) {
-        FRect rect;
-        game.run([&] {
-            rect = MessagePopup(screen, screen.m_pickHint, PopupSide::k_leftHanging, *screen.m_panels[panel]).getRect();
-        });
-        return rect;
-    };
-    const auto shownHint = [&] {
-        EXPECT_EQ(screen.popups().size(), 1u);
-        return screen.popups().empty() ? FRect{} : screen.popups().front()->getRect();
-    };
-    ASSERT_TRUE(awaitPick());
-    EXPECT_EQ(shownHint(), hintAt(0));
-    ASSERT_NE(hintAt(0), hintAt(1));
-    pickAll({0, 1});
-    ASSERT_TRUE(awaitPick());
-    EXPECT_EQ(shownHint(), hintAt(2));
+    // After no pick, the first and second of the bottom row, and the whole bottom row: 8 is the last column's.
+    const std::pair<std::vector<std::size_t>, std::size_t> cases[] = {{{}, 6}, {{6, 7}, 8}, {{8}, 3}};
+    for (const auto& [picks, pointedAt] : cases) {
+        for (const std::size_t panel : picks) {
+            ASSERT_TRUE(awaitPick());
+            pick(panel);
+        }
+        ASSERT_TRUE(awaitPick());
+        ASSERT_EQ(screen.popups().size(), 1U);
+        const FRect hint = screen.popups().front()->getRect();
+        const FWidget& face = *screen.m_panels[pointedAt];
+        if (pointedAt % 3 == 2)
+            EXPECT_EQ(hint.right, face.mapToScreen({face.getRight(), 0}).x) << pointedAt;
+        else
+            EXPECT_EQ(hint.left, face.mapToScreen(face.getPosition()).x) << pointedAt;
+        EXPECT_GT(hint.top, face.mapToScreen(face.getPosition()).y) << pointedAt;
+        for (std::size_t panel = 0; panel < k_ibisPanels; ++panel)
+            EXPECT_TRUE(hintsStandClear(screen, {screen.m_panels[panel].get()})) << panel;
+        // The pairs still wait above their places, out of sight: the middle digit is the price shown.
+        EXPECT_TRUE(hintsStandClear(screen, {screen.m_prize.get(), &strikeNumber(0), &strikeNumber(1), &strikeNumber(2),
+                                             &strikeNumber(3), &priceLabel(2)}))
+            << pointedAt;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, IbisLanguageTest, Values(Language::k_english, Language::k_french));
 
 TEST_F(IbisPlayTest, EveryPanelStillDownAnswersWhereverItIsSeenAndALiftedOneNowhere)
 {

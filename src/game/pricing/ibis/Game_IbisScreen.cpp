@@ -210,12 +210,21 @@ void Game_IbisScreen::awardCash()
     say(m_cashLines.at(static_cast<std::size_t>(m_board.strikes() - 1)), k_nextPick);
 }
 
-/// The bubble points at the first panel still down.
+/// The bubble hangs under the board, by the foot of a panel still down in the lowest row that has one: over the board
+/// it would hide the panels, and at its side the prize or the strikes. Under the last column it opens to the left.
 void Game_IbisScreen::showPickPopup()
 {
-    for (std::size_t panel = 0; panel < k_ibisPanels; ++panel) {
-        if (!m_board.isLifted(panel)) {
-            addHint(m_pickHint, PopupSide::k_leftHanging, *m_panels[panel]);
+    constexpr std::size_t k_columns = 3;
+    for (std::size_t row = k_ibisPanels / k_columns; row-- > 0;) {
+        for (std::size_t column = 0; column < k_columns; ++column) {
+            const std::size_t panel = row * k_columns + column;
+            if (m_board.isLifted(panel))
+                continue;
+            const FWidget& face = *m_panels[panel];
+            const bool last = column == k_columns - 1;
+            const FPoint foot{last ? face.getRight() : face.getLeft(), m_panelContainer->getHeight()};
+            addHint(m_pickHint, last ? PopupSide::k_leftHanging : PopupSide::k_rightHanging,
+                    MessagePopup::Anchor(face.mapToScreen(foot)));
             return;
         }
     }
