@@ -5,6 +5,7 @@
 #include "game_harness/Aims.h"
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/Hints.h"
 #include "game_harness/PricedProducts.h"
 #include "support/Printers.h"
 
@@ -59,11 +60,11 @@ TEST(JacanaTest, APlayTakesThreeProductsFromFiveHundredToThreeThousandDollars)
 class JacanaPlayTest : public testing::Test {
 protected:
     /// A new play, for a test that plays several.
-    void start()
+    void start(Language language = Language::k_english)
     {
         screen = nullptr;
         game.reset();
-        game = std::make_unique<GameRun>();
+        game = std::make_unique<GameRun>(GameRun::Options{.language = language});
         screen = &game->show<Game_JacanaScreen>(game->model().startMiniGame(k_screenJacana));
     }
 
@@ -124,6 +125,32 @@ protected:
     std::unique_ptr<GameRun> game = std::make_unique<GameRun>();
     Game_JacanaScreen* screen = &game->show<Game_JacanaScreen>(game->model().startMiniGame(k_screenJacana));
 };
+
+TEST_F(JacanaPlayTest, AtEachFrameTheHintsLeaveItItsArrowsAndItsNeighboursInSightInBothLanguages)
+{
+    for (const Language language : {Language::k_english, Language::k_french}) {
+        start(language);
+        for (std::size_t at = 0; at < k_jacanaProducts; ++at) {
+            awaitChoice();
+            ASSERT_EQ(screen->popups().size(), 2U);
+            const std::size_t before = at == 0 ? at : at - 1;
+            const std::size_t after = std::min(at + 1, k_jacanaProducts - 1);
+            EXPECT_TRUE(hintsStandClear(
+                *screen, {&arrow(2 * at), &arrow(2 * at + 1), &panel(at), &frame(before), &frame(after)}))
+                << at;
+            // The frame in view is the choice itself: no bubble reaches into it, not even at its edge.
+            const FWidget& chosen = frame(at);
+            const FRect chosenOnScreen = FRect::between(chosen.mapToScreen(chosen.getPosition()),
+                                                        chosen.mapToScreen({chosen.getRight(), chosen.getBottom()}));
+            for (const auto& hint : screen->popups())
+                EXPECT_TRUE(hint->getRect().intersected(chosenOnScreen).isEmpty()) << at;
+            if (at + 1 < k_jacanaProducts) {
+                game->click(arrow(2 * at + 1));
+                awaitRest();
+            }
+        }
+    }
+}
 
 TEST_F(JacanaPlayTest, TheDearestWinsAllThreeProductsAndTheOthersLoseAll)
 {

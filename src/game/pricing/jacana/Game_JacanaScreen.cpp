@@ -34,10 +34,10 @@ Game_JacanaScreen::Game_JacanaScreen()
                           .count = k_jacanaProducts,
                           .firstView = k_firstProductView,
                           .move = k_browseTiming,
-                          .hints = {{m_browseHint, PopupSide::k_rightRising, m_hintAnchor.get()},
-                                    {m_selectHint, PopupSide::k_rightHanging, m_selectHintAnchor.get()}},
-                          .hintsAtEnd = {{m_browseHint, PopupSide::k_leftRising, m_hintAnchorLast.get()},
-                                         {m_selectHint, PopupSide::k_leftHanging, m_selectHintAnchorLast.get()}},
+                          .hints = {{m_browseHint, PopupSide::k_rightHanging, m_hintAnchor.get()},
+                                    {m_selectHint, PopupSide::k_leftRising, m_selectHintAnchor.get()}},
+                          .hintsAtEnd = {{m_browseHint, PopupSide::k_leftHanging, m_hintAnchorLast.get()},
+                                         {m_selectHint, PopupSide::k_leftRising, m_selectHintAnchorLast.get()}},
                           .changed = [this] { followBrowser(); },
                       });
     m_arrowLayer->setVisible(false);
