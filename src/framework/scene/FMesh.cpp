@@ -4,8 +4,6 @@
 #include "framework/scene/FSoftwareSkin.h"
 #include "framework/scene/FVertexColorAnimation.h"
 
-#include <utility>
-
 namespace {
 
 /// Where a vertex that no colour reaches is drawn as it would be without colours.
@@ -115,13 +113,13 @@ void FMesh::applyColourGroups(std::size_t index, const FVertexColorAnimation& an
 
 bool FMesh::lockColours()
 {
-    m_coloursLocked = hasColors();
-    return m_coloursLocked;
+    // The stream lies here, in the mesh; the device takes it again when the revision moves.
+    return hasColors();
 }
 
 void FMesh::unlockColours()
 {
-    if (std::exchange(m_coloursLocked, false))
+    if (hasColors())
         ++m_revision;
 }
 

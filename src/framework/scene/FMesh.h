@@ -119,7 +119,6 @@ private:
     std::vector<FPointF> m_coordinates;
     std::vector<std::uint32_t> m_colors;
     std::uint64_t m_revision = 0;
-    bool m_coloursLocked = false;
     std::uint64_t m_deformationsSeen = 0;
 
     std::unique_ptr<platform::Mesh> m_deviceMesh;
