@@ -10,6 +10,18 @@ namespace {
 
 const FClipPolygon k_square(FRect{0, 0, 10, 10});
 
+/// So many points evenly round a circle of radius 100 about (200, 200), clockwise from the top.
+std::vector<FPointF> pointsRound(int count)
+{
+    std::vector<FPointF> points;
+    for (int corner = 0; corner < count; ++corner) {
+        const double angle = std::numbers::pi * 2 * corner / count;
+        points.push_back(
+            {static_cast<float>(200 + 100 * std::sin(angle)), static_cast<float>(200 - 100 * std::cos(angle))});
+    }
+    return points;
+}
+
 TEST(ClipPolygon, RectanglesAreHalfOpenAndNeedAnArea)
 {
     EXPECT_TRUE(k_square.containsPoint({0, 0}));
@@ -75,12 +87,7 @@ TEST(ClipPolygon, AHullNeedsThreePointsOffALineAndHoldsFortyAtMost)
         EXPECT_TRUE(k_square.intersect(hull).isEmpty());
     }
 
-    std::vector<FPointF> round;
-    for (int corner = 0; corner < 41; ++corner) {
-        const double angle = std::numbers::pi * 2 * corner / 41;
-        round.push_back(
-            {static_cast<float>(200 + 100 * std::sin(angle)), static_cast<float>(200 - 100 * std::cos(angle))});
-    }
+    const std::vector<FPointF> round = pointsRound(41);
     const FClipPolygon full = FClipPolygon::convexHull(round);
     EXPECT_EQ(full.vertices().size(), 40u);
     EXPECT_THAT(full.vertices(), testing::Each(testing::AnyOfArray(round)));
@@ -134,16 +141,9 @@ TEST(DrawStates, AScaleOfZeroShowsNothing)
     EXPECT_EQ(quad.toParameters, FMatrix3());
 }
 
-} // namespace
-
 TEST(ClipPolygon, AFortyPointPolygonCutByARectangleKeepsEveryPointThatIsInBoth)
 {
-    std::vector<FPointF> round;
-    for (int corner = 0; corner < 40; ++corner) {
-        const double angle = std::numbers::pi * 2 * corner / 40;
-        round.push_back(
-            {static_cast<float>(200 + 100 * std::sin(angle)), static_cast<float>(200 - 100 * std::cos(angle))});
-    }
+    const std::vector<FPointF> round = pointsRound(40);
     const FClipPolygon full = FClipPolygon::convexHull(round);
     ASSERT_EQ(full.vertices().size(), 40u);
     // The top edge cuts off one corner and puts two in its place, before the bottom edge takes three and puts back two.
@@ -163,3 +163,5 @@ TEST(ClipPolygon, AFortyPointPolygonCutByARectangleKeepsEveryPointThatIsInBoth)
     EXPECT_EQ(cut.intersect(full).vertices().size(), 40u);
     EXPECT_EQ(full.intersect(cut).vertices().size(), 40u);
 }
+
+} // namespace
