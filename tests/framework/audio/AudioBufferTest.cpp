@@ -142,6 +142,30 @@ TEST(AudioBuffer, CursorFollowsItsLoop)
     EXPECT_THAT(play(k_forward, false, 5), ElementsAre(2, 3, 1, 2));
     EXPECT_THAT(play(k_backAndForth, false, 0), ElementsAre(0, 1, 2, 3, 2, 1, 2, 3, 2));
     EXPECT_THAT(play(k_forward, true, 0), ElementsAre(0, 1, 2, 3, 4));
+
+    // Released on its way back, the cursor still turns at the start, and then runs out past the end.
+    FPlayCursor bouncing{.loopMode = k_backAndForth, .loopStart = 1, .loopEnd = 3};
+    bouncing.setVolume(k_unityVolume);
+    buffer.skipFrames(bouncing, 5);
+    bouncing.loopReleased = true;
+    EXPECT_THAT(readLeft(buffer, bouncing, 9), ElementsAre(1, 2, 3, 4));
+}
+
+TEST(AudioBuffer, SilenceFromTheFirstFrameMarksOnlyAWholeBuffer)
+{
+    FAudioBuffer target = bufferOf<std::int16_t>({1, 2, 3, 4}, 1);
+    target.zeroRange({0, 2});
+    EXPECT_FALSE(target.isSilent());
+    EXPECT_THAT(std::get<std::vector<std::int16_t>>(target.samples()), ElementsAre(0, 0, 3, 4));
+
+    // A delay longer than what is left of the range writes the rest and says how much that was.
+    FMixRange range{.start = 0, .count = 3, .done = 1};
+    EXPECT_EQ(target.writeDelay(range, 100), 2);
+    EXPECT_EQ(range.done, 3);
+    EXPECT_THAT(std::get<std::vector<std::int16_t>>(target.samples()), ElementsAre(0, 0, 0, 4));
+
+    target.zeroRange({0, 4});
+    EXPECT_TRUE(target.isSilent());
 }
 
 } // namespace

@@ -132,6 +132,44 @@ TEST(Mixer, EveryGroupTakesASixteenthOff)
     EXPECT_THAT(rig.listen(100), Each(0));
 }
 
+TEST(Mixer, AGroupsLevelIsCutToUnityAndLosesItsSixteenth)
+{
+    SoundRig rig;
+    rig.channel->setTrackSample(constant(16384));
+    FGroupGain& master = *rig.sound().getOutput()->rootContext().gain;
+    // A frame of 16384 is mixed as 16383, then scaled by the group's level out of 64.
+    for (const auto& [level, heard] : {std::pair{64, 15359}, {30, 7423}, {100, 15359}, {0, 0}, {-5, 0}}) {
+        master.level = level;
+        rig.listen(50);
+        EXPECT_THAT(rig.listen(50), Each(heard)) << level;
+    }
+}
+
+TEST(Mixer, AMutedTrackIsSilentAndMovesOn)
+{
+    SoundRig rig;
+    FMixLock& lock = rig.sound().getMixLock();
+    const auto entry = lock.masterGroup()->addTrack();
+    FAudioGroup::setSource(*entry, makeSample(makeTone(440, 44100, 44100)), lock);
+    const Pcm straight = rig.listen(200);
+    FAudioGroup::setSource(*entry, makeSample(makeTone(440, 44100, 44100)), lock);
+    entry->context.volumeControl->muted = true;
+    EXPECT_THAT(rig.listen(100), Each(0));
+    entry->context.volumeControl->muted = false;
+    // The first frames after the silence still carry the ramp from the sound before it.
+    const Pcm rest = rig.listen(100);
+    constexpr int settling = 32;
+    EXPECT_EQ(largestDifference(straight, Pcm(rest.begin() + settling, rest.end()), 4410 + settling), 0);
+}
+
+TEST(Mixer, ASampleThatPlaysOnceEndsDespiteItsLoop)
+{
+    SoundRig rig;
+    const auto sample = constant(1000);
+    sample->setPlaysOnce(true);
+    EXPECT_LT(timeToEnd(rig, sample), 40);
+}
+
 TEST(Mixer, LoudSoundsClipInsteadOfWrapping)
 {
     SoundRig rig;
@@ -223,6 +261,26 @@ TEST(Mixer, FadeToWhereItIsEndsAtOnceAndATinyStepStillArrives)
     EXPECT_EQ(control.volume(), 64);
     control.advanceFade(pass, 44100);
     EXPECT_THAT(reached, ElementsAre(64, 65));
+
+    // And the same way down.
+    control.fadeTo(64, 100000);
+    for (int passes = 0; passes < 255; ++passes)
+        control.advanceFade(pass, 44100);
+    EXPECT_THAT(reached, ElementsAre(64, 65));
+    control.advanceFade(pass, 44100);
+    EXPECT_THAT(reached, ElementsAre(64, 65, 64));
+}
+
+TEST(Mixer, TheRampFadesOutEachSideOfTheLastFrame)
+{
+    FVolumeControl control;
+    std::array<FAudioFrame, 1> last{{{3000, -1000}}};
+    control.applyRamp(last);
+    control.startRamp();
+    std::array<FAudioFrame, 40> next{};
+    control.applyRamp(next);
+    EXPECT_THAT((std::array{next[0], next[16], next[31], next[32]}),
+                ElementsAre(FAudioFrame{3000, -1000}, FAudioFrame{1500, -500}, FAudioFrame{93, -32}, FAudioFrame{}));
 }
 
 TEST(Mixer, PauseFreezesAFadeAndAVolumeCancelsIt)
@@ -238,6 +296,14 @@ TEST(Mixer, PauseFreezesAFadeAndAVolumeCancelsIt)
     rig.channel->setTrackVolume(50);
     rig.listen(500);
     EXPECT_EQ(rig.channel->trackVolume(), 50);
+
+    // A fade of no time is a volume, which ends a fade that was running.
+    rig.channel->fadeTrackVolume(0, 1000);
+    rig.listen(100);
+    rig.channel->fadeTrackVolume(300, 0);
+    EXPECT_EQ(rig.channel->trackVolume(), 44);
+    rig.listen(500);
+    EXPECT_EQ(rig.channel->trackVolume(), 44);
 }
 
 TEST(Mixer, DelayRampAndPositionListeners)
@@ -341,6 +407,26 @@ TEST(Mixer, ListenerMayReplaceItsSampleOrDropItsChannel)
     rig.listen(400);
     EXPECT_TRUE(watch.expired());
     EXPECT_FALSE(sample->isReady());
+}
+
+TEST(Mixer, AChannelIsKeptOnceUnderItsKey)
+{
+    SoundRig rig;
+    const auto other = rig.sound().createChannel();
+    int key = 0, otherKey = 0;
+    rig.sound().addChannelEntry(&key, rig.channel);
+    rig.sound().addChannelEntry(&key, other);
+    EXPECT_EQ(rig.channel.use_count(), 2);
+    EXPECT_EQ(other.use_count(), 1);
+    rig.sound().removeChannelEntry(&otherKey);
+    EXPECT_EQ(rig.channel.use_count(), 2);
+    rig.sound().removeChannelEntry(&key);
+    EXPECT_EQ(rig.channel.use_count(), 1);
+
+    rig.sound().addChannelEntry(&key, rig.channel);
+    rig.sound().addChannelEntry(&otherKey, other);
+    rig.sound().clearChannelEntries();
+    EXPECT_EQ(rig.channel.use_count() + other.use_count(), 2);
 }
 
 TEST(Mixer, StreamPlaysOnOneTrackAtATime)
