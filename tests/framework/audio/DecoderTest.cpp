@@ -86,8 +86,9 @@ Bytes withPageByte(Bytes file, int page, int offset, std::uint8_t value)
 
 TEST_F(Decoders, GWSampleMatchesAnotherAdpcmDecoder)
 {
-    // Half a second of it is an odd number of frames, so a byte's two samples fall in two chunks.
-    const Pcm tone = makeTone(313, 32774, 40001);
+    // Half a second of it is an odd number of frames, so a byte's two samples fall in two chunks; at this pitch the
+    // two codes of that byte differ.
+    const Pcm tone = makeTone(317, 32774, 40001);
     const Bytes file = GWSample::write({.sampleRate = 32774}, tone);
     const Pcm decoded = decode("a.gwsample", file);
     ASSERT_EQ(decoded.size(), tone.size());
@@ -119,6 +120,18 @@ TEST_F(Decoders, GWSampleCountsWholeFramesAndJoinsOnlyTwoChannels)
 
     const Bytes stereo = GWSample::write({.channels = 2}, makeTone(313, 44100, 1000, 2));
     EXPECT_EQ(decode("a.gwsample", changed(stereo, 4, {0, 0, 0, 11})).size(), 4u);
+}
+
+TEST_F(Decoders, GWSampleHoldsAtEitherEndOfTheScale)
+{
+    // Codes of the largest step, all up or all down, reach full scale in a few dozen samples and stay there.
+    const Bytes file = GWSample::write({}, Pcm(200));
+    for (const auto& [code, end] : {std::pair{0x77, 32767}, {0xFF, -32768}}) {
+        Bytes codes = file;
+        std::fill(codes.begin() + GWSample::k_headerBytes, codes.end(), code);
+        const Pcm decoded = decode("a.gwsample", codes);
+        EXPECT_THAT(Pcm(decoded.begin() + 100, decoded.end()), Each(end)) << code;
+    }
 }
 
 TEST_F(Decoders, VorbisMatchesOggdec)
@@ -247,6 +260,7 @@ TEST_F(Decoders, LoopCommentsAreReadAsTheirKeysSay)
              Case{"-c loopstart=000001000 -c looplength=5 -c length=123456789", {{1000, 5}}, 123456789},
              Case{"-c 'loopstart= +12x' -c looplength=-4 -c length=7.9", {{12, -4}}, 7},
              Case{"-c LOOPSTART=3 -c Length=2", std::nullopt, 0},
+             Case{"-c loopstart=1 -c looplength=2 -c length=3 -c loopstart=4 -c length=5", {{4, 2}}, 5},
          }) {
         const FSample sample(makeMemoryFile("a.vorbis", vorbis(comments)));
         const std::optional<FSampleFormat::Loop> read = sample.format().loop;
@@ -275,6 +289,14 @@ TEST_F(Decoders, RecordGivesTheLengthUntilTheDecoderKnowsIt)
     }
 }
 
+TEST_F(Decoders, SpeechPacketsEndWithTheirBits)
+{
+    // The header may promise more frames to a packet than its bits hold; those that are not there are not made up.
+    const Bytes speech = encode("speexenc in.wav out", 8000, 4000);
+    constexpr int framesPerPacket = 64;
+    EXPECT_EQ(decode("a.speex", withPageByte(speech, 0, framesPerPacket, 3)), decode("a.speex", speech));
+}
+
 TEST_F(Decoders, FindsItsStreamAmongOthers)
 {
     const Bytes music = vorbis("-s 1");
@@ -295,6 +317,7 @@ TEST_F(Decoders, DamagedFileIsAFailureThatNamesIt)
     const std::tuple<const char*, Bytes, const char*> cases[] = {
         {"a.wav", adpcm, "Video? a.wav"},
         {"a.gwsample", changed(adpcm, 3, {5}), "version (5) == 4)"},
+        {"a.gwsample", changed(adpcm, 3, {3}), "version (3) == 4)"},
         {"a.gwsample", changed(adpcm, 4, {0xFF}), "No more bytes"},
         {"a.gwsample", changed(adpcm, 14, {0, 9}), "sample rate (9)"},
         {"a.vorbis", {}, "Header read: stream done"},
