@@ -20,6 +20,28 @@ TEST(Random, MatchesThePublishedZeroSeedVectorsBackwards)
         ElementsAre(0xF650E4C8, 0xE448E96D, 0x98DB2FB4, 0xF5FAD54F, 0x433F1AFB, 0xEDEC154A, 0xD8370487, 0x46CA4F9A));
 }
 
+TEST(Random, ASeedGivesItsOwnSequence)
+{
+    // The seed also picks two words of the checksum table, and the generator keeps all three as it starts.
+    struct Case {
+        std::uint32_t seed;
+        std::array<std::uint32_t, 4> first;
+        std::uint32_t last, nextPass;
+    };
+    for (const auto& [seed, first, last, nextPass] : {
+             Case{1, {0xD16FB97D, 0xB00D9735, 0xEC77CE71, 0x93FD771A}, 0x96416B4F, 0xDB3EA79A},
+             Case{0x12345678, {0x50CD53BC, 0x7D5C6BD6, 0xE5AF1C80, 0x80718C03}, 0x8EDFC4C5, 0x95D5B1C1},
+         }) {
+        FRandom random(seed);
+        std::vector<std::uint32_t> drawn(257);
+        for (auto& value : drawn)
+            value = random.next();
+        EXPECT_THAT(std::vector(drawn.begin(), drawn.begin() + 4), ElementsAreArray(first)) << seed;
+        EXPECT_EQ(drawn[255], last) << seed;
+        EXPECT_EQ(drawn[256], nextPass) << seed;
+    }
+}
+
 TEST(Random, RangesMaskAndRejectTheRawDraws)
 {
     FRandom ranged(7), raw(7);
