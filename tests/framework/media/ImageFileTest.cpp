@@ -2,6 +2,8 @@
 #include "framework/media/MediaTest.h"
 #include "framework/media/image/ImageWriters.h"
 
+#include <map>
+
 namespace {
 
 class ImageFileTest : public MediaTest {
@@ -121,6 +123,70 @@ Bytes writeFlatJpeg(FSize size, int factor, const std::function<int(FPoint)>& lu
             writeBlock(1, levels[0]);
             writeBlock(2, levels[1]);
         }
+    }
+    file.writeBytes(scan.finish());
+    file.writeInt16(0xFFD9);
+    return file.take();
+}
+
+/// A JPEG of one 8 x 8 MCU whose luma block has these coefficients, by their place in the zig-zag order, and whose
+/// chroma is neutral. Nothing is quantized. Each table holds only the symbols that the scan uses, the first of them
+/// with a code of one bit, the next with two and so on.
+Bytes writeOneBlockJpeg(const std::map<int, int>& coefficients)
+{
+    const auto category = [](int value) {
+        return static_cast<int>(std::bit_width(static_cast<unsigned>(std::abs(value))));
+    };
+    struct Coded {
+        int symbol, coefficient;
+    };
+    std::vector<Coded> luma;
+    for (int last = 0; const auto& [place, value] : coefficients) {
+        luma.push_back({place == 0 ? category(value) : (place - last - 1) << 4 | category(value), value});
+        last = place;
+    }
+    Bytes dcSymbols{static_cast<std::uint8_t>(luma.front().symbol), 0};
+    Bytes acSymbols{0};
+    for (const Coded& coded : std::span(luma).subspan(1))
+        acSymbols.push_back(static_cast<std::uint8_t>(coded.symbol));
+
+    BigEndianWriter file;
+    file.writeInt16(0xFFD8);
+    file.writeInt16(0xFFDB);
+    file.writeInt16(2 + 65);
+    file.writeByte(0);
+    file.writeBytes(Bytes(64, 1));
+    file.writeInt16(0xFFC0);
+    file.writeInt16(17);
+    file.writeBytes(Bytes{8, 0, 8, 0, 8, 3, 1, 0x11, 0, 2, 0x11, 0, 3, 0x11, 0});
+    for (const auto& [tableClass, symbols] : {std::pair{0x00, dcSymbols}, {0x10, acSymbols}}) {
+        file.writeInt16(0xFFC4);
+        file.writeInt16(static_cast<int>(2 + 17 + symbols.size()));
+        file.writeByte(tableClass);
+        Bytes counts(16, 0);
+        std::fill_n(counts.begin(), symbols.size(), 1);
+        file.writeBytes(counts);
+        file.writeBytes(symbols);
+    }
+    file.writeInt16(0xFFDA);
+    file.writeInt16(12);
+    file.writeBytes(Bytes{3, 1, 0x00, 2, 0x00, 3, 0x00, 0, 63, 0});
+
+    ScanWriter scan;
+    const auto writeCode = [&](const Bytes& symbols, int symbol) {
+        const int index = static_cast<int>(std::ranges::find(symbols, symbol) - symbols.begin());
+        scan.write((1u << (index + 1)) - 2, index + 1);
+    };
+    for (std::size_t i = 0; i < luma.size(); ++i) {
+        const auto [symbol, coefficient] = luma[i];
+        writeCode(i == 0 ? dcSymbols : acSymbols, symbol);
+        const int size = category(coefficient);
+        scan.write(coefficient < 0 ? coefficient + (1 << size) - 1 : coefficient, size);
+    }
+    writeCode(acSymbols, 0);
+    for (int chroma = 0; chroma < 2; ++chroma) {
+        writeCode(dcSymbols, 0);
+        writeCode(acSymbols, 0);
     }
     file.writeBytes(scan.finish());
     file.writeInt16(0xFFD9);
@@ -264,6 +330,11 @@ TEST_F(ImageFileTest, JpegSegmentsThatCarryNothingForUsChangeNothing)
         file.insert(file.begin() + findMarker(file, 0xDA), extra.begin(), extra.end());
         EXPECT_EQ(decodeJpeg(file), expected) << int{extra[1]};
     }
+
+    Bytes restarts = plain;
+    const Bytes longInterval{0xFF, 0xDD, 0x00, 0x05, 0x00, 0x01, 0x00};
+    restarts.insert(restarts.begin() + findMarker(restarts, 0xDA), longInterval.begin(), longInterval.end());
+    EXPECT_THAT([&] { decodeJpeg(restarts); }, failsWith("DRI: markerLength (3) == 2"));
 }
 
 TEST_F(ImageFileTest, AJpegQuantizerOfZeroForTheFirstCoefficientCountsAs16)
@@ -320,6 +391,29 @@ TEST_F(ImageFileTest, JpegChromaMayCoverOneTwoOrFourLumaSamplesEachWay)
     Bytes broken = writeFlatJpeg({8, 8}, 1, luma, chroma);
     std::ranges::copy(Bytes{0xFF, 0x00, 0xFF, 0x00}, broken.begin() + findMarker(broken, 0xDA) + 14);
     EXPECT_THAT([&] { decodeJpeg(broken); }, failsWith("Huffman: code (65535) < maxcode[ml (16)] (65535)"));
+    // In the scan, 0xFF is followed by a zero or by more of itself.
+    std::ranges::copy(Bytes{0xFF, 0x01}, broken.begin() + findMarker(broken, 0xDA) + 14);
+    EXPECT_THAT([&] { decodeJpeg(broken); }, failsWith("Escape: supp (1)"));
+}
+
+TEST_F(ImageFileTest, AJpegBlockIsTransformedInExactIntegerSteps)
+{
+    // The levels that the standard's inverse transform gives with the cosines as 2048ths, each pass cut by 12 bits
+    // and the result rounded to 8 bits. Each cosine is needed: one more 2048th in any of them changes a level.
+    const Bitmap decoded = decodeJpeg(writeOneBlockJpeg(
+        {{0, 400}, {1, -29}, {2, -38}, {3, 66}, {4, -85}, {5, 34}, {6, 49}, {7, 82}, {8, 23}, {9, -20}}));
+    const int levels[8][8] = {
+        {190, 170, 149, 146, 164, 189, 208, 216}, {186, 168, 149, 147, 165, 189, 205, 212},
+        {178, 162, 148, 149, 166, 186, 197, 201}, {170, 158, 147, 151, 166, 181, 185, 184},
+        {169, 160, 154, 159, 171, 178, 174, 167}, {180, 174, 170, 175, 183, 182, 170, 157},
+        {199, 194, 191, 196, 199, 192, 173, 156}, {213, 209, 207, 211, 212, 200, 177, 157},
+    };
+    Bitmap expected({8, 8});
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x)
+            expected.at(x, y) = FColor::rgba(levels[y][x], levels[y][x], levels[y][x]);
+    }
+    EXPECT_EQ(decoded, expected);
 }
 
 TEST_F(ImageFileTest, OtherKindsOfJpegAreRefused)
@@ -350,14 +444,22 @@ TEST_F(ImageFileTest, JpegHeadersAreNotTrusted)
         {0xC0, 6, 200, "Escape: supp (217)"},
         {0xC0, 6, 8, "m_numberMDU (3)"},
         {0xC0, 11, 0x02, "sampling factors"},
+        {0xC0, 11, 0x55, "sampling factors (5 x 5)"},
+        {0xC0, 3, 18, "SOF: length (16) == 1+2+2+1+ 3 * m_globalNumberComponents (3)"},
         {0xC0, 12, 16, "no such quantization table"},
         {0xC0, 12, 5, "qmatrix (NULL)"},
         {0xC4, 3, 1, "shorter than its length field"},
         {0xC4, 5, 3, "No more bytes"},
         {0xC4, 20, 255, "DHT: accum"},
+        {0xC4, 20, 245, "DHT: accum (257) < k_huffmanValueIndex"},
         {0xDB, 4, 0x20, "DQT: precision (2)"},
         {0xDA, 5, 9, "no such component"},
         {0xDA, 6, 0x07, "AC: index (7) < m_numberACTables (2)"},
+        {0xDA, 6, 0x02, "AC: index (2) < m_numberACTables (2)"},
+        {0xDA, 6, 0x20, "DC: index (2) < m_numberDCTables (2)"},
+        {0xDA, 4, 4, "SOS: m_numberComponents (4) <= k_maximumComponents"},
+        {0xDA, 3, 13, "SOS: length (11) == 1 + m_numberComponents (3) * 2 + 3"},
+        {0xDB, 1, 0x41, "Invalid highMarker (@)"},
         {0xDA, 1, 0xD9, "m_yOut (NULL)"},
     };
     const Bytes good = cjpeg(m_image);
