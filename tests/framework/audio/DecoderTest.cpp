@@ -5,9 +5,11 @@
 #include "framework/audio/GWSampleFormat.h"
 #include "framework/audio/SoundRig.h"
 #include "framework/media/OggPages.h"
+#include "framework/media/OggReader.h"
 #include "support/Failures.h"
 
 #include <ogg/ogg.h>
+#include <vorbis/codec.h>
 
 #include <numeric>
 #include <random>
@@ -143,6 +145,49 @@ TEST_F(Decoders, VorbisMatchesOggdec)
         EXPECT_EQ(decoded.size(), frames * channels);
         EXPECT_LE(largestDifference(reference("oggdec -Q -R -o reference.raw out"), decoded), 2);
     }
+}
+
+TEST_F(Decoders, VorbisLevelsAreTheLibrarysCutToSixteenBits)
+{
+    // Each float of the library, scaled by 32767, cut toward zero and held to 16 bits.
+    const auto levels = [](Bytes file) {
+        OggReader reader(makeMemoryStream(std::move(file)));
+        vorbis_info info;
+        vorbis_comment comments;
+        vorbis_info_init(&info);
+        vorbis_comment_init(&comments);
+        for (int header = 0; header < 3; ++header)
+            vorbis_synthesis_headerin(&info, &comments, reader.nextPacket());
+        vorbis_dsp_state synthesis;
+        vorbis_block block;
+        vorbis_synthesis_init(&synthesis, &info);
+        vorbis_block_init(&synthesis, &block);
+        Pcm heard;
+        while (ogg_packet* packet = reader.nextPacket()) {
+            if (vorbis_synthesis(&block, packet) == 0)
+                vorbis_synthesis_blockin(&synthesis, &block);
+            float** channels = nullptr;
+            while (const int frames = vorbis_synthesis_pcmout(&synthesis, &channels)) {
+                for (int frame = 0; frame < frames; ++frame) {
+                    for (int channel = 0; channel < info.channels; ++channel) {
+                        const float level = std::clamp(channels[channel][frame] * 32767, -32768.0f, 32767.0f);
+                        heard.push_back(static_cast<std::int16_t>(level));
+                    }
+                }
+                vorbis_synthesis_read(&synthesis, frames);
+            }
+        }
+        vorbis_block_clear(&block);
+        vorbis_dsp_clear(&synthesis);
+        vorbis_comment_clear(&comments);
+        vorbis_info_clear(&info);
+        return heard;
+    };
+    Pcm square(22050);
+    for (std::size_t i = 0; i < square.size(); ++i)
+        square[i] = i / 50 % 2 ? 32767 : -32768;
+    for (const Bytes& file : {vorbis("", 4410, 2), encode("oggenc -Q -o out in.wav", 22050, square)})
+        EXPECT_EQ(decode("a.vorbis", file), levels(file));
 }
 
 TEST_F(Decoders, VorbisClipsWhatOvershootsFullScale)
