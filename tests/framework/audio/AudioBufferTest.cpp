@@ -86,6 +86,9 @@ TEST(AudioBuffer, EachSideHasItsOwnGainAndPan)
         EXPECT_EQ(source.sampleFrames(cursor, frames), 1);
         EXPECT_EQ(frames[0], read) << leftGain << " " << rightGain;
     }
+    FPlayCursor panned{.level = 32, .leftPan = 16, .rightPan = 64};
+    panned.setVolume(128);
+    EXPECT_EQ(std::pair(panned.leftGain, panned.rightGain), std::pair(1024, 4096));
 
     struct Pan {
         int left, right;
@@ -149,6 +152,13 @@ TEST(AudioBuffer, CursorFollowsItsLoop)
     buffer.skipFrames(bouncing, 5);
     bouncing.loopReleased = true;
     EXPECT_THAT(readLeft(buffer, bouncing, 9), ElementsAre(1, 2, 3, 4));
+
+    // Taken back past the loop's end, the cursor is no longer turned by it.
+    FPlayCursor beyond{.loopMode = k_forward, .loopStart = 1, .loopEnd = 3, .loopReleased = true};
+    beyond.setVolume(k_unityVolume);
+    buffer.skipFrames(beyond, 4);
+    beyond.loopReleased = false;
+    EXPECT_THAT(readLeft(buffer, beyond, 3), ElementsAre(4));
 }
 
 TEST(AudioBuffer, SilenceFromTheFirstFrameMarksOnlyAWholeBuffer)

@@ -195,8 +195,10 @@ TEST(Mixer, PauseKeepsThePlaceAndSilenceMovesOn)
     rig.channel->setTrackVolume(0);
     EXPECT_THAT(rig.listen(100), Each(0));
     rig.channel->setTrackVolume(64);
+    // The two frames kept across the silence were read silent, so the sound comes back from nothing.
     const Pcm rest = rig.listen(100);
-    constexpr int settling = 4;
+    EXPECT_EQ(rest[0], 0);
+    constexpr int settling = 2;
     EXPECT_EQ(largestDifference(straight, Pcm(rest.begin() + settling, rest.end()), 8820 + settling), 0);
 }
 
