@@ -55,6 +55,10 @@ TEST(Random, RangesMaskAndRejectTheRawDraws)
         ASSERT_EQ(ranged.random(-1, 1), static_cast<int>(expected) - 1);
     }
     EXPECT_NE(FRandom(7).next(), FRandom(8).next());
+
+    FRandom indexed(9), bounded(9);
+    for (int draw = 0; draw < 100; ++draw)
+        ASSERT_EQ(indexed.index(3), bounded.range(0, 2));
 }
 
 TEST(Random, TheSpreadOfAGaussianEntersSquared)
