@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <future>
 #include <thread>
 
 namespace {
@@ -79,6 +80,42 @@ TEST(ThreadedSound, StoppedStreamDecodesNoMoreAndFreesItsSample)
     EXPECT_EQ(chunks, 4);
     const auto other = rig.sound().createChannel();
     other->setTrackSample(sample);
+    EXPECT_FALSE(rig.hasFailed()) << rig.failureText();
+}
+
+/// A tenth of a second of sound, which it decodes only when it is let.
+class HeldDecoder final : public FSampleDecoder {
+public:
+    explicit HeldDecoder(std::shared_future<void> go) : m_go(std::move(go)) { setLayout(1, 44100); }
+
+    bool decodeChunk(std::vector<std::int16_t>& samples) override
+    {
+        m_go.wait();
+        samples.resize(samples.size() + 4410, 5000);
+        return std::exchange(m_first, false);
+    }
+
+private:
+    std::shared_future<void> m_go;
+    bool m_first = true;
+};
+
+TEST(ThreadedSound, AStreamThatIsBehindIsSilenceAndNoEnd)
+{
+    SoundRig rig({.threading = Threading::k_threads});
+    std::promise<void> go;
+    const auto sample = makeHandle<FSample>();
+    sample->setStreamed({}, [held = go.get_future().share()] { return std::make_unique<HeldDecoder>(held); });
+    const auto ended = makeHandle<std::atomic<bool>>(false);
+    rig.channel->setTrackSample(sample);
+    rig.channel->addTrackListener([ended](const FSample*) { *ended = true; });
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(*ended);
+
+    go.set_value();
+    for (int waits = 0; !*ended && waits < 3000; ++waits)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(*ended);
     EXPECT_FALSE(rig.hasFailed()) << rig.failureText();
 }
 
