@@ -6,6 +6,8 @@
 #include "support/Failures.h"
 #include "support/TestContext.h"
 
+#include <cstdlib>
+
 using namespace testing;
 
 TEST(Random, MatchesThePublishedZeroSeedVectorsBackwards)
@@ -59,6 +61,14 @@ TEST(Random, RangesMaskAndRejectTheRawDraws)
     FRandom indexed(9), bounded(9);
     for (int draw = 0; draw < 100; ++draw)
         ASSERT_EQ(indexed.index(3), bounded.range(0, 2));
+}
+
+TEST(Random, TheModuleSeedsTheLibrarysGeneratorWithItsFirstDraw)
+{
+    const TestContext context({.seed = 5});
+    const int drawn = std::rand();
+    std::srand(FRandom(5).next());
+    EXPECT_EQ(std::rand(), drawn);
 }
 
 TEST(Random, TheSpreadOfAGaussianEntersSquared)
