@@ -328,6 +328,21 @@ TEST(Mixer, DelayRampAndPositionListeners)
     EXPECT_EQ(rig.sound().getOutput()->rootContext().playingCount, 1);
 }
 
+TEST(Mixer, AFadeWaitsForTheDelay)
+{
+    SoundRig rig;
+    FMixLock& lock = rig.sound().getMixLock();
+    const auto entry = lock.masterGroup()->addTrack();
+    FAudioGroup::setSource(*entry, constant(3201), lock);
+    FVolumeControl& control = *entry->context.volumeControl;
+    control.delay = 44100;
+    control.fadeTo(0, 1000);
+    rig.listen(900);
+    EXPECT_EQ(control.volume(), 64);
+    rig.listen(1200);
+    EXPECT_EQ(control.volume(), 0);
+}
+
 TEST(Mixer, ADelayedTrackHearsNothingOfTheTrackBeforeIt)
 {
     SoundRig rig;
