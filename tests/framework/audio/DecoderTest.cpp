@@ -334,12 +334,15 @@ TEST_F(Decoders, RecordGivesTheLengthUntilTheDecoderKnowsIt)
     }
 }
 
-TEST_F(Decoders, SpeechPacketsEndWithTheirBits)
+TEST_F(Decoders, SpeechHeaderSaysHowItsPacketsAreRead)
 {
     // The header may promise more frames to a packet than its bits hold; those that are not there are not made up.
+    // And a packet that it counts among the extra headers is no sound.
     const Bytes speech = encode("speexenc in.wav out", 8000, 4000);
-    constexpr int framesPerPacket = 64;
-    EXPECT_EQ(decode("a.speex", withPageByte(speech, 0, framesPerPacket, 3)), decode("a.speex", speech));
+    const Pcm plain = decode("a.speex", speech);
+    constexpr int framesPerPacket = 64, extraHeaders = 68;
+    EXPECT_EQ(decode("a.speex", withPageByte(speech, 0, framesPerPacket, 3)), plain);
+    EXPECT_EQ(decode("a.speex", withPageByte(speech, 0, extraHeaders, 1)).size(), plain.size() - 160);
 }
 
 TEST_F(Decoders, FindsItsStreamAmongOthers)
