@@ -156,6 +156,20 @@ TEST(PlayerData, ValuesFromAFileAreBroughtIntoRange)
     EXPECT_THAT(again.playCounts.of(k_scriptWren, k_linePrizes, 2), ElementsAre(0, 4));
 }
 
+TEST(PlayerData, AContestantWhoseNameIsLostIsCalledPlayerInTheLanguageOfTheGame)
+{
+    for (const auto& [language, name] : {std::pair{Language::k_english, L"PLAYER"}, {Language::k_french, L"JOUEUR"}}) {
+        FMessageTable::setLanguage(language);
+        Roster roster;
+        addPlayer(roster, L"ANA");
+        addPlayer(roster, L"PLAYER");
+        const Roster read = reread(roster, {{"<name>ANA<", "<name><"}});
+        EXPECT_EQ(read.profiles().at(0)->getName(), name);
+        EXPECT_EQ(read.profiles().at(1)->getName(), L"PLAYER");
+    }
+    FMessageTable::setLanguage(Language::k_english);
+}
+
 TEST(AvatarRecord, KeepsItsKeysInOrderAndTellsSexAndNumberByTheBaseAvatarsName)
 {
     AvatarRecord look{.name = L"ANA",

@@ -1,5 +1,6 @@
 #include "game/model/players/Profile.h"
 
+#include "framework/core/FMessageTable.h"
 #include "game/model/Money.h"
 #include "game/model/storage/Serialization.h"
 
@@ -28,6 +29,11 @@ void GameStatistics::serialize(FXmlSerializer& xml)
     serializeInRange(xml, "bestWinnings", bestWinnings, 0, k_greatestAmount);
     xml.serialize("unlockedAchievement", unlockedAchievement);
     xml.serialize("isNewUnlockedAchievement", isNewUnlockedAchievement);
+}
+
+std::wstring Profile::defaultName()
+{
+    return FMessageTable::language() == Language::k_french ? L"JOUEUR" : L"PLAYER";
 }
 
 void Profile::addWinnings(int amount)
@@ -129,7 +135,7 @@ void Profile::serialize(FXmlSerializer& xml)
         return;
 
     std::erase_if(m_name, [](wchar_t character) { return character < L' ' || character == L'\\'; });
-    setName(m_name.empty() ? Profile().m_name : std::wstring(m_name));
+    setName(m_name.empty() ? defaultName() : std::wstring(m_name));
     for (int& item : look.items)
         if (item < 0 || item >= k_itemsPerCategory)
             item = 0;

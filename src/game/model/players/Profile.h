@@ -87,11 +87,14 @@ public:
 private:
     friend class Roster;
 
+    /// What a contestant without a name is called, in the player's language.
+    static std::wstring defaultName();
+
     void serializeUnlockedItems(FXmlSerializer& xml);
 
     bool m_human;
     int m_uniqueId;
-    std::wstring m_name = L"PLAYER";
+    std::wstring m_name = defaultName();
     int m_showWinnings = 0;
     int m_seasonWinnings = 0;
     int m_lifetimeWinnings = 0;
