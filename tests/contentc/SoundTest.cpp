@@ -2,6 +2,7 @@
 
 #include "contentc/Project.h"
 #include "contentc/build/Archives.h"
+#include "contentc/products/ProductCompiler.h"
 #include "contentc/sound/Score.h"
 #include "contentc/sound/Studio.h"
 #include "contentc/sound/Voices.h"
@@ -9,6 +10,8 @@
 #include "framework/audio/FAudioBuffer.h"
 #include "framework/audio/FSample.h"
 #include "framework/audio/FSoundModule.h"
+#include "game/model/products/Product.h"
+#include "game/model/products/ProductFiles.h"
 #include "support/TestContext.h"
 
 #include <gmock/gmock.h>
@@ -120,6 +123,43 @@ TEST_F(CompiledSound, LineIsSpokenInBothLanguagesAtOneLevel)
     EXPECT_THROW(planSpeech(project, {{"Hello {player}", "Bonjour"}, "host"}), SourceError);
     EXPECT_THROW(planSpeech(project, {{"Hello", "Bonjour"}, "parrot"}), SourceError);
     EXPECT_THROW(planSound(project, lineOf("sound missing")), SourceError);
+}
+
+TEST_F(CompiledSound, ProductIsDescribedAsWrittenAndReadAloudAsSaid)
+{
+    const auto product = [](std::string_view say) {
+        return fmt::format("    product 3.79\n"
+                           "        name\n"
+                           "            en \"Bagels\"\n"
+                           "            fr \"Bagels\"\n"
+                           "        description\n"
+                           "            en \"Bagels: six.\" {}\n"
+                           "            fr \"Bagels : six.\" {}\n"
+                           "        picture\n"
+                           "            <rect width=\"288\" height=\"240\" fill=\"#00f\"/>\n",
+                           say, say);
+    };
+    game.home().run("mkdir products");
+    game.home().write("products/a.vlv",
+                      "shelf grocery 1001\n" + product("") +
+                          product("say=\"Two dozen bagels, warm, with seeds, and a tub of cream cheese.\""));
+    planProducts(project);
+
+    for (const Archive archive : {Archive::k_english, Archive::k_french}) {
+        std::vector<double> seconds;
+        for (const int id : {1001, 1002}) {
+            Product read;
+            read.id = id;
+            const Wave wave = waveOf(*load({.name = read.mediaFile(".speex")}, archive));
+            seconds.push_back(wave.frames() / static_cast<double>(wave.rate));
+        }
+        EXPECT_GT(seconds[1], seconds[0] + 1.5) << archiveFileName(archive);
+    }
+    const std::vector<Product> written =
+        ProductFiles::readRecords(service<FFileModule>().readFile(ProductFiles::recordFile(0)));
+    ASSERT_EQ(written.size(), 2);
+    EXPECT_EQ(written[0].descriptions, written[1].descriptions);
+    EXPECT_EQ(written[1].descriptions[1], L"Bagels\u00A0: six.");
 }
 
 TEST(Speech, StrayHissBeforeTheWordsIsCutOff)
