@@ -183,10 +183,11 @@ TEST(WordingTest, FrenchMarksAndTheGroupsOfAFigureStayOnTheLineOfWhatTheyFollow)
 {
     TemporaryFolder folder;
     folder.write("a.vlv", "text t\n    en \"Is it $$10,000 or 1 500?\"\n"
-                          "    fr \"Est-ce 10 000$$ ou 1 250 500 ? Le 5 et le 15 000, 1000 ou 12 34\"\n");
+                          "    fr \"Est-ce 10 000$$ ou 1 250 500 ? Le 5 et le 15 000, 1000 ou 12 34, de 50 cc\"\n");
     const Localized text = readWording(Sources(folder.path()).read("a.vlv").at(0), {});
     EXPECT_EQ(text.english, "Is it $10,000 or 1 500?");
-    EXPECT_EQ(text.french, "Est-ce 10\u00A0000$ ou 1\u00A0250\u00A0500\u00A0? Le 5 et le 15\u00A0000, 1000 ou 12 34");
+    EXPECT_EQ(text.french,
+              "Est-ce 10\u00A0000$ ou 1\u00A0250\u00A0500\u00A0? Le 5 et le 15\u00A0000, 1000 ou 12 34, de 50\u00A0cc");
 }
 
 TEST(SampleBankTest, SamplesOfTheKitCompileAndFillTheScreen)

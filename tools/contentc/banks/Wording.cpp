@@ -70,6 +70,9 @@ std::string withFrenchSpaces(std::string text)
     // The groups of a figure, "10 000", stay on one line.
     static const std::regex groupSpace(R"((\d) (?=\d{3}(?!\d)))");
     text = std::regex_replace(text, groupSpace, "$1\u00A0");
+    // And so does a figure with the short unit after it, "50 cc".
+    static const std::regex unitSpace(R"((\d) (?=(?:cc|cm|mm|km|kg|ml)\b))");
+    text = std::regex_replace(text, unitSpace, "$1\u00A0");
     return FString::replaceAll(std::move(text), "« ", "«\u00A0");
 }
 
