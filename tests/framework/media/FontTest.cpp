@@ -136,6 +136,13 @@ TEST_F(FontTest, KernsMeasuresAndStopsAtTheWidthLimit)
     const auto at = [](auto... x) { return ElementsAre(Field(&FGlyphPosition::x, x)...); };
     EXPECT_THAT(m_font->layoutText(L"VZV").positions, at(4, 14, 28));
     EXPECT_THAT(m_font->layoutText(L"V\aV\rV").positions, at(4, 14, 26, 36, 50));
+
+    // A last glyph that ends before the pen leaves the frame at the pen.
+    FGlyph& narrow = metrics.glyphs[L'x'];
+    narrow.box.right -= 6;
+    narrow.atlasRect.right -= 6;
+    m_font = makeFont(metrics);
+    EXPECT_EQ(m_font->layoutText(L"Vx").frameBox.right, 24);
 }
 
 TEST_F(FontTest, AlignsToTheDrawingPoint)
@@ -208,6 +215,8 @@ TEST_F(FontTest, BreaksLines)
         {L"A\n\nB", {50}, {{L"A", 0}, {L"", 2}, {L"B", 3}}},
         {L"x\nAA BB xx", {65}, {{L"x", 0}, {L"AA BB", 2}, {L"xx", 8}}},
         {L"AABBxxA", {35, 25}, {{L"AAB", 0}, {L"Bx", 3}, {L"xA", 5}}},
+        // A glyph that would end right on the width goes to the next line.
+        {L"AAAA", {30}, {{L"AA", 0}, {L"AA", 2}}},
         {LR"(AA \c1\BB)", {45}, {{L"AA", 0}, {LR"(\c1\BB)", 3}}},
         // The space after a word that fits is what crosses the end.
         {L"AAA BBB", {35}, {{L"AAA", 0}, {L"BBB", 4}}},

@@ -113,6 +113,32 @@ TEST_F(GWVideoTest, AStreamedVideoKeepsAViewersPictureAsTheFrameItIsGiven)
     });
 }
 
+// A video decoded whole has nothing to read again, so it keeps every frame.
+TEST_F(GWVideoTest, OnlyAStreamedVideoDropsTheFramesItKept)
+{
+    for (const unsigned flags : {0u, unsigned{FAsset::k_streamed}}) {
+        const bool streamed = flags != 0;
+        makeVideo(flags)->withDecoder([&](FVideoDecoder& decoder) {
+            FVideoConsumer viewer, first, second, third;
+            decoder.showFrame(viewer, 0, false);
+            const FHandle<FPixmap> zero = viewer.picture;
+            decoder.showFrame(viewer, 2, false);
+            decoder.keepFrame(viewer);
+            const FHandle<FPixmap> two = viewer.picture;
+
+            decoder.dropFrames(0, 2);
+            decoder.showFrame(first, 0, false);
+            decoder.showFrame(second, 2, false);
+            EXPECT_EQ(first.picture == zero, !streamed);
+            EXPECT_EQ(second.picture, two);
+            decoder.dropAllFrames();
+            decoder.showFrame(third, 2, false);
+            EXPECT_EQ(third.picture == two, !streamed);
+            EXPECT_EQ(pictureOf(*third.picture), m_pictures[2]);
+        });
+    }
+}
+
 TEST_F(GWVideoTest, ProxiesSharePicturesAndKeepTheVideoLoaded)
 {
     const auto video = makeVideo();
@@ -210,14 +236,17 @@ TEST_F(GWVideoTest, ItsHeaderIsNotTrusted)
     const struct {
         int offset;
         int value;
-        const char* text;
+        const char* text; ///< None when the file loads.
     } cases[] = {
         {3, 9, "version (9) == 8"},
         {5, 2, "numberOfFrames (131088)"},
         {7, k_frameCount + 1, "val != eof"},
         {11, 0, "m_framePerSecond (0)"},
         {11, 101, "m_framePerSecond (101)"},
+        {11, 1, nullptr},
+        {11, 100, nullptr},
         {19, 251, "numberOfKeyFrames (251)"},
+        {19, 250, "key frame's number"},
         {23, 1, "key frame's number"},
         {39, k_frameCount, "key frame's number"},
         {32, 1, "key frame's offset"},
@@ -229,8 +258,16 @@ TEST_F(GWVideoTest, ItsHeaderIsNotTrusted)
     for (const auto& [offset, value, text] : cases) {
         Bytes file = m_file;
         file[offset] = static_cast<std::uint8_t>(value);
-        EXPECT_THAT([&] { makeAsset<FVideoAsset>("a.gwvideo", file)->ensureLoaded(); }, failsWith(text));
+        const auto load = [&] { makeAsset<FVideoAsset>("a.gwvideo", file)->ensureLoaded(); };
+        if (text)
+            EXPECT_THAT(load, failsWith(text));
+        else
+            EXPECT_NO_THROW(load()) << offset << ' ' << value;
     }
+    // As many frames as a file may name are looked for until the file ends.
+    Bytes most = m_file;
+    std::ranges::copy(Bytes{0x00, 0x01, 0x86, 0xA0}, most.begin() + 4);
+    EXPECT_THAT([&] { makeAsset<FVideoAsset>("a.gwvideo", most)->ensureLoaded(); }, failsWith("val != eof"));
 }
 
 } // namespace

@@ -211,6 +211,13 @@ TEST_F(ImageFileTest, PngsOfAnotherProgramReadExactly)
     EXPECT_EQ(loadPixmap("deep.png", deep)->getPixel(0, 0), FColor::rgba(0x12, 0x56, 0x9A, 0xDE));
 }
 
+TEST_F(ImageFileTest, APngThatEndsEarlySaysHowMuchWasLeft)
+{
+    Bytes file = writePng(m_image);
+    file.pop_back();
+    EXPECT_THAT([&] { loadPixmap("cut.png", file)->pixelData(); }, failsWith("sizeRead (3) == sizeToRead (4)"));
+}
+
 TEST_F(ImageFileTest, AnotherProgramReadsOurPng)
 {
     folder().write("a.png", writePng(m_image));

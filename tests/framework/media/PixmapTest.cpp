@@ -44,6 +44,10 @@ TEST(PixelFormatTest, StoresAndReadsBackWithEachFormatsArithmetic)
         EXPECT_TRUE(stored.empty() || row == stored) << testing::PrintToString(row);
         EXPECT_EQ(format.readBgra(row.data(), 1), FColor::fromArgb(read));
     }
+    // A float is truncated, and only the low eight bits of what it makes are kept.
+    const float channels[] = {0.5f, 2.0f, 0.999f, 1.0f};
+    EXPECT_EQ(findPixelFormat(k_pixelRgbaFloat)->readBgra(reinterpret_cast<const std::uint8_t*>(channels), 0),
+              FColor::rgba(127, 254, 254, 255));
     EXPECT_EQ(findPixelFormat(k_pixelNone), nullptr);
     EXPECT_EQ(findPixelFormat(PixelFormatId{14}), nullptr);
 }
@@ -89,6 +93,14 @@ TEST(YuvTest, ConvertsBothRangesAndCountsChromaRowsFromTheBottom)
                 ElementsAre(k_white, red, red));
     EXPECT_THAT(convert({5, 1}, {0, 0, 0, 255, 200}, {128, 128}, {128, 255}, YuvRange::k_full, 4),
                 ElementsAre(k_black, k_black, k_black, k_white, red));
+
+    // Each of these lies where one unit more or less in a coefficient would change a channel.
+    EXPECT_THAT(
+        convert({5, 1}, {32, 106, 93, 178, 24}, {253, 197, 170, 41, 95}, {1, 68, 36, 69, 156}, YuvRange::k_video, 1),
+        ElementsAre(FColor::rgba(0, 72, 255), FColor::rgba(8, 126, 244), FColor::rgba(0, 148, 174),
+                    FColor::rgba(94, 255, 13), FColor::rgba(53, 0, 0)));
+    EXPECT_THAT(convert({2, 1}, {187, 91}, {167, 238}, {84, 110}, YuvRange::k_full, 1),
+                ElementsAre(FColor::rgba(125, 205, 255), FColor::rgba(65, 65, 255)));
 }
 
 // Each chroma sample of a decoded frame covers the luma from the frame's top left, wherever the picture starts.
@@ -118,7 +130,7 @@ TEST_F(PixmapTest, ReadPixelsClipsConvertsAndFillsWhatIsTrimmed)
     ASSERT_EQ(whole.cropped({2, 1, 6, 4}), image);
 
     for (const PixelFormatId format : {k_pixelBgra32, k_pixelRgba32}) {
-        for (const FRect area : {FRect{2, 1, 6, 4}, FRect{3, 2, 5, 4}, FRect{0, 0, 8, 6}}) {
+        for (const FRect area : {FRect{2, 1, 6, 4}, FRect{3, 2, 5, 4}, FRect{1, 2, 4, 5}, FRect{0, 0, 8, 6}}) {
             PixelRecord target = PixelRecord::allocate(area.size(), format);
             pixmap->readPixels({target.pixels, target.size, format}, area);
             EXPECT_EQ(toBitmap(target), whole.cropped(area));
@@ -126,18 +138,36 @@ TEST_F(PixmapTest, ReadPixelsClipsConvertsAndFillsWhatIsTrimmed)
         // What does not fit is dropped from the top and the right.
         PixelRecord small = PixelRecord::allocate({3, 3}, format);
         pixmap->readPixels({small.pixels, small.size, format}, {2, 1, 6, 4}, {1, 1});
-        EXPECT_EQ(toBitmap(small).cropped({1, 0, 3, 2}), image.cropped({0, 1, 2, 3}));
-        EXPECT_EQ(small.getPixel(0, 0), k_transparent);
+        Bitmap expected({3, 3});
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 1; x < 3; ++x)
+                expected.at(x, y) = image.at(x - 1, y + 1);
+        }
+        EXPECT_EQ(toBitmap(small), expected);
     }
+}
+
+// A row of one-bit pixels need not start on a byte, so they are copied one by one.
+TEST_F(PixmapTest, ReadPixelsPutsSingleBitPixelsInPlace)
+{
+    PixelRecord bits = PixelRecord::allocate({16, 1}, k_pixelMono1);
+    bits.pixels = {0b1011'0001, 0b1111'0000};
+    FPixmap pixmap(std::move(bits));
+    Bytes target(2);
+    pixmap.readPixels({target, {16, 1}, k_pixelMono1}, {3, 0, 8, 1}, {1, 0});
+    EXPECT_EQ(target, (Bytes{0b0100'0100, 0}));
 }
 
 TEST_F(PixmapTest, AMaskedCopyTakesTheKeyedPixelsAndCopyAlphaOnlyTheAlpha)
 {
     // One row of four, the last three stored in `other`.
-    const auto row = [](std::vector<std::uint32_t> colors) {
-        PixelRecord record = PixelRecord::allocate({static_cast<int>(colors.size()), 1});
+    const auto block = [](FSize size, const std::vector<std::uint32_t>& colors) {
+        PixelRecord record = PixelRecord::allocate(size);
         std::memcpy(record.pixels.data(), colors.data(), 4 * colors.size());
         return record;
+    };
+    const auto row = [&](const std::vector<std::uint32_t>& colors) {
+        return block({static_cast<int>(colors.size()), 1}, colors);
     };
     const auto pixels = [](FPixmap& pixmap) {
         std::vector<std::uint32_t> colors(4);
@@ -154,6 +184,13 @@ TEST_F(PixmapTest, AMaskedCopyTakesTheKeyedPixelsAndCopyAlphaOnlyTheAlpha)
         pixmap.maskedCopy(*other, static_cast<std::uint8_t>(key));
         EXPECT_EQ(pixels(pixmap), changed) << key;
     }
+    // And a column of two, of which `upper` stores only the top pixel.
+    const auto upper = makeHandle<FPixmap>();
+    upper->setTrimmedPixels(row({0xFF0000AA}), {{0, 0}, {1, 2}});
+    FPixmap column(block({1, 2}, {0x01000011, 0x01000022}));
+    column.maskedCopy(*upper, 1);
+    EXPECT_EQ(column.getPixel(0, 0).argb(), 0x01000011U);
+    EXPECT_EQ(column.getPixel(0, 1).argb(), 0xFF0000AAU);
 
     FPixmap colour(row({0xFF112233, 0x80445566, 0x00778899, 0x10AABBCC}));
     FPixmap alpha(row({0x00FFFFFF, 0xFF000000, 0x42123456, 0x10000000}));
@@ -254,7 +291,10 @@ TEST_F(PixmapTest, ACursorIsTheUprightPictureWithItsHotspotInside)
     EXPECT_EQ(cursor->image()->pixels, expected);
     EXPECT_EQ(cursor->image()->hotspot, (FPoint{31, 0}));
 
-    EXPECT_EQ(FCursor::createFromImage(loadPixmap("b.png", writePng(Bitmap({8, 8}))))->image()->size, (FSize{8, 8}));
+    for (const auto& [image, side] : {std::pair{FSize{8, 8}, 8}, {{9, 1}, 16}, {{16, 16}, 16}}) {
+        EXPECT_EQ(FCursor::createFromImage(loadPixmap("b.png", writePng(Bitmap(image))))->image()->size,
+                  (FSize{side, side}));
+    }
     EXPECT_EQ(FCursor::createDefault()->image(), nullptr);
 }
 
