@@ -132,6 +132,8 @@ TEST_F(FontTest, KernsMeasuresAndStopsAtTheWidthLimit)
     FFontMetrics metrics = makeMetrics();
     metrics.kerning[FFontMetrics::kerningKey(0, L'V')] = 4;
     metrics.kerning[FFontMetrics::kerningKey(L'\a', L'V')] = 2;
+    // Line ends are spaces even in a font that has glyphs for them.
+    metrics.glyphs[L'\r'] = metrics.glyphs[L'\n'] = metrics.glyphs[L'B'];
     m_font = makeFont(metrics);
     const auto at = [](auto... x) { return ElementsAre(Field(&FGlyphPosition::x, x)...); };
     EXPECT_THAT(m_font->layoutText(L"VZV").positions, at(4, 14, 28));
@@ -155,6 +157,12 @@ TEST_F(FontTest, AlignsToTheDrawingPoint)
             EXPECT_EQ(quads.at(0).position, toFloat({lefts[h], tops[v]})) << h << ' ' << v;
         }
     }
+    // A text starts on a whole pixel, whatever the point it is drawn at.
+    std::vector<FGlyphQuad> quads;
+    m_font->drawText(
+        {100.7f, 50.6f}, m_font->layoutText(L"AB"), [&](const FGlyphQuad& quad) { quads.push_back(quad); },
+        FFont::k_wholeText);
+    EXPECT_EQ(quads.at(0).position, toFloat({lefts[1], tops[3]}));
 }
 
 TEST_F(FontTest, AScaledFontIsLaidOutInScreenPixels)
@@ -175,6 +183,9 @@ TEST_F(FontTest, EscapesColourGlyphsAndCountAsCharacters)
     const std::wstring text = LR"(A\c1\B\C9\\\\xZ\c2\)";
     EXPECT_THAT(draw(text, style), ElementsAre(glyph(L'A', k_white), glyph(L'B', k_red), glyph(L'\\', k_red),
                                                glyph(L'x', k_red), glyph(L' ', k_red), glyph(L' ', k_black)));
+    FTextStyle fromRed = style;
+    fromRed.colorIndex = 1;
+    EXPECT_THAT(draw(LR"(A\c0\B)", fromRed), ElementsAre(glyph(L'A', k_red), glyph(L'B', k_white)));
     EXPECT_EQ(draw(text, style, 6).size(), 2u);
     EXPECT_EQ(draw(text, style, 7).size(), 3u);
 }

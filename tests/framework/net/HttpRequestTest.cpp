@@ -139,6 +139,7 @@ TEST_F(HttpRequestTest, ReadsEachResponseWithinItsBounds)
         {"HTTP/1.1 301 Moved\r\nLocation: http://127.0.0.1/b\r\nContent-Length: 0\r\n\r\n", Then::k_close, "error 301"},
         {header("Content-Length: 3 ") + "abc", Then::k_close, "data 3"},
         {header("Content-Length: 3") + "abcdef", Then::k_keepOpen, "data 3"},
+        {header("Content-Length: 40") + std::string(80, 'b'), Then::k_keepOpen, "data 40"},
         {header("Content-Length: 3\r\nContent-Length: 3") + "abc", Then::k_close, "data 3"},
         {header("X-Note: Content-Length: 3") + "abc", Then::k_close, "error 1002"},
         {header("Content-Length: 3\r\nContent-Length: 2") + "abc", Then::k_close, "error 1002"},
