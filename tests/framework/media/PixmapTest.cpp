@@ -235,6 +235,17 @@ TEST_F(PixmapTest, TheMaterialGoesWithThePixelsAndTheDescriptionStays)
     EXPECT_EQ(pictureOf(*pixmap), makeBusyPicture({8, 8}));
     EXPECT_EQ(pixmap->getPivot(), (FPointF{-3, 7}));
     EXPECT_TRUE(pixmap->isPixelHitTest());
+
+    // A copy taken on a change keeps the flag, which only a 1 turns on.
+    FPixmap copy;
+    copy.setSourcePixmap(pixmap);
+    copy.setPivot(0, 0);
+    ASSERT_EQ(&copy.rootPixmap(), &copy);
+    EXPECT_TRUE(copy.isPixelHitTest());
+    const Bytes other{2, 0, 0, 0, 0, 0};
+    BigEndianReader otherReader(other);
+    copy.readDescription(otherReader);
+    EXPECT_FALSE(copy.isPixelHitTest());
 }
 
 TEST_F(PixmapTest, APngIsMeasuredFromItsFileAndDecodedOnlyWhenItsPixelsAreRead)
