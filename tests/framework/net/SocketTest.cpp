@@ -71,6 +71,7 @@ TEST(RawSocket, AFailedConnectClosesTheSocketAndKeepsWhy)
 {
     const std::uint16_t unused = LoopbackServer::listenOnLoopback()->localAddress().endpoint().port;
     FRawSocket socket;
+    EXPECT_EQ(FSocketAddress("", unused).error(), FSocketError::k_none) << "an empty host is not looked up";
     EXPECT_FALSE(socket.connect(FSocketAddress("", unused)));
     EXPECT_EQ(socket.lastError(), FSocketError::k_none) << "an address that was never found is not tried";
     EXPECT_TRUE(socket.isOpen());
