@@ -69,6 +69,11 @@ TEST_F(DialogueBoxTest, SkippingCompletesTheTextOrElseCutsTheVoice)
     EXPECT_EQ(ends, 2);
     advance(8000);
     EXPECT_EQ(ends, 2);
+
+    // Skipped while typing, a line whose voice ends before its delay ends with the voice.
+    run([&] { box.sayLine({letters(40), screen.m_popupSound}, {.closeDelayMs = 5000}); });
+    run([&] { box.skip(); });
+    EXPECT_LT(timeToEnd(), 2000);
 }
 
 TEST_F(DialogueBoxTest, OnlyTheNewestLineEndsAndOnlyIfItWaits)
@@ -111,4 +116,37 @@ TEST_F(DialogueBoxTest, ALongTextScrollsToItsLastRowEvenWhenSkipped)
     run([&] { box.skip(); });
     advance(1000);
     EXPECT_EQ(screen.m_dialogueView->getContentOffset().y, 2 * screen.m_dialogueLabel->lineHeight());
+}
+
+/// Up to two rows are written in the large font; more take the small one, and the box shows at most three of them.
+TEST_F(DialogueBoxTest, TwoRowsAreWrittenLargeAndMoreSmallAndThreeAtMostAreShown)
+{
+    struct Case {
+        const wchar_t* text;
+        bool large;
+        int rowsShown;
+    };
+    for (const auto& [text, large, rowsShown] :
+         {Case{L"1", true, 1}, {L"1\n2", true, 2}, {L"1\n2\n3", false, 3}, {L"1\n2\n3\n4", false, 3}}) {
+        SCOPED_TRACE(rowsShown);
+        run([&] { box.showText(makeText(text)); });
+        const FHandle<FFont>& font = large ? screen.m_dialogueFont : screen.m_smallDialogueFont;
+        EXPECT_EQ(screen.m_dialogueLabel->getFont(), font);
+        EXPECT_EQ(screen.m_dialogueView->getHeight(), rowsShown * font->getLineHeight());
+    }
+}
+
+TEST_F(DialogueBoxTest, OnlyTheVoiceOfALineThatWaitsAndMayBeSkippedCanBeSkipped)
+{
+    struct Case {
+        bool wait;
+        bool skippable;
+        bool voiceSkippable;
+    };
+    for (const auto& [wait, skippable, voiceSkippable] :
+         {Case{true, true, true}, {false, true, false}, {true, false, false}}) {
+        SCOPED_TRACE(testing::Message() << wait << skippable);
+        run([&] { box.sayLine({letters(4), longVoice}, {.wait = wait, .skippable = skippable}); });
+        EXPECT_EQ(application().sound().isSpeechSkippable(), voiceSkippable);
+    }
 }

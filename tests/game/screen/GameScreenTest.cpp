@@ -13,6 +13,7 @@
 #include "game/widgets/ContestantPanel.h"
 #include "game/widgets/MessagePopup.h"
 #include "game/widgets/ParticleShower.h"
+#include "game/widgets/PlayerWindow.h"
 #include "game_harness/GameRun.h"
 #include "support/TemporaryFolder.h"
 
@@ -29,7 +30,8 @@ constexpr int k_longMs = 90'000;
 /// A game that is over when the test says so.
 class BareGame final : public GameScreen {
 public:
-    using GameScreen::endGame, GameScreen::m_cashWon, GameScreen::m_information, GameScreen::queueSecondResult,
+    using GameScreen::elapsedMs, GameScreen::endGame, GameScreen::m_cashWon, GameScreen::m_information,
+        GameScreen::m_playerWindow, GameScreen::playWrongGuessChimes, GameScreen::queueSecondResult,
         GameScreen::runOpening, GameScreen::setOpeningRevealWidgets;
 
     void presentProduct(ProductRef product, std::optional<FPoint> centre = {})
@@ -337,6 +339,171 @@ TEST_F(GameScreenTest, TheThirdStrikeEndsTheSeasonOnThePanel)
     EXPECT_EQ(game.model().currentPhase(), VLVOModel::GamePhase::k_singleBiddersBench);
 }
 
+TEST_F(GameScreenTest, ThePlayTimeLeavesOutThePauses)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    const int before = screen->elapsedMs();
+    game.run([&] { game.application().setPaused(true); });
+    game.advance(5000);
+    game.run([&] { game.application().setPaused(false); });
+    game.advance(1000);
+    end(Grade::k_win, 10);
+    ASSERT_TRUE(screen->result());
+    EXPECT_NEAR(screen->result()->elapsedMs - before, 1000, 2 * GameRun::k_frameMs);
+}
+
+TEST_F(GameScreenTest, AGameEndedAgainWhileItsWinningsAreCountedShowsAndPaysThemOnce)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    end(Grade::k_win, 1000);
+    ASSERT_TRUE(game.runUntil([&] { return player().seasonWinnings() > 0; }, k_longMs));
+    end(Grade::k_win, 1000);
+    bool shownAgain = false;
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            shownAgain |= screen->m_information->kind() == InformationKind::k_win;
+            return !game.application().isInputEnabled();
+        },
+        k_longMs));
+    EXPECT_FALSE(shownAgain);
+    EXPECT_EQ(player().seasonWinnings(), 1000);
+    EXPECT_EQ(player().statistics(k_screenStarling).playCount(), 1);
+}
+
+/// The last tick of the count finds nothing left 100 ms later, the plate settles in another 100, and the result is
+/// filed half a second after that; once the shade is black the screen is left half a second later.
+TEST_F(GameScreenTest, TheWinIsFiledSevenTenthsAfterTheLastTickAndTheScreenLeftHalfASecondAfterTheShadeIsBlack)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    end(Grade::k_win, 100);
+    ASSERT_TRUE(game.runUntil([&] { return player().seasonWinnings() == 100; }, k_longMs));
+    const std::int64_t lastTick = game.now();
+    ASSERT_TRUE(game.runUntil([&] { return player().statistics(k_screenStarling).playCount() == 1; }, k_longMs));
+    EXPECT_NEAR(game.now() - lastTick, 700, 2 * GameRun::k_frameMs);
+
+    const auto& shade = childOf<FRectangle>(*screen->m_playerWindow);
+    ASSERT_TRUE(game.runUntil([&] { return shade.getAlpha() == 255; }, k_longMs));
+    const std::int64_t black = game.now();
+    ASSERT_TRUE(runUntilLeaving());
+    EXPECT_NEAR(game.now() - black, 500, 2 * GameRun::k_frameMs);
+}
+
+/// Whether the sign of a new best comes up for a win of an amount, after the player's best of 500 in the game.
+TEST(WonGame, IsANewBestOnlyAboveThePlayersBest)
+{
+    for (const auto& [amount, isBest] : {std::pair{500, false}, {501, true}}) {
+        SCOPED_TRACE(amount);
+        GameRun game;
+        const ScreenId first = game.model().startMiniGame(k_screenStarling);
+        game.model().humanPlayer()->addGameResult(
+            {k_screenStarling, 0, Grade::k_win, true, game.model().humanPlayer(), std::vector{500}, {}, {}});
+        BareGame& screen = showBareStarling(game);
+        (void)first;
+        game.run([&] {
+            screen.m_cashWon = {amount};
+            screen.endGame({Grade::k_win, true});
+        });
+        bool sawBest = false;
+        ASSERT_TRUE(game.runUntil(
+            [&] {
+                sawBest |= screen.m_recordLayer->isVisible();
+                return game.model().humanPlayer()->seasonWinnings() > 0;
+            },
+            k_longMs));
+        EXPECT_EQ(sawBest, isBest);
+    }
+}
+
+TEST_F(GameScreenTest, ASeasonThatCameUpToThePlayersBestIsARecord)
+{
+    const ScreenId first = game.model().startMiniGame(k_screenStarling);
+    player().addWinnings(1000);
+    player().updateBests();
+    openUnderWay(first);
+    end(Grade::k_loss);
+    ASSERT_TRUE(game.runUntil([&] { return player().statistics(k_screenStarling).playCount() == 1; }, k_longMs));
+    EXPECT_TRUE(game.model().show().isSeasonRecord);
+}
+
+/// The strike is stamped in a second and rests three; it flies into the plate's slot for the strikes so far in 400 ms
+/// and is counted as it lands. The contestant's word comes 500 ms into the flight, and the result is filed a second
+/// after the panel has come in, 800 ms later.
+TEST_F(GameScreenTest, AStrikeIsStampedRestsAndFliesIntoItsSlotOnTime)
+{
+    const ScreenId first = game.model().startSingleShow();
+    player().addStrike();
+    player().hasSeenStrikeHelp = true;
+    openUnderWay(first);
+    end(Grade::k_loss);
+    const FImage& strike = *screen->m_strikeImage;
+    ASSERT_TRUE(game.runUntil([&] { return strike.isVisible(); }, k_longMs));
+    const std::int64_t stamped = game.now();
+    const FRect stampedRect = strike.getRect();
+
+    ASSERT_TRUE(game.runUntil([&] { return strike.getRect() != stampedRect; }, k_longMs));
+    EXPECT_NEAR(game.now() - stamped, 4000, 4 * GameRun::k_frameMs);
+    ASSERT_TRUE(game.runUntil([&] { return player().strikes() == 2; }));
+    EXPECT_NEAR(game.now() - stamped, 4400, 4 * GameRun::k_frameMs);
+    EXPECT_EQ(strike.getRect(), screen->contestantPanel()->namePlate().markRectOnScreen(1));
+    ASSERT_TRUE(game.runUntil([&] { return player().statistics(k_screenBiddersBench).loseCount == 1; }, k_longMs));
+    EXPECT_NEAR(game.now() - stamped, 6300, 4 * GameRun::k_frameMs);
+}
+
+TEST_F(GameScreenTest, TheWrongGuessChimesThreeTimesASecondApart)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    GameSound& sound = game.application().sound();
+    const auto chimed = [&] { return sound.lastEffect() == screen->m_wrongGuessSound; };
+    // Another sound after each chime lets the next one be heard.
+    const auto hushed = [&] { game.run([&] { sound.playSoundEffect(screen->m_correctGuessSound); }); };
+    game.run([&] { screen->playWrongGuessChimes(); });
+    EXPECT_TRUE(chimed());
+    const std::int64_t start = game.now();
+    for (const int ms : {1000, 2000}) {
+        hushed();
+        ASSERT_TRUE(game.runUntil(chimed));
+        EXPECT_NEAR(game.now() - start, ms, GameRun::k_frameMs);
+    }
+    hushed();
+    EXPECT_FALSE(game.runUntil(chimed, 3000));
+}
+
+/// A press elsewhere than on the box's buttons completes the typing of a line that may be skipped, and of no other;
+/// in a pause it completes nothing.
+TEST_F(GameScreenTest, APressCompletesOnlyALineThatMayBeSkippedAndNothingInAPause)
+{
+    struct Case {
+        bool skippable;
+        bool paused;
+        bool completed;
+    };
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    DialogueBox& box = *screen->dialogueBox();
+    for (const auto& [skippable, paused, completed] :
+         {Case{true, false, true}, {false, false, false}, {true, true, false}}) {
+        SCOPED_TRACE(testing::Message() << skippable << paused);
+        game.run([&] {
+            box.setPlacementAtOnce(DialogueBox::k_docked);
+            box.showText(makeText(std::wstring(40, L'a')), [] {}, {.skippable = skippable});
+            game.application().setPaused(paused);
+        });
+        game.click(k_nowhere);
+        EXPECT_EQ(box.isTyping(), !completed);
+        game.run([&] { game.application().setPaused(false); });
+    }
+}
+
+TEST_F(GameScreenTest, LeavesOnceHoweverOftenItIsAskedTo)
+{
+    openUnderWay(game.model().startSingleShow());
+    game.run([&] { screen->nextGamePhase(); });
+    const auto phase = game.model().currentPhase();
+    const auto next = game.application().pendingScreen();
+    game.run([&] { screen->nextGamePhase(); });
+    EXPECT_EQ(game.model().currentPhase(), phase);
+    EXPECT_EQ(game.application().pendingScreen(), next);
+}
+
 /// The season's winnings are counted up on the panel in tenths, a tick each; the card flips once nothing is left.
 TEST(EndOfShowPanel, CountsTheWinningsInTenthsWithATickEachAndThenFlipsTheCard)
 {
@@ -461,6 +628,26 @@ TEST(ProductHelp, AProductWithALinkWhereAdsMayBeClickedIsOfferedInOrangeAndOnThe
         const auto orange = std::ranges::count_if(
             bubble.pixels, [](FColor c) { return c.r > 200 && c.g > 70 && c.g < 140 && c.b < 50; });
         EXPECT_EQ(orange > 200, !onTheBench) << orange << " orange pixels";
+    }
+}
+
+TEST(ProductHelp, IsOfferedToAPlayerOnlyOnce)
+{
+    GameRun game;
+    const TemporaryFolder folder;
+    allowClickableAds(game, folder);
+    BareGame& screen = showBareStarling(game);
+    for (const bool offered : {true, false}) {
+        SCOPED_TRACE(offered);
+        game.run([&] { screen.presentProduct(linkedProduct(game)); });
+        game.advance(600);
+        EXPECT_EQ(std::ranges::count_if(screen.children(),
+                                        [](const FHandle<FWidget>& child) {
+                                            return dynamic_cast<const MessagePopup*>(child.get()) && child->isVisible();
+                                        }),
+                  offered ? 1 : 0);
+        game.click(k_nowhere);
+        game.run([&] { screen.removeChild(screen.lastProduct); });
     }
 }
 

@@ -60,6 +60,44 @@ TEST(OverlayScreen, TheMenuTurnsBackFromWhereverItsSlideHasGot)
     EXPECT_FALSE(game.application().isPaused());
 }
 
+/// The menu slides in for 150 ms over a shade of 80, takes presses once it is in, and is gone 150 ms after it is left.
+TEST(OverlayScreen, TheMenuSlidesInAndOutInAHundredAndFiftyMillisecondsOverAShade)
+{
+    OverlayRun game;
+    auto& screen = game.screen;
+    const FPoint home = screen.m_pauseMenuFrame->getPosition() - FPoint{screen.m_pauseMenuFrame->getHeight(), 0};
+    const auto slidIn = [&] { return screen.m_pauseMenuFrame->getPosition() == home; };
+    game.run([&] { screen.pauseGame(); });
+    game.advance(150 - 2 * GameRun::k_frameMs);
+    EXPECT_FALSE(slidIn());
+    EXPECT_FALSE(screen.m_resumeButton->isEnabled());
+    game.advance(3 * GameRun::k_frameMs);
+    EXPECT_TRUE(slidIn());
+    EXPECT_TRUE(screen.m_resumeButton->isEnabled());
+    EXPECT_EQ(screen.m_pauseMenuDim->getAlpha(), 80);
+
+    game.run([&] { screen.resumeGame(); });
+    game.advance(150 - 2 * GameRun::k_frameMs);
+    EXPECT_TRUE(screen.m_pauseMenuLayer->isVisible());
+    game.advance(3 * GameRun::k_frameMs);
+    EXPECT_FALSE(screen.m_pauseMenuLayer->isVisible());
+    EXPECT_EQ(screen.m_pauseMenuDim->getAlpha(), 0);
+}
+
+TEST(OverlayScreen, TheOptionsOpenAgainFromTheMenuTheyLedBackTo)
+{
+    OverlayRun game;
+    auto& screen = game.screen;
+    game.openMenu();
+    for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE(time);
+        game.click(*screen.m_optionsButton);
+        EXPECT_TRUE(screen.m_optionsLayer->isVisible());
+        game.click(*screen.m_optionsDoneButton);
+        EXPECT_TRUE(screen.m_pauseMenuLayer->isVisible());
+    }
+}
+
 TEST(OverlayScreen, AQuestionOfTheScreenItselfNeverShowsThePauseMenu)
 {
     OverlayRun game;
@@ -249,10 +287,13 @@ TEST(OverlayScreen, PopupsAppearOneASecondInAPauseThatAnyPressEnds)
                 game.screen.addPopup(makeText(L"Here"), PopupSide::k_rightRising, MessagePopup::Anchor(corner)));
     });
     game.click(*game.screen.m_replayPopups);
+    const std::int64_t replayed = game.now();
     game.advance(500);
     EXPECT_TRUE(game.application().isPaused());
     EXPECT_TRUE(popups[0]->isVisible());
     EXPECT_FALSE(popups[1]->isVisible());
+    ASSERT_TRUE(game.runUntil([&] { return popups[1]->isVisible(); }));
+    EXPECT_NEAR(game.now() - replayed, 1000, 2 * GameRun::k_frameMs);
 
     game.click(FPoint{400, 300});
     game.advance(2000);
