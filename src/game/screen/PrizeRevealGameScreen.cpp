@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int k_announceDelayMs = 2000;
-/// The doors open when the announcement ends, or after this long.
+/// The doors open this long after the announcement begins, whether it is still being said or has ended.
 constexpr int k_announcementMs = 3000;
 constexpr int k_cheerDelayMs = 2000;
 constexpr Crowd::Raise k_cheer{.durationMs = 5000, .level = 64};
@@ -52,7 +52,7 @@ void PrizeRevealGameScreen::runIntro()
 void PrizeRevealGameScreen::announcePrize()
 {
     m_introSteps->after(k_announcementMs, [this] { openDoors(); });
-    say(m_prizeAnnouncements, [this] { m_introSteps->hurry(); });
+    say(m_prizeAnnouncements);
 }
 
 void PrizeRevealGameScreen::openDoors()

@@ -3,7 +3,10 @@
 #include "game/screen/PrizeReveal.h"
 #include "game/screen/PrizeRevealGameScreen.h"
 #include "game/widgets/AmountCounter.h"
+#include "game/widgets/ContestantPanel.h"
+#include "game/widgets/ContestantWidget.h"
 #include "game/widgets/DigitDisplay.h"
+#include "game/widgets/PlayerWindow.h"
 #include "game_harness/GameRun.h"
 
 #include <gmock/gmock.h>
@@ -15,14 +18,18 @@ namespace {
 /// A game without a prize or a script, whose tools lie open.
 struct OpenGame : PrizeRevealGameScreen {
     using GameScreen::m_amountCounter;
+    using GameScreen::m_playerWindow;
     using PricingGameScreen::afterAll;
     using PricingGameScreen::formatShownCents;
+    using PricingGameScreen::m_prizeProduct;
     using PricingGameScreen::nextPhase;
+    using PricingGameScreen::playWinTicks;
     using PricingGameScreen::queuePhases;
     using PricingGameScreen::say;
     using PricingGameScreen::sayOpening;
     using PricingGameScreen::wait;
     using PrizeRevealGameScreen::m_prizeReveal;
+    using PrizeRevealGameScreen::m_showPrizeIntro;
 
     void startGame() override { started = true; }
 
@@ -134,6 +141,47 @@ TEST_F(PricingFrameTest, TheDoorsClearThePrizeAndComeHomeAndAPauseHoldsThem)
     EXPECT_THAT(measure(), isAbout(5000 - 3200 + 3 * 500 + 300));
     EXPECT_EQ(doorPositions(), home);
     EXPECT_FALSE(reveal.isVisible());
+}
+
+/// With a prize to present, the host announces it two seconds after the shade has cleared, the doors open three
+/// seconds after that, the contestant cheers two seconds later, and play starts a second after the presentation.
+TEST_F(PricingFrameTest, ThePrizeIsAnnouncedShownAndCheeredOnTimeBeforePlayStarts)
+{
+    GameSound& sound = game.application().sound();
+    const auto home = doorPositions();
+    game.run([&] {
+        screen.started = false;
+        screen.m_showPrizeIntro = true;
+        screen.m_prizeProduct = productsWith(1, false)[0];
+        screen.onPrime();
+    });
+    ASSERT_TRUE(game.runUntil([&] { return !screen.m_playerWindow->isVisible(); }));
+    const std::int64_t cleared = game.now();
+    const auto elapsed = [&] { return game.now() - cleared; };
+    ASSERT_TRUE(game.runUntil([&] { return screen.dialogueBox()->isTyping(); }));
+    EXPECT_NEAR(elapsed(), 2000, 2 * GameRun::k_frameMs);
+    ASSERT_TRUE(game.runUntil([&] { return doorPositions() != home; }));
+    EXPECT_NEAR(elapsed(), 5000, 2 * GameRun::k_frameMs);
+    ASSERT_TRUE(game.runUntil([&] { return screen.contestantPanel()->contestant().mood() == k_moodClap; }));
+    EXPECT_NEAR(elapsed(), 7000, 2 * GameRun::k_frameMs);
+    ASSERT_TRUE(game.runUntil([&] { return sound.isMusicFadedOut(); }, 30'000));
+    const std::int64_t presented = game.now();
+    ASSERT_TRUE(game.runUntil([&] { return screen.started; }));
+    EXPECT_NEAR(game.now() - presented, 1000, 2 * GameRun::k_frameMs);
+}
+
+TEST_F(PricingFrameTest, TheTicksOfAWinComeAFifthOfASecondApart)
+{
+    GameSound& sound = game.application().sound();
+    const int before = sound.ticksPlayed();
+    game.run([&] { screen.playWinTicks(3); });
+    const std::int64_t start = game.now();
+    EXPECT_EQ(sound.ticksPlayed() - before, 1);
+    for (const int tick : {2, 3}) {
+        ASSERT_TRUE(game.runUntil([&] { return sound.ticksPlayed() - before == tick; }));
+        EXPECT_NEAR(game.now() - start, 200 * (tick - 1), 2 * GameRun::k_frameMs);
+    }
+    EXPECT_FALSE(game.runUntil([&] { return sound.ticksPlayed() - before > 3; }, 1000));
 }
 
 /// The arch of a reveal that stays on screen when it is over goes on chasing, until the reveal is set up again.
