@@ -11,6 +11,7 @@
 #include "game/widgets/AmountCounter.h"
 #include "game/widgets/ContestantNamePlate.h"
 #include "game/widgets/ContestantPanel.h"
+#include "game/widgets/FloatingTextLayer.h"
 #include "game/widgets/MessagePopup.h"
 #include "game/widgets/ParticleShower.h"
 #include "game/widgets/PlayerWindow.h"
@@ -247,6 +248,119 @@ TEST_F(GameScreenTest, ANewBestBlinksFourTimesBeforeTheAmountFliesOffAndAgainThe
         for (std::size_t change = 0; change < expected.size(); ++change)
             EXPECT_NEAR(changes[change], expected[change], 2 * GameRun::k_frameMs) << change;
         ASSERT_TRUE(game.runUntil([&] { return !screen->m_information->isRunning(); }));
+    }
+}
+
+/// Of two lines, the first fades in from 800 ms, for 500; the second 200 ms after the first is in; the step comes a
+/// second after the second is in, and the end two seconds after that.
+TEST_F(GameScreenTest, TwoLinesComeInTurnAndTheirStepAndEndFollowOnTime)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    std::int64_t stepped = -1;
+    std::int64_t ended = -1;
+    game.run([&] {
+        screen->m_information->showMessage({.kind = InformationKind::k_twoLines,
+                                            .onStep = [&] { stepped = game.now(); },
+                                            .onEnd = [&] { ended = game.now(); }});
+    });
+    const std::int64_t start = game.now();
+    std::array<std::int64_t, 2> shown{-1, -1};
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            for (std::size_t line = 0; line < shown.size(); ++line) {
+                const FImage& image = *screen->m_finalLines[line];
+                if (shown[line] < 0 && image.isVisible() && image.getAlpha() > 0)
+                    shown[line] = game.now();
+            }
+            return ended >= 0;
+        },
+        k_longMs));
+    EXPECT_NEAR(shown[0] - start, 800, 2 * GameRun::k_frameMs);
+    EXPECT_NEAR(shown[1] - start, 1500, 2 * GameRun::k_frameMs);
+    EXPECT_NEAR(stepped - start, 3000, 2 * GameRun::k_frameMs);
+    EXPECT_NEAR(ended - start, 5000, 2 * GameRun::k_frameMs);
+}
+
+/// The digits of a win fade for 1200 ms as they fly off, and the message ends with the fade.
+TEST_F(GameScreenTest, AWonAmountEndsItsMessageAsItsFlightFadesOut)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    std::int64_t flown = -1;
+    std::int64_t ended = -1;
+    game.run([&] {
+        screen->m_information->showMessage({.kind = InformationKind::k_win,
+                                            .amount = 5,
+                                            .onStep = [&] { flown = game.now(); },
+                                            .onEnd = [&] { ended = game.now(); }});
+    });
+    ASSERT_TRUE(game.runUntil([&] { return ended >= 0; }, k_longMs));
+    EXPECT_NEAR(ended - flown, 1200, 2 * GameRun::k_frameMs);
+}
+
+/// An award scatters its coins as its pop begins to settle, at 450 ms; it rests until 1150, rises for two seconds
+/// and leaves in 300 ms.
+TEST_F(GameScreenTest, AnAwardScattersItsCoinsAndLeavesOnTime)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    std::int64_t ended = -1;
+    game.run([&] {
+        screen->m_information->showMessage({.kind = InformationKind::k_banner, .onEnd = [&] { ended = game.now(); }});
+    });
+    const std::int64_t start = game.now();
+    std::int64_t scattered = -1;
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            const bool coins = std::ranges::any_of(screen->m_information->children(), [](const auto& child) {
+                return dynamic_cast<const FloatingTextLayer*>(child.get()) != nullptr;
+            });
+            if (scattered < 0 && coins)
+                scattered = game.now();
+            return ended >= 0;
+        },
+        k_longMs));
+    EXPECT_NEAR(scattered - start, 450, 2 * GameRun::k_frameMs);
+    EXPECT_NEAR(ended - start, 3450, 2 * GameRun::k_frameMs);
+}
+
+/// The prize total fades in for half a second and then goes up ten times a second; the three prizes then fly out of
+/// it half a second apart if the count has them, and all fades away in a second.
+TEST_F(GameScreenTest, ThePrizeTotalTicksEveryTenthAndItsPrizesFlyOutHalfASecondApart)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    for (const auto flyers : {PrizeCountUp::k_withFlyers, PrizeCountUp::k_withoutFlyers}) {
+        SCOPED_TRACE(flyers);
+        std::optional<PrizeCountUp> countUp;
+        std::int64_t done = -1;
+        game.run([&] {
+            for (const auto& flyer : screen->m_prizeFlyers)
+                flyer->setAlpha(0);
+            countUp.emplace(*screen, *screen);
+            countUp->start(flyers, [&] { done = game.now(); });
+        });
+        const std::int64_t start = game.now();
+        std::vector<std::int64_t> ticks;
+        std::vector<std::int64_t> flights(3, -1);
+        std::wstring shown(textOf(screen->m_prizeTotalLabel->getText()));
+        ASSERT_TRUE(game.runUntil(
+            [&] {
+                if (const std::wstring_view text = textOf(screen->m_prizeTotalLabel->getText()); text != shown) {
+                    shown = text;
+                    ticks.push_back(game.now() - start);
+                }
+                for (std::size_t i = 0; i < flights.size(); ++i)
+                    if (flights[i] < 0 && screen->m_prizeFlyers[i]->getAlpha() > 0)
+                        flights[i] = game.now() - start;
+                return done >= 0;
+            },
+            k_longMs));
+        ASSERT_GE(ticks.size(), 2u);
+        for (std::size_t tick = 0; tick < ticks.size(); ++tick)
+            ASSERT_NEAR(ticks[tick], 500 + 100 * static_cast<int>(tick), 2 * GameRun::k_frameMs) << tick;
+        const std::int64_t last = ticks.back();
+        for (std::size_t i = 0; i < flights.size(); ++i)
+            EXPECT_NEAR(flights[i], flyers ? last + 500 * static_cast<int>(i) : -1, 2 * GameRun::k_frameMs) << i;
+        EXPECT_NEAR(done - start, last + (flyers ? 1500 : 0) + 1000, 3 * GameRun::k_frameMs);
+        game.run([&] { countUp.reset(); });
     }
 }
 
@@ -553,6 +667,37 @@ TEST(EndOfShowPanel, CountsTheWinningsInTenthsWithATickEachAndThenFlipsTheCard)
         for (std::size_t step = 1; step < times.size(); ++step)
             EXPECT_NEAR(times[step], 400 + 100 * step, GameRun::k_frameMs) << step;
         EXPECT_NEAR(flipped, 510 + 100 * (times.size() - 1), GameRun::k_frameMs);
+    }
+}
+
+/// The winnings come 1107 ms after the panel. The card flips for 400 ms; a season above the best before then has its
+/// new best blink six times, and the prompt follows the buttons' slide of 300 ms.
+TEST(EndOfShowPanel, CelebratesANewBestOnlyAboveTheBestBeforeAndThenAsks)
+{
+    for (const auto& [best, newBest] : {std::pair{1004, true}, {1005, false}}) {
+        SCOPED_TRACE(best);
+        GameRun game;
+        Profile& player = *game.model().humanPlayer();
+        const ScreenId first = game.model().startSingleShow();
+        player.addWinnings(best);
+        player.updateBests();
+        player.addWinnings(1005 - best);
+        player.addStrike();
+        player.addStrike();
+        player.hasSeenStrikeHelp = player.showInProgress = true;
+        game.model().show().opening = OpeningKind::k_none;
+        BareGame& screen = game.show<BareGame>(first);
+        game.advance(600);
+        game.run([&] { screen.endGame({Grade::k_loss, false, game.model().humanPlayer()}); });
+        ASSERT_TRUE(game.runUntil([&] { return screen.m_endPanel->isVisible(); }, k_longMs));
+        const std::int64_t presented = game.now();
+        ASSERT_TRUE(game.runUntil([&] { return screen.m_endWinnings->isVisible(); }));
+        EXPECT_NEAR(game.now() - presented, 1107, 2 * GameRun::k_frameMs);
+        ASSERT_TRUE(game.runUntil([&] { return screen.m_endFlipBox->isVisible(); }, k_longMs));
+        const std::int64_t flipped = game.now();
+        ASSERT_TRUE(game.runUntil([&] { return screen.m_endPromptLabel->isVisible(); }, k_longMs));
+        EXPECT_NEAR(game.now() - flipped, newBest ? 4300 : 700, 3 * GameRun::k_frameMs);
+        EXPECT_EQ(screen.m_endNewBest->isVisible(), newBest);
     }
 }
 
