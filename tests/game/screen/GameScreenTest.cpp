@@ -721,6 +721,18 @@ TEST_F(GameScreenTest, APressOnTheBoxsButtonsLeavesTheLineTypingAndOneElsewhereC
     EXPECT_EQ(box.typedText().size(), 40u);
 }
 
+TEST_F(GameScreenTest, AScreenPrimedAgainFindsNoPopupAndNoReplayButton)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    game.run([&] {
+        screen->addPopup(makeText(L"Here"), PopupSide::k_rightRising, MessagePopup::Anchor(FPoint{400, 300}));
+    });
+    ASSERT_TRUE(screen->m_replayPopups->isVisible());
+    game.run([&] { screen->onPrime(); });
+    EXPECT_TRUE(screen->popups().empty());
+    EXPECT_FALSE(screen->m_replayPopups->isVisible());
+}
+
 TEST_F(GameScreenTest, TellsOnceThatAProductHasBeenShown)
 {
     openUnderWay(game.model().startMiniGame(k_screenStarling));
@@ -1181,6 +1193,50 @@ TEST_P(OpeningTest, APressSkipsIt)
     game.advance(8000);
     EXPECT_EQ(timesDone, 1);
     EXPECT_FALSE(screen->dialogueBox()->isWaiting());
+}
+
+/// The first panel comes in from the right and overshoots by 14 pixels in 350 ms, then settles in 75; the title fades
+/// in over half a second, and the sparkles show for a second and a half.
+TEST_P(OpeningTest, ItsPanelTitleAndSparklesKeepTheirTimes)
+{
+    start();
+    const FImage& panel = *screen->m_openingPanels[0];
+    const FImage& title = *screen->m_openingTitle;
+    const FImage& sparkles = *screen->m_openingAnimationImage;
+    std::int64_t titleFrom = -1;
+    std::int64_t titleIn = -1;
+    std::int64_t sparklesFrom = -1;
+    std::int64_t sparklesTo = -1;
+    std::vector<std::pair<std::int64_t, int>> panelPlaces; // When the panel was where, once it shows.
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            const std::int64_t now = game.now();
+            if (titleFrom < 0 && title.isVisible() && title.getAlpha() > 0)
+                titleFrom = now;
+            if (titleIn < 0 && title.getAlpha() == 255)
+                titleIn = now;
+            if (sparklesFrom < 0 && sparkles.isVisible())
+                sparklesFrom = now;
+            if (sparklesFrom >= 0 && sparklesTo < 0 && !sparkles.isVisible())
+                sparklesTo = now;
+            if (panel.isVisible() && panel.getAlpha() > 0 && (panelPlaces.empty() || now - panelPlaces[0].first < 600))
+                panelPlaces.emplace_back(now, panel.getLeft());
+            return sparklesTo >= 0 && titleIn >= 0;
+        },
+        k_longMs));
+    EXPECT_NEAR(titleIn - titleFrom, 500, 2 * GameRun::k_frameMs);
+    EXPECT_NEAR(sparklesTo - sparklesFrom, 1500, 2 * GameRun::k_frameMs);
+
+    ASSERT_FALSE(panelPlaces.empty());
+    const int rest = panelPlaces.back().second;
+    const auto leftmost = std::ranges::min_element(panelPlaces, {}, &std::pair<std::int64_t, int>::second);
+    // The frame at the end of the overshoot is already some way into the settling.
+    EXPECT_NEAR(leftmost->second, rest - 14, 6);
+    const auto settled =
+        std::ranges::find_if(leftmost, panelPlaces.end(), [&](const auto& place) { return place.second == rest; });
+    ASSERT_NE(settled, panelPlaces.end());
+    EXPECT_NEAR(settled->first - panelPlaces[0].first, 425, 2 * GameRun::k_frameMs);
+    EXPECT_GT(panelPlaces[0].second, rest);
 }
 
 /// A screen that is primed for another show plays the opening from its start again.

@@ -130,7 +130,12 @@ TEST_F(PricingFrameTest, TheDoorsClearThePrizeAndComeHomeAndAPauseHoldsThem)
         reveal.setProduct(productsWith(1, false)[0]);
         reveal.revealPrize(note('d'), {});
     });
-    game.advance(3200);
+    // The doors open in three steps of a second: the outer pair moves in all three, the inner pair in the last.
+    game.advance(1500);
+    EXPECT_NE(doorPositions()[0], home[0]);
+    EXPECT_EQ(doorPositions()[2], home[2]);
+    game.advance(1700);
+    EXPECT_NE(doorPositions()[2], home[2]);
     game.run([&] { game.application().setPaused(true); });
     game.advance(10'000);
     for (const auto& side : {screen.m_leftDoors, screen.m_rightDoors})
