@@ -4,6 +4,7 @@
 #include "framework/core/FString.h"
 #include "framework/files/FFileModule.h"
 #include "framework/files/FZipArchive.h"
+#include "game/model/GameLog.h"
 #include "game/model/products/ProductDatabase.h"
 #include "game/screen/Information.h"
 #include "game/screen/PrizeCountUp.h"
@@ -719,6 +720,35 @@ TEST_F(GameScreenTest, APressOnTheBoxsButtonsLeavesTheLineTypingAndOneElsewhereC
     game.click(k_nowhere);
     EXPECT_FALSE(box.isTyping());
     EXPECT_EQ(box.typedText().size(), 40u);
+}
+
+/// A still product is shown for five seconds, or until its description has been said if that takes longer; the
+/// screen hears of it 50 ms later.
+TEST_F(GameScreenTest, HearsOfAStillProduct50MillisecondsAfterItsTimeAndItsDescriptionAreOver)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    std::int64_t described = -1;
+    gameLog.setActive(true);
+    setLogOutput([&](std::string_view line) {
+        if (line.find("text done") != std::string_view::npos)
+            described = game.now();
+    });
+    const ProductList products = game.model().products().findProducts({.count = 1000});
+    const auto still = std::ranges::find_if(products, [](const ProductRef& product) {
+        return !service<FFileModule>().findFile(product->mediaFile(".theora")) &&
+               !service<FFileModule>().findFile(product->mediaFile(".vorbis"));
+    });
+    ASSERT_NE(still, products.end());
+    game.run([&] { screen->presentProduct(*still); });
+    const std::int64_t start = game.now();
+    const bool shown = game.runUntil([&] { return screen->productsShown > 0; }, k_longMs);
+    setLogOutput({});
+    gameLog.setActive(false);
+    ASSERT_TRUE(shown);
+    ASSERT_GE(described, 0);
+    const std::int64_t heardAfter = game.now() - std::max(start + 5000, described);
+    EXPECT_GE(heardAfter, 50);
+    EXPECT_LE(heardAfter, 50 + 2 * GameRun::k_frameMs);
 }
 
 TEST_F(GameScreenTest, AScreenPrimedAgainFindsNoPopupAndNoReplayButton)
