@@ -60,6 +60,15 @@ void GameScreen::onPrime()
     m_contestantPanel->namePlate().setMarksVisible(show.strikesCount);
     m_contestantPanel->reset();
     m_dialogueBox->resetPlacement();
+    // Each visit plays a game of its own: nothing won or timed at the visit before counts in it.
+    m_cashWon.clear();
+    m_prizesWon.clear();
+    m_resultData.clear();
+    m_result.reset();
+    m_secondResult.reset();
+    m_finished = false;
+    m_leaving = false;
+    m_elapsedMs = 0;
     clearPopups();
 
     m_opening->prepareOpening(show);

@@ -763,6 +763,24 @@ TEST_F(GameScreenTest, AScreenPrimedAgainFindsNoPopupAndNoReplayButton)
     EXPECT_FALSE(screen->m_replayPopups->isVisible());
 }
 
+TEST_F(GameScreenTest, AScreenPrimedAgainStartsAGameOfItsOwn)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    end(Grade::k_win, 1000);
+    ASSERT_TRUE(game.runUntil([&] { return player().statistics(k_screenStarling).playCount() == 1; }, k_longMs));
+    game.run([&] { screen->onPrime(); });
+    EXPECT_FALSE(screen->result());
+    EXPECT_FALSE(screen->isFinished());
+    EXPECT_TRUE(screen->m_cashWon.empty());
+    EXPECT_LE(screen->elapsedMs(), GameRun::k_frameMs);
+
+    game.advance(1000);
+    game.run([&] { screen->endGame({Grade::k_loss, false, game.model().humanPlayer()}); });
+    ASSERT_TRUE(screen->result());
+    EXPECT_TRUE(screen->result()->cash.empty());
+    EXPECT_NEAR(screen->result()->elapsedMs, 1000, 2 * GameRun::k_frameMs);
+}
+
 TEST_F(GameScreenTest, TellsOnceThatAProductHasBeenShown)
 {
     openUnderWay(game.model().startMiniGame(k_screenStarling));
