@@ -5,11 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <vector>
 
 /// The hints that a screen has up, where the "?" button shows them: none of them lies over another, nor over the
 /// middle of a control that the test names.
 inline testing::AssertionResult hintsStandClear(const OverlayScreen& screen,
-                                                std::initializer_list<const FWidget*> controls)
+                                                const std::vector<const FWidget*>& controls)
 {
     const auto& popups = screen.popups();
     if (popups.empty())
@@ -22,6 +23,27 @@ inline testing::AssertionResult hintsStandClear(const OverlayScreen& screen,
         for (const FWidget* control : controls)
             if (hint.contains(control->mapToScreen(control->getCenter())))
                 return testing::AssertionFailure() << "hint " << first << " covers " << control->describe();
+    }
+    return testing::AssertionSuccess();
+}
+
+inline testing::AssertionResult hintsStandClear(const OverlayScreen& screen,
+                                                std::initializer_list<const FWidget*> controls)
+{
+    return hintsStandClear(screen, std::vector(controls));
+}
+
+/// The same for things that must be seen whole, such as a price or a cup: no hint reaches into any part of them.
+inline testing::AssertionResult hintsLeaveWhole(const OverlayScreen& screen, const std::vector<const FWidget*>& seen)
+{
+    for (std::size_t index = 0; index < screen.popups().size(); ++index) {
+        const FRect hint = screen.popups()[index]->getRect();
+        for (const FWidget* widget : seen) {
+            const FRect onScreen = FRect::between(widget->mapToScreen(widget->getPosition()),
+                                                  widget->mapToScreen({widget->getRight(), widget->getBottom()}));
+            if (!hint.intersected(onScreen).isEmpty())
+                return testing::AssertionFailure() << "hint " << index << " reaches into " << widget->describe();
+        }
     }
     return testing::AssertionSuccess();
 }

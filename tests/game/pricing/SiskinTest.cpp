@@ -288,7 +288,7 @@ protected:
     SiskinLanguageTest() : SiskinPlayTest({.language = GetParam()}) {}
 };
 
-TEST_P(SiskinLanguageTest, TheCallHintsLeaveTheButtonsTheTagAndTheItemInSight)
+TEST_P(SiskinLanguageTest, TheCallHintsLeaveTheButtonsTheTagTheItemAndTheNameInSight)
 {
     for (std::size_t item = 0; item < 2; ++item) {
         ASSERT_TRUE(game.runUntil([&] { return isAnswering(); }, 120'000));
@@ -296,13 +296,44 @@ TEST_P(SiskinLanguageTest, TheCallHintsLeaveTheButtonsTheTagAndTheItemInSight)
         EXPECT_TRUE(hintsStandClear(screen(), {screen().m_higherButton.get(), screen().m_lowerButton.get(),
                                                screen().m_falsePriceLabel.get(), screen().m_productPlaceholder.get()}))
             << item;
-        // The price is read whole: no bubble reaches into its label, not only its middle.
-        const FWidget& price = *screen().m_falsePriceLabel;
-        const FRect priceOnScreen = FRect::at(price.mapToScreen(price.getPosition()), price.getSize());
-        for (const auto& hint : screen().popups())
-            EXPECT_TRUE(hint->getRect().intersected(priceOnScreen).isEmpty()) << item;
+        // The price is read whole, not only its middle, and so is the game's name.
+        EXPECT_TRUE(hintsLeaveWhole(screen(), {screen().m_falsePriceLabel.get(), screen().m_nameBoard.get()})) << item;
         call(false);
     }
+}
+
+TEST_P(SiskinLanguageTest, TheChipAndBonusHintsLeaveEveryCupThatMayBePickedInSight)
+{
+    // Whatever cup the lowest chip lies on, the bubble stands clear of the cups that are still free, and of all four
+    // when the bonus is picked; the fourth right answer lays its chip by itself.
+    const auto expectCupsInSight = [&](const char* when) {
+        ASSERT_EQ(screen().popups().size(), 1U) << when;
+        std::vector<const FWidget*> cups;
+        std::vector<const FWidget*> controls;
+        for (std::size_t position = 0; position < k_siskinShells; ++position) {
+            if (hasChip(position) && !isPickingBonus())
+                continue;
+            cups.push_back(&cupSpot(position));
+            controls.insert(controls.end(), {&cupSpot(position), &chipSpot(position)});
+        }
+        EXPECT_TRUE(hintsStandClear(screen(), controls)) << when;
+        EXPECT_TRUE(hintsLeaveWhole(screen(), cups)) << when;
+    };
+    call(true);
+    waitForChip();
+    expectCupsInSight("no chip yet");
+    drop(2);
+    call(true);
+    waitForChip();
+    expectCupsInSight("a chip on the third cup");
+    drop(0);
+    call(true);
+    waitForChip();
+    expectCupsInSight("chips on the first and third cups");
+    drop(3);
+    call(true);
+    ASSERT_TRUE(game.runUntil([&] { return isPickingBonus(); }, 60'000));
+    expectCupsInSight("the bonus");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, SiskinLanguageTest, testing::Values(Language::k_english, Language::k_french));

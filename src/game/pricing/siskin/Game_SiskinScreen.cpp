@@ -25,6 +25,8 @@ constexpr FTiming k_liftFade{1000};
 constexpr FTiming k_hold{2000};
 constexpr FTiming k_lower{500};
 constexpr FTiming k_ballReveal{2000};
+/// How far under a ring the tail of a bubble about the cups points, so that its top stays below the ring's middle.
+constexpr int k_underRing = 10;
 constexpr int k_beforeChipMs = 200;
 constexpr int k_beforeOfferMs = 500;
 constexpr int k_startMs = 2000;
@@ -271,13 +273,21 @@ void Game_SiskinScreen::offerChip()
     const FWidget& anchor = covered == m_chipPlaced.end()
                                 ? static_cast<const FWidget&>(*m_chipHintAnchor)
                                 : *m_chipAnchors[static_cast<std::size_t>(covered - m_chipPlaced.begin())];
-    addHint(m_chipHint, PopupSide::k_rightRising, anchor);
+    addRingHint(m_chipHint, anchor);
     playSound(m_popupSound);
     m_placing = true;
     m_glowMs = 0;
     m_carried.pickUp(m_chips[firstAvailableChip()], m_pointer);
     setMood(k_moodThink);
     remark(m_placeChipLines);
+}
+
+/// A bubble beside the row of rings hides the cups next to it, which may be the ones it asks for: this one hangs from
+/// the lower right of a ring, over the tray, and leaves every cup and the upper half of every ring in sight.
+void Game_SiskinScreen::addRingHint(const FText& text, const FWidget& ring)
+{
+    addHint(text, PopupSide::k_rightHanging,
+            MessagePopup::Anchor(ring.mapToScreen({ring.getRight(), ring.getBottom() + k_underRing})));
 }
 
 void Game_SiskinScreen::dropChip(std::size_t position)
@@ -454,7 +464,7 @@ void Game_SiskinScreen::onPointerDown(const FPointerEvent& event)
 
 void Game_SiskinScreen::openBonus()
 {
-    addHint(m_bonusHint, PopupSide::k_rightRising, *m_chipAnchors[0]);
+    addRingHint(m_bonusHint, *m_chipAnchors[0]);
     m_bonusPlayed = true;
     m_bonusPicking = true;
     m_glowMs = 0;

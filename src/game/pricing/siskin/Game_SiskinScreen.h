@@ -66,6 +66,7 @@ private:
     void answer(PriceCall call);
     void afterAnswer();
     void offerChip();
+    void addRingHint(const FText& text, const FWidget& ring);
     void dropChip(std::size_t position);
     void placeLastChip();
     void afterChip();
