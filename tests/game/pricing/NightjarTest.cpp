@@ -248,12 +248,14 @@ TEST_P(NightjarLanguageTest, TheLineBeforeTheRevealCountsNoBlocksLeftWhenNineSti
     EXPECT_THAT(*screen.m_preRevealLine.text, Not(AnyOf(HasSubstr(L"are left"), HasSubstr(L"Il reste"))));
 }
 
-TEST_P(NightjarLanguageTest, TheHintsLeaveTheRamTheStopAndTheRowInSight)
+TEST_P(NightjarLanguageTest, TheHintsLeaveTheRamTheStopTheRowAndThePlaqueInSight)
 {
     const auto expectClear = [&](int pushes) {
         ASSERT_TRUE(awaitPush());
         ASSERT_EQ(screen.popups().size(), 2U);
         EXPECT_TRUE(hintsStandClear(screen, {&ram(), screen.m_pushLabel.get(), &stopButton()})) << pushes;
+        // The plaque that the stop is about is seen whole, the shutter over the price and the track it opens along.
+        EXPECT_TRUE(hintsLeaveWhole(screen, {screen.m_priceCover.get(), screen.m_coverOpenSpot.get()})) << pushes;
         for (const auto& block : screen.m_blocks)
             EXPECT_TRUE(hintsStandClear(screen, {block.get()})) << pushes;
     };

@@ -10,6 +10,8 @@ constexpr FTiming k_pushTiming{k_pushMs};
 constexpr FTiming k_coverTiming{750};
 /// A falling block keeps sliding at one and a half slots a push.
 constexpr float k_fallSlots = 1.5f;
+/// How far under the stop button the tail of its bubble points, for the bubble to begin below the push bubble.
+constexpr int k_underStop = 20;
 
 } // namespace
 
@@ -63,11 +65,14 @@ void Game_NightjarScreen::showHints()
 {
     clearPopups();
     // Right of the ram lies the row, and above it the ram's word and the prize: the push bubble opens to the ram's
-    // left, pushed in at the screen's edge, low enough to leave the ram in sight.
+    // left, pushed in at the screen's edge, low enough to leave the ram in sight. Right of the stop button lies the
+    // plaque with the price: the stop bubble opens to the left too, under the push bubble.
     const FWidget& ram = *m_pushHintSpot;
     addHint(m_pushHint, PopupSide::k_leftHanging,
             MessagePopup::Anchor(ram.mapToScreen({ram.getLeft(), ram.getBottom() + ram.getHeight() / 2})));
-    addHint(m_stopHint, PopupSide::k_rightHanging, *m_stopHintSpot);
+    const FWidget& stop = *m_stopHintSpot;
+    addHint(m_stopHint, PopupSide::k_leftHanging,
+            MessagePopup::Anchor(stop.mapToScreen({stop.getLeft(), stop.getBottom() + k_underStop})));
 }
 
 void Game_NightjarScreen::setButtonsEnabled(bool enabled)
