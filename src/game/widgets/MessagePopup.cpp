@@ -9,8 +9,6 @@ namespace {
 constexpr int k_appearMs = 400;
 constexpr float k_firstScale = 0.01f;
 constexpr FColor k_orange = FColor::rgba(243, 103, 0);
-/// From the bubble's nearer end to the tip of its tail.
-constexpr int k_tipInset = 28;
 /// How far the tail reaches into the body, to cover its edge.
 constexpr int k_tailOverlap = 6;
 

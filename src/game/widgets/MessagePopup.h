@@ -24,6 +24,9 @@ public:
         int width;
     };
 
+    /// From a bubble's nearer end to the tip of its tail: a bubble that hangs from a point begins so far above it.
+    static constexpr int k_tipInset = 28;
+
     /// `screen` lends the look. Placeholders are expanded. A bubble that would stick out of the screen is moved in.
     MessagePopup(const Bank068Binding& screen, const FText& text, PopupSide side, const Anchor& anchor,
                  PopupInk ink = PopupInk::k_black);

@@ -218,6 +218,9 @@ TEST(LapwingBoardTest, EveryFallEndsOnTheLandingLineInASlotAndTheSlotsAllGetChip
 /// Plays the real screen: it picks digits with the mouse and carries chips to the board.
 class LapwingPlayTest : public testing::Test {
 protected:
+    LapwingPlayTest() = default;
+    explicit LapwingPlayTest(const GameRun::Options& options) : game(options) {}
+
     void pickDigits(bool right)
     {
         for (std::size_t item = 0; item < k_lapwingItems; ++item) {
@@ -545,3 +548,25 @@ TEST_F(LapwingPlayTest, TheTopAmountComesTwoSecondsIntoTheChaseEvenWhenTheOpenin
     EXPECT_NEAR(elapsed() - started, 6000, 100);
     EXPECT_TRUE(isPricing());
 }
+class LapwingLanguageTest : public LapwingPlayTest, public testing::WithParamInterface<Language> {
+protected:
+    LapwingLanguageTest() : LapwingPlayTest({.language = GetParam()}) {}
+};
+
+TEST_P(LapwingLanguageTest, InEveryColumnTheHintsLeaveTheDigitsTheProductAndThePricesFoundSoFarInSight)
+{
+    const FButton& tens = *screen.m_tensButton;
+    const FButton& ones = *screen.m_onesButton;
+    for (std::size_t item = 0; item < k_lapwingItems; ++item) {
+        ASSERT_TRUE(game.runUntil([&] { return isChoiceOpen(); }, 120'000)) << item;
+        ASSERT_EQ(screen.popups().size(), 2U);
+        EXPECT_TRUE(hintsStandClear(screen, {&tens, &ones})) << item;
+        std::vector<const FWidget*> whole{screen.m_productSlots[item].get()};
+        for (std::size_t before = 0; before < item; ++before)
+            whole.push_back(screen.m_cardPrices[before].get());
+        EXPECT_TRUE(hintsLeaveWhole(screen, whole)) << item;
+        game.click(item % 2 == 0 ? tens : ones);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, LapwingLanguageTest, testing::Values(Language::k_english, Language::k_french));

@@ -191,16 +191,20 @@ void Game_LapwingScreen::offerDigits()
         button->setVisible(true);
         button->setEnabled(true);
     }
-    // The last two columns stand too near the right edge for a bubble right of the digits: there both bubbles open
-    // left of the pair, the first digit's above its top and the second's under its bottom.
+    // Left of the digits, the cards of the columns before show the prices found so far, across the middle of the
+    // window: the first digit's bubble rises from its top left corner, over that band. The second's opens right of
+    // its digit, except in the last two columns, which stand too near the right edge for it: there it hangs under the
+    // band and the first digit, its tail under the second.
     const FWidget& tens = *m_tensButton;
+    const FWidget& ones = *m_onesButton;
+    addHint(m_tensHint, PopupSide::k_leftRising, MessagePopup::Anchor(tens.mapToScreen(tens.getPosition())));
     if (currentItem() + 2 < k_lapwingItems) {
-        addHint(m_tensHint, PopupSide::k_leftRising, tens);
-        addHint(m_onesHint, PopupSide::k_rightRising, *m_onesButton);
+        addHint(m_onesHint, PopupSide::k_rightRising, ones);
     } else {
-        addHint(m_tensHint, PopupSide::k_leftRising, MessagePopup::Anchor(tens.mapToScreen(tens.getPosition())));
+        const FWidget& found = *m_cardPrices[currentItem() - 1];
+        const int underBand = found.mapToScreen({found.getLeft(), found.getBottom()}).y + MessagePopup::k_tipInset;
         addHint(m_onesHint, PopupSide::k_leftHanging,
-                MessagePopup::Anchor(tens.mapToScreen({tens.getLeft(), m_onesButton->getBottom()})));
+                MessagePopup::Anchor({ones.mapToScreen(ones.getCenter()).x, underBand}));
     }
     m_choiceOpen = true;
     setMood(k_moodThink);
