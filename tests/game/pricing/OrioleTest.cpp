@@ -156,6 +156,16 @@ protected:
         // The last tag stands right of the middle, and its hint's tail still meets it.
         const FImage& tag = slotTag(k_orioleProducts - 1);
         EXPECT_EQ(screen.popups()[0]->getRect().right, tag.mapToScreen(tag.getPosition()).x);
+        // Back at the products before, with every tag hung, the done hint leaves the next arrow and its hint alone.
+        for (std::size_t product = k_orioleProducts - 1; product-- > 0;) {
+            goTo(product);
+            std::vector expected{hint(k_takeBack), hint(k_done)};
+            if (product > 0)
+                expected.push_back(hint(k_previous));
+            expected.push_back(hint(k_next));
+            EXPECT_EQ(hints(), expected) << product;
+            EXPECT_TRUE(hintsClear()) << product;
+        }
     }
 
     /// The texts of the hints up now, in the order they came.

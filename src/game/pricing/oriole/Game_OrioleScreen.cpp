@@ -228,8 +228,18 @@ void Game_OrioleScreen::addHints()
     }
     if (anyOnRack)
         addHint(tagged ? m_swapHint : m_hangHint, PopupSide::k_rightRising, *m_rackHintAnchor);
-    if (m_board.allPlaced())
-        addHint(m_doneHint, PopupSide::k_rightHanging, *m_doneHintAnchor);
+    if (m_board.allPlaced()) {
+        // Right of Done stands the next arrow, with its own hint over it: while it is shown, the done hint hangs under
+        // the button and the arrows instead, over the rack, which is empty by then.
+        if (m_current < k_lastProduct) {
+            const FWidget& arrow = m_next->button();
+            const FPoint under{m_done->mapToScreen(m_done->getPosition()).x,
+                               arrow.mapToScreen({arrow.getLeft(), arrow.getBottom()}).y + MessagePopup::k_tipInset};
+            addHint(m_doneHint, PopupSide::k_rightHanging, MessagePopup::Anchor(under));
+        } else {
+            addHint(m_doneHint, PopupSide::k_rightHanging, *m_doneHintAnchor);
+        }
+    }
     if (m_current > 0)
         addHint(m_previousHint, PopupSide::k_leftHanging, *m_previousHintAnchor);
     if (m_current < k_lastProduct)
