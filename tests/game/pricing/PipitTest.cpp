@@ -3,6 +3,7 @@
 #include "game_harness/Aims.h"
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/Hints.h"
 #include "support/Printers.h"
 
 #include <gmock/gmock.h>
@@ -72,7 +73,7 @@ protected:
     {
         screen = nullptr;
         game.reset();
-        game = std::make_unique<GameRun>();
+        game = std::make_unique<GameRun>(options);
         screen = &game->show<Game_PipitScreen>(game->model().startMiniGame(k_screenPipit));
         game->run([&] {
             Product product = *screen->m_prizeProduct;
@@ -102,6 +103,7 @@ protected:
         return screen->result() && screen->result()->won;
     }
 
+    GameRun::Options options;
     std::unique_ptr<GameRun> game;
     Game_PipitScreen* screen = nullptr;
 };
@@ -207,3 +209,29 @@ TEST_F(PipitPlayTest, TheStartAndTheStopButtonAnswerWhereverTheyAreSeen)
     game->click(stopButton().mapToScreen(aimsAt(stopButton().getRect(), stopButton().getWidth() * 3 / 20)[7]));
     EXPECT_FALSE(climbing());
 }
+class PipitLanguageTest : public PipitPlayTest, public testing::WithParamInterface<Language> {
+protected:
+    PipitLanguageTest() { options.language = GetParam(); }
+};
+
+TEST_P(PipitLanguageTest, TheHintsLeaveTheirButtonTheProductTheWindowAndThePricesInSightAllTheWayUp)
+{
+    awaitStart(3000, 100);
+    ASSERT_EQ(screen->popups().size(), 1U);
+    EXPECT_TRUE(hintsStandClear(*screen, {&startButton()}));
+    EXPECT_TRUE(hintsLeaveWhole(*screen, {screen->m_productSpot.get()}));
+    game->click(startButton());
+    ASSERT_TRUE(game->runUntil([&] { return climbing(); }, 30'000));
+    std::vector<const FWidget*> whole{&window()};
+    for (const auto& mark : screen->m_marks)
+        whole.push_back(mark.get());
+    // The camera follows the window up: the bubble stands clear at every height.
+    for (int second = 0; second < 6 && climbing(); ++second) {
+        ASSERT_EQ(screen->popups().size(), 1U) << second;
+        EXPECT_TRUE(hintsStandClear(*screen, {&stopButton()})) << second;
+        EXPECT_TRUE(hintsLeaveWhole(*screen, whole)) << second;
+        game->advance(1000);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, PipitLanguageTest, testing::Values(Language::k_english, Language::k_french));
