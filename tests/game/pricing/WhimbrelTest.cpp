@@ -4,6 +4,7 @@
 #include "game/widgets/BlinkingButton.h"
 #include "game_harness/Aims.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/Hints.h"
 #include "game_harness/PricedProducts.h"
 
 #include <gtest/gtest.h>
@@ -154,7 +155,8 @@ TEST(WhimbrelTest, APrizeHasFiveDifferentDigits)
 /// Plays the real screen, with whatever prize the show deals.
 class WhimbrelPlayTest : public testing::Test {
 protected:
-    WhimbrelPlayTest()
+    WhimbrelPlayTest() : WhimbrelPlayTest({.pictures = true}) {}
+    explicit WhimbrelPlayTest(const GameRun::Options& options) : game(options)
     {
         EXPECT_TRUE(game.runUntil([&] { return drawEnabled(); }, 120'000));
     }
@@ -225,7 +227,7 @@ protected:
             std::ranges::count_if(screen.m_strikeMarks, [](const auto& mark) { return mark->isVisible(); }));
     }
 
-    GameRun game{{.pictures = true}};
+    GameRun game;
     Game_WhimbrelScreen& screen = game.show<Game_WhimbrelScreen>(game.model().startMiniGame(k_screenWhimbrel));
 };
 
@@ -401,3 +403,40 @@ TEST_F(WhimbrelPlayTest, TheHandShowsOnlyOverWhatAClickWouldTake)
     game.frame();
     EXPECT_EQ(cursor(), normal);
 }
+class WhimbrelLanguageTest : public WhimbrelPlayTest, public testing::WithParamInterface<Language> {
+protected:
+    WhimbrelLanguageTest() : WhimbrelPlayTest({.language = GetParam()}) {}
+};
+
+TEST_P(WhimbrelLanguageTest, TheHintsLeaveTheBagTheSquaresTheDrawnTileAndThePrizeInSight)
+{
+    const FWidget& prizeSpot = *screen.m_prize;
+    ASSERT_EQ(screen.popups().size(), 1U);
+    EXPECT_TRUE(hintsStandClear(screen, {&bagButton()}));
+    EXPECT_TRUE(hintsLeaveWhole(screen, {&prizeSpot}));
+    // Each time a square is to be chosen, the bubble leaves every square whole, open or found, and the tile drawn.
+    int offers = 0;
+    while (!isOver() && offers < 3) {
+        ASSERT_TRUE(game.runUntil([&] { return drawEnabled() || isOver(); }, 60'000));
+        if (isOver())
+            break;
+        draw();
+        if (!squaresEnabled())
+            continue;
+        ++offers;
+        ASSERT_EQ(screen.popups().size(), 1U) << offers;
+        std::vector<const FWidget*> whole{&prizeSpot, screen.m_tiles.at(tile()).get()};
+        std::vector<const FWidget*> open;
+        for (std::size_t at = 0; at < k_whimbrelSquares; ++at) {
+            whole.push_back(&squareSpot(at));
+            if (bag().isOpen(at))
+                open.push_back(&squareButton(at));
+        }
+        EXPECT_TRUE(hintsStandClear(screen, open)) << offers;
+        EXPECT_TRUE(hintsLeaveWhole(screen, whole)) << offers;
+        choose(square(true));
+    }
+    EXPECT_GE(offers, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, WhimbrelLanguageTest, testing::Values(Language::k_english, Language::k_french));

@@ -6,6 +6,8 @@
 #include "game/model/products/ProductScript.h"
 #include "game/widgets/BlinkingButton.h"
 
+#include <algorithm>
+
 namespace {
 
 enum View { k_boardView, k_bagView };
@@ -166,7 +168,9 @@ void Game_WhimbrelScreen::offerDraw()
     m_drawEnabled = true;
     m_drawPrompt->setBlinking(true);
     m_drawPrompt->startBlinking();
-    addHint(m_drawHint, PopupSide::k_rightRising, *m_drawHintAnchor);
+    // Right of the bag stands the prize: the bubble rises left of it, over the tray, which is empty while a tile is
+    // to be drawn.
+    addHint(m_drawHint, PopupSide::k_leftRising, *m_drawHintAnchor);
     m_bagSway->play(k_bagWaiting);
 }
 
@@ -247,7 +251,14 @@ void Game_WhimbrelScreen::offerSquares()
             break;
         }
     }
-    addHint(m_squareHint, PopupSide::k_rightHanging, *m_squares[pointed]);
+    // Right of the square stand the others still open, left of it the digits found, and under the board the drawn
+    // tile and the prize: the bubble hangs under the squares before it, from the square's lower left corner, or from
+    // the corner of the prize's card where that comes first.
+    const FWidget& spot = *m_squares[pointed];
+    const FPoint corner = spot.mapToScreen({spot.getLeft(), spot.getBottom()});
+    const int prizeLeft = m_prize->mapToScreen(m_prize->getPosition()).x;
+    addHint(m_squareHint, PopupSide::k_leftHanging,
+            MessagePopup::Anchor({std::min(corner.x, prizeLeft), corner.y + MessagePopup::k_tipInset}));
     for (std::size_t square = 1; square < k_whimbrelSquares; ++square)
         gameLog.write("{}:{}", square, m_bag.isOpen(square) ? 1 : 0);
     for (std::size_t square = 0; square < k_whimbrelSquares; ++square) {
