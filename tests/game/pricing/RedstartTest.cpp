@@ -4,6 +4,7 @@
 #include "game/widgets/BlinkingButton.h"
 #include "game_harness/Aims.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/Hints.h"
 #include "game_harness/PricedProducts.h"
 
 #include <gmock/gmock.h>
@@ -83,7 +84,7 @@ protected:
     {
         screen = nullptr;
         game.reset();
-        game = std::make_unique<GameRun>();
+        game = std::make_unique<GameRun>(options);
         screen = &game->show<Game_RedstartScreen>(game->model().startMiniGame(k_screenRedstart));
         game->run([&] { screen->m_board = RedstartBoard(hiddenRow); });
         paid = 0;
@@ -132,6 +133,7 @@ protected:
     FButton& tagButton(std::size_t tag) const { return screen->m_tagGlows.at(tag)->button(); }
     const FWidget& tagSpot(std::size_t tag) const { return *screen->m_tagSpots.at(tag); }
     std::size_t tagCount() const { return screen->m_tagGlows.size(); }
+    std::size_t itemInPlay() const { return screen->m_item; }
     /// The tag of the real price of the item in play.
     std::size_t realTag() const { return screen->tagOf(screen->m_pairs[screen->m_item].realSide); }
     void awaitMark() const
@@ -152,6 +154,7 @@ protected:
     std::wstring_view boxText() const { return screen->dialogueBox()->typedText(); }
     bool isHiddenMarkShown() const { return screen->m_marks[screen->m_board.hiddenCell()]->isVisible(); }
 
+    GameRun::Options options;
     std::unique_ptr<GameRun> game;
     Game_RedstartScreen* screen = nullptr;
     int paid = 0;
@@ -267,3 +270,55 @@ TEST_F(RedstartPlayTest, EverySquareAndTagAnswersWhereverItIsSeen)
         }
     }
 }
+class RedstartLanguageTest : public RedstartPlayTest, public testing::WithParamInterface<Language> {
+protected:
+    RedstartLanguageTest() { options.language = GetParam(); }
+
+    /// The cells' hint covers no cell, and the tags' hint neither tag of the item in play, nor its product; no hint
+    /// covers the true price of an item already answered.
+    void expectHintsClear(bool ofCells, std::size_t answered)
+    {
+        ASSERT_EQ(screen->popups().size(), 1U);
+        std::vector<const FWidget*> controls;
+        std::vector<const FWidget*> whole;
+        for (std::size_t item = 0; item < answered; ++item)
+            whole.push_back(screen->m_truePrices[item].get());
+        if (ofCells) {
+            for (std::size_t cell = 0; cell < 9; ++cell) {
+                if (hasCellButton(cell))
+                    controls.push_back(&cellButton(cell));
+                whole.push_back(&cellSpot(cell));
+            }
+        } else {
+            const std::size_t item = itemInPlay();
+            whole.push_back(screen->m_productSlots[item].get());
+            for (const std::size_t tag : {2 * item, 2 * item + 1}) {
+                controls.push_back(&tagButton(tag));
+                whole.push_back(&tagSpot(tag));
+            }
+        }
+        EXPECT_TRUE(hintsStandClear(*screen, controls));
+        EXPECT_TRUE(hintsLeaveWhole(*screen, whole));
+    }
+};
+
+TEST_P(RedstartLanguageTest, EachHintLeavesTheCellsOrTheTagsItIsAboutAndThePricesFoundInSight)
+{
+    start(1);
+    awaitMark();
+    expectHintsClear(true, 0);
+    mark(0);
+    awaitPrice();
+    expectHintsClear(false, 0);
+    answer(true);
+    awaitMark();
+    expectHintsClear(true, 1);
+    mark(8);
+    awaitPrice();
+    expectHintsClear(false, 1);
+    answer(true);
+    awaitMark();
+    expectHintsClear(true, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, RedstartLanguageTest, testing::Values(Language::k_english, Language::k_french));

@@ -112,7 +112,7 @@ void Game_RedstartScreen::runPhase(RedstartPhase phase)
 void Game_RedstartScreen::offerCells()
 {
     clearPopups();
-    addHint(m_cellHint, PopupSide::k_rightRising, *m_boardHintAnchor);
+    addHint(m_cellHint, PopupSide::k_leftRising, *m_boardHintAnchor);
     setMood(k_moodThink);
     m_waiting = Waiting::k_mark;
     for (const std::size_t cell : k_redstartOuterCells)
@@ -183,7 +183,11 @@ void Game_RedstartScreen::showItem()
 void Game_RedstartScreen::offerTags()
 {
     clearPopups();
-    addHint(m_tagHint, PopupSide::k_rightHanging, *m_tagHintAnchors[m_item]);
+    // The bubble hangs below the tags, over the plate that shows the real price once one is picked, and towards the
+    // board, away from the screen's edge.
+    const FWidget& under = *m_tagHintAnchors[m_item];
+    addHint(m_tagHint, m_item == 0 ? PopupSide::k_rightHanging : PopupSide::k_leftHanging,
+            MessagePopup::Anchor(under.mapToScreen(under.getPosition()) + FPoint{0, MessagePopup::k_tipInset}));
     setMood(k_moodThink);
     m_waiting = Waiting::k_price;
     for (std::size_t side = 0; side < 2; ++side)
