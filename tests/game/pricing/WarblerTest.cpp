@@ -4,6 +4,7 @@
 #include "game/widgets/BlinkingButton.h"
 #include "game_harness/Aims.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/Hints.h"
 
 #include <gmock/gmock.h>
 
@@ -81,7 +82,7 @@ protected:
     {
         screen = nullptr;
         game.reset();
-        game = std::make_unique<GameRun>();
+        game = std::make_unique<GameRun>(options);
         screen = &game->show<Game_WarblerScreen>(game->model().startMiniGame(k_screenWarbler));
         game->run([&] {
             screen->m_song = song;
@@ -92,6 +93,8 @@ protected:
 
     void takeOut(int place) const { game->click(screen->m_digitGlows[place - 1]->button()); }
     const FWidget& tile(int place) const { return *screen->m_tiles[place]; }
+    const FWidget& hintMark() const { return *screen->m_hintAnchor; }
+    const FButton& digitButton(int place) const { return screen->m_digitGlows[place - 1]->button(); }
     /// The place whose digit the pointer would take out there, given in the row's coordinates.
     std::optional<int> placeAt(FPoint aim) const
     {
@@ -113,6 +116,7 @@ protected:
     const FText& truePrice() const { return screen->m_truePrice->getText(); }
     std::wstring_view typed() const { return screen->dialogueBox()->typedText(); }
 
+    GameRun::Options options;
     std::unique_ptr<GameRun> game;
     Game_WarblerScreen* screen = nullptr;
 };
@@ -190,3 +194,25 @@ TEST_F(WarblerPlayTest, EachMiddleDigitAnswersWhereverItsTileIsSeenAndTheOuterOn
     game->click(tile(2).mapToScreen(aimsAt(tile(2).getRect(), k_inset)[5]));
     EXPECT_EQ(taken(), 2);
 }
+class WarblerLanguageTest : public WarblerPlayTest, public testing::WithParamInterface<Language> {
+protected:
+    WarblerLanguageTest() { options.language = GetParam(); }
+};
+
+TEST_P(WarblerLanguageTest, TheChoiceHintStandsWhereItsTailMeetsItsMarkInTheCloseViewClearOfTheDigits)
+{
+    start({.priceDigits = {3, 4, 8, 2}, .extraPlace = 2, .extraDigit = 7});
+    // The camera comes close while the digits are offered; the bubble comes once it stands there.
+    ASSERT_TRUE(game->runUntil([&] { return !screen->popups().empty(); }, 5000));
+    game->advance(1000);
+    ASSERT_EQ(screen->popups().size(), 1U);
+    const FWidget& mark = hintMark();
+    EXPECT_NEAR(screen->popups()[0]->getRect().left, mark.mapToScreen(mark.getPosition()).x, 1);
+    EXPECT_TRUE(hintsStandClear(*screen, {&digitButton(1), &digitButton(2), &digitButton(3)}));
+    std::vector<const FWidget*> tiles;
+    for (int place = 0; place < 5; ++place)
+        tiles.push_back(&tile(place));
+    EXPECT_TRUE(hintsLeaveWhole(*screen, tiles));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, WarblerLanguageTest, testing::Values(Language::k_english, Language::k_french));

@@ -94,9 +94,15 @@ void Game_WarblerScreen::runPhase(WarblerPhase phase)
 void Game_WarblerScreen::offerDigits()
 {
     clearPopups();
-    addHint(m_choiceHint, PopupSide::k_rightHanging, *m_hintAnchor);
     setMood(k_moodThink);
-    moveToView(k_closeView, nothing, k_toCloseView);
+    // The bubble is placed once the camera stands in the close view, for it stays where it was put on the screen.
+    moveToView(
+        k_closeView,
+        [this] {
+            if (m_choosing)
+                addHint(m_choiceHint, PopupSide::k_rightHanging, *m_hintAnchor);
+        },
+        k_toCloseView);
     remark(m_choiceLine);
     m_choosing = true;
     m_rowGlow->setBlinking(true);
