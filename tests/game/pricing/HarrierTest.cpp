@@ -3,6 +3,7 @@
 #include "game/pricing/harrier/Game_HarrierScreen.h"
 #include "game_harness/Aims.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/Hints.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,9 @@ TEST(Harrier, EachKeyIsTriedFromTheSmallestClosedLockUp)
 /// its lock with the mouse.
 class HarrierPlayTest : public testing::Test {
 protected:
+    HarrierPlayTest() = default;
+    explicit HarrierPlayTest(const GameRun::Options& options) : game(options) {}
+
     Game_HarrierScreen& screen() const { return m_screen; }
 
     void answer(bool right)
@@ -249,6 +253,7 @@ protected:
     const FImage& carriedKey() const { return *screen().m_dragKey; }
     const HarrierPrice& price(std::size_t item) const { return screen().m_prices.at(item); }
     bool isChoosingPrice() const { return screen().m_choosingPrice; }
+    int lockInPlay() const { return screen().m_lock; }
     bool keysClickable() const { return screen().m_keysClickable; }
     const FWidget& keyOnRack(std::size_t key) const { return *screen().m_keys.at(key); }
     const FButton& keyButton(std::size_t key) const { return screen().m_keyButtons.at(key)->button(); }
@@ -261,6 +266,8 @@ protected:
     }
     std::size_t round() const { return screen().m_round; }
     const FWidget& priceStrip() const { return *screen().m_priceStrips[0]; }
+    bool isKeyTaken(std::size_t key) const { return screen().isKeyTaken(key); }
+    const FWidget& smallProduct(std::size_t item) const { return *screen().m_smallProductWidgets.at(item); }
 
     const FWidget& priceButton(bool right) const { return screen().m_priceButtons[right ? 1 : 0]->button(); }
     const FButton& lockButton(int lock) const { return *screen().m_lockButtons.at(static_cast<std::size_t>(lock)); }
@@ -462,3 +469,44 @@ TEST_F(HarrierPlayTest, EveryKeyOnTheRackAnswersWhereverItIsSeen)
     EXPECT_FALSE(keysClickable());
     EXPECT_EQ(keysEarned(), 1);
 }
+class HarrierLanguageTest : public HarrierPlayTest, public testing::WithParamInterface<Language> {
+protected:
+    HarrierLanguageTest() : HarrierPlayTest({.language = GetParam()}) {}
+
+    /// The strip of the item in play is read whole, and so is its picture.
+    std::vector<const FWidget*> itemInPlay() const
+    {
+        const std::size_t item = std::min<std::size_t>(round(), k_harrierItems - 1);
+        return {&priceStrip(), &smallProduct(item)};
+    }
+};
+
+TEST_P(HarrierLanguageTest, EachHintLeavesWhatItAsksForTheDigitsAndTheItemInSight)
+{
+    // The price, and the key after a right one, for both items; then a lock for each key.
+    for (std::size_t item = 0; item < k_harrierItems; ++item) {
+        ASSERT_TRUE(game.runUntil([&] { return isChoosingPrice(); }, 120'000)) << item;
+        ASSERT_EQ(screen().popups().size(), 1U);
+        EXPECT_TRUE(hintsStandClear(screen(), {&priceButton(false), &priceButton(true)})) << item;
+        EXPECT_TRUE(hintsLeaveWhole(screen(), itemInPlay())) << item;
+        answer(true);
+        ASSERT_TRUE(game.runUntil([&] { return keysClickable(); }, 120'000)) << item;
+        ASSERT_EQ(screen().popups().size(), 1U);
+        std::vector<const FWidget*> keys;
+        for (std::size_t key = 0; key < k_harrierKeys; ++key)
+            if (!isKeyTaken(key))
+                keys.push_back(&keyButton(key));
+        EXPECT_TRUE(hintsStandClear(screen(), keys)) << item;
+        EXPECT_TRUE(hintsLeaveWhole(screen(), itemInPlay())) << item;
+        takeKey(item == 0 ? KeyRole::k_smallPrize : KeyRole::k_middlePrize);
+    }
+    for (int tries = 0; tries < 2; ++tries) {
+        ASSERT_TRUE(game.runUntil([&] { return isCarrying(); }, 120'000)) << tries;
+        ASSERT_EQ(screen().popups().size(), 1U);
+        const int lock = lockInPlay();
+        EXPECT_TRUE(hintsStandClear(screen(), {&lockButton(lock)})) << lock;
+        game.drag(carriedKey().getCenter(), lockButton(lock).mapToScreen(lockButton(lock).getCenter()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, HarrierLanguageTest, testing::Values(Language::k_english, Language::k_french));

@@ -238,7 +238,7 @@ void Game_HarrierScreen::runPhase(HarrierPhase phase)
     case k_HarrierPhaseViewKeys: return moveToView(k_keysView, k_HarrierPhaseKeyPrompt);
     case k_HarrierPhaseKeyPrompt:
         setMood(k_moodThink);
-        addHint(m_keyHint, PopupSide::k_leftRising, *m_keyPromptAnchor);
+        addKeyHint();
         return say(m_keyPromptLines, k_HarrierPhasePickKey);
     case k_HarrierPhasePickKey: return setKeysClickable(true);
     case k_HarrierPhaseViewPrices: return moveToView(k_pricesView, [this] { afterRound(); });
@@ -319,6 +319,17 @@ void Game_HarrierScreen::setUpPriceButtons(std::size_t item)
     setAmount(L"{rightPrice}", m_prices[item].pair(true));
     getApplication().setPlaceholder(L"{player}", nameInSentence(activePlayer()->getName()));
     askPrice();
+}
+
+/// Left of the rack stand the item and the strip with its price: the bubble hangs under the strip, from the rack's
+/// left edge, over the tops of the lockers, which wait for the keys.
+void Game_HarrierScreen::addKeyHint()
+{
+    const FWidget& rack = *m_rackSpot;
+    const FWidget& strip = *m_priceStrips[0];
+    const int underStrip = strip.mapToScreen({strip.getLeft(), strip.getBottom()}).y + MessagePopup::k_tipInset;
+    addHint(m_keyHint, PopupSide::k_leftHanging,
+            MessagePopup::Anchor({rack.mapToScreen(rack.getPosition()).x, underStrip}));
 }
 
 void Game_HarrierScreen::askPrice()

@@ -73,6 +73,7 @@ private:
     // The prices
     void showSmallProduct();
     void setUpPriceButtons(std::size_t item);
+    void addKeyHint();
     void askPrice();
     void onPriceChosen(bool right);
     void revealPrice();
