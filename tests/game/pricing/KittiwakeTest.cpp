@@ -2,6 +2,7 @@
 #include "game/pricing/kittiwake/Game_KittiwakeScreen.h"
 #include "game_harness/Aims.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/Hints.h"
 
 #include <gmock/gmock.h>
 
@@ -63,6 +64,9 @@ TEST(KittiwakeTest, OnlyAPrizeOfFiveDigitsCanBePlayed)
 class KittiwakePlayTest : public Test {
 protected:
     using Choice = KittiwakeBoard::Choice;
+
+    KittiwakePlayTest() = default;
+    explicit KittiwakePlayTest(const GameRun::Options& options) : game(options) {}
 
     /// Game time until the condition holds, in whole frames.
     int msUntil(const std::function<bool()>& condition, int timeoutMs = 30'000)
@@ -279,3 +283,26 @@ TEST_F(KittiwakePlayTest, EveryArrowOnOfferAndTheRevealButtonAnswerAllAlongThem)
     game.click(submit().mapToScreen(aimsAt(submit().getRect(), submit().getHeight() / 4)[4]));
     EXPECT_FALSE(switching());
 }
+class KittiwakeLanguageTest : public KittiwakePlayTest, public WithParamInterface<Language> {
+protected:
+    KittiwakeLanguageTest() : KittiwakePlayTest({.language = GetParam()}) {}
+};
+
+TEST_P(KittiwakeLanguageTest, AtTheSwitchesTheHintsLeaveEveryArrowTheRevealAndThePrizeInSight)
+{
+    answerFirstPass({0, 2});
+    awaitSwitching();
+    ASSERT_TRUE(switching());
+    ASSERT_EQ(screen.popups().size(), 2U);
+    std::vector<const FWidget*> controls{&submit(), screen.m_prize.get()};
+    for (std::size_t column = 0; column < KittiwakeBoard::k_columns; ++column)
+        for (const bool higher : {false, true})
+            if (button(column, higher).isVisible())
+                controls.push_back(&button(column, higher));
+    EXPECT_TRUE(hintsStandClear(screen, controls));
+    // Beside the reveal button stands the prize: the button's bubble rises over it instead.
+    const FButton& reveal = submit();
+    EXPECT_LE(screen.popups()[1]->getRect().bottom, reveal.mapToScreen(reveal.getPosition()).y);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, KittiwakeLanguageTest, Values(Language::k_english, Language::k_french));

@@ -153,9 +153,12 @@ void Game_KittiwakeScreen::countHorns()
 void Game_KittiwakeScreen::offerSwitches()
 {
     clearPopups();
-    // Beside the board, where it covers no button and leaves the reveal's hint room above
+    // Beside the board, where it covers no button and leaves the reveal's hint room above. Left of the reveal button
+    // stands the prize: its bubble rises over the button, pushed in at the screen's edge.
     addHint(m_choiceHint, PopupSide::k_leftHanging, *m_switchAnchor);
-    addHint(m_submitHint, PopupSide::k_leftRising, *m_submitAnchor);
+    const FWidget& submit = *m_submitAnchor;
+    addHint(m_submitHint, PopupSide::k_rightRising,
+            MessagePopup::Anchor(submit.mapToScreen(submit.getPosition()) - FPoint{0, MessagePopup::k_tipInset}));
     setMood(k_moodThink);
     m_switching = true;
     updateButtons();
