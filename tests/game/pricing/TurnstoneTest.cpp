@@ -3,6 +3,7 @@
 #include "game/pricing/turnstone/Game_TurnstoneScreen.h"
 #include "game_harness/Aims.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/Hints.h"
 
 #include <gmock/gmock.h>
 
@@ -78,7 +79,8 @@ TEST(TurnstoneTest, OnlyThreeItemsThatCanBeGuessedInTwoDigitsArePlayed)
 /// A friend of the screen.
 class TurnstonePlayTest : public Test {
 protected:
-    TurnstonePlayTest()
+    TurnstonePlayTest() : TurnstonePlayTest(GameRun::Options()) {}
+    explicit TurnstonePlayTest(const GameRun::Options& options) : game(options)
     {
         // Every item at $24.99, unless a test says otherwise.
         for (ProductRef& item : items)
@@ -389,3 +391,26 @@ TEST_F(TurnstonePlayTest, TheDialAndTheButtonsAnswerWhereverTheyAreSeen)
     pressAt(takeCashButton(), 4); // on its left edge
     EXPECT_EQ(result().cash, std::vector{1000});
 }
+class TurnstoneLanguageTest : public TurnstonePlayTest, public WithParamInterface<Language> {
+protected:
+    TurnstoneLanguageTest() : TurnstonePlayTest({.language = GetParam()}) {}
+};
+
+TEST_P(TurnstoneLanguageTest, AtEveryItemTheHintsLeaveTheDialItsButtonTheItemAndTheItemsBeforeInSight)
+{
+    draw(0);
+    draw(1);
+    for (std::size_t item = 0; item < k_turnstoneItems; ++item) {
+        ASSERT_TRUE(game.runUntil([&] { return dialEnabled(); }, 60'000)) << item;
+        ASSERT_EQ(screen.popups().size(), 2U) << item;
+        EXPECT_TRUE(hintsStandClear(screen, {&dial().slot(0), &dial().slot(1), &confirmButton()})) << item;
+        std::vector<const FWidget*> whole{&dial(), screen.m_frames[item].get()};
+        for (std::size_t before = 0; before < item; ++before)
+            whole.insert(whole.end(), {screen.m_frames[before].get(), screen.m_prices[before].get()});
+        EXPECT_TRUE(hintsLeaveWhole(screen, whole)) << item;
+        // Far off, so that no card is drawn between the items.
+        guess(90);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, TurnstoneLanguageTest, Values(Language::k_english, Language::k_french));

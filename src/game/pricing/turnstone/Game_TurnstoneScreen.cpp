@@ -213,8 +213,6 @@ void Game_TurnstoneScreen::onItemShown()
     // The entry and its button stand beside each item as they stand beside the first.
     m_entry->setPosition(m_entryHome + m_prices[m_current]->getPosition() - m_prices[0]->getPosition());
     m_confirm->setPosition(m_current == 0 ? m_confirmHome : m_confirmSpots[m_current - 1]->getPosition());
-    addHint(m_dialHint, PopupSide::k_leftRising, m_dial->slot(0));
-    addHint(m_confirmHint, PopupSide::k_leftRising, *m_confirm);
     m_dialogueBox->setReplayButtonVisible(false);
     setMood(k_moodThink);
     say(m_itemShownLine, k_guess);
@@ -228,6 +226,14 @@ void Game_TurnstoneScreen::openEntry()
     m_entry->setVisible(true);
     m_entry->bringToFront();
     m_dial->setEnabled(true);
+    // Placed once the entry stands beside the item, and the camera by it, for a bubble stays where it was put. Left
+    // of the entry is the item's picture: the bubbles open left of that, at the heights of the dial and the button.
+    const FWidget& frame = *m_frames[m_current];
+    const int left = frame.mapToScreen(frame.getPosition()).x;
+    const FWidget& digit = m_dial->slot(0);
+    addHint(m_dialHint, PopupSide::k_leftRising, MessagePopup::Anchor({left, digit.mapToScreen(digit.getCenter()).y}));
+    addHint(m_confirmHint, PopupSide::k_leftRising,
+            MessagePopup::Anchor({left, m_confirm->mapToScreen(m_confirm->getCenter()).y}));
     m_dialogueBox->setReplayButtonVisible(true);
 }
 
