@@ -288,6 +288,18 @@ protected:
     KittiwakeLanguageTest() : KittiwakePlayTest({.language = GetParam()}) {}
 };
 
+TEST_P(KittiwakeLanguageTest, AtEachDrumTheHintLeavesItsArrowsAndThePrizeInSight)
+{
+    for (std::size_t column = KittiwakeBoard::k_columns; column-- > 0;) {
+        msUntil([&] { return choosing(); });
+        ASSERT_EQ(screen.popups().size(), 1U) << column;
+        EXPECT_TRUE(hintsStandClear(screen, {&button(column, true), &button(column, false), screen.m_prize.get()}))
+            << column;
+        game.click(button(column, isPriceHigher(column)));
+        msUntil([&] { return !rolling(); });
+    }
+}
+
 TEST_P(KittiwakeLanguageTest, AtTheSwitchesTheHintsLeaveEveryArrowTheRevealAndThePrizeInSight)
 {
     answerFirstPass({0, 2});

@@ -87,7 +87,8 @@ void Game_KittiwakeScreen::askForDigit()
 {
     clearPopups();
     const std::size_t place = placeOf(m_column);
-    addHint(m_choiceHint, place < 3 ? PopupSide::k_rightRising : PopupSide::k_leftRising, *m_digitAnchors[place]);
+    // The prize stands over the middle of the board: the bubble rises on the side of the drum away from it.
+    addHint(m_choiceHint, place < 2 ? PopupSide::k_leftRising : PopupSide::k_rightRising, *m_digitAnchors[place]);
     setMood(k_moodThink);
     m_choosing = true;
     updateButtons();
