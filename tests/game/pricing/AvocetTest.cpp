@@ -7,10 +7,11 @@
 
 #include <set>
 
-TEST(AvocetTest, ThePriceComesRoundWhereverItLies)
+TEST(AvocetTest, ThePriceComesRoundWhereverItLiesAmongNumbersFromNoughtTo99)
 {
     FRandom random(1);
     std::set<std::size_t> places;
+    std::set<int> others;
     for (int deal = 0; deal < 100; ++deal) {
         AvocetWheel wheel(4305, random);
         wheel.turn();
@@ -19,8 +20,13 @@ TEST(AvocetTest, ThePriceComesRoundWhereverItLies)
             wheel.turn();
         ASSERT_EQ(wheel.reading(), 4305);
         places.insert(wheel.pointerIndex());
+        for (std::size_t index = 2; index < AvocetWheel::k_numbers; ++index)
+            others.insert(wheel.number(wheel.pointerIndex() + index));
     }
     EXPECT_EQ(places.size(), 8u);
+    EXPECT_EQ(others.size(), 100u);
+    EXPECT_EQ(*others.begin(), 0);
+    EXPECT_EQ(*others.rbegin(), 99);
 }
 
 /// Plays the real screen. A friend of the screen.

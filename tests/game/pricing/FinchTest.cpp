@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 using namespace testing;
 
 TEST(FinchTest, TheDecoyStandsLastAndIsNoneOfThePrices)
@@ -13,15 +15,19 @@ TEST(FinchTest, TheDecoyStandsLastAndIsNoneOfThePrices)
     // Prices inside the decoy's range, so that it would often meet one of them.
     const std::array<int, k_finchProducts> cents{50, 51, 52, 53};
     FRandom random(3);
-    for (int deal = 0; deal < 500; ++deal) {
+    std::set<int> decoys;
+    for (int deal = 0; deal < 5000; ++deal) {
         const FinchDeal dealt = dealFinch(cents, random);
         EXPECT_EQ(dealt.order[k_finchDecoyButton], k_finchDecoyButton);
-        EXPECT_GE(dealt.cents[k_finchDecoyButton], 54);
-        EXPECT_LE(dealt.cents[k_finchDecoyButton], 500);
+        decoys.insert(dealt.cents[k_finchDecoyButton]);
         for (std::size_t button = 0; button < k_finchProducts; ++button)
             EXPECT_EQ(dealt.cents[button], cents[dealt.order[button]]);
         EXPECT_THAT(std::span(dealt.order).first(k_finchProducts), UnorderedElementsAre(0, 1, 2, 3));
     }
+    // Every cent from 54 to 500.
+    EXPECT_EQ(decoys.size(), 447u);
+    EXPECT_EQ(*decoys.begin(), 54);
+    EXPECT_EQ(*decoys.rbegin(), 500);
 }
 
 TEST(FinchTest, ItemsPayTheirWholeDollarsAndMustDifferToTheCent)

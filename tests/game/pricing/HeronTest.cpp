@@ -47,6 +47,24 @@ TEST(HeronTest, WritesAmountsOutInBothLanguages)
         {7010, L"seven thousand and ten", L"sept mille dix "},
         {7100, L"seven thousand, one hundred ", L"sept mille cent "},
         {7250, L"seven thousand, two hundred and fifty", L"sept mille deux cent cinquante"},
+        // Every word of the tables at least once.
+        {17, L"seventeen ", L"dix-sept "},
+        {19, L"nineteen ", L"dix-neuf "},
+        {31, L"thirty-one ", L"trente et un"},
+        {41, L"forty-one ", L"quarante et un"},
+        {61, L"sixty-one ", L"soixante et un"},
+        {79, L"seventy-nine ", L"soixante-dix-neuf "},
+        {1234, L"one thousand, two hundred and thirty-four ", L"mille deux cent trente-quatre "},
+        {2018, L"two thousand and eighteen ", L"deux mille dix-huit "},
+        {3014, L"three thousand and fourteen ", L"trois mille quatorze "},
+        {4815, L"four thousand, eight hundred and fifteen ", L"quatre mille huit cent quinze "},
+        {5080, L"five thousand and eighty", L"cinq mille quatre-vingts"},
+        {5678, L"five thousand, six hundred and seventy-eight ", L"cinq mille six cent soixante-dix-huit "},
+        {6016, L"six thousand and sixteen ", L"six mille seize "},
+        {8613, L"eight thousand, six hundred and thirteen ", L"huit mille six cent treize "},
+        {9412, L"nine thousand, four hundred and twelve ", L"neuf mille quatre cent douze "},
+        {9900, L"nine thousand, nine hundred ", L"neuf mille neuf cents "},
+        {9999, L"nine thousand, nine hundred and ninety-nine ", L"neuf mille neuf cent quatre-vingt-dix-neuf "},
     };
     for (const auto& [amount, english, french] : cases) {
         EXPECT_EQ(amountInWords(Language::k_english, amount), english) << amount;

@@ -20,7 +20,8 @@ TEST(WrenTest, EachFaceIsEqualCalledForThePlayerOrLeftToHim)
         int face;
         Answer answer;
     } k_throws[] = {{0, 6, Answer::k_equal},       {1, 1, Answer::k_equal},  {2, 1, Answer::k_higherForYou},
-                    {3, 6, Answer::k_lowerForYou}, {3, 3, Answer::k_choose}, {0, 4, Answer::k_choose}};
+                    {3, 6, Answer::k_lowerForYou}, {3, 3, Answer::k_choose}, {0, 4, Answer::k_choose},
+                    {1, 2, Answer::k_choose},      {2, 5, Answer::k_choose}};
     for (const auto& [place, face, answer] : k_throws)
         EXPECT_EQ(board.setFace(place, face), answer) << "face " << face << " at " << place;
 }
