@@ -1,6 +1,8 @@
 #pragma once
 
 #include "game/app/Crowd.h"
+#include "game/app/SpokenLine.h"
+#include "game/screen/DialogueBox.h"
 #include "game/screen/PricingGameScreen.h"
 #include "game/widgets/ContestantPanel.h"
 #include "game/widgets/ContestantWidget.h"
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 /// What a pricing game plays and shows about the moment it is won or lost, taken a frame at a time.
@@ -19,6 +22,8 @@ struct Cues {
     std::vector<std::int64_t> tickTimesMs;
     /// The contestant's moods, each once as it came.
     std::vector<Mood> moods;
+    /// Each text that the dialogue box typed to its end, once as it came.
+    std::vector<std::wstring> lines;
     /// The level of the applause a second after the moment: still up for a win that the crowd settles into,
     /// down again when it was only raised for a time, or never raised.
     int applauseAfterASecond = 0;
@@ -35,6 +40,7 @@ struct Cues {
         return true;
     }
     bool showed(Mood mood) const { return std::ranges::find(moods, mood) != moods.end(); }
+    bool said(const SpokenLine& line) const { return std::ranges::find(lines, *line.text) != lines.end(); }
     /// Whether a big win's mood came and never a big loss's, with the crowd still cheering a second after, or the
     /// other way round for a loss.
     testing::AssertionResult endedBig(bool won) const
@@ -74,6 +80,9 @@ inline Cues watchCues(GameRun& game, const PricingGameScreen& screen, const std:
             cues.tickTimesMs.push_back(now);
         if (cues.moods.empty() || cues.moods.back() != contestant.mood())
             cues.moods.push_back(contestant.mood());
+        if (const DialogueBox& box = *screen.dialogueBox(); !box.isTyping() && !box.typedText().empty())
+            if (cues.lines.empty() || cues.lines.back() != box.typedText())
+                cues.lines.emplace_back(box.typedText());
         if (!moment && momentCame())
             moment = now;
         if (moment && !applauseHeard && now - *moment >= k_applauseCheckMs) {

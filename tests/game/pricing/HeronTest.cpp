@@ -128,6 +128,8 @@ TEST_P(HeronPlayTest, ANoughtIsNotSignedAndTheTopOfTheRangeWinsTheChequeAlone)
     EXPECT_EQ(cues.ticks(), 5);
     EXPECT_TRUE(cues.ticksEvery(200));
     EXPECT_TRUE(cues.showed(k_moodWinBig));
+    EXPECT_TRUE(cues.said(screen.m_wonLine));
+    EXPECT_FALSE(cues.said(screen.m_lostLine));
     EXPECT_EQ(cues.applauseAfterASecond, Crowd::k_cheeringLevel);
     EXPECT_EQ(*screen.m_words->getText(), amountInWords(GetParam(), cheque));
     EXPECT_EQ(*screen.m_priceEntry->getText(), formatAmount(prize().roundedPrice()));
@@ -146,6 +148,8 @@ TEST_P(HeronPlayTest, ATotalPastFourFiguresLosesInTheLongerFont)
     const Cues cues = sign(9999);
     EXPECT_EQ(cues.ticks(), 0);
     EXPECT_TRUE(cues.showed(k_moodLoseBig));
+    EXPECT_TRUE(cues.said(screen.m_lostLine));
+    EXPECT_FALSE(cues.said(screen.m_wonLine));
     EXPECT_LT(cues.applauseAfterASecond, Crowd::k_cheeringLevel);
     EXPECT_EQ(*screen.m_words->getText(), amountInWords(GetParam(), 9999));
     EXPECT_EQ(*screen.m_totalEntry->getText(), formatAmount(9999 + static_cast<int>(prize().price)));

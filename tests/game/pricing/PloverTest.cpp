@@ -57,11 +57,17 @@ TEST(PloverTest, BothProductsInTimeWinThemAndTheBonus)
         ASSERT_TRUE(game.runUntil([&] { return screen.m_bid->isEnabled(); }, 60'000));
         game.click(*screen.m_bid);
         found.push_back(childOf<ProductWidget>(*screen.m_set).product());
-        // A bid a dollar above the cents is answered lower, and a bid of the whole dollars wins.
+        // A bid a dollar below is answered higher, one a dollar above the cents lower, and one of the whole dollars
+        // wins.
         const int target = static_cast<int>(found.back()->price);
-        game.run([&] { childOf<DigitDisplay>(*screen.m_bidPanel).setValue(target + 1); });
-        game.click(*screen.m_bid);
-        EXPECT_TRUE(screen.m_lowerLamp->isVisible());
+        for (const auto& [bid, lamp, line] : {std::tuple{target - 1, &screen.m_higherLamp, &screen.m_higherLine},
+                                              {target + 1, &screen.m_lowerLamp, &screen.m_lowerLine}}) {
+            game.run([&] { childOf<DigitDisplay>(*screen.m_bidPanel).setValue(bid); });
+            game.click(*screen.m_bid);
+            EXPECT_TRUE((*lamp)->isVisible());
+            const std::wstring said(textOf(game.application().expandPlaceholders(line->text)));
+            EXPECT_TRUE(game.runUntil([&] { return screen.dialogueBox()->typedText() == said; }, 10'000)) << bid;
+        }
         game.run([&] { childOf<DigitDisplay>(*screen.m_bidPanel).setValue(target); });
         if (product == 0) {
             game.click(*screen.m_bid);
@@ -82,6 +88,6 @@ TEST(PloverTest, BothProductsInTimeWinThemAndTheBonus)
     const GameResult& result = resultOf(game, screen);
     EXPECT_TRUE(result.won);
     EXPECT_EQ(result.grade, Grade::k_neutral);
-    EXPECT_EQ(result.cash, std::vector{k_ploverBonus});
+    EXPECT_EQ(result.cash, std::vector{1000});
     EXPECT_EQ(result.prizes, found);
 }

@@ -73,6 +73,9 @@ TEST_P(PuffinPlayTest, ThePriceMayOnlyBeGivenOnceItDiffersFromTheStart)
     EXPECT_EQ(board().isRight(), right);
     const Cues cues = watchCues(
         game, screen, [&] { return screen.result().has_value(); }, [&] { game.click(*screen.m_confirm); });
+    // The host's last line is still on its way as the result is filed.
+    const FText& last = (right ? screen.m_wonLine : screen.m_lostLine).text;
+    EXPECT_TRUE(game.runUntil([&] { return screen.dialogueBox()->typedText() == *last; }, 10'000));
     ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 90'000));
     EXPECT_EQ(cues.ticks(), right ? 5 : 0);
     EXPECT_TRUE(cues.ticksEvery(200));

@@ -44,6 +44,8 @@ TEST_P(StarlingPlayTest, OnlyTheCardPickedDecidesAndItIsPickedOnce)
     EXPECT_EQ(cues.ticks(), pickReal ? 5 : 0);
     EXPECT_TRUE(cues.ticksEvery(200));
     EXPECT_TRUE(cues.endedBig(pickReal));
+    EXPECT_TRUE(cues.said(pickReal ? screen.m_wonLine : screen.m_lostLine));
+    EXPECT_FALSE(cues.said(pickReal ? screen.m_lostLine : screen.m_wonLine));
     EXPECT_EQ(screen.m_cards[side]->getAlpha(), 255);
     EXPECT_EQ(screen.m_cards[1 - side]->getAlpha(), 0);
     const GameResult& result = *screen.result();
