@@ -93,6 +93,11 @@ TEST_F(BitternPlayTest, AWrongFirstPickKeepsTheFirstPrizesDollarsAndLosesOnce)
     EXPECT_EQ(cues.ticks(), 0);
     EXPECT_TRUE(cues.showed(k_moodLoseBig));
     EXPECT_LT(cues.applauseAfterASecond, Crowd::k_cheeringLevel);
+    // The host tells the digit that the wrong pick hid: the hundreds of the next stop.
+    std::wstring lost(textOf(screen.m_lostLine.text));
+    ASSERT_NE(lost.find(L"{hidden}"), std::wstring::npos);
+    lost.replace(lost.find(L"{hidden}"), 8, std::to_wstring((road().cents(1) + 50) / 100 / 100 % 10));
+    EXPECT_THAT(cues.lines, testing::Contains(lost));
 
     ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 60'000));
     EXPECT_FALSE(screen.result()->won);

@@ -130,6 +130,8 @@ TEST_F(KestrelPlayTest, AMarkerStillInTheHandAtTheBellCountsWhereItLastStood)
     EXPECT_EQ(cues.ticks(), 5);
     EXPECT_TRUE(cues.ticksEvery(200));
     EXPECT_TRUE(cues.showed(k_moodWinBig));
+    EXPECT_TRUE(cues.said(screen.m_lateWinLine));
+    EXPECT_FALSE(cues.said(screen.m_lostLine));
     EXPECT_EQ(cues.applauseAfterASecond, Crowd::k_cheeringLevel);
     ASSERT_TRUE(awaitEnd());
     EXPECT_EQ(screen.m_markers[0]->getCenter(), screen.m_perches[rightTargetIndex(0)]->getCenter());

@@ -103,6 +103,8 @@ protected:
             game.click(glow(pick));
             game.click(glow(pick));
             game.click(glow(pick ^ 1U));
+            const FText& answer = (plan.right[pair] ? screen().m_rightLine : screen().m_wrongLine).text;
+            EXPECT_TRUE(game.runUntil([&] { return screen().dialogueBox()->typedText() == *answer; }, 30'000)) << pair;
             if (plan.right[pair])
                 paid += sanderlingPayment({items()[first]->price, items()[first + 1]->price});
         }
