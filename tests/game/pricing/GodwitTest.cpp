@@ -144,6 +144,9 @@ TEST_F(GodwitPlayTest, EachMissIsCountedOffTheTokens)
     ASSERT_TRUE(awaitQuestion());
     const int digit = nextDigit();
     keyIn(digit == 9 ? 7 : digit + 2);
+    // The host names the difference: two off.
+    const std::wstring said(textOf(game.application().expandPlaceholders(screen.m_differenceLines[1].text)));
+    EXPECT_TRUE(game.runUntil([&] { return screen.dialogueBox()->typedText() == said; }, 10'000));
     ASSERT_TRUE(awaitQuestion());
     EXPECT_EQ(shownCount(), L"5");
 }

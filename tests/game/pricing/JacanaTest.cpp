@@ -228,6 +228,8 @@ TEST_F(JacanaPlayTest, TheWinTicksEightTimesIntoASettledCrowdAndTheLossGroansWit
         EXPECT_TRUE(cues.ticksEvery(200)) << won;
         EXPECT_EQ(cues.applauseAfterASecond, won ? Crowd::k_cheeringLevel : 0) << won;
         EXPECT_TRUE(cues.showed(won ? k_moodWinBig : k_moodLoseBig)) << won;
+        const FText& last = (won ? screen->m_wonLine : screen->m_lostLine).text;
+        EXPECT_TRUE(game->runUntil([&] { return screen->dialogueBox()->typedText() == *last; }, 10'000)) << won;
     }
 }
 
