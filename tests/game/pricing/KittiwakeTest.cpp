@@ -128,8 +128,18 @@ protected:
         for (std::size_t column = KittiwakeBoard::k_columns; column-- > 0;) {
             msUntil([&] { return screen.m_choosing; });
             EXPECT_EQ(screen.m_column, column);
-            game.click(button(column, isPriceHigher(column) != wrong.contains(column)));
-            rolls.push_back(msUntil([&] { return !rolling(); }));
+            const bool higher = isPriceHigher(column) != wrong.contains(column);
+            game.click(button(column, higher));
+            // The host says which way the player went; the next column waits for the line and the roll.
+            const std::wstring said(textOf(
+                game.application().expandPlaceholders((higher ? screen.m_higherLine : screen.m_lowerLine).text)));
+            bool heard = false;
+            rolls.push_back(msUntil([&] {
+                heard = heard || screen.dialogueBox()->typedText() == said;
+                return !rolling();
+            }));
+            EXPECT_TRUE(heard || game.runUntil([&] { return screen.dialogueBox()->typedText() == said; }, 10'000))
+                << column;
         }
         return rolls;
     }
