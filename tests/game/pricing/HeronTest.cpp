@@ -161,4 +161,14 @@ TEST_P(HeronPlayTest, ATotalPastFourFiguresLosesInTheLongerFont)
     EXPECT_TRUE(screen.result()->prizes.empty());
 }
 
+TEST_P(HeronPlayTest, ATotalOfTenThousandIsTheFirstInTheLongerFont)
+{
+    ASSERT_TRUE(game.runUntil([&] { return screen.m_sign->isVisible(); }, 90'000));
+    const Cues cues = sign(10'000 - static_cast<int>(prize().price));
+    EXPECT_TRUE(cues.said(screen.m_lostLine));
+    EXPECT_EQ(*screen.m_totalEntry->getText(), formatAmount(10'000));
+    EXPECT_EQ(screen.m_totalEntry->getFont(), screen.m_longTotalFont);
+    EXPECT_FALSE(screen.result()->won);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, HeronPlayTest, testing::Values(Language::k_english, Language::k_french));
