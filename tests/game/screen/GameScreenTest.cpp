@@ -619,6 +619,21 @@ TEST_F(GameScreenTest, LeavesOnceHoweverOftenItIsAskedTo)
     EXPECT_EQ(game.application().pendingScreen(), next);
 }
 
+/// The bare game, up with no opening as a show's first screen, loses on the player's third strike, so that the show
+/// ends on the panel.
+BareGame& loseOnTheThirdStrike(GameRun& game, ScreenId first)
+{
+    Profile& player = *game.model().humanPlayer();
+    player.addStrike();
+    player.addStrike();
+    player.hasSeenStrikeHelp = player.showInProgress = true;
+    game.model().show().opening = OpeningKind::k_none;
+    BareGame& screen = game.show<BareGame>(first);
+    game.advance(600);
+    game.run([&] { screen.endGame({Grade::k_loss, false, game.model().humanPlayer()}); });
+    return screen;
+}
+
 /// The season's winnings are counted up on the panel in tenths, a tick each; the card flips once nothing is left.
 TEST(EndOfShowPanel, CountsTheWinningsInTenthsWithATickEachAndThenFlipsTheCard)
 {
@@ -632,16 +647,9 @@ TEST(EndOfShowPanel, CountsTheWinningsInTenthsWithATickEachAndThenFlipsTheCard)
                                             Case{5, {L"$0", L"$1", L"$2", L"$3", L"$4", L"$5"}}, Case{0, {L"$0"}}}) {
         SCOPED_TRACE(winnings);
         GameRun game;
-        Profile& player = *game.model().humanPlayer();
         const ScreenId first = game.model().startSingleShow();
-        player.addWinnings(winnings);
-        player.addStrike();
-        player.addStrike();
-        player.hasSeenStrikeHelp = player.showInProgress = true;
-        game.model().show().opening = OpeningKind::k_none;
-        BareGame& screen = game.show<BareGame>(first);
-        game.advance(600);
-        game.run([&] { screen.endGame({Grade::k_loss, false, game.model().humanPlayer()}); });
+        game.model().humanPlayer()->addWinnings(winnings);
+        BareGame& screen = loseOnTheThirdStrike(game, first);
         ASSERT_TRUE(game.runUntil([&] { return screen.m_endWinnings->isVisible(); }, k_longMs));
 
         // When each amount was first shown, and whether the tick was heard with it, counted from the fade-in.
@@ -683,13 +691,7 @@ TEST(EndOfShowPanel, CelebratesANewBestOnlyAboveTheBestBeforeAndThenAsks)
         player.addWinnings(best);
         player.updateBests();
         player.addWinnings(1005 - best);
-        player.addStrike();
-        player.addStrike();
-        player.hasSeenStrikeHelp = player.showInProgress = true;
-        game.model().show().opening = OpeningKind::k_none;
-        BareGame& screen = game.show<BareGame>(first);
-        game.advance(600);
-        game.run([&] { screen.endGame({Grade::k_loss, false, game.model().humanPlayer()}); });
+        BareGame& screen = loseOnTheThirdStrike(game, first);
         ASSERT_TRUE(game.runUntil([&] { return screen.m_endPanel->isVisible(); }, k_longMs));
         const std::int64_t presented = game.now();
         ASSERT_TRUE(game.runUntil([&] { return screen.m_endWinnings->isVisible(); }));
