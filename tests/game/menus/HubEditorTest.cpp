@@ -84,7 +84,7 @@ TEST(HubEditorTest, BothKeyboardsFollowTheSameRules)
     const std::pair<std::vector<KeyCode>, std::wstring> walkedBack[] = {
         {{'A', ' ', 'B', k_keyLeft, k_keyLeft, k_keyBackspace}, L"B"},
         {{'A', ' ', 'B', k_keyLeft, k_keyLeft, k_keyLeft, k_keyDelete}, L"B"},
-        {{'A', 'B', k_keyLeft, k_keyLeft, ' '}, L"AB"},
+        {{'A', 'B', k_keyLeft, k_keyLeft, ' ', 'C'}, L"CAB"},
     };
     for (const auto& [keys, expected] : walkedBack) {
         game.run([&] { field.setEntryText(L""); });
@@ -107,14 +107,20 @@ TEST(HubEditorTest, TheNameSuggestedIsTheFirstNumberedOneFreeAndWithNoneFreeTheE
     game.use(game.hub.m_cancelButton);
 
     // The profile page offers no new contestant once there are twelve, so the page is opened here by hand.
-    game.run([&] {
-        for (const std::size_t number : {3, 5, 6, 7, 8, 9, 10, 11, 12})
-            game.addProfile(L"PLAYER" + std::to_wstring(number), number - 1);
-        field.setEntryText(L"ZOE");
-        game.hub.openBaseAvatarPage();
-    });
-    EXPECT_TRUE(game.runUntil([&] { return !game.hub.panels().isBusy(); }));
-    EXPECT_EQ(game.panel(), HubPanel::k_newContestant);
+    const auto reopenWith = [&](std::initializer_list<std::size_t> numbers) {
+        game.run([&] {
+            for (const std::size_t number : numbers)
+                game.addProfile(L"PLAYER" + std::to_wstring(number), number - 1);
+            field.setEntryText(L"ZOE");
+            game.hub.openBaseAvatarPage();
+        });
+        EXPECT_TRUE(game.runUntil([&] { return !game.hub.panels().isBusy(); }));
+        EXPECT_EQ(game.panel(), HubPanel::k_newContestant);
+    };
+    reopenWith({3, 5, 6, 7, 8, 9, 10, 11});
+    EXPECT_EQ(field.getEntryText(), L"PLAYER12");
+    game.use(game.hub.m_cancelButton);
+    reopenWith({12});
     EXPECT_EQ(field.getEntryText(), L"ZOE");
 }
 
@@ -162,6 +168,33 @@ TEST(HubEditorTest, AnEmptyOrTakenNameMakesNobodyAndCancelBringsThePlayerBack)
     EXPECT_EQ(game.panel(), HubPanel::k_profiles);
     EXPECT_THAT(namesOf(game.model().roster().profiles()), ElementsAre(L"NOOR"));
     EXPECT_EQ(hub.m_podiumView->avatar(0)->look(), game.model().presetLook(3));
+}
+
+TEST(HubEditorTest, OnlyTheFirstStepHasNoWayBackAndTheLastFinishesWithANameThatMayEndInASpace)
+{
+    HubRun game;
+    HubScreen& hub = game.hub;
+    game.use(hub.m_profilesButton);
+    game.use(hub.m_newPlayerButton);
+    const auto expectStep = [&](bool canGoBack, const FText& caption) {
+        EXPECT_EQ(hub.m_previousStepButton->isEnabled(), canGoBack);
+        EXPECT_EQ(textOf(hub.m_nextStepButton->caption().getText()), textOf(caption));
+    };
+    expectStep(false, hub.m_nextCaption);
+    game.use(hub.m_nextStepButton);
+    expectStep(true, hub.m_nextCaption);
+    game.use(hub.m_nextStepButton);
+    expectStep(true, hub.m_finishCaption);
+    game.use(hub.m_previousStepButton);
+    game.use(hub.m_previousStepButton);
+    expectStep(false, hub.m_nextCaption);
+
+    game.use(hub.m_nextStepButton);
+    game.use(hub.m_nextStepButton);
+    game.type(L"jo ");
+    game.use(hub.m_nextStepButton);
+    EXPECT_EQ(game.panel(), HubPanel::k_mainMenu);
+    EXPECT_EQ(game.player().getName(), L"JO ");
 }
 
 TEST(HubEditorTest, ProfilesAreChosenAndDeletedDownToTheLastAndStopAtTwelve)
@@ -277,6 +310,13 @@ TEST(HubEditorTest, ACodeWordUnlocksItsItemsForGood)
         game.pressKey(k_keyEnter);
         EXPECT_EQ(game.application().settings().unlocked, 36);
     }
+    for (const auto& [word, kind] : {std::pair{L"galaxy", 34}, std::pair{L"MOONBEAM", 35}}) {
+        HubRun game;
+        openCodeWordTab(game);
+        game.type(word);
+        game.use(game.hub.m_codeWordButton);
+        EXPECT_EQ(game.application().settings().unlocked, kind) << word;
+    }
     HubRun game({.home = home.path()});
     openCodeWordTab(game);
     EXPECT_FALSE(game.canReach(*game.hub.m_keyboard));
@@ -285,6 +325,19 @@ TEST(HubEditorTest, ACodeWordUnlocksItsItemsForGood)
     game.use(game.cell(0));
     const UnlockRecord first = std::ranges::min(unlocks, {}, &UnlockRecord::category);
     EXPECT_EQ(game.player().look.item(first.category), first.item);
+}
+
+TEST(HubEditorTest, TheOpenOutfitTabIsTheOneThatCannotBePressed)
+{
+    HubRun game;
+    HubScreen& hub = game.hub;
+    game.use(hub.m_outfitButton);
+    for (const std::size_t open : {0, 3, 5, 1}) {
+        if (open != 0)
+            game.use(hub.m_outfitTabs[open]);
+        for (std::size_t tab = 0; tab < hub.m_outfitTabs.size(); ++tab)
+            EXPECT_EQ(hub.m_outfitTabs[tab]->isEnabled(), tab != open) << open << ' ' << tab;
+    }
 }
 
 TEST(HubEditorTest, EveryLookAndItemHasAPictureAndWhatIsUnknownHasTheStandIn)
@@ -336,7 +389,9 @@ TEST(HubEditorTest, PlayersAreSetUpInTurnAndCannotShareALook)
     HubScreen& hub = game.hub;
     game.use(hub.m_friends);
     game.use(hub.m_playerCount[1]);
+    const auto nextCaption = [&] { return textOf(hub.m_nextPlayerButton->caption().getText()); };
     EXPECT_FALSE(hub.m_previousPlayerButton->isEnabled());
+    EXPECT_EQ(nextCaption(), textOf(hub.m_nextCaption));
     game.use(hub.m_sourceTabs[0]);
     game.use(game.cell(0));
 
@@ -346,8 +401,11 @@ TEST(HubEditorTest, PlayersAreSetUpInTurnAndCannotShareALook)
     game.click(next);
     game.advance(2000);
     EXPECT_EQ(shownText(hub.m_editorTitle), L"Player two");
+    EXPECT_TRUE(hub.m_previousPlayerButton->isEnabled());
+    EXPECT_EQ(nextCaption(), textOf(hub.m_nextCaption));
     game.use(game.cell(5));
     game.use(hub.m_nextPlayerButton);
+    EXPECT_EQ(nextCaption(), textOf(hub.m_startCaption));
     EXPECT_FALSE(game.canReach(game.cell(5)));
     game.use(hub.m_sourceTabs[0]);
     EXPECT_FALSE(game.canReach(game.cell(0)));
@@ -364,6 +422,20 @@ TEST(HubEditorTest, PlayersAreSetUpInTurnAndCannotShareALook)
     std::erase_if(humans, [](const auto& contestant) { return !contestant->isHuman(); });
     EXPECT_THAT(namesOf(humans), ElementsAre(L"NOOR", L"PLAYER2", L"PLAYER3"));
     EXPECT_EQ(game.model().roster().profiles().size(), 1);
+}
+
+TEST(HubEditorTest, EachPlayerIsOfferedTheFirstLookThatIsNotTaken)
+{
+    HubRun game;
+    HubScreen& hub = game.hub;
+    game.use(hub.m_friends);
+    game.use(hub.m_playerCount[2]);
+    for (std::size_t player = 0; player < 3; ++player) {
+        EXPECT_EQ(hub.contestant().look(), game.model().presetLook(player)) << player;
+        game.use(hub.m_nextPlayerButton);
+    }
+    EXPECT_EQ(shownText(hub.m_editorTitle), textOf(hub.m_playerTitles[3]));
+    EXPECT_EQ(hub.contestant().look(), game.model().presetLook(3));
 }
 
 TEST(HubEditorTest, ThePlayersOwnFigureWearsTheirNameTagAndALookTriedForAnotherPlayerDoesNot)

@@ -56,6 +56,32 @@ TEST(HubScreenTest, PressesDuringASlideAreIgnored)
     EXPECT_FALSE(game.canReach(*hub.m_gallery));
 }
 
+TEST(HubScreenTest, ABoardLeavesIn400MsAndTheEditorIn800)
+{
+    HubRun game;
+    HubScreen& hub = game.hub;
+    const auto expectLeavesIn = [&](const FHandle<FButton>& button, const FWidget& leaving, int ms) {
+        // The press and the release take a frame each.
+        game.click(*button);
+        game.advance(ms - 64);
+        EXPECT_TRUE(leaving.isVisible()) << ms;
+        game.advance(48);
+        EXPECT_FALSE(leaving.isVisible()) << ms;
+        EXPECT_TRUE(game.runUntil([&] { return !hub.panels().isBusy(); }));
+    };
+    expectLeavesIn(hub.m_profilesButton, *hub.m_mainMenuPanel, 400);
+    expectLeavesIn(hub.m_cancelButton, *hub.m_editorPanel, 800);
+    expectLeavesIn(hub.m_gallery, *hub.m_mainMenuPanel, 400);
+
+    // The gallery's pages turn in 400 ms, and the arrows wait for it.
+    game.advance(700);
+    game.click(*hub.m_nextPageButton);
+    game.advance(336);
+    EXPECT_FALSE(hub.m_previousPageButton->isEnabled());
+    game.advance(48);
+    EXPECT_TRUE(hub.m_previousPageButton->isEnabled());
+}
+
 TEST(HubScreenTest, TheSoloButtonsAskTheCallDownForANewSeasonOrShow)
 {
     for (const ShowMode mode : {ShowMode::k_season, ShowMode::k_oneShow}) {
