@@ -342,15 +342,21 @@ TEST(GamePickerTest, APlayedGameIsDrawnFaint)
 
 TEST(GalleryTest, ADamagedVideoOrSoundLeavesTheGalleryAsItWas)
 {
-    for (const std::string damaged : {"BonusVideo08.theora", "BonusAudio08.vorbis"}) {
-        HubRun game({}, [&](HubRun& run) {
+    // The French film is the only one that is told apart.
+    const std::tuple<std::string, Language, bool> cases[] = {
+        {"BonusVideo08.theora", Language::k_english, false},   {"BonusAudio08.vorbis", Language::k_english, false},
+        {"BonusAudio08.vorbis", Language::k_french, false},    {"BonusVideo08.fr.theora", Language::k_french, false},
+        {"BonusVideo08.fr.theora", Language::k_english, true}, {"BonusVideo08.theora", Language::k_french, true},
+    };
+    for (const auto& [damaged, language, plays] : cases) {
+        HubRun game({.language = language}, [&](HubRun& run) {
             run.win(k_screenStarling, 1500);
             service<FFileModule>().mount(makeMemoryFile(damaged, Bytes(64, 0x5a)));
         });
         HubScreen& hub = game.hub;
         for (const auto& button : {hub.m_gallery, hub.m_entryButtons[8], hub.m_bonusVideoButton})
             game.use(button);
-        EXPECT_FALSE(hub.m_videoPopup->isVisible()) << damaged;
-        EXPECT_TRUE(game.canReach(*hub.m_playGameButton)) << damaged;
+        EXPECT_EQ(hub.m_videoPopup->isVisible(), plays) << damaged << ' ' << static_cast<int>(language);
+        EXPECT_EQ(game.canReach(*hub.m_playGameButton), !plays) << damaged;
     }
 }

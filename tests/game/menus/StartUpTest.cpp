@@ -36,8 +36,9 @@ TEST(StartUp, TheTitleScreenWaitsOutAPause)
     game.show(k_screenTitle);
     game.advance(5000);
     EXPECT_EQ(game.application().currentScreenId(), k_screenTitle);
+    // It goes on the first steps once the pause is over.
     game.run([&] { game.application().setPaused(false); });
-    game.waitForScreen(k_screenSplash, 1000);
+    game.waitForScreen(k_screenSplash, 100);
 }
 
 TEST(StartUp, TheLoadingScreenKeepsItsPicturesDecodedFromOneVisitToTheNextAndLooksTheSame)
