@@ -148,6 +148,23 @@ TEST(HubEditorTest, TheOnScreenKeysWorkAtTheEndOfTheNameWhereverTheCaretWasLeft)
     EXPECT_EQ(field.getEntryText(), L"ABCE");
 }
 
+TEST(HubEditorTest, AKeyGrowsUnderThePointerIn350MsAndShrinksBackAsFast)
+{
+    HubRun game;
+    goToNameStep(game);
+    const FButton& key = game.hub.m_keyboard->key('K');
+    const auto scale = [&] { return key.getParent()->getOwnScale().x; };
+    const auto expectZoomTo = [&](FPoint pointer, float factor) {
+        game.movePointer(pointer);
+        game.advance(300);
+        EXPECT_NE(scale(), factor);
+        game.advance(100);
+        EXPECT_FLOAT_EQ(scale(), factor);
+    };
+    expectZoomTo(*game.findPointOn(key), 1.15f);
+    expectZoomTo(game.hub.m_keyboard->mapToScreen({}) - FPoint{20, 20}, 1);
+}
+
 TEST(HubEditorTest, AnEmptyOrTakenNameMakesNobodyAndCancelBringsThePlayerBack)
 {
     HubRun game;
