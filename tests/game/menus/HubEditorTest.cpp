@@ -320,12 +320,14 @@ TEST(HubEditorTest, ACodeWordUnlocksItsItemsForGood)
     {
         HubRun game({.home = home.path()});
         openCodeWordTab(game);
+        EXPECT_EQ(shownText(game.hub.m_editorHint), textOf(game.hub.m_codeWordHint));
         game.type(L"hollow ");
         game.use(game.hub.m_codeWordButton);
         EXPECT_EQ(game.application().settings().unlocked, k_unlockNone);
         game.pressKey(k_keyBackspace);
         game.pressKey(k_keyEnter);
         EXPECT_EQ(game.application().settings().unlocked, 36);
+        EXPECT_EQ(shownText(game.hub.m_editorHint), textOf(game.hub.m_tabHints.back()));
     }
     for (const auto& [word, kind] : {std::pair{L"galaxy", 34}, std::pair{L"MOONBEAM", 35}}) {
         HubRun game;

@@ -195,11 +195,16 @@ TEST(GalleryTest, AWonGameIsNewUntilSeenHasItsVideoAndCanBePlayedAlone)
     EXPECT_FALSE(game.player().hasNewAwards);
     EXPECT_FALSE(hub.m_newAwardBadge->isVisible());
 
+    // The hub's music stops for the film's own sound and comes back after it.
+    const auto music = [&] { return game.application().sound().musicChannel().trackSample(); };
+    EXPECT_EQ(music(), hub.m_hubMusic);
     game.use(hub.m_bonusVideoButton);
     game.advance(2000);
     EXPECT_TRUE(hub.m_videoImage->getImage());
+    EXPECT_FALSE(music());
     EXPECT_FALSE(game.canReach(*hub.m_playGameButton));
     EXPECT_TRUE(game.runUntil([&] { return game.canReach(*hub.m_playGameButton); }));
+    EXPECT_EQ(music(), hub.m_hubMusic);
 
     game.click(*hub.m_playGameButton);
     game.waitForScreen(k_screenStarling);
@@ -227,8 +232,12 @@ TEST(GalleryTest, TheBonusVideoStandsStillWhileTheGameIsMinimised)
 
 TEST(GalleryTest, AGameThatTheShowCannotDealYetDoesNotAskToBeWon)
 {
-    // Every game is built: one is taken off the show for the test.
-    HubRun game({}, [](HubRun&) { service<FScreenModule>().factory().removeScreen(k_screenSiskin); });
+    // Every game is built: one is taken off the show for the test, and a win in it is on file, as from another
+    // edition of the game.
+    HubRun game({}, [](HubRun& run) {
+        service<FScreenModule>().factory().removeScreen(k_screenSiskin);
+        run.win(k_screenSiskin, 900);
+    });
     HubScreen& hub = game.hub;
     game.use(hub.m_gallery);
     std::size_t page = 0;
@@ -244,6 +253,7 @@ TEST(GalleryTest, AGameThatTheShowCannotDealYetDoesNotAskToBeWon)
     EXPECT_EQ(shownText(hub.m_lockedNote), *hub.m_notWonText);
     open(firstUnbuilt);
     EXPECT_EQ(shownText(hub.m_lockedNote), *hub.m_notBuiltText);
+    EXPECT_FALSE(hub.m_playGameButton->isEnabled());
 }
 
 TEST(GalleryTest, AnotherContestantCannotPlayWhatTheFirstHadSelected)
