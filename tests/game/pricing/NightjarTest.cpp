@@ -66,6 +66,15 @@ TEST(NightjarTest, AFallEndsInTheSamePlaceWhateverTheFrames)
         EXPECT_EQ(quick.rotation(), steady.rotation()) << frameMs;
     }
 
+    // It falls on past the floor's top until its own top passes it, and only then comes to rest.
+    NightjarFall stepped = fall();
+    FPoint before = stepped.center();
+    while (!stepped.advance(NightjarFall::k_stepMs, false))
+        before = stepped.center();
+    EXPECT_GT(before.y + 44, ground.floorTop);
+    EXPECT_LE(before.y - 44, ground.floorTop);
+    EXPECT_EQ(stepped.center(), steady.center());
+
     NightjarFall paused = fall();
     EXPECT_FALSE(paused.advance(5000, true));
     EXPECT_EQ(paused.center(), FPoint(698, 296));
