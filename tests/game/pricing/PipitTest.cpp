@@ -26,10 +26,11 @@ TEST(PipitTest, TheLowestMarkIsAWholeHundredOneToSixHundredBelowThePrice)
         EXPECT_EQ(scale.highest(), test.lowest + 600);
     }
 
+    // Only the nearest draw sets the lowest mark of 3000 at 2900, and only the farthest that of 3099 at 2500.
     FRandom random(5);
-    for (const int price : {3050, 7654}) {
+    for (const int price : {3000, 3050, 3099, 7654}) {
         std::set<int> lowest;
-        for (int deal = 0; deal < 500; ++deal) {
+        for (int deal = 0; deal < 5000; ++deal) {
             const PipitScale scale = dealPipitScale(price, random);
             ASSERT_EQ(scale.lowest % 100, 0);
             ASSERT_GE(price - scale.lowest, 100);
