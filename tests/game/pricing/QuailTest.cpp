@@ -2,6 +2,7 @@
 #include "game/pricing/quail/Game_QuailScreen.h"
 #include "game/widgets/BlinkingButton.h"
 #include "game_harness/Aims.h"
+#include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
 #include "game_harness/PricedProducts.h"
@@ -26,6 +27,16 @@ TEST(QuailTest, EachDialMustShowItsDigitOfThePriceAndTurnsRoundToTheSmallest)
         }
         EXPECT_TRUE(lock.isOpen()) << test.price;
         EXPECT_FALSE(lock.showsADigitTwice());
+    }
+
+    // Any two dials at one digit show it twice, whichever two they are.
+    for (const std::size_t still : {0u, 1u, 2u}) {
+        QuailLock pair(512);
+        pair.turn(still);
+        EXPECT_TRUE(pair.showsADigitTwice()) << still;
+        for (int turn = 0; turn < 2; ++turn)
+            pair.turn((still + 1) % QuailLock::k_dials);
+        EXPECT_FALSE(pair.showsADigitTwice()) << still;
     }
 
     QuailLock lock(512);
@@ -117,8 +128,14 @@ TEST_F(QuailPlayTest, TwoThenNoneThenOneTurnOpenTheSafeForFiveHundredAndTwelveAf
     tryTheHandle();
     ASSERT_TRUE(game.runUntil([&] { return wheel().getRotation() > 0; }, 20'000));
     const int spinStart = elapsed();
-    ASSERT_TRUE(game.runUntil([&] { return signShown(true); }, 10'000));
-    EXPECT_NEAR(elapsed() - spinStart, 5000, 40);
+    int openedAt = 0;
+    const Cues cues = watchCues(game, screen, [&] {
+        openedAt = elapsed();
+        return signShown(true);
+    });
+    EXPECT_NEAR(openedAt - spinStart, 5000, 40);
+    EXPECT_EQ(cues.ticks(), 8);
+    EXPECT_TRUE(cues.ticksEvery(200));
     ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 20'000));
     ASSERT_TRUE(screen.result()->won);
     EXPECT_EQ(screen.result()->grade, Grade::k_neutral);
