@@ -3,6 +3,7 @@
 #include "game/pricing/redstart/Game_RedstartScreen.h"
 #include "game/widgets/BlinkingButton.h"
 #include "game_harness/Aims.h"
+#include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
 #include "game_harness/PricedProducts.h"
@@ -180,6 +181,21 @@ TEST_F(RedstartPlayTest, WithTheHiddenMarkInTheMiddleRowCornersAcrossWinAndCorne
         // The first item is paid at once, in whole dollars, and only once.
         EXPECT_EQ(screen->paidAtOnce(), paid) << second;
         EXPECT_THAT(filed.cash, IsEmpty());
+    }
+}
+
+TEST_F(RedstartPlayTest, AWinTicksEightTimesAndALossNever)
+{
+    for (const auto& [second, won] : {std::pair{8U, true}, std::pair{6U, false}}) {
+        start(1);
+        mark(0);
+        answer(true);
+        mark(second);
+        const Cues cues = watchCues(
+            *game, *screen, [&] { return screen->result().has_value(); }, [&] { answer(false); });
+        EXPECT_EQ(cues.ticks(), won ? 8 : 0) << second;
+        EXPECT_TRUE(cues.ticksEvery(200)) << second;
+        EXPECT_TRUE(cues.showed(won ? k_moodWinBig : k_moodLoseBig)) << second;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/turnstone/Game_TurnstoneScreen.h"
 #include "game_harness/Aims.h"
+#include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
 
@@ -270,7 +271,10 @@ TEST_F(TurnstonePlayTest, AGoldenCardWinsThePrizeAtOnceWhateverIsLeft)
     game.click(*screen.m_turnCard);
     awaitChoice();
     EXPECT_EQ(boxText(), textOf(screen.m_cardsLeftLines[3].text));
-    game.click(*screen.m_turnCard);
+    const Cues cues = watchCues(
+        game, screen, [&] { return screen.result().has_value(); }, [&] { game.click(*screen.m_turnCard); });
+    EXPECT_EQ(cues.ticks(), 8);
+    EXPECT_TRUE(cues.ticksEvery(200));
     const GameResult filed = result();
     EXPECT_TRUE(filed.won);
     EXPECT_THAT(filed.prizes, ElementsAre(prize()));
