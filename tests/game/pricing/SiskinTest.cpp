@@ -14,6 +14,7 @@
 
 #include <set>
 
+using testing::ElementsAre;
 using testing::IsEmpty;
 
 TEST(Siskin, AFalsePriceIsTenToFiftyPercentOffWithBothEndsAllowed)
@@ -399,8 +400,19 @@ TEST_F(SiskinPlayTest, WithoutAPrizeInTheScriptTheBallIsWorthCashAndTheShuffleLe
     EXPECT_EQ(ball->category, k_categoryCash);
     EXPECT_EQ(std::ranges::count(k_siskinCashPrizes, static_cast<int>(ball->price)), 1) << ball->price;
 
-    ASSERT_TRUE(game.runUntil([&] { return isAnswering(); }, 120'000));
+    // The cups change places 1200 ms apart, each pair as the move before it has ended.
+    std::vector<int> swappedAtMs;
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            if (swaps() > static_cast<int>(swappedAtMs.size()))
+                swappedAtMs.push_back(elapsed());
+            return isAnswering();
+        },
+        120'000));
     EXPECT_EQ(swaps(), k_siskinSwaps);
+    ASSERT_EQ(swappedAtMs.size(), static_cast<std::size_t>(k_siskinSwaps));
+    for (std::size_t swap = 1; swap < swappedAtMs.size(); ++swap)
+        EXPECT_NEAR(swappedAtMs[swap] - swappedAtMs[swap - 1], 1200, ApplicationDriver::k_frameMs) << swap;
     std::set<std::size_t> shells(shellOrder().begin(), shellOrder().end());
     EXPECT_EQ(shells.size(), k_siskinShells);
     for (std::size_t position = 0; position < k_siskinShells; ++position)
@@ -448,6 +460,25 @@ TEST_F(SiskinPlayTest, FourRightAnswersLayTheLastChipByItselfAndARightBonusPickP
     ASSERT_EQ(filed.prizes.size(), 1U);
     EXPECT_EQ(filed.prizes[0], prize());
     EXPECT_EQ(screen().paidAtOnce(), paid);
+}
+
+TEST_F(SiskinPlayTest, AWrongBonusPickStillWinsThePrizeButNotTheBonusAndTheBallIsShown)
+{
+    const std::vector<std::size_t> others = emptyOfBall();
+    for (std::size_t item = 0; item < k_siskinItems; ++item) {
+        call(true);
+        if (item < 3)
+            drop(others[item]);
+    }
+    ASSERT_TRUE(game.runUntil([&] { return isPickingBonus(); }, 60'000));
+    game.click(cupOnScreen(others[0]));
+    const GameResult& filed = result();
+    EXPECT_TRUE(filed.won);
+    EXPECT_EQ(filed.grade, Grade::k_win);
+    EXPECT_THAT(filed.cash, IsEmpty());
+    EXPECT_EQ(filed.figures, std::vector{0});
+    EXPECT_THAT(filed.prizes, ElementsAre(prize()));
+    EXPECT_TRUE(game.runUntil([&] { return cupAt(ball()).getAlpha() == 0; }, 3000));
 }
 
 TEST_F(SiskinPlayTest, TheBonusSumPopsUpAndGoesOnceItsFiguresHaveSettled)
