@@ -440,3 +440,28 @@ TEST_P(WhimbrelLanguageTest, TheHintsLeaveTheBagTheSquaresTheDrawnTileAndThePriz
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, WhimbrelLanguageTest, testing::Values(Language::k_english, Language::k_french));
+
+/// A play that puts every digit in its square, with the strikes that the show's seed brings.
+class WhimbrelStrikesTest : public WhimbrelPlayTest, public testing::WithParamInterface<std::pair<std::uint32_t, int>> {
+protected:
+    WhimbrelStrikesTest() : WhimbrelPlayTest({.seed = GetParam().first}) {}
+};
+
+TEST_P(WhimbrelStrikesTest, AWinWithoutAStrikeIsTheBestResultAndOneWithAStrikeOrTwoTheMiddle)
+{
+    for (int turn = 0; !isOver(); ++turn) {
+        ASSERT_LT(turn, 40);
+        if (drawEnabled())
+            draw();
+        if (squaresEnabled())
+            choose(square(true));
+    }
+    const int strikes = GetParam().second;
+    EXPECT_EQ(bag().strikes(), strikes);
+    ASSERT_TRUE(screen.result()->won);
+    EXPECT_EQ(screen.result()->grade, strikes == 0 ? Grade::k_win : Grade::k_neutral);
+    EXPECT_EQ(screen.result()->figures, std::vector<int>{strikes == 0 ? 1 : 0});
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WhimbrelStrikesTest,
+                         testing::Values(std::pair{1U, 0}, std::pair{2U, 1}, std::pair{5U, 2}));
