@@ -258,6 +258,8 @@ protected:
     struct Landing {
         int sounds = 0;
         int blinks = 0;
+        /// When the light went out each time, by the screen's clock.
+        std::vector<int> outAtMs;
     };
     /// Of the chip now falling, from its fall to the end of its blinks: the success sounds, and how often the light of
     /// its slot went out.
@@ -273,7 +275,10 @@ protected:
             }
             const bool nowLit =
                 !isFalling() && screen.m_slotLights[static_cast<std::size_t>(screen.m_slot)]->isVisible();
-            landing.blinks += lit && !nowLit ? 1 : 0;
+            if (lit && !nowLit) {
+                ++landing.blinks;
+                landing.outAtMs.push_back(screen.elapsedMs());
+            }
             lit = nowLit;
             game.frame();
         }
@@ -420,6 +425,9 @@ TEST_P(LapwingLandingTest, ALandingBlinksTheLightOfItsSlotAndSoundsByWhatItPays)
     const Landing landing = watchLanding();
     EXPECT_EQ(landing.sounds, sounds);
     EXPECT_EQ(landing.blinks, blinks);
+    // On for a beat of 250 ms and off for the next.
+    for (std::size_t blink = 1; blink < landing.outAtMs.size(); ++blink)
+        EXPECT_NEAR(landing.outAtMs[blink] - landing.outAtMs[blink - 1], 500, ApplicationDriver::k_frameMs) << blink;
 }
 
 // The outer slots pay $100, the next $500 and the middle $10,000.
