@@ -69,8 +69,13 @@ TEST(NightjarTest, AFallEndsInTheSamePlaceWhateverTheFrames)
     // It falls on past the floor's top until its own top passes it, and only then comes to rest.
     NightjarFall stepped = fall();
     FPoint before = stepped.center();
-    while (!stepped.advance(NightjarFall::k_stepMs, false))
+    while (!stepped.advance(NightjarFall::k_stepMs, false)) {
         before = stepped.center();
+        // While it tips it turns by how far its centre is past the edge: all of 45 degrees at half its width.
+        if (before.x > ground.tableRight && before.x - 36 < ground.tableRight) {
+            EXPECT_EQ(stepped.rotation(), (before.x - ground.tableRight) * 45 / 36) << before.x;
+        }
+    }
     EXPECT_GT(before.y + 44, ground.floorTop);
     EXPECT_LE(before.y - 44, ground.floorTop);
     EXPECT_EQ(stepped.center(), steady.center());
