@@ -138,6 +138,11 @@ TEST(Merlin, TryingAgainDropsTheTicketAndALesserOneIsALetDown)
     EXPECT_FALSE(fifties.punch({50, false}).letDown);
     fifties.tryAgain();
     EXPECT_TRUE(fifties.punch({50, false}).letDown);
+    // Any other ticket that matches the best is cheered again.
+    MerlinPunches evens(2);
+    EXPECT_FALSE(evens.punch({500, false}).letDown);
+    evens.tryAgain();
+    EXPECT_FALSE(evens.punch({500, false}).letDown);
     EXPECT_EQ(punches.punch({1000, false}).next, MerlinPunches::Next::k_lastTicket);
     EXPECT_EQ(punches.total(), 1000);
 }
