@@ -181,6 +181,16 @@ TEST_F(PipitPlayTest, AStopBeforeTheThirdMarkHoldsTheWindowWhereItStands)
     EXPECT_EQ(window().getTop(), top);
 }
 
+TEST_F(PipitPlayTest, ThePriceStandsTwoSecondsBeforeTheJudgingAndTheCameraTakesOneMoreToTheVerdict)
+{
+    start(3200, 300);
+    game->click(*screen->m_stop);
+    ASSERT_TRUE(game->runUntil([&] { return textOf(screen->m_priceLabel->getText()) == formatAmount(3200); }, 30'000));
+    const int shownAt = elapsed();
+    ASSERT_TRUE(game->runUntil([&] { return screen->result().has_value(); }, 30'000));
+    EXPECT_NEAR(elapsed() - shownAt, 3000, 2 * ApplicationDriver::k_frameMs);
+}
+
 TEST_F(PipitPlayTest, TheVerdictIsCuedByTheContestantsFaceAloneWithoutTicksOrCheers)
 {
     for (const bool won : {true, false}) {
