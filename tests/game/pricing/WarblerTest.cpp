@@ -115,6 +115,7 @@ protected:
     FPoint sign() const { return screen->m_sign->getPosition(); }
     const FText& truePrice() const { return screen->m_truePrice->getText(); }
     std::wstring_view typed() const { return screen->dialogueBox()->typedText(); }
+    int elapsed() const { return screen->elapsedMs(); }
 
     GameRun::Options options;
     std::unique_ptr<GameRun> game;
@@ -137,6 +138,13 @@ TEST_F(WarblerPlayTest, TheDigitsBeforeTheOneTakenOutCloseUpAndTheSignFollows)
         // A second choice changes nothing.
         takeOut(play.taken == 1 ? 2 : 1);
         EXPECT_EQ(taken(), play.taken);
+
+        // The verdict comes 1200 ms after the curtains have parted.
+        const FRect parted = screen->m_curtainLeft->getRect();
+        ASSERT_TRUE(game->runUntil([&] { return screen->m_curtains[0]->getRect() == parted; }, 60'000));
+        const int partedAt = elapsed();
+        ASSERT_TRUE(game->runUntil([&] { return screen->result().has_value(); }, 10'000));
+        EXPECT_NEAR(elapsed() - partedAt, 1200, 2 * ApplicationDriver::k_frameMs);
 
         const GameResult& filed = result();
         EXPECT_EQ(filed.won, play.won) << play.taken;
