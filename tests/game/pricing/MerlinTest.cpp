@@ -207,6 +207,7 @@ protected:
         return 0;
     }
 
+    int elapsed() const { return screen().elapsedMs(); }
     void punch(std::size_t hole)
     {
         waitForPunch();
@@ -320,6 +321,10 @@ TEST_F(MerlinPlayTest, OneChipAMarkedFiftyAndThenTenThousandFileTheSumWithoutTic
     call(false);
     const std::size_t marked = holeWith(50, true);
     punch(marked);
+    // The punched paper flies to the ticket for 25 ms a frame of its animation.
+    const int punchedAt = elapsed();
+    ASSERT_TRUE(game.runUntil([&] { return screen().m_ticketImage->isVisible(); }));
+    EXPECT_NEAR(elapsed() - punchedAt, screen().m_punchFrames->getFrameCount() * 25, 2 * ApplicationDriver::k_frameMs);
     // The marked ticket cost no chip: the board waits again, however long the contestant takes.
     waitForPunch();
     game.advance(20'000);
