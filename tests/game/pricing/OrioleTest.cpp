@@ -288,6 +288,12 @@ TEST_F(OriolePlayTest, AtTimeOutOnlyTheProductsThatCarryTheirOwnPriceAreWon)
     ASSERT_EQ(board().tagOn(3), std::nullopt);
     hang(tagOf(3), 3);
     frameOf(k_orioleTimeMs);
+    // Once the clock has stopped, the camera takes its time to the last product: 1250 ms.
+    ASSERT_TRUE(game.runUntil([&] { return inOverview(); }, 10'000));
+    ASSERT_TRUE(game.runUntil([&] { return !inOverview(); }, 30'000));
+    const std::int64_t movedAt = game.now();
+    ASSERT_TRUE(game.runUntil([&] { return screen.getCurrentView() == screen.getView(4); }, 10'000));
+    EXPECT_NEAR(game.now() - movedAt, 1250, 2 * ApplicationDriver::k_frameMs);
 
     const GameResult& result = awaitResult();
     EXPECT_TRUE(result.won);
