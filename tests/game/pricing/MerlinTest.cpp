@@ -319,12 +319,19 @@ TEST_F(MerlinPlayTest, OneChipAMarkedFiftyAndThenTenThousandFileTheSumWithoutTic
     call(false);
     call(false);
     call(false);
+    const auto expanded = [&](const FText& text) {
+        return std::wstring(textOf(game.application().expandPlaceholders(text)));
+    };
     const std::size_t marked = holeWith(50, true);
     punch(marked);
     // The punched paper flies to the ticket for 25 ms a frame of its animation.
     const int punchedAt = elapsed();
     ASSERT_TRUE(game.runUntil([&] { return screen().m_ticketImage->isVisible(); }));
     EXPECT_NEAR(elapsed() - punchedAt, screen().m_punchFrames->getFrameCount() * 25, 2 * ApplicationDriver::k_frameMs);
+    // A ticket that makes the whole total is said alone.
+    const std::wstring value = expanded(screen().m_ticketLines.front().text);
+    ASSERT_TRUE(game.runUntil([&] { return boxText().starts_with(value) && !isTyping(); }, 30'000));
+    EXPECT_EQ(boxText(), value);
     // The marked ticket cost no chip: the board waits again, however long the contestant takes.
     waitForPunch();
     game.advance(20'000);
@@ -336,9 +343,6 @@ TEST_F(MerlinPlayTest, OneChipAMarkedFiftyAndThenTenThousandFileTheSumWithoutTic
     EXPECT_EQ(boxText(), textOf(punchedText()));
     punch(holeWith(10000, false));
     // The ticket's value is said, and then the total that it makes.
-    const auto expanded = [&](const FText& text) {
-        return std::wstring(textOf(game.application().expandPlaceholders(text)));
-    };
     const std::wstring valueThenTotal =
         expanded(screen().m_ticketLines.back().text) + L" " + expanded(screen().m_totalText);
     EXPECT_TRUE(game.runUntil([&] { return boxText() == valueThenTotal; }, 30'000));
