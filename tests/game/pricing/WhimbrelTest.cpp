@@ -190,12 +190,16 @@ protected:
     }
     bool isOver() const { return screen.result().has_value(); }
     /// Draws, and waits until a square is to be chosen, the bag is offered again, or the game is over or about to be.
-    void draw()
+    void draw(const std::function<void()>& eachFrame = {})
     {
         game.click(bagButton());
         ASSERT_FALSE(drawEnabled());
         ASSERT_TRUE(game.runUntil(
-            [&] { return squaresEnabled() || drawEnabled() || isOver() || marksShown() == k_whimbrelStrikes; },
+            [&] {
+                if (eachFrame)
+                    eachFrame();
+                return squaresEnabled() || drawEnabled() || isOver() || marksShown() == k_whimbrelStrikes;
+            },
             60'000));
     }
     std::size_t square(bool right) const
@@ -301,8 +305,18 @@ TEST_F(WhimbrelPlayTest, AWrongSquareCostsNoStrikeAndTheThirdStrikeLosesAfterIts
     while (!isOver()) {
         if (drawEnabled()) {
             const int strikes = bag().strikes();
-            draw();
+            std::wstring said;
+            draw([&] {
+                if (const std::wstring_view typed = screen.dialogueBox()->typedText(); !typed.empty())
+                    said = typed;
+            });
             EXPECT_EQ(bag().strikes(), strikes + (WhimbrelBag::isStrike(tile()) ? 1 : 0));
+            // Each strike has its own line: the first, the second and the last.
+            if (WhimbrelBag::isStrike(tile())) {
+                EXPECT_FALSE(said.empty()) << strikes;
+                EXPECT_TRUE(textOf(screen.m_strikeLines.at(static_cast<std::size_t>(strikes)).text).starts_with(said))
+                    << strikes;
+            }
         }
         if (squaresEnabled()) {
             const std::size_t drawn = tile();
