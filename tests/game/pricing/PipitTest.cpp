@@ -56,8 +56,19 @@ TEST(PipitTest, TheBandStartsAFewPercentDownTheWindowAndBothItsEdgesCatch)
     EXPECT_EQ(band.height, 191);
     for (const auto& [y, caught] : {std::pair{114, false}, {115, true}, {200, true}, {306, true}, {307, false}})
         EXPECT_EQ(band.catches(y), caught) << y;
-    EXPECT_EQ(PipitBand::ofWindow(-40, 100).top, -34);
-    EXPECT_EQ(PipitBand::ofWindow(-40, 100).height, 85);
+    // The top is the window's top and its inset taken together, cut toward zero.
+    struct Case {
+        int windowTop;
+        int windowHeight;
+        int top;
+        int height;
+    };
+    for (const Case& test : {Case{-40, 100, -33, 85}, Case{-10, 224, 5, 191}, Case{-20, 224, -4, 191},
+                             Case{0, 1000, 67, 854}, Case{-100, 1000, -32, 854}}) {
+        const PipitBand sized = PipitBand::ofWindow(test.windowTop, test.windowHeight);
+        EXPECT_EQ(sized.top, test.top) << test.windowTop << ' ' << test.windowHeight;
+        EXPECT_EQ(sized.height, test.height) << test.windowTop << ' ' << test.windowHeight;
+    }
 }
 
 /// Plays the real screen with a price and a scale that the test chooses.

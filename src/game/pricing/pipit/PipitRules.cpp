@@ -35,6 +35,7 @@ PipitBand PipitBand::ofWindow(int windowTop, int windowHeight)
 {
     constexpr int k_inset = 677;  // in ten-thousandths of the window's height
     constexpr int k_extent = 854; // in thousandths
-    return {.top = windowTop + floorDiv(windowHeight * k_inset, 10'000),
+    // The top is cut toward zero as a whole, wherever the window stands: above its parent's origin it comes down.
+    return {.top = (windowTop * 10'000 + windowHeight * k_inset) / 10'000,
             .height = floorDiv(windowHeight * k_extent, 1000)};
 }
