@@ -53,7 +53,7 @@ TEST(Summons, APauseHoldsTheCaptionsAndTheStage)
     EXPECT_EQ(game.application().currentScreenId(), k_screenSummons);
 }
 
-TEST(Summons, APressSkipsItAndTheSeasonMovesOnOnce)
+TEST(Summons, APressChangesNothingAndTheSeasonMovesOnOnce)
 {
     for (const bool firstRun : {false, true}) {
         GameRun game;
@@ -61,11 +61,14 @@ TEST(Summons, APressSkipsItAndTheSeasonMovesOnOnce)
         game.model().humanPlayer()->addStrike();
         game.model().show().inProgress = true;
         game.application().flags().firstRun = firstRun;
-        game.show(k_screenSummons);
+        auto& screen = dynamic_cast<Summons3DScreen&>(game.show(k_screenSummons));
         game.click(FPoint{400, 300});
         game.click(FPoint{400, 300});
+        game.advance(3000);
+        EXPECT_EQ(game.application().currentScreenId(), k_screenSummons);
+        EXPECT_FALSE(screen.m_stage->isVisible());
 
-        game.waitForScreen(k_screenBiddersBench, 3000);
+        game.waitForScreen(k_screenBiddersBench, 60'000);
         EXPECT_EQ(game.model().humanPlayer()->strikes(), 1);
         EXPECT_FALSE(game.application().flags().firstRun);
     }

@@ -49,13 +49,6 @@ void Summons3DScreen::onPrime()
     startCallDown();
 }
 
-void Summons3DScreen::onPointerDown(const FPointerEvent& event)
-{
-    OverlayScreen::onPointerDown(event);
-    getApplication().sound().stopSpeech();
-    getApplication().flags().firstRun ? showPlayerWindow() : beginShow();
-}
-
 void Summons3DScreen::resetInputState()
 {
     getApplication().sound().stopSpeech();
@@ -106,8 +99,6 @@ void Summons3DScreen::onCaptionsDone()
 
 void Summons3DScreen::showPlayerWindow()
 {
-    if (std::exchange(m_closing, true))
-        return;
     m_steps->clear();
     m_playerWindow->darken();
     m_playerWindow->darkenFully(queued(&Summons3DScreen::beginShow));
@@ -115,8 +106,6 @@ void Summons3DScreen::showPlayerWindow()
 
 void Summons3DScreen::beginShow()
 {
-    if (std::exchange(m_showBegun, true))
-        return;
     VLVOOnlineUserInterface& application = getApplication();
     VLVOModel& model = application.model();
     // Friends are not called down from the audience: they have their own way in, and this screen starts no show

@@ -7,13 +7,12 @@
 class PlayerWindow;
 
 /// The call-down, which opens a season or a single show: three captions under the show's sign, and then the spotlight
-/// finds the player's contestant in the audience. A press skips it.
+/// finds the player's contestant in the audience. It runs on its timers alone: a press does nothing here.
 class Summons3DScreen final : public Summons3DScreenBinding {
 public:
     Summons3DScreen();
 
     void onPrime() override;
-    void onPointerDown(const FPointerEvent& event) override;
     void resetInputState() override;
 
 private:
@@ -27,6 +26,4 @@ private:
     FHandle<FrameAnimator> m_titleAnimator = makeEffect<FrameAnimator>(m_titleFrames);
     Motions m_motions{*this};
     FHandle<Timeline> m_steps = makeEffect<Timeline>(*this);
-    bool m_closing = false;
-    bool m_showBegun = false;
 };
