@@ -124,3 +124,76 @@ TEST(ComputerBid, LooksLikeAPersonsGuess)
     EXPECT_GT(roundBids, 400);
     EXPECT_THAT(lastBids, testing::IsSupersetOf({1, 951}));
 }
+
+namespace {
+
+struct LastBidCase {
+    const char* name;
+    int price;
+    /// An all-over pass before, when not empty; its last bid stays the last bidder's own.
+    std::vector<int> earlierPass;
+    std::vector<int> othersBids;
+    /// In a thousand draws.
+    int dollarBids;
+    int oneOverTheHighest;
+};
+
+} // namespace
+
+TEST(ComputerBid, TheLastBidderBidsADollarOrOneOverTheHighestAThirdOfTheTime)
+{
+    // A third of the time the last bidder plays on the others' bids. Half of those look at the highest bid, which is
+    // all over beyond three times the price; half at the lowest, all over beyond a third of the price. The lowest
+    // counts the bidder's own record, 0 in a first pass. A "one over" that reaches the limit is drawn again.
+    const LastBidCase cases[] = {
+        {"highest beyond three times", 300, {}, {950, 400, 600}, 167, 167},
+        {"highest at three times", 300, {}, {900, 400, 600}, 0, 333},
+        {"lowest beyond a third", 300, {400, 500, 600, 700}, {120, 200, 250}, 167, 0},
+        {"lowest at a third", 300, {400, 500, 600, 700}, {100, 200, 250}, 0, 0},
+    };
+    for (const LastBidCase& test : cases) {
+        FRandom random(1);
+        int dollars = 0;
+        int oneOver = 0;
+        for (int draw = 0; draw < 1000; ++draw) {
+            Bidding bidding(test.price, 4, 0);
+            if (!test.earlierPass.empty()) {
+                for (const int bid : test.earlierPass)
+                    bidding.place(bid);
+                bidding.startRebid();
+            }
+            for (const int bid : test.othersBids)
+                bidding.place(bid);
+            const int bid = computeComputerBid(bidding, random);
+            dollars += bid == 1;
+            oneOver += bid == std::ranges::max(test.othersBids) + 1;
+        }
+        EXPECT_NEAR(dollars, test.dollarBids, 50) << test.name;
+        EXPECT_NEAR(oneOver, test.oneOverTheHighest, 50) << test.name;
+    }
+}
+
+TEST(ComputerBid, AboveAThousandBidsReachTwiceThePriceAndUpToItThreeTimes)
+{
+    for (const auto& [price, most] : {std::pair(1000, 3000), std::pair(1001, 2002)}) {
+        FRandom random(1);
+        int highest = 0;
+        for (int draw = 0; draw < 2000; ++draw)
+            highest = std::max(highest, computeComputerBid(biddingWith(price, {}), random));
+        // Rounding may end a bid in 9 within its hundred.
+        EXPECT_THAT(highest, testing::AllOf(testing::Le(most / 100 * 100 + 99), testing::Gt(most - 100))) << price;
+    }
+}
+
+TEST(ComputerBid, FromAThousandTheTensGoRoundFourTimesInFive)
+{
+    // 2 and 3 become 0, 6 becomes 9 or 4, 7 becomes 5, 8 becomes 9; the others stay. Out of 200 draws of each digit
+    // 160 move.
+    const std::array<int, 10> expected{520, 200, 40, 40, 280, 360, 40, 40, 40, 440};
+    FRandom random(1);
+    std::array<int, 10> tens{};
+    for (int draw = 0; draw < 2000; ++draw)
+        ++tens[computeComputerBid(biddingWith(5000, {}), random) / 10 % 10];
+    for (std::size_t digit = 0; digit < tens.size(); ++digit)
+        EXPECT_NEAR(tens[digit], expected[digit], 50) << "tens digit " << digit;
+}
