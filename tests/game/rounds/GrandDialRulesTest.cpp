@@ -132,18 +132,27 @@ TEST(GrandDialRules, AHundredPaysAndEarnsOneBonusSpin)
 
 TEST(GrandDialRules, AfterATieAtAHundredOnlyTheFirstSpinOffPays)
 {
-    GrandDialRules rules(seat("hh"));
-    const struct {
+    // A 5 or a 15 pays in a spin-off but only a second 100 makes it the best of wins.
+    const struct Turn {
         int value;
         int prize;
         Next next;
-    } turns[] = {{100, 1000, Next::k_turn},  {100, 1000, Next::k_spinOffAtHundred},
-                 {15, 10'000, Next::k_turn}, {15, 10'000, Next::k_spinOff},
-                 {5, 0, Next::k_turn},       {100, 0, Next::k_end}};
-    for (const auto& [value, prize, next] : turns) {
-        rules.addSpin(value);
-        EXPECT_EQ(rules.collectPrize(), prize);
-        EXPECT_EQ(rules.endTurn(), next);
+        int bonusPrize;
+    } fifteens[] = {{100, 1000, Next::k_turn, 0},  {100, 1000, Next::k_spinOffAtHundred, 0},
+                    {15, 10'000, Next::k_turn, 0}, {15, 10'000, Next::k_spinOff, 0},
+                    {5, 0, Next::k_turn, 0},       {100, 0, Next::k_end, 0}},
+      hundreds[] = {{100, 1000, Next::k_turn, 0},
+                    {100, 1000, Next::k_spinOffAtHundred, 0},
+                    {100, 25'000, Next::k_turn, 25'000},
+                    {95, 0, Next::k_end, 25'000}};
+    for (const std::span<const Turn> turns : {std::span<const Turn>(fifteens), std::span<const Turn>(hundreds)}) {
+        GrandDialRules rules(seat("hh"));
+        for (const auto& [value, prize, next, bonusPrize] : turns) {
+            rules.addSpin(value);
+            EXPECT_EQ(rules.collectPrize(), prize);
+            EXPECT_EQ(rules.endTurn(), next);
+            EXPECT_EQ(rules.bonusPrize(), bonusPrize) << value;
+        }
     }
 }
 
