@@ -98,6 +98,35 @@ TEST(ComputerBid, KeepsClearOfTheBidsJustAboveItsOwnOldOneIncluded)
         // Anything from 910 up would be within a tenth under the 1000 that it bid before.
         EXPECT_THAT(computeComputerBid(bidding, random), testing::Lt(910));
     }
+    // A tenth above 1000 is 1100 itself: the round 1000 is as close as 1099.
+    int nearest = 0;
+    for (int draw = 0; draw < 2000; ++draw) {
+        const int bid = computeComputerBid(biddingWith(1200, {1100}), random);
+        EXPECT_THAT(bid, testing::Not(testing::AllOf(testing::Ge(1000), testing::Lt(1100))));
+        nearest = bid < 1000 ? std::max(nearest, bid) : nearest;
+    }
+    EXPECT_EQ(nearest, 999);
+}
+
+TEST(ComputerBid, UnderThePriceOnlyAWildGuessGoesBelowFourFifthsOfTheWayToHalfOfIt)
+{
+    // A wild guess (one in four) reaches down to half the price; the others stop a fifth of the way there. Half of the
+    // guesses are under the price.
+    FRandom random(1);
+    int lowest = 0;
+    int low = 0;
+    int justAboveTheFifth = 0;
+    for (int draw = 0; draw < 4000; ++draw) {
+        const int bid = computeComputerBid(biddingWith(1000, {}), random);
+        ASSERT_GE(bid, 500);
+        lowest += bid < 510;
+        low += bid < 600;
+        justAboveTheFifth += bid >= 600 && bid < 625;
+    }
+    EXPECT_GT(lowest, 0);
+    // From 500 to 600 one guess in eight, over 500 dollars; from 600 to 625 the same and three in eight over 400.
+    EXPECT_NEAR(low, 4000 / 8 / 5, 40);
+    EXPECT_NEAR(justAboveTheFifth, 4000 / 8 / 20 + 4000 * 3 / 8 / 16, 40);
 }
 
 TEST(ComputerBid, TakesWhatIsLeftWhenNoDrawIsLegal)
