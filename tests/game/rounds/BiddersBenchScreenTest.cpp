@@ -54,6 +54,23 @@ struct BenchRound {
         return shown;
     }
 
+    /// Whether the last thing that the host says in the round is one of these lines, as it stands when said.
+    bool endsWithOneOf(std::span<const SpokenLine> lines)
+    {
+        bool isOneOf = false;
+        game.runUntil(
+            [&] {
+                const std::wstring_view said = screen->dialogueBox()->typedText();
+                if (!said.empty())
+                    isOneOf = std::ranges::any_of(lines, [&](const SpokenLine& line) {
+                        return said == textOf(game.application().expandPlaceholders(line.text));
+                    });
+                return screen->isFinished();
+            },
+            60'000);
+        return isOneOf;
+    }
+
     GameResult result()
     {
         game.runUntil([&] { return screen->isFinished(); }, 60'000);
@@ -120,6 +137,8 @@ TEST(BiddersBenchOutcome, GradesTheWinByHowCloseItIsButNotAmongFriends)
         {false, 50, Grade::k_win, 1},
         {false, 51, Grade::k_neutral, 0},
         {true, 51, Grade::k_win, 0},
+        // Among friends only an exact bid is marked.
+        {true, 50, Grade::k_win, 0},
     };
     for (const auto& [amongFriends, under, grade, closeness] : cases) {
         SCOPED_TRACE(testing::Message() << amongFriends << " " << under);
@@ -174,6 +193,7 @@ TEST_F(BiddersBench, AComputerWinIsTheHumansLossAndTheWinnerBidsFirstNextTime)
     game.model().startSingleShow();
     start();
     bid(1);
+    EXPECT_TRUE(endsWithOneOf({&screen->m_computerWinsLine, 1}));
     const GameResult lost = result();
     EXPECT_FALSE(lost.won);
     EXPECT_EQ(lost.grade, Grade::k_loss);
@@ -307,4 +327,29 @@ TEST(BiddersBenchStage, StandsTwoToFourOnTheirMarkersAndNobodyElse)
     EXPECT_THAT(placesFor(2), ElementsAre(four[1], four[2]));
     for (const std::size_t count : {1, 5})
         EXPECT_THAT(placesFor(count), testing::Each(0.f)) << count;
+}
+
+TEST_F(BiddersBench, TheWinnerSmilesForThreeSecondsAndThePriceFollowsHalfASecondLater)
+{
+    startWithFriends();
+    bid(price - 60);
+    bid(price + 1);
+    std::vector<const ContestantWidget*> bench;
+    for (const FHandle<FWidget>& child : screen->m_nameTags->children())
+        if (const auto* contestant = dynamic_cast<const ContestantWidget*>(child.get()))
+            bench.push_back(contestant);
+    ASSERT_EQ(bench.size(), 2u);
+    const ContestantWidget& winner = *bench[0];
+    ASSERT_TRUE(game.runUntil([&] { return winner.mood() == k_moodWinSmall; }, 60'000));
+    EXPECT_EQ(bench[1]->mood(), k_moodLoseSmall);
+    const auto smiled = game.now();
+
+    ASSERT_TRUE(game.runUntil([&] { return screen->m_priceBoard->isVisible(); }));
+    EXPECT_NEAR(game.now() - smiled, 500, 20);
+    ASSERT_TRUE(game.runUntil([&] { return winner.mood() != k_moodWinSmall; }));
+    EXPECT_NEAR(game.now() - smiled, 3000, 20);
+    EXPECT_EQ(winner.mood(), k_moodIdle);
+    EXPECT_EQ(bench[1]->mood(), k_moodIdle);
+
+    EXPECT_TRUE(endsWithOneOf(screen->m_humanWinsLines));
 }
