@@ -1,6 +1,7 @@
 #include "game/rounds/final/FinalFaceoffScreen.h"
 
 #include "game/screen/ProductWidget.h"
+#include "game/widgets/ContestantWidget.h"
 #include "game/widgets/DigitDisplay.h"
 #include "game_harness/GameRun.h"
 
@@ -188,4 +189,53 @@ TEST_F(FinalFaceoffScreenTest, TwoComputersPlayItOutWithoutAnybodysHelp)
     EXPECT_FALSE(asked);
     EXPECT_FALSE(screen->result()->player->isHuman());
     EXPECT_EQ(game.model().humanPlayer()->statistics(k_screenFinalFaceoff).loseCount, 0);
+}
+
+TEST_F(FinalFaceoffScreenTest, TheHostAndTheFinalistsMarkEachOutcome)
+{
+    const struct {
+        const char* name;
+        int trailerUnder;
+        int leaderUnder;
+        const SpokenLine FinalFaceoffScreen::*line;
+        Mood trailerMood;
+        Mood leaderMood;
+        /// Unless the banner flashes, the show goes on to a run of ticks.
+        int ticks;
+    } cases[] = {
+        {"one package", 251, -1, &FinalFaceoffScreen::m_wonLine, k_moodWinBig, k_moodLoseSmall, 20},
+        {"both packages", 3000, 250, &FinalFaceoffScreen::m_wonBothLine, k_moodLoseSmall, k_moodWinBig, 0},
+        {"both over", -1, -1, &FinalFaceoffScreen::m_lostLine, k_moodLoseBig, k_moodLoseBig, 20},
+    };
+    for (const auto& [name, trailerUnder, leaderUnder, line, trailerMood, leaderMood, ticks] : cases) {
+        SCOPED_TRACE(name);
+        game.model().startMultiShow({trailer, leader});
+        leader->addWinnings(1);
+        open();
+        std::vector<const ContestantWidget*> finalists;
+        for (const FHandle<FWidget>& child : screen->m_stage->children())
+            if (const auto* finalist = dynamic_cast<const ContestantWidget*>(child.get()))
+                finalists.push_back(finalist);
+        ASSERT_EQ(finalists.size(), 2u);
+        decide(screen->m_keepButton);
+        bid(valueOf(0) - trailerUnder);
+        bid(valueOf(1) - leaderUnder);
+        const int ticksBefore = game.application().sound().ticksPlayed();
+        const std::wstring said(textOf(game.application().expandPlaceholders((screen->*line).text)));
+        // The name tags go just before the outcome; enough of its line is then soon typed to tell it from the others.
+        ASSERT_TRUE(game.runUntil([&] { return !screen->m_nameTagLayer->isVisible(); }, k_longMs));
+        bool heard = false;
+        game.runUntil(
+            [&] {
+                const std::wstring_view typed = screen->dialogueBox()->typedText();
+                return heard = typed.size() >= std::min<std::size_t>(said.size(), 20) && said.starts_with(typed);
+            },
+            2000);
+        EXPECT_TRUE(heard);
+        EXPECT_EQ(finalists[0]->mood(), trailerMood);
+        EXPECT_EQ(finalists[1]->mood(), leaderMood);
+        playOut();
+        game.runUntil([&] { return !game.application().sound().isTicking(); }, k_longMs);
+        EXPECT_EQ(game.application().sound().ticksPlayed() - ticksBefore, ticks);
+    }
 }
