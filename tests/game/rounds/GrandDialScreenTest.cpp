@@ -1,5 +1,6 @@
 #include "game/rounds/granddial/GrandDial3DScreen.h"
 #include "game/rounds/granddial/GrandDialStageWidget.h"
+#include "game/widgets/ContestantPanel.h"
 #include "game_harness/GameRun.h"
 
 #include <gmock/gmock.h>
@@ -179,9 +180,18 @@ TEST(GrandDialScreen, AHundredAndItsBonusArePaidOnceAndSaved)
         game.humanSpins(60);
         game.choose(*game.screen->m_spinAgain);
         game.humanSpins(40);
+        const auto mood = [&] { return game.screen->contestantPanel()->contestant().mood(); };
+        // The hundred's counter runs at once, the bonus's two seconds after the wheel has been read.
+        game.waitFor([&] { return game.screen->m_counterBoard->isVisible(); });
+        EXPECT_EQ(mood(), k_moodWinSmall);
         for (const int value : {50, 20, 90, 90})
             game.computerSpins(value);
         game.humanSpins(15);
+        const auto stopped = game.now();
+        game.waitFor([&] { return mood() == k_moodWinBig; });
+        EXPECT_NEAR(game.now() - stopped, 2000, 3 * GameRun::k_frameMs);
+        game.waitFor([&] { return game.screen->m_counterBoard->isVisible(); });
+        EXPECT_NEAR(game.now() - stopped, 4000, 3 * GameRun::k_frameMs);
 
         EXPECT_EQ(game.result().grade, Grade::k_win);
         EXPECT_THAT(game.result().cash, ElementsAre(1000, 10'000));
