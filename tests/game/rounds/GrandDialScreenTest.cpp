@@ -234,6 +234,8 @@ TEST(GrandDialScreen, ComputersThatStayLeaveTheHumanATurnAndALossClearsAnOldWin)
     EXPECT_EQ(game.result().grade, Grade::k_loss);
     EXPECT_EQ(game.result().player, game.model().humanPlayer());
     EXPECT_FALSE(game.model().show().humanWonWheel);
+    // Only a lost single show takes the panel away.
+    EXPECT_TRUE(game.screen->contestantPanel()->isVisible());
 }
 
 TEST(GrandDialScreen, OneShowEndsWhenTheHumanGoesOverOrIsOvertaken)
@@ -246,6 +248,13 @@ TEST(GrandDialScreen, OneShowEndsWhenTheHumanGoesOverOrIsOvertaken)
         game.choose(goesOver ? *game.screen->m_spinAgain : *game.screen->m_stay);
         goesOver ? game.humanSpins(75) : game.computerSpins(75);
 
+        // Half a second after the loss the panel goes, and half a second later so does the round.
+        game.waitFor([&] { return game.screen->result().has_value(); });
+        const auto lost = game.now();
+        game.waitFor([&] { return !game.screen->contestantPanel()->isVisible(); });
+        EXPECT_NEAR(game.now() - lost, 500, 2 * GameRun::k_frameMs);
+        game.waitFor([&] { return game.screen->isFinished(); });
+        EXPECT_NEAR(game.now() - lost, 1000, 2 * GameRun::k_frameMs);
         EXPECT_FALSE(game.result().won);
         // The board tells the score that won, not the one that was beaten.
         EXPECT_EQ(textOf(game.screen->m_scoreLabel->getText()), goesOver ? L"00" : L"75");
