@@ -1,5 +1,7 @@
 #include "game/rounds/results/ResultsScreen.h"
 
+#include "game/widgets/ContestantNamePlate.h"
+#include "game/widgets/ContestantWidget.h"
 #include "game_harness/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -69,4 +71,29 @@ TEST_F(Standings, TheEndNamesTheWinnerAndOffersAnotherShow)
     game.click(*screen.m_playAgain);
     game.waitForScreen(k_screenBiddersBench);
     EXPECT_EQ(game.model().show().contestants, players);
+}
+
+TEST_F(Standings, TheCountStartsAfterTheOpeningAndTheTagsAndTicksTenTimesASecond)
+{
+    const auto opened = game.now();
+    ResultsScreen& screen = show(VLVOModel::GamePhase::k_multiEnd, {25, 12});
+    std::vector<const ContestantWidget*> rows;
+    for (const FHandle<FWidget>& child : screen.m_nameTags->children())
+        if (const auto* row = dynamic_cast<const ContestantWidget*>(child.get()))
+            rows.push_back(row);
+    ASSERT_EQ(rows.size(), 2u);
+    const auto shown = [&](int amount) { return rows[0]->namePlate().amount() == amount; };
+
+    // Two and a half seconds of opening, a second for each name tag, and a beat before the first tick.
+    ASSERT_TRUE(game.runUntil([&] { return shown(1); }, 30'000));
+    const auto firstTick = game.now();
+    EXPECT_NEAR(firstTick - opened, 2500 + 2 * 1000 + 1000, 3 * GameRun::k_frameMs);
+    ASSERT_TRUE(game.runUntil([&] { return shown(10); }, 30'000));
+    EXPECT_NEAR(game.now() - firstTick, 9 * 100, 2 * GameRun::k_frameMs);
+
+    // The winner rejoices for three seconds.
+    ASSERT_TRUE(game.runUntil([&] { return rows[0]->mood() == k_moodWinBig; }, 30'000));
+    const auto rejoiced = game.now();
+    ASSERT_TRUE(game.runUntil([&] { return rows[0]->mood() != k_moodWinBig; }, 30'000));
+    EXPECT_NEAR(game.now() - rejoiced, 3000, 2 * GameRun::k_frameMs);
 }
