@@ -202,6 +202,19 @@ TEST(ComputerBid, TheLastBidderBidsADollarOrOneOverTheHighestAThirdOfTheTime)
     }
 }
 
+TEST(ComputerBid, OtherwiseTheLastBidderGuessesAmongTheOthersBids)
+{
+    // Two times in three, from its own 0 to the highest: in the middle half (700 to 2100) three times in four,
+    // anywhere the fourth time. A guess around the price would stay under three times 300.
+    FRandom random(1);
+    int amongThem = 0;
+    for (int draw = 0; draw < 1000; ++draw) {
+        const int bid = computeComputerBid(biddingWith(300, {2000, 2400, 2800}), random);
+        amongThem += bid > 900 && bid < 2800;
+    }
+    EXPECT_NEAR(amongThem, 1000. * 2 / 3 * (3. / 4 * 1200 / 1400 + 1. / 4 * 1900 / 2800), 50);
+}
+
 TEST(ComputerBid, AboveAThousandBidsReachTwiceThePriceAndUpToItThreeTimes)
 {
     for (const auto& [price, most] : {std::pair(1000, 3000), std::pair(1001, 2002)}) {
