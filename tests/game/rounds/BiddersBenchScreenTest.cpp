@@ -353,3 +353,21 @@ TEST_F(BiddersBench, TheWinnerSmilesForThreeSecondsAndThePriceFollowsHalfASecond
 
     EXPECT_TRUE(endsWithOneOf(screen->m_humanWinsLines));
 }
+
+TEST_F(BiddersBench, AComputersBidComesUpADigitEveryFifthOfASecondFromTheThousands)
+{
+    game.model().startShow();
+    Show& show = game.model().show();
+    // A computer bids first.
+    const std::size_t human =
+        std::ranges::find(show.contestants, game.model().humanPlayer()) - show.contestants.begin();
+    show.firstBidder = (human + 1) % Show::k_seats;
+    start();
+    const std::size_t desk = show.firstBidder;
+    ASSERT_TRUE(game.runUntil([&] { return deskShows(desk).size() == 1; }, 60'000));
+    const auto first = game.now();
+    for (std::size_t digits = 2; digits <= 4; ++digits) {
+        ASSERT_TRUE(game.runUntil([&] { return deskShows(desk).size() == digits; }));
+        EXPECT_NEAR(game.now() - first, (digits - 1) * 200, GameRun::k_frameMs) << digits;
+    }
+}
