@@ -226,9 +226,16 @@ TEST(GrandDialScreen, ComputersThatStayLeaveTheHumanATurnAndALossClearsAnOldWin)
     game.model().startSingleShow();
     game.model().show().humanWonWheel = true;
     game.begin(false);
+    // The host's comment on a total: the first at the top claps, a later one smiles, one behind claps on.
+    const auto expectMood = [&](Mood mood) {
+        EXPECT_TRUE(game.runUntil([&] { return game.screen->contestantPanel()->contestant().mood() == mood; }, 500));
+    };
     game.computerSpins(70);
+    expectMood(k_moodClap);
     game.computerSpins(80);
+    expectMood(k_moodWinSmall);
     game.humanSpins(20);
+    expectMood(k_moodClap);
     game.humanSpins(30);
 
     EXPECT_EQ(game.result().grade, Grade::k_loss);
