@@ -184,6 +184,17 @@ protected:
     FPoint placeOf(std::size_t position) const { return screen().m_shellSpots[position]->getPosition(); }
     bool isPlacing() const { return screen().m_placing; }
     bool isPickingBonus() const { return screen().m_bonusPicking; }
+    /// Every call right and the three chips on cups without the ball, until the bonus cup is to be picked.
+    bool playToTheBonusPick()
+    {
+        const std::vector<std::size_t> others = emptyOfBall();
+        for (std::size_t item = 0; item < k_siskinItems; ++item) {
+            call(true);
+            if (item < 3)
+                drop(others[item]);
+        }
+        return game.runUntil([&] { return isPickingBonus(); }, 60'000);
+    }
     std::size_t chipsPlaced() const { return screen().countPlacedChips(); }
     std::size_t firstChipLeft() const { return screen().firstAvailableChip(); }
     FPoint besideTheCups() const
@@ -464,14 +475,8 @@ TEST_F(SiskinPlayTest, FourRightAnswersLayTheLastChipByItselfAndARightBonusPickP
 
 TEST_F(SiskinPlayTest, AWrongBonusPickStillWinsThePrizeButNotTheBonusAndTheBallIsShown)
 {
-    const std::vector<std::size_t> others = emptyOfBall();
-    for (std::size_t item = 0; item < k_siskinItems; ++item) {
-        call(true);
-        if (item < 3)
-            drop(others[item]);
-    }
-    ASSERT_TRUE(game.runUntil([&] { return isPickingBonus(); }, 60'000));
-    game.click(cupOnScreen(others[0]));
+    ASSERT_TRUE(playToTheBonusPick());
+    game.click(cupOnScreen(emptyOfBall()[0]));
     const GameResult& filed = result();
     EXPECT_TRUE(filed.won);
     EXPECT_EQ(filed.grade, Grade::k_win);
@@ -483,13 +488,7 @@ TEST_F(SiskinPlayTest, AWrongBonusPickStillWinsThePrizeButNotTheBonusAndTheBallI
 
 TEST_F(SiskinPlayTest, TheBonusSumPopsUpAndGoesOnceItsFiguresHaveSettled)
 {
-    const std::vector<std::size_t> others = emptyOfBall();
-    for (std::size_t item = 0; item < k_siskinItems; ++item) {
-        call(true);
-        if (item < 3)
-            drop(others[item]);
-    }
-    ASSERT_TRUE(game.runUntil([&] { return isPickingBonus(); }, 60'000));
+    ASSERT_TRUE(playToTheBonusPick());
     game.click(cupOnScreen(ball()));
     EXPECT_NEAR(amountShownMs(), k_popMs, 150);
     EXPECT_EQ(result().cash, std::vector{k_siskinBonus});
