@@ -39,9 +39,7 @@ inline testing::AssertionResult hintsLeaveWhole(const OverlayScreen& screen, con
     for (std::size_t index = 0; index < screen.popups().size(); ++index) {
         const FRect hint = screen.popups()[index]->getRect();
         for (const FWidget* widget : seen) {
-            const FRect onScreen = FRect::between(widget->mapToScreen(widget->getPosition()),
-                                                  widget->mapToScreen({widget->getRight(), widget->getBottom()}));
-            if (!hint.intersected(onScreen).isEmpty())
+            if (!hint.intersected(widget->screenRect()).isEmpty())
                 return testing::AssertionFailure() << "hint " << index << " reaches into " << widget->describe();
         }
     }

@@ -139,11 +139,7 @@ TEST_F(JacanaPlayTest, AtEachFrameTheHintsLeaveItItsArrowsAndItsNeighboursInSigh
                 *screen, {&arrow(2 * at), &arrow(2 * at + 1), &panel(at), &frame(before), &frame(after)}))
                 << at;
             // The frame in view is the choice itself: no bubble reaches into it, not even at its edge.
-            const FWidget& chosen = frame(at);
-            const FRect chosenOnScreen = FRect::between(chosen.mapToScreen(chosen.getPosition()),
-                                                        chosen.mapToScreen({chosen.getRight(), chosen.getBottom()}));
-            for (const auto& hint : screen->popups())
-                EXPECT_TRUE(hint->getRect().intersected(chosenOnScreen).isEmpty()) << at;
+            EXPECT_TRUE(hintsLeaveWhole(*screen, {&frame(at)})) << at;
             if (at + 1 < k_jacanaProducts) {
                 game->click(arrow(2 * at + 1));
                 awaitRest();

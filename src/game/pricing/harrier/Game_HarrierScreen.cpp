@@ -325,11 +325,8 @@ void Game_HarrierScreen::setUpPriceButtons(std::size_t item)
 /// left edge, over the tops of the lockers, which wait for the keys.
 void Game_HarrierScreen::addKeyHint()
 {
-    const FWidget& rack = *m_rackSpot;
-    const FWidget& strip = *m_priceStrips[0];
-    const int underStrip = strip.mapToScreen({strip.getLeft(), strip.getBottom()}).y + MessagePopup::k_tipInset;
-    addHint(m_keyHint, PopupSide::k_leftHanging,
-            MessagePopup::Anchor({rack.mapToScreen(rack.getPosition()).x, underStrip}));
+    const int underStrip = m_priceStrips[0]->screenRect().bottom + MessagePopup::k_tipInset;
+    addHint(m_keyHint, PopupSide::k_leftHanging, MessagePopup::Anchor({m_rackSpot->screenRect().left, underStrip}));
 }
 
 void Game_HarrierScreen::askPrice()

@@ -159,7 +159,7 @@ void Game_KittiwakeScreen::offerSwitches()
     addHint(m_choiceHint, PopupSide::k_leftHanging, *m_switchAnchor);
     const FWidget& submit = *m_submitAnchor;
     addHint(m_submitHint, PopupSide::k_rightRising,
-            MessagePopup::Anchor(submit.mapToScreen(submit.getPosition()) - FPoint{0, MessagePopup::k_tipInset}));
+            MessagePopup::Anchor(submit.screenRect().topLeft() - FPoint{0, MessagePopup::k_tipInset}));
     setMood(k_moodThink);
     m_switching = true;
     updateButtons();

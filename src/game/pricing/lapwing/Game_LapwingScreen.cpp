@@ -197,12 +197,11 @@ void Game_LapwingScreen::offerDigits()
     // band and the first digit, its tail under the second.
     const FWidget& tens = *m_tensButton;
     const FWidget& ones = *m_onesButton;
-    addHint(m_tensHint, PopupSide::k_leftRising, MessagePopup::Anchor(tens.mapToScreen(tens.getPosition())));
+    addHint(m_tensHint, PopupSide::k_leftRising, MessagePopup::Anchor(tens.screenRect().topLeft()));
     if (currentItem() + 2 < k_lapwingItems) {
         addHint(m_onesHint, PopupSide::k_rightRising, ones);
     } else {
-        const FWidget& found = *m_cardPrices[currentItem() - 1];
-        const int underBand = found.mapToScreen({found.getLeft(), found.getBottom()}).y + MessagePopup::k_tipInset;
+        const int underBand = m_cardPrices[currentItem() - 1]->screenRect().bottom + MessagePopup::k_tipInset;
         addHint(m_onesHint, PopupSide::k_leftHanging,
                 MessagePopup::Anchor({ones.mapToScreen(ones.getCenter()).x, underBand}));
     }

@@ -233,8 +233,7 @@ void Game_OrioleScreen::addHints()
         // the button and the arrows instead, over the rack, which is empty by then.
         if (m_current < k_lastProduct) {
             const FWidget& arrow = m_next->button();
-            const FPoint under{m_done->mapToScreen(m_done->getPosition()).x,
-                               arrow.mapToScreen({arrow.getLeft(), arrow.getBottom()}).y + MessagePopup::k_tipInset};
+            const FPoint under{m_done->screenRect().left, arrow.screenRect().bottom + MessagePopup::k_tipInset};
             addHint(m_doneHint, PopupSide::k_rightHanging, MessagePopup::Anchor(under));
         } else {
             addHint(m_doneHint, PopupSide::k_rightHanging, *m_doneHintAnchor);

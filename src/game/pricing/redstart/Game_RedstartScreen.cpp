@@ -187,7 +187,7 @@ void Game_RedstartScreen::offerTags()
     // board, away from the screen's edge.
     const FWidget& under = *m_tagHintAnchors[m_item];
     addHint(m_tagHint, m_item == 0 ? PopupSide::k_rightHanging : PopupSide::k_leftHanging,
-            MessagePopup::Anchor(under.mapToScreen(under.getPosition()) + FPoint{0, MessagePopup::k_tipInset}));
+            MessagePopup::Anchor(under.screenRect().topLeft() + FPoint{0, MessagePopup::k_tipInset}));
     setMood(k_moodThink);
     m_waiting = Waiting::k_price;
     for (std::size_t side = 0; side < 2; ++side)

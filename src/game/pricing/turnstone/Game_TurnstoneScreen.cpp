@@ -228,8 +228,7 @@ void Game_TurnstoneScreen::openEntry()
     m_dial->setEnabled(true);
     // Placed once the entry stands beside the item, and the camera by it, for a bubble stays where it was put. Left
     // of the entry is the item's picture: the bubbles open left of that, at the heights of the dial and the button.
-    const FWidget& frame = *m_frames[m_current];
-    const int left = frame.mapToScreen(frame.getPosition()).x;
+    const int left = m_frames[m_current]->screenRect().left;
     const FWidget& digit = m_dial->slot(0);
     addHint(m_dialHint, PopupSide::k_leftRising, MessagePopup::Anchor({left, digit.mapToScreen(digit.getCenter()).y}));
     addHint(m_confirmHint, PopupSide::k_leftRising,

@@ -254,11 +254,10 @@ void Game_WhimbrelScreen::offerSquares()
     // Right of the square stand the others still open, left of it the digits found, and under the board the drawn
     // tile and the prize: the bubble hangs under the squares before it, from the square's lower left corner, or from
     // the corner of the prize's card where that comes first.
-    const FWidget& spot = *m_squares[pointed];
-    const FPoint corner = spot.mapToScreen({spot.getLeft(), spot.getBottom()});
-    const int prizeLeft = m_prize->mapToScreen(m_prize->getPosition()).x;
+    const FRect spot = m_squares[pointed]->screenRect();
     addHint(m_squareHint, PopupSide::k_leftHanging,
-            MessagePopup::Anchor({std::min(corner.x, prizeLeft), corner.y + MessagePopup::k_tipInset}));
+            MessagePopup::Anchor(
+                {std::min(spot.left, m_prize->screenRect().left), spot.bottom + MessagePopup::k_tipInset}));
     for (std::size_t square = 1; square < k_whimbrelSquares; ++square)
         gameLog.write("{}:{}", square, m_bag.isOpen(square) ? 1 : 0);
     for (std::size_t square = 0; square < k_whimbrelSquares; ++square) {
