@@ -157,9 +157,8 @@ void Game_KittiwakeScreen::offerSwitches()
     // Beside the board, where it covers no button and leaves the reveal's hint room above. Left of the reveal button
     // stands the prize: its bubble rises over the button, pushed in at the screen's edge.
     addHint(m_choiceHint, PopupSide::k_leftHanging, *m_switchAnchor);
-    const FWidget& submit = *m_submitAnchor;
     addHint(m_submitHint, PopupSide::k_rightRising,
-            MessagePopup::Anchor(submit.screenRect().topLeft() - FPoint{0, MessagePopup::k_tipInset}));
+            MessagePopup::Anchor(m_submitAnchor->screenRect().topLeft() - FPoint{0, MessagePopup::k_tipInset}));
     setMood(k_moodThink);
     m_switching = true;
     updateButtons();

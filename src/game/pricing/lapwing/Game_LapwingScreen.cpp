@@ -195,9 +195,8 @@ void Game_LapwingScreen::offerDigits()
     // window: the first digit's bubble rises from its top left corner, over that band. The second's opens right of
     // its digit, except in the last two columns, which stand too near the right edge for it: there it hangs under the
     // band and the first digit, its tail under the second.
-    const FWidget& tens = *m_tensButton;
     const FWidget& ones = *m_onesButton;
-    addHint(m_tensHint, PopupSide::k_leftRising, MessagePopup::Anchor(tens.screenRect().topLeft()));
+    addHint(m_tensHint, PopupSide::k_leftRising, MessagePopup::Anchor(m_tensButton->screenRect().topLeft()));
     if (currentItem() + 2 < k_lapwingItems) {
         addHint(m_onesHint, PopupSide::k_rightRising, ones);
     } else {
