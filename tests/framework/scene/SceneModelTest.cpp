@@ -69,6 +69,18 @@ protected:
         addFile(name, modelBytes(points, file));
         return load<FSceneModel>(name);
     }
+    /// A model whose node animation takes it from the origin one unit a frame along z, over eleven frames.
+    FSceneModel& loadSlidingModel(const std::string& name)
+    {
+        ModelAnimationFile slide;
+        slide.position.add(0, {0, 0, 0});
+        slide.position.add(10, {0, 0, 10});
+        addFile("slide.anm", slide.write());
+        FSceneModel& model = loadModel(name);
+        model.setNodeAnimation(m_cache.getOrCreate<FNodeAnimation>("slide.anm"));
+        model.nodeController().setFrameCount(11);
+        return model;
+    }
     /// Over 10 frames, the colour of slot 0 rises onto vertex 1 of mesh 1.
     FVertexColorAnimation& loadRisingGlow()
     {
@@ -320,13 +332,7 @@ TEST_F(SceneModel, MovesItsMeshesWithTheDeformedSkin)
 
 TEST_F(SceneModel, TakesItsPlaceFromItsNodeAnimation)
 {
-    ModelAnimationFile slide;
-    slide.position.add(0, {0, 0, 0});
-    slide.position.add(10, {0, 0, 10});
-    addFile("slide.anm", slide.write());
-    FSceneModel& model = loadModel("slider.smd");
-    model.setNodeAnimation(m_cache.getOrCreate<FNodeAnimation>("slide.anm"));
-    model.nodeController().setFrameCount(11);
+    FSceneModel& model = loadSlidingModel("slider.smd");
 
     render({&model}, 101); // Three whole frames.
     EXPECT_EQ(model.world(), translation({0, 0, 3}));
@@ -345,13 +351,7 @@ TEST_F(SceneModel, TakesItsPlaceFromItsNodeAnimation)
 // where that one stands in this frame, even when that one comes after it in the scene.
 TEST_F(SceneModel, StandsWhereItsLinkedModelIsInTheSameFrame)
 {
-    ModelAnimationFile slide;
-    slide.position.add(0, {0, 0, 0});
-    slide.position.add(10, {0, 0, 10});
-    addFile("slide.anm", slide.write());
-    FSceneModel& leader = loadModel("leader.smd");
-    leader.setNodeAnimation(m_cache.getOrCreate<FNodeAnimation>("slide.anm"));
-    leader.nodeController().setFrameCount(11);
+    FSceneModel& leader = loadSlidingModel("leader.smd");
     SceneModelFile file = twoMeshes();
     file.linkHash = hashName("leader.smd");
     FSceneModel& follower = loadModel("follower.smd", file);
