@@ -114,20 +114,21 @@ TEST_F(AsynchronousLoad, ReadsTheModelOnTheFileServicesThreadThenWaitsForItsMate
 
 TEST_F(AsynchronousLoad, AMaterialReadInTheBackgroundIsReadyOnceItsTexturesAre)
 {
-    FModelMaterial& material = *m_cache.createUnshared<FModelMaterial>("nothing");
-    material.load("skin.mtl", true);
-    while (material.loadState() == LoadState::k_loading)
-        std::this_thread::yield();
+    const auto readInTheBackground = [&](const char* file) -> FModelMaterial& {
+        FModelMaterial& read = *m_cache.createUnshared<FModelMaterial>("nothing");
+        read.load(file, true);
+        while (read.loadState() == LoadState::k_loading)
+            std::this_thread::yield();
+        return read;
+    };
+    FModelMaterial& material = readInTheBackground("skin.mtl");
     EXPECT_EQ(material.loadState(), LoadState::k_waiting);
     EXPECT_TRUE(material.isReady());
     EXPECT_EQ(material.loadState(), LoadState::k_ready);
     EXPECT_EQ(material.textures().size(), 1u);
     m_cache.release(material);
 
-    FModelMaterial& missing = *m_cache.createUnshared<FModelMaterial>("nothing");
-    missing.load("nowhere.mtl", true);
-    while (missing.loadState() == LoadState::k_loading)
-        std::this_thread::yield();
+    FModelMaterial& missing = readInTheBackground("nowhere.mtl");
     EXPECT_EQ(missing.loadState(), LoadState::k_failed);
     EXPECT_FALSE(missing.isReady());
     m_cache.release(missing);
