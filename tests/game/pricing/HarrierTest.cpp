@@ -231,6 +231,7 @@ protected:
                !screen().isFinished()) {
             const int lock = screen().m_lock;
             locks.push_back(lock);
+            tryLines.push_back(lineSaid());
             EXPECT_TRUE(lockButton(lock).isEnabled());
             for (int other = 0; other < static_cast<int>(k_harrierLocks); ++other)
                 EXPECT_EQ(lockButton(other).isEnabled(), other == lock);
@@ -244,6 +245,20 @@ protected:
         }
         EXPECT_TRUE(screen().isFinished());
         return locks;
+    }
+
+    /// The host's line once it has been typed to its end.
+    std::wstring lineSaid()
+    {
+        const DialogueBox& box = *screen().dialogueBox();
+        EXPECT_TRUE(game.runUntil([&] { return !box.isTyping(); }, 10'000));
+        return std::wstring(box.typedText());
+    }
+    /// What the host says as the view goes to the locks.
+    std::wstring lineToTheLocks()
+    {
+        EXPECT_TRUE(game.runUntil([&] { return hasShownTheLocks(); }, 120'000));
+        return lineSaid();
     }
 
     bool hasShownTheLocks() const { return screen().m_vault.has_value(); }
@@ -275,6 +290,8 @@ protected:
 
     GameRun game;
     int paid = 0;
+    /// What the host said as each key came to the pointer for its lock.
+    std::vector<std::wstring> tryLines;
 
 private:
     Game_HarrierScreen& m_screen = game.show<Game_HarrierScreen>(game.model().startMiniGame(k_screenHarrier));
@@ -302,7 +319,10 @@ TEST_F(HarrierPlayTest, TheDudAloneFilesTheMiddleGradeOnceAndThePaymentStands)
     answer(true);
     takeKey(KeyRole::k_dud);
     answer(false);
+    EXPECT_EQ(lineToTheLocks(), *screen().m_toLocksOneLine.text);
     EXPECT_EQ(carryKeys(), (std::vector{0, 1, 2}));
+    const auto& tries = screen().m_tryLockLines;
+    EXPECT_EQ(tryLines, (std::vector{*tries[0].text, *tries[1].text, *tries[2].text}));
     const GameResult& result = *screen().result();
     EXPECT_FALSE(result.won);
     EXPECT_EQ(result.grade, Grade::k_neutral);
@@ -345,6 +365,7 @@ TEST_F(HarrierPlayTest, TheSmallPrizeKeyFailsOnTheBigLockAndTheNextKeyStartsAtLo
     takeKey(KeyRole::k_smallPrize);
     answer(true);
     takeKey(KeyRole::k_bigPrize);
+    EXPECT_EQ(lineToTheLocks(), *screen().m_toLocksTwoLine.text);
 
     ASSERT_TRUE(game.runUntil([&] { return isCarrying(); }, 120'000));
     // The carried key keeps one offset from the pointer wherever it goes.
@@ -361,6 +382,14 @@ TEST_F(HarrierPlayTest, TheSmallPrizeKeyFailsOnTheBigLockAndTheNextKeyStartsAtLo
               }),
               (std::vector{0, 2, 1, 2}));
     EXPECT_EQ(sumAfterBigLock, (std::vector{false, true}));
+    // The key that opened the small lock gets its extra try on the big one; the next key goes by the locks' own lines.
+    const auto& tries = screen().m_tryLockLines;
+    const auto& extra = screen().m_extraTryLines;
+    ASSERT_EQ(tryLines.size(), 4U);
+    EXPECT_EQ(tryLines[0], *tries[0].text);
+    EXPECT_TRUE(tryLines[1] == *extra[0].text || tryLines[1] == *extra[1].text) << tryLines[1];
+    EXPECT_EQ(tryLines[2], *tries[1].text);
+    EXPECT_EQ(tryLines[3], *tries[2].text);
     // Filed half a second into the line that sums up, which goes on.
     EXPECT_TRUE(screen().dialogueBox()->isTyping());
     const GameResult& result = *screen().result();
