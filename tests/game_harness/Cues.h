@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -56,6 +57,31 @@ struct Cues {
         return testing::AssertionSuccess();
     }
 };
+
+/// Each text that the dialogue box typed to its end, once as it came, from now until `until` holds.
+inline std::vector<std::wstring> linesUntil(GameRun& game, const PricingGameScreen& screen,
+                                            const std::function<bool()>& until, int timeoutMs = 120'000)
+{
+    const DialogueBox& box = *screen.dialogueBox();
+    std::vector<std::wstring> lines;
+    const bool came = game.runUntil(
+        [&] {
+            if (!box.isTyping() && !box.typedText().empty() && (lines.empty() || lines.back() != box.typedText()))
+                lines.emplace_back(box.typedText());
+            return until();
+        },
+        timeoutMs);
+    if (!came)
+        throw std::runtime_error("The game did not come so far in time");
+    return lines;
+}
+
+/// Whether one of the lines is among those said.
+inline bool saidAnyOf(const std::vector<std::wstring>& said, std::span<const SpokenLine> lines)
+{
+    return std::ranges::any_of(
+        lines, [&](const SpokenLine& line) { return std::ranges::find(said, *line.text) != said.end(); });
+}
 
 /// Does what brings the moment on, if anything, then steps the game a frame at a time until the moment has come, a
 /// second has gone by since and the ticks, if any, have ended.

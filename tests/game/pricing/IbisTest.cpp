@@ -2,6 +2,7 @@
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/ibis/Game_IbisScreen.h"
 #include "game_harness/Aims.h"
+#include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
 
@@ -141,6 +142,13 @@ protected:
             pick(panel);
         }
     }
+    /// Picks a panel once picks are taken, and gives what the host says until the next pick or the end.
+    std::vector<std::wstring> pickAndListen(std::size_t panel)
+    {
+        EXPECT_TRUE(awaitPick());
+        pick(panel);
+        return linesUntil(game, screen, [&] { return screen.m_inputEnabled || screen.isFinished(); });
+    }
     bool awaitEnd()
     {
         return game.runUntil([&] { return screen.isFinished(); }, 90'000);
@@ -187,6 +195,34 @@ TEST_P(IbisWinTest, BothPairsWinThePrizeAtTheBestGradeOnlyWithoutADecoy)
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutADecoy, IbisWinTest,
                          Values(std::pair{0, Grade::k_win}, std::pair{1, Grade::k_neutral}),
                          [](const auto& test) { return test.param.first > 0 ? "AfterADecoy" : "WithoutADecoy"; });
+
+TEST_F(IbisPlayTest, TheHostNamesThePairFoundAndThenBoth)
+{
+    deal10305();
+    // The last pair first, then the first: each line names the pair that the pick found.
+    struct Pick {
+        std::size_t panel;
+        const SpokenLine& line;
+        const SpokenLine& notSaid;
+    };
+    const Pick picks[] = {{2, screen.m_lastPairLine, screen.m_firstPairLine},
+                          {5, screen.m_bothPairsLine, screen.m_lastPairLine}};
+    for (const Pick& next : picks) {
+        const auto lines = pickAndListen(next.panel);
+        EXPECT_TRUE(saidAnyOf(lines, {&next.line, 1})) << next.panel;
+        EXPECT_FALSE(saidAnyOf(lines, {&next.notSaid, 1})) << next.panel;
+    }
+    ASSERT_TRUE(awaitEnd());
+    EXPECT_TRUE(screen.result()->won);
+}
+
+TEST_F(IbisPlayTest, TheFirstPairFoundFirstIsNamedSo)
+{
+    deal10305();
+    const auto lines = pickAndListen(5);
+    EXPECT_TRUE(saidAnyOf(lines, {&screen.m_firstPairLine, 1}));
+    EXPECT_FALSE(saidAnyOf(lines, {&screen.m_lastPairLine, 1}));
+}
 
 TEST_F(IbisPlayTest, TheFourthDecoyLosesWithAllFourPaidAndTheirSumSaid)
 {

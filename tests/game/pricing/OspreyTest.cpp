@@ -147,7 +147,6 @@ TEST(OspreyTest, TheHostWarnsOfTheTopOnceTwentyStepsAreClimbed)
     GameRun game;
     auto& screen = game.show<Game_OspreyScreen>(game.model().startMiniGame(k_screenOsprey));
     const DigitDisplay& entry = childOf<DigitDisplay>(*screen.m_entryPanel);
-    const DialogueBox& box = *screen.dialogueBox();
     // Nineteen steps, then one from 19 and one from 20: the warning is for a climb that starts at 20 or more.
     const std::array off{19, 1, 1};
     const std::array warned{false, false, true};
@@ -155,20 +154,10 @@ TEST(OspreyTest, TheHostWarnsOfTheTopOnceTwentyStepsAreClimbed)
         ASSERT_TRUE(game.runUntil([&] { return entry.isEnabled(); }, 120'000)) << item;
         dial(game, entry, productOn(screen, item)->roundedPrice() + off[item]);
         game.click(*screen.m_submit);
-        std::vector<std::wstring> lines;
-        ASSERT_TRUE(game.runUntil(
-            [&] {
-                if (!box.isTyping() && !box.typedText().empty() && (lines.empty() || lines.back() != box.typedText()))
-                    lines.emplace_back(box.typedText());
-                return entry.isEnabled() || screen.result().has_value();
-            },
-            120'000));
-        const auto saidAny = [&](std::span<const SpokenLine> set) {
-            return std::ranges::any_of(
-                set, [&](const SpokenLine& line) { return std::ranges::find(lines, *line.text) != lines.end(); });
-        };
-        EXPECT_EQ(saidAny(screen.m_lowClimbLines), !warned[item]) << item;
-        EXPECT_EQ(saidAny(std::span{&screen.m_highClimbLine, 1}), warned[item]) << item;
+        const std::vector<std::wstring> lines =
+            linesUntil(game, screen, [&] { return entry.isEnabled() || screen.result().has_value(); });
+        EXPECT_EQ(saidAnyOf(lines, screen.m_lowClimbLines), !warned[item]) << item;
+        EXPECT_EQ(saidAnyOf(lines, {&screen.m_highClimbLine, 1}), warned[item]) << item;
     }
     EXPECT_TRUE(screen.result()->won);
     EXPECT_EQ(screen.result()->figures, std::vector{21});
