@@ -1,5 +1,6 @@
 #include "engine/scene/AGAvatar.h"
 #include "game/rounds/summons/Summons3DScreen.h"
+#include "game/widgets/PlayerWindow.h"
 #include "game_harness/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,19 @@ TEST(Summons, RevealsTheStallsAndStartsTheShowThatWasAskedFor)
     game.waitForScreen(k_screenBiddersBench);
     EXPECT_EQ(game.model().currentPhase(), VLVOModel::GamePhase::k_showBiddersBench);
     EXPECT_NE(game.application().cursorType(), CursorType::k_hidden);
+}
+
+TEST(Summons, TheShadeFallsFiveSecondsAfterTheStallsComeUp)
+{
+    GameRun game;
+    game.model().show().mode = ShowMode::k_oneShow;
+    auto& screen = dynamic_cast<Summons3DScreen&>(game.show(k_screenSummons));
+    const PlayerWindow& shade = childOf<PlayerWindow>(screen);
+    ASSERT_TRUE(game.runUntil([&] { return screen.m_stage->isVisible(); }, 30'000));
+    EXPECT_FALSE(shade.isVisible());
+    const std::int64_t stageUp = game.now();
+    ASSERT_TRUE(game.runUntil([&] { return shade.isVisible(); }, 10'000));
+    EXPECT_NEAR(game.now() - stageUp, 5000, ApplicationDriver::k_frameMs);
 }
 
 TEST(Summons, APauseHoldsTheCaptionsAndTheStage)
