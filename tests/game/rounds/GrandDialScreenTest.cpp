@@ -27,6 +27,8 @@ WheelMotion stoppingOn(int value)
     }
 }
 
+} // namespace
+
 /// Plays the round by the pointer, with a wheel that stops where it is told.
 class WheelRun : public GameRun {
 public:
@@ -73,6 +75,10 @@ public:
         waitFor([&] { return screen->isFinished(); });
         return screen->result().value();
     }
+
+    /// Whether the contestant on the wheel has had a spin and been given, or has taken, a second.
+    bool turnIsDecided() const { return screen->m_rules.current().done; }
+    bool isHumanTurn() const { return screen->isHumanTurn(); }
 
     GrandDial3DScreen* screen = nullptr;
 };
@@ -245,6 +251,23 @@ TEST(GrandDialScreen, ComputersThatStayLeaveTheHumanATurnAndALossClearsAnOldWin)
     EXPECT_TRUE(game.screen->contestantPanel()->isVisible());
 }
 
+TEST(GrandDialScreen, AComputerOnFiveThinksTwoAndAHalfSecondsBeforeItsSecondSpin)
+{
+    WheelRun game;
+    game.model().startSingleShow();
+    game.begin(false);
+    GrandDial3DScreen& screen = *game.screen;
+    const GrandDialStageWidget& stage = *screen.m_viewportScene3D;
+    // Five is under any mark that a computer stays on, so it spins again.
+    game.computerSpins(5);
+    game.waitFor([&] { return game.turnIsDecided(); });
+    EXPECT_FALSE(game.isHumanTurn());
+    EXPECT_NE(stage.currentCamera(), GrandDialStageWidget::k_cameraStudio);
+    const std::int64_t decided = game.now();
+    game.waitFor([&] { return stage.currentCamera() == GrandDialStageWidget::k_cameraStudio; });
+    EXPECT_NEAR(game.now() - decided, 2500, GameRun::k_frameMs);
+}
+
 TEST(GrandDialScreen, OneShowEndsWhenTheHumanGoesOverOrIsOvertaken)
 {
     for (const bool goesOver : {true, false}) {
@@ -293,5 +316,3 @@ TEST(GrandDialScreen, FriendsPlayOnPastOneWhoGoesOverAndSpinOffForTheFinal)
     EXPECT_EQ(game.result().total(), 0);
     EXPECT_THAT(game.model().show().finalists, ElementsAre(friends[0], friends[2]));
 }
-
-} // namespace

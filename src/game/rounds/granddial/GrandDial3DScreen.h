@@ -23,6 +23,7 @@ public:
 
 private:
     friend class GrandDial3DPlayer;
+    friend class WheelRun;
     using Step = void (GrandDial3DScreen::*)();
 
     /// What the pointer can do to the wheel.
