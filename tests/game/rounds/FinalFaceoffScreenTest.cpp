@@ -191,6 +191,30 @@ TEST_F(FinalFaceoffScreenTest, TwoComputersPlayItOutWithoutAnybodysHelp)
     EXPECT_EQ(game.model().humanPlayer()->statistics(k_screenFinalFaceoff).loseCount, 0);
 }
 
+TEST_F(FinalFaceoffScreenTest, EachValueComesTwoAndAHalfSecondsAfterItsBidIsRecalled)
+{
+    openDuel();
+    decide(screen->m_keepButton);
+    bid(valueOf(0) - 100);
+    bid(valueOf(1) - 100);
+    // The leader's bid is recalled first, then the trailer's, each in a line typed in a second; each value follows.
+    const DialogueBox& box = *screen->dialogueBox();
+    for (int recall = 0; recall < 2; ++recall) {
+        ASSERT_TRUE(game.runUntil(
+            [&] {
+                const std::wstring said(textOf(game.application().expandPlaceholders(screen->m_valueLine.text)));
+                return box.isTyping() && !box.typedText().empty() && said.starts_with(box.typedText());
+            },
+            k_longMs));
+        const std::int64_t recalled = game.now() - GameRun::k_frameMs;
+        // The host reads the value out: a sum of money where the name stood.
+        ASSERT_TRUE(game.runUntil([&] { return box.typedText().starts_with(L"$"); }, 10'000));
+        // Its first character is typed within 50 ms, and seen at the next frame.
+        EXPECT_GE(game.now() - recalled, 2500);
+        EXPECT_LE(game.now() - recalled, 2500 + 50 + 2 * GameRun::k_frameMs);
+    }
+}
+
 TEST_F(FinalFaceoffScreenTest, TheHostAndTheFinalistsMarkEachOutcome)
 {
     const struct {
