@@ -73,6 +73,19 @@ TEST(ClipPolygon, AHullKeepsOnlyCornersAndRecognisesARectangle)
     EXPECT_EQ(k_square.intersect(diamond).vertices().size(), 8u);
 }
 
+// A corner that lies on the other polygon's edge is in both, and a slanted edge holds its own points.
+TEST(ClipPolygon, WhatLiesOnAnEdgeIsInside)
+{
+    const auto diamond = FClipPolygon::convexHull(std::vector<FPointF>{{5, 0}, {10, 5}, {5, 10}, {0, 5}});
+    ASSERT_EQ(diamond.vertices().size(), 4u);
+    EXPECT_EQ(k_square.intersect(diamond), diamond);
+    EXPECT_EQ(diamond.intersect(k_square), diamond);
+    for (const FPointF point : {FPointF{5, 0}, {7.5f, 2.5f}, {2.5f, 7.5f}, {0, 5}, {5, 5}})
+        EXPECT_TRUE(diamond.containsPoint(point)) << point.x << "," << point.y;
+    for (const FPointF point : {FPointF{8, 8}, {5, -0.01f}, {1, 1}})
+        EXPECT_FALSE(diamond.containsPoint(point)) << point.x << "," << point.y;
+}
+
 TEST(ClipPolygon, AHullNeedsThreePointsOffALineAndHoldsFortyAtMost)
 {
     for (const std::vector<FPointF>& points : {std::vector<FPointF>{},
@@ -130,6 +143,22 @@ TEST(DrawStates, ContainersMoveScrollScaleAndClipTheirChildren)
     states.push({.rect = {500, 0, 600, 10}}, k_screenSize);
     states.push({.rect = {-1000, -1000, 1000, 1000}}, k_screenSize);
     EXPECT_EQ(states.top()->clipKind, FDrawState::k_nothingVisible);
+}
+
+// Without a container round it, a container is cut by the screen, whose size is given.
+TEST(DrawStates, TheScreenCutsTheOutermostContainer)
+{
+    for (const auto& [rect, kind] : {std::pair{FRect{0, 0, 800, 600}, FDrawState::k_whole},
+                                     {FRect{700, 500, 900, 700}, FDrawState::k_cut},
+                                     {FRect{-100, 0, 0, 600}, FDrawState::k_nothingVisible},
+                                     {FRect{800, 0, 900, 100}, FDrawState::k_nothingVisible}}) {
+        FDrawStateStack states;
+        states.push({.rect = rect}, k_screenSize);
+        EXPECT_EQ(states.top()->clipKind, kind) << rect.left << "," << rect.top;
+    }
+    FDrawStateStack states;
+    states.push({.rect = {0, 0, 800, 600}}, {640, 480});
+    EXPECT_EQ(states.top()->clip, FClipPolygon(FRect{0, 0, 640, 480}));
 }
 
 TEST(DrawStates, AScaleOfZeroShowsNothing)
