@@ -58,6 +58,36 @@ TEST_F(Renderer, AnUnscaledImageIsPixelExact)
         return FRect{10, 10, 30, 25}.contains({x, y}) ? placedAt(sprite, {5, 7})(x, y) : k_black;
     };
     EXPECT_EQ(countWrong(picture, {0, 0, 50, 40}, cut), 0);
+
+    // Rows that are padded past their pixels give the same picture.
+    const PixelRecord& tight = sprite->pixelData();
+    PixelRecord padded = tight;
+    padded.pitch = tight.pitch + 12;
+    padded.pixels.assign(padded.pitch * 21, 0);
+    for (int y = 0; y < 21; ++y)
+        std::memcpy(padded.row(y), tight.row(y), tight.pitch);
+    const auto loose = makeHandle<FPixmap>(std::move(padded));
+    EXPECT_EQ(countWrong(paint([&](FRenderer& r) {
+                             r.drawImageAt(loose, {701, 533});
+                         }),
+                         {690, 520, 750, 570}, placedAt(sprite, {701, 533})),
+              0);
+}
+
+// Over a picture, an opaque rectangle hides the pixels that it covers and no others, wherever its edges fall.
+TEST_F(Renderer, AnOpaqueRectangleHidesOnlyThePixelsThatItCovers)
+{
+    const auto backdrop = makeNoise(k_screenSize);
+    constexpr FRect k_cover{105, 93, 317, 251};
+    const auto picture = paint([&](FRenderer& r) {
+        r.drawImageAt(backdrop, {});
+        r.fillRect(k_white, k_cover);
+    });
+    EXPECT_EQ(countWrong(picture, FRect::at({}, k_screenSize),
+                         [&](int x, int y) {
+                             return k_cover.contains({x, y}) ? k_white : placedAt(backdrop, {})(x, y);
+                         }),
+              0);
 }
 
 // Outside any container, at each corner of the screen, with and without the screen as the container.
@@ -82,16 +112,21 @@ TEST_F(Renderer, AnImagePastTheScreensEdgesKeepsItsPixelsWhereTheyAre)
     }
 }
 
+// Turned, too, about the pivot of the whole picture.
 TEST_F(Renderer, ATrimmedImageLooksLikeTheWholeOneHoweverItIsFlipped)
 {
     const auto trimmed = makeHandle<FPixmap>();
     trimmed->setTrimmedPixels(makeNoise({16, 12})->pixelData(), {{5, 20}, {40, 36}});
     const auto whole = makePixmap({40, 36}, placedAt(trimmed, {}));
-    for (const Flip flip : {Flip::k_none, Flip::k_horizontal, Flip::k_vertical, Flip::k_both}) {
-        const auto wanted = paint([&](FRenderer& r) { r.drawImageAt(whole, {3, 4}, {.flip = flip}); });
-        const auto seen = paint([&](FRenderer& r) { r.drawImageAt(trimmed, {3, 4}, {.flip = flip}); });
-        EXPECT_TRUE(seen.pixels == wanted.pixels) << static_cast<int>(flip);
-    }
+    for (const auto& picture : {trimmed, whole})
+        picture->setPivot(12, 10);
+    for (const float angle : {0.f, 90.f})
+        for (const Flip flip : {Flip::k_none, Flip::k_horizontal, Flip::k_vertical, Flip::k_both}) {
+            const FImageStyle style{.angle = angle, .flip = flip};
+            const auto wanted = paint([&](FRenderer& r) { r.drawImageAt(whole, {30, 40}, style); });
+            const auto seen = paint([&](FRenderer& r) { r.drawImageAt(trimmed, {30, 40}, style); });
+            EXPECT_TRUE(seen.pixels == wanted.pixels) << static_cast<int>(flip) << " at " << angle;
+        }
 }
 
 // Drawn larger, what a trimmed picture stores begins on the whole pixel nearest to where it would lie, halves going
@@ -165,6 +200,25 @@ TEST_F(Renderer, ImagesAreStretchedFlippedTurnedAndTinted)
     EXPECT_THAT(shown(k_white, Flip::k_vertical, 0), ElementsAre(k_blue, k_lit, k_red, k_green));
     EXPECT_THAT(shown(k_white, Flip::k_none, 90), ElementsAre(k_green, k_lit, k_red, k_blue));
     EXPECT_THAT(shown(FColor::rgba(255, 0, 0), Flip::k_none, 0), ElementsAre(k_red, k_dark, k_dark, k_red));
+
+    // Across and down each by its own measure.
+    constexpr FRect k_wide{100, 100, 260, 140};
+    const auto wide = paint([&](FRenderer& r) { r.drawImageIn(image, k_wide); });
+    EXPECT_THAT(quarters(wide, k_wide), ElementsAre(k_red, k_green, k_blue, k_lit));
+    EXPECT_THAT((std::array{wide.at(259, 139), wide.at(260, 139), wide.at(259, 140)}),
+                ElementsAre(hasColor(k_lit), hasColor(k_dark), hasColor(k_dark)));
+}
+
+// A picture's texture scale sizes the picture that its parts are measured in, while its texture keeps its own pixels:
+// at a half, the whole picture asked for is the lower left quarter of its texture, the texture's bottom row being the
+// picture's, over all of the rectangle.
+TEST_F(Renderer, ATextureScaleTakesThePartOfTheTextureThatTheScaledPictureHolds)
+{
+    const auto image = makeQuarters({16, 16});
+    image->setScale(0.5f);
+    constexpr FRect k_area{100, 100, 116, 116};
+    EXPECT_THAT(quarters(paint([&](FRenderer& r) { r.drawImageAt(image, k_area.topLeft()); }), k_area),
+                testing::Each(k_blue));
 }
 
 // The flip mirrors the picture within its rectangle before it is turned, stretched and cut, so the part that shows is
@@ -210,8 +264,11 @@ TEST_F(Renderer, AStretchedImageBlendsItsPixelsButNotItsEdgesAndTheTintWeighsIts
     };
     const auto redBlue = stripes(2), fourStripes = stripes(4);
     const auto halfWhite = makePixmap({4, 4}, [](int, int) { return k_white.withAlpha(128); });
+    const auto redOverBlue =
+        makePixmap({1, 2}, [](int, int y) { return FColor::fromArgb(y ? 0xFF0000FF : 0xFFFF0000); });
     const auto picture = paint([&](FRenderer& r) {
         r.drawImageIn(redBlue, {100, 100, 200, 150});
+        r.drawImageIn(redOverBlue, {400, 100, 450, 200});
         r.drawImageIn(fourStripes, {250, 100, 252, 101});
         r.drawImageIn(halfWhite, {300, 100, 340, 140}, k_white.withAlpha(128));
     });
@@ -222,6 +279,8 @@ TEST_F(Renderer, AStretchedImageBlendsItsPixelsButNotItsEdgesAndTheTintWeighsIts
     EXPECT_THAT(picture.at(149, 125), hasColor(0x82007D));
     EXPECT_THAT(picture.at(150, 125), hasColor(0x7D0082));
     EXPECT_THAT(picture.at(320, 120), hasColor(0x404040));
+    EXPECT_THAT(picture.at(425, 100), hasColor(k_red));
+    EXPECT_THAT(picture.at(425, 199), hasColor(k_blue));
 }
 
 // What a source rectangle holds beyond the picture's edges is left empty: the rest is neither moved nor stretched, but
@@ -411,10 +470,16 @@ TEST_F(Renderer, BlendModesHoldUntilTheStateIsReset)
         r.fillRect(halfRed, {10, 0, 20, 10});
         r.resetDeviceState();
         r.fillRect(halfRed, {20, 0, 30, 10});
+        // However large, and opaque.
+        r.fillRect(FColor::rgba(100, 100, 100), {0, 100, 400, 300});
+        r.setBlendMode(BlendMode::k_additive);
+        r.fillRect(FColor::rgba(100, 0, 0), {0, 100, 400, 300});
+        r.resetDeviceState();
     });
     EXPECT_THAT(picture.at(5, 5), hasColor(0x963232));
     EXPECT_THAT(picture.at(15, 5), hasColor(0xC86464));
     EXPECT_THAT(picture.at(25, 5), hasColor(0x963232));
+    EXPECT_THAT(picture.at(200, 200), hasColor(0xC86464));
 }
 
 TEST_F(Renderer, WhatHasNoTextureDrawsNothing)
@@ -432,6 +497,15 @@ TEST_F(Renderer, WhatHasNoTextureDrawsNothing)
         r.drawLine(k_white, {0, 0}, {50, 50});
     });
     EXPECT_EQ(countWrong(picture, {0, 0, 60, 60}, [](int, int) { return k_black; }), 0);
+
+    // The largest that the device holds is drawn.
+    const int widest = tooWide - 1;
+    const auto largest = makeHandle<FPixmap>(PixelRecord{.pixels = Bytes(4 * static_cast<std::size_t>(widest), 255),
+                                                         .size = {widest, 1},
+                                                         .stored = {0, 0, widest, 1},
+                                                         .format = k_pixelBgra32});
+    const auto drawn = paint([&](FRenderer& r) { r.drawImageAt(largest, {-widest + 10, 100}); });
+    EXPECT_EQ(countWrong(drawn, {0, 100, 20, 101}, [](int x, int) { return x < 10 ? k_white : k_black; }), 0);
 
     const auto gray = makeHandle<FPixmap>(PixelRecord::allocate({4, 4}, k_pixelGray8));
     EXPECT_THAT([&] { paint([&](FRenderer& r) { r.drawImageAt(gray, {}); }); }, failsWith("Only supporting BGRA"));
@@ -474,6 +548,9 @@ TEST_F(Renderer, RectangleEdgesLackTheLeftOneAndIgnoreTheContainerAndThePixelOff
                 ElementsAre(hasColor(k_lit), hasColor(k_lit), hasColor(k_lit), hasColor(k_dark)));
     EXPECT_THAT((std::array{picture.at(15, 8), picture.at(23, 15), picture.at(15, 18)}),
                 testing::Each(hasColor(k_dark)));
+    // The three edges meet at their corners.
+    EXPECT_THAT((std::array{picture.at(10, 10), picture.at(20, 10), picture.at(20, 20), picture.at(10, 20)}),
+                testing::Each(hasColor(k_lit)));
     EXPECT_THAT(picture.at(43, 38), hasColor(k_lit)) << "the rest is offset";
 }
 
