@@ -7,6 +7,8 @@
 #include "support/ForwardingDevice.h"
 #include "support/VirtualDisplay.h"
 
+#include <fmt/core.h>
+
 #include <thread>
 
 namespace {
@@ -43,10 +45,15 @@ TEST_F(GraphModule, DrawsOnlyWhenReadyAndVisible)
 
 TEST_F(GraphModule, ChangesModeAndSize)
 {
+    m_window.screenSize = {1024, 768};
     m_graph.setWindowMode(k_modeFullScreen);
     m_context.startModules();
     EXPECT_TRUE(m_graph.isFullScreen());
     EXPECT_EQ(m_window.style, WindowStyle::k_fullScreen);
+    // The picture keeps its own size over the whole screen.
+    EXPECT_EQ(m_window.clientSize, (FSize{1024, 768}));
+    EXPECT_EQ(m_painter.paint([](FRenderer&) {}).size, k_screenSize);
+    EXPECT_EQ(m_painter.renderer->virtualSize(), k_screenSize);
 
     m_graph.setWindowSize({1024, 768});
     m_graph.setWindowMode(k_modeWindowedResizable);
@@ -80,6 +87,8 @@ TEST_F(GraphModule, MayStartCoveringTheDesktopWithoutCountingAsFullScreen)
     m_context.advance(16);
     EXPECT_EQ(m_graph.getWindowMode(), k_modeFullScreen);
     EXPECT_FALSE(m_graph.isFullScreen()) << "not on a picture smaller than the screen's";
+    m_graph.setResolution({1024, 480});
+    EXPECT_FALSE(m_graph.isFullScreen()) << "nor on one that is less tall";
 }
 
 // A screen that changes its size under the window is noticed at the first look after 2000 ms, and only by a
@@ -95,7 +104,9 @@ TEST_F(GraphModule, CoversItsScreenAgainOnceTheScreenHasChangedItsSize)
     m_window.screenSize = {1280, 1024};
     m_graph.checkDisplayMode(1998);
     EXPECT_EQ(m_window.clientSize, (FSize{1024, 768})) << "not in the first 2000 ms";
-    m_graph.checkDisplayMode(2);
+    m_graph.checkDisplayMode(1);
+    EXPECT_EQ(m_window.clientSize, (FSize{1024, 768})) << "nor at 2000 ms";
+    m_graph.checkDisplayMode(1);
     EXPECT_EQ(m_window.clientSize, (FSize{1280, 1024}));
 
     m_window.screenSize = {1600, 900};
@@ -153,6 +164,35 @@ TEST_F(GraphModule, KeepsThePointerInsideARectangleUntilToldOrClosed)
     EXPECT_FALSE(m_window.confinement);
 }
 
+/// An engine that only tells when it ticks.
+class TickingEngine final : public FEngineInterface {
+public:
+    explicit TickingEngine(std::function<void()> onTick) : m_onTick(std::move(onTick)) {}
+
+    void init(platform::DrawingDevice&) override {}
+    void tick() override { m_onTick(); }
+    void shutdown() override {}
+
+private:
+    std::function<void()> m_onTick;
+};
+
+// Each frame ticks the engine, then updates the screen, and then draws it.
+TEST(GraphModuleFrame, TicksTheEngineThenUpdatesThenDraws)
+{
+    TestContext game({.preparePlatform = drawOffscreen});
+    std::vector<std::string> events;
+    const Painter* painter = nullptr;
+    const auto note = [&](const char* what) { events.push_back(fmt::format("{} after {}", what, painter->updates)); };
+    game.addModule<FGraphModule>(std::make_unique<TickingEngine>([&] { note("tick"); }));
+    Painter& frames = game.addModule<Painter>();
+    painter = &frames;
+    game.startModules();
+    for (int frame = 0; frame < 2; ++frame)
+        frames.paint([&](FRenderer&) { note("draw"); });
+    EXPECT_THAT(events, testing::ElementsAre("tick after 0", "draw after 1", "tick after 1", "draw after 2"));
+}
+
 TEST_F(GraphModule, OwnsTheCallQueueOnlyWhileTheFrameIsFilled)
 {
     FCallQueue& queue = m_context.addModule<CallQueueModule>().queue;
@@ -163,21 +203,51 @@ TEST_F(GraphModule, OwnsTheCallQueueOnlyWhileTheFrameIsFilled)
     EXPECT_FALSE(queue.sceneLock().isHeldByCaller());
 }
 
+/// The offscreen device, which keeps each picture that it shows.
+class ShowingDevice final : public ForwardingDevice {
+public:
+    explicit ShowingDevice(std::vector<platform::Picture>& shown) : m_shown(shown) {}
+
+    void present() override
+    {
+        m_shown.push_back(readPicture());
+        ForwardingDevice::present();
+    }
+
+private:
+    std::vector<platform::Picture>& m_shown;
+};
+
 TEST(GraphModuleFigures, VideoMemoryClassesAndStatistics)
 {
     constexpr int k_mb = 1 << 20;
-    for (const auto& [bytes, wanted] :
-         {std::pair{0, 0}, {12 * k_mb, 0}, {12 * k_mb + 1, 1}, {64 * k_mb, 2}, {260 * k_mb, 4}, {0x7FFFFFFF, 5}})
+    for (const auto& [bytes, wanted] : {std::pair{0, 0},
+                                        {12 * k_mb, 0},
+                                        {12 * k_mb + 1, 1},
+                                        {32 * k_mb, 1},
+                                        {32 * k_mb + 1, 2},
+                                        {64 * k_mb, 2},
+                                        {68 * k_mb, 2},
+                                        {68 * k_mb + 1, 3},
+                                        {132 * k_mb, 3},
+                                        {132 * k_mb + 1, 4},
+                                        {260 * k_mb, 4},
+                                        {260 * k_mb + 1, 5},
+                                        {0x7FFFFFFF, 5}})
         EXPECT_EQ(FGraphModule::classifyVideoMemory(bytes), wanted) << bytes;
     EXPECT_EQ(statisticsText({1234567, 2000000, 0, 999}, 60), "ram:1,234,567 peak:2,000,000 vram:0 peak:999 fps:60");
 
-    TestContext game({.preparePlatform = drawOffscreen});
+    // In the frame shown.
+    std::vector<platform::Picture> shown;
+    TestContext game({.preparePlatform = [&](platform::Platform& machine) {
+        machine.drawingDevice = std::make_unique<ShowingDevice>(shown);
+    }});
     game.addModule<FGraphModule>();
     game.startModules();
     game.showStatistics = true;
     game.advance(16);
-    const platform::Picture picture = game.platform().drawingDevice->readPicture();
-    EXPECT_GT(countWrong(picture, {0, 0, 400, 14}, [](int, int) { return k_black; }), 500);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_GT(countWrong(shown.back(), {0, 0, 400, 14}, [](int, int) { return k_black; }), 500);
 }
 
 /// The offscreen device, but for how it opens and what it says of itself.
