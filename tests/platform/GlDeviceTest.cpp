@@ -342,17 +342,19 @@ TEST(GlDevice, MixesTheColoursOfCornersOnlyWhereTheyDiffer)
     const auto texture = device->createTexture({.size = {4, 4}, .levels = {white}});
     ASSERT_TRUE(texture);
 
-    const auto triangle = [](float x, std::array<std::uint32_t, 3> colors) {
-        return std::array{FlatVertex{{x, 0}, {0, 0}, colors[0]}, FlatVertex{{x + 200, 0}, {1, 0}, colors[1]},
-                          FlatVertex{{x, 200}, {0, 1}, colors[2]}};
+    const auto triangle = [](float x, std::array<std::uint32_t, 3> colors, float y = 0) {
+        return std::array{FlatVertex{{x, y}, {0, 0}, colors[0]}, FlatVertex{{x + 200, y}, {1, 0}, colors[1]},
+                          FlatVertex{{x, y + 200}, {0, 1}, colors[2]}};
     };
-    constexpr std::uint32_t k_red = 0xFFFF0000, k_green = 0xFF00FF00, k_blue = 0xFF0000FF;
+    constexpr std::uint32_t k_red = 0xFFFF0000, k_green = 0xFF00FF00, k_blue = 0xFF0000FF, k_white = 0xFFFFFFFF;
     device->beginFrame();
     for (const Texture* image : std::array<const Texture*, 2>{nullptr, texture.get()}) {
         const float x = image ? 400 : 0;
         device->drawTriangles(triangle(x, {k_red, k_red, k_red}), image, BlendMode::k_alpha);
         device->drawTriangles(triangle(x + 100, {k_red, k_green, k_blue}), image, BlendMode::k_alpha);
         device->drawTriangles(triangle(x + 200, {k_blue, k_blue, k_blue}), image, BlendMode::k_alpha);
+        // White corners too.
+        device->drawTriangles(triangle(x, {k_white, k_red, k_white}, 300), image, BlendMode::k_alpha);
     }
     const Picture picture = device->readPicture();
     device->present();
@@ -365,6 +367,10 @@ TEST(GlDevice, MixesTheColoursOfCornersOnlyWhereTheyDiffer)
         for (const std::uint32_t corner : {k_red, k_green, k_blue})
             EXPECT_NE(mixed, corner) << x;
         EXPECT_GT(mixed & 0xFF00, 0u) << x;
+        const std::uint32_t reddened = at(picture, {x + 100, 320});
+        EXPECT_EQ(reddened & 0xFF0000, 0xFF0000u) << x;
+        EXPECT_NE(reddened, k_white) << x;
+        EXPECT_NE(reddened, k_red) << x;
     }
 }
 
