@@ -339,6 +339,17 @@ TEST(GraphModuleStart, ADeviceThatCannotDrawOverTheWholeScreenIsTriedOnceMoreInA
         }
         EXPECT_EQ(tries, 2) << opensAtAll;
     }
+
+    // Started in a window, it is not tried again.
+    int tries = 0;
+    TestContext game({.preparePlatform = [&](platform::Platform& machine) {
+        const auto& window = dynamic_cast<platform::HeadlessWindow&>(*machine.window).state();
+        machine.drawingDevice = std::make_unique<WindowedDevice>(window, false, tries);
+    }});
+    game.addModule<FGraphModule>();
+    EXPECT_THAT([&] { game.startModules(); },
+                testing::ThrowsMessage<FDebug::LoomcraftException>(testing::HasSubstr("not here")));
+    EXPECT_EQ(tries, 1);
 }
 
 // What does not fit in 31 bits counts as the most that does; a driver that does not tell counts as 64 MB.
