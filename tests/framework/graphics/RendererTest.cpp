@@ -283,6 +283,35 @@ TEST_F(Renderer, AStretchedImageBlendsItsPixelsButNotItsEdgesAndTheTintWeighsIts
     EXPECT_THAT(picture.at(425, 199), hasColor(k_blue));
 }
 
+// Where a picture drawn larger turns from clear to opaque, its pixels blend with what lies under them, wherever the
+// turn falls: as when it is drawn a shade less than opaque.
+TEST_F(Renderer, AStretchedPictureBlendsWhereItTurnsFromClearToOpaque)
+{
+    struct Case {
+        std::function<bool(int x, int y)> isClear;
+        FPoint corner;
+        float scale;
+    };
+    // Clear on the left and below, turning on tiles' edges; clear on the right and above, turning a quarter of a
+    // pixel of the picture past the pixels of the screen that the tiles' edges reach.
+    for (const auto& [isClear, corner, scale] : {Case{[](int x, int y) { return x < 8 || y >= 56; }, {24, 8}, 2},
+                                                 Case{[](int x, int y) { return x >= 48 || y < 16; }, {-71, 55}, 4}}) {
+        const auto image = makePixmap({64, 64}, [&](int x, int y) { return isClear(x, y) ? k_transparent : k_white; });
+        const auto drawn = [&](FColor tint) {
+            return paint([&](FRenderer& r) {
+                r.fillRect(FColor::rgba(255, 0, 0), {0, 0, 300, 400});
+                r.drawImageAt(image, corner, {.color = tint, .scale = {scale, scale}});
+            });
+        };
+        const auto wanted = drawn(k_white.withAlpha(254)), seen = drawn(k_white);
+        int differ = 0;
+        for (std::size_t i = 0; i < seen.pixels.size(); ++i)
+            differ += !testing::Value(seen.pixels[i], hasColor(wanted.pixels[i]));
+        EXPECT_EQ(differ, 0) << scale;
+        EXPECT_GT(countWrong(seen, {0, 0, 300, 400}, [](int, int) { return FColor::rgba(255, 0, 0); }), 4000) << scale;
+    }
+}
+
 // What a source rectangle holds beyond the picture's edges is left empty: the rest is neither moved nor stretched, but
 // for a flip, which mirrors it within the rectangle.
 TEST_F(Renderer, APartThatReachesPastThePictureShowsWhatThePictureHasWhereItLies)
