@@ -178,6 +178,33 @@ TEST(GlDevice, DrawsStraightIntoAWindowThatShowsThePictureAsItIs)
     EXPECT_EQ(at(display.screenshot(), place->topLeft() + FPoint{400, 300}), 0xFF00FF00);
 }
 
+// A frame that draws nothing shows black, whatever the frame before it showed.
+TEST(GlDevice, ShowsAFrameThatDrawsNothingBlack)
+{
+    WindowDevice fixture;
+    auto& [display, window, device] = fixture;
+    const auto point = [](float x, float y) { return FlatVertex{{x, y}, {}, 0xFFFF0000}; };
+    bool drawn = false, blank = false;
+    for (int attempt = 0; attempt < 100 && !blank; ++attempt) {
+        while (window.pollEvent()) {
+        }
+        const auto place = display.findWindow(k_title);
+        const auto shown = [&] { return at(display.screenshot(), place->topLeft() + FPoint{90, 10}); };
+        device->beginFrame();
+        device->drawTriangles(std::array{point(0, 0), point(100, 0), point(100, 100)}, nullptr, BlendMode::k_alpha);
+        device->present();
+        if (place && place->size() == k_screenSize && shown() == 0xFFFF0000) {
+            drawn = true;
+            device->beginFrame();
+            device->present();
+            blank = shown() == 0xFF000000;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(drawn);
+    EXPECT_TRUE(blank);
+}
+
 // A frame that goes into the window keeps its copy there too, in the window's own formats, and puts it back as it
 // was: the same pixels, the right way up and in the right order of channels, and the depth, but in the parts spared.
 TEST(GlDevice, KeepsACopyOfAViewThatWentIntoTheWindow)
