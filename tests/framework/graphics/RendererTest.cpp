@@ -376,6 +376,19 @@ TEST_F(Renderer, AChildOfARotatedContainerIsClippedByThePolygon)
     EXPECT_THAT(picture.at(400, 305), hasColor(k_blue));
 }
 
+// A container scaled by a negative factor shows its children mirrored about its pivot.
+TEST_F(Renderer, AMirroringContainerShowsItsChildrenMirrored)
+{
+    const auto image = makeNoise({20, 10});
+    const auto wanted = paint([&](FRenderer& r) { r.drawImageAt(image, {170, 120}, {.flip = Flip::k_horizontal}); });
+    const auto seen = paint([&](FRenderer& r) {
+        r.pushState({.rect = {100, 100, 200, 200}, .pivot = {50, 50}, .scale = {-1, 1}});
+        r.drawImageAt(image, {10, 20});
+    });
+    EXPECT_TRUE(seen.pixels == wanted.pixels);
+    EXPECT_GT(countWrong(seen, {170, 120, 190, 130}, [](int, int) { return k_black; }), 150);
+}
+
 // Each pop brings back the place and the clip of the container round it, and a pop too many changes nothing.
 TEST_F(Renderer, PoppingAStateBringsBackTheOneBelow)
 {
