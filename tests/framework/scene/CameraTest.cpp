@@ -178,17 +178,17 @@ TEST_F(Camera, FollowsABoneWithItsLag)
 {
     FSceneModel& model = body();
     FCamera& camera = load<FCamera>("flight.cam", flight());
-    ASSERT_TRUE(camera.follow(&model, "head", 0.5f));
+    ASSERT_TRUE(camera.follow(&model, "head", 0.25f));
     EXPECT_THAT(model.followers(), testing::Contains(&camera));
 
     camera.update(0);
     EXPECT_EQ(camera.target(), (FVector3{0, 2, 0})) << "the first look is straight at the bone";
     model.skeleton()->bones()[0].position = {0, 4, 0};
     camera.update(0);
-    EXPECT_EQ(camera.target(), (FVector3{0, 3, 0}));
+    EXPECT_EQ(camera.target(), (FVector3{0, 3.5f, 0})) << "a quarter of the way back";
     camera.rig.followOffset = {1, 0, 0};
     camera.update(0);
-    EXPECT_EQ(camera.target(), (FVector3{0.5f, 3.5f, 0})) << "the offset is in the bone's space";
+    EXPECT_EQ(camera.target(), (FVector3{0.75f, 3.875f, 0})) << "the offset is in the bone's space";
 
     ASSERT_TRUE(camera.follow(&model, "head", 1.0f));
     EXPECT_EQ(camera.followLag(), 0.9999f) << "a lag of 1 would never move";
@@ -254,21 +254,28 @@ TEST_F(Camera, RidesOnABone)
     EXPECT_EQ(camera.view(), expected) << "only the place is the bone's";
     EXPECT_EQ(camera.eye(), (FVector3{0, 0, -10})) << "the path does not move while mounted";
 
+    // The offset turns with the frame that the selectors make: x, mirrored, takes it the other way.
     camera.rig.useBoneFrame = true;
-    camera.rig.mountOffset = {0, 0, 1};
+    camera.rig.mountOffset = {2, 0, 1};
     camera.rig.axes = {-1, 2, 3};
     camera.update(40);
     FMatrix4 bone;
-    bone.m = {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 2, 1, 1};
+    bone.m = {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -2, 2, 1, 1};
     EXPECT_EQ(camera.view(), bone);
 
     // Selector 4 takes the bone's place row into an axis; the projection is made again on the bone too.
     camera.rig.axes = {1, 4, 3};
     camera.setViewport({.width = 600, .height = 600});
     camera.update(40);
-    bone.m = {1, 0, 0, 0, 0, 2, 0, 1, 0, 0, 1, 0, 0, 2, 1, 1};
+    bone.m = {1, 0, 0, 0, 0, 2, 0, 1, 0, 0, 1, 0, 2, 2, 1, 1};
     EXPECT_EQ(camera.view(), bone);
     EXPECT_FLOAT_EQ(camera.horizontalFieldOfView(), camera.verticalFieldOfView()) << "a square viewport";
+
+    // Without the bone's frame the view keeps its axes and takes the offset place.
+    camera.rig.useBoneFrame = false;
+    camera.rig.axes = {1, 2, 3};
+    camera.update(40);
+    EXPECT_EQ(camera.view(), bone);
 
     model.setSkeleton(nullptr);
     const FMatrix4 projection = camera.projection();
