@@ -54,16 +54,24 @@ TEST_F(ParticleSystem, LivesWithinItsVariationAndDrawsTheSameSpansEachTimeItIsMa
         EXPECT_EQ(spans.size(), 1);
     }
 
-    FParticleSystem& system = load(block());
-    std::set<std::uint32_t> drawn;
-    const Bytes file = particleSystemFile(block());
-    for (int draw = 0; draw < 40; ++draw) {
-        LittleEndianReader reader(file);
-        reader.skip(100);
-        system.readBlock(reader);
-        drawn.insert(system.lifeSpan);
-    }
-    EXPECT_GT(drawn.size(), 5) << "blocks read by one system draw on through the sequence";
+    const auto drawnSpans = [this](const ParticleBlock& read) {
+        FParticleSystem& system = load(read);
+        std::set<std::uint32_t> drawn;
+        const Bytes file = particleSystemFile(read);
+        for (int draw = 0; draw < 40; ++draw) {
+            LittleEndianReader reader(file);
+            reader.skip(100);
+            system.readBlock(reader);
+            drawn.insert(system.lifeSpan);
+        }
+        return drawn;
+    };
+    EXPECT_GT(drawnSpans(block()).size(), 5) << "blocks read by one system draw on through the sequence";
+    // A variation as large as the base reaches from no frame, taken as one, to twice the base.
+    const std::set<std::uint32_t> even = drawnSpans(block(50, 50));
+    EXPECT_LT(*even.begin(), 50);
+    EXPECT_GE(*even.begin(), 1);
+    EXPECT_LE(*even.rbegin(), 100);
 
     const FParticleSystem& brief = load(block(0, 0));
     EXPECT_EQ(brief.reciprocalLife, 1);
