@@ -38,6 +38,7 @@ TEST_F(TextureAnimation, HoldsItsTexturesAndPlaysItsFramesInALoop)
     EXPECT_EQ(controller.mode, FPlayController::Mode::k_loop);
     EXPECT_EQ(controller.lastFrame, 9);
     EXPECT_EQ(controller.speed, 2);
+    EXPECT_EQ(controller.currentFrame(), 0) << "it starts on its first frame";
     EXPECT_EQ(animation.nameAt(4.5f), "zero.png");
     EXPECT_EQ(animation.nameAt(7), "one.png");
 

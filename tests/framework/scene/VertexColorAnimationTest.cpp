@@ -96,6 +96,8 @@ TEST_F(VertexColors, ColoursAgainOnlyWhenAWeightOrTheBrightnessHasChanged)
     m_base[2] = 0x654321;
     animation.evaluateChannels(m_base, atFrame(0), true);
     EXPECT_THAT(animation.slotColors(), ElementsAre(0x654321u));
+    animation.setBrightness(4);
+    EXPECT_THAT(animation.slotColors(), ElementsAre(0xFFFF84u)) << "each channel stops at full";
     animation.setBrightness(0);
     EXPECT_THAT(animation.slotColors(), ElementsAre(0u));
 
