@@ -31,7 +31,7 @@ TEST_F(Animation, PosesTheBonesThatItsChannelsName)
     file.tracks[0].rotation.add(4, k_turned);
     file.tracks[0].position.add(0, {0, 0, 0});
     file.tracks[0].position.add(10, {10, 0, 0});
-    file.tracks.push_back({.bone = 7}); // The skeleton has no such bone.
+    file.tracks.push_back({.bone = 3}); // The first past the skeleton's last bone.
     file.tracks[1].position.add(0, {1, 1, 1});
     FSkinAnimation& animation = load<FSkinAnimation>("wave.anm", file);
     FSkeleton& skeleton = load<FSkeleton>("rig.skl", threeBones());

@@ -230,11 +230,15 @@ TEST_F(Camera, AModelOrACameraThatGoesCutsTheLinkFromBothEnds)
     FCamera& follower = camera("follower.cam");
     FCamera& rider = camera("rider.cam");
     FCamera& stayingRider = camera("staying.cam");
+    FCamera& leaver = camera("leaver.cam");
     ASSERT_TRUE(follower.follow(&model, "head", 0));
+    ASSERT_TRUE(leaver.follow(&model, "head", 0));
     ASSERT_TRUE(rider.mount(&model, "head"));
     ASSERT_TRUE(stayingRider.mount(&model, "head"));
     m_cache.release(rider);
+    m_cache.release(leaver);
     EXPECT_THAT(model.mounts(), testing::Contains(nullptr).Times(FSceneModel::k_cameraSlots - 1));
+    EXPECT_THAT(model.followers(), testing::Contains(nullptr).Times(FSceneModel::k_cameraSlots - 1));
 
     m_cache.release(model);
     EXPECT_EQ(follower.followedModel(), nullptr);

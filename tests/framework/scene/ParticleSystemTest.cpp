@@ -90,10 +90,10 @@ TEST_F(ParticleSystem, BuildsItsCurvesFromTheBlock)
     EXPECT_FLOAT_EQ(system.speedAt(0.9f), 1);
     EXPECT_FALSE(system.flat);
 
-    // The first colour is the first material's.
+    // The first colour is the first material's, opaque however clear the material is.
     ModelMaterialFile red;
     red.diffuse = {1, 0.5f, 0};
-    red.opacity.add(0, 1);
+    red.opacity.add(0, 0.25f);
     m_files.mount(makeMemoryFile("red.mat", red.write()));
     FParticleSystem& tinted = load(block(), {"red.mat"});
     ASSERT_EQ(tinted.materials().size(), 1);
