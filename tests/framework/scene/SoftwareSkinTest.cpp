@@ -116,7 +116,7 @@ TEST_F(SoftwareSkin, RefusesADamagedSkinAndKeepsWhatItHad)
 TEST_F(SoftwareSkin, TakesFewerNormalsThanPointsAndSkipsARecordOnNoPoint)
 {
     m_file.normals.resize(2);
-    m_file.skin.push_back({.position = 9, .boneCount = 1, .bones = {0}});
+    m_file.skin.push_back({.position = 4, .boneCount = 1, .bones = {0}}); // The first past the last point.
     m_skin.read(m_file.writeSkin());
     m_skin.deform(*m_skeleton);
     EXPECT_EQ(m_skin.deformedPositions().size(), 4u);

@@ -46,7 +46,7 @@ protected:
 TEST_F(VertexColors, FadesChannelsOverTheBaseColours)
 {
     // Slot 2 starts from a colour that the skin lacks; the channel's last two keys name slots that do not exist.
-    File file{.slotSources = {0, 1, 9},
+    File file{.slotSources = {0, 1, 3},
               .channels = {rising({{.slot = 0, .color = {255, 255, 255}},
                                    {.slot = 1, .color = {0, 0, 0}},
                                    {.slot = 3, .color = {1, 2, 3}},
