@@ -179,7 +179,7 @@ TEST_F(Camera, FollowsABoneWithItsLag)
     FSceneModel& model = body();
     FCamera& camera = load<FCamera>("flight.cam", flight());
     ASSERT_TRUE(camera.follow(&model, "head", 0.25f));
-    EXPECT_THAT(model.followers(), testing::Contains(&camera));
+    EXPECT_THAT(model.followers(), testing::ElementsAre(nullptr, nullptr, nullptr, &camera)) << "the last free slot";
 
     camera.update(0);
     EXPECT_EQ(camera.target(), (FVector3{0, 2, 0})) << "the first look is straight at the bone";
