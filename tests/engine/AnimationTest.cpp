@@ -70,8 +70,15 @@ TEST(Controller, LoopStartsRatesAndEmptyClips)
     controller.update(200);
     EXPECT_NEAR(controller.frame(), 15, k_close);
     EXPECT_EQ(controller.state(), k_wrapped);
+    // Events without a loop start keep the loop, but from frame 0.
+    controller.configure({});
+    controller.update(2100);
+    EXPECT_NEAR(controller.frame(), 3, k_close);
+    EXPECT_EQ(controller.state(), k_playing);
+    EXPECT_EQ(controller.playMode(), k_loop);
 
-    for (const auto& [count, rate] : {std::pair{0.f, 30.f}, {-5, 30}, {30, 0}, {30, -1}})
+    // A clip of one frame is a still.
+    for (const auto& [count, rate] : {std::pair{0.f, 30.f}, {1, 30}, {-5, 30}, {30, 0}, {30, -1}})
         for (const auto mode : {k_loop, k_loopBackwards}) {
             AGController still;
             still.setPlayMode(mode);
@@ -140,6 +147,27 @@ TEST(Skinning, TheFirstBoneIsARootWhateverItsParent)
     }
     EXPECT_EQ(skeleton->bones()[0].global.translation(), (FVector3{1, 0, 0}));
     EXPECT_EQ(skeleton->bones()[1].global.translation(), (FVector3{1, 2, 0}));
+}
+
+TEST(Skinning, OutsideASceneUpdateTheClipMovesOnAtEveryUpdate)
+{
+    EngineRig rig;
+    const auto skeleton = engine().resources().load<AGSkin>("rig.skl");
+    skeleton->bindAnimation(rig.make<AGSkinAnimation>("slide.anm", makeSlide({k_arm}, 0, 10)));
+    skeleton->update(250);
+    skeleton->update(250);
+    EXPECT_NEAR(skeleton->bones()[k_arm].pose.position.x, 5, k_close);
+}
+
+TEST(Skinning, AChildTurnsWithItsParent)
+{
+    EngineRig rig;
+    const auto skeleton = rig.make<AGSkin>("pair.skl", SkeletonFile{{{1}, {2, {}, 0}}});
+    const float half = std::sqrt(0.5f);
+    skeleton->setPose(0, {{0, 0, half, half}, {1, 0, 0}});
+    skeleton->setPose(1, {.position = {0, 2, 0}});
+    skeleton->update(0);
+    EXPECT_LT(length(skeleton->bones()[1].global.translation() - FVector3{-1, 0, 0}), k_close);
 }
 
 /// Over a figure's worth of points, with zeros of both signs among the normals, every bit as the plain loop gives it.
@@ -272,12 +300,23 @@ TEST_F(AvatarLayers, SpeedIsMatchedToTheReferenceRate)
     // The crossfade is stretched as the clip is slowed: 100 ms become 200.
     m_avatar.playAnimation(clip(makeSlide({k_arm}, 50, 50), pace), 100);
     EXPECT_NEAR(after(100), (25 + 50) / 2.0f, k_close);
+
+    // While either body clip does not know its pace, neither is matched.
+    m_avatar.playAnimation(clip(makeSlide({k_arm}, 50, 50)), 100);
+    m_avatar.setReferenceRate(40);
+    after(0);
+    EXPECT_EQ(m_avatar.controller(k_bodyLayer).speed(), 0.5f);
 }
 
 TEST_F(AvatarLayers, AnOverlayFadesInAndOutAndMovesTheRootOnlyUpAndDown)
 {
-    // Both bones to (8, 6, 0).
-    SkinAnimationFile jump = makeSlide({k_root, k_arm}, 8, 8);
+    // The hips stay with the root.
+    constexpr std::uint16_t k_hip = 2;
+    m_avatar.setSkeleton(m_rig.make<AGSkin>(
+        "hips.skl",
+        SkeletonFile{{{hashName("Bone_COM")}, {hashName("Bone_Arm"), {}, 0}, {hashName("Bone_Hip"), {}, 0}}}));
+    // All bones to (8, 6, 0).
+    SkinAnimationFile jump = makeSlide({k_root, k_arm, k_hip}, 8, 8);
     for (SkinAnimationFile::BoneTrack& track : jump.tracks)
         track.position.values = {{8, 6, 0}, {8, 6, 0}};
     const auto position = [&](std::uint16_t bone) { return m_avatar.skeleton()->bones()[bone].pose.position; };
@@ -288,6 +327,7 @@ TEST_F(AvatarLayers, AnOverlayFadesInAndOutAndMovesTheRootOnlyUpAndDown)
     EXPECT_NEAR(position(k_arm).y, 3, k_close);
     EXPECT_EQ(position(k_root).x, 0);
     EXPECT_NEAR(position(k_root).y, 3, k_close);
+    EXPECT_EQ(position(k_hip), (FVector3{}));
     EXPECT_NEAR(after(251), 8, k_close);
     EXPECT_NEAR(position(k_root).y, 6, k_close);
     EXPECT_NEAR(after(251), 4, k_close);
@@ -306,7 +346,9 @@ TEST_F(AvatarLayers, AnOverlayFadesInAndOutAndMovesTheRootOnlyUpAndDown)
 TEST_F(AvatarLayers, EyesBlinkAndExpressionsBlend)
 {
     m_avatar.bindAnimation(clip(makeSlide({k_eye}, 0, 30)), k_blinkLayer);
-    const std::pair<int, float> blinks[] = {{1001, 1}, {75, 2}, {75, 3}, {75, 2}, {75, 1}, {4701, 1}, {150, 3}};
+    // The first blink begins once a second has passed, the next five seconds later.
+    const std::pair<int, float> blinks[] = {{1000, 1}, {1, 1},    {75, 2}, {75, 3}, {75, 2},
+                                            {75, 1},   {4700, 1}, {1, 1},  {150, 3}};
     for (const auto& [milliseconds, frame] : blinks)
         EXPECT_NEAR(after(milliseconds, k_eye), frame, k_close);
 

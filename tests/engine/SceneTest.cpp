@@ -191,6 +191,36 @@ TEST_F(Scene, ChangingAPartChangesOnlyThatPart)
     EXPECT_THAT(m_rig.show(*scene).at(100, 140), hasColor(k_dark));
 }
 
+TEST_F(Scene, AHiddenFigureHidesAllItsPartsAndThoseAttachedMeanwhile)
+{
+    const auto scene = m_rig.makeScene();
+    const auto avatar = makeAvatar(*scene);
+    avatar->attachPart(AGAvatar::k_partCount - 1, makePart(0, k_blue));
+    m_rig.show(*scene, 500);
+    avatar->hide();
+    avatar->attachPart(5, makePart(-4, k_blue));
+    const auto hidden = m_rig.show(*scene);
+    for (const int y : {60, 100, 140})
+        EXPECT_THAT(hidden.at(100, y), hasColor(k_dark)) << y;
+
+    avatar->show();
+    const auto shown = m_rig.show(*scene);
+    EXPECT_THAT(shown.at(100, 100), hasColor(0x4040FF));
+    EXPECT_THAT(shown.at(100, 140), hasColor(0x4040FF));
+}
+
+TEST_F(Scene, AFigureStandsOnAMarkerAsItIsTurnedAndStaysPutForOneTheStageLacks)
+{
+    ModelFile marker = makeSquare({}, 1);
+    marker.localMatrix.m = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 3, 0, 2, 1};
+    const auto scene = stageOf({marker});
+    const auto avatar = makeAvatar(*scene);
+    avatar->placeAtMarker(scene, "0.mdl");
+    EXPECT_EQ(avatar->rootMatrix(), marker.localMatrix);
+    avatar->placeAtMarker(scene, "no marker");
+    EXPECT_EQ(avatar->rootMatrix(), marker.localMatrix);
+}
+
 TEST_F(Scene, AnAvatarAddedAgainOrToAnotherSceneMovesOnOnceAFrameAndOnlyThere)
 {
     // The arm slides 10 units a second from 5 units to the left, and a unit is 10 pixels: a quarter of a second in,
@@ -210,6 +240,39 @@ TEST_F(Scene, AnAvatarAddedAgainOrToAnotherSceneMovesOnOnceAFrameAndOnlyThere)
     const auto half = m_rig.show(*second, 250);
     EXPECT_THAT(half.at(75, 60), hasColor(k_dark));
     EXPECT_THAT(half.at(100, 60), hasColor(0xFF4040));
+}
+
+TEST_F(Scene, AClearedSceneForgetsItsFiguresCameraAndLightButKeepsItsStage)
+{
+    const auto scene = m_rig.makeScene();
+    const auto avatar = makeAvatar(*scene);
+    const FHandle<AGBackground> stage = scene->background();
+    scene->clear();
+    scene->update(500);
+    EXPECT_EQ(avatar->controller(AGAvatar::k_bodyLayer).time(), 0);
+    EXPECT_EQ(scene->background(), stage);
+    EXPECT_FALSE(scene->camera());
+    EXPECT_FALSE(scene->light());
+}
+
+TEST_F(Scene, AClearedStageIsNoLongerDrawn)
+{
+    const auto scene = stageOf({makeSquare({}, 2, k_red)});
+    EXPECT_THAT(m_rig.show(*scene).at(100, 100), hasColor(k_red));
+    scene->background()->clear();
+    EXPECT_THAT(m_rig.show(*scene).at(100, 100), hasColor(k_dark));
+}
+
+/// The first of a stage's lights is the one that its figures are lit by.
+TEST_F(Scene, AStageLightsItsFiguresByItsFirstLight)
+{
+    m_rig.add("warm.lgt", LightFile{.diffuse = {1, 0.5f, 0}});
+    m_rig.add("lights.scn", StageFile{.lights = {"warm.lgt", "sun.lgt"}});
+    const auto stage = makeHandle<AGBackground>();
+    stage->load("lights.scn");
+    const auto scene = makeHandle<AGScene>();
+    scene->setBackground(stage);
+    EXPECT_EQ(scene->light(), engine().resources().load<AGLight>("warm.lgt"));
 }
 
 TEST_F(Scene, AFigureWhollyOutsideTheViewIsNotDrawn)
@@ -252,6 +315,15 @@ TEST_F(Scene, OpaqueModelsAtOneDepthAreDrawnInTheirOrderTheLastOnTop)
     for (const auto& [first, last] : {std::pair{k_red, k_green}, {k_green, k_red}})
         EXPECT_THAT(m_rig.show(*stageOf({makeSquare({}, 2, first), makeSquare({}, 2, last)})).at(100, 100),
                     hasColor(last));
+    // Also among more than a few.
+    std::vector<ModelFile> many(40, makeSquare({}, 2, k_red));
+    many.back() = makeSquare({}, 2, k_green);
+    EXPECT_THAT(m_rig.show(*stageOf(many)).at(100, 100), hasColor(k_green));
+
+    // The last model takes the place of one that is removed.
+    const auto scene = stageOf({makeSquare({}, 2, k_red), makeSquare({}, 2, k_green), makeSquare({}, 2, k_blue)});
+    scene->removeModel(scene->background()->models()[0]);
+    EXPECT_THAT(m_rig.show(*scene).at(100, 100), hasColor(k_green));
 }
 
 TEST_F(Scene, EachViewClearsTheDepthOfItsOwnRectangle)
@@ -552,6 +624,12 @@ TEST_F(Scene, ASignFlipsByItsOwnClockAndKeepsItsLastTextureForANameItLacks)
     animation.setFrameOverride({});
     EXPECT_THAT(shown(0), hasColor(k_red));     // What it showed last.
     EXPECT_THAT(shown(300), hasColor(k_green)); // Round the end of frame 29 to frame 12.
+
+    // Hidden, it stands still: else it would be at frame 3.
+    scene->background()->hideAll();
+    scene->update(350);
+    scene->background()->showAll();
+    EXPECT_THAT(shown(0), hasColor(k_green));
 }
 
 /// A mesh of blend mode 3 adds its colour, weighted by its alpha, to what lies behind it, and takes no light.
@@ -575,6 +653,8 @@ TEST_F(Scene, StageModelsFollowTheClockABoneOrEachOther)
     ModelFile follower = makeSquare({}, 1), rider = makeSquare({}, 1);
     follower.attachModelHash = hashName("0.mdl");
     rider.attachBoneHash = hashName("Bone_Arm");
+    // Turned a quarter about z, it carries the bone's slide along y.
+    rider.localMatrix.m = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     m_rig.add("rise.anm", ModelAnimationFile{.position = {{0, 60}, {{}, {0, 6, 0}}}});
     m_rig.add("slide.anm", makeSlide({1}, 0, 10));
     const auto scene =
@@ -589,10 +669,11 @@ TEST_F(Scene, StageModelsFollowTheClockABoneOrEachOther)
     scene->update(200);
     EXPECT_NEAR(place(0).y, 1.5, 0.001);
     EXPECT_EQ(place(1), place(0));
-    EXPECT_NEAR(place(2).x, 7, 0.001);
+    EXPECT_NEAR(place(2).x, 0, 0.001);
+    EXPECT_NEAR(place(2).y, 7, 0.001);
 
-    m_rig.add("stage.tev", StageEventsFile{{{{FTrackEvents::k_loopStart, 10}}}, 30});
-    stage.loadEvents("stage.scn");
+    m_rig.add("v1.2/stage.tev", StageEventsFile{{{{FTrackEvents::k_loopStart, 10}}}, 30});
+    stage.loadEvents("v1.2/stage.scn");
     scene->update(1000 + 100);
     EXPECT_NEAR(place(0).y, 1.3, 0.001);
 }
@@ -664,6 +745,18 @@ TEST_F(Scene, ACameraFliesOnceAndStaysAtItsEnd)
     EXPECT_THAT(m_rig.show(*scene, 500).at(340, 300), hasColor(k_red));
     EXPECT_THAT(m_rig.show(*scene, 5000).at(280, 300), hasColor(k_red));
     EXPECT_EQ(camera->controller().state(), AGController::k_ended);
+}
+
+TEST_F(Scene, ACameraThatIsSetLooksFromWhereItsClockIsAtOnce)
+{
+    const auto scene = stageOf({});
+    const auto camera = panCamera(*scene);
+    const FMatrix4 start = camera->view();
+    scene->update(5000);
+    ASSERT_NE(camera->view(), start);
+    camera->controller().rewind();
+    scene->setCamera(camera);
+    EXPECT_EQ(camera->view(), start);
 }
 
 TEST_F(Scene, AnOffCameraKeepsItsViewAndProjectionAndAHeldOneItsFrame)
