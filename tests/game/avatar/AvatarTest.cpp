@@ -62,6 +62,37 @@ protected:
     {
         game.run([&] { avatar().playAnimation(kind, mode, transition); });
     }
+    /// Starts a loop, and gives the time after which it will break, which it draws from the seed.
+    int playLoop(AnimationKind loop, int earliestMs, int latestMs)
+    {
+        constexpr std::uint32_t k_seed = 3;
+        game.run([&] {
+            service<FRandom>().seed(k_seed);
+            avatar().playAnimation(loop, AGController::k_loop, Transition::k_cut);
+        });
+        return FRandom(k_seed).random(earliestMs, latestMs);
+    }
+
+    /// Mounts a copy of the figure's kit in which each of those lists has three clips, and gives its name.
+    std::wstring kitWithThreeClipsIn(std::initializer_list<std::string_view> lists) const
+    {
+        const std::string& base = engine().resources().basePath();
+        FFileModule& files = service<FFileModule>();
+        std::string kit = std::string(asText(files.readFile(base + FString::toAscii(avatar().look().animationKit))));
+        for (const std::string_view list : lists) {
+            const std::string name(list);
+            std::smatch found;
+            EXPECT_TRUE(std::regex_search(kit, found, std::regex("<" + name + R"([ >][\s\S]*?</)" + name + ">")));
+            kit = found.prefix().str() +
+                  fmt::format("<{0} count=\"3\"><_0>{1}win_small1.anm</_0><_1>{1}win_medium1.anm</_1>"
+                              "<_2>{1}win_big1.anm</_2></{0}>",
+                              name, "database/animation/female/natural/") +
+                  found.suffix().str();
+        }
+        const std::string file = "Database/animation/Kit/female/Kit_VLVO_ChF_AtThree.xml";
+        files.mount(makeMemoryFile(base + file, toBytes(asBytes(kit))));
+        return FString::fromUtf8(file);
+    }
 
     GameRun game;
     ViewScreen& screen = game.show<ViewScreen>(k_screenHub);
@@ -215,6 +246,11 @@ TEST_F(AvatarTest, AnItemChangesOnlyItsOwnPart)
         return models;
     };
     auto expected = parts();
+    const BaseAvatar& base = avatar().base();
+    for (const auto& [slot, models] :
+         {std::pair{k_partHead, &base.head}, {k_partLeftEye, &base.leftEye}, {k_partRightEye, &base.rightEye}})
+        EXPECT_THAT(expected[slot]->path(), testing::EndsWith(models->front())) << slot;
+
     game.run([&] { avatar().selectOption(k_itemTop, 2); });
     EXPECT_NE(avatar().part(k_partTop), expected[k_partTop]);
     expected[k_partTop] = avatar().part(k_partTop);
@@ -236,12 +272,38 @@ TEST_F(AvatarTest, AnItemChangesOnlyItsOwnPart)
     EXPECT_TRUE(avatar().part(k_partEyewear));
     game.run([&] { avatar().selectOption(k_itemEyewear, 0); });
     EXPECT_FALSE(avatar().part(k_partEyewear));
+
+    // One past the last hairstyle is none either.
+    const auto hairstyles = static_cast<int>(avatar().base().options(k_itemHairstyle).size());
+    game.run([&] { avatar().selectOption(k_itemHairstyle, hairstyles); });
+    EXPECT_EQ(avatar().part(k_partHair), expected[k_partHair]);
+}
+
+/// Either sex has an option of no eyewear, which takes off what was worn.
+TEST_F(AvatarTest, TheOptionOfNoEyewearTakesItOffForEitherSex)
+{
+    for (const Sex sex : {Sex::k_female, Sex::k_male}) {
+        SCOPED_TRACE(static_cast<int>(sex));
+        AvatarRecord look = AvatarRecord::defaultLook();
+        look.baseAvatar = AvatarRecord::baseAvatarFile(sex, 1);
+        game.run([&] { view.createAvatar(0, look); });
+        const BaseAvatar::Names& eyewear = avatar().base().options(k_itemEyewear);
+        const auto none = std::ranges::find_if(
+            eyewear, [](const std::string& name) { return name.ends_with("_eyes_noeyewear_mat0001.mdl"); });
+        ASSERT_NE(none, eyewear.end());
+        const auto noneIndex = static_cast<int>(none - eyewear.begin());
+        game.run([&] { avatar().selectOption(k_itemEyewear, noneIndex == 0 ? 1 : 0); });
+        ASSERT_TRUE(avatar().part(k_partEyewear));
+        game.run([&] { avatar().selectOption(k_itemEyewear, noneIndex); });
+        EXPECT_FALSE(avatar().part(k_partEyewear));
+    }
 }
 
 TEST_F(AvatarTest, AFigureIdleOrAtTheBuzzerBreaksWithinItsLoopsTimeAndFadesBackToTheSameClip)
 {
     int ends = 0;
     avatar().setAnimationEndListener([&] { ++ends; });
+    game.run([&] { avatar().loadAnimationKit(kitWithThreeClipsIn({"Idle_Loop", "ZNQ_IdlePress_Mute_Loop"})); });
     struct Case {
         AnimationKind loop;
         AnimationKind itsBreak;
@@ -251,12 +313,12 @@ TEST_F(AvatarTest, AFigureIdleOrAtTheBuzzerBreaksWithinItsLoopsTimeAndFadesBackT
     // The figure at the buzzer fidgets sooner.
     for (const auto& [loop, itsBreak, earliestMs, latestMs] :
          {Case{k_animIdle, k_animIdleBreak, 10'000, 30'000}, {k_animBuzzerLoop, k_animBuzzerBreak, 2'500, 7'500}}) {
-        play(loop, AGController::k_loop, Transition::k_cut);
+        const int breakMs = playLoop(loop, earliestMs, latestMs);
         const Avatar::Clip looped = bodyClip();
 
         const auto isBreaking = [&] { return avatar().currentKind() == itsBreak; };
-        EXPECT_FALSE(game.runUntil(isBreaking, earliestMs - 100)) << loop;
-        ASSERT_TRUE(game.runUntil(isBreaking, latestMs - earliestMs + 200)) << loop;
+        EXPECT_FALSE(game.runUntil(isBreaking, breakMs - 50)) << loop;
+        ASSERT_TRUE(game.runUntil(isBreaking, 100)) << loop;
         ASSERT_TRUE(game.runUntil([&] { return avatar().currentKind() == loop; })) << loop;
         EXPECT_TRUE(avatar().animation(Avatar::k_nextBodyLayer)) << "crossfades back, " << loop;
         game.advance(1100);
@@ -267,11 +329,14 @@ TEST_F(AvatarTest, AFigureIdleOrAtTheBuzzerBreaksWithinItsLoopsTimeAndFadesBackT
 
 TEST_F(AvatarTest, AFigureInItsMenuLoopBreaksWithinTenToThirtySecondsAndCutsBackToIt)
 {
+    game.run([&] { avatar().loadAnimationKit(kitWithThreeClipsIn({"Menu_Loop"})); });
     ASSERT_EQ(avatar().currentKind(), k_animMenuLoop);
+    play(k_animIdle, AGController::k_loop, Transition::k_cut);
+    const int breakMs = playLoop(k_animMenuLoop, 10'000, 30'000);
     const Avatar::Clip menu = bodyClip();
     const auto isBreaking = [&] { return avatar().currentKind() == k_animMenuBreak; };
-    EXPECT_FALSE(game.runUntil(isBreaking, 9'900));
-    ASSERT_TRUE(game.runUntil(isBreaking, 20'200));
+    EXPECT_FALSE(game.runUntil(isBreaking, breakMs - 50));
+    ASSERT_TRUE(game.runUntil(isBreaking, 100));
     ASSERT_TRUE(game.runUntil([&] { return avatar().currentKind() == k_animMenuLoop; }));
     EXPECT_EQ(bodyClip(), menu);
     EXPECT_FALSE(avatar().animation(Avatar::k_nextBodyLayer));
@@ -304,18 +369,8 @@ TEST_F(AvatarTest, AClipFadesInForASecondOverTheOldOneAndReportsItsEndOnce)
 
 TEST_F(AvatarTest, TheClipsOfAKindTakeTurnsInAnOrderShuffledOnce)
 {
-    const std::string folder = "database/animation/female/natural/";
-    const std::string one = fmt::format("<Win_Small count=\"1\"><_0>{}win_small1.anm</_0></Win_Small>", folder);
-    const std::string three = fmt::format("<Win_Small count=\"3\"><_0>{0}win_small1.anm</_0><_1>{0}win_medium1.anm"
-                                          "</_1><_2>{0}win_big1.anm</_2></Win_Small>",
-                                          folder);
-    const std::string& base = engine().resources().basePath();
-    FFileModule& files = service<FFileModule>();
-    const std::string kit = std::string(asText(files.readFile(base + FString::toAscii(avatar().look().animationKit))));
-    ASSERT_THAT(kit, testing::HasSubstr(one));
-    const std::string file = "Database/animation/Kit/female/Kit_VLVO_ChF_AtTurns.xml";
-    files.mount(makeMemoryFile(base + file, toBytes(asBytes(FString::replaceAll(kit, one, three)))));
-    game.run([&] { avatar().loadAnimationKit(FString::fromUtf8(file)); });
+    // A loop takes turns too, unless it comes back from its break.
+    game.run([&] { avatar().loadAnimationKit(kitWithThreeClipsIn({"Win_Small", "Idle_Loop"})); });
 
     std::vector<Avatar::Clip> wins, idles;
     for (int turn = 0; turn < 7; ++turn) {
@@ -324,10 +379,11 @@ TEST_F(AvatarTest, TheClipsOfAKindTakeTurnsInAnOrderShuffledOnce)
         play(k_animIdle, AGController::k_loop, Transition::k_cut);
         idles.push_back(bodyClip());
     }
-    EXPECT_THAT(std::set(wins.begin(), wins.end()), testing::SizeIs(3));
-    for (std::size_t turn = 3; turn < wins.size(); ++turn)
-        EXPECT_EQ(wins[turn], wins[turn - 3]);
-    EXPECT_THAT(idles, testing::Each(idles.front()));
+    for (const std::vector<Avatar::Clip>* clips : {&wins, &idles}) {
+        EXPECT_THAT(std::set(clips->begin(), clips->end()), testing::SizeIs(3));
+        for (std::size_t turn = 3; turn < clips->size(); ++turn)
+            EXPECT_EQ((*clips)[turn], (*clips)[turn - 3]);
+    }
 }
 
 /// Each stir moves the first clip to just before a place drawn from 0 to the count, both included, the first counted.
@@ -449,7 +505,9 @@ TEST_F(AvatarTest, EveryBaseAvatarAndKitLoads)
             game.frame();
             look.animationKit = kit;
             EXPECT_EQ(avatar().look(), look);
-            EXPECT_TRUE(avatar().part(k_partNameTag));
+            ASSERT_TRUE(avatar().part(k_partNameTag));
+            EXPECT_THAT(avatar().part(k_partNameTag)->path(),
+                        testing::HasSubstr(sex == Sex::k_male ? "/chm_nametag" : "/chf_nametag"));
         }
     }
 }
