@@ -76,6 +76,10 @@ TEST(Controller, LoopStartsRatesAndEmptyClips)
     EXPECT_NEAR(controller.frame(), 3, k_close);
     EXPECT_EQ(controller.state(), k_playing);
     EXPECT_EQ(controller.playMode(), k_loop);
+    // The end is the last frame's start, by the clip's own rate.
+    controller.skipToEnd();
+    EXPECT_EQ(controller.frame(), 59);
+    EXPECT_NEAR(controller.time(), 59 * 1000 / 60.0f, k_close);
 
     // A clip of one frame is a still.
     for (const auto& [count, rate] : {std::pair{0.f, 30.f}, {1, 30}, {-5, 30}, {30, 0}, {30, -1}})
