@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <regex>
+
 namespace {
 
 constexpr int k_allFields = -1;
@@ -33,6 +35,64 @@ TEST(AvatarItemTest, OnlyTheFieldsOfTheMaskAreWritten)
 
     FXmlSerializer withoutMasks;
     EXPECT_ANY_THROW(item.serialize(withoutMasks));
+}
+
+/// The names of the elements, in the order they are written.
+template <class Record>
+std::string keysWritten(Record record, int fields)
+{
+    FXmlSerializer xml;
+    xml.setFieldMask(AvatarItem::k_recordKind, k_allFields);
+    xml.setFieldMask(Record::k_recordKind, fields);
+    record.serialize(xml);
+    const std::string text = xml.toString();
+    std::string keys;
+    const std::regex element(R"(<(\w+))");
+    for (auto found = std::sregex_iterator(text.begin(), text.end(), element); found != std::sregex_iterator(); ++found)
+        if ((*found)[1] != "root")
+            keys += (keys.empty() ? "" : " ") + (*found)[1].str();
+    return keys;
+}
+
+/// The bits and the order are those that the online service uses.
+TEST(AvatarItemTest, EachFieldHasItsOwnBitAndAllAreWrittenInTheirOrder)
+{
+    const std::pair<int, std::string_view> itemFields[] = {
+        {0x1, "id_item"},
+        {0x10000, "id_model"},
+        {0x2, "id_store"},
+        {0x4, "id_item_category"},
+        {0x8, "id_brand"},
+        {0x10, "name"},
+        {0x20, "id_sex"},
+        {0x40, "id_silhouette"},
+        {0x80, "id_rarity"},
+        {0x100, "id_game"},
+        {0x200, "cost"},
+        {0x400, "cntpromo"},
+        {0x800, "id_resource_preview"},
+        {0x1000, "list_id_palettes"},
+        {0x2000, "qty"},
+        {0x4000, "id_provenance_relatif id_type_provenance"},
+        {0x8000, "list_resources"},
+    };
+    std::string all;
+    for (const auto& [bit, keys] : itemFields) {
+        EXPECT_EQ(keysWritten(AvatarItem(), bit), keys) << bit;
+        all += (all.empty() ? "" : " ") + std::string(keys);
+    }
+    EXPECT_EQ(keysWritten(AvatarItem(), k_allFields), all);
+
+    for (const auto& [bit, keys] :
+         {std::pair{0x1, "id_palette"}, {0x2, "id_type_palette"}, {0x4, "r g b"}, {0x8, "id_palette_resource"}})
+        EXPECT_EQ(keysWritten(AvatarItemPalette(), bit), keys) << bit;
+    for (const auto& [bit, keys] : {std::pair{0x1, "id_resource"},
+                                    {0x2, "id_type_resource"},
+                                    {0x4, "file_name"},
+                                    {0x8, "file_prefix"},
+                                    {0x10, "file_checksum"},
+                                    {0x20, "file_size"}})
+        EXPECT_EQ(keysWritten(AvatarItemResource(), bit), keys) << bit;
 }
 
 TEST(AvatarItemTest, ReadingReplacesTheListsAndMakesColoursOpaque)
