@@ -363,6 +363,8 @@ TEST_F(ContestantTest, ANameTagPopsUpAndAway)
     game.run([&] { contestant.popNameTag(2, false); });
     game.advance(350);
     EXPECT_FALSE(plate.isVisible());
+    EXPECT_FLOAT_EQ(plate.getScale().x, 0.05f);
+    EXPECT_EQ(plate.getPosition(), screen.m_nameTagsHidden[2]->getPosition());
 
     game.run([&] { contestant.popNameTag(2, true); });
     game.advance(650);
