@@ -65,6 +65,11 @@ TEST_F(ContestantTest, TheCrowdTakesTheLevelOfTheMoodThatIsLeftAndANumberPastThe
     game.advance(600);
     EXPECT_EQ(murmur(), (Range{16, 24}));
     EXPECT_EQ(kind(), k_animWinSmall);
+
+    // Unless it is told to follow, a timed mood leaves the crowd as it is.
+    game.run([&] { contestant.setMood(k_moodWinBig, 500, k_moodThink, ContestantWidget::k_crowdStays); });
+    EXPECT_EQ(murmur(), (Range{16, 24}));
+    EXPECT_EQ(kind(), k_animWinBig);
 }
 
 TEST_F(ContestantTest, EachMoodActsItsKindOnceOrInALoopAndGivesTheCrowdItsLevel)
