@@ -105,6 +105,8 @@ TEST(HubScreenTest, TheCreditsRollAgainAndClosingTheOptionsSavesThem)
         game.use(hub.m_fullScreenToggle);
         game.use(hub.m_optionsExtraButton);
 
+        // The version is one line with the word, spaced as the font spaces it.
+        EXPECT_EQ(textOf(hub.m_versionLabel->getText()), L"Version " + getVersion());
         const auto& lines = hub.m_creditsRoll->children();
         EXPECT_TRUE(lines.front()->isVisible());
         EXPECT_FALSE(lines.back()->isVisible());

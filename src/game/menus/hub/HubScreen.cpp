@@ -191,7 +191,8 @@ void HubScreen::onOptionsDone(FButton&)
 
 void HubScreen::layoutCredits()
 {
-    m_versionLabel->setText(getVersion());
+    getApplication().setPlaceholder(L"{version}", getVersion());
+    m_versionLabel->setText(getApplication().expandPlaceholders(m_versionCaption));
     for (std::size_t group = 0; group < m_creditRoles.size(); ++group) {
         m_creditsRoll->addLine(*m_roleStyle, m_creditRoles[group]);
         m_creditsRoll->addLine(*m_nameStyle, m_creditNames[group]);
