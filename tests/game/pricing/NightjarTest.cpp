@@ -57,7 +57,7 @@ TEST(NightjarTest, AFallEndsInTheSamePlaceWhateverTheFrames)
         ASSERT_LT(++frames, 200);
     EXPECT_EQ(steady.center().y, ground.floorTop + 1 + 44);
     EXPECT_GT(steady.center().x, ground.tableRight);
-    EXPECT_THAT(steady.rotation(), AllOf(Gt(0), Le(45)));
+    EXPECT_THAT(steady.rotation(), AllOf(Lt(0), Ge(-45)));
 
     for (const int frameMs : {600, 2000}) {
         NightjarFall quick = fall();
@@ -73,7 +73,7 @@ TEST(NightjarTest, AFallEndsInTheSamePlaceWhateverTheFrames)
         before = stepped.center();
         // While it tips it turns by how far its centre is past the edge: all of 45 degrees at half its width.
         if (before.x > ground.tableRight && before.x - 36 < ground.tableRight) {
-            EXPECT_EQ(stepped.rotation(), (before.x - ground.tableRight) * 45 / 36) << before.x;
+            EXPECT_EQ(stepped.rotation(), -(before.x - ground.tableRight) * 45 / 36) << before.x;
         }
     }
     EXPECT_GT(before.y + 44, ground.floorTop);
@@ -90,9 +90,10 @@ TEST(NightjarTest, AFallEndsInTheSamePlaceWhateverTheFrames)
 class NightjarPlayTest : public Test {
 protected:
     explicit NightjarPlayTest(std::uint32_t seed = 1, Language language = Language::k_english)
-        : game(GameRun::Options{.language = language, .seed = seed})
+        : NightjarPlayTest({.language = language, .seed = seed})
     {
     }
+    explicit NightjarPlayTest(const GameRun::Options& options) : game(options) {}
 
     bool awaitPush()
     {
@@ -149,6 +150,8 @@ protected:
     int pushCount() const { return screen.m_pushCount; }
     const NightjarRow& row() const { return screen.m_row; }
     bool isFalling() const { return screen.m_fall.has_value(); }
+    int tilt() const { return screen.m_fall->rotation(); }
+    const FWidget& fallingBlock() const { return *screen.m_blocks[static_cast<std::size_t>(screen.m_fallingBlock)]; }
     void frameOf(int ms)
     {
         game.run([&] { screen.onUpdate(ms); });
@@ -304,6 +307,32 @@ TEST_P(NightjarStopTest, StoppingWhereThePriceEndsTheRowWinsIt)
 
 // Seeds that put the price at each of its six places: 4 to 9 pushes bring it to the end.
 INSTANTIATE_TEST_SUITE_P(Seeds, NightjarStopTest, Values(3, 8, 2, 1, 9, 6), testing::PrintToStringParamName());
+
+class NightjarPictureTest : public NightjarPlayTest {
+protected:
+    NightjarPictureTest() : NightjarPlayTest({.pictures = true}) {}
+};
+
+TEST_F(NightjarPictureTest, ABlockGoingOverTheEdgeTipsWithItsRightSideDown)
+{
+    push(NightjarRow::k_firstStop + 1);
+    ASSERT_TRUE(game.runUntil([&] { return isFalling() && std::abs(tilt()) >= 20; }));
+    const FWidget& block = fallingBlock();
+    const FPoint centre = block.mapToScreen(block.getCenter());
+    // The highest point of the light face is the corner that rises: its left one, as its right side goes down.
+    const Bitmap picture = game.takePicture();
+    std::optional<FPoint> highest;
+    for (int y = centre.y - 36; y < centre.y + 36 && !highest; ++y)
+        for (int x = centre.x - 30; x < centre.x + 30; ++x) {
+            const FColor pixel = picture.at(x, y);
+            if (pixel.r > 200 && pixel.g > 190 && pixel.b > 150) {
+                highest = FPoint{x, y};
+                break;
+            }
+        }
+    ASSERT_TRUE(highest);
+    EXPECT_LT(highest->x, centre.x) << "turned " << tilt();
+}
 
 TEST_F(NightjarPlayTest, TheRamAndTheStopButtonAnswerWhereverTheyAreSeen)
 {

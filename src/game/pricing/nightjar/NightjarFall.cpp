@@ -27,7 +27,7 @@ void NightjarFall::step()
     const int right = m_ground.tableRight;
     const int halfWidth = m_block.width / 2;
     if (m_center.x > right && m_center.x - halfWidth < right) {
-        m_rotation = (m_center.x - right) * k_mostTilt / halfWidth;
+        m_rotation = (right - m_center.x) * k_mostTilt / halfWidth;
         m_speedY += k_stepMs * k_tipPull;
     }
 

@@ -27,7 +27,8 @@ public:
     bool advance(int elapsedMs, bool paused);
 
     FPoint center() const { return m_center; }
-    /// In degrees, turned clockwise as its right side goes over the edge: 0 to 45.
+    /// In degrees, as a widget turns: its right side goes down over the edge, which is clockwise on the screen and so
+    /// 0 to -45.
     int rotation() const { return m_rotation; }
     bool hasLanded() const { return m_landed; }
 
