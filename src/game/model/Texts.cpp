@@ -11,6 +11,21 @@ std::wstring toUpperAscii(std::wstring text)
     return text;
 }
 
+std::wstring inCapitals(std::wstring text)
+{
+    // Each small letter above z that the type has, over its capital.
+    static constexpr std::wstring_view small = L"àâäæçèéêëîïñôöùûüÿœáíóú";
+    static constexpr std::wstring_view capital = L"ÀÂÄÆÇÈÉÊËÎÏÑÔÖÙÛÜŸŒAIOU";
+    static_assert(small.size() == capital.size());
+    for (wchar_t& character : text) {
+        if (character >= L'a' && character <= L'z')
+            character += L'A' - L'a';
+        else if (const std::size_t found = small.find(character); found != small.npos)
+            character = capital[found];
+    }
+    return text;
+}
+
 namespace {
 
 bool isCapital(wchar_t letter)

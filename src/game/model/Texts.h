@@ -6,6 +6,10 @@
 /// Changes only the letters a to z.
 std::wstring toUpperAscii(std::wstring text);
 
+/// A name as a name tag shows it, in capitals: a to z, and the accented letters whose capitals the game's type has,
+/// keep their accents ("Zélie" is "ZÉLIE"); a small letter whose capital the type lacks loses its accent ("á" is "A").
+std::wstring inCapitals(std::wstring text);
+
 /// A name as a sentence says it: one typed all in capitals, as the name plates show it, is written with a capital at
 /// the start of each of its words ("NOOR" is "Noor", "JEAN-LUC" "Jean-Luc"); any other is left as it was typed.
 std::wstring nameInSentence(std::wstring name);

@@ -3,6 +3,7 @@
 #include "bindings/Bank076Binding.h"
 #include "framework/ui/Effects.h"
 #include "game/app/VLVOOnlineUserInterface.h"
+#include "game/model/Texts.h"
 #include "game/widgets/AutoFontLabel.h"
 
 #include <algorithm>
@@ -26,7 +27,8 @@ void copyLook(FLabel& label, const FLabel& model)
 } // namespace
 
 ContestantNamePlate::ContestantNamePlate(const Bank076Binding& screen, DisplayMode mode)
-    : m_glowFade(makeEffect<FFadeEffect>()),
+    : m_characterNames(screen.m_characterNames),
+      m_glowFade(makeEffect<FFadeEffect>()),
       m_flashFade(makeEffect<FFadeEffect>()),
       m_popZoom(makeEffect<FZoomEffect>()),
       m_popMove(makeEffect<FMoveEffect>(this))
@@ -96,7 +98,7 @@ void ContestantNamePlate::useBenchLayout()
 
 void ContestantNamePlate::showProfile(const Profile& profile)
 {
-    setName(profile.getName());
+    showName(profile);
     setAmount(profile.seasonWinnings());
     setAmountVisible(profile.isHuman());
     setColorFromProfile(profile);
@@ -104,9 +106,19 @@ void ContestantNamePlate::showProfile(const Profile& profile)
     showHighlight(profile.highlight);
 }
 
+void ContestantNamePlate::showName(const Profile& profile)
+{
+    m_nameLabel->setText(nameOnTag(m_characterNames, profile));
+}
+
 void ContestantNamePlate::setName(std::wstring_view name)
 {
-    m_nameLabel->setText(toUpperAscii(std::wstring(name)));
+    m_nameLabel->setText(inCapitals(std::wstring(name)));
+}
+
+std::wstring_view ContestantNamePlate::name() const
+{
+    return textOf(m_nameLabel->getText());
 }
 
 void ContestantNamePlate::setAmount(int amount)

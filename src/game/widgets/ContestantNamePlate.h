@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ui/widgets/FWidgetContainer.h"
+#include "game/widgets/ContestantNames.h"
 
 #include <optional>
 
@@ -33,8 +34,11 @@ public:
     /// Name, colour, strikes and highlight. Only a human's plate has an amount: at first, the season's winnings.
     void showProfile(const Profile& profile);
 
+    /// What the profile is called, in capitals.
+    void showName(const Profile& profile);
     /// Shown in capitals.
     void setName(std::wstring_view name);
+    std::wstring_view name() const;
     void setAmount(int amount);
     int amount() const { return m_amount; }
     void setAmountVisible(bool visible);
@@ -74,6 +78,7 @@ private:
     void pulseStep();
     void updateMarks();
 
+    CharacterNames m_characterNames;
     std::vector<Colors> m_colors;
     FHandle<FImage> m_glow;
     FHandle<FImage> m_tag;

@@ -66,6 +66,14 @@ TEST(ScreenChainTest, APointerThatLeavesTheWindowStaysOverWhatItWasOver)
 
 TEST(ScreenChainTest, EveryComputerCharacterAndGuestHasItsNameUnderItsKeyInBothLanguages)
 {
+    const auto withoutAccents = [](std::wstring name) {
+        static constexpr std::wstring_view accented = L"ÀÂÄÇÈÉÊËÎÏÔÖÙÛÜŸ";
+        static constexpr std::wstring_view plain = L"AAACEEEEIIOOUUUY";
+        for (wchar_t& letter : name)
+            if (const std::size_t found = accented.find(letter); found != accented.npos)
+                letter = plain[found];
+        return name;
+    };
     for (const std::string language : {"_1", "_2"}) {
         TestContext context;
         startWithArchives(context, language);
@@ -77,9 +85,13 @@ TEST(ScreenChainTest, EveryComputerCharacterAndGuestHasItsNameUnderItsKeyInBothL
             for (const AvatarRecord& character : *people) {
                 const auto found = bank.m_characterNames.find(characterKey(character));
                 ASSERT_NE(found, bank.m_characterNames.end()) << characterKey(character);
-                EXPECT_EQ(*found->second, nameInSentence(character.name)) << language;
+                // The key's letters, with the accents that it leaves out.
+                EXPECT_EQ(withoutAccents(inCapitals(*found->second)), character.name) << language;
             }
         }
+        const auto name = [&](const std::string& key) { return std::wstring_view(*bank.m_characterNames.at(key)); };
+        EXPECT_EQ(name("VLVO_AIf_ZELIE"), L"Zélie") << language;
+        EXPECT_EQ(name("VLVO_AIm_THEO"), language == "_2" ? L"Théo" : L"Theo");
         EXPECT_EQ(characterKey(cast.computerCharacters.front()), "VLVO_AIf_NOOR");
         EXPECT_EQ(characterKey(cast.presetLooks.back()), "VLVO_AIm_ALBERT");
     }

@@ -2,6 +2,7 @@
 #include "game/app/Bank076HiddenLayer.h"
 #include "game/avatar/Avatar.h"
 #include "game/avatar/AvatarSceneWidget.h"
+#include "game/model/Texts.h"
 #include "game/widgets/ContestantPanel.h"
 #include "game/widgets/NinePatchPanel.h"
 #include "game_harness/GameRun.h"
@@ -478,6 +479,62 @@ TEST_F(ContestantTest, APauseHoldsThePanelWhereItsSlideHasGot)
     EXPECT_LT(panel.getTop(), 0);
     game.advance(200);
     EXPECT_EQ(panel.getTop(), 0);
+}
+
+TEST(ContestantNames, AComputerCharacterIsCalledByItsNameInTheLanguageAccentsAndAllAndKeepsItsKey)
+{
+    struct Case {
+        Language language;
+        std::wstring_view felix, zelie;
+    };
+    for (const auto& [language, felix, zelie] :
+         {Case{Language::k_english, L"Felix", L"Zélie"}, Case{Language::k_french, L"Félix", L"Zélie"}}) {
+        GameRun game({.language = language});
+        PanelScreen& screen = game.show<PanelScreen>(k_screenHub);
+        const auto computer = [&](std::wstring_view name) {
+            const std::vector<AvatarRecord> cast = CastFiles::load().computerCharacters;
+            FHandle<Profile> profile = game.model().roster().createProfile(false);
+            profile->look = *std::ranges::find(cast, name, &AvatarRecord::name);
+            profile->setName(profile->look.name);
+            return profile;
+        };
+        const FHandle<Profile> human = game.model().humanPlayer();
+        human->setName(L"ZELIE");
+        const std::tuple<FHandle<Profile>, std::wstring_view, std::wstring_view> named[] = {
+            {computer(L"FELIX"), felix, felix == L"Félix" ? L"FÉLIX" : L"FELIX"},
+            {computer(L"ZELIE"), zelie, L"ZÉLIE"},
+            {human, L"Zelie", L"ZELIE"}, // as typed
+        };
+        for (const auto& [profile, inSentence, onTag] : named) {
+            EXPECT_EQ(nameInSentence(screen.m_characterNames, *profile), inSentence);
+            game.run([&] { screen.panel->setContestant(profile); });
+            EXPECT_EQ(screen.panel->namePlate().name(), onTag);
+        }
+        EXPECT_EQ(std::get<0>(named[0])->getName(), L"FELIX");
+    }
+}
+
+TEST(ContestantNames, EverySmallLetterOfTheTagsTypeHasACapitalOfIt)
+{
+    GameRun game;
+    const PanelScreen& screen = game.show<PanelScreen>(k_screenHub);
+    const auto isSmall = [](wchar_t letter) {
+        return (letter >= L'a' && letter <= L'z') ||
+               (letter > L'\u00df' && letter <= L'\u00ff' && letter != L'\u00f7') || letter == L'\u0153';
+    };
+    int smallLetters = 0;
+    for (const FHandle<FFont>& font : screen.m_plateNameFonts)
+        for (wchar_t letter = L' '; letter < L'\u0180'; ++letter) {
+            if (!isSmall(letter) || !font->findGlyph(letter))
+                continue;
+            ++smallLetters;
+            const wchar_t capital = inCapitals(std::wstring(1, letter)).front();
+            EXPECT_FALSE(isSmall(capital)) << static_cast<int>(letter);
+            EXPECT_TRUE(font->findGlyph(capital)) << static_cast<int>(letter);
+        }
+    EXPECT_GT(smallLetters, 26);
+    EXPECT_EQ(inCapitals(L"zélie, inès, françois, chloë, œdipe, ÿ, álvaro"),
+              L"ZÉLIE, INÈS, FRANÇOIS, CHLOË, ŒDIPE, Ÿ, ALVARO");
 }
 
 } // namespace

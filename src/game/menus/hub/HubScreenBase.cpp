@@ -1,7 +1,9 @@
 #include "game/menus/hub/HubScreenBase.h"
 
 #include "game/app/VLVOOnlineUserInterface.h"
+#include "game/model/Texts.h"
 #include "game/model/players/LookImageNames.h"
+#include "game/widgets/ContestantNames.h"
 
 namespace {
 
@@ -94,7 +96,7 @@ void HubScreenBase::showProfiles(FDelegate<std::size_t> onChosen)
         portraits.push_back(portraitImage(profile->look));
     m_grid->showItems(portraits, m_plainPlate, std::move(onChosen), m_emptySeat);
     for (std::size_t cell = 0; const auto& item : m_grid->shownItems())
-        item->setCaption(*m_portraitNameModel, toUpperAscii(profiles.at(cell++)->getName()));
+        item->setCaption(*m_portraitNameModel, nameOnTag(m_characterNames, *profiles.at(cell++)));
 }
 
 FHandle<FPixmap> HubScreenBase::portraitImage(const AvatarRecord& look) const
@@ -115,5 +117,5 @@ FHandle<FPixmap> HubScreenBase::itemPreviewImage(const BaseAvatar& base, ItemCat
 
 std::wstring HubScreenBase::numberedPlayerName(std::size_t number) const
 {
-    return toUpperAscii(*m_playerText) + std::to_wstring(number);
+    return inCapitals(*m_playerText) + std::to_wstring(number);
 }

@@ -2,8 +2,8 @@
 
 #include "framework/core/FRandom.h"
 #include "game/model/GameLog.h"
-#include "game/model/Texts.h"
 #include "game/model/products/ProductScript.h"
+#include "game/widgets/ContestantNames.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ void Game_IbisScreen::hideAbove(const FHandle<FWidget>& card, const FHandle<FWid
 
 void Game_IbisScreen::startGame()
 {
-    getApplication().setPlaceholder(L"{player}", nameInSentence(activePlayer()->getName()));
+    getApplication().setPlaceholder(L"{player}", nameInSentence(m_characterNames, *activePlayer()));
     setMood(k_moodIdle);
     say(m_welcomeLine, k_secondLine);
 }

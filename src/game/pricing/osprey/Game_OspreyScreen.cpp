@@ -1,9 +1,9 @@
 #include "game/pricing/osprey/Game_OspreyScreen.h"
 
 #include "framework/core/FRandom.h"
-#include "game/model/Texts.h"
 #include "game/model/players/Profile.h"
 #include "game/widgets/BackgroundLights.h"
+#include "game/widgets/ContestantNames.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ std::array<FHandle<FImage>, 3> Game_OspreyScreen::scaleParts() const
 
 void Game_OspreyScreen::startGame()
 {
-    getApplication().setPlaceholder(L"{player}", nameInSentence(activePlayer()->getName()));
+    getApplication().setPlaceholder(L"{player}", nameInSentence(m_characterNames, *activePlayer()));
     setAmount(L"{grandPrize}", grandPrize());
     sayOpening(m_grandPrizeLines[m_prizeIndex], {grandPrize(), k_prizeDelayMs, m_prizeAmount->getCenter()},
                &Game_OspreyScreen::onGrandPrizeSaid);

@@ -2,9 +2,9 @@
 
 #include "framework/core/FRandom.h"
 #include "game/model/GameLog.h"
-#include "game/model/Texts.h"
 #include "game/model/products/ProductScript.h"
 #include "game/widgets/BlinkingButton.h"
+#include "game/widgets/ContestantNames.h"
 
 #include <algorithm>
 
@@ -93,7 +93,7 @@ void Game_WhimbrelScreen::showMissedDigits()
 
 void Game_WhimbrelScreen::startGame()
 {
-    getApplication().setPlaceholder(L"{player}", nameInSentence(activePlayer()->getName()));
+    getApplication().setPlaceholder(L"{player}", nameInSentence(m_characterNames, *activePlayer()));
     setMood(k_moodIdle);
     say(m_welcomeLine, k_rules);
 }

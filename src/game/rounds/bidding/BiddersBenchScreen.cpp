@@ -2,10 +2,10 @@
 
 #include "framework/core/FRandom.h"
 #include "game/model/GameLog.h"
-#include "game/model/Texts.h"
 #include "game/rounds/bidding/ComputerBid.h"
 #include "game/screen/ProductWidget.h"
 #include "game/widgets/AutoFontLabel.h"
+#include "game/widgets/ContestantNames.h"
 #include "game/widgets/ContestantPanel.h"
 #include "game/widgets/DigitDisplay.h"
 #include "game/widgets/PlayerWindow.h"
@@ -66,7 +66,7 @@ void BiddersBenchScreen::nameDesk(std::size_t seat, const Profile& profile)
     label->setFonts({m_plateNameFonts.begin(), m_plateNameFonts.end()}, label->getSize());
     label->setColor(m_plateName->getTextColor());
     label->centerText();
-    label->setText(toUpperAscii(profile.getName()));
+    label->setText(nameOnTag(m_characterNames, profile));
     m_deskFaces[seat]->setVisible(true);
     m_humanMarks[seat]->setVisible(profile.isHuman());
 }
@@ -166,7 +166,7 @@ void BiddersBenchScreen::nextBid()
     const std::size_t bidder = m_bidding.bidder();
     m_bench.popNameTag(bidder, true);
     m_bench[bidder].setMood(k_moodThink);
-    getApplication().setPlaceholder(L"{player}", nameInSentence(m_bench.profile(bidder)->getName()));
+    getApplication().setPlaceholder(L"{player}", nameInSentence(m_characterNames, *m_bench.profile(bidder)));
     if (m_bench.profile(bidder)->isHuman())
         showBidInput();
     else

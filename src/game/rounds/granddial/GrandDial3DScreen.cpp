@@ -2,9 +2,9 @@
 
 #include "framework/core/FRandom.h"
 #include "game/model/GameLog.h"
-#include "game/model/Texts.h"
 #include "game/rounds/granddial/GrandDialStageWidget.h"
 #include "game/rounds/granddial/GrandDialStandings.h"
+#include "game/widgets/ContestantNames.h"
 #include "game/widgets/ContestantPanel.h"
 
 namespace {
@@ -74,7 +74,7 @@ bool GrandDial3DScreen::isLoneHumanTurn() const
 void GrandDial3DScreen::showTurn()
 {
     const FHandle<Profile>& contestant = m_rules.current().profile;
-    getApplication().setPlaceholder(L"{player}", nameInSentence(contestant->getName()));
+    getApplication().setPlaceholder(L"{player}", nameInSentence(m_characterNames, *contestant));
     m_contestantPanel->setContestant(contestant);
     m_contestantPanel->namePlate().setMarksVisible(contestant->isHuman() && show().strikesCount);
     m_standings->showWaiting(m_rules.waiting());
@@ -310,7 +310,7 @@ void GrandDial3DScreen::winRound()
     const FHandle<Profile>& winner = m_rules.leaders().front();
     cheer();
     getApplication().model().addFinalist(winner);
-    getApplication().setPlaceholder(L"{player}", nameInSentence(winner->getName()));
+    getApplication().setPlaceholder(L"{player}", nameInSentence(m_characterNames, *winner));
     m_dialogueBox->showText(m_wonText, k_noWait);
     endRound({m_rules.bonusPrize() > 0 ? Grade::k_win : Grade::k_neutral, true, winner});
 }

@@ -1,8 +1,8 @@
 #include "game/rounds/results/ResultsScreen.h"
 
 #include "game/model/GameLog.h"
-#include "game/model/Texts.h"
 #include "game/screen/Information.h"
+#include "game/widgets/ContestantNames.h"
 #include "game/widgets/ContestantPanel.h"
 #include "game/widgets/PlayerWindow.h"
 
@@ -102,7 +102,7 @@ void ResultsScreen::announcePlacesAndGoOn(int pauseMs)
         m_motions.fadeIn(picture, {200});
     }
     const auto [row, place] = finishers.back();
-    getApplication().setPlaceholder(L"{player}", nameInSentence(m_bench.profile(row)->getName()));
+    getApplication().setPlaceholder(L"{player}", nameInSentence(m_characterNames, *m_bench.profile(row)));
     if (m_count.isDone())
         return celebrate(row);
     m_dialogueBox->sayLine(m_placeLines[place], queued(goOn), {.closeDelayMs = 0});
@@ -118,7 +118,7 @@ void ResultsScreen::celebrate(std::size_t winner)
     m_steps->after(k_beatMs, [this] { showWinner(); });
     if (m_show.showsInterimResults)
         return;
-    m_winnerName->setText(toUpperAscii(m_bench.profile(winner)->getName()));
+    m_winnerName->setText(nameOnTag(m_characterNames, *m_bench.profile(winner)));
     showBanner(m_finalBanner, [this] { closingLine(); });
 }
 

@@ -1,6 +1,6 @@
 #include "game/rounds/summons/Summons3DScreen.h"
 
-#include "game/model/Texts.h"
+#include "game/widgets/ContestantNames.h"
 #include "game/widgets/PlayerWindow.h"
 
 using enum EasingCurve;
@@ -29,13 +29,13 @@ Summons3DScreen::Summons3DScreen() : m_playerWindow(makeChild<PlayerWindow>())
     m_stage->placeContestant(player.look);
     application.addPausableTimer(m_stage);
 
-    application.setPlaceholder(L"{player}", nameInSentence(player.getName()));
+    application.setPlaceholder(L"{player}", nameInSentence(m_characterNames, player));
     for (std::size_t index = 0; index < m_captionLabels.size(); ++index) {
         const FHandle<FWidgetContainer>& picture = m_captionPictures[index];
         m_captionLabels[index]->setText(application.expandPlaceholders(m_captionTexts[index]));
         picture->setPivot(picture->getCenter() - picture->getPosition());
     }
-    m_contestantName->setText(player.getName());
+    m_contestantName->setText(nameOnTag(m_characterNames, player));
 }
 
 void Summons3DScreen::onPrime()
