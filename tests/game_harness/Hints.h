@@ -1,6 +1,8 @@
 #pragma once
 
-#include "game/screen/OverlayScreen.h"
+#include "game/avatar/SceneWidget.h"
+#include "game/screen/GameScreen.h"
+#include "game/widgets/ContestantPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,26 @@ inline testing::AssertionResult hintsLeaveWhole(const OverlayScreen& screen, con
             if (!hint.intersected(widget->screenRect()).isEmpty())
                 return testing::AssertionFailure() << "hint " << index << " reaches into " << widget->describe();
         }
+    }
+    return testing::AssertionSuccess();
+}
+
+/// The same for the contestant at home: no hint covers their name tag, nor their head, which stands in the top of the
+/// figure's own view.
+inline testing::AssertionResult hintsLeaveTheContestant(const GameScreen& screen)
+{
+    const ContestantPanel& panel = *screen.contestantPanel();
+    const ContestantNamePlate& plate = panel.namePlate();
+    const FRect view = panel.contestant().getSceneWidget()->screenRect();
+    const std::pair<FRect, const char*> seen[] = {
+        {FRect::around(plate.mapToScreen(plate.getCenter()), {166, 92}), "the name tag"},
+        {FRect::at(view.topLeft() + FPoint{70, 31}, {90, 88}), "the head"},
+    };
+    for (std::size_t index = 0; index < screen.popups().size(); ++index) {
+        const FRect hint = screen.popups()[index]->getRect();
+        for (const auto& [rect, what] : seen)
+            if (!hint.intersected(rect).isEmpty())
+                return testing::AssertionFailure() << "hint " << index << " reaches into " << what;
     }
     return testing::AssertionSuccess();
 }

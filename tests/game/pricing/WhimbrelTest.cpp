@@ -428,6 +428,7 @@ TEST_P(WhimbrelLanguageTest, TheHintsLeaveTheBagTheSquaresTheDrawnTileAndThePriz
     ASSERT_EQ(screen.popups().size(), 1U);
     EXPECT_TRUE(hintsStandClear(screen, {&bagButton()}));
     EXPECT_TRUE(hintsLeaveWhole(screen, {&prizeSpot}));
+    EXPECT_TRUE(hintsLeaveTheContestant(screen));
     // Each time a square is to be chosen, the bubble leaves every square whole, open or found, and the tile drawn.
     int offers = 0;
     while (!isOver() && offers < 3) {
@@ -448,6 +449,7 @@ TEST_P(WhimbrelLanguageTest, TheHintsLeaveTheBagTheSquaresTheDrawnTileAndThePriz
         }
         EXPECT_TRUE(hintsStandClear(screen, open)) << offers;
         EXPECT_TRUE(hintsLeaveWhole(screen, whole)) << offers;
+        EXPECT_TRUE(hintsLeaveTheContestant(screen)) << offers;
         choose(square(true));
     }
     EXPECT_GE(offers, 2);

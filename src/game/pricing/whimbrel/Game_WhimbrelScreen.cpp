@@ -169,7 +169,7 @@ void Game_WhimbrelScreen::offerDraw()
     m_drawPrompt->setBlinking(true);
     m_drawPrompt->startBlinking();
     // Right of the bag stands the prize: the bubble rises left of it, over the tray, which is empty while a tile is
-    // to be drawn.
+    // to be drawn, and under the contestant's head.
     addHint(m_drawHint, PopupSide::k_leftRising, *m_drawHintAnchor);
     m_bagSway->play(k_bagWaiting);
 }
@@ -251,13 +251,14 @@ void Game_WhimbrelScreen::offerSquares()
             break;
         }
     }
-    // Right of the square stand the others still open, left of it the digits found, and under the board the drawn
-    // tile and the prize: the bubble hangs under the squares before it, from the square's lower left corner, or from
-    // the corner of the prize's card where that comes first.
+    // Right of the square stand the others still open, left of it the digits found, under the board the drawn tile
+    // and the prize, and left of the board the contestant: the bubble hangs under the squares before it, its tail
+    // under the square's last quarter, which keeps it right of the contestant's head, or at the corner of the prize's
+    // card where that comes first.
     const FRect spot = m_squares[pointed]->screenRect();
     addHint(m_squareHint, PopupSide::k_leftHanging,
-            MessagePopup::Anchor(
-                {std::min(spot.left, m_prize->screenRect().left), spot.bottom + MessagePopup::k_tipInset}));
+            MessagePopup::Anchor({std::min(spot.right - spot.width() / 4, m_prize->screenRect().left),
+                                  spot.bottom + MessagePopup::k_tipInset}));
     for (std::size_t square = 1; square < k_whimbrelSquares; ++square)
         gameLog.write("{}:{}", square, m_bag.isOpen(square) ? 1 : 0);
     for (std::size_t square = 0; square < k_whimbrelSquares; ++square) {
