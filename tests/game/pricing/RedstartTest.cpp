@@ -315,6 +315,7 @@ protected:
         }
         EXPECT_TRUE(hintsStandClear(*screen, controls));
         EXPECT_TRUE(hintsLeaveWhole(*screen, whole));
+        EXPECT_TRUE(hintsLeaveTheContestant(*screen));
     }
 };
 
