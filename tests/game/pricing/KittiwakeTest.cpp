@@ -305,6 +305,13 @@ TEST_P(KittiwakeLanguageTest, AtEachDrumTheHintLeavesItsArrowsAndThePrizeInSight
         ASSERT_EQ(screen.popups().size(), 1U) << column;
         EXPECT_TRUE(hintsStandClear(screen, {&button(column, true), &button(column, false), screen.m_prize.get()}))
             << column;
+        EXPECT_TRUE(hintsLeaveWhole(screen, {screen.m_prize.get(), screen.m_legend.get()})) << column;
+        EXPECT_TRUE(hintsLeaveTheContestant(screen)) << column;
+        // Its tail, on whichever side, ends on the down button.
+        const FRect hint = screen.popups()[0]->getRect();
+        const FRect down = button(column, false).screenRect();
+        const FPoint tip{hint.left > down.left ? hint.left : hint.right, hint.top + MessagePopup::k_tipInset};
+        EXPECT_TRUE(down.contains(tip)) << column;
         game.click(button(column, isPriceHigher(column)));
         msUntil([&] { return !rolling(); });
     }

@@ -7,6 +7,8 @@ namespace {
 
 constexpr int k_hornGapMs = 500;
 constexpr int k_winTicks = 8;
+/// From a button's side and bottom to where its round end leaves room for a bubble's tail.
+constexpr int k_roundEnd = 6;
 
 } // namespace
 
@@ -87,8 +89,14 @@ void Game_KittiwakeScreen::askForDigit()
 {
     clearPopups();
     const std::size_t place = placeOf(m_column);
-    // The prize stands over the middle of the board: the bubble rises on the side of the drum away from it.
-    addHint(m_choiceHint, place < 2 ? PopupSide::k_leftRising : PopupSide::k_rightRising, *m_digitAnchors[place]);
+    // Over the drums stands the prize, left of the board its legend and the contestant: the bubble hangs under the
+    // drums, over the cover, from the round end of the down button. It opens to the right, but from the last two
+    // drums, which stand too near the screen's edge, to the left.
+    const FRect down = m_downButtons[place]->screenRect();
+    const bool toTheRight = place < 3;
+    addHint(m_choiceHint, toTheRight ? PopupSide::k_rightHanging : PopupSide::k_leftHanging,
+            MessagePopup::Anchor(
+                {toTheRight ? down.right - k_roundEnd : down.left + k_roundEnd, down.bottom - k_roundEnd}));
     setMood(k_moodThink);
     m_choosing = true;
     updateButtons();
