@@ -322,16 +322,35 @@ TEST_P(KittiwakeLanguageTest, AtTheSwitchesTheHintsLeaveEveryArrowTheRevealAndTh
     answerFirstPass({0, 2});
     awaitSwitching();
     ASSERT_TRUE(switching());
-    ASSERT_EQ(screen.popups().size(), 2U);
-    std::vector<const FWidget*> controls{&submit(), screen.m_prize.get()};
-    for (std::size_t column = 0; column < KittiwakeBoard::k_columns; ++column)
-        for (const bool higher : {false, true})
-            if (button(column, higher).isVisible())
-                controls.push_back(&button(column, higher));
-    EXPECT_TRUE(hintsStandClear(screen, controls));
-    // Beside the reveal button stands the prize: the button's bubble rises over it instead.
-    const FButton& reveal = submit();
-    EXPECT_LE(screen.popups()[1]->getRect().bottom, reveal.mapToScreen(reveal.getPosition()).y);
+    // The digit's bubble reaches into no button but the one whose round end its tail ends on.
+    const auto expectClear = [&](const std::string& when) {
+        ASSERT_EQ(screen.popups().size(), 2U) << when;
+        EXPECT_TRUE(hintsStandClear(screen, {})) << when;
+        EXPECT_TRUE(hintsLeaveWhole(screen, {&submit(), screen.m_prize.get(), screen.m_legend.get()})) << when;
+        EXPECT_TRUE(hintsLeaveTheContestant(screen)) << when;
+        int touched = 0;
+        for (std::size_t column = 0; column < KittiwakeBoard::k_columns; ++column)
+            for (const bool higher : {false, true}) {
+                const FRect overlap = screen.popups()[0]->getRect().intersected(button(column, higher).screenRect());
+                if (!button(column, higher).isVisible() || overlap.isEmpty())
+                    continue;
+                ++touched;
+                EXPECT_LE(overlap.width(), 6) << when << ", column " << column;
+            }
+        EXPECT_LE(touched, 1) << when;
+    };
+    expectClear("at first");
+    // Each switch shows the drum's other button, and the digit's bubble follows the buttons.
+    for (std::size_t column = 0; column < KittiwakeBoard::k_columns; ++column) {
+        game.click(button(column, button(column, true).isVisible()));
+        msUntil([&] { return !rolling(); });
+        expectClear("after switching column " + std::to_string(column));
+    }
+    // The reveal button's bubble ends by the button's left end, its tail at the button's height.
+    const FRect hint = screen.popups()[1]->getRect();
+    const FRect reveal = submit().screenRect();
+    EXPECT_THAT(reveal.left - hint.right, AllOf(Ge(0), Le(4)));
+    EXPECT_TRUE(reveal.contains({reveal.left, hint.bottom - MessagePopup::k_tipInset}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, KittiwakeLanguageTest, Values(Language::k_english, Language::k_french));

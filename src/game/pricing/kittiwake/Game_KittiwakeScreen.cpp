@@ -88,18 +88,24 @@ void Game_KittiwakeScreen::runPhase(KittiwakePhase phase)
 void Game_KittiwakeScreen::askForDigit()
 {
     clearPopups();
-    const std::size_t place = placeOf(m_column);
-    // Over the drums stands the prize, left of the board its legend and the contestant: the bubble hangs under the
-    // drums, over the cover, from the round end of the down button. It opens to the right, but from the last two
-    // drums, which stand too near the screen's edge, to the left.
-    const FRect down = m_downButtons[place]->screenRect();
-    const bool toTheRight = place < 3;
-    addHint(m_choiceHint, toTheRight ? PopupSide::k_rightHanging : PopupSide::k_leftHanging,
-            MessagePopup::Anchor(
-                {toTheRight ? down.right - k_roundEnd : down.left + k_roundEnd, down.bottom - k_roundEnd}));
+    addPopup(choiceHintAt(placeOf(m_column), false));
     setMood(k_moodThink);
     m_choosing = true;
     updateButtons();
+}
+
+/// Over the drums stands the prize, left of the board its legend and the contestant: the bubble hangs under the drums,
+/// over the cover, from the round end of the drum's down button, or from under the button when it is to leave the
+/// whole row of them clear. It opens to the right, but from the last two drums, which stand too near the screen's
+/// edge, to the left.
+FHandle<MessagePopup> Game_KittiwakeScreen::choiceHintAt(std::size_t place, bool underTheRow) const
+{
+    const FRect down = m_downButtons[place]->screenRect();
+    const bool toTheRight = place < 3;
+    const int tipY = underTheRow ? down.bottom + k_roundEnd + MessagePopup::k_tipInset : down.bottom - k_roundEnd;
+    return makeHandle<MessagePopup>(
+        *this, m_choiceHint, toTheRight ? PopupSide::k_rightHanging : PopupSide::k_leftHanging,
+        MessagePopup::Anchor({toTheRight ? down.right - k_roundEnd : down.left + k_roundEnd, tipY}));
 }
 
 void Game_KittiwakeScreen::choose(std::size_t column, Choice choice)
@@ -161,15 +167,44 @@ void Game_KittiwakeScreen::countHorns()
 
 void Game_KittiwakeScreen::offerSwitches()
 {
-    clearPopups();
-    // Beside the board, where it covers no button and leaves the reveal's hint room above. Left of the reveal button
-    // stands the prize: its bubble rises over the button, pushed in at the screen's edge.
-    addHint(m_choiceHint, PopupSide::k_leftHanging, *m_switchAnchor);
-    addHint(m_submitHint, PopupSide::k_rightRising,
-            MessagePopup::Anchor(m_submitAnchor->screenRect().topLeft() - FPoint{0, MessagePopup::k_tipInset}));
     setMood(k_moodThink);
     m_switching = true;
     updateButtons();
+    addSwitchHints();
+}
+
+/// Each drum shows one button. The digit's bubble hangs from a down button as in the first pass, at the drum nearest
+/// the middle where it covers no other; where none will do, under the row of them, from under the drum nearest the
+/// middle that shows one. The reveal button's bubble opens left of it, above the board, between the contestant and
+/// the button.
+void Game_KittiwakeScreen::addSwitchHints()
+{
+    clearPopups();
+    constexpr std::array k_fromTheMiddle{2U, 1U, 3U, 0U, 4U};
+    // The columns count from the other end, as the places do from them.
+    const auto shown = [this](std::size_t place) { return showsButton(placeOf(place), false); };
+    FHandle<MessagePopup> choiceHint;
+    for (const std::size_t place : k_fromTheMiddle) {
+        if (!shown(place))
+            continue;
+        FHandle<MessagePopup> hint = choiceHintAt(place, false);
+        const FRect rect = hint->getRect();
+        const bool coversOther = std::ranges::any_of(k_fromTheMiddle, [&](std::size_t other) {
+            return other != place && shown(other) && !rect.intersected(m_downButtons[other]->screenRect()).isEmpty();
+        });
+        if (!coversOther) {
+            choiceHint = std::move(hint);
+            break;
+        }
+    }
+    if (!choiceHint) {
+        const auto first = std::ranges::find_if(k_fromTheMiddle, shown);
+        choiceHint = choiceHintAt(first == k_fromTheMiddle.end() ? 2 : *first, true);
+    }
+    addPopup(choiceHint);
+    const FRect submit = m_submitAnchor->screenRect();
+    addHint(m_submitHint, PopupSide::k_leftRising,
+            MessagePopup::Anchor({submit.left, submit.top + submit.height() / 2}));
 }
 
 void Game_KittiwakeScreen::onSubmitButtonClicked(FButton&)
@@ -214,13 +249,17 @@ void Game_KittiwakeScreen::loseGame()
     lose(Grade::k_loss);
 }
 
+bool Game_KittiwakeScreen::showsButton(std::size_t column, bool higher) const
+{
+    const bool asked = m_choosing && column == m_column;
+    return asked || (m_switching && (m_board.choice(column) == Choice::k_higher) != higher);
+}
+
 void Game_KittiwakeScreen::updateButtons()
 {
     for (std::size_t column = 0; column < KittiwakeBoard::k_columns; ++column) {
-        const Choice choice = m_board.choice(column);
-        const bool asked = m_choosing && column == m_column;
-        const bool up = asked || (m_switching && choice != Choice::k_higher);
-        const bool down = asked || (m_switching && choice == Choice::k_higher);
+        const bool up = showsButton(column, true);
+        const bool down = showsButton(column, false);
         const std::size_t place = placeOf(column);
         m_upButtons[place]->setVisible(up);
         m_upButtons[place]->setEnabled(up && !m_rolling);

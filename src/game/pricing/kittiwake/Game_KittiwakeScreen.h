@@ -71,6 +71,8 @@ private:
     void updateDigitImages();
 
     void askForDigit();
+    FHandle<MessagePopup> choiceHintAt(std::size_t place, bool underTheRow) const;
+    void addSwitchHints();
     void choose(std::size_t column, Choice choice);
     /// Counts the host's line and the roll of a first-pass choice, and of a switch: the second goes on.
     void onPartDone();
@@ -83,6 +85,8 @@ private:
 
     /// Shows the buttons that the player may press now: the asked column's two, or the other choice of every column
     /// and the reveal. Those shown are enabled, but none while a drum rolls.
+    /// Whether the column's up or down button is up for the player now.
+    bool showsButton(std::size_t column, bool higher) const;
     void updateButtons();
 
     // The drums, the cover and the flash
