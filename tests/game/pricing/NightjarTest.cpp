@@ -273,6 +273,8 @@ TEST_P(NightjarLanguageTest, TheHintsLeaveTheRamTheStopTheRowAndThePlaqueInSight
         EXPECT_TRUE(hintsStandClear(screen, {&ram(), screen.m_pushLabel.get(), &stopButton()})) << pushes;
         // The plaque that the stop is about is seen whole, the shutter over the price and the track it opens along.
         EXPECT_TRUE(hintsLeaveWhole(screen, {screen.m_priceCover.get(), screen.m_coverOpenSpot.get()})) << pushes;
+        EXPECT_TRUE(hintsLeaveWhole(screen, {screen.dialogueBox().get()})) << pushes;
+        EXPECT_TRUE(hintsLeaveTheContestant(screen)) << pushes;
         for (const auto& block : screen.m_blocks)
             EXPECT_TRUE(hintsStandClear(screen, {block.get()})) << pushes;
     };

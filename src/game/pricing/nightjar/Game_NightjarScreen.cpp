@@ -11,7 +11,6 @@ constexpr FTiming k_coverTiming{750};
 /// A falling block keeps sliding at one and a half slots a push.
 constexpr float k_fallSlots = 1.5f;
 /// How far under the stop button the tail of its bubble points, for the bubble to begin below the push bubble.
-constexpr int k_underStop = 20;
 
 } // namespace
 
@@ -64,15 +63,15 @@ void Game_NightjarScreen::showRam(bool shown)
 void Game_NightjarScreen::showHints()
 {
     clearPopups();
-    // Right of the ram lies the row, and above it the ram's word and the prize: the push bubble opens to the ram's
-    // left, pushed in at the screen's edge, low enough to leave the ram in sight. Right of the stop button lies the
-    // plaque with the price: the stop bubble opens to the left too, under the push bubble.
+    // Right of the ram lies the row, and above it the ram's word and the stop button: the push bubble opens to the
+    // ram's left, pushed in at the screen's edge, low enough to leave the ram in sight and high enough to leave the
+    // contestant's name tag. Left of the stop button stands the contestant: its bubble rises to the right, between
+    // the button and the prize, over the counter's left end.
     const FWidget& ram = *m_pushHintSpot;
     addHint(m_pushHint, PopupSide::k_leftHanging,
             MessagePopup::Anchor(ram.mapToScreen({ram.getLeft(), ram.getBottom() + ram.getHeight() / 2})));
-    const FWidget& stop = *m_stopHintSpot;
-    addHint(m_stopHint, PopupSide::k_leftHanging,
-            MessagePopup::Anchor(stop.mapToScreen({stop.getLeft(), stop.getBottom() + k_underStop})));
+    const FRect stop = m_stopHintSpot->screenRect();
+    addHint(m_stopHint, PopupSide::k_rightRising, MessagePopup::Anchor({stop.right, stop.top + stop.height() / 2}));
 }
 
 void Game_NightjarScreen::setButtonsEnabled(bool enabled)
