@@ -96,6 +96,24 @@ using testing::FloatNear;
 
 } // namespace
 
+// What the scene lights with until a section says otherwise.
+TEST(MaterialDescriptor, StartsWithTheScenesDefaultLighting)
+{
+    const FMaterialDescriptor material;
+    EXPECT_THAT((std::array{material.textured, material.specular, material.blackDiffuse, material.rim}),
+                ElementsAre(true, false, false, true));
+    EXPECT_THAT(material.diffuse, ElementsAre(0.9f, 1.0f, 1.0f));
+    EXPECT_THAT(material.ambient, ElementsAre(0.01f, 0.01f, 0.01f));
+    EXPECT_THAT(material.specularColor, ElementsAre(1.0f, 1.0f, 1.0f));
+    EXPECT_THAT(material.rimColor, ElementsAre(0.01f, 0.9f, 0.01f));
+    EXPECT_THAT((std::array{material.lightMulti, material.specPower, material.specStrength, material.top,
+                            material.bottom, material.drop}),
+                ElementsAre(1.0f, 80.21f, 0.1f, 1.0f, 1.0f, 1.0f));
+    EXPECT_THAT((std::array{material.rimPower, material.rimGloss, material.rimMA, material.rimMPower, material.alpha,
+                            material.beta, material.sigma}),
+                ElementsAre(5.7f, 2.5f, 3.0f, 4.0f, 1.0f, 0.11f, 1.0f));
+}
+
 TEST(MaterialDescriptor, ReadsColoursOutOf255AndLeavesWhatCannotBeAFloat)
 {
     auto material = read<FMaterialDescriptor>(k_material, false);
@@ -185,6 +203,17 @@ TEST(ParticleDescriptors, ReadEachEffectOfTheList)
     EXPECT_EQ(set.descriptors()[0].offAxis, 90);
     ASSERT_EQ(set.particleSystems().size(), 2u);
     EXPECT_EQ(set.particleSystems()[0].get(), kept);
+
+    // A system emits the low 16 bits of the amount, 65836 being 300 past a whole 65536; and wind blows without
+    // gravity.
+    std::string windOnly = good;
+    windOnly.replace(windOnly.find("<spawnAmount>12<"), 16, "<spawnAmount>65836<");
+    windOnly.replace(windOnly.find("<gravityFx>true<"), 16, "<gravityFx>false<");
+    readInto(set, list("partDescriptors", {windOnly}));
+    ASSERT_EQ(set.particleSystems().size(), 1u);
+    EXPECT_EQ(set.particleSystems()[0]->spawnAmount, 300);
+    EXPECT_FALSE(set.particleSystems()[0]->gravitySwitch);
+    EXPECT_TRUE(set.particleSystems()[0]->windSwitch);
 
     FXmlSerializer empty("<root><partDescriptors count='0'/></root>", "effects.xml");
     set.serialize(empty);

@@ -121,6 +121,7 @@ TEST_F(ModelDrawing, DrawsInTheViewsSpaceWithTheLightOfItsModelOrNone)
     m_renderer.drawSceneObject(*m_model);
     EXPECT_EQ(m_context.m_light, nullptr);
     EXPECT_EQ(effect().getFloat(EffectParameter::k_lightNum), 0);
+    EXPECT_EQ(effect().getFloat(EffectParameter::k_texMove), 0.5f);
     EXPECT_EQ(effect().getMatrix(EffectParameter::k_world).translation(), (FVector3{1, 2, 13}));
     EXPECT_EQ(effect().getMatrix(EffectParameter::k_view), FMatrix4());
     EXPECT_EQ(m_context.m_view, view);

@@ -47,10 +47,13 @@ TEST(PlayController, ALoopReentersAtItsLoopStart)
 {
     FPlayController controller = playing(Mode::k_loop, 10, 300);
     controller.loopStartFrame = 5;
+    bool called = false;
+    controller.listener = [&] { called = true; };
     controller.update(40);
     EXPECT_NEAR(controller.time, 340 - 333.33322f + 166.66667f, 1e-3);
     EXPECT_EQ(controller.frame, 5);
     EXPECT_EQ(controller.state, State::k_wrapped);
+    EXPECT_FALSE(called) << "a loop never finishes";
 }
 
 TEST(PlayController, TurnsAtTheEnds)
@@ -72,6 +75,23 @@ TEST(PlayController, TurnsAtTheEnds)
     pingPong.update(50);
     EXPECT_EQ(pingPong.time, 0);
     EXPECT_EQ(pingPong.direction, 1);
+}
+
+// Only past the end is past it: a controller that stands exactly on its end after a step of nothing neither
+// finishes, nor turns back, nor reverses.
+TEST(PlayController, StandingExactlyOnTheEndIsNotPastIt)
+{
+    for (const Mode mode : {Mode::k_once, Mode::k_thereAndBack, Mode::k_pingPong}) {
+        FPlayController controller = playing(mode, 10);
+        controller.time = controller.endTime;
+        bool called = false;
+        controller.listener = [&] { called = true; };
+        controller.update(0);
+        EXPECT_EQ(controller.state, State::k_running) << static_cast<int>(mode);
+        EXPECT_EQ(controller.mode, mode);
+        EXPECT_EQ(controller.direction, 1) << static_cast<int>(mode);
+        EXPECT_FALSE(called);
+    }
 }
 
 // Past the start a backward loop comes round from the end; forward once then back finishes at the start, and says so

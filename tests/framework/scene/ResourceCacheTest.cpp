@@ -16,7 +16,11 @@ public:
     ~Probe() override { --alive; }
 
     ResourceKind kind() const override { return m_kind; }
-    void commit() override { ++commits; }
+    void commit() override
+    {
+        ++commits;
+        committed.push_back(this);
+    }
     void load(std::string_view path) override
     {
         ++loads;
@@ -40,6 +44,7 @@ public:
     static inline std::atomic<int> loads = 0;
     static inline std::atomic<int> releases = 0;
     static inline bool slowLoads = false;
+    static inline std::vector<const Probe*> committed;
 
 private:
     ResourceKind m_kind;
@@ -63,6 +68,7 @@ protected:
     {
         Probe::alive = Probe::loads = Probe::releases = 0;
         Probe::slowLoads = false;
+        Probe::committed.clear();
         m_files.mount(makeMemoryFile("wood.tex", toBytes(asBytes("oak"))));
         m_cache.setFactory(ResourceKind::k_texture, Probe::make<ResourceKind::k_texture>);
         m_cache.setFactory(ResourceKind::k_camera, Probe::make<ResourceKind::k_camera>);
@@ -217,7 +223,7 @@ TEST_F(ResourceCache, AReplacedResourceGoesAtTheCommitAfterItsLastUse)
     EXPECT_THAT(dropped, testing::ElementsAre(wood));
     EXPECT_EQ(m_cache.find(ResourceKind::k_texture, woodKey), nullptr);
     EXPECT_EQ(stone->source(), nullptr);
-    EXPECT_EQ(stone->commits, 1);
+    EXPECT_THAT(Probe::committed, testing::ElementsAre(stone, wood)) << "the new one first";
     EXPECT_EQ(stone->referenceCount(), 1);
     EXPECT_EQ(Probe::releases, 1);
 

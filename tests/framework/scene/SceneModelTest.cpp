@@ -328,6 +328,14 @@ TEST_F(SceneModel, MovesItsMeshesWithTheDeformedSkin)
     EXPECT_EQ(m_context.m_currentWorld, &model.world());
     EXPECT_THAT(list.positions(), ElementsAre(FVector3{0, 4, 8}, FVector3{2, 4, 0}, FVector3{2, 0, 5}));
     EXPECT_GT(list.revision(), revision);
+
+    // Half a turn about z turns the skinned point's normal round with it.
+    model.skeleton()->bones()[0].rotation = {0, 0, 1, 0};
+    render({&model});
+    const FVector3 normal = list.normals()[2];
+    EXPECT_NEAR(normal.x, 0, 1e-6);
+    EXPECT_NEAR(normal.y, -1, 1e-6);
+    EXPECT_NEAR(normal.z, 0, 1e-6);
 }
 
 TEST_F(SceneModel, TakesItsPlaceFromItsNodeAnimation)

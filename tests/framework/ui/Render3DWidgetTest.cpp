@@ -1,6 +1,7 @@
 #include "framework/core/Hash.h"
 #include "framework/media/image/Png.h"
 #include "framework/scene/FCamera.h"
+#include "framework/scene/FModelMaterial.h"
 #include "framework/scene/FSceneModel.h"
 #include "framework/scene/FSceneResourceCache.h"
 #include "framework/scene/FTexture.h"
@@ -268,6 +269,22 @@ TEST_F(Render3DWidget, ShowsTheFramesOfAFlipBookInTurn)
         showInstead(name + ".mdl");
         EXPECT_THAT(centreOfFrames(7), testing::ElementsAreArray(expected));
     }
+}
+
+// A material that selects a frame shows its flip book at that frame, whatever the flip book's own clock reaches.
+TEST_F(Render3DWidget, ShowsTheFrameThatItsMaterialSelectsInPlaceOfTheFlipBooksOwn)
+{
+    addFlipBook();
+    ModelMaterialFile material = materialOf("red.png");
+    material.animations = {{.slot = 1, .name = "flip.tan", .coordinates = {{}, {}}}};
+    m_context.addFile("flip.mtl", material.write());
+    m_context.addFile("flip.mdl", squareModel("flip.mtl"));
+    showInstead("flip.mdl");
+    FModelMaterial& selecting = *m_model->materials().at(0);
+    selecting.setFrameSelector(2);
+    EXPECT_THAT(centreOfFrames(5), testing::ElementsAre(k_dark, k_green, k_green, k_green, k_green));
+    selecting.setFrameSelector(0);
+    EXPECT_THAT(centreOfFrames(2), testing::Each(k_red));
 }
 
 // The flip book's material shared by the red square and a second one beside it: whichever steps it first in a frame,

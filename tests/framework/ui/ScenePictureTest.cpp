@@ -543,6 +543,22 @@ TEST_F(ScenePicture, DrawsTheNearerModelFirstAlongTheLineOfSightOfTheAppliedView
     }
 }
 
+// Models drawn in front sort by how far they are from the far end instead, so that among them the farther is drawn
+// first: the nearer half-clear square no longer hides the farther one behind it, and both show where they overlap.
+TEST_F(ScenePicture, ModelsDrawnInFrontAreDrawnFarthestFirst)
+{
+    m_context.addFile("half-red.mtl", material({1, 0, 0}, 0.5f));
+    m_context.addFile("half-green.mtl", material({0, 1, 0}, 0.5f));
+    addCamera("ahead.cam", lookingAtTheOrigin());
+    FSceneModel& red = addModel("red.mdl", squareModel("half-red.mtl"));
+    FSceneModel& green = addModel("green.mdl", squareModel("half-green.mtl"));
+    green.setWorld(translation({0, 0, -3}));
+    EXPECT_THAT(drawnCentre(), hasColor(0x008000)) << "the nearer first";
+    red.setFlags(FSceneObject::k_inFront);
+    green.setFlags(FSceneObject::k_inFront);
+    EXPECT_THAT(renderCentre(), hasColor(0x408000));
+}
+
 // Where a model lies along the line of sight is where its points are on average, carried by its world matrix: a
 // square whose points lie 3 nearer than its world's origin is drawn before one at the origin added ahead of it.
 TEST_F(ScenePicture, SortsAModelByTheMeanOfItsPointsInTheWorld)
