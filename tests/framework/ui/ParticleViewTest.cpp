@@ -272,6 +272,20 @@ TEST_F(ParticleView, ColoursEachParticleAlongItsCurve)
                                            hasColor(k_dark)));
 }
 
+// Untextured, a particle shows its colour through its material's: the teal of its material, whatever the material of
+// the last model drawn left for the shading.
+TEST_F(ParticleView, TakesTheColourOfItsMaterial)
+{
+    ModelMaterialFile teal;
+    teal.diffuse = {0, 1, 1};
+    teal.opacity.add(0, 1);
+    m_context.addFile("teal.mtl", teal.write());
+    addEmitter("spark.emt", k_spark, {"teal.mtl"});
+    render();
+    m_widget.renderContext().m_effect.setVector(EffectParameter::k_materialDiffuse, {1, 0, 0, 1});
+    EXPECT_THAT(renderCentre(), hasColor(0x00FFFF));
+}
+
 // A particle is a square as wide as its size on the curve: 4 units, 10 away, at the 45 degrees of the view, is some
 // 290 pixels across; at the end of its life a tenth of that.
 TEST_F(ParticleView, MakesEachParticleAsWideAsItsSize)
