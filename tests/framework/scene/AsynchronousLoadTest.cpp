@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <future>
+#include <optional>
 
 namespace {
 
@@ -22,7 +23,7 @@ public:
     {
         if (m_holdUntil.valid())
             m_holdUntil.wait();
-        FSceneModel::onLoaded(error, byteCount);
+        FSceneModel::onLoaded(m_claimedError.value_or(error), byteCount);
         ++m_heard;
         m_errors.push_back(error);
         if (m_heard == 1)
@@ -36,6 +37,8 @@ public:
     std::vector<int> m_errors;
     /// Keeps the file service's thread in the end of this model's read, and the reads behind it waiting.
     std::shared_future<void> m_holdUntil;
+    /// What the end of the read says went wrong, in place of what did.
+    std::optional<int> m_claimedError;
 
 private:
     std::promise<void> m_done;
@@ -102,13 +105,21 @@ TEST_F(AsynchronousLoad, ReadsTheModelOnTheFileServicesThreadThenWaitsForItsMate
     EXPECT_EQ(missing.loadState(), LoadState::k_failed);
     EXPECT_THAT(missing.m_errors, testing::ElementsAre(1));
 
+    // A read that ends in an error fails the model, whatever bytes it brought.
+    HeardModel& broken = emptyModel();
+    broken.m_claimedError = 5;
+    broken.load("skin.mdl", true);
+    broken.waitForTheRead();
+    EXPECT_EQ(broken.loadState(), LoadState::k_failed);
+    EXPECT_TRUE(broken.meshes().empty());
+
     // A material that failed never becomes ready, and the model waits for it for good.
     HeardModel& waiting = emptyModel();
     waiting.load("lost.mdl", true);
     waiting.waitForTheRead();
     EXPECT_FALSE(waiting.isReady());
     EXPECT_EQ(waiting.loadState(), LoadState::k_waiting);
-    for (FSceneResource* resource : std::initializer_list<FSceneResource*>{&read, &model, &missing, &waiting})
+    for (FSceneResource* resource : std::initializer_list<FSceneResource*>{&read, &model, &missing, &broken, &waiting})
         m_cache.release(*resource);
 }
 

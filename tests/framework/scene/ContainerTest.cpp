@@ -213,6 +213,8 @@ TEST_F(Container, GivesEachKindWhatItsFileGivesIt)
     ASSERT_EQ(packed.loadState(), LoadState::k_ready);
     EXPECT_EQ(packed.name(), "");
     EXPECT_EQ(packed.nameHash(), 1u);
+    EXPECT_NE(packed.serial(), 0u) << "unshared: each read of the entry makes an object of its own";
+    EXPECT_NE(&fromContainer<FSceneModel>(1, container), &packed);
     EXPECT_EQ(packed.world(), model.world());
     EXPECT_EQ(packed.centre(), model.centre());
     ASSERT_EQ(packed.meshes().size(), 1u);

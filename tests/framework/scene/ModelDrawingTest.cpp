@@ -113,6 +113,12 @@ TEST_F(ModelDrawing, DrawsInTheViewsSpaceWithTheLightOfItsModelOrNone)
     FMatrix4 view;
     view.setTranslation({0, 0, 10});
     m_context.m_view = view;
+    FMatrix4 projection;
+    projection.m[10] = 2;
+    projection.m[11] = 1;
+    projection.m[14] = 5;
+    projection.m[15] = 0;
+    m_context.m_projection = projection;
     FMatrix4 world;
     world.setTranslation({1, 2, 3});
     m_model->setWorld(world);
@@ -122,6 +128,11 @@ TEST_F(ModelDrawing, DrawsInTheViewsSpaceWithTheLightOfItsModelOrNone)
     EXPECT_EQ(m_context.m_light, nullptr);
     EXPECT_EQ(effect().getFloat(EffectParameter::k_lightNum), 0);
     EXPECT_EQ(effect().getFloat(EffectParameter::k_texMove), 0.5f);
+    EXPECT_THAT(effect().getVector(EffectParameter::k_cameraPosition), testing::ElementsAre(0, 0, 0, 1));
+    // The view and the projection combine as affine matrices: the projection's translation is carried, its last
+    // column is not.
+    EXPECT_EQ(effect().getMatrix(EffectParameter::k_viewProj),
+              (FMatrix4{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 0, 5, 1}}));
     EXPECT_EQ(effect().getMatrix(EffectParameter::k_world).translation(), (FVector3{1, 2, 13}));
     EXPECT_EQ(effect().getMatrix(EffectParameter::k_view), FMatrix4());
     EXPECT_EQ(m_context.m_view, view);

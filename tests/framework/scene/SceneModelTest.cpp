@@ -148,6 +148,13 @@ TEST_F(SceneModel, AStripOfTenIndicesDrawsEightTriangles)
     const FMesh& strip = *loadModel("long.smd", file).meshes()[0];
     EXPECT_EQ(strip.triangleCount(), 8u);
     EXPECT_EQ(strip.triangleList().size(), 24u);
+
+    // A list draws the triangles that it says it has, not as many as its indices would make.
+    file.meshes[0].strip = false;
+    file.meshes[0].triangleCount = 2;
+    const FMesh& list = *loadModel("short.smd", file).meshes()[0];
+    EXPECT_EQ(list.triangleCount(), 2u);
+    EXPECT_THAT(list.triangleList(), ElementsAre(0, 1, 2, 3, 0, 1));
 }
 
 TEST_F(SceneModel, FailsAFileThatIsCutShortOrNamesWhatIsNotThere)
@@ -309,6 +316,19 @@ TEST_F(SceneModel, IsCarriedByTheSkinningMatrixOfItsBone)
     glove.skeleton()->updatePose();
     render({&glove});
     EXPECT_EQ(glove.world(), FMatrix4());
+
+    // The bone's matrix comes first: turned half about z, the bone swings the model round it from 2 below to 2 above,
+    // and the model's own placement then carries it 10 to the right, without swinging round with the bone.
+    held.world = translation({10, 0, 0});
+    FSceneModel& mitt = loadModel("mitt.smd", held);
+    mitt.setSkeleton(m_cache.getOrCreate<FSkeleton>("arm.skl"));
+    mitt.skeleton()->bones()[0].rotation = {0, 0, 1, 0};
+    mitt.skeleton()->updatePose();
+    render({&mitt});
+    const FVector3 place = mitt.world().translation();
+    EXPECT_NEAR(place.x, 10, 1e-5);
+    EXPECT_NEAR(place.y, 4, 1e-5);
+    EXPECT_NEAR(mitt.world().m[0], -1, 1e-6) << "turned";
 }
 
 TEST_F(SceneModel, MovesItsMeshesWithTheDeformedSkin)

@@ -249,14 +249,22 @@ TEST_F(Texture, MovesItsCoordinatesOnlyWhenAControllerPlaysATrackOfKeys)
     EXPECT_EQ(effect.getMatrix(EffectParameter::k_uvMatD1),
               (FMatrix4{{1, 0, 0.5f, 0.5f, 0.5f, 1, 0, 0, 1, 2, 1, 0, 2, 3, 0, 1}}));
 
-    // A mask moves nothing, but says that coordinates move.
-    texture.setRole(TextureRole::k_mask);
-    m_renderContext.m_effect.setMatrix(EffectParameter::k_uvMatD1, FMatrix4());
-    texture.apply(m_renderContext, 0);
-    EXPECT_TRUE(effect.getBool(EffectParameter::k_uvAnim));
-    for (const EffectParameter matrix :
-         {EffectParameter::k_uvMatD1, EffectParameter::k_uvMatD2, EffectParameter::k_uvMatOp})
-        EXPECT_EQ(effect.getMatrix(matrix), FMatrix4());
+    // The second base and the opacity move by matrices of their own, and a mask moves none, but says that
+    // coordinates move.
+    const FMatrix4 moved = effect.getMatrix(EffectParameter::k_uvMatD1);
+    for (const auto& [role, own] : {std::pair{TextureRole::k_secondBase, std::optional(EffectParameter::k_uvMatD2)},
+                                    {TextureRole::k_opacity, EffectParameter::k_uvMatOp},
+                                    {TextureRole::k_mask, std::nullopt}}) {
+        constexpr EffectParameter k_matrices[] = {EffectParameter::k_uvMatD1, EffectParameter::k_uvMatD2,
+                                                  EffectParameter::k_uvMatOp};
+        for (const EffectParameter matrix : k_matrices)
+            m_renderContext.m_effect.setMatrix(matrix, FMatrix4());
+        texture.setRole(role);
+        texture.apply(m_renderContext, 0);
+        EXPECT_TRUE(effect.getBool(EffectParameter::k_uvAnim));
+        for (const EffectParameter matrix : k_matrices)
+            EXPECT_EQ(effect.getMatrix(matrix), matrix == own ? moved : FMatrix4()) << static_cast<int>(role);
+    }
 
     track.frames.pop_back();
     track.values.pop_back();
