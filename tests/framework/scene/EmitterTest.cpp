@@ -121,6 +121,8 @@ TEST_F(Emitter, SpawnsInItsWindowAtTheSystemsAnglesWhileOldParticlesGoOn)
         EXPECT_NEAR(particle.direction.y, expected.y, 1e-6);
         EXPECT_NEAR(particle.direction.z, expected.z, 1e-6);
         EXPECT_EQ(particle.age, 1);
+        EXPECT_EQ(particle.initialColour, m_emitter->particleSystem()->colourAt(0));
+        EXPECT_EQ(particle.initialSize, m_emitter->particleSystem()->sizeAt(0));
         EXPECT_NEAR(particle.position.y, 2 + expected.y, 1e-6) << "moved once, at speed 1";
     }
     EXPECT_EQ(m_mesh->vertices.size(), 3 * FEmitter::k_verticesPerParticle);

@@ -559,6 +559,22 @@ TEST_F(ScenePicture, ModelsDrawnInFrontAreDrawnFarthestFirst)
     EXPECT_THAT(renderCentre(), hasColor(0x408000));
 }
 
+// A nearer square whose opacity texture is wholly clear is drawn first, and leaves no depth where it is clear: the red
+// square behind it shows through.
+TEST_F(ScenePicture, WhatIsWhollyClearHidesNothingBehindIt)
+{
+    m_context.addFile("clear.png", encodePng(Bitmap({1, 1}, FColor::rgba(0, 0, 0)), PngChannels::k_colorAndAlpha));
+    ModelMaterialFile clear;
+    clear.diffuse = {0, 1, 0};
+    clear.opacity.add(0, 1);
+    clear.textures = {{.slot = 6, .name = "clear.png"}};
+    m_context.addFile("clear.mtl", clear.write());
+    addCamera("ahead.cam", lookingAtTheOrigin());
+    addModel("red.mdl", squareModel("red.mtl"));
+    addModel("clear.mdl", squareModel("clear.mtl")).setWorld(translation({0, 0, -3}));
+    EXPECT_THAT(drawnCentre(), hasColor(k_red));
+}
+
 // Where a model lies along the line of sight is where its points are on average, carried by its world matrix: a
 // square whose points lie 3 nearer than its world's origin is drawn before one at the origin added ahead of it.
 TEST_F(ScenePicture, SortsAModelByTheMeanOfItsPointsInTheWorld)
@@ -755,13 +771,16 @@ TEST_F(ScenePicture, StepsItsControllersHandsOnItsFrameValueAndLetsGoOfWhatItHol
 
     FLight& lamp = hold<FLight>("lamp.lit", SceneLightFile{}.write());
     FSceneModel& spare = hold<FSceneModel>("spare.mdl", squareModel("red.mtl"));
+    FSceneModel& waiting = hold<FSceneModel>("waiting.mdl", squareModel("red.mtl"));
     scene().addLight(lamp);
     scene().addExtra(spare);
+    scene().addPending(waiting);
     EXPECT_EQ(lamp.referenceCount(), 2);
     EXPECT_EQ(root.referenceCount(), 3) << "the test's, the model list's and the root's";
     scene().clear();
     EXPECT_EQ(lamp.referenceCount(), 1);
     EXPECT_EQ(spare.referenceCount(), 1);
+    EXPECT_EQ(waiting.referenceCount(), 1) << "never ready, and still let go of";
     EXPECT_EQ(root.referenceCount(), 1);
 }
 
