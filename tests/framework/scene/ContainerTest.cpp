@@ -275,6 +275,9 @@ TEST_F(Container, LeavesAResourceEmptyWithoutItsEntryAndFailsItOnAShortOne)
     EXPECT_TRUE(missing.meshes().empty());
     EXPECT_TRUE(fromContainer<FSkeleton>(99, container).bones().empty());
     EXPECT_EQ(fromContainer<FLight>(99, container).data(), SceneLightFile());
+    const FEmitter& noEmitter = fromContainer<FEmitter>(99, container);
+    EXPECT_EQ(noEmitter.loadState(), LoadState::k_none) << "left unread";
+    EXPECT_EQ(noEmitter.particleSystem(), nullptr);
     const FTexture& absent = hold(m_packed, *m_packed.createTextureFromContainer("absent.png", m_containers.back()));
     EXPECT_TRUE(absent.isFailed()) << "not read from nothing";
     EXPECT_EQ(absent.key(), ResourceKey::of(hashName("absent.png")));

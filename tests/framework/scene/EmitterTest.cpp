@@ -98,6 +98,7 @@ TEST_F(Emitter, LoadsItsAxesOriginAndParticleSystem)
         EXPECT_EQ(damaged->particleSystem(), nullptr);
         EXPECT_TRUE(damaged->materials().empty());
         EXPECT_FALSE(damaged->flags() & FSceneObject::k_inFront);
+        EXPECT_EQ(damaged->renderClass(), FSceneModel::k_noRenderClass);
     }
 }
 
