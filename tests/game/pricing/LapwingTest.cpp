@@ -486,6 +486,21 @@ TEST_F(LapwingPlayTest, TheDigitsStandInTheColumnBeingPricedAndTheFirstWhereTheS
     }
 }
 
+TEST_F(LapwingPlayTest, InEveryColumnThePlaqueThatSaysWhatToDoIsWholeOnTheScreen)
+{
+    const FWidget& plaque = *screen.m_rulePlaque;
+    const FRect drawn = plaque.getRect();
+    for (std::size_t item = 0; item < k_lapwingItems; ++item) {
+        ASSERT_TRUE(game.runUntil([&] { return isChoiceOpen(); }, 120'000)) << item;
+        const FPoint topLeft = plaque.mapToScreen({drawn.left, drawn.top});
+        const FPoint bottomRight = plaque.mapToScreen({drawn.right, drawn.bottom});
+        EXPECT_GE(topLeft.x, 0) << item;
+        EXPECT_LE(bottomRight.x, k_screenSize.width) << item;
+        EXPECT_LE(bottomRight.y, k_screenSize.height) << item;
+        game.click(*screen.m_tensButton);
+    }
+}
+
 TEST_F(LapwingPlayTest, APickedChipSoundsTheAwardAndALetGoOneNothing)
 {
     pickDigits(true);
