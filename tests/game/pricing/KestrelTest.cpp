@@ -46,6 +46,8 @@ TEST(KestrelTest, OnlyTheFirstAttemptEarnsTheBestGrade)
 /// The real screen. A friend of it.
 class KestrelScreenTest : public Test {
 protected:
+    explicit KestrelScreenTest(const GameRun::Options& options = {}) : game(options) {}
+
     /// The drop targets that are lit, by their order in the bank.
     std::vector<std::size_t> litTargets() const
     {
@@ -110,14 +112,39 @@ TEST_F(KestrelScreenTest, TheTargetsLightInTurnUntilTheBoardIsReady)
     EXPECT_TRUE(litTargets().empty());
 }
 
-TEST_F(KestrelPlayTest, TheHintsStandClearOfEachOtherAndOfTheBoard)
+class KestrelLanguageTest : public KestrelScreenTest, public WithParamInterface<Language> {
+protected:
+    KestrelLanguageTest() : KestrelScreenTest({.language = GetParam()}) {}
+
+    /// What no hint may reach into at any step: the price shown, the prize, the host's box and the contestant.
+    void expectInSight(const char* step) const
+    {
+        std::vector<const FWidget*> seen{screen.m_prize.get(), screen.dialogueBox().get()};
+        for (const auto& digit : screen.m_shownDigits)
+            seen.push_back(digit.get());
+        EXPECT_TRUE(hintsLeaveWhole(screen, seen)) << step;
+        EXPECT_TRUE(hintsLeaveTheContestant(screen)) << step;
+    }
+};
+
+TEST_P(KestrelLanguageTest, TheHintsStandClearOfEachOtherOfTheBoardAndOfTheContestant)
 {
+    ASSERT_TRUE(game.runUntil([&] { return screen.m_start->isVisible(); }, 90'000));
+    ASSERT_EQ(screen.popups().size(), 1U);
+    EXPECT_TRUE(hintsStandClear(screen, {screen.m_start.get()}));
+    expectInSight("start");
+
+    game.click(*screen.m_start);
+    ASSERT_EQ(screen.popups().size(), 4U);
     EXPECT_TRUE(hintsStandClear(screen, {screen.m_submit.get()}));
     for (const auto& marker : screen.m_markers)
         EXPECT_TRUE(hintsStandClear(screen, {marker.get()}));
     for (const auto& target : screen.m_targets)
         EXPECT_TRUE(hintsStandClear(screen, {target.get()}));
+    expectInSight("board");
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, KestrelLanguageTest, Values(Language::k_english, Language::k_french));
 
 TEST_F(KestrelPlayTest, AMarkerStillInTheHandAtTheBellCountsWhereItLastStood)
 {

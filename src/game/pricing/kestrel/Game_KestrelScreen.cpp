@@ -76,7 +76,7 @@ void Game_KestrelScreen::awaitStart()
 {
     cancelWait();
     updateHints();
-    addHint(m_startHint, PopupSide::k_leftRising, *m_start);
+    addHint(m_startHint, PopupSide::k_leftHanging, *m_start);
     setMood(k_moodThink);
     remark(m_readyLine);
     m_start->setVisible(true);
@@ -85,11 +85,12 @@ void Game_KestrelScreen::awaitStart()
 void Game_KestrelScreen::onStartClicked(FButton&)
 {
     clearPopups();
-    // The three about the board stand one under the other to its left, by the first place; the check's under its own
-    // side of the board.
-    addHint(m_markerHint, PopupSide::k_leftRising, *m_nests[0]);
+    // Left of the board stands the contestant: only the hint about the lower places fits there, by their body. The one
+    // about the upper places rises above their head to the top of the first place, the check's hangs under its own side
+    // of the board, and the one about the nests hangs right of the last nest, under the check.
+    addHint(m_markerHint, PopupSide::k_rightHanging, *m_markerHintAnchor);
     addHint(m_submitHint, PopupSide::k_leftHanging, *m_submit);
-    addHint(m_higherHint, PopupSide::k_leftRising, *m_targets[targetOf(0, Call::k_higher)]);
+    addHint(m_higherHint, PopupSide::k_leftRising, *m_higherHintAnchor);
     addHint(m_lowerHint, PopupSide::k_leftHanging, *m_targets[targetOf(0, Call::k_lower)]);
     playMusic(m_playMusic);
     remark(m_dragText);
