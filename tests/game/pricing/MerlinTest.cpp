@@ -164,6 +164,8 @@ TEST(Merlin, TheTotalGradesTheGame)
 /// Plays the real screen: calls each item as told, and punches the holes asked for with the mouse.
 class MerlinPlayTest : public testing::Test {
 protected:
+    explicit MerlinPlayTest(const GameRun::Options& options = {}) : game(options) {}
+
     Game_MerlinScreen& screen() const { return m_screen; }
 
     void call(bool right)
@@ -479,18 +481,45 @@ TEST_F(MerlinPlayTest, TheCallsAtEveryItemAndTheChoiceOverATicketAnswerWhereverT
         ASSERT_TRUE(game.runUntil([&] { return isAnswering(); }, 120'000));
         for (const FButton* button : {&higherButton(), &lowerButton()})
             EXPECT_THAT(missedAims(game, *button, button->getHeight() / 4), IsEmpty()) << "item " << item;
-        EXPECT_TRUE(hintsStandClear(screen(), {&higherButton(), &lowerButton()})) << "item " << item;
-        // The bubbles open to the left of the calls, wherever the calls stand, with their tails at the buttons.
-        for (const auto& hint : screen().popups())
-            EXPECT_NEAR(hint->getRect().right, higherButton().mapToScreen({}).x, 24) << "item " << item;
         call(item < 2);
     }
     punch(holeWith(250, false));
     ASSERT_TRUE(game.runUntil([&] { return isChoosing(); }, 60'000));
-    EXPECT_TRUE(hintsStandClear(screen(), {&keepButton(), &tryAgainButton()}));
     for (const FButton* button : {&keepButton(), &tryAgainButton()})
         EXPECT_THAT(missedAims(game, *button, button->getHeight() / 4), IsEmpty());
     // On the left end of the pill.
     game.click(keepButton().mapToScreen(aimsAt(keepButton().getRect(), keepButton().getHeight() / 4)[4]));
     EXPECT_EQ(result().cash, std::vector{250});
 }
+
+class MerlinLanguageTest : public MerlinPlayTest, public testing::WithParamInterface<Language> {
+protected:
+    MerlinLanguageTest() : MerlinPlayTest({.language = GetParam()}) {}
+};
+
+TEST_P(MerlinLanguageTest, TheHintsAtEveryItemTheBoardAndTheChoiceLeaveTheirControlsAndTheContestant)
+{
+    for (std::size_t item = 0; item < k_merlinItems; ++item) {
+        ASSERT_TRUE(game.runUntil([&] { return isAnswering(); }, 120'000));
+        EXPECT_TRUE(hintsStandClear(screen(), {&higherButton(), &lowerButton()})) << "item " << item;
+        EXPECT_TRUE(hintsLeaveTheContestant(screen())) << "item " << item;
+        // The bubbles open to the one side of the calls, with their tails at the buttons.
+        const FRect calls = higherButton().screenRect();
+        const auto& popups = screen().popups();
+        ASSERT_EQ(popups.size(), 2U);
+        const bool toTheLeft = popups[0]->getRect().right <= calls.left + 24;
+        for (const auto& hint : popups)
+            EXPECT_NEAR(toTheLeft ? hint->getRect().right : hint->getRect().left, toTheLeft ? calls.left : calls.right,
+                        24)
+                << "item " << item;
+        call(item < 2);
+    }
+    waitForPunch();
+    EXPECT_TRUE(hintsLeaveTheContestant(screen()));
+    punch(holeWith(250, false));
+    ASSERT_TRUE(game.runUntil([&] { return isChoosing(); }, 60'000));
+    EXPECT_TRUE(hintsStandClear(screen(), {&keepButton(), &tryAgainButton()}));
+    EXPECT_TRUE(hintsLeaveTheContestant(screen()));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, MerlinLanguageTest, testing::Values(Language::k_english, Language::k_french));

@@ -175,8 +175,10 @@ void Game_MerlinScreen::sayItemLine()
 void Game_MerlinScreen::askQuestion()
 {
     setAmount(L"{falsePrice}", m_falsePrices[m_item]);
+    // Left of the calls under the first items stands the contestant, whose name tag the lower bubble would cover:
+    // there the bubbles open to the right, over the board, which is not in play yet.
     addStackedHints(getApplication().expandPlaceholders(m_higherHint), *m_questionAnchorA, m_lowerHint,
-                    *m_questionAnchorB, true);
+                    *m_questionAnchorB, m_callPanel->screenRect().left >= k_screenSize.width / 2);
     m_callPanel->setVisible(true);
     m_callPanel->bringToFront();
     setMood(k_moodIdle);
