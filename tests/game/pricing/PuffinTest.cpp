@@ -25,9 +25,9 @@ TEST(Puffin, OnlyTheFlipsThatShowTheTruePriceWin)
 }
 
 /// Plays the real screen, flipping a pair by a click on it. A friend of the screen.
-class PuffinPlayTest : public testing::TestWithParam<bool> {
+class PuffinPlayTest : public testing::Test {
 protected:
-    PuffinPlayTest() { EXPECT_TRUE(awaitFlips()); }
+    explicit PuffinPlayTest(const GameRun::Options& options = {}) : game(options) { EXPECT_TRUE(awaitFlips()); }
 
     bool awaitFlips()
     {
@@ -50,10 +50,25 @@ protected:
     Game_PuffinScreen& screen = game.show<Game_PuffinScreen>(game.model().startMiniGame(k_screenPuffin));
 };
 
-TEST_P(PuffinPlayTest, ThePriceMayOnlyBeGivenOnceItDiffersFromTheStart)
+class PuffinLanguageTest : public PuffinPlayTest, public testing::WithParamInterface<Language> {
+protected:
+    PuffinLanguageTest() : PuffinPlayTest({.language = GetParam()}) {}
+};
+
+TEST_P(PuffinLanguageTest, TheHintsLeaveThePairsTheConfirmThePrizeTheHostAndTheContestant)
 {
     EXPECT_TRUE(
         hintsStandClear(screen, {screen.m_pairSpots[0].get(), screen.m_pairSpots[1].get(), screen.m_confirm.get()}));
+    EXPECT_TRUE(hintsLeaveWhole(screen, {screen.m_prize.get(), screen.dialogueBox().get()}));
+    EXPECT_TRUE(hintsLeaveTheContestant(screen));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, PuffinLanguageTest, testing::Values(Language::k_english, Language::k_french));
+
+class PuffinAnswerTest : public PuffinPlayTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(PuffinAnswerTest, ThePriceMayOnlyBeGivenOnceItDiffersFromTheStart)
+{
     EXPECT_FALSE(screen.m_confirm->isEnabled());
     flip(0);
     EXPECT_TRUE(board().isFlipped(0));
@@ -86,4 +101,4 @@ TEST_P(PuffinPlayTest, ThePriceMayOnlyBeGivenOnceItDiffersFromTheStart)
     EXPECT_EQ(result.prizes.size(), right ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(RightAndWrong, PuffinPlayTest, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(RightAndWrong, PuffinAnswerTest, testing::Bool());

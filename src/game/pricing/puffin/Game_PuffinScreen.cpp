@@ -76,7 +76,7 @@ void Game_PuffinScreen::startFlipping()
 {
     addHint(m_leftHint, PopupSide::k_leftRising, *m_pairSpots[0]);
     addHint(m_rightHint, PopupSide::k_rightRising, *m_rightHintSpot);
-    addHint(m_confirmHint, PopupSide::k_leftRising, *m_confirm);
+    addHint(m_confirmHint, PopupSide::k_rightHanging, *m_confirm);
     setMood(k_moodThink);
     m_confirm->setVisible(true);
     offerFlips(true);
