@@ -518,6 +518,7 @@ TEST_P(HarrierLanguageTest, EachHintLeavesWhatItAsksForTheDigitsAndTheItemInSigh
         ASSERT_EQ(screen().popups().size(), 1U);
         EXPECT_TRUE(hintsStandClear(screen(), {&priceButton(false), &priceButton(true)})) << item;
         EXPECT_TRUE(hintsLeaveWhole(screen(), itemInPlay())) << item;
+        EXPECT_TRUE(hintsLeaveTheContestant(screen())) << item;
         answer(true);
         ASSERT_TRUE(game.runUntil([&] { return keysClickable(); }, 120'000)) << item;
         ASSERT_EQ(screen().popups().size(), 1U);
@@ -527,6 +528,7 @@ TEST_P(HarrierLanguageTest, EachHintLeavesWhatItAsksForTheDigitsAndTheItemInSigh
                 keys.push_back(&keyButton(key));
         EXPECT_TRUE(hintsStandClear(screen(), keys)) << item;
         EXPECT_TRUE(hintsLeaveWhole(screen(), itemInPlay())) << item;
+        EXPECT_TRUE(hintsLeaveTheContestant(screen())) << item;
         takeKey(item == 0 ? KeyRole::k_smallPrize : KeyRole::k_middlePrize);
     }
     for (int tries = 0; tries < 2; ++tries) {
@@ -534,6 +536,7 @@ TEST_P(HarrierLanguageTest, EachHintLeavesWhatItAsksForTheDigitsAndTheItemInSigh
         ASSERT_EQ(screen().popups().size(), 1U);
         const int lock = lockInPlay();
         EXPECT_TRUE(hintsStandClear(screen(), {&lockButton(lock)})) << lock;
+        EXPECT_TRUE(hintsLeaveTheContestant(screen())) << lock;
         game.drag(carriedKey().getCenter(), lockButton(lock).mapToScreen(lockButton(lock).getCenter()));
     }
 }

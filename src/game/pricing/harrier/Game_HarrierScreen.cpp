@@ -321,12 +321,14 @@ void Game_HarrierScreen::setUpPriceButtons(std::size_t item)
     askPrice();
 }
 
-/// Left of the rack stand the item and the strip with its price: the bubble hangs under the strip, from the rack's
-/// left edge, over the tops of the lockers, which wait for the keys.
+/// Left of the rack stand the item and the strip with its price, and under them the contestant's name tag: the bubble
+/// hangs under the strip, from under the left edge of the first key's place, which keeps it right of the tag, over the
+/// tops of the lockers, which wait for the keys.
 void Game_HarrierScreen::addKeyHint()
 {
     const int underStrip = m_priceStrips[0]->screenRect().bottom + MessagePopup::k_tipInset;
-    addHint(m_keyHint, PopupSide::k_leftHanging, MessagePopup::Anchor({m_rackSpot->screenRect().left, underStrip}));
+    const FPoint firstKey = m_keys[0]->mapToScreen(m_keyHomes[0].topLeft());
+    addHint(m_keyHint, PopupSide::k_leftHanging, MessagePopup::Anchor({firstKey.x, underStrip}));
 }
 
 void Game_HarrierScreen::askPrice()
