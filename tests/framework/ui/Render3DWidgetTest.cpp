@@ -103,6 +103,16 @@ protected:
         flip.names.add(3, "green.png");
         m_context.addFile("flip.tan", flip.write());
     }
+    /// A material that the flip book drives, and a square of it, shown in place of the red one.
+    void showFlipBookSquare(const std::string& name, std::uint32_t frameOffset = 0)
+    {
+        ModelMaterialFile material = materialOf("red.png");
+        material.frameOffset = frameOffset;
+        material.animations = {{.slot = 1, .name = "flip.tan", .coordinates = {{}, {}}}};
+        m_context.addFile(name + ".mtl", material.write());
+        m_context.addFile(name + ".mdl", squareModel(name + ".mtl"));
+        showInstead(name + ".mdl");
+    }
     /// The model of that file in place of the red square, and the scene's root.
     void showInstead(const std::string& name)
     {
@@ -223,11 +233,7 @@ TEST_F(Render3DWidget, WithoutAnActiveCameraOrARootDrawsNothingAndClearsTheBusyB
 TEST_F(Render3DWidget, LeavesAModelThatIsHiddenBusyOrNotReadyAsItIs)
 {
     addFlipBook();
-    ModelMaterialFile material = materialOf("red.png");
-    material.animations = {{.slot = 1, .name = "flip.tan", .coordinates = {{}, {}}}};
-    m_context.addFile("flip.mtl", material.write());
-    m_context.addFile("flip.mdl", squareModel("flip.mtl"));
-    showInstead("flip.mdl");
+    showFlipBookSquare("flip");
     EXPECT_THAT(centreOfFrames(2), testing::ElementsAre(k_dark, k_red)) << "prepared, then at frame 1";
     const std::vector<std::pair<std::function<void()>, std::function<void()>>> interruptions{
         {[&] { m_model->clearFlags(FSceneObject::k_visible); }, [&] { m_model->setFlags(FSceneObject::k_visible); }},
@@ -260,13 +266,7 @@ TEST_F(Render3DWidget, ShowsTheFramesOfAFlipBookInTurn)
     };
     for (const auto& [offset, expected] : cases) {
         SCOPED_TRACE(offset);
-        const std::string name = fmt::format("flip{}", offset);
-        ModelMaterialFile material = materialOf("red.png");
-        material.frameOffset = offset;
-        material.animations = {{.slot = 1, .name = "flip.tan", .coordinates = {{}, {}}}};
-        m_context.addFile(name + ".mtl", material.write());
-        m_context.addFile(name + ".mdl", squareModel(name + ".mtl"));
-        showInstead(name + ".mdl");
+        showFlipBookSquare(fmt::format("flip{}", offset), offset);
         EXPECT_THAT(centreOfFrames(7), testing::ElementsAreArray(expected));
     }
 }
@@ -275,11 +275,7 @@ TEST_F(Render3DWidget, ShowsTheFramesOfAFlipBookInTurn)
 TEST_F(Render3DWidget, ShowsTheFrameThatItsMaterialSelectsInPlaceOfTheFlipBooksOwn)
 {
     addFlipBook();
-    ModelMaterialFile material = materialOf("red.png");
-    material.animations = {{.slot = 1, .name = "flip.tan", .coordinates = {{}, {}}}};
-    m_context.addFile("flip.mtl", material.write());
-    m_context.addFile("flip.mdl", squareModel("flip.mtl"));
-    showInstead("flip.mdl");
+    showFlipBookSquare("flip");
     FModelMaterial& selecting = *m_model->materials().at(0);
     selecting.setFrameSelector(2);
     EXPECT_THAT(centreOfFrames(5), testing::ElementsAre(k_dark, k_green, k_green, k_green, k_green));
