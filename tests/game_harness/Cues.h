@@ -58,16 +58,21 @@ struct Cues {
     }
 };
 
+/// Adds the box's text to `lines` once it is typed to its end, unless it is the last of them already.
+inline void noteTypedLine(const DialogueBox& box, std::vector<std::wstring>& lines)
+{
+    if (!box.isTyping() && !box.typedText().empty() && (lines.empty() || lines.back() != box.typedText()))
+        lines.emplace_back(box.typedText());
+}
+
 /// Each text that the dialogue box typed to its end, once as it came, from now until `until` holds.
 inline std::vector<std::wstring> linesUntil(GameRun& game, const PricingGameScreen& screen,
                                             const std::function<bool()>& until, int timeoutMs = 120'000)
 {
-    const DialogueBox& box = *screen.dialogueBox();
     std::vector<std::wstring> lines;
     const bool came = game.runUntil(
         [&] {
-            if (!box.isTyping() && !box.typedText().empty() && (lines.empty() || lines.back() != box.typedText()))
-                lines.emplace_back(box.typedText());
+            noteTypedLine(*screen.dialogueBox(), lines);
             return until();
         },
         timeoutMs);
@@ -106,9 +111,7 @@ inline Cues watchCues(GameRun& game, const PricingGameScreen& screen, const std:
             cues.tickTimesMs.push_back(now);
         if (cues.moods.empty() || cues.moods.back() != contestant.mood())
             cues.moods.push_back(contestant.mood());
-        if (const DialogueBox& box = *screen.dialogueBox(); !box.isTyping() && !box.typedText().empty())
-            if (cues.lines.empty() || cues.lines.back() != box.typedText())
-                cues.lines.emplace_back(box.typedText());
+        noteTypedLine(*screen.dialogueBox(), cues.lines);
         if (!moment && momentCame())
             moment = now;
         if (moment && !applauseHeard && now - *moment >= k_applauseCheckMs) {

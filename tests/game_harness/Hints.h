@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
+#include <utility>
 #include <vector>
 
 /// The hints that a screen has up, where the "?" button shows them: none of them lies over another, nor over the
@@ -35,17 +37,26 @@ inline testing::AssertionResult hintsStandClear(const OverlayScreen& screen,
     return hintsStandClear(screen, std::vector(controls));
 }
 
-/// The same for things that must be seen whole, such as a price or a cup: no hint reaches into any part of them.
-inline testing::AssertionResult hintsLeaveWhole(const OverlayScreen& screen, const std::vector<const FWidget*>& seen)
+/// Whether any hint reaches into any of the named rectangles of the screen.
+inline testing::AssertionResult hintsLeaveRects(const OverlayScreen& screen,
+                                                const std::vector<std::pair<FRect, std::string>>& seen)
 {
     for (std::size_t index = 0; index < screen.popups().size(); ++index) {
         const FRect hint = screen.popups()[index]->getRect();
-        for (const FWidget* widget : seen) {
-            if (!hint.intersected(widget->screenRect()).isEmpty())
-                return testing::AssertionFailure() << "hint " << index << " reaches into " << widget->describe();
-        }
+        for (const auto& [rect, what] : seen)
+            if (!hint.intersected(rect).isEmpty())
+                return testing::AssertionFailure() << "hint " << index << " reaches into " << what;
     }
     return testing::AssertionSuccess();
+}
+
+/// The same for things that must be seen whole, such as a price or a cup: no hint reaches into any part of them.
+inline testing::AssertionResult hintsLeaveWhole(const OverlayScreen& screen, const std::vector<const FWidget*>& seen)
+{
+    std::vector<std::pair<FRect, std::string>> rects;
+    for (const FWidget* widget : seen)
+        rects.emplace_back(widget->screenRect(), widget->describe());
+    return hintsLeaveRects(screen, rects);
 }
 
 /// The same for the contestant at home: no hint covers their name tag, nor their head, which stands in the top of the
@@ -55,15 +66,6 @@ inline testing::AssertionResult hintsLeaveTheContestant(const GameScreen& screen
     const ContestantPanel& panel = *screen.contestantPanel();
     const ContestantNamePlate& plate = panel.namePlate();
     const FRect view = panel.contestant().getSceneWidget()->screenRect();
-    const std::pair<FRect, const char*> seen[] = {
-        {FRect::around(plate.mapToScreen(plate.getCenter()), {166, 92}), "the name tag"},
-        {FRect::at(view.topLeft() + FPoint{70, 31}, {90, 88}), "the head"},
-    };
-    for (std::size_t index = 0; index < screen.popups().size(); ++index) {
-        const FRect hint = screen.popups()[index]->getRect();
-        for (const auto& [rect, what] : seen)
-            if (!hint.intersected(rect).isEmpty())
-                return testing::AssertionFailure() << "hint " << index << " reaches into " << what;
-    }
-    return testing::AssertionSuccess();
+    return hintsLeaveRects(screen, {{FRect::around(plate.mapToScreen(plate.getCenter()), {166, 92}), "the name tag"},
+                                    {FRect::at(view.topLeft() + FPoint{70, 31}, {90, 88}), "the head"}});
 }
