@@ -3,7 +3,6 @@
 #include "bindings/Bank076Binding.h"
 #include "framework/ui/Effects.h"
 #include "game/app/VLVOOnlineUserInterface.h"
-#include "game/model/Texts.h"
 #include "game/widgets/AutoFontLabel.h"
 
 #include <algorithm>
@@ -109,11 +108,6 @@ void ContestantNamePlate::showProfile(const Profile& profile)
 void ContestantNamePlate::showName(const Profile& profile)
 {
     m_nameLabel->setText(nameOnTag(m_characterNames, profile));
-}
-
-void ContestantNamePlate::setName(std::wstring_view name)
-{
-    m_nameLabel->setText(inCapitals(std::wstring(name)));
 }
 
 std::wstring_view ContestantNamePlate::name() const

@@ -36,8 +36,6 @@ public:
 
     /// What the profile is called, in capitals.
     void showName(const Profile& profile);
-    /// Shown in capitals.
-    void setName(std::wstring_view name);
     std::wstring_view name() const;
     void setAmount(int amount);
     int amount() const { return m_amount; }

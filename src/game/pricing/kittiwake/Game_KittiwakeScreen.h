@@ -83,10 +83,10 @@ private:
     void winGame();
     void loseGame();
 
-    /// Shows the buttons that the player may press now: the asked column's two, or the other choice of every column
-    /// and the reveal. Those shown are enabled, but none while a drum rolls.
     /// Whether the column's up or down button is up for the player now.
     bool showsButton(std::size_t column, bool higher) const;
+    /// Shows the buttons that the player may press now: the asked column's two, or the other choice of every column
+    /// and the reveal. Those shown are enabled, but none while a drum rolls.
     void updateButtons();
 
     // The drums, the cover and the flash

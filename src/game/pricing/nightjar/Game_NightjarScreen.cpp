@@ -10,7 +10,6 @@ constexpr FTiming k_pushTiming{k_pushMs};
 constexpr FTiming k_coverTiming{750};
 /// A falling block keeps sliding at one and a half slots a push.
 constexpr float k_fallSlots = 1.5f;
-/// How far under the stop button the tail of its bubble points, for the bubble to begin below the push bubble.
 
 } // namespace
 
