@@ -74,6 +74,7 @@ TEST(OrioleTest, APlayTakesFourProductsWhoseWholeDollarsAllDiffer)
 class OriolePlayTest : public testing::Test {
 protected:
     using Mode = Game_OrioleScreen::Mode;
+    static constexpr int k_firstPlayView = Game_OrioleScreen::k_firstPlayView;
 
     explicit OriolePlayTest(Language language = Language::k_english) : game({.language = language}) {}
 
@@ -421,6 +422,30 @@ TEST_F(OriolePlayTest, TheHintsSayWhatCanBeDoneAtTheProductInViewClearOfTheContr
 TEST_F(OriolePlayInFrenchTest, TheLongerHintsStandClearOfTheControlsToo)
 {
     expectTheHintsOfEachState();
+}
+
+TEST_F(OriolePlayTest, ThePlaqueThatSaysWhatToDoIsWholeInEveryViewAndClearOfTheControls)
+{
+    constexpr int k_contestantRight = 200;
+    awaitPlay();
+    const FWidget& plaque = *screen.m_rulePlaque;
+    // Over the play views stand the arrows, the done button and the rack.
+    std::vector<const FWidget*> controls{&previous().button(), &next().button(), &done()};
+    for (const FHandle<FImage>& tag : screen.m_rackTags)
+        controls.push_back(tag.get());
+    for (int view = 0; view < screen.getViewCount(); ++view) {
+        game.run([&] { screen.setView(view); });
+        const FRect shown = plaque.screenRect();
+        EXPECT_GE(shown.left, k_contestantRight) << "view " << view;
+        EXPECT_LE(shown.right, k_screenSize.width) << "view " << view;
+        EXPECT_GE(shown.top, 0) << "view " << view;
+        EXPECT_LE(shown.bottom, screen.dialogueBox()->screenRect().top) << "view " << view;
+        if (view < k_firstPlayView)
+            continue;
+        for (const FWidget* control : controls)
+            EXPECT_TRUE(shown.intersected(control->screenRect()).isEmpty())
+                << "view " << view << " under " << control->describe();
+    }
 }
 
 TEST_F(OriolePlayTest, EveryTagAndButtonOnOfferAnswersWhereverItIsSeen)
