@@ -97,6 +97,8 @@ protected:
     }
 
     FWidget& window() const { return *screen->m_window; }
+    /// The product's picture and caption, on its card.
+    const FWidget& card() const { return *screen->m_productWidget; }
     int markTop(int mark) const { return screen->m_marks.at(mark)->getTop(); }
     int elapsed() const { return screen->elapsedMs(); }
     int arrowY() const { return screen->arrowY(); }
@@ -133,6 +135,21 @@ TEST_F(PipitPlayTest, LeavingTheScreenStopsTheWindowTheCameraAndTheStopButton)
     // Stop no longer halts the climb.
     pressStop();
     EXPECT_TRUE(stopShown());
+}
+
+TEST_F(PipitPlayTest, TheCardStandsWholeWhileShownAndBackInTheFliesStaysOutOfSightAllTheWayUp)
+{
+    awaitStart(3499, 500);
+    const FRect shown = card().screenRect();
+    EXPECT_EQ(shown.intersected(FRect::at({}, k_screenSize)), shown);
+    game->click(startButton());
+    ASSERT_TRUE(game->runUntil([&] { return climbing(); }, 30'000));
+    // Left alone, the window climbs to the top mark.
+    for (int second = 0; climbing(); ++second) {
+        ASSERT_LT(second, 60);
+        EXPECT_LE(card().screenRect().bottom, 0) << second << " s into the climb";
+        game->advance(1000);
+    }
 }
 
 TEST_F(PipitPlayTest, TheMarksRunFromAHundredBelowAndTheArrowStandsAHundredAndEightPixelsUp)
