@@ -285,6 +285,19 @@ protected:
         return landing;
     }
 
+    /// What the host says up to each drop, from the end of the pricing on, to the end of the line that offers the
+    /// chip; each chip then falls into the first slot.
+    std::vector<std::vector<std::wstring>> linesBeforeEachDrop()
+    {
+        std::vector<std::vector<std::wstring>> drops;
+        do {
+            drops.push_back(linesUntil(
+                game, screen, [&] { return dragEnabled() && !isCarrying() && !screen.dialogueBox()->isTyping(); }));
+            dropInto(0);
+        } while (chipsLeft() > 0);
+        return drops;
+    }
+
     void playOut()
     {
         ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 120'000));
@@ -378,7 +391,8 @@ TEST_F(LapwingPlayTest, OneChipAndNoRightPickLeaveExactlyTheTopSlotAsTheMiddleRe
     EXPECT_EQ(winnings(), winningsBefore);
     for (std::size_t item = 0; item < k_lapwingItems; ++item)
         EXPECT_EQ(namedPrices[item], formatAmount(Language::k_english, choices()[item].realPrice)) << item;
-    // A single chip is told it is the last, and never how to drop; the music has gone on the way to the board.
+    // A single chip hears the line for the one chip left, which says how to drop it; the music has gone on the way
+    // to the board.
     awaitDrop();
     ASSERT_TRUE(game.runUntil([&] { return !screen.dialogueBox()->isTyping(); }));
     EXPECT_EQ(screen.dialogueBox()->typedText(), textOf(screen.m_lastChipLine.text));
@@ -390,6 +404,29 @@ TEST_F(LapwingPlayTest, OneChipAndNoRightPickLeaveExactlyTheTopSlotAsTheMiddleRe
     EXPECT_EQ(result.grade, Grade::k_neutral);
     EXPECT_EQ(result.cash, std::vector<int>{10000});
     EXPECT_EQ(result.figures, std::vector<int>{0});
+}
+
+TEST_F(LapwingPlayTest, ALoneChipHearsTheOneChipLinesAndNeitherTheDropLessonNorANextChip)
+{
+    pickDigits(false);
+    const std::vector<std::vector<std::wstring>> drops = linesBeforeEachDrop();
+    ASSERT_EQ(drops.size(), 1u);
+    const std::vector<std::wstring>& said = drops[0];
+    EXPECT_TRUE(saidAnyOf(said, {&screen.m_oneChipLine, 1}));
+    EXPECT_EQ(said.back(), *screen.m_lastChipLine.text) << "the line that offers the chip";
+    EXPECT_FALSE(saidAnyOf(said, {&screen.m_dropLine, 1}));
+    EXPECT_FALSE(saidAnyOf(said, screen.m_nextChipLines));
+}
+
+TEST_F(LapwingPlayTest, SeveralChipsHearTheDropLessonFirstAndTheLastChipLineOnlyAtTheirLast)
+{
+    pickDigits(true);
+    const std::vector<std::vector<std::wstring>> drops = linesBeforeEachDrop();
+    ASSERT_EQ(drops.size(), static_cast<std::size_t>(k_lapwingMostChips));
+    EXPECT_EQ(drops.front().back(), *screen.m_dropLine.text);
+    for (std::size_t drop = 1; drop + 1 < drops.size(); ++drop)
+        EXPECT_TRUE(saidAnyOf({drops[drop].back()}, screen.m_nextChipLines)) << drop;
+    EXPECT_EQ(drops.back().back(), *screen.m_lastChipLine.text);
 }
 
 TEST_F(LapwingPlayTest, AnEmptySlotForTheLastChipEndsTheGameOnTheNothingWonText)
