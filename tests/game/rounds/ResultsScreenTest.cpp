@@ -10,14 +10,14 @@ namespace {
 
 struct Standings : testing::Test {
     /// Walks a multiplayer show up to that state.
-    ResultsScreen& show(VLVOModel::GamePhase phase, std::initializer_list<int> winnings)
+    ResultsScreen& show(VLVOModel::GamePhase phase, const std::vector<int>& winnings)
     {
         while (players.size() < winnings.size())
             players.push_back(game.model().roster().createProfile());
         game.model().startMultiShow(players);
         for (std::size_t seat = 0; seat < players.size(); ++seat) {
             players[seat]->setName(L"Seat " + std::to_wstring(seat));
-            players[seat]->addWinnings(winnings.begin()[seat]);
+            players[seat]->addWinnings(winnings[seat]);
         }
         while (game.model().currentPhase() != phase)
             game.model().nextGamePhase();
@@ -72,6 +72,34 @@ TEST_F(Standings, TheEndNamesTheWinnerAndOffersAnotherShow)
     game.waitForScreen(k_screenBiddersBench);
     EXPECT_EQ(game.model().show().contestants, players);
 }
+
+struct Opening {
+    const char* name;
+    VLVOModel::GamePhase phase;
+    std::vector<int> winnings;
+    const FText ResultsScreen::*text;
+};
+
+// Of two players both play the final; of more, only the leader goes there at once.
+const Opening k_openings[] = {
+    {"InterimOfTwo", VLVOModel::GamePhase::k_multiResults, {4200, 7350}, &ResultsScreen::m_interimDuelText},
+    {"InterimOfThree", VLVOModel::GamePhase::k_multiResults, {4200, 0, 7350}, &ResultsScreen::m_interimText},
+    {"End", VLVOModel::GamePhase::k_multiEnd, {25, 12}, &ResultsScreen::m_finalText},
+};
+
+class OpeningLine : public Standings, public testing::WithParamInterface<Opening> {};
+
+TEST_P(OpeningLine, TellsWhatTheStandingsMeanForThisShow)
+{
+    const Opening& opening = GetParam();
+    ResultsScreen& screen = show(opening.phase, opening.winnings);
+    DialogueBox& box = *screen.dialogueBox();
+    game.run([&] { box.finishText(); });
+    EXPECT_EQ(box.typedText(), textOf(screen.*opening.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(All, OpeningLine, testing::ValuesIn(k_openings),
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(Standings, TheCountStartsAfterTheOpeningAndTheTagsAndTicksTenTimesASecond)
 {

@@ -38,12 +38,20 @@ void ResultsScreen::onPrime()
     GameScreen::onPrime();
     m_contestantPanel->setVisible(false);
     m_dialogueBox->setPlacementAtOnce(DialogueBox::k_docked);
-    m_dialogueBox->showText(m_show.showsInterimResults ? m_interimText : m_finalText, k_noWait);
+    m_dialogueBox->showText(openingText(), k_noWait);
     playMusic(m_standingsMusic);
     getApplication().crowd().raiseCrowd({.durationMs = 1, .level = 1, .levelAfter = 1});
     m_steps->after(k_openingMs, [this] {
         m_show.showsInterimResults ? showBanner(m_interimBanner, [this] { popNameTags(); }) : popNameTags();
     });
+}
+
+/// Two players both go to the final, so only with more does the leader go on alone.
+const FText& ResultsScreen::openingText() const
+{
+    if (!m_show.showsInterimResults)
+        return m_finalText;
+    return m_show.playerCount == 2 ? m_interimDuelText : m_interimText;
 }
 
 void ResultsScreen::showBanner(const FHandle<FWidgetContainer>& banner, Timeline::Action then)

@@ -19,6 +19,7 @@ public:
 private:
     friend class ResultsPlayer;
 
+    const FText& openingText() const;
     /// Pops a banner in, holds it, and sends it off through the top.
     void showBanner(const FHandle<FWidgetContainer>& banner, Timeline::Action then);
     void popNameTags();
