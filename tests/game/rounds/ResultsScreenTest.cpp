@@ -73,6 +73,8 @@ TEST_F(Standings, TheEndNamesTheWinnerAndOffersAnotherShow)
     EXPECT_EQ(game.model().show().contestants, players);
 }
 
+namespace {
+
 struct Opening {
     const char* name;
     VLVOModel::GamePhase phase;
@@ -88,6 +90,8 @@ const Opening k_openings[] = {
 };
 
 class OpeningLine : public Standings, public testing::WithParamInterface<Opening> {};
+
+} // namespace
 
 TEST_P(OpeningLine, TellsWhatTheStandingsMeanForThisShow)
 {

@@ -19,6 +19,7 @@ public:
 private:
     friend class ResultsPlayer;
 
+    /// The host's first words, which say what the count decides.
     const FText& openingText() const;
     /// Pops a banner in, holds it, and sends it off through the top.
     void showBanner(const FHandle<FWidgetContainer>& banner, Timeline::Action then);
