@@ -63,6 +63,9 @@ TEST(EgretTest, FourProductsWhosePricesDifferToTheCent)
 /// Plays the real screen, and puts the products in the slots by their rank of price.
 class EgretPlayTest : public testing::Test {
 protected:
+    EgretPlayTest() = default;
+    explicit EgretPlayTest(const GameRun::Options& options) : game(options) {}
+
     /// The products from the cheapest to the dearest.
     std::vector<std::size_t> byPrice() const
     {
@@ -172,9 +175,6 @@ TEST_F(EgretPlayTest, AFirstProductWithASoundOfItsOwnKeepsTheMusicOn)
 TEST_F(EgretPlayTest, ThePickIsDeadWhileTheCameraMovesAndOnAProductAlreadyPlaced)
 {
     ASSERT_TRUE(game.runUntil([&] { return browser().isOpen() && !browser().isMoving(); }, 90'000));
-    EXPECT_TRUE(
-        hintsStandClear(screen, {&browser().controls().previous[0]->button(), &browser().controls().next[0]->button(),
-                                 screen.m_pick.get(), screen.m_orderSlots[0].get()}));
     game.click(*screen.m_pick);
     EXPECT_EQ(picks(), 1u);
     ASSERT_TRUE(game.runUntil([&] { return !browser().isMoving(); }));
@@ -188,6 +188,41 @@ TEST_F(EgretPlayTest, ThePickIsDeadWhileTheCameraMovesAndOnAProductAlreadyPlaced
     EXPECT_EQ(browser().current(), 1u);
     EXPECT_TRUE(screen.m_pick->isEnabled());
 }
+
+namespace {
+
+class EgretLanguageTest : public EgretPlayTest, public testing::WithParamInterface<Language> {
+protected:
+    EgretLanguageTest() : EgretPlayTest({.language = GetParam()}) {}
+};
+
+} // namespace
+
+TEST_P(EgretLanguageTest, TheHintsOfEveryPickLeaveTheControlsTheSlotsTheHostAndTheContestant)
+{
+    for (std::size_t pick = 0; pick < 3; ++pick) {
+        ASSERT_TRUE(game.runUntil([&] { return browser().isOpen() && !browser().isMoving(); }, 90'000)) << pick;
+        if (pick == 1) {
+            // At the far end, where the next arrow leads nowhere.
+            while (browser().leads(1)) {
+                game.click(browser().controls().next[0]->button());
+                ASSERT_TRUE(game.runUntil([&] { return !browser().isMoving(); }));
+            }
+        }
+        ASSERT_EQ(screen.popups().size(), 2u) << pick;
+        EXPECT_TRUE(hintsStandClear(screen, {&browser().controls().previous[0]->button(),
+                                             &browser().controls().next[0]->button(), screen.m_pick.get()}))
+            << pick;
+        std::vector<const FWidget*> seen{screen.dialogueBox().get()};
+        for (const auto& slot : screen.m_orderSlots)
+            seen.push_back(slot.get());
+        EXPECT_TRUE(hintsLeaveWhole(screen, seen)) << pick;
+        EXPECT_TRUE(hintsLeaveTheContestant(screen)) << pick;
+        game.click(*screen.m_pick);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, EgretLanguageTest, testing::Values(Language::k_english, Language::k_french));
 
 TEST_F(EgretPlayTest, APressOnTheHostOrTheContestantOrInAPauseStrokesNothing)
 {

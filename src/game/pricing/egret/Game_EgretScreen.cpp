@@ -63,8 +63,8 @@ Game_EgretScreen::Game_EgretScreen() : m_grandPrize(drawEgretGrandPrize(service<
                           .firstView = k_firstCardView,
                           .move = k_toCard,
                           .moveTimeByDistance = true,
-                          .hints = {{m_browseHint, PopupSide::k_leftRising, m_browseHintSpot.get()},
-                                    {m_pickHint, PopupSide::k_rightRising, m_pickHintSpot.get()}},
+                          .hints = {{m_browseHint, PopupSide::k_leftRising, m_arrows[0].get()},
+                                    {m_pickHint, PopupSide::k_rightRising, m_pick.get()}},
                           .changed = [this] { followBrowser(); },
                       });
 }
