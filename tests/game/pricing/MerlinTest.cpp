@@ -519,6 +519,8 @@ TEST_P(MerlinLanguageTest, TheHintsAtEveryItemTheBoardAndTheChoiceLeaveTheirCont
     punch(holeWith(250, false));
     ASSERT_TRUE(game.runUntil([&] { return isChoosing(); }, 60'000));
     EXPECT_TRUE(hintsStandClear(screen(), {&keepButton(), &tryAgainButton()}));
+    // Under the stand lies the host's box, above which the lower bubble must end.
+    EXPECT_TRUE(hintsLeaveWhole(screen(), {screen().dialogueBox().get()}));
     EXPECT_TRUE(hintsLeaveTheContestant(screen()));
 }
 

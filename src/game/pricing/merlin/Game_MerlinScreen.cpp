@@ -457,7 +457,7 @@ void Game_MerlinScreen::offerChoice()
 {
     setMood(k_moodThinkHard);
     setAmount(L"{value}", m_punches.total());
-    addStackedHints(getApplication().expandPlaceholders(m_keepHint), *m_choiceAnchorA, m_tryAgainHint, *m_choiceAnchorB,
+    addStackedHints(m_tryAgainHint, *m_choiceAnchorB, getApplication().expandPlaceholders(m_keepHint), *m_choiceAnchorA,
                     true);
     m_boardState = Board::k_choosing;
     for (const FHandle<FButton>& button : {m_tryAgainButton, m_keepButton}) {
