@@ -346,6 +346,19 @@ TEST_P(KittiwakeLanguageTest, AtTheSwitchesTheHintsLeaveEveryArrowTheRevealAndTh
         msUntil([&] { return !rolling(); });
         expectClear("after switching column " + std::to_string(column));
     }
+    // Lower everywhere, every drum offers its up button and the row of down buttons stands empty: the tail ends under
+    // the middle digit, not over the cover.
+    for (std::size_t column = 0; column < KittiwakeBoard::k_columns; ++column)
+        if (button(column, false).isVisible()) {
+            game.click(button(column, false));
+            msUntil([&] { return !rolling(); });
+        }
+    expectClear("with every digit lower");
+    const FRect middle = screen.m_choiceMarks[2]->screenRect();
+    const FRect choice = screen.popups()[0]->getRect();
+    const FPoint tip{choice.left, choice.top + MessagePopup::k_tipInset};
+    EXPECT_TRUE(middle.left < tip.x && tip.x < middle.right) << tip.x;
+    EXPECT_TRUE(middle.bottom < tip.y && tip.y < screen.m_cover->screenRect().top) << tip.y;
     // The reveal button's bubble ends by the button's left end, its tail at the button's height.
     const FRect hint = screen.popups()[1]->getRect();
     const FRect reveal = submit().screenRect();

@@ -175,8 +175,9 @@ void Game_KittiwakeScreen::offerSwitches()
 
 /// Each drum shows one button. The digit's bubble hangs from a down button as in the first pass, at the drum nearest
 /// the middle where it covers no other; where none will do, under the row of them, from under the drum nearest the
-/// middle that shows one. The reveal button's bubble opens left of it, above the board, between the contestant and
-/// the button.
+/// middle that shows one. Where every drum offers its up button, the row of down buttons stands empty: the bubble
+/// hangs just under the drums, its tail under the middle of the middle digit. The reveal button's bubble opens left of
+/// it, above the board, between the contestant and the button.
 void Game_KittiwakeScreen::addSwitchHints()
 {
     clearPopups();
@@ -197,9 +198,13 @@ void Game_KittiwakeScreen::addSwitchHints()
             break;
         }
     }
+    if (const auto first = std::ranges::find_if(k_fromTheMiddle, shown); !choiceHint && first != k_fromTheMiddle.end())
+        choiceHint = choiceHintAt(*first, true);
     if (!choiceHint) {
-        const auto first = std::ranges::find_if(k_fromTheMiddle, shown);
-        choiceHint = choiceHintAt(first == k_fromTheMiddle.end() ? 2 : *first, true);
+        const FRect digit = m_choiceMarks[k_fromTheMiddle[0]]->screenRect();
+        choiceHint = makeHandle<MessagePopup>(
+            *this, m_choiceHint, PopupSide::k_rightHanging,
+            MessagePopup::Anchor({digit.center().x, digit.bottom + k_roundEnd + MessagePopup::k_tipInset}));
     }
     addPopup(choiceHint);
     const FRect submit = m_submitAnchor->screenRect();
