@@ -198,16 +198,18 @@ protected:
 
 } // namespace
 
-TEST_P(EgretLanguageTest, TheHintsOfEveryPickLeaveTheControlsTheSlotsTheHostAndTheContestant)
+TEST_P(EgretLanguageTest, TheHintsOfEveryPickAndOfThePuttLeaveTheControlsTheSlotsTheHostAndTheContestant)
 {
     for (std::size_t pick = 0; pick < 3; ++pick) {
         ASSERT_TRUE(game.runUntil([&] { return browser().isOpen() && !browser().isMoving(); }, 90'000)) << pick;
-        if (pick == 1) {
-            // At the far end, where the next arrow leads nowhere.
-            while (browser().leads(1)) {
-                game.click(browser().controls().next[0]->button());
+        // The second pick at the far end, where the next arrow leads nowhere; the third one back from there.
+        if (pick > 0) {
+            const bool onward = pick == 1;
+            const auto& arrows = onward ? browser().controls().next : browser().controls().previous;
+            do {
+                game.click(arrows[0]->button());
                 ASSERT_TRUE(game.runUntil([&] { return !browser().isMoving(); }));
-            }
+            } while (onward && browser().leads(1));
         }
         ASSERT_EQ(screen.popups().size(), 2u) << pick;
         EXPECT_TRUE(hintsStandClear(screen, {&browser().controls().previous[0]->button(),
@@ -220,6 +222,10 @@ TEST_P(EgretLanguageTest, TheHintsOfEveryPickLeaveTheControlsTheSlotsTheHostAndT
         EXPECT_TRUE(hintsLeaveTheContestant(screen)) << pick;
         game.click(*screen.m_pick);
     }
+    ASSERT_TRUE(game.runUntil([&] { return putting().aimingPutt() != nullptr; }, 120'000));
+    ASSERT_EQ(screen.popups().size(), 1u);
+    EXPECT_TRUE(hintsLeaveWhole(screen, {screen.dialogueBox().get()}));
+    EXPECT_TRUE(hintsLeaveTheContestant(screen));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, EgretLanguageTest, testing::Values(Language::k_english, Language::k_french));
