@@ -138,7 +138,10 @@ void EgretPutting::placeBallOnTee()
     m_game.m_cupFront->placeBehind(m_game.m_ball);
 
     m_game.clearPopups();
-    m_game.addHint(m_game.m_puttHint, PopupSide::k_rightRising, *m_game.m_teeMarker);
+    // Beside the ball, hanging under the arrow's swing, from the tee itself: the marker, read back in the same job, may
+    // not have caught up with its move yet.
+    m_game.addHint(m_game.m_puttHint, PopupSide::k_rightHanging,
+                   MessagePopup::Anchor(m_game.m_teeMarker->mapToScreen(tee), m_game.m_teeMarker->getWidth()));
 }
 
 void EgretPutting::setupAim(int level)
