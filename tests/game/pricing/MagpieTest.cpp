@@ -1,6 +1,7 @@
 #include "game/pricing/magpie/Game_MagpieScreen.h"
 #include "game/pricing/magpie/MagpieRules.h"
 #include "game_harness/Cues.h"
+#include "game_harness/Hints.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@ TEST(MagpieTest, TwoDollarsOffStillWinsEitherWay)
 /// Plays the real screen, each guess off by what a test says. A friend of the screen.
 class MagpiePlayTest : public testing::Test {
 protected:
+    explicit MagpiePlayTest(const GameRun::Options& options = {}) : game(options) {}
+
     /// The four guesses, then the bill to the end, watched from the last guess on.
     Cues guess(const std::array<int, k_magpieItems>& centsOff)
     {
@@ -43,6 +46,21 @@ protected:
             game, screen, [&] { return screen.result().has_value(); }, [&] { guessItem(k_magpieItems - 1); });
         EXPECT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 90'000));
         return cues;
+    }
+
+    /// Waits for the item's dial, looks at its hints, and guesses its price.
+    void expectHintsInSight(std::size_t item)
+    {
+        ASSERT_TRUE(game.runUntil([&] { return screen.m_current == item && dial().isEnabled(); }, 90'000));
+        ASSERT_EQ(screen.popups().size(), 3U);
+        EXPECT_TRUE(hintsStandClear(screen, {screen.m_confirm.get()})) << item;
+        std::vector<const FWidget*> seen{screen.item().window.get(), screen.dialogueBox().get()};
+        for (std::size_t digit = 0; digit < 3; ++digit)
+            seen.push_back(&dial().slot(digit));
+        EXPECT_TRUE(hintsLeaveWhole(screen, seen)) << item;
+        EXPECT_TRUE(hintsLeaveTheContestant(screen)) << item;
+        game.run([&] { dial().setValue(price(item)); });
+        game.click(*screen.m_confirm);
     }
 
     DigitDisplay& dial() const { return *screen.item().dial; }
@@ -90,3 +108,16 @@ TEST_F(MagpiePlayTest, ACentMoreLosesAndPaysNothing)
     EXPECT_EQ(result.figures, std::vector{201});
     EXPECT_EQ(winnings(), winningsBefore);
 }
+
+class MagpieLanguageTest : public MagpiePlayTest, public testing::WithParamInterface<Language> {
+protected:
+    MagpieLanguageTest() : MagpiePlayTest({.language = GetParam()}) {}
+};
+
+TEST_P(MagpieLanguageTest, TheHintsLeaveTheDialTheItemAndTheContestantInSight)
+{
+    for (std::size_t item = 0; item < k_magpieItems; ++item)
+        expectHintsInSight(item);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, MagpieLanguageTest, testing::Values(Language::k_english, Language::k_french));

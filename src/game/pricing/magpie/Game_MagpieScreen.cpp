@@ -103,7 +103,7 @@ void Game_MagpieScreen::awaitGuess()
     DigitDisplay& dial = *item().dial;
     addHint(m_upHint, PopupSide::k_leftRising, dial.slot(0));
     addHint(m_downHint, PopupSide::k_rightRising, dial.slot(k_digitsPerDial - 1));
-    addHint(m_confirmHint, PopupSide::k_leftRising, *m_confirm);
+    addHint(m_confirmHint, PopupSide::k_rightRising, *m_confirm);
     setMood(k_moodThink);
     m_confirm->setVisible(true);
     dial.setEnabled(true);
