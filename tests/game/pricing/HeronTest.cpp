@@ -2,6 +2,7 @@
 #include "game/pricing/heron/Game_HeronScreen.h"
 #include "game/pricing/heron/HeronRules.h"
 #include "game_harness/Cues.h"
+#include "game_harness/Hints.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,25 @@ TEST_P(HeronPlayTest, ATotalOfTenThousandIsTheFirstInTheLongerFont)
     EXPECT_EQ(*screen.m_totalEntry->getText(), formatAmount(10'000));
     EXPECT_EQ(screen.m_totalEntry->getFont(), screen.m_longTotalFont);
     EXPECT_FALSE(screen.result()->won);
+}
+
+TEST_P(HeronPlayTest, TheHintsLeaveTheChequeTheDialAndTheContestantInSight)
+{
+    ASSERT_TRUE(game.runUntil([&] { return screen.m_sign->isVisible(); }, 90'000));
+    ASSERT_EQ(screen.popups().size(), 2U);
+    std::vector<const FWidget*> controls{screen.m_sign.get()};
+    for (std::size_t digit = 0; digit < dial().digitCount(); ++digit)
+        controls.push_back(&dial().slot(digit));
+    EXPECT_TRUE(hintsStandClear(screen, controls));
+    std::vector<const FWidget*> seen{screen.m_payee.get(), screen.m_words.get(), screen.m_prize.get(),
+                                     screen.dialogueBox().get()};
+    seen.insert(seen.end(), controls.begin(), controls.end());
+    EXPECT_TRUE(hintsLeaveWhole(screen, seen));
+    // The range as the cheque prints it, under the line for the amount in words.
+    const FPoint from = screen.m_set->mapToScreen({282, 260});
+    const FPoint to = screen.m_set->mapToScreen({482, 286});
+    EXPECT_TRUE(hintsLeaveRects(screen, {{FRect{from.x, from.y, to.x, to.y}, "the range"}}));
+    EXPECT_TRUE(hintsLeaveTheContestant(screen));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, HeronPlayTest, testing::Values(Language::k_english, Language::k_french));

@@ -50,8 +50,9 @@ void Game_HeronScreen::runPhase(HeronPhase phase)
 
 void Game_HeronScreen::awaitAmount()
 {
-    addHint(m_dialHint, PopupSide::k_leftRising, m_dial->slot(0));
-    addHint(m_signHint, PopupSide::k_leftHanging, *m_sign);
+    // The dial's hint rises over the bank's name and the pen's hangs under the pen, so that the payee and the range
+    // written on the cheque stay in sight.
+    addStackedHints(m_dialHint, m_dial->slot(0), m_signHint, *m_sign, true);
     m_entryPanel->setVisible(true);
     m_dial->setEnabled(true);
     m_sign->setEnabled(false);
