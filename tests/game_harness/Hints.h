@@ -3,22 +3,31 @@
 #include "game/avatar/SceneWidget.h"
 #include "game/screen/GameScreen.h"
 #include "game/widgets/ContestantPanel.h"
+#include "game_harness/GameRun.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
 /// The hints that a screen has up, where the "?" button shows them: none of them lies over another, nor over the
-/// middle of a control that the test names.
+/// middle of a control that the test names, and a hint broken into lines by hand keeps to them, none wrapping again.
 inline testing::AssertionResult hintsStandClear(const OverlayScreen& screen,
                                                 const std::vector<const FWidget*>& controls)
 {
     const auto& popups = screen.popups();
     if (popups.empty())
         return testing::AssertionFailure() << "no hint is up";
+    for (std::size_t index = 0; index < popups.size(); ++index) {
+        const FLabel& label = childOf<FLabel>(*popups[index]);
+        const auto breaks = std::ranges::count(*label.getText(), L'\n');
+        if (breaks > 0 && label.getLineCount() != breaks + 1)
+            return testing::AssertionFailure() << "hint " << index << " has " << breaks + 1 << " lines of its own and "
+                                               << label.getLineCount() << " on the screen";
+    }
     for (std::size_t first = 0; first < popups.size(); ++first) {
         const FRect hint = popups[first]->getRect();
         for (std::size_t second = first + 1; second < popups.size(); ++second)
