@@ -1,5 +1,6 @@
 #include "game/pricing/plover/Game_PloverScreen.h"
 #include "game_harness/Cues.h"
+#include "game_harness/Hints.h"
 
 #include <gmock/gmock.h>
 
@@ -90,4 +91,24 @@ TEST(PloverTest, BothProductsInTimeWinThemAndTheBonus)
     EXPECT_EQ(result.grade, Grade::k_neutral);
     EXPECT_EQ(result.cash, std::vector{1000});
     EXPECT_EQ(result.prizes, found);
+}
+
+TEST(PloverTest, TheHintsKeepToTheirLinesAndLeaveTheDialThePrizeAndTheContestantInSight)
+{
+    for (const Language language : {Language::k_english, Language::k_french}) {
+        GameRun game({.language = language});
+        auto& screen = game.show<Game_PloverScreen>(game.model().startMiniGame(k_screenPlover));
+        ASSERT_TRUE(game.runUntil([&] { return screen.m_bid->isEnabled(); }, 60'000));
+        game.click(*screen.m_bid);
+        ASSERT_EQ(screen.popups().size(), 2U);
+        const auto& dial = childOf<DigitDisplay>(*screen.m_bidPanel);
+        std::vector<const FWidget*> controls{screen.m_bid.get()};
+        for (std::size_t digit = 0; digit < dial.digitCount(); ++digit)
+            controls.push_back(&dial.slot(digit));
+        EXPECT_TRUE(hintsStandClear(screen, controls)) << static_cast<int>(language);
+        controls.push_back(&childOf<ProductWidget>(*screen.m_set));
+        controls.push_back(screen.dialogueBox().get());
+        EXPECT_TRUE(hintsLeaveWhole(screen, controls)) << static_cast<int>(language);
+        EXPECT_TRUE(hintsLeaveTheContestant(screen)) << static_cast<int>(language);
+    }
 }
