@@ -2,6 +2,7 @@
 #include "game/pricing/avocet/AvocetRules.h"
 #include "game/pricing/avocet/Game_AvocetScreen.h"
 #include "game_harness/Cues.h"
+#include "game_harness/Hints.h"
 
 #include <gtest/gtest.h>
 
@@ -75,3 +76,17 @@ TEST_P(AvocetPlayTest, StopCountsOnlyBetweenTurnsWhichAPauseHolds)
 }
 
 INSTANTIATE_TEST_SUITE_P(OnAndOffThePrice, AvocetPlayTest, testing::Bool());
+
+TEST(AvocetTest, TheStopHintKeepsToItsLinesAndLeavesThePrizeThePriceAndTheContestantInSight)
+{
+    for (const Language language : {Language::k_english, Language::k_french}) {
+        GameRun game({.language = language});
+        auto& screen = game.show<Game_AvocetScreen>(game.model().startMiniGame(k_screenAvocet));
+        ASSERT_TRUE(game.runUntil([&] { return !screen.popups().empty(); }, 90'000));
+        EXPECT_TRUE(hintsStandClear(screen, {screen.m_stop.get()})) << static_cast<int>(language);
+        EXPECT_TRUE(
+            hintsLeaveWhole(screen, {screen.m_prize.get(), screen.m_truePrice.get(), screen.dialogueBox().get()}))
+            << static_cast<int>(language);
+        EXPECT_TRUE(hintsLeaveTheContestant(screen)) << static_cast<int>(language);
+    }
+}

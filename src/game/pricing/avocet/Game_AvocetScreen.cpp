@@ -52,7 +52,8 @@ void Game_AvocetScreen::startWheel()
 {
     m_stop->setVisible(true);
     setMood(k_moodThinkHard);
-    addHint(m_stopHint, PopupSide::k_leftRising, *m_stop);
+    // Down from the button, clear of the prize above it
+    addHint(m_stopHint, PopupSide::k_leftHanging, *m_stop);
     onWheelTick();
 }
 
