@@ -1,5 +1,6 @@
 #include "game/pricing/bittern/Game_BitternScreen.h"
 #include "game_harness/Cues.h"
+#include "game_harness/Hints.h"
 
 #include <gmock/gmock.h>
 
@@ -47,6 +48,8 @@ namespace {
 /// Plays the real screen, and picks as it is told.
 class BitternPlayTest : public testing::Test {
 protected:
+    explicit BitternPlayTest(const GameRun::Options& options = {}) : game(options) {}
+
     BitternRoad road() const
     {
         std::array<int, BitternRoad::k_stops> cents{};
@@ -133,3 +136,25 @@ TEST_F(BitternPlayTest, ThreeRightPicksPayThePrizesOnTheWayAndWinTheLast)
     EXPECT_EQ(screen.result()->prizes, ProductList{products()[3]});
     EXPECT_EQ(winnings() - winningsBefore, truth.credit(0) + truth.credit(1) + truth.credit(2));
 }
+
+class BitternLanguageTest : public BitternPlayTest, public testing::WithParamInterface<Language> {
+protected:
+    BitternLanguageTest() : BitternPlayTest({.language = GetParam()}) {}
+};
+
+TEST_P(BitternLanguageTest, TheChoiceHintLeavesTheChoicesThePricesAndTheContestantInSight)
+{
+    ASSERT_TRUE(awaitChoice());
+    std::vector<const FWidget*> seen{screen.m_choiceTitle.get(), screen.dialogueBox().get()};
+    for (const auto& choice : screen.m_choices)
+        if (choice->isVisible())
+            seen.push_back(choice.get());
+    EXPECT_TRUE(hintsStandClear(screen, seen));
+    for (const auto& child : screen.m_set->children())
+        if (dynamic_cast<const ProductWidget*>(child.get()) && child->isVisible())
+            seen.push_back(child.get());
+    EXPECT_TRUE(hintsLeaveWhole(screen, seen));
+    EXPECT_TRUE(hintsLeaveTheContestant(screen));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, BitternLanguageTest, testing::Values(Language::k_english, Language::k_french));

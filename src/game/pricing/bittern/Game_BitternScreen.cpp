@@ -185,7 +185,11 @@ void Game_BitternScreen::offerChoices()
     m_titlePlate->setVisible(true);
     m_choiceTitle->setVisible(true);
     setMood(k_moodThink);
-    addHint(m_choiceHint, PopupSide::k_leftRising, *m_choices[0]);
+    // Left of the prize whose digit is hidden, level with its price, between the contestant's head and the prize
+    // before: from the pads it would cover their name tag and that prize.
+    const FImage& price = *slotsOf(m_stop).front();
+    addHint(m_choiceHint, PopupSide::k_leftRising,
+            MessagePopup::Anchor({m_stopWidgets[m_stop]->screenRect().left, price.mapToScreen(price.getCenter()).y}));
     m_choosing = true;
 }
 
