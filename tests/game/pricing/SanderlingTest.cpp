@@ -1,6 +1,7 @@
 #include "framework/core/FRandom.h"
 #include "game/pricing/sanderling/Game_SanderlingScreen.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/Hints.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,8 @@ TEST(Sanderling, GlowsAreTheirRectanglesGrownOnEverySide)
 /// Plays the real screen, answers as it is told and picks a box.
 class SanderlingPlayTest : public testing::Test {
 protected:
+    explicit SanderlingPlayTest(const GameRun::Options& options = {}) : game(options) {}
+
     struct Play {
         std::array<bool, k_sanderlingPairs> right;
         int boxesLeft;
@@ -131,6 +134,25 @@ protected:
         ASSERT_TRUE(game.runUntil([&] { return screen().isFinished(); }, 120'000));
         EXPECT_EQ(winnings() - winningsBefore, paid);
         EXPECT_EQ(screen().paidAtOnce(), paid);
+    }
+
+    /// Looks at the hint of each pair, which must leave the pair's tags and covers in sight, and answers rightly.
+    void expectHintsInSight()
+    {
+        for (std::size_t pair = 0; pair < k_sanderlingPairs; ++pair) {
+            ASSERT_TRUE(game.runUntil([&] { return screen().m_choosingItem; }, 120'000)) << pair;
+            const std::size_t first = screen().firstItem();
+            EXPECT_TRUE(hintsStandClear(screen(), {&glow(first), &glow(first + 1)})) << pair;
+            std::vector<const FWidget*> seen{screen().dialogueBox().get()};
+            for (const std::size_t item : {first, first + 1}) {
+                seen.push_back(m_screen.m_offeredPrices[item].get());
+                seen.push_back(m_screen.m_covers[item].get());
+            }
+            EXPECT_TRUE(hintsLeaveWhole(screen(), seen)) << pair;
+            EXPECT_TRUE(hintsLeaveTheContestant(screen())) << pair;
+            game.click(glow(first + halfPriceItem()));
+            EXPECT_TRUE(game.runUntil([&] { return !screen().m_choosingItem; }, 30'000)) << pair;
+        }
     }
 
     Game_SanderlingScreen& screen() const { return m_screen; }
@@ -207,3 +229,16 @@ TEST_F(SanderlingPlayTest, ARightAnswerShowsTheBoardBeforeBoxesLeaveAndAWrongOne
     ASSERT_TRUE(game.runUntil([&] { return boxesLeft() < 16; }, 120'000));
     EXPECT_TRUE(onBoard());
 }
+
+class SanderlingLanguageTest : public SanderlingPlayTest, public testing::WithParamInterface<Language> {
+protected:
+    SanderlingLanguageTest() : SanderlingPlayTest({.language = GetParam()}) {}
+};
+
+TEST_P(SanderlingLanguageTest, TheHintOfEachPairLeavesItsTagsAndTheContestantInSight)
+{
+    expectHintsInSight();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, SanderlingLanguageTest,
+                         testing::Values(Language::k_english, Language::k_french));
