@@ -306,6 +306,8 @@ protected:
     ProductList& items() { return screen.m_items; }
     std::array<LapwingPriceChoice, k_lapwingItems>& choices() { return screen.m_choices; }
     int chipsLeft() const { return screen.m_chipsLeft; }
+    /// As if earlier chips had won so much.
+    void setTotal(int total) { screen.m_total = total; }
     bool isCarrying() const { return screen.m_carried.isCarrying(); }
     bool isFalling() const { return screen.m_falling; }
     bool dragEnabled() const { return screen.m_dragEnabled; }
@@ -450,6 +452,16 @@ TEST_F(LapwingPlayTest, AnEmptySlotForTheLastChipEndsTheGameOnTheNothingWonText)
     EXPECT_EQ(screen.result()->grade, Grade::k_loss);
     EXPECT_EQ(screen.result()->cash, std::vector<int>{0});
     EXPECT_EQ(screen.dialogueBox()->typedText(), textOf(screen.m_nothingWonText));
+}
+
+TEST_F(LapwingPlayTest, AWinEndingOnAnEmptySlotLeavesNoLineThatSaysItPaidNothing)
+{
+    pickDigits(false);
+    game.run([&] { setTotal(500); });
+    dropInto(3);
+    playOut();
+    EXPECT_TRUE(screen.result()->won);
+    EXPECT_EQ(screen.dialogueBox()->typedText(), L"");
 }
 
 class LapwingLandingTest : public LapwingPlayTest, public testing::WithParamInterface<std::tuple<int, int, int>> {};

@@ -542,6 +542,10 @@ void Game_LapwingScreen::joinLanding()
     m_landingLineDone = m_blinksDone = false;
     if (m_chipsLeft > 0)
         return prepareDrop();
+    // Money won is shown as the game ends, and the line about the last slot, which may have paid nothing, would
+    // talk over it; the nothing-won text stays as the last word.
+    if (m_total > 0)
+        m_dialogueBox->clear();
     const LapwingOutcome outcome = judgeLapwing(m_total);
     outcome.won ? win(outcome.grade) : lose(outcome.grade);
 }
