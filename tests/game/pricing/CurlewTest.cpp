@@ -81,6 +81,8 @@ TEST(CurlewTest, AShelfIsPlayedOnlyIfSomeQuantitiesCanWin)
 /// Plays the real screen on a shelf whose prices the test chooses.
 class CurlewPlayTest : public testing::Test {
 protected:
+    explicit CurlewPlayTest(const GameRun::Options& options = {}) : game(options) {}
+
     void stock(const std::array<int, k_curlewProducts>& prices)
     {
         game.run([&] { screen.m_basket = CurlewBasket(prices); });
@@ -185,17 +187,56 @@ TEST_F(CurlewPlayTest, TheProductInViewIsRingedOnlyWhileItCanBeBought)
     EXPECT_FALSE(screen.m_productFocus->isVisible()) << "ringed once bought";
 }
 
-TEST_F(CurlewPlayTest, TheHintsStandClearOfEachOtherAndOfTheArrowsAndThePick)
+namespace {
+
+class CurlewLanguageTest : public CurlewPlayTest, public testing::WithParamInterface<Language> {
+protected:
+    CurlewLanguageTest() : CurlewPlayTest({.language = GetParam()}) {}
+
+    /// The pick's hint is the second; its tail points from its nearer end, the right one when it stands to the left.
+    bool selectHintPointsAtThePick(bool fromTheLeft) const
+    {
+        const FRect hint = screen.popups().at(1)->getRect();
+        const FPoint tip = fromTheLeft ? FPoint{hint.right - 1, hint.bottom - MessagePopup::k_tipInset}
+                                       : FPoint{hint.left, hint.top + MessagePopup::k_tipInset};
+        return screen.m_selectButton->screenRect().contains(tip);
+    }
+
+    /// The product in view, its price holder and the host's box stay in sight, and so does the contestant. Every close
+    /// view shows its product and holder in the same place, 1.8 times their size on the shelf; the tip of the browse
+    /// hint's tail may touch the holder's rim.
+    void expectInSight() const
+    {
+        const std::size_t product = browser().current();
+        EXPECT_TRUE(hintsLeaveRects(screen, {{FRect::around({495, 190}, {169, 187}), "the product"},
+                                             {FRect::around({495, 356}, {106, 58}), "its price holder"}}))
+            << product;
+        EXPECT_TRUE(hintsLeaveWhole(screen, {screen.dialogueBox().get()})) << product;
+        EXPECT_TRUE(hintsLeaveTheContestant(screen)) << product;
+    }
+};
+
+} // namespace
+
+TEST_P(CurlewLanguageTest, TheHintsStandClearOfTheArrowsThePickAndThePriceAndThePicksPointsAtIt)
 {
     ASSERT_TRUE(game.runUntil([&] { return browser().isOpen() && !browser().isMoving(); }, 90'000));
+    ASSERT_EQ(screen.popups().size(), 2u);
     EXPECT_TRUE(hintsStandClear(screen, {&arrow(-1), &arrow(1), screen.m_selectButton.get()}));
+    EXPECT_TRUE(selectHintPointsAtThePick(true));
+    expectInSight();
     while (browser().current() + 1 < k_curlewProducts) {
         game.click(arrow(1));
         ASSERT_TRUE(game.runUntil([&] { return !browser().isMoving(); }, 5000));
     }
     // With nothing further on, the pick's hint may lie over the arrow that leads nowhere.
+    ASSERT_EQ(screen.popups().size(), 2u);
     EXPECT_TRUE(hintsStandClear(screen, {&arrow(-1), screen.m_selectButton.get()}));
+    EXPECT_TRUE(selectHintPointsAtThePick(false));
+    expectInSight();
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, CurlewLanguageTest, testing::Values(Language::k_english, Language::k_french));
 
 TEST_F(CurlewPlayTest, GoingOverOnTheFirstPurchaseLosesAtOnce)
 {
