@@ -187,3 +187,40 @@ TEST(OspreyTest, ThePriceEntryHumsOnceEachTimeThePointerComesOntoIt)
         game.movePointer({10, 10});
     }
 }
+
+namespace {
+
+class OspreyLanguageTest : public testing::TestWithParam<Language> {};
+
+} // namespace
+
+TEST_P(OspreyLanguageTest, TheDigitsHintsLeaveEachItemItsNameAndItsPriceInSight)
+{
+    GameRun game({.language = GetParam()});
+    auto& screen = game.show<Game_OspreyScreen>(game.model().startMiniGame(k_screenOsprey));
+    const DigitDisplay& entry = childOf<DigitDisplay>(*screen.m_entryPanel);
+    for (std::size_t item = 0; item < k_ospreyItems; ++item) {
+        ASSERT_TRUE(game.runUntil([&] { return entry.isEnabled(); }, 120'000)) << item;
+        ASSERT_EQ(screen.popups().size(), 3U) << item;
+        // The digits' hints point at the first digit, from beside it, the one at its top and the other at its bottom.
+        const FRect digit = entry.slot(0).screenRect();
+        const FRect up = screen.popups()[0]->getRect();
+        const FRect down = screen.popups()[1]->getRect();
+        EXPECT_TRUE(digit.contains({up.right, up.bottom - MessagePopup::k_tipInset}) ||
+                    digit.contains({up.left, up.bottom - MessagePopup::k_tipInset}))
+            << item;
+        EXPECT_TRUE(digit.contains({down.right, down.top + MessagePopup::k_tipInset - 1}) ||
+                    digit.contains({down.left, down.top + MessagePopup::k_tipInset - 1}))
+            << item;
+        EXPECT_TRUE(hintsStandClear(screen, {&entry.slot(0), &entry.slot(1), screen.m_submit.get()})) << item;
+        // The item's frame holds its picture and its name.
+        EXPECT_TRUE(hintsLeaveWhole(screen, {screen.m_frames[item].get(), screen.m_prices[item].get(),
+                                             screen.m_grandPrize.get(), screen.dialogueBox().get()}))
+            << item;
+        EXPECT_TRUE(hintsLeaveTheContestant(screen)) << item;
+        dial(game, entry, productOn(screen, item)->roundedPrice());
+        game.click(*screen.m_submit);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, OspreyLanguageTest, testing::Values(Language::k_english, Language::k_french));

@@ -108,6 +108,9 @@ void Game_OspreyScreen::announceItem()
 {
     if (itemsLeft() == 0)
         return winCash();
+    // The entry stands beside each item as it stands beside the first. It moves, hidden, while the host speaks, so
+    // that it stands there by the time that its hints are placed from it.
+    m_entryPanel->setPosition(m_entryHome + m_frames[m_current]->getPosition() - m_frames[0]->getPosition());
     switch (m_current) {
     case 0: return say(m_firstProductLines, &Game_OspreyScreen::presentItem);
     case k_ospreyItems - 1: return say(m_lastProductLines, &Game_OspreyScreen::presentItem);
@@ -117,8 +120,6 @@ void Game_OspreyScreen::announceItem()
 
 void Game_OspreyScreen::presentItem()
 {
-    // The entry stands beside each item as it stands beside the first.
-    m_entryPanel->setPosition(m_entryHome + m_frames[m_current]->getPosition() - m_frames[0]->getPosition());
     const FHandle<ProductWidget>& item = m_items[m_current];
     item->showProduct();
     m_productPending = true;
@@ -128,9 +129,9 @@ void Game_OspreyScreen::presentItem()
 
 void Game_OspreyScreen::openEntry()
 {
-    // Both by the first digit, the one over its top and the other under its bottom: there is no room on the right.
+    // Both by the first digit, on the stack's side of the card, the one over its top and the other under its bottom.
     addStackedHints(m_upHint, m_dial->slot(0), m_downHint, m_dial->slot(0), true);
-    addHint(m_submitHint, PopupSide::k_leftRising, *m_submit);
+    addHint(m_submitHint, PopupSide::k_leftHanging, *m_submit);
     setMood(k_moodThink);
     m_dial->setValue(0);
     m_submit->setEnabled(false);
