@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <bit>
 #include <set>
 
 using namespace testing;
@@ -317,48 +318,38 @@ TEST_P(KittiwakeLanguageTest, AtEachDrumTheHintLeavesItsArrowsAndThePrizeInSight
     }
 }
 
-TEST_P(KittiwakeLanguageTest, AtTheSwitchesTheHintsLeaveEveryArrowTheRevealAndThePrizeInSight)
+TEST_P(KittiwakeLanguageTest, AtEverySwitchTheHintsLeaveEveryArrowTheRevealAndThePrizeInSight)
 {
     answerFirstPass({0, 2});
     awaitSwitching();
     ASSERT_TRUE(switching());
-    // The digit's bubble reaches into no button but the one whose round end its tail ends on.
-    const auto expectClear = [&](const std::string& when) {
+    // Every drum shows one arrow, above or below it: a walk that switches one drum at a time, each switch the lowest
+    // that leads to a new set of arrows, passes through all of them.
+    const std::size_t states = std::size_t{1} << KittiwakeBoard::k_columns;
+    for (std::size_t step = 1; step <= states; ++step) {
+        std::string when = "with arrows";
+        std::vector<const FWidget*> arrows;
+        for (std::size_t column = KittiwakeBoard::k_columns; column-- > 0;) {
+            const bool higher = button(column, true).isVisible();
+            when += higher ? " up" : " down";
+            arrows.push_back(&button(column, higher));
+        }
         ASSERT_EQ(screen.popups().size(), 2U) << when;
         EXPECT_TRUE(hintsStandClear(screen, {})) << when;
-        EXPECT_TRUE(hintsLeaveWhole(screen, {&submit(), screen.m_prize.get(), screen.m_legend.get()})) << when;
+        arrows.insert(arrows.end(), {&submit(), screen.m_prize.get(), screen.m_legend.get()});
+        EXPECT_TRUE(hintsLeaveWhole(screen, arrows)) << when;
         EXPECT_TRUE(hintsLeaveTheContestant(screen)) << when;
-        int touched = 0;
-        for (std::size_t column = 0; column < KittiwakeBoard::k_columns; ++column)
-            for (const bool higher : {false, true}) {
-                const FRect overlap = screen.popups()[0]->getRect().intersected(button(column, higher).screenRect());
-                if (!button(column, higher).isVisible() || overlap.isEmpty())
-                    continue;
-                ++touched;
-                EXPECT_LE(overlap.width(), 6) << when << ", column " << column;
-            }
-        EXPECT_LE(touched, 1) << when;
-    };
-    expectClear("at first");
-    // Each switch shows the drum's other button, and the digit's bubble follows the buttons.
-    for (std::size_t column = 0; column < KittiwakeBoard::k_columns; ++column) {
+        // The digit's bubble ends by the first drum, its tail on the drum's middle.
+        const FRect choice = screen.popups()[0]->getRect();
+        const FRect first = screen.m_drums[0]->screenRect();
+        EXPECT_THAT(first.left - choice.right, AllOf(Ge(0), Le(4))) << when;
+        EXPECT_EQ(choice.top + MessagePopup::k_tipInset, first.center().y) << when;
+        if (step == states)
+            break;
+        const auto column = static_cast<std::size_t>(std::countr_zero(step));
         game.click(button(column, button(column, true).isVisible()));
         msUntil([&] { return !rolling(); });
-        expectClear("after switching column " + std::to_string(column));
     }
-    // Lower everywhere, every drum offers its up button and the row of down buttons stands empty: the tail ends under
-    // the middle digit, not over the cover.
-    for (std::size_t column = 0; column < KittiwakeBoard::k_columns; ++column)
-        if (button(column, false).isVisible()) {
-            game.click(button(column, false));
-            msUntil([&] { return !rolling(); });
-        }
-    expectClear("with every digit lower");
-    const FRect middle = screen.m_choiceMarks[2]->screenRect();
-    const FRect choice = screen.popups()[0]->getRect();
-    const FPoint tip{choice.left, choice.top + MessagePopup::k_tipInset};
-    EXPECT_TRUE(middle.left < tip.x && tip.x < middle.right) << tip.x;
-    EXPECT_TRUE(middle.bottom < tip.y && tip.y < screen.m_cover->screenRect().top) << tip.y;
     // The reveal button's bubble ends by the button's left end, its tail at the button's height.
     const FRect hint = screen.popups()[1]->getRect();
     const FRect reveal = submit().screenRect();

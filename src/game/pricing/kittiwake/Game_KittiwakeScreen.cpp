@@ -9,6 +9,8 @@ constexpr int k_hornGapMs = 500;
 constexpr int k_winTicks = 8;
 /// From a button's side and bottom to where its round end leaves room for a bubble's tail.
 constexpr int k_roundEnd = 6;
+/// From a drum's side to the outer edge of the well round it.
+constexpr int k_drumRim = 3;
 
 } // namespace
 
@@ -88,24 +90,23 @@ void Game_KittiwakeScreen::runPhase(KittiwakePhase phase)
 void Game_KittiwakeScreen::askForDigit()
 {
     clearPopups();
-    addPopup(choiceHintAt(placeOf(m_column), false));
+    addPopup(choiceHintAt(placeOf(m_column)));
     setMood(k_moodThink);
     m_choosing = true;
     updateButtons();
 }
 
-/// Over the drums stands the prize, left of the board its legend and the contestant: the bubble hangs under the drums,
-/// over the cover, from the round end of the drum's down button, or from under the button when it is to leave the
-/// whole row of them clear. It opens to the right, but from the last two drums, which stand too near the screen's
-/// edge, to the left.
-FHandle<MessagePopup> Game_KittiwakeScreen::choiceHintAt(std::size_t place, bool underTheRow) const
+/// Over the drums stands the prize, right of them the legend, left of the board the contestant: the bubble hangs under
+/// the drums, over the cover, from the round end of the asked drum's down button. It opens to the right, but from the
+/// last three drums, which stand too near the legend, to the left, where the board leaves room for it.
+FHandle<MessagePopup> Game_KittiwakeScreen::choiceHintAt(std::size_t place) const
 {
     const FRect down = m_downButtons[place]->screenRect();
-    const bool toTheRight = place < 3;
-    const int tipY = underTheRow ? down.bottom + k_roundEnd + MessagePopup::k_tipInset : down.bottom - k_roundEnd;
-    return makeHandle<MessagePopup>(
-        *this, m_choiceHint, toTheRight ? PopupSide::k_rightHanging : PopupSide::k_leftHanging,
-        MessagePopup::Anchor({toTheRight ? down.right - k_roundEnd : down.left + k_roundEnd, tipY}));
+    const bool toTheRight = place < 2;
+    return makeHandle<MessagePopup>(*this, m_choiceHint,
+                                    toTheRight ? PopupSide::k_rightHanging : PopupSide::k_leftHanging,
+                                    MessagePopup::Anchor({toTheRight ? down.right - k_roundEnd : down.left + k_roundEnd,
+                                                          down.bottom - k_roundEnd}));
 }
 
 void Game_KittiwakeScreen::choose(std::size_t column, Choice choice)
@@ -173,40 +174,14 @@ void Game_KittiwakeScreen::offerSwitches()
     addSwitchHints();
 }
 
-/// Each drum shows one button. The digit's bubble hangs from a down button as in the first pass, at the drum nearest
-/// the middle where it covers no other; where none will do, under the row of them, from under the drum nearest the
-/// middle that shows one. Where every drum offers its up button, the row of down buttons stands empty: the bubble
-/// hangs just under the drums, its tail under the middle of the middle digit. The reveal button's bubble opens left of
-/// it, above the board, between the contestant and the button.
+/// Each drum shows one button, above or below it, so that a bubble beside either row of buttons would hide some of
+/// them: the digit's bubble opens left of the board, over the contestant's body, its tail on the middle of the first
+/// drum. The reveal button's bubble opens left of it, above the board, between the contestant and the button.
 void Game_KittiwakeScreen::addSwitchHints()
 {
     clearPopups();
-    constexpr std::array k_fromTheMiddle{2U, 1U, 3U, 0U, 4U};
-    // The columns count from the other end, as the places do from them.
-    const auto shown = [this](std::size_t place) { return showsButton(placeOf(place), false); };
-    FHandle<MessagePopup> choiceHint;
-    for (const std::size_t place : k_fromTheMiddle) {
-        if (!shown(place))
-            continue;
-        FHandle<MessagePopup> hint = choiceHintAt(place, false);
-        const FRect rect = hint->getRect();
-        const bool coversOther = std::ranges::any_of(k_fromTheMiddle, [&](std::size_t other) {
-            return other != place && shown(other) && !rect.intersected(m_downButtons[other]->screenRect()).isEmpty();
-        });
-        if (!coversOther) {
-            choiceHint = std::move(hint);
-            break;
-        }
-    }
-    if (const auto first = std::ranges::find_if(k_fromTheMiddle, shown); !choiceHint && first != k_fromTheMiddle.end())
-        choiceHint = choiceHintAt(*first, true);
-    if (!choiceHint) {
-        const FRect digit = m_choiceMarks[k_fromTheMiddle[0]]->screenRect();
-        choiceHint = makeHandle<MessagePopup>(
-            *this, m_choiceHint, PopupSide::k_rightHanging,
-            MessagePopup::Anchor({digit.center().x, digit.bottom + k_roundEnd + MessagePopup::k_tipInset}));
-    }
-    addPopup(choiceHint);
+    const FRect first = m_drums[0]->screenRect();
+    addHint(m_choiceHint, PopupSide::k_leftHanging, MessagePopup::Anchor({first.left - k_drumRim, first.center().y}));
     const FRect submit = m_submitAnchor->screenRect();
     addHint(m_submitHint, PopupSide::k_leftRising,
             MessagePopup::Anchor({submit.left, submit.top + submit.height() / 2}));

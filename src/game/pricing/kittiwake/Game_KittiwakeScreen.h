@@ -71,7 +71,7 @@ private:
     void updateDigitImages();
 
     void askForDigit();
-    FHandle<MessagePopup> choiceHintAt(std::size_t place, bool underTheRow) const;
+    FHandle<MessagePopup> choiceHintAt(std::size_t place) const;
     void addSwitchHints();
     void choose(std::size_t column, Choice choice);
     /// Counts the host's line and the roll of a first-pass choice, and of a switch: the second goes on.

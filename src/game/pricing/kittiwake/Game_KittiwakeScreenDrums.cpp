@@ -56,9 +56,6 @@ void Game_KittiwakeScreen::onRollDone()
 {
     m_rolling = false;
     updateButtons();
-    // A switch shows the drum's other button: the digit's bubble follows the buttons.
-    if (m_switching)
-        addSwitchHints();
     onPartDone();
 }
 
