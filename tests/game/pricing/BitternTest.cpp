@@ -142,19 +142,37 @@ protected:
     BitternLanguageTest() : BitternPlayTest({.language = GetParam()}) {}
 };
 
-TEST_P(BitternLanguageTest, TheChoiceHintLeavesTheChoicesThePricesAndTheContestantInSight)
+TEST_P(BitternLanguageTest, AtEveryPickTheChoiceHintLeavesTheChoicesThePricesAndTheContestantInSight)
 {
-    ASSERT_TRUE(awaitChoice());
-    std::vector<const FWidget*> seen{screen.m_choiceTitle.get(), screen.dialogueBox().get()};
-    for (const auto& choice : screen.m_choices)
-        if (choice->isVisible())
-            seen.push_back(choice.get());
-    EXPECT_TRUE(hintsStandClear(screen, seen));
-    for (const auto& child : screen.m_set->children())
-        if (dynamic_cast<const ProductWidget*>(child.get()) && child->isVisible())
-            seen.push_back(child.get());
-    EXPECT_TRUE(hintsLeaveWhole(screen, seen));
-    EXPECT_TRUE(hintsLeaveTheContestant(screen));
+    const BitternRoad truth = road();
+    for (std::size_t pick = 0; pick < BitternRoad::k_picks; ++pick) {
+        ASSERT_TRUE(awaitChoice()) << pick;
+        std::vector<const FWidget*> seen{screen.m_choiceTitle.get(), screen.dialogueBox().get()};
+        const FRect row = screen.m_choiceRow->screenRect();
+        for (const auto& choice : screen.m_choices)
+            if (choice->isVisible()) {
+                seen.push_back(choice.get());
+                // The row would cut off a pad that stood beyond it.
+                EXPECT_EQ(choice->screenRect().united(row), row) << pick;
+            }
+        EXPECT_TRUE(hintsStandClear(screen, seen)) << pick;
+        // Every prize and every digit of every price, the older ones too, which the player may weigh the new one by.
+        for (const auto& child : screen.m_set->children())
+            if (dynamic_cast<const ProductWidget*>(child.get()) && child->isVisible())
+                seen.push_back(child.get());
+        seen.push_back(screen.m_firstPrice.get());
+        const auto addSlots = [&](const auto& slots) {
+            for (const auto& slot : slots)
+                seen.push_back(slot.get());
+        };
+        addSlots(screen.m_slots1);
+        addSlots(screen.m_slots2);
+        addSlots(screen.m_slots3);
+        EXPECT_TRUE(hintsLeaveWhole(screen, seen)) << pick;
+        EXPECT_TRUE(hintsLeaveTheContestant(screen)) << pick;
+        if (pick + 1 < BitternRoad::k_picks)
+            game.click(*screen.m_choices[*truth.findChoice(pick, true)]);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, BitternLanguageTest, testing::Values(Language::k_english, Language::k_french));

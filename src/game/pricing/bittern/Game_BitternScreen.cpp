@@ -20,6 +20,8 @@ constexpr int k_uncoverTickMs = 40;
 constexpr Crowd::Raise k_rightCheer{.durationMs = 4000, .level = 48};
 constexpr int k_lastTicks = 8;
 constexpr int k_tickGapMs = 200;
+/// Where the pads end from the second pick on, on the screen: a hint's width short of its right edge.
+constexpr int k_padsEnd = 548;
 
 } // namespace
 
@@ -165,10 +167,14 @@ void Game_BitternScreen::uncoverPrice()
 void Game_BitternScreen::offerChoices()
 {
     const std::vector<int> digits = m_road.offered(pick());
-    // The pads that are used stand in the middle of the row.
+    // At the first pick the pads stand in the middle of the row, between the two prizes below. From the second on, the
+    // boards stand close round every gap wide enough for a hint: the pads stand left of the middle, with their title
+    // over them, and leave the room on their right to the hint.
     const int gap = m_choices[1]->getLeft() - m_choices[0]->getLeft();
+    const int width = gap * static_cast<int>(digits.size() - 1) + m_choices[0]->getWidth();
+    const bool centred = pick() == 0;
     const int left =
-        (m_choiceRow->getWidth() - gap * static_cast<int>(digits.size() - 1) - m_choices[0]->getWidth()) / 2;
+        centred ? (m_choiceRow->getWidth() - width) / 2 : k_padsEnd - m_choiceRow->screenRect().left - width;
     for (std::size_t choice = 0; choice < m_choices.size(); ++choice) {
         FButton& pad = *m_choices[choice];
         const bool offered = choice < digits.size();
@@ -182,14 +188,23 @@ void Game_BitternScreen::offerChoices()
         m_choiceGlows[choice]->image().setCenter(place.center());
         m_choiceGlows[choice]->setBlinking(offered);
     }
-    m_titlePlate->setVisible(true);
-    m_choiceTitle->setVisible(true);
+    const int middle = m_choiceRow->getLeft() + left + width / 2;
+    for (FWidget& title : std::initializer_list<std::reference_wrapper<FWidget>>{*m_titlePlate, *m_choiceTitle}) {
+        title.setCenter({middle, title.getCenter().y});
+        title.setVisible(true);
+    }
     setMood(k_moodThink);
-    // Left of the prize whose digit is hidden, level with its price, between the contestant's head and the prize
-    // before: from the pads it would cover their name tag and that prize.
-    const FImage& price = *slotsOf(m_stop).front();
-    addHint(m_choiceHint, PopupSide::k_leftRising,
+    if (centred) {
+        // Left of the prize whose digit is hidden, level with its price, between the contestant's head and the prize
+        // before: from the pads it would cover their name tag and that prize.
+        const FImage& price = *slotsOf(m_stop).front();
+        addHint(
+            m_choiceHint, PopupSide::k_leftRising,
             MessagePopup::Anchor({m_stopWidgets[m_stop]->screenRect().left, price.mapToScreen(price.getCenter()).y}));
+    } else {
+        const FRect last = m_choices[digits.size() - 1]->screenRect();
+        addHint(m_choiceHint, PopupSide::k_rightRising, MessagePopup::Anchor({last.right, last.center().y}));
+    }
     m_choosing = true;
 }
 
