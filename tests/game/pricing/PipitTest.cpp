@@ -219,6 +219,26 @@ TEST_F(PipitPlayTest, ThePriceStandsTwoSecondsBeforeTheJudgingAndTheCameraTakesO
     EXPECT_NEAR(elapsed() - shownAt, 3000, 2 * ApplicationDriver::k_frameMs);
 }
 
+TEST_F(PipitPlayTest, TheVerdictShowsTheWindowAndTheTopMarkWholeAboveTheHostsBoxHoweverEarlyOrLateTheStop)
+{
+    // At once, just short of the third mark, on it, and left to climb to the top.
+    for (const int stopAfterMs : {0, 3900, 4000, 50'000}) {
+        start(3499, 500);
+        game->advance(stopAfterMs);
+        if (climbing())
+            pressStop();
+        ASSERT_TRUE(game->runUntil([&] { return screen->result().has_value(); }, 30'000)) << stopAfterMs;
+        game->advance(500);
+        const FRect shown = FRect::at({}, k_screenSize);
+        const int boxTop = screen->dialogueBox()->screenRect().top;
+        for (const FWidget* seen : std::initializer_list<const FWidget*>{&window(), screen->m_marks.back().get()}) {
+            const FRect rect = seen->screenRect();
+            EXPECT_EQ(rect.intersected(shown), rect) << stopAfterMs << " ms: " << seen->describe();
+            EXPECT_LE(rect.bottom, boxTop) << stopAfterMs << " ms: " << seen->describe();
+        }
+    }
+}
+
 TEST_F(PipitPlayTest, TheVerdictIsCuedByTheContestantsFaceAloneWithoutTicksOrCheers)
 {
     for (const bool won : {true, false}) {

@@ -5,7 +5,7 @@
 
 namespace {
 
-enum View { k_setView, k_climbFoot, k_climbTop, k_towerView };
+enum View { k_setView, k_climbFoot, k_climbTop, k_towerView, k_farTowerView };
 
 constexpr int k_thirdMark = 2;
 constexpr int k_topMark = PipitScale::k_marks - 1;
@@ -191,7 +191,9 @@ void Game_PipitScreen::judge()
     m_won = band().catches(arrowY());
     setAmount(L"{itemPrice}", price());
     remark(m_judgingText);
-    moveToView(k_towerView, &Game_PipitScreen::giveVerdict);
+    // A window still below the third mark stands too low for the nearer view to hold it and the top mark above the box.
+    const bool low = m_window->getTop() > markTop(k_thirdMark).y;
+    moveToView(low ? k_farTowerView : k_towerView, &Game_PipitScreen::giveVerdict);
 }
 
 /// The result is filed at once, and the game ends with the host's line, while the arrow is seen against the window.

@@ -7,8 +7,9 @@
 /// to the third mark in four seconds and to the top in forty more; stopping it with the price in its band wins the
 /// prize. Left to climb, it is judged at the top.
 ///
-/// The camera has four views: the set, the foot of the climb, its top, and the whole tower for the verdict. The climb's
-/// two views lie as far apart as the third and the top mark, so the window stands still on the screen as it rises.
+/// The camera has five views: the set, the foot of the climb, its top, and the whole tower for the verdict, from nearer
+/// for a window that has reached the third mark and from farther back for one stopped below it. The climb's two views
+/// lie as far apart as the third and the top mark, so the window stands still on the screen as it rises.
 class Game_PipitScreen final : public Game_PipitScreenBinding {
 public:
     Game_PipitScreen();
