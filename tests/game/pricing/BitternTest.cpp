@@ -175,4 +175,36 @@ TEST_P(BitternLanguageTest, AtEveryPickTheChoiceHintLeavesTheChoicesThePricesAnd
     }
 }
 
+TEST_P(BitternLanguageTest, AtEveryPickEveryPriceSoFarStandsWholeOnTheScreenClearOfTheHostsBoxAndThePads)
+{
+    const BitternRoad truth = road();
+    const FRect whole = FRect::at({0, 0}, k_screenSize);
+    for (std::size_t pick = 0; pick < BitternRoad::k_picks; ++pick) {
+        ASSERT_TRUE(awaitChoice()) << pick;
+        // The price that the digits are picked from, those before it, and the one whose digit is hidden.
+        std::vector<const FWidget*> prices{screen.m_firstPrice.get()};
+        const auto addSlots = [&](const auto& slots) {
+            for (const auto& slot : slots)
+                prices.push_back(slot.get());
+        };
+        addSlots(screen.m_slots1);
+        if (pick >= 1)
+            addSlots(screen.m_slots2);
+        if (pick >= 2)
+            addSlots(screen.m_slots3);
+        std::vector<FRect> above{screen.dialogueBox()->screenRect(), screen.m_choiceTitle->screenRect()};
+        for (const auto& choice : screen.m_choices)
+            if (choice->isVisible())
+                above.push_back(choice->screenRect());
+        for (const FWidget* price : prices) {
+            const FRect rect = price->screenRect();
+            EXPECT_EQ(rect.united(whole), whole) << pick << ' ' << price->describe();
+            for (const FRect& cover : above)
+                EXPECT_TRUE(rect.intersected(cover).isEmpty()) << pick << ' ' << price->describe();
+        }
+        if (pick + 1 < BitternRoad::k_picks)
+            game.click(*screen.m_choices[*truth.findChoice(pick, true)]);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, BitternLanguageTest, testing::Values(Language::k_english, Language::k_french));
