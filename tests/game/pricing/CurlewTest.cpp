@@ -193,23 +193,36 @@ class CurlewLanguageTest : public CurlewPlayTest, public testing::WithParamInter
 protected:
     CurlewLanguageTest() : CurlewPlayTest({.language = GetParam()}) {}
 
-    /// The pick's hint is the second; its tail points from its nearer end, the right one when it stands to the left.
+    /// The point that the tail of a hint touches, just beyond its nearer end: the right one when it stands to the left.
+    FPoint tipOf(std::size_t index, bool fromTheLeft, bool rising) const
+    {
+        const FRect hint = screen.popups().at(index)->getRect();
+        return {fromTheLeft ? hint.right : hint.left - 1,
+                rising ? hint.bottom - MessagePopup::k_tipInset : hint.top + MessagePopup::k_tipInset};
+    }
+
+    /// The pick's hint is the second.
     bool selectHintPointsAtThePick(bool fromTheLeft) const
     {
-        const FRect hint = screen.popups().at(1)->getRect();
-        const FPoint tip = fromTheLeft ? FPoint{hint.right - 1, hint.bottom - MessagePopup::k_tipInset}
-                                       : FPoint{hint.left, hint.top + MessagePopup::k_tipInset};
-        return screen.m_selectButton->screenRect().contains(tip);
+        return screen.m_selectButton->screenRect().contains(tipOf(1, fromTheLeft, fromTheLeft));
+    }
+
+    /// The browse hint is the first, and rises beside the arrow that leads on, or with nothing further on, left of
+    /// the one that leads back.
+    bool browseHintPointsAtAnArrow() const
+    {
+        const bool last = browser().current() + 1 == k_curlewProducts;
+        return arrow(last ? -1 : 1).screenRect().contains(tipOf(0, last, true));
     }
 
     /// The product in view, its price holder and the host's box stay in sight, and so does the contestant. Every close
-    /// view shows its product and holder in the same place, 1.8 times their size on the shelf; the tip of the browse
-    /// hint's tail may touch the holder's rim.
+    /// view shows its product and holder in the same place, in the middle of the screen, 1.8 times their size on the
+    /// shelf.
     void expectInSight() const
     {
         const std::size_t product = browser().current();
-        EXPECT_TRUE(hintsLeaveRects(screen, {{FRect::around({495, 190}, {169, 187}), "the product"},
-                                             {FRect::around({495, 356}, {106, 58}), "its price holder"}}))
+        EXPECT_TRUE(hintsLeaveRects(screen, {{FRect::around({400, 190}, {169, 187}), "the product"},
+                                             {FRect::around({400, 356}, {106, 58}), "its price holder"}}))
             << product;
         EXPECT_TRUE(hintsLeaveWhole(screen, {screen.dialogueBox().get()})) << product;
         EXPECT_TRUE(hintsLeaveTheContestant(screen)) << product;
@@ -218,19 +231,22 @@ protected:
 
 } // namespace
 
-TEST_P(CurlewLanguageTest, TheHintsStandClearOfTheArrowsThePickAndThePriceAndThePicksPointsAtIt)
+TEST_P(CurlewLanguageTest, TheHintsStandClearOfTheArrowsThePickAndThePriceAndPointAtThem)
 {
     ASSERT_TRUE(game.runUntil([&] { return browser().isOpen() && !browser().isMoving(); }, 90'000));
-    ASSERT_EQ(screen.popups().size(), 2u);
-    EXPECT_TRUE(hintsStandClear(screen, {&arrow(-1), &arrow(1), screen.m_selectButton.get()}));
-    EXPECT_TRUE(selectHintPointsAtThePick(true));
-    expectInSight();
     while (browser().current() + 1 < k_curlewProducts) {
+        const std::size_t product = browser().current();
+        ASSERT_EQ(screen.popups().size(), 2u) << product;
+        EXPECT_TRUE(hintsStandClear(screen, {&arrow(-1), &arrow(1), screen.m_selectButton.get()})) << product;
+        EXPECT_TRUE(selectHintPointsAtThePick(true)) << product;
+        EXPECT_TRUE(browseHintPointsAtAnArrow()) << product;
+        expectInSight();
         game.click(arrow(1));
         ASSERT_TRUE(game.runUntil([&] { return !browser().isMoving(); }, 5000));
     }
     // With nothing further on, the pick's hint may lie over the arrow that leads nowhere.
     ASSERT_EQ(screen.popups().size(), 2u);
+    EXPECT_TRUE(browseHintPointsAtAnArrow());
     EXPECT_TRUE(hintsStandClear(screen, {&arrow(-1), screen.m_selectButton.get()}));
     EXPECT_TRUE(selectHintPointsAtThePick(false));
     expectInSight();
