@@ -448,6 +448,64 @@ TEST_F(OriolePlayTest, ThePlaqueThatSaysWhatToDoIsWholeInEveryViewAndClearOfTheC
     }
 }
 
+TEST_F(OriolePlayTest, TheArrowsAndDoneStandUnderTheProductInViewAndAnswerThereInEveryView)
+{
+    constexpr int k_contestantRight = 200;
+    constexpr int k_lastProduct = static_cast<int>(k_orioleProducts) - 1;
+    awaitPlay();
+    for (std::size_t product = 0; product < k_orioleProducts; ++product)
+        hang(tagOf(product), product);
+    std::vector<const FWidget*> keptClear{screen.m_rulePlaque.get()};
+    for (const FHandle<FImage>& tag : screen.m_rackTags)
+        keptClear.push_back(tag.get());
+
+    // At each product, Done stands centred under its tag, the arrows either side of Done, and each answers all over
+    // its face, clear of the rule, the rack and the contestant.
+    const auto expectTheControlsAt = [&](int product) {
+        ASSERT_EQ(current(), product);
+        const FRect tag = slotTag(static_cast<std::size_t>(product)).screenRect();
+        const FRect button = done().screenRect();
+        EXPECT_NEAR(button.center().x, tag.center().x, 2) << "product " << product;
+        EXPECT_GE(button.top, tag.bottom) << "product " << product;
+        EXPECT_THAT(missedAims(game, done(), done().getHeight() / 4), IsEmpty()) << "product " << product;
+        std::vector<const FWidget*> shown{&done()};
+        for (const ImageButton* arrow : {&previous(), &next()}) {
+            if (!arrow->isVisible())
+                continue;
+            const FRect face = arrow->button().screenRect();
+            EXPECT_TRUE(face.right <= button.left || face.left >= button.right) << "product " << product;
+            EXPECT_LT(std::max(button.left - face.right, face.left - button.right), face.width())
+                << "product " << product;
+            EXPECT_THAT(missedAims(game, arrow->button(), arrow->button().getWidth() * 3 / 20), IsEmpty())
+                << "product " << product;
+            shown.push_back(&arrow->button());
+        }
+        EXPECT_EQ(shown.size(), product == 0 || product == k_lastProduct ? 2u : 3u) << "product " << product;
+        for (const FWidget* control : shown) {
+            const FRect face = control->screenRect();
+            EXPECT_GE(face.left, k_contestantRight) << "product " << product;
+            EXPECT_LE(face.right, k_screenSize.width) << "product " << product;
+            for (const FWidget* other : keptClear)
+                EXPECT_TRUE(face.intersected(other->screenRect()).isEmpty())
+                    << "product " << product << ": " << control->describe() << " over " << other->describe();
+        }
+    };
+    // Back to the first product and on to the last again, by clicks where the arrows are drawn.
+    for (int product = k_lastProduct; product > 0; --product) {
+        expectTheControlsAt(product);
+        game.click(previous().button().screenRect().center());
+        awaitPlay();
+    }
+    for (int product = 0; product < k_lastProduct; ++product) {
+        expectTheControlsAt(product);
+        game.click(next().button().screenRect().center());
+        awaitPlay();
+    }
+    expectTheControlsAt(k_lastProduct);
+    game.click(done().screenRect().center());
+    EXPECT_TRUE(game.runUntil([&] { return leverDown(); }));
+}
+
 TEST_F(OriolePlayTest, EveryTagAndButtonOnOfferAnswersWhereverItIsSeen)
 {
     goTo(1);

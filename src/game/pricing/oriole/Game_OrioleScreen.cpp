@@ -64,9 +64,10 @@ std::wstring Game_OrioleScreen::tagPrice(std::size_t tag) const
 
 void Game_OrioleScreen::makeArrows()
 {
-    m_previous =
-        makeChild<ImageButton>(m_previousButton, m_previousArrowImage, ImageButton::Pictures::of(m_previousArrowLooks));
-    m_next = makeChild<ImageButton>(m_nextButton, m_nextArrowImage, ImageButton::Pictures::of(m_nextArrowLooks));
+    m_previous = m_controls->makeChild<ImageButton>(m_previousButton, m_previousArrowImage,
+                                                    ImageButton::Pictures::of(m_previousArrowLooks));
+    m_next =
+        m_controls->makeChild<ImageButton>(m_nextButton, m_nextArrowImage, ImageButton::Pictures::of(m_nextArrowLooks));
     m_previous->button().setClickListener(then(&Game_OrioleScreen::onPrevious));
     m_next->button().setClickListener(then(&Game_OrioleScreen::onNext));
     m_previous->setVisible(false);
@@ -144,7 +145,11 @@ PricingGameScreen::Step Game_OrioleScreen::moveTo(int view)
         int ms = m_mode == Mode::k_stopped ? k_stoppedMoveMs : k_moveMs;
         if (std::exchange(m_halveNextMove, false))
             ms /= 2;
-        moveToView(view, {}, {ms, EasingCurve::k_easeOut});
+        const FTiming timing{ms, EasingCurve::k_easeOut};
+        // The controls keep under the product in view, which the last views show further right.
+        if (view >= k_firstPlayView)
+            slide(m_controls, m_controlsAt.at(static_cast<std::size_t>(view - k_firstPlayView))->getPosition(), timing);
+        moveToView(view, {}, timing);
     };
 }
 
@@ -221,26 +226,29 @@ void Game_OrioleScreen::addHints()
     const bool tagged = m_board.tagOn(static_cast<std::size_t>(m_current)).has_value();
     const bool anyOnRack = !m_board.allPlaced();
     if (tagged) {
-        // Right of the tag the done and next hints take the room; the camera stands still here.
+        // Right of the tag the done and next hints take the room; the camera stands still here. The tail meets the
+        // tag high enough to leave room under the bubble for the previous arrow's.
         const FWidget& tag = *m_slotTags[static_cast<std::size_t>(m_current)];
         addHint(m_takeBackHint, PopupSide::k_leftRising,
-                MessagePopup::Anchor(tag.mapToScreen({tag.getLeft(), tag.getCenter().y})));
+                MessagePopup::Anchor(tag.mapToScreen({tag.getLeft(), tag.getTop() + tag.getHeight() / 3})));
     }
     if (anyOnRack)
         addHint(tagged ? m_swapHint : m_hangHint, PopupSide::k_rightRising, *m_rackHintAnchor);
     if (m_board.allPlaced()) {
-        // Right of Done stands the next arrow, with its own hint over it: while it is shown, the done hint hangs under
-        // the button and the arrows instead, over the rack, which is empty by then.
-        if (m_current < k_lastProduct) {
-            const FWidget& arrow = m_next->button();
-            const FPoint under{m_done->screenRect().left, arrow.screenRect().bottom + MessagePopup::k_tipInset};
-            addHint(m_doneHint, PopupSide::k_rightHanging, MessagePopup::Anchor(under));
-        } else {
-            addHint(m_doneHint, PopupSide::k_rightHanging, *m_doneHintAnchor);
-        }
+        // The done hint hangs under the button and the arrows, over the rack, which is empty by then: from the left of
+        // Done while the next arrow and its hint stand right of it, and from its right under the last product, where
+        // the button stands against the right of the screen.
+        const FRect button = m_done->screenRect();
+        const int under = m_previous->button().screenRect().bottom + MessagePopup::k_tipInset;
+        if (m_current < k_lastProduct)
+            addHint(m_doneHint, PopupSide::k_rightHanging, MessagePopup::Anchor({button.left, under}));
+        else
+            addHint(m_doneHint, PopupSide::k_leftHanging, MessagePopup::Anchor({button.right, under}));
     }
+    // Under the last product the done hint hangs from the arrow's height, so the previous arrow's rises instead.
     if (m_current > 0)
-        addHint(m_previousHint, PopupSide::k_leftHanging, *m_previousHintAnchor);
+        addHint(m_previousHint, m_current < k_lastProduct ? PopupSide::k_leftHanging : PopupSide::k_leftRising,
+                *m_previousHintAnchor);
     if (m_current < k_lastProduct)
         addHint(m_nextHint, PopupSide::k_rightRising, *m_nextHintAnchor);
 }

@@ -54,7 +54,8 @@ private:
     std::wstring tagPrice(std::size_t tag) const;
     void makeArrows();
     void makeGlows();
-    /// A move of the camera, at a quarter second, or more slowly once the game has stopped.
+    /// A move of the camera, at a quarter second, or more slowly once the game has stopped. The controls go along to a
+    /// play view.
     Step moveTo(int view);
     void startClock();
     void offerTags();
