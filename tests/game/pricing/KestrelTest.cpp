@@ -1,5 +1,6 @@
 #include "framework/core/FRandom.h"
 #include "game/pricing/kestrel/Game_KestrelScreen.h"
+#include "game_harness/Aims.h"
 #include "game_harness/Cues.h"
 #include "game_harness/Hints.h"
 
@@ -47,6 +48,18 @@ TEST(KestrelTest, OnlyTheFirstAttemptEarnsTheBestGrade)
 class KestrelScreenTest : public Test {
 protected:
     explicit KestrelScreenTest(const GameRun::Options& options = {}) : game(options) {}
+
+    std::optional<KestrelBoard::Call> callOf(std::size_t place) const { return screen.m_board.call(place); }
+    std::optional<std::size_t> carried() const { return screen.m_carried; }
+
+    /// Whether a pill answers all along it, its round ends but for their corners.
+    void expectAnswers(const FButton& pill) const
+    {
+        for (const FPoint aim : aimsAt(pill.getRect(), pill.getHeight() / 4)) {
+            const FWidget* met = game.widgetAt(pill.mapToScreen(aim));
+            EXPECT_TRUE(met && met->isWithin(pill)) << pill.describe() << " at " << aim.x << ", " << aim.y;
+        }
+    }
 
     /// The drop targets that are lit, by their order in the bank.
     std::vector<std::size_t> litTargets() const
@@ -116,12 +129,17 @@ class KestrelLanguageTest : public KestrelScreenTest, public WithParamInterface<
 protected:
     KestrelLanguageTest() : KestrelScreenTest({.language = GetParam()}) {}
 
-    /// What no hint may reach into at any step: the price shown, the prize, the host's box and the contestant.
-    void expectInSight(const char* step) const
+    /// What no hint may reach into at any step: the price shown, the places with their arrows and words, the kestrels,
+    /// the button, the prize, the host's box and the contestant.
+    void expectInSight(const char* step, const FWidget& button) const
     {
-        std::vector<const FWidget*> seen{screen.m_prize.get(), screen.dialogueBox().get()};
+        std::vector<const FWidget*> seen{&button, screen.m_prize.get(), screen.dialogueBox().get()};
         for (const auto& digit : screen.m_shownDigits)
             seen.push_back(digit.get());
+        for (const auto& target : screen.m_targets)
+            seen.push_back(target.get());
+        for (const auto& marker : screen.m_markers)
+            seen.push_back(marker.get());
         EXPECT_TRUE(hintsLeaveWhole(screen, seen)) << step;
         EXPECT_TRUE(hintsLeaveTheContestant(screen)) << step;
     }
@@ -132,7 +150,8 @@ TEST_P(KestrelLanguageTest, TheHintsStandClearOfEachOtherOfTheBoardAndOfTheConte
     ASSERT_TRUE(game.runUntil([&] { return screen.m_start->isVisible(); }, 90'000));
     ASSERT_EQ(screen.popups().size(), 1U);
     EXPECT_TRUE(hintsStandClear(screen, {screen.m_start.get()}));
-    expectInSight("start");
+    expectInSight("start", *screen.m_start);
+    expectAnswers(*screen.m_start);
 
     game.click(*screen.m_start);
     ASSERT_EQ(screen.popups().size(), 4U);
@@ -141,10 +160,35 @@ TEST_P(KestrelLanguageTest, TheHintsStandClearOfEachOtherOfTheBoardAndOfTheConte
         EXPECT_TRUE(hintsStandClear(screen, {marker.get()}));
     for (const auto& target : screen.m_targets)
         EXPECT_TRUE(hintsStandClear(screen, {target.get()}));
-    expectInSight("board");
+    expectInSight("board", *screen.m_submit);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, KestrelLanguageTest, Values(Language::k_english, Language::k_french));
+
+// The board view stands back from the set: a kestrel is picked up wherever it is drawn, from its nest or a place, and
+// lands wherever a place is drawn; Check answers all along it, as Start does by its hint.
+TEST_F(KestrelPlayTest, EveryKestrelAndPlaceAnswersWhereItIsDrawn)
+{
+    for (std::size_t place = 0; place < 4; ++place) {
+        for (const std::size_t target : {2 * place, 2 * place + 1}) {
+            const FWidget& drop = *screen.m_targets[target];
+            const auto into = aimsAt(FRect::around(drop.getCenter(), {70, 70}), 6);
+            for (std::size_t aim = 0; aim < into.size(); ++aim) {
+                const FWidget& marker = *screen.m_markers[place];
+                const FPoint from = marker.mapToScreen(aimsAt(FRect::around(marker.getCenter(), {56, 56}), 8)[aim]);
+                const FPoint to = drop.mapToScreen(into[aim]);
+                game.press(from);
+                EXPECT_EQ(carried(), place) << "place " << place << ", aim " << aim;
+                game.movePointer(to);
+                game.release(to);
+                EXPECT_EQ(callOf(place), target % 2 ? KestrelBoard::k_lower : KestrelBoard::k_higher)
+                    << "place " << place << ", aim " << aim;
+            }
+        }
+    }
+    ASSERT_TRUE(screen.m_submit->isEnabled());
+    expectAnswers(*screen.m_submit);
+}
 
 TEST_F(KestrelPlayTest, AMarkerStillInTheHandAtTheBellCountsWhereItLastStood)
 {

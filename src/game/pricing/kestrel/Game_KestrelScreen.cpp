@@ -51,10 +51,10 @@ void Game_KestrelScreen::startGame()
 void Game_KestrelScreen::runPhase(KestrelPhase phase)
 {
     switch (phase) {
-    case k_rules: return say(m_rulesLine, k_approach, k_lingering);
-    case k_approach: m_dialogueBox->clear(); return moveToView(k_boardView, k_ready, k_quickView);
+    case k_rules: return say(m_rulesLine, k_toTheBoard, k_lingering);
+    case k_toTheBoard: m_dialogueBox->clear(); return moveToView(k_boardView, k_ready, k_quickView);
     case k_ready: return awaitStart();
-    case k_stepBack: return moveToView(k_stageView, k_reveal, k_quickView);
+    case k_toTheStage: return moveToView(k_stageView, k_reveal, k_quickView);
     case k_reveal: return revealPrice();
     case k_finalJudgement: return judgeAtTheBell();
     case k_end:
@@ -76,7 +76,7 @@ void Game_KestrelScreen::awaitStart()
 {
     cancelWait();
     updateHints();
-    addHint(m_startHint, PopupSide::k_leftHanging, *m_start);
+    addHint(m_startHint, PopupSide::k_rightHanging, *m_start);
     setMood(k_moodThink);
     remark(m_readyLine);
     m_start->setVisible(true);
@@ -85,11 +85,11 @@ void Game_KestrelScreen::awaitStart()
 void Game_KestrelScreen::onStartClicked(FButton&)
 {
     clearPopups();
-    // Left of the board stands the contestant: only the hint about the lower places fits there, by their body. The one
-    // about the upper places rises above their head to the top of the first place, the check's hangs under its own side
-    // of the board, and the one about the nests hangs right of the last nest, under the check.
+    // Left of the board stands the contestant: the hint about the lower places hangs by their body, the one about the
+    // upper places rises above their head to the top of the first place. The one about the nests hangs right of the
+    // last nest, and the check's right of the check under the board, below the other.
     addHint(m_markerHint, PopupSide::k_rightHanging, *m_markerHintAnchor);
-    addHint(m_submitHint, PopupSide::k_leftHanging, *m_submit);
+    addHint(m_submitHint, PopupSide::k_rightHanging, *m_submit);
     addHint(m_higherHint, PopupSide::k_leftRising, *m_higherHintAnchor);
     addHint(m_lowerHint, PopupSide::k_leftHanging, *m_targets[targetOf(0, Call::k_lower)]);
     playMusic(m_playMusic);
@@ -125,7 +125,7 @@ void Game_KestrelScreen::onSubmitClicked(FButton&)
     }
     stopPlay();
     celebrate();
-    say(m_rightLine, k_stepBack);
+    say(m_rightLine, k_toTheStage);
     getApplication().sound().fadeOutMusic(k_musicFadeMs);
 }
 
@@ -144,7 +144,7 @@ void Game_KestrelScreen::onTimeUp()
     playSound(m_timeUpSound);
     stopPlay();
     if (m_board.allPlaced())
-        return say(m_timeUpLine, k_stepBack);
+        return say(m_timeUpLine, k_toTheStage);
     setAmount(L"{itemPrice}", m_prizeProduct->roundedPrice());
     say(m_unfinishedLine, k_end);
 }

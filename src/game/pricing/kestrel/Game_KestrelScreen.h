@@ -5,7 +5,7 @@
 #include "game/screen/PlayClock.h"
 #include "game/widgets/BlinkingButton.h"
 
-enum class KestrelPhase { k_rules, k_approach, k_ready, k_stepBack, k_reveal, k_finalJudgement, k_end };
+enum class KestrelPhase { k_rules, k_toTheBoard, k_ready, k_toTheStage, k_reveal, k_finalJudgement, k_end };
 
 /// Four wrong digits, and thirty seconds to drag a marker above or below each. Wrong answers cost only time.
 class Game_KestrelScreen final : public PhasedGame<Game_KestrelScreenBinding, KestrelPhase> {
