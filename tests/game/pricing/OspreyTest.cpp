@@ -224,3 +224,32 @@ TEST_P(OspreyLanguageTest, TheDigitsHintsLeaveEachItemItsNameAndItsPriceInSight)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, OspreyLanguageTest, testing::Values(Language::k_english, Language::k_french));
+
+TEST(OspreyTest, TheLockInStandsClearOfEveryCardAndTheGrandPrizeClearOfTheStacksFrame)
+{
+    GameRun game;
+    auto& screen = game.show<Game_OspreyScreen>(game.model().startMiniGame(k_screenOsprey));
+    // From the set's coordinates, in which each of its widgets has its rectangle.
+    const auto onScreen = [&](const FRect& inSet) {
+        const FWidget& ofTheSet = *screen.m_climbPanel;
+        return FRect::between(ofTheSet.mapToScreen(inSet.topLeft()), ofTheSet.mapToScreen({inSet.right, inSet.bottom}));
+    };
+    // The frame is as large as the dusk that falls over it during a climb; the plaque reaches round the amount.
+    const FRect frame = onScreen(screen.m_climbPanel->getRect());
+    const FRect amount = screen.m_grandPrize->getRect();
+    const FRect plaque = onScreen({amount.left - 6, amount.top - 22, amount.right + 6, amount.bottom + 4});
+    EXPECT_TRUE(plaque.intersected(frame).isEmpty());
+
+    const DigitDisplay& entry = childOf<DigitDisplay>(*screen.m_entryPanel);
+    for (std::size_t item = 0; item < k_ospreyItems; ++item) {
+        ASSERT_TRUE(game.runUntil([&] { return entry.isEnabled(); }, 120'000)) << item;
+        // Each card reaches round its item's frame.
+        for (std::size_t card = 0; card < k_ospreyItems; ++card) {
+            const FPoint corner = screen.m_frames[card]->getPosition() - FPoint{84, 8};
+            EXPECT_TRUE(screen.m_submit->screenRect().intersected(onScreen(FRect::at(corner, {198, 130}))).isEmpty())
+                << "card " << card << " at item " << item;
+        }
+        dial(game, entry, productOn(screen, item)->roundedPrice());
+        game.click(*screen.m_submit);
+    }
+}
