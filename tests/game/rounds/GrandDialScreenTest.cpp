@@ -5,9 +5,12 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 namespace {
 
 using testing::ElementsAre;
+using testing::StartsWith;
 
 constexpr int k_patienceMs = 60'000;
 
@@ -150,6 +153,26 @@ TEST(GrandDialScreen, OnlyASecondSpinCutShortHearsAboutIt)
     game.click(FPoint{400, 300});
     game.frame(2);
     EXPECT_FALSE(hearsCutShort());
+}
+
+TEST(GrandDialScreen, AWheelPlayedAloneIsNotWelcomedAsTheWayToTheFinal)
+{
+    for (const bool alone : {false, true}) {
+        std::set<std::wstring> welcomes;
+        for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+            WheelRun game({.seed = seed});
+            alone ? game.model().startMiniGame(k_screenGrandDial) : game.model().startShow();
+            game.begin();
+            const DialogueBox& box = *game.screen->dialogueBox();
+            game.waitFor([&] { return !box.typedText().empty() && !box.isTyping(); });
+            welcomes.emplace(box.typedText());
+        }
+        // A show draws either welcome; alone, only the one that speaks of no final.
+        ASSERT_EQ(welcomes.size(), alone ? 1u : 2u);
+        if (alone) {
+            EXPECT_THAT(*welcomes.begin(), StartsWith(L"Welcome to the Grand Dial."));
+        }
+    }
 }
 
 TEST(GrandDialScreen, TheSegmentAtTheArrowHasTheEnamelOfItsScore)

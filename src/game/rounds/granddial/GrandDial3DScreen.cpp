@@ -51,7 +51,9 @@ void GrandDial3DScreen::onPrime()
     m_steps->after(0, [this] {
         playMusic(m_wheelMusic);
         cheer();
-        m_dialogueBox->sayRandomLine(m_welcomeLines,
+        // Played alone, the wheel leads to no final.
+        const std::span<const SpokenLine> welcomes(m_welcomeLines);
+        m_dialogueBox->sayRandomLine(show().isSingleGame ? welcomes.first(1) : welcomes,
                                      queued([this] { say(m_rulesLine, &GrandDial3DScreen::startSpin); }));
     });
 }
