@@ -294,6 +294,22 @@ TEST_F(KittiwakePlayTest, EveryArrowOnOfferAndTheRevealButtonAnswerAllAlongThem)
     game.click(submit().mapToScreen(aimsAt(submit().getRect(), submit().getHeight() / 4)[4]));
     EXPECT_FALSE(switching());
 }
+
+TEST_F(KittiwakePlayTest, TheBoardAndThePrizeCardKeepLeftOfTheRightCurtain)
+{
+    // How near the middle the fold of the right curtain comes, at heights from the card's top to the board's foot.
+    constexpr std::pair<int, int> k_curtainEdge[] = {{80, 730},  {150, 737}, {190, 742}, {230, 748},
+                                                     {300, 764}, {400, 751}, {470, 747}};
+    // Their corners are round: what stands within a corner's radius of the top or the foot is further in.
+    constexpr int k_corner = 16;
+    for (const FWidget* shown : {screen.m_prizeCard.get(), screen.m_signalBoard.get()}) {
+        const FRect rect = shown->screenRect();
+        for (const auto& [y, edge] : k_curtainEdge)
+            EXPECT_TRUE(y < rect.top + k_corner || y >= rect.bottom - k_corner || rect.right <= edge)
+                << shown->describe() << " reaches " << rect.right << " at y " << y;
+    }
+}
+
 class KittiwakeLanguageTest : public KittiwakePlayTest, public WithParamInterface<Language> {
 protected:
     KittiwakeLanguageTest() : KittiwakePlayTest({.language = GetParam()}) {}
