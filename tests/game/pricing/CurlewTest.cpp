@@ -221,9 +221,15 @@ protected:
     void expectInSight() const
     {
         const std::size_t product = browser().current();
-        EXPECT_TRUE(hintsLeaveRects(screen, {{FRect::around({400, 190}, {169, 187}), "the product"},
-                                             {FRect::around({400, 356}, {106, 58}), "its price holder"}}))
+        EXPECT_TRUE(hintsLeaveRects(screen, {{FRect::around({400, 164}, {169, 187}), "the product"},
+                                             {FRect::around({400, 330}, {106, 58}), "its price holder"}}))
             << product;
+        // The neighbours' holders too, which show what a bought product cost.
+        std::vector<const FWidget*> holders;
+        for (const std::size_t neighbour : {product - 1, product + 1})
+            if (neighbour < k_curlewProducts)
+                holders.push_back(screen.m_shelfCovers[neighbour].get());
+        EXPECT_TRUE(hintsLeaveWhole(screen, holders)) << product;
         EXPECT_TRUE(hintsLeaveWhole(screen, {screen.dialogueBox().get()})) << product;
         EXPECT_TRUE(hintsLeaveTheContestant(screen)) << product;
     }
