@@ -207,4 +207,19 @@ TEST_P(BitternLanguageTest, AtEveryPickEveryPriceSoFarStandsWholeOnTheScreenClea
     }
 }
 
+TEST_F(BitternPlayTest, AtEveryPickTheNameBoardIsWholeOnTheScreenOrOutOfIt)
+{
+    const BitternRoad truth = road();
+    const FRect whole = FRect::at({0, 0}, k_screenSize);
+    for (std::size_t pick = 0; pick < BitternRoad::k_picks; ++pick) {
+        ASSERT_TRUE(awaitChoice()) << pick;
+        const FRect board = screen.m_nameBoard->screenRect();
+        const FRect shown = board.intersected(whole);
+        EXPECT_TRUE(shown.isEmpty() || shown == board)
+            << pick << ": " << shown.height() << " of its " << board.height() << " rows shown";
+        if (pick + 1 < BitternRoad::k_picks)
+            game.click(*screen.m_choices[*truth.findChoice(pick, true)]);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, BitternLanguageTest, testing::Values(Language::k_english, Language::k_french));
