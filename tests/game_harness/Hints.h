@@ -3,6 +3,7 @@
 #include "game/avatar/SceneWidget.h"
 #include "game/screen/GameScreen.h"
 #include "game/widgets/ContestantPanel.h"
+#include "game/widgets/MessagePopup.h"
 #include "game_harness/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -77,4 +78,13 @@ inline testing::AssertionResult hintsLeaveTheContestant(const GameScreen& screen
     const FRect view = panel.contestant().getSceneWidget()->screenRect();
     return hintsLeaveRects(screen, {{FRect::around(plate.mapToScreen(plate.getCenter()), {166, 92}), "the name tag"},
                                     {FRect::at(view.topLeft() + FPoint{70, 31}, {90, 88}), "the head"}});
+}
+
+/// The point of the screen that a hint points at: the first one past the end of its tail, which stands on the left of a
+/// bubble that opens to the right of what it explains and on the right of one that opens to the left.
+inline FPoint pointedAt(const MessagePopup& hint)
+{
+    const FRect rect = hint.getRect();
+    const bool opensRight = hint.side() == PopupSide::k_rightHanging || hint.side() == PopupSide::k_rightRising;
+    return {opensRight ? rect.left - 1 : rect.right, rect.top + hint.tipHeight()};
 }

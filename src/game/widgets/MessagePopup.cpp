@@ -22,7 +22,7 @@ MessagePopup::Anchor::Anchor(const FWidget& widget)
 
 MessagePopup::MessagePopup(const Bank068Binding& screen, const FText& text, PopupSide side, const Anchor& anchor,
                            PopupInk ink)
-    : m_appearSound(screen.m_popupSound)
+    : m_appearSound(screen.m_popupSound), m_side(side)
 {
     const FLabel& model = *screen.m_popupLabel;
     const auto label = makeHandle<FLabel>();
@@ -46,9 +46,9 @@ MessagePopup::MessagePopup(const Bank068Binding& screen, const FText& text, Popu
     addChild(tail);
     addChild(label);
     label->setCenter(frame->getCenter());
-    const int tipY = std::clamp(anchor.center.y - getTop(), k_tipInset, body.height - k_tipInset);
-    tail->setPosition({tailIsLeft ? 0 : body.width - k_tailOverlap, tipY - tail->getHeight() / 2});
-    setPivot({tailIsLeft ? 0 : getWidth(), tipY});
+    m_tipHeight = std::clamp(anchor.center.y - getTop(), k_tipInset, body.height - k_tipInset);
+    tail->setPosition({tailIsLeft ? 0 : body.width - k_tailOverlap, m_tipHeight - tail->getHeight() / 2});
+    setPivot({tailIsLeft ? 0 : getWidth(), m_tipHeight});
 
     m_zoom->setContainerTarget(this);
     m_fade->setTargets({frame, label});

@@ -34,6 +34,11 @@ public:
     void show(int delayMs = 0);
     void hide();
 
+    PopupSide side() const { return m_side; }
+    /// How far below its top the end of its tail stands: level with what it points at, unless that lies too near
+    /// either end of the bubble.
+    int tipHeight() const { return m_tipHeight; }
+
 private:
     void place(PopupSide side, const Anchor& anchor, FSize size);
     void appear();
@@ -42,5 +47,7 @@ private:
     FHandle<FTimer> m_delayTimer = makeUnpausableEffect<FTimer>();
     FHandle<FZoomEffect> m_zoom = makeUnpausableEffect<FZoomEffect>();
     FHandle<FFadeEffect> m_fade = makeUnpausableEffect<FFadeEffect>();
+    PopupSide m_side;
+    int m_tipHeight = k_tipInset;
     bool m_pending = false;
 };

@@ -193,18 +193,10 @@ class CurlewLanguageTest : public CurlewPlayTest, public testing::WithParamInter
 protected:
     CurlewLanguageTest() : CurlewPlayTest({.language = GetParam()}) {}
 
-    /// The point that the tail of a hint touches, just beyond its nearer end: the right one when it stands to the left.
-    FPoint tipOf(std::size_t index, bool fromTheLeft, bool rising) const
-    {
-        const FRect hint = screen.popups().at(index)->getRect();
-        return {fromTheLeft ? hint.right : hint.left - 1,
-                rising ? hint.bottom - MessagePopup::k_tipInset : hint.top + MessagePopup::k_tipInset};
-    }
-
     /// The pick's hint is the second.
-    bool selectHintPointsAtThePick(bool fromTheLeft) const
+    bool selectHintPointsAtThePick() const
     {
-        return screen.m_selectButton->screenRect().contains(tipOf(1, fromTheLeft, fromTheLeft));
+        return screen.m_selectButton->screenRect().contains(pointedAt(*screen.popups().at(1)));
     }
 
     /// The browse hint is the first, and rises beside the arrow that leads on, or with nothing further on, left of
@@ -212,7 +204,7 @@ protected:
     bool browseHintPointsAtAnArrow() const
     {
         const bool last = browser().current() + 1 == k_curlewProducts;
-        return arrow(last ? -1 : 1).screenRect().contains(tipOf(0, last, true));
+        return arrow(last ? -1 : 1).screenRect().contains(pointedAt(*screen.popups().at(0)));
     }
 
     /// The product in view, its price holder and the host's box stay in sight, and so does the contestant. Every close
@@ -244,7 +236,7 @@ TEST_P(CurlewLanguageTest, TheHintsStandClearOfTheArrowsThePickAndThePriceAndPoi
         const std::size_t product = browser().current();
         ASSERT_EQ(screen.popups().size(), 2u) << product;
         EXPECT_TRUE(hintsStandClear(screen, {&arrow(-1), &arrow(1), screen.m_selectButton.get()})) << product;
-        EXPECT_TRUE(selectHintPointsAtThePick(true)) << product;
+        EXPECT_TRUE(selectHintPointsAtThePick()) << product;
         EXPECT_TRUE(browseHintPointsAtAnArrow()) << product;
         expectInSight();
         game.click(arrow(1));
@@ -254,7 +246,7 @@ TEST_P(CurlewLanguageTest, TheHintsStandClearOfTheArrowsThePickAndThePriceAndPoi
     ASSERT_EQ(screen.popups().size(), 2u);
     EXPECT_TRUE(browseHintPointsAtAnArrow());
     EXPECT_TRUE(hintsStandClear(screen, {&arrow(-1), screen.m_selectButton.get()}));
-    EXPECT_TRUE(selectHintPointsAtThePick(false));
+    EXPECT_TRUE(selectHintPointsAtThePick());
     expectInSight();
 }
 

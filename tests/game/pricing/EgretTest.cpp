@@ -225,8 +225,7 @@ TEST_P(EgretLanguageTest, TheHintsOfEveryPickAndOfThePuttLeaveTheControlsTheSlot
     // The putt's hangs beside the ball, its tail on it, and leaves the hole and the host in sight.
     ASSERT_TRUE(game.runUntil([&] { return putting().aimingPutt() != nullptr; }, 120'000));
     ASSERT_EQ(screen.popups().size(), 1u);
-    const FRect hint = screen.popups()[0]->getRect();
-    EXPECT_TRUE(screen.m_ball->screenRect().contains({hint.left, hint.top + MessagePopup::k_tipInset}));
+    EXPECT_TRUE(screen.m_ball->screenRect().contains(pointedAt(*screen.popups()[0])));
     EXPECT_TRUE(hintsLeaveWhole(screen, {screen.m_cupFront.get(), screen.dialogueBox().get()}));
     EXPECT_TRUE(hintsLeaveTheContestant(screen));
 }

@@ -325,10 +325,7 @@ TEST_P(KittiwakeLanguageTest, AtEachDrumTheHintLeavesItsArrowsAndThePrizeInSight
         EXPECT_TRUE(hintsLeaveWhole(screen, {screen.m_prize.get(), screen.m_legend.get()})) << column;
         EXPECT_TRUE(hintsLeaveTheContestant(screen)) << column;
         // Its tail, on whichever side, ends on the down button.
-        const FRect hint = screen.popups()[0]->getRect();
-        const FRect down = button(column, false).screenRect();
-        const FPoint tip{hint.left > down.left ? hint.left : hint.right, hint.top + MessagePopup::k_tipInset};
-        EXPECT_TRUE(down.contains(tip)) << column;
+        EXPECT_TRUE(button(column, false).screenRect().contains(pointedAt(*screen.popups()[0]))) << column;
         game.click(button(column, isPriceHigher(column)));
         msUntil([&] { return !rolling(); });
     }
@@ -356,10 +353,10 @@ TEST_P(KittiwakeLanguageTest, AtEverySwitchTheHintsLeaveEveryArrowTheRevealAndTh
         EXPECT_TRUE(hintsLeaveWhole(screen, arrows)) << when;
         EXPECT_TRUE(hintsLeaveTheContestant(screen)) << when;
         // The digit's bubble ends by the first drum, its tail on the drum's middle.
-        const FRect choice = screen.popups()[0]->getRect();
+        const FPoint choice = pointedAt(*screen.popups()[0]);
         const FRect first = screen.m_drums[0]->screenRect();
-        EXPECT_THAT(first.left - choice.right, AllOf(Ge(0), Le(4))) << when;
-        EXPECT_EQ(choice.top + MessagePopup::k_tipInset, first.center().y) << when;
+        EXPECT_THAT(first.left - choice.x, AllOf(Ge(0), Le(4))) << when;
+        EXPECT_EQ(choice.y, first.center().y) << when;
         if (step == states)
             break;
         const auto column = static_cast<std::size_t>(std::countr_zero(step));
@@ -367,10 +364,10 @@ TEST_P(KittiwakeLanguageTest, AtEverySwitchTheHintsLeaveEveryArrowTheRevealAndTh
         msUntil([&] { return !rolling(); });
     }
     // The reveal button's bubble ends by the button's left end, its tail at the button's height.
-    const FRect hint = screen.popups()[1]->getRect();
+    const FPoint tip = pointedAt(*screen.popups()[1]);
     const FRect reveal = submit().screenRect();
-    EXPECT_THAT(reveal.left - hint.right, AllOf(Ge(0), Le(4)));
-    EXPECT_TRUE(reveal.contains({reveal.left, hint.bottom - MessagePopup::k_tipInset}));
+    EXPECT_THAT(reveal.left - tip.x, AllOf(Ge(0), Le(4)));
+    EXPECT_TRUE(reveal.contains({reveal.left, tip.y}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, KittiwakeLanguageTest, Values(Language::k_english, Language::k_french));

@@ -509,9 +509,7 @@ TEST_P(MerlinLanguageTest, TheHintsAtEveryItemTheBoardAndTheChoiceLeaveTheirCont
         ASSERT_EQ(popups.size(), 2U);
         const bool toTheLeft = popups[0]->getRect().right <= calls.left + 24;
         for (const auto& hint : popups)
-            EXPECT_NEAR(toTheLeft ? hint->getRect().right : hint->getRect().left, toTheLeft ? calls.left : calls.right,
-                        24)
-                << "item " << item;
+            EXPECT_NEAR(pointedAt(*hint).x, toTheLeft ? calls.left : calls.right, 24) << "item " << item;
         call(item < 2);
     }
     waitForPunch();

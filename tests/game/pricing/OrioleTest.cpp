@@ -156,7 +156,7 @@ protected:
         EXPECT_TRUE(hintsClear());
         // The last tag stands right of the middle, and its hint's tail still meets it.
         const FImage& tag = slotTag(k_orioleProducts - 1);
-        EXPECT_EQ(screen.popups()[0]->getRect().right, tag.mapToScreen(tag.getPosition()).x);
+        EXPECT_EQ(pointedAt(*screen.popups()[0]).x, tag.mapToScreen(tag.getPosition()).x);
         // Back at the products before, with every tag hung, the done hint leaves the next arrow and its hint alone.
         for (std::size_t product = k_orioleProducts - 1; product-- > 0;) {
             goTo(product);
