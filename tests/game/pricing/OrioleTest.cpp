@@ -106,7 +106,7 @@ protected:
     void expectAnswers(std::size_t index, bool onRack) const
     {
         constexpr int k_inset = 4; // the tags have round corners
-        const FImage& tag = onRack ? rackTag(index) : slotTag(index);
+        const FWidget& tag = onRack ? static_cast<const FWidget&>(rackTag(index)) : *screen.m_slotCards.at(index);
         const BlinkingButton& glow = *(onRack ? screen.m_rackGlows : screen.m_slotGlows).at(index);
         for (const FPoint aim : aimsAt(tag.getRect(), k_inset)) {
             const FWidget* met = game.widgetAt(tag.mapToScreen(aim));
@@ -126,15 +126,32 @@ protected:
     }
 
     /// The hints up now lie over no tag on the rack, nor the tag, arrows or button at the product in view, nor over
-    /// each other. An arrow that is not shown there may be covered.
+    /// each other, nor over the rule. An arrow that is not shown there may be covered. The tag in view has its hint
+    /// first, whose tail meets its string, above the card, and which leaves every card hung in sight.
     testing::AssertionResult hintsClear() const
     {
         const auto& glows = screen.m_rackGlows;
         const FWidget& shownPrevious = previous().isVisible() ? previous().button() : done();
         const FWidget& shownNext = next().isVisible() ? next().button() : done();
-        return hintsStandClear(screen,
-                               {&glows[0]->button(), &glows[1]->button(), &glows[2]->button(), &glows[3]->button(),
-                                &slotGlow(static_cast<std::size_t>(current())), &done(), &shownPrevious, &shownNext});
+        if (auto clear = hintsStandClear(screen, {&glows[0]->button(), &glows[1]->button(), &glows[2]->button(),
+                                                  &glows[3]->button(), &slotGlow(static_cast<std::size_t>(current())),
+                                                  &done(), &shownPrevious, &shownNext});
+            !clear)
+            return clear;
+        if (auto clear = hintsLeaveWhole(screen, {screen.m_rulePlaque.get()}); !clear)
+            return clear;
+        const auto product = static_cast<std::size_t>(current());
+        if (!tagOn(product))
+            return testing::AssertionSuccess();
+        const FRect hint = screen.popups()[0]->getRect();
+        const FPoint tail = pointedAt(*screen.popups()[0]);
+        const FRect card = screen.m_slotCards[product]->screenRect();
+        if (!slotTag(product).screenRect().contains(tail) || tail.x != card.center().x || tail.y >= card.top)
+            return testing::AssertionFailure() << "the tag's hint points at " << tail.x << ", " << tail.y;
+        for (std::size_t other = 0; other < k_orioleProducts; ++other)
+            if (tagOn(other) && !hint.intersected(screen.m_slotCards[other]->screenRect()).isEmpty())
+                return testing::AssertionFailure() << "the tag's hint lies over the tag on product " << other;
+        return testing::AssertionSuccess();
     }
 
     /// From the first product with nothing hung to the last with all four: the hints that each state has, clear.
@@ -154,9 +171,6 @@ protected:
             hang(tagOf(product), product);
         EXPECT_THAT(hints(), ElementsAre(hint(k_takeBack), hint(k_done), hint(k_previous)));
         EXPECT_TRUE(hintsClear());
-        // The last tag stands right of the middle, and its hint's tail still meets it.
-        const FImage& tag = slotTag(k_orioleProducts - 1);
-        EXPECT_EQ(pointedAt(*screen.popups()[0]).x, tag.mapToScreen(tag.getPosition()).x);
         // Back at the products before, with every tag hung, the done hint leaves the next arrow and its hint alone.
         for (std::size_t product = k_orioleProducts - 1; product-- > 0;) {
             goTo(product);
@@ -445,6 +459,19 @@ TEST_F(OriolePlayTest, ThePlaqueThatSaysWhatToDoIsWholeInEveryViewAndClearOfTheC
         for (const FWidget* control : controls)
             EXPECT_TRUE(shown.intersected(control->screenRect()).isEmpty())
                 << "view " << view << " under " << control->describe();
+    }
+}
+
+TEST_F(OriolePlayTest, EveryViewShowsTheNameBoardWholeOrLeavesItOut)
+{
+    const FRect whole = FRect::at({0, 0}, k_screenSize);
+    for (int view = 0; view < screen.getViewCount(); ++view) {
+        game.run([&] { screen.setView(view); });
+        const FRect board = screen.m_nameBoard->screenRect();
+        const FRect shown = board.intersected(whole);
+        EXPECT_TRUE(shown.isEmpty() || shown == board)
+            << "view " << view << ": " << shown.width() << " by " << shown.height() << " of " << board.width() << " by "
+            << board.height();
     }
 }
 

@@ -21,6 +21,8 @@ constexpr float k_leverDownDegrees = -20;
 constexpr FTiming k_leverDown{500, EasingCurve::k_easeOut};
 constexpr FTiming k_leverUp{250, EasingCurve::k_easeIn};
 constexpr int k_lastProduct = static_cast<int>(k_orioleProducts) - 1;
+/// How far above the tags' cards the take-back hint ends, clear of the point of their roofs.
+constexpr int k_overCards = 4;
 
 void glowIf(BlinkingButton& glow, bool on)
 {
@@ -76,9 +78,9 @@ void Game_OrioleScreen::makeArrows()
 
 void Game_OrioleScreen::makeGlows()
 {
-    const auto glowOver = [this](FWidgetContainer& layer, const FImage& tag) {
+    const auto glowOver = [this](FWidgetContainer& layer, const FWidget& card) {
         const FHandle<BlinkingButton> glow = layer.makeChild<BlinkingButton>(m_tagGlow, m_hoverSound);
-        const FRect rect = tag.getRect();
+        const FRect rect = card.getRect();
         glow->image().setRect({rect.left - 12, rect.top - 6, rect.right + 12, rect.bottom + 12});
         glow->setHitRect(rect);
         glow->setBlinking(false);
@@ -87,7 +89,7 @@ void Game_OrioleScreen::makeGlows()
     for (std::size_t tag = 0; tag < k_orioleProducts; ++tag) {
         m_rackGlows[tag] = glowOver(*m_rackGlowLayer, *m_rackTags[tag]);
         m_rackGlows[tag]->button().setClickListener(then([this, tag] { onRackTagClicked(tag); }));
-        m_slotGlows[tag] = glowOver(*m_slotGlowLayer, *m_slotTags[tag]);
+        m_slotGlows[tag] = glowOver(*m_slotGlowLayer, *m_slotCards[tag]);
         m_slotGlows[tag]->button().setClickListener(then([this, tag] { onSlotTagClicked(tag); }));
     }
     BlinkingButton::formGroup(m_rackGlows);
@@ -226,18 +228,20 @@ void Game_OrioleScreen::addHints()
     const bool tagged = m_board.tagOn(static_cast<std::size_t>(m_current)).has_value();
     const bool anyOnRack = !m_board.allPlaced();
     if (tagged) {
-        // Right of the tag the done and next hints take the room; the camera stands still here. The tail meets the
-        // tag high enough to leave room under the bubble for the previous arrow's.
-        const FWidget& tag = *m_slotTags[static_cast<std::size_t>(m_current)];
+        // Beside the tag hang the neighbours' tags, and under it stand the controls: the bubble rises between the
+        // products and the tags, its tail on the string of the tag in view, its foot above the cards. The camera
+        // stands still here.
+        const FRect card = m_slotCards[static_cast<std::size_t>(m_current)]->screenRect();
         addHint(m_takeBackHint, PopupSide::k_leftRising,
-                MessagePopup::Anchor(tag.mapToScreen({tag.getLeft(), tag.getTop() + tag.getHeight() / 3})));
+                MessagePopup::Anchor({card.center().x, card.top - k_overCards - MessagePopup::k_tipInset}));
     }
     if (anyOnRack)
         addHint(tagged ? m_swapHint : m_hangHint, PopupSide::k_rightRising, *m_rackHintAnchor);
     if (m_board.allPlaced()) {
-        // The done hint hangs under the button and the arrows, over the rack, which is empty by then: from the left of
-        // Done while the next arrow and its hint stand right of it, and from its right under the last product, where
-        // the button stands against the right of the screen.
+        // The done hint hangs under the button and the arrows, over the rack, which is empty by then; the rule stands
+        // over the products, out of its way. It hangs from the left of Done while the next arrow and its hint stand
+        // right of it, and from its right under the last product, where the button stands against the right of the
+        // screen.
         const FRect button = m_done->screenRect();
         const int under = m_previous->button().screenRect().bottom + MessagePopup::k_tipInset;
         if (m_current < k_lastProduct)
