@@ -1,4 +1,5 @@
 #include "framework/core/Hash.h"
+#include "framework/files/ByteWriter.h"
 #include "framework/scene/FNodeAnimation.h"
 #include "framework/scene/FPlayController.h"
 #include "framework/scene/FSkeleton.h"
@@ -20,6 +21,36 @@ SkeletonFile threeBones()
 {
     return {.bones = {{hashName("A"), {}, 255}, {hashName("B"), {}, 0}, {hashName("C"), {}, 1}}};
 }
+
+/// A key table, then the values that `writeValue` writes for each key.
+template <class Key, class WriteValue>
+void writeTrack(LittleEndianWriter& writer, const std::vector<std::pair<float, Key>>& keys, WriteValue writeValue)
+{
+    writer.writeInt32(static_cast<std::int64_t>(keys.size()));
+    for (const auto& key : keys)
+        writer.writeFloat(key.first);
+    for (const auto& key : keys)
+        writeValue(key.second);
+}
+
+void writeVec3Track(LittleEndianWriter& writer, const std::vector<std::pair<float, FVector3>>& keys)
+{
+    writeTrack(writer, keys, [&](FVector3 v) {
+        for (const float component : {v.x, v.y, v.z})
+            writer.writeFloat(component);
+    });
+}
+
+void writeQuatTrack(LittleEndianWriter& writer, const std::vector<std::pair<float, FQuaternion>>& keys)
+{
+    writeTrack(writer, keys, [&](FQuaternion q) {
+        for (const float component : {q.x, q.y, q.z, q.w})
+            writer.writeFloat(component);
+    });
+}
+
+/// A sixth of a turn about z: every component differs, so that one read in the wrong place shows.
+constexpr FQuaternion k_sixthTurn{0, 0, 0.5f, 0.8660254f};
 
 class Animation : public SceneFiles {};
 
@@ -69,6 +100,68 @@ TEST_F(Animation, MovesAWholeModel)
     EXPECT_NEAR(turned.x, std::cos(2 * eighth), 1e-6);
     EXPECT_NEAR(turned.y, std::sin(2 * eighth), 1e-6);
     EXPECT_NEAR(length(turned), 1, 1e-6);
+}
+
+// Written byte by byte: two header values, then a channel of the bone's index, a word the system does without and
+// its position and rotation tracks, then the table of settings, each kind's and each value's 16 bits apart.
+TEST_F(Animation, ReadsASkinClipLaidOutChannelByChannel)
+{
+    LittleEndianWriter writer;
+    writer.writeFloat(20);
+    writer.writeFloat(30);
+    writer.writeInt32(1);
+    writer.writeInt16(1);
+    writer.writeInt32(0x7EADBEEF);
+    writeVec3Track(writer, {{0, {0, 0, 0}}, {10, {10, 20, 30}}});
+    writeQuatTrack(writer, {{0, k_sixthTurn}});
+    writer.writeInt32(2);
+    writer.writeInt16(FTrackEvents::k_loopStart);
+    writer.writeInt16(FTrackEvents::k_crossfadeFrames);
+    writer.writeInt16(7);
+    writer.writeInt16(9);
+    addFile("byhand.anm", writer.take());
+    FSkinAnimation& animation = load<FSkinAnimation>("byhand.anm");
+    FSkeleton& skeleton = load<FSkeleton>("rig.skl", threeBones());
+
+    ASSERT_EQ(animation.channelCount(), 1u);
+    EXPECT_EQ(animation.frameCount(), 20);
+    EXPECT_EQ(animation.events().value(FTrackEvents::k_loopStart), 7);
+    EXPECT_EQ(animation.events().value(FTrackEvents::k_crossfadeFrames), 9);
+    animation.evaluate(atFrame(5), skeleton);
+    EXPECT_EQ(skeleton.bones()[1].position, (FVector3{5, 10, 15}));
+    EXPECT_EQ(skeleton.bones()[1].rotation, k_sixthTurn);
+
+    // No channels and no settings: a clip that moves nothing, read all the same.
+    writer.writeFloat(12);
+    writer.writeFloat(30);
+    writer.writeInt32(0);
+    writer.writeInt32(0);
+    addFile("still.anm", writer.take());
+    FSkinAnimation& still = load<FSkinAnimation>("still.anm");
+    EXPECT_EQ(still.frameCount(), 12) << "not refused";
+    EXPECT_EQ(still.channelCount(), 0u);
+    skeleton.bones()[0].position = {4, 4, 4};
+    still.evaluate(atFrame(3), skeleton);
+    EXPECT_EQ(skeleton.bones()[0].position, (FVector3{4, 4, 4}));
+}
+
+// Written byte by byte: two header values, then the position track and the rotation track.
+TEST_F(Animation, ReadsAModelsMotionAsItsPositionsThenItsRotations)
+{
+    LittleEndianWriter writer;
+    writer.writeFloat(1);
+    writer.writeFloat(2);
+    writeVec3Track(writer, {{0, {0, 0, 0}}, {10, {10, 20, 30}}});
+    writeQuatTrack(writer, {{0, {}}, {10, k_sixthTurn}});
+    addFile("byhand.anm", writer.take());
+    const FNodeAnimation& animation = load<FNodeAnimation>("byhand.anm");
+
+    EXPECT_EQ(animation.worldMatrixAt(atFrame(5)).translation(), (FVector3{5, 10, 15}));
+    const FMatrix4 world = animation.worldMatrixAt(atFrame(10));
+    EXPECT_EQ(world.translation(), (FVector3{10, 20, 30}));
+    const FVector3 turned = transformDirection({1, 0, 0}, world);
+    EXPECT_NEAR(turned.x, 0.5f, 1e-6);
+    EXPECT_NEAR(turned.y, 0.8660254f, 1e-6);
 }
 
 TEST_F(Animation, DoesNothingAfterADamagedFile)

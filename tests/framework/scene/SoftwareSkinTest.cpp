@@ -1,4 +1,5 @@
 #include "framework/core/FDebug.h"
+#include "framework/files/ByteWriter.h"
 #include "framework/scene/FSkeleton.h"
 #include "framework/scene/FSoftwareSkin.h"
 #include "framework/scene/SceneFiles.h"
@@ -52,6 +53,39 @@ TEST_F(SoftwareSkin, BlendsEachPointByItsBones)
     EXPECT_EQ(m_skin.deformedNormals()[3], (FVector3{0, 0, 1}));
     EXPECT_EQ(m_skin.deformations(), 1u);
     EXPECT_EQ(m_skin.colors()[0], 0xFF0000u);
+}
+
+// Written byte by byte: the four counts, then the positions, normals, colours and texture coordinates; the three group
+// sizes; every vertex's index, group by group; their bones likewise; then the weights of the two-bone vertices and of
+// the three-bone ones. The one-bone vertex is point 1 and the two-bone vertex point 0, so that the groups, not the
+// points, give the order.
+TEST_F(SoftwareSkin, ReadsTheSkinGroupByGroup)
+{
+    LittleEndianWriter writer;
+    for (const std::int64_t count : {3, 3, 1, 1})
+        writer.writeInt32(count);
+    for (const float value : {1, 1, 1, 4, 0, 0, 7, 7, 7, 0, 1, 0, 1, 0, 0, 0, 0, 1})
+        writer.writeFloat(value);
+    writer.writeInt32(0x00FF8040);
+    writer.writeFloat(0.25f);
+    writer.writeFloat(0.75f);
+    for (const std::int64_t count : {1, 1, 1})
+        writer.writeInt32(count);
+    for (const std::int64_t index : {1, 0, 2, 1, 0, 1, 0, 1, 2}) // vertices 1, 0 and 2, then their bones
+        writer.writeInt16(index);
+    for (const float weight : {0.5f, 0.5f, 0.25f, 0.25f, 0.5f})
+        writer.writeFloat(weight);
+    const Bytes skin = writer.take();
+    EXPECT_EQ(m_skin.read(skin), skin.size());
+    EXPECT_EQ(m_skin.colors()[0], 0x00FF8040u);
+    EXPECT_EQ(m_skin.coordinates()[0], (FPointF{0.25f, 0.75f}));
+    EXPECT_EQ(m_skin.normals()[1], (FVector3{1, 0, 0}));
+
+    m_skin.deform(*m_skeleton);
+    EXPECT_EQ(m_skin.deformedPositions()[0], (FVector3{2, 2, 1}));
+    EXPECT_EQ(m_skin.deformedPositions()[1], (FVector3{4, 2, 0}));
+    EXPECT_EQ(m_skin.deformedPositions()[2], (FVector3{7.5f, 7.5f, 7}));
+    EXPECT_EQ(m_skin.deformedNormals()[1], (FVector3{1, 0, 0}));
 }
 
 // Weights that come to less than 1 are taken as they are: the point is drawn towards the origin, and the normal
