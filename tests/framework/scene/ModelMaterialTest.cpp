@@ -1,4 +1,5 @@
 #include "MaterialRig.h"
+#include "framework/files/ByteWriter.h"
 #include "framework/scene/formats/ModelMaterialFile.h"
 #include "framework/scene/formats/TextureAnimFile.h"
 
@@ -65,6 +66,72 @@ TEST_F(ModelMaterial, TakesItsColoursTexturesAndTracksFromItsFile)
     EXPECT_EQ(material.textures()[0]->role(), TextureRole::k_base);
     EXPECT_EQ(material.textures()[1]->role(), TextureRole::k_mask);
     EXPECT_EQ(material.uvTracks(), (std::vector{uvTrack(1), uvTrack(2)}));
+}
+
+// Written byte by byte: four colours, three values, two words, the mixing word with its colours, the opacity track,
+// each texture's role, name and texture-coordinate track, and each flip book's role, name and one texture-coordinate
+// track for each of its textures.
+TEST_F(ModelMaterial, ReadsItsFieldsInTheOrderLaidOut)
+{
+    const auto writeFloats = [](LittleEndianWriter& writer, std::initializer_list<float> values) {
+        for (const float value : values)
+            writer.writeFloat(value);
+    };
+    const auto writeUVTrack = [&](LittleEndianWriter& writer, const FUVKey& key) {
+        writer.writeInt32(1);
+        writer.writeFloat(0);
+        for (const float value : key)
+            writer.writeFloat(value);
+    };
+    const FUVKey base{1, 2, 3, 4, 0.5f}, mask{5, 6, 7, 8, -0.5f}, first{9, 8, 7, 6, 1}, second{1, 1, 0, 0, 2};
+    for (const bool flipping : {false, true}) {
+        SCOPED_TRACE(flipping);
+        LittleEndianWriter writer;
+        writeFloats(writer, {0.5f, 0.25f, 1, 0.1f, 0.2f, 0.3f, 1, 1, 1, 9, 9, 9, 7, 8, 6});
+        writer.writeInt32(5); // value C
+        writer.writeInt32(3); // the flip books' frame offset
+        writer.writeInt32(7); // mixing, since it is not 0
+        writeFloats(writer, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f});
+        writer.writeInt32(2);
+        writeFloats(writer, {0, 10, 0.75f, 0.25f});
+        writer.writeInt32(2);
+        writer.writeInt32(static_cast<std::int64_t>(TextureRole::k_base));
+        writer.writeCString("base.png");
+        writeUVTrack(writer, base);
+        writer.writeInt32(static_cast<std::int64_t>(TextureRole::k_mask));
+        writer.writeCString("mask.png");
+        writeUVTrack(writer, mask);
+        writer.writeInt32(flipping ? 1 : 0);
+        if (flipping) {
+            writer.writeInt32(static_cast<std::int64_t>(TextureRole::k_secondBase));
+            writer.writeCString("flip.tan");
+            writeUVTrack(writer, first);
+            writeUVTrack(writer, second);
+        }
+        const std::string name = flipping ? "byhand-flipping.mtl" : "byhand.mtl";
+        m_context.addFile(name, writer.take());
+        const FModelMaterial& material = *load<FModelMaterial>(name);
+
+        ASSERT_EQ(material.loadState(), LoadState::k_ready);
+        using Color = std::array<float, 4>;
+        EXPECT_EQ(material.deviceMaterial().diffuse, (Color{0.5f, 0.25f, 1, 0.75f}));
+        EXPECT_EQ(material.deviceMaterial().ambient, (Color{0.1f, 0.2f, 0.3f, 0.75f}));
+        EXPECT_EQ(material.deviceMaterial().power, 8);
+        EXPECT_EQ(material.frameOffset(), 3u);
+        EXPECT_TRUE(material.isMixed());
+        EXPECT_EQ(material.mixColor1(), (FVector3{0.1f, 0.2f, 0.3f}));
+        EXPECT_EQ(material.mixColor2(), (FVector3{0.4f, 0.5f, 0.6f}));
+        ASSERT_THAT(material.textures(), testing::ElementsAre(find<FTexture>("base.png"), find<FTexture>("mask.png")));
+        EXPECT_THAT(material.roles(), testing::ElementsAre(TextureRole::k_base, TextureRole::k_mask));
+        ASSERT_EQ(material.uvTracks().size(), 2u);
+        EXPECT_EQ(material.uvTracks()[0].values, std::vector{flipping ? first : base});
+        EXPECT_EQ(material.uvTracks()[1].values, std::vector{flipping ? second : mask});
+        ASSERT_EQ(material.textureAnimations().size(), flipping ? 1u : 0u);
+        if (flipping) {
+            EXPECT_EQ(material.textureAnimations()[0]->role(), TextureRole::k_secondBase);
+            EXPECT_EQ(material.textureAnimations()[0]->controller().frameOffset, 3u);
+        }
+    }
 }
 
 TEST_F(ModelMaterial, MixingColoursAreStoredOnlyWhenItMixes)

@@ -1,4 +1,5 @@
 #include "MaterialRig.h"
+#include "framework/files/ByteWriter.h"
 #include "framework/scene/formats/TextureAnimFile.h"
 
 namespace {
@@ -45,6 +46,48 @@ TEST_F(TextureAnimation, HoldsItsTexturesAndPlaysItsFramesInALoop)
     m_cache.release(animation);
     EXPECT_EQ(zero->referenceCount(), 1);
     EXPECT_EQ(find<FTexture>("one.png"), nullptr);
+}
+
+// Written byte by byte: the role, the texture names, the name track's key table and then its names, each ended by a
+// zero byte, then the frame count, the speed and a rate that the loader passes over. A frame count of 0 leaves it no
+// time to play in.
+TEST_F(TextureAnimation, ReadsItsTexturesNamesAndTimingAsLaidOut)
+{
+    struct Case {
+        std::uint32_t frames;
+        float lastFrame;
+        float endTime;
+    };
+    for (const Case& c : {Case{12, 11, 399.99988f}, Case{0, 0, -0.0001f}}) {
+        SCOPED_TRACE(c.frames);
+        LittleEndianWriter writer;
+        writer.writeInt32(static_cast<std::int64_t>(TextureRole::k_mask));
+        writer.writeInt32(2);
+        writer.writeCString("zero.png");
+        writer.writeCString("one.png");
+        writer.writeInt32(3);
+        for (const float frame : {0, 4, 8})
+            writer.writeFloat(frame);
+        for (const char* name : {"one.png", "zero.png", "zero.png"})
+            writer.writeCString(name);
+        writer.writeInt32(c.frames);
+        writer.writeFloat(1.5f);
+        writer.writeFloat(30);
+        const std::string name = "byhand" + std::to_string(c.frames) + ".tan";
+        m_context.addFile(name, writer.take());
+        FTextureAnimation& animation = *m_cache.createUnshared<FTextureAnimation>(name);
+
+        EXPECT_EQ(animation.role(), TextureRole::k_mask);
+        ASSERT_THAT(animation.textures(), testing::ElementsAre(find<FTexture>("zero.png"), find<FTexture>("one.png")));
+        EXPECT_EQ(animation.textures()[1]->role(), TextureRole::k_mask);
+        EXPECT_EQ(animation.nameAt(2), "one.png");
+        EXPECT_EQ(animation.nameAt(8), "zero.png");
+        EXPECT_EQ(animation.nameAt(10), "one.png") << "past the last key is the first";
+        EXPECT_EQ(animation.controller().speed, 1.5f);
+        EXPECT_EQ(animation.controller().lastFrame, c.lastFrame);
+        EXPECT_FLOAT_EQ(animation.controller().endTime, c.endTime);
+        m_cache.release(animation);
+    }
 }
 
 TEST_F(TextureAnimation, GivesBackItsTexturesAndForgetsThem)

@@ -1,3 +1,4 @@
+#include "framework/files/ByteWriter.h"
 #include "framework/scene/FPlayController.h"
 #include "framework/scene/FVertexColorAnimation.h"
 #include "framework/scene/SceneFiles.h"
@@ -164,6 +165,52 @@ TEST_F(VertexColors, PaintsTheVerticesOfEachSlotAndKeyedVertex)
     }
     EXPECT_THAT(colors, ElementsAre(0x000000u, 0x0000FFu, 0xFF8040u));
     EXPECT_EQ(FVertexColorAnimation::addColors(0xFFC864, 0x016464), 0xFFFFC8u);
+}
+
+// Written byte by byte: the slots' sources; a channel with its colour records (red first) and its weight keys; the
+// meshes' words, then the slot map of the mesh that has one: runs of a byte that skips slots, a byte that counts them,
+// and each slot's vertices, ended by two zero bytes; then the keyed vertices' key table, their colours key by key, and
+// for each mesh the vertices that each keyed vertex paints.
+TEST_F(VertexColors, ReadsAFileLaidOutSectionBySection)
+{
+    LittleEndianWriter writer;
+    const auto words = [&](std::initializer_list<std::int64_t> values) {
+        for (const std::int64_t value : values)
+            writer.writeInt32(value);
+    };
+    words({3, 0, 1, 2});
+    words({1, 1, 0, 2});
+    writer.writeBytes(std::array<std::uint8_t, 3>{1, 2, 3});
+    words({1});
+    writer.writeFloat(0);
+    writer.writeByte(255);
+    words({2, 1, 0});
+    writer.writeBytes(std::array<std::uint8_t, 2>{0, 1}); // slot 0
+    words({1, 0});
+    writer.writeBytes(std::array<std::uint8_t, 2>{1, 1}); // skips slot 1, so slot 2
+    words({2, 1, 2});
+    writer.writeBytes(std::array<std::uint8_t, 2>{0, 0});
+    words({1, 2});
+    writer.writeFloat(0);
+    writer.writeFloat(10);
+    writer.writeBytes(std::array<std::uint8_t, 6>{10, 20, 30, 30, 40, 50});
+    words({1, 3, 1, 3});
+    addFile("byhand.vca", writer.take());
+    FVertexColorAnimation& animation = load<FVertexColorAnimation>("byhand.vca");
+
+    EXPECT_TRUE(animation.evaluateChannels(m_base, atFrame(0), false));
+    EXPECT_THAT(animation.slotColors(), ElementsAre(0x000000u, 0xFFFFFFu, 0x010203u));
+    animation.evaluateKeyedColors(atFrame(5));
+    EXPECT_THAT(animation.keyedColors(), ElementsAre(0x141E28u));
+
+    std::vector<std::uint32_t> first(4, 7), second(4, 7);
+    for (const std::size_t mesh : {0, 1}) {
+        std::vector<std::uint32_t>& colors = mesh == 0 ? first : second;
+        animation.paintSlots(mesh, colors, FVertexColorAnimation::Paint::k_replace);
+        animation.paintKeyed(mesh, colors, FVertexColorAnimation::Paint::k_replace);
+    }
+    EXPECT_THAT(first, ElementsAre(0x000000u, 0x010203u, 0x010203u, 0x141E28u));
+    EXPECT_THAT(second, ElementsAre(7u, 7u, 7u, 0x141E28u));
 }
 
 TEST_F(VertexColors, ReadsWhatItWritesAndRefusesItCutShort)
