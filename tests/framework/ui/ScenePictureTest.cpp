@@ -692,6 +692,40 @@ TEST_F(ScenePicture, ASkinnedModelFollowsItsBones)
     expectGoneAtFrame10AndBackAt0(square);
 }
 
+// A square whose corners hang on one bone, under a light that meets it head-on: the bone turns it about the vertical
+// by a sixth of a turn, so that its normals, turned with it, meet the light at 60 degrees and take half of it, or by a
+// half turn, so that they face away from it.
+TEST_F(ScenePicture, ASkinnedModelIsLitAsItsBonesTurnItsNormals)
+{
+    m_context.addFile("rig.skl", SkeletonFile{.bones = {{hashName("hip"), {}, 255}}}.write());
+    SceneLightFile lamp{.kind = SceneLightFile::k_directional, .multiplier = 1, .diffuse = {1, 1, 1}};
+    lamp.world[8] = 0;
+    lamp.world[9] = 0;
+    lamp.world[10] = 1;
+    m_context.addFile("ahead.lit", lamp.write());
+    struct Case {
+        float turn; ///< In turns.
+        std::uint32_t seen;
+    };
+    for (const Case& each : {Case{0, k_red}, Case{1.0f / 6, 0x800000}, Case{0.5f, k_dark}}) {
+        SCOPED_TRACE(each.turn);
+        addCamera(fmt::format("ahead{}.cam", each.turn), lookingAtTheOrigin());
+        ModelFile points = squarePoints();
+        for (std::uint16_t corner = 0; corner < 4; ++corner)
+            points.skin.push_back({.position = corner});
+        SceneModelFile rest;
+        rest.meshes = {{.pointMap = {0, 1, 2, 3}, .indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2}, .triangleCount = 4}};
+        rest.materials = {"red.mtl"};
+        FSceneModel& square = addModel(fmt::format("turned{}.mdl", each.turn), modelBytes(points, rest));
+        square.setLight(m_cache.getOrCreate<FLight>("ahead.lit"));
+        square.setSkeleton(m_cache.getOrCreate<FSkeleton>("rig.skl"));
+        const float half = each.turn * std::numbers::pi_v<float>;
+        square.skeleton()->bones()[0].rotation = {0, std::sin(half), 0, std::cos(half)};
+        EXPECT_THAT(drawnCentre(), hasColor(each.seen));
+        empty();
+    }
+}
+
 // Without a shared controller, a node animation plays on the model's node controller and a skin animation on its skin
 // controller, each stepped by the time of the frame; neither moves the other's.
 TEST_F(ScenePicture, EachAnimationPlaysOnTheModelsOwnControllerForIt)
