@@ -62,8 +62,14 @@ TEST_F(Animation, PosesTheBonesThatItsChannelsName)
     file.tracks[0].rotation.add(4, k_turned);
     file.tracks[0].position.add(0, {0, 0, 0});
     file.tracks[0].position.add(10, {10, 0, 0});
-    file.tracks.push_back({.bone = 3}); // The first past the skeleton's last bone.
-    file.tracks[1].position.add(0, {1, 1, 1});
+    // The first past the skeleton's last bone, and the last that a channel can name: both are passed over, and the
+    // channel after them still poses its bone.
+    for (const std::uint16_t missing : {3, 0xFFFF}) {
+        file.tracks.push_back({.bone = missing});
+        file.tracks.back().position.add(0, {1, 1, 1});
+    }
+    file.tracks.push_back({.bone = 0});
+    file.tracks.back().position.add(0, {7, 7, 7});
     FSkinAnimation& animation = load<FSkinAnimation>("wave.anm", file);
     FSkeleton& skeleton = load<FSkeleton>("rig.skl", threeBones());
     skeleton.bones()[1].position = {0, 3, 0};
@@ -75,6 +81,7 @@ TEST_F(Animation, PosesTheBonesThatItsChannelsName)
     animation.evaluate(atFrame(5), skeleton);
     EXPECT_EQ(skeleton.bones()[2].position, (FVector3{5, 0, 0}));
     EXPECT_EQ(skeleton.bones()[1].position, (FVector3{0, 3, 0})) << "a bone that no channel names keeps its pose";
+    EXPECT_EQ(skeleton.bones()[0].position, (FVector3{7, 7, 7}));
     EXPECT_EQ(animation.frameCount(), 20);
 }
 

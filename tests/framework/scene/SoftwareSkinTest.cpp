@@ -146,11 +146,13 @@ TEST_F(SoftwareSkin, RefusesADamagedSkinAndKeepsWhatItHad)
     EXPECT_EQ(m_skin.deformedPositions().size(), 4u);
 }
 
-// Point 2 has no normal, and a fourth record names a point that is not there.
+// Point 2 has no normal, and two more records name points that are not there: the first past the last point, and the
+// last that a record can name.
 TEST_F(SoftwareSkin, TakesFewerNormalsThanPointsAndSkipsARecordOnNoPoint)
 {
     m_file.normals.resize(2);
-    m_file.skin.push_back({.position = 4, .boneCount = 1, .bones = {0}}); // The first past the last point.
+    for (const std::uint16_t missing : {4, 0xFFFF})
+        m_file.skin.push_back({.position = missing, .boneCount = 1, .bones = {0}});
     m_skin.read(m_file.writeSkin());
     m_skin.deform(*m_skeleton);
     EXPECT_EQ(m_skin.deformedPositions().size(), 4u);

@@ -46,22 +46,23 @@ protected:
 
 TEST_F(VertexColors, FadesChannelsOverTheBaseColours)
 {
-    // Slot 2 starts from a colour that the skin lacks; the channel's last two keys name slots that do not exist.
-    File file{.slotSources = {0, 1, 3},
+    // Slots 2 and 3 start from colours that the skin lacks, the first past its last and the last that a file can
+    // name; the channel's last two keys name slots that do not exist.
+    File file{.slotSources = {0, 1, 3, 0xFFFFFFFF},
               .channels = {rising({{.slot = 0, .color = {255, 255, 255}},
                                    {.slot = 1, .color = {0, 0, 0}},
-                                   {.slot = 3, .color = {1, 2, 3}},
+                                   {.slot = 4, .color = {1, 2, 3}},
                                    {.slot = 0xFFFFFFFF, .color = {1, 2, 3}}})}};
     FVertexColorAnimation& animation = loadColors(file);
 
     const struct {
         float frame;
-        std::array<std::uint32_t, 3> colors;
+        std::array<std::uint32_t, 4> colors;
     } cases[] = {
-        {0, {0x000000, 0xFFFFFF, 0}},
-        {5, {0x7F7F7F, 0x7F7F7F, 0}},      // Halfway, short of the far colour.
-        {9.996f, {0xFFFFFF, 0x000000, 0}}, // Nearly full is full.
-        {10, {0xFFFFFF, 0x000000, 0}},
+        {0, {0x000000, 0xFFFFFF, 0, 0}},
+        {5, {0x7F7F7F, 0x7F7F7F, 0, 0}},      // Halfway, short of the far colour.
+        {9.996f, {0xFFFFFF, 0x000000, 0, 0}}, // Nearly full is full.
+        {10, {0xFFFFFF, 0x000000, 0, 0}},
     };
     for (const auto& [frame, colors] : cases) {
         EXPECT_TRUE(animation.evaluateChannels(m_base, atFrame(frame), false));
@@ -137,7 +138,7 @@ TEST_F(VertexColors, KeyedVerticesWithoutKeysDoNothing)
 TEST_F(VertexColors, PaintsTheVerticesOfEachSlotAndKeyedVertex)
 {
     File::Mesh mesh{.hasSlots = true,
-                    .runs = {{.skipped = 0, .slots = {{0, 1}}}, {.skipped = 1, .slots = {{2, 99}}}},
+                    .runs = {{.skipped = 0, .slots = {{0, 1}}}, {.skipped = 1, .slots = {{2, 99, 0xFFFFFFFF}}}},
                     .keyedVertices = {{1}}};
     File file{.slotSources = {0, 1, 2},
               .meshes = {mesh, {}},
@@ -152,7 +153,8 @@ TEST_F(VertexColors, PaintsTheVerticesOfEachSlotAndKeyedVertex)
     animation.evaluateChannels(m_base, atFrame(0), false);
     animation.evaluateKeyedColors(atFrame(0));
     animation.paintSlots(0, colors, FVertexColorAnimation::Paint::k_replace);
-    EXPECT_THAT(colors, ElementsAre(0x000000u, 0x000000u, 0xFF8040u)) << "slot 1 paints nothing; vertex 99 is skipped";
+    EXPECT_THAT(colors, ElementsAre(0x000000u, 0x000000u, 0xFF8040u))
+        << "slot 1 paints nothing; vertices past the mesh's are skipped";
     animation.paintKeyed(0, colors, FVertexColorAnimation::Paint::k_add);
     EXPECT_THAT(colors, ElementsAre(0x000000u, 0x000064u, 0xFF8040u));
     animation.paintKeyed(0, colors, FVertexColorAnimation::Paint::k_add);
