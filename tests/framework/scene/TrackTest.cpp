@@ -65,6 +65,11 @@ TEST(Track, TurnsTextureAnglesTheShortWay)
     FUVTrack turned;
     turned.add(0, {0, 0, 0, 0, -40});
     EXPECT_NEAR(turned.sample(0)[k_uvAngle], -40 + 6 * k_turn, 1e-5);
+
+    // So large that taking a turn off at a time would never change it: it still comes back within a half turn.
+    FUVTrack spun;
+    spun.add(0, {0, 0, 0, 0, 1e30f});
+    EXPECT_LE(std::abs(spun.sample(0)[k_uvAngle]), k_turn / 2);
 }
 
 TEST(Track, ReadsByteKeysAsFractionsWithTheirComplement)
