@@ -158,7 +158,13 @@ protected:
     WhimbrelPlayTest() : WhimbrelPlayTest({.pictures = true}) {}
     explicit WhimbrelPlayTest(const GameRun::Options& options) : game(options)
     {
-        EXPECT_TRUE(game.runUntil([&] { return drawEnabled(); }, 120'000));
+        EXPECT_TRUE(game.runUntil(
+            [&] {
+                if (firstStack.empty())
+                    firstStack = tilesOnTray();
+                return drawEnabled();
+            },
+            120'000));
     }
 
     const WhimbrelBag& bag() const { return screen.m_bag; }
@@ -189,6 +195,16 @@ protected:
         return met && met->isWithin(button);
     }
     bool isOver() const { return screen.result().has_value(); }
+    /// The tiles shown on the tray, from the one at the bottom of the stack to the one on top.
+    std::vector<std::size_t> tilesOnTray() const
+    {
+        std::vector<std::size_t> stack;
+        for (const FHandle<FWidget>& child : screen.m_strikeTile->getParent()->children())
+            for (std::size_t tile = 0; tile < k_whimbrelTiles; ++tile)
+                if (child == screen.tile(tile) && child->isVisible())
+                    stack.push_back(tile);
+        return stack;
+    }
     /// Draws, and waits until a square is to be chosen, the bag is offered again, or the game is over or about to be.
     void draw(const std::function<void()>& eachFrame = {})
     {
@@ -233,7 +249,14 @@ protected:
 
     GameRun game;
     Game_WhimbrelScreen& screen = game.show<Game_WhimbrelScreen>(game.model().startMiniGame(k_screenWhimbrel));
+    /// The tray as the tiles first came into view there, before the first filling of the bag.
+    std::vector<std::size_t> firstStack;
 };
+
+TEST_F(WhimbrelPlayTest, TheTilesWaitForTheBagStackedInTheOrderTheyGoInWithTheStrikeAtTheBottom)
+{
+    EXPECT_EQ(firstStack, (std::vector<std::size_t>{k_whimbrelStrikeTile, 3, 2, 1, 0}));
+}
 
 TEST_F(WhimbrelPlayTest, ThreeRightSquaresAndTheLastDigitByItselfWinThePrizeWithoutATick)
 {

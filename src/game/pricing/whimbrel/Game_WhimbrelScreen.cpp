@@ -126,12 +126,17 @@ void Game_WhimbrelScreen::runPhase(WhimbrelPhase phase)
     }
 }
 
-/// The tile that is out of the bag waits on the tray, in view, while the camera goes to the bag.
+/// The tile that is out of the bag waits on the tray, in view, while the camera goes to the bag. Tiles waiting
+/// together lie stacked in the order they go into the bag, the first on top: the strike tile, which goes in last,
+/// lies at the bottom, so that a contestant who has yet to draw does not see a strike on the tray.
 void Game_WhimbrelScreen::prepareDraw()
 {
     m_wrongMark->setVisible(false);
-    for (const std::size_t index : m_bag.tilesInPlay())
-        tile(index)->setVisible(!m_inBag[index]);
+    const std::vector<std::size_t> inPlay = m_bag.tilesInPlay();
+    for (auto index = inPlay.rbegin(); index != inPlay.rend(); ++index) {
+        tile(*index)->setVisible(!m_inBag[*index]);
+        tile(*index)->bringToFront();
+    }
     goTo(k_toBag);
 }
 
