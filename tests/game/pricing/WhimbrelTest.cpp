@@ -503,4 +503,4 @@ TEST_P(WhimbrelStrikesTest, AWinWithoutAStrikeIsTheBestResultAndOneWithAStrikeOr
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, WhimbrelStrikesTest,
-                         testing::Values(std::pair{1U, 0}, std::pair{2U, 1}, std::pair{5U, 2}));
+                         testing::Values(std::pair{1U, 0}, std::pair{3U, 1}, std::pair{5U, 2}));
