@@ -250,6 +250,14 @@ protected:
         return game.application().sound().isMusicFadedOut();
     }
 
+    bool allItemsPriced() const { return screen().m_item == k_merlinItems; }
+    /// What the box says of the chips won, once the last item has been priced.
+    std::wstring chipsWonText() const
+    {
+        const FText& text = screen().m_chips == 1 ? screen().m_oneChipText : screen().m_chipsText;
+        return std::wstring(textOf(game.application().expandPlaceholders(text)));
+    }
+
     const GameResult& result() { return resultOf(game, screen()); }
 
     GameRun game;
@@ -523,3 +531,34 @@ TEST_P(MerlinLanguageTest, TheHintsAtEveryItemTheBoardAndTheChoiceLeaveTheirCont
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, MerlinLanguageTest, testing::Values(Language::k_english, Language::k_french));
+
+class MerlinChipsTest : public MerlinPlayTest, public testing::WithParamInterface<std::tuple<Language, std::size_t>> {
+protected:
+    MerlinChipsTest() : MerlinPlayTest({.language = std::get<0>(GetParam())}) {}
+};
+
+/// The count of chips is up for two seconds before the board is shown: long enough to be typed out, and then to stand
+/// at least as long as any finished line does before the next one takes the box.
+TEST_P(MerlinChipsTest, TheChipsWonAreReadInFullBeforeTheBoardLine)
+{
+    const std::size_t right = std::get<1>(GetParam());
+    for (std::size_t item = 0; item < k_merlinItems; ++item)
+        call(item < right);
+    ASSERT_TRUE(game.runUntil([&] { return allItemsPriced(); }, 60'000));
+    const std::wstring chips = chipsWonText();
+    ASSERT_TRUE(game.runUntil([&] { return !boxText().empty() && chips.starts_with(boxText()); }, 10'000));
+    std::optional<int> typedOutAt;
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            if (!typedOutAt && boxText() == chips && !isTyping())
+                typedOutAt = elapsed();
+            return !chips.starts_with(boxText());
+        },
+        10'000));
+    ASSERT_TRUE(typedOutAt) << "cut off while typed";
+    EXPECT_GE(elapsed() - *typedOutAt, LineOptions().closeDelayMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneChipOrThreeInBothLanguages, MerlinChipsTest,
+                         testing::Combine(testing::Values(Language::k_english, Language::k_french),
+                                          testing::Values(std::size_t{1}, std::size_t{3})));
