@@ -96,8 +96,8 @@ protected:
     // The host. A line that is replaced by another never reaches its step.
 
     void say(const Speech& speech, Step next = {}, const LineOptions& options = {});
-    /// A line that nothing waits for. It stays up until the next.
-    void remark(const Speech& speech) { speak(speech, k_noWait); }
+    /// A line that nothing waits for. It stays up until the next. It is typed at the usual pace, or in `typingMs`.
+    void remark(const Speech& speech, int typingMs = 0) { speak(speech, {.wait = false, .durationMs = typingMs}); }
     /// What a game can win at most, popped up while a long opening is still being said.
     struct TopAmount {
         int amount = 0;

@@ -293,4 +293,26 @@ TEST_P(PipitLanguageTest, TheHintsLeaveTheirButtonTheProductTheWindowAndThePrice
     }
 }
 
+/// The price is told while the camera takes a second to the verdict: the text is written out in full, and then stands
+/// at least as long as any finished line does before the verdict takes the box.
+TEST_P(PipitLanguageTest, ThePriceIsToldInFullBeforeTheVerdict)
+{
+    start(3200, 300);
+    game->click(*screen->m_stop);
+    game->run([&] { game->application().setPlaceholder(L"{itemPrice}", formatAmount(3200)); });
+    const std::wstring told(textOf(game->application().expandPlaceholders(screen->m_judgingText)));
+    const auto boxText = [&] { return screen->dialogueBox()->typedText(); };
+    ASSERT_TRUE(game->runUntil([&] { return !boxText().empty() && told.starts_with(boxText()); }, 30'000));
+    std::optional<int> writtenOutAt;
+    ASSERT_TRUE(game->runUntil(
+        [&] {
+            if (!writtenOutAt && boxText() == told && !screen->dialogueBox()->isTyping())
+                writtenOutAt = elapsed();
+            return !told.starts_with(boxText());
+        },
+        30'000));
+    ASSERT_TRUE(writtenOutAt) << "cut off while written";
+    EXPECT_GE(elapsed() - *writtenOutAt, LineOptions().closeDelayMs);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, PipitLanguageTest, testing::Values(Language::k_english, Language::k_french));

@@ -190,7 +190,9 @@ void Game_PipitScreen::judge()
     gameLog.write("arrowY: {}", arrowY());
     m_won = band().catches(arrowY());
     setAmount(L"{itemPrice}", price());
-    remark(m_judgingText);
+    // Told while the camera takes its second to the verdict: written out fast enough to stand, after, as long as a
+    // finished line does.
+    remark(m_judgingText, k_viewTiming.ms - LineOptions{}.closeDelayMs);
     // A window still below the third mark stands too low for the nearer view to hold it and the top mark above the box.
     const bool low = m_window->getTop() > markTop(k_thirdMark).y;
     moveToView(low ? k_farTowerView : k_towerView, &Game_PipitScreen::giveVerdict);
