@@ -417,4 +417,29 @@ TEST_P(TurnstoneLanguageTest, AtEveryItemTheHintsLeaveTheDialItsButtonTheItemAnd
     }
 }
 
+/// A card takes under two seconds to reach the row, and then the next line takes the box: the line said as it goes is
+/// written out in full, and then stands at least as long as any finished line does.
+TEST_P(TurnstoneLanguageTest, TheLineOfACardDrawnIsHeardOutBeforeTheNext)
+{
+    for (std::size_t card = 0; card < k_turnstoneFirstDraws; ++card) {
+        draw(card);
+        ASSERT_TRUE(game.runUntil([&] { return !boxText().empty(); }, 10'000)) << card;
+        const auto said = std::ranges::find_if(
+            screen.m_drawnLines, [&](const SpokenLine& line) { return textOf(line.text).starts_with(boxText()); });
+        ASSERT_NE(said, screen.m_drawnLines.end()) << card;
+        const std::wstring line(textOf(said->text));
+        std::optional<std::int64_t> writtenOutAt;
+        ASSERT_TRUE(game.runUntil(
+            [&] {
+                if (!writtenOutAt && boxText() == line && !screen.dialogueBox()->isTyping())
+                    writtenOutAt = game.now();
+                return !line.starts_with(boxText());
+            },
+            10'000))
+            << card;
+        ASSERT_TRUE(writtenOutAt) << card << ": cut off while written";
+        EXPECT_GE(game.now() - *writtenOutAt, LineOptions().closeDelayMs) << card;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, TurnstoneLanguageTest, Values(Language::k_english, Language::k_french));
