@@ -162,6 +162,11 @@ protected:
             [&] {
                 if (firstStack.empty())
                     firstStack = tilesOnTray();
+                const std::wstring_view typed = screen.dialogueBox()->typedText();
+                if (!bagLineOut && typed == textOf(screen.m_bagLine.text) && !screen.dialogueBox()->isTyping())
+                    bagLineOut = game.now();
+                if (bagLineOut && !bagLineGone && typed != textOf(screen.m_bagLine.text))
+                    bagLineGone = game.now();
                 return drawEnabled();
             },
             120'000));
@@ -251,6 +256,9 @@ protected:
     Game_WhimbrelScreen& screen = game.show<Game_WhimbrelScreen>(game.model().startMiniGame(k_screenWhimbrel));
     /// The tray as the tiles first came into view there, before the first filling of the bag.
     std::vector<std::size_t> firstStack;
+    /// When the bag's line stood written out in full, and when the next line took the box.
+    std::optional<std::int64_t> bagLineOut;
+    std::optional<std::int64_t> bagLineGone;
 };
 
 TEST_F(WhimbrelPlayTest, TheTilesWaitForTheBagStackedInTheOrderTheyGoInWithTheStrikeAtTheBottom)
@@ -444,6 +452,15 @@ class WhimbrelLanguageTest : public WhimbrelPlayTest, public testing::WithParamI
 protected:
     WhimbrelLanguageTest() : WhimbrelPlayTest({.language = GetParam()}) {}
 };
+
+/// The bag's line is said while the tiles fly in, and the line that offers the draw follows as soon as they are: it is
+/// written out in full, and then stands at least as long as any finished line does.
+TEST_P(WhimbrelLanguageTest, TheBagsLineIsHeardOutWhileTheTilesGoIn)
+{
+    ASSERT_TRUE(bagLineOut) << "cut off while written";
+    ASSERT_TRUE(bagLineGone);
+    EXPECT_GE(*bagLineGone - *bagLineOut, LineOptions().closeDelayMs);
+}
 
 TEST_P(WhimbrelLanguageTest, TheHintsLeaveTheBagTheSquaresTheDrawnTileAndThePrizeInSight)
 {
