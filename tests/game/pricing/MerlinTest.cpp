@@ -251,6 +251,7 @@ protected:
     }
 
     bool allItemsPriced() const { return screen().m_item == k_merlinItems; }
+    const auto& answerLines(bool right) const { return right ? screen().m_rightLines : screen().m_wrongLines; }
     /// What the box says of the chips won, once the last item has been priced.
     std::wstring chipsWonText() const
     {
@@ -558,6 +559,46 @@ TEST_P(MerlinChipsTest, TheChipsWonAreReadInFullBeforeTheBoardLine)
     ASSERT_TRUE(typedOutAt) << "cut off while typed";
     EXPECT_GE(elapsed() - *typedOutAt, LineOptions().closeDelayMs);
 }
+
+class MerlinAnswersTest : public MerlinPlayTest, public testing::WithParamInterface<std::tuple<Language, bool>> {
+protected:
+    MerlinAnswersTest() : MerlinPlayTest({.language = std::get<0>(GetParam())}) {}
+};
+
+/// The host's word on an answer is up while the tag rises and the chip, if any, is given, after which the next item's
+/// line or the count of chips takes the box: it is written out in full, and then stands at least as long as any
+/// finished line does. After the last item the least time is left.
+TEST_P(MerlinAnswersTest, EachAnswersLineIsHeardOutBeforeTheNext)
+{
+    const bool lastRight = std::get<1>(GetParam());
+    for (std::size_t item = 0; item < k_merlinItems; ++item) {
+        const bool right = (item % 2 == 1) == lastRight;
+        call(right);
+        // Written far enough to tell which of the lines it is.
+        const auto& lines = answerLines(right);
+        const auto isSaid = [&](const SpokenLine& line) { return textOf(line.text).starts_with(boxText()); };
+        ASSERT_TRUE(
+            game.runUntil([&] { return !boxText().empty() && std::ranges::count_if(lines, isSaid) < 2; }, 10'000))
+            << item;
+        const auto said = std::ranges::find_if(lines, isSaid);
+        ASSERT_NE(said, lines.end()) << item;
+        const std::wstring line(textOf(said->text));
+        std::optional<int> writtenOutAt;
+        ASSERT_TRUE(game.runUntil(
+            [&] {
+                if (!writtenOutAt && boxText() == line && !isTyping())
+                    writtenOutAt = elapsed();
+                return !line.starts_with(boxText());
+            },
+            10'000))
+            << item;
+        ASSERT_TRUE(writtenOutAt) << item << ": cut off while written";
+        EXPECT_GE(elapsed() - *writtenOutAt, LineOptions().closeDelayMs) << item;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LastRightOrWrongInBothLanguages, MerlinAnswersTest,
+                         testing::Combine(testing::Values(Language::k_english, Language::k_french), testing::Bool()));
 
 INSTANTIATE_TEST_SUITE_P(OneChipOrThreeInBothLanguages, MerlinChipsTest,
                          testing::Combine(testing::Values(Language::k_english, Language::k_french),
