@@ -71,14 +71,32 @@ FClipPolygon FClipPolygon::placedTurned(FPointF size, const FMatrix3& transform)
 
 FClipPolygon FClipPolygon::convexHull(std::span<const FPointF> points)
 {
+    // A sort holds so many points at a time. Those that do not fit join the corners found so far, which stand for all
+    // the points before them; or, when those lay on one line, its two ends do.
     Outline sorted;
-    for (const FPointF point : points)
-        if (std::isfinite(point.x) && std::isfinite(point.y))
+    FClipPolygon hull;
+    std::size_t next = 0;
+    do {
+        std::span<const FPointF> before = hull.vertices();
+        std::array<FPointF, 2> ends;
+        if (hull.isEmpty() && sorted.count > 0) {
+            ends = {sorted.storage.points[0], sorted.storage.points[sorted.count - 1]};
+            before = ends;
+        }
+        sorted.count = 0;
+        for (const FPointF point : before)
             sorted.add(point);
-    if (sorted.count < 3)
-        return {};
-    std::ranges::sort(sorted.vertices(), isHigher);
+        for (; next < points.size() && sorted.count < Outline::k_room; ++next)
+            if (std::isfinite(points[next].x) && std::isfinite(points[next].y))
+                sorted.add(points[next]);
+        std::ranges::sort(sorted.vertices(), isHigher);
+        hull = sorted.count < 3 ? FClipPolygon() : hullOfSorted(sorted.vertices());
+    } while (next < points.size());
+    return hull;
+}
 
+FClipPolygon FClipPolygon::hullOfSorted(std::span<const FPointF> sorted)
+{
     // The monotone chain: down the right side, then up the left. Each chain's last point starts the other.
     FClipPolygon hull;
     const auto addChain = [&hull](auto&& candidates) {
@@ -92,8 +110,8 @@ FClipPolygon FClipPolygon::convexHull(std::span<const FPointF> points)
         for (const FPointF point : chain.vertices().first(chain.m_count - 1))
             hull.addPoint(point);
     };
-    addChain(sorted.vertices());
-    addChain(sorted.vertices() | std::views::reverse);
+    addChain(sorted);
+    addChain(sorted | std::views::reverse);
     if (hull.m_count < 3)
         return {};
 

@@ -42,7 +42,7 @@ public:
             return {transform.translation, transform.transform(size)};
         return placedTurned(size, transform);
     }
-    /// Points beyond the capacity are refused, and those on a straight edge dropped.
+    /// Of any number of points. Corners beyond the capacity are refused, and points on a straight edge dropped.
     static FClipPolygon convexHull(std::span<const FPointF> points);
 
     /// Clockwise on the screen, from the leftmost of the topmost.
@@ -70,6 +70,8 @@ public:
 
 private:
     static FClipPolygon placedTurned(FPointF size, const FMatrix3& transform);
+    /// Of at least three points, sorted from the top down and, in each row, from the left.
+    static FClipPolygon hullOfSorted(std::span<const FPointF> sorted);
     FClipPolygon intersectPolygons(const FClipPolygon& other) const;
     /// Clockwise from the top left corner.
     void setRect(FPointF topLeft, FPointF bottomRight)

@@ -107,6 +107,34 @@ TEST(ClipPolygon, AHullNeedsThreePointsOffALineAndHoldsFortyAtMost)
     EXPECT_TRUE(full.containsPoint({200, 200}));
 }
 
+// However many points there are, and wherever among them the corners come.
+TEST(ClipPolygon, AHullOfManyPointsFindsTheirCorners)
+{
+    std::vector<FPointF> grid, line;
+    for (int i = 0; i < 150; ++i) {
+        grid.push_back({static_cast<float>(40 + i % 12), static_cast<float>(40 + i / 12)});
+        line.push_back({static_cast<float>(10 + i), static_cast<float>(160 - i)});
+    }
+    const std::vector<FPointF> corners{{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    struct Case {
+        std::vector<std::vector<FPointF>> parts;
+        FClipPolygon hull;
+    };
+    const Case cases[] = {
+        {{grid, corners}, FClipPolygon(FRect{0, 0, 100, 100})},
+        {{corners, grid, grid}, FClipPolygon(FRect{0, 0, 100, 100})},
+        {{grid, {{50, 20}}, grid, {{60, 200}}},
+         FClipPolygon::convexHull(std::vector<FPointF>{{40, 40}, {51, 40}, {51, 52}, {40, 52}, {50, 20}, {60, 200}})},
+        {{line, {{0, 0}}}, FClipPolygon::convexHull(std::vector<FPointF>{{10, 160}, {159, 11}, {0, 0}})},
+    };
+    for (const auto& [parts, hull] : cases) {
+        std::vector<FPointF> points;
+        for (const auto& part : parts)
+            points.insert(points.end(), part.begin(), part.end());
+        EXPECT_EQ(FClipPolygon::convexHull(points), hull) << points.size();
+    }
+}
+
 TEST(ClipPolygon, AnIntersectionHoldsThePointsThatAreInBoth)
 {
     FRandom random(7);
