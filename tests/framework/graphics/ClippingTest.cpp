@@ -173,6 +173,38 @@ TEST(DrawStates, ContainersMoveScrollScaleAndClipTheirChildren)
     EXPECT_EQ(states.top()->clipKind, FDrawState::k_nothingVisible);
 }
 
+// With a scale that differs across and down, the order shows: a child is turned about the pivot first, then scaled.
+TEST(DrawStates, AContainerTurnsItsChildrenBeforeItScalesThem)
+{
+    struct Case {
+        FPoint pivot;
+        FPointF origin; ///< Of a child of 10 by 5.
+        FRect screen;
+    };
+    for (const auto& [pivot, origin, screen] :
+         {Case{{0, 0}, {-20, 0}, {100, 110, 110, 120}}, Case{{50, 20}, {60, 20}, {150, 100, 160, 110}}}) {
+        FDrawStateStack states;
+        states.push({.rect = {100, 100, 300, 300}, .pivot = pivot, .angle = 90, .scale = {2, 1}}, k_screenSize);
+        const FClippedQuad quad = states.buildClippedQuad(origin, {10, 5});
+        ASSERT_EQ(quad.outline.vertices().size(), 4u) << pivot.x;
+        for (const FPointF corner : quad.outline.vertices()) {
+            EXPECT_THAT(corner.x, testing::AnyOf(testing::FloatNear(screen.left, 1e-3f),
+                                                 testing::FloatNear(screen.right, 1e-3f)));
+            EXPECT_THAT(corner.y, testing::AnyOf(testing::FloatNear(screen.top, 1e-3f),
+                                                 testing::FloatNear(screen.bottom, 1e-3f)));
+        }
+        // The child's top edge now runs up the left, and its left edge along the bottom.
+        const FPointF bottomLeft = toFloat({screen.left, screen.bottom});
+        for (const auto& [point, parameters] : {std::pair{bottomLeft, FPointF{0, 0}},
+                                                {toFloat(screen.topLeft()), {1, 0}},
+                                                {toFloat({screen.right, screen.bottom}), {0, 1}}}) {
+            const FPointF found = quad.toParameters.transform(point);
+            EXPECT_NEAR(found.x, parameters.x, 1e-5f) << pivot.x;
+            EXPECT_NEAR(found.y, parameters.y, 1e-5f) << pivot.x;
+        }
+    }
+}
+
 // Without a container round it, a container is cut by the screen, whose size is given.
 TEST(DrawStates, TheScreenCutsTheOutermostContainer)
 {
