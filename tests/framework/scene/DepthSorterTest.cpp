@@ -79,4 +79,15 @@ TEST(DepthSorter, HasNoLimitOnItsEntriesAndForgetsThemAtAReset)
     sorter.reset(1);
     EXPECT_EQ(sorter.count(), 0u);
     EXPECT_EQ(sorter.minimumKey(), 1.0e18f);
+
+    // More entries than a reset made room for, past what the storage holds.
+    FDepthSorter small;
+    small.reset(2);
+    for (const float key : {3.f, -1.f, 2.f, 0.f, 1.f})
+        small.add(key, nullptr);
+    small.sort();
+    std::vector<std::uint32_t> order;
+    for (std::size_t i = 0; i < small.count(); ++i)
+        order.push_back(small.entryAt(i));
+    EXPECT_THAT(order, testing::ElementsAre(1, 3, 4, 2, 0));
 }
