@@ -153,6 +153,63 @@ TEST_F(Renderer, ATrimmedImageDrawnLargerStandsOnTheNearestWholePixel)
     }
 }
 
+// A negative scale lays the picture out the other way from its position, mirrored, trimmed or not.
+TEST_F(Renderer, ANegativeScaleMirrorsAnImageAcrossItsPosition)
+{
+    const auto trimmed = makeHandle<FPixmap>();
+    trimmed->setTrimmedPixels(makeNoise({16, 12})->pixelData(), {{5, 20}, {40, 36}});
+    const auto whole = makePixmap({40, 36}, placedAt(trimmed, {}));
+    struct Case {
+        FPointF scale;
+        Flip flip;
+        FPoint corner; ///< Of the mirror picture, for the position (100, 80).
+    };
+    for (const auto& [scale, flip, corner] :
+         {Case{{-1, 1}, Flip::k_horizontal, {60, 80}}, Case{{1, -1}, Flip::k_vertical, {100, 44}},
+          Case{{-2, -1}, Flip::k_both, {20, 44}}}) {
+        const FImageStyle mirrored{.scale = {std::abs(scale.x), std::abs(scale.y)}, .flip = flip};
+        for (const auto& picture : {whole, trimmed}) {
+            const auto wanted = paint([&](FRenderer& r) { r.drawImageAt(picture, corner, mirrored); });
+            const auto seen = paint([&](FRenderer& r) { r.drawImageAt(picture, {100, 80}, {.scale = scale}); });
+            EXPECT_TRUE(seen.pixels == wanted.pixels)
+                << scale.x << "," << scale.y << (picture == whole ? "" : " trimmed");
+        }
+    }
+}
+
+TEST_F(Renderer, WhatHasNoAreaDrawsNothing)
+{
+    const auto image = makeNoise({16, 12});
+    const std::vector<std::function<void(FRenderer&)>> draws{
+        [&](FRenderer& r) {
+            r.drawImage(image, {5, 2, 5, 9}, {100, 100});
+        },
+        [&](FRenderer& r) {
+            r.drawImage(image, {16, 0, 30, 12}, {100, 100});
+        },
+        [&](FRenderer& r) {
+            r.drawImage(image, {0, -20, 16, 0}, {100, 100}, {.angle = 30});
+        },
+        [&](FRenderer& r) {
+            r.drawImageAt(image, {100, 100}, {.scale = {0, 1}});
+        },
+        [&](FRenderer& r) {
+            r.drawImageAt(image, {100, 100}, {.scale = {2, 0}, .angle = 45});
+        },
+        [&](FRenderer& r) {
+            r.drawImageIn(image, {100, 100, 130, 100});
+        },
+        [](FRenderer& r) {
+            r.fillRect(k_white, {100, 100, 100, 150});
+        },
+        [](FRenderer& r) {
+            r.fillRect(k_white, {100, 100, 150, 100});
+        },
+    };
+    for (std::size_t i = 0; i < draws.size(); ++i)
+        EXPECT_EQ(countWrong(paint(draws[i]), FRect::at({}, k_screenSize), [](int, int) { return k_black; }), 0) << i;
+}
+
 // It stays where it lies in the image, whose top-left corner is at the point given.
 TEST_F(Renderer, APartOfAnImageFlipsWithinItself)
 {
