@@ -98,23 +98,28 @@ FClipPolygon FClipPolygon::convexHull(std::span<const FPointF> points)
 FClipPolygon FClipPolygon::hullOfSorted(std::span<const FPointF> sorted)
 {
     // The monotone chain: down the right side, then up the left. Each chain's last point starts the other.
-    FClipPolygon hull;
-    const auto addChain = [&hull](auto&& candidates) {
-        FClipPolygon chain;
+    Outline corners;
+    const auto addChain = [&corners](auto&& candidates) {
+        Outline chain;
         for (const FPointF point : candidates) {
-            while (chain.m_count >= 2 && side(chain.m_storage.points[chain.m_count - 2],
-                                              chain.m_storage.points[chain.m_count - 1], point) <= 0)
-                --chain.m_count;
-            chain.addPoint(point);
+            while (chain.count >= 2 &&
+                   side(chain.storage.points[chain.count - 2], chain.storage.points[chain.count - 1], point) <= 0)
+                --chain.count;
+            chain.add(point);
         }
-        for (const FPointF point : chain.vertices().first(chain.m_count - 1))
-            hull.addPoint(point);
+        for (const FPointF point : chain.vertices().first(chain.count - 1))
+            corners.add(point);
     };
     addChain(sorted);
     addChain(sorted | std::views::reverse);
-    if (hull.m_count < 3)
+    if (corners.count < 3)
         return {};
 
+    // Past the capacity, corners are left out evenly all the way round, so that what is kept still spans the whole.
+    const std::size_t kept = std::min(corners.count, k_capacity);
+    FClipPolygon hull;
+    for (std::size_t i = 0; i < kept; ++i)
+        hull.addPoint(corners.storage.points[i * corners.count / kept]);
     const FClipPolygon box(hull.m_storage.points[0], hull.m_storage.points[2]);
     return hull == box ? box : hull;
 }

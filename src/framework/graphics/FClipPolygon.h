@@ -42,7 +42,7 @@ public:
             return {transform.translation, transform.transform(size)};
         return placedTurned(size, transform);
     }
-    /// Of any number of points. Corners beyond the capacity are refused, and points on a straight edge dropped.
+    /// Of any number of points. Points on a straight edge are dropped, and past the capacity, corners evenly round it.
     static FClipPolygon convexHull(std::span<const FPointF> points);
 
     /// Clockwise on the screen, from the leftmost of the topmost.

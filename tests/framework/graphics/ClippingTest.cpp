@@ -10,14 +10,14 @@ namespace {
 
 const FClipPolygon k_square(FRect{0, 0, 10, 10});
 
-/// So many points evenly round a circle of radius 100 about (200, 200), clockwise from the top.
-std::vector<FPointF> pointsRound(int count)
+/// So many points evenly round a circle about (200, 200), clockwise from the top, or from that part of a step past it.
+std::vector<FPointF> pointsRound(int count, double radius = 100, double turn = 0)
 {
     std::vector<FPointF> points;
     for (int corner = 0; corner < count; ++corner) {
-        const double angle = std::numbers::pi * 2 * corner / count;
+        const double angle = std::numbers::pi * 2 * (corner + turn) / count;
         points.push_back(
-            {static_cast<float>(200 + 100 * std::sin(angle)), static_cast<float>(200 - 100 * std::cos(angle))});
+            {static_cast<float>(200 + radius * std::sin(angle)), static_cast<float>(200 - radius * std::cos(angle))});
     }
     return points;
 }
@@ -132,6 +132,21 @@ TEST(ClipPolygon, AHullOfManyPointsFindsTheirCorners)
         for (const auto& part : parts)
             points.insert(points.end(), part.begin(), part.end());
         EXPECT_EQ(FClipPolygon::convexHull(points), hull) << points.size();
+    }
+}
+
+// Two polygons of forty corners, one turned half a step, meet in eighty: forty of them, evenly round, still cover all
+// but slivers at the edge, and nothing beyond it.
+TEST(ClipPolygon, AnIntersectionOfMoreCornersThanItHoldsKeepsItsWholeExtent)
+{
+    const FClipPolygon a = FClipPolygon::convexHull(pointsRound(40)),
+                       b = FClipPolygon::convexHull(pointsRound(40, 100, 0.5));
+    for (const FClipPolygon& both : {a.intersect(b), b.intersect(a)}) {
+        EXPECT_EQ(both.vertices().size(), 40u);
+        for (const FPointF point : pointsRound(360, 99))
+            EXPECT_TRUE(both.containsPoint(point)) << point.x << "," << point.y;
+        for (const FPointF point : pointsRound(360, 100.01))
+            EXPECT_FALSE(both.containsPoint(point)) << point.x << "," << point.y;
     }
 }
 
