@@ -210,6 +210,30 @@ TEST_F(Renderer, WhatHasNoAreaDrawsNothing)
         EXPECT_EQ(countWrong(paint(draws[i]), FRect::at({}, k_screenSize), [](int, int) { return k_black; }), 0) << i;
 }
 
+// A picture that shows another is drawn as the last of its chain would be, with that one's size, trim and pivot.
+TEST_F(Renderer, APictureThatShowsAnotherDrawsTheLastOfItsChain)
+{
+    const auto root = makeHandle<FPixmap>();
+    root->setTrimmedPixels(makeNoise({16, 12})->pixelData(), {{5, 20}, {40, 36}});
+    root->setPivot(12, 10);
+    const auto middle = makeHandle<FPixmap>(), shown = makeHandle<FPixmap>();
+    middle->setSourcePixmap(root);
+    shown->setSourcePixmap(middle);
+    const auto drawAll = [](const FHandle<FPixmap>& picture) {
+        return [=](FRenderer& r) {
+            r.drawImageAt(picture, {30, 40}, {.angle = 30});
+            r.drawImage(picture, {8, 22, 18, 30}, {200, 40}, {.flip = Flip::k_both});
+            r.drawImageIn(picture, {300, 100, 380, 172});
+        };
+    };
+    const auto wanted = paint(drawAll(root));
+    EXPECT_GT(countWrong(wanted, FRect::at({}, k_screenSize), [](int, int) { return k_black; }), 1000);
+    EXPECT_TRUE(paint(drawAll(shown)).pixels == wanted.pixels);
+
+    middle->setSourcePixmap({});
+    EXPECT_EQ(countWrong(paint(drawAll(shown)), FRect::at({}, k_screenSize), [](int, int) { return k_black; }), 0);
+}
+
 // It stays where it lies in the image, whose top-left corner is at the point given.
 TEST_F(Renderer, APartOfAnImageFlipsWithinItself)
 {
