@@ -97,29 +97,36 @@ FClipPolygon FClipPolygon::convexHull(std::span<const FPointF> points)
 
 FClipPolygon FClipPolygon::hullOfSorted(std::span<const FPointF> sorted)
 {
-    // The monotone chain: down the right side, then up the left. Each chain's last point starts the other.
-    Outline corners;
-    const auto addChain = [&corners](auto&& candidates) {
-        Outline chain;
+    // The monotone chain: down the right side, then up the left. Each chain's last point starts the other. There is
+    // room for the first chain and for every point, which the second may hold for a while.
+    union Corners {
+        Corners() {}
+        FPointF points[2 * Outline::k_room];
+    } corners;
+    std::size_t count = 0;
+    const auto addChain = [&](auto&& candidates) {
+        const std::size_t start = count;
         for (const FPointF point : candidates) {
-            while (chain.count >= 2 &&
-                   side(chain.storage.points[chain.count - 2], chain.storage.points[chain.count - 1], point) <= 0)
-                --chain.count;
-            chain.add(point);
+            while (count >= start + 2 && side(corners.points[count - 2], corners.points[count - 1], point) <= 0)
+                --count;
+            corners.points[count++] = point;
         }
-        for (const FPointF point : chain.vertices().first(chain.count - 1))
-            corners.add(point);
+        --count;
     };
-    addChain(sorted);
-    addChain(sorted | std::views::reverse);
-    if (corners.count < 3)
+    const std::span<const FPointF> points = sorted.first(std::min(sorted.size(), Outline::k_room));
+    addChain(points);
+    addChain(points | std::views::reverse);
+    if (count < 3)
         return {};
 
     // Past the capacity, corners are left out evenly all the way round, so that what is kept still spans the whole.
-    const std::size_t kept = std::min(corners.count, k_capacity);
     FClipPolygon hull;
-    for (std::size_t i = 0; i < kept; ++i)
-        hull.addPoint(corners.storage.points[i * corners.count / kept]);
+    if (count <= k_capacity)
+        for (const FPointF corner : std::span(corners.points).first(count))
+            hull.addPoint(corner);
+    else
+        for (std::size_t i = 0; i < k_capacity; ++i)
+            hull.addPoint(corners.points[i * count / k_capacity]);
     const FClipPolygon box(hull.m_storage.points[0], hull.m_storage.points[2]);
     return hull == box ? box : hull;
 }

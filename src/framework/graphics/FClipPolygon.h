@@ -70,7 +70,7 @@ public:
 
 private:
     static FClipPolygon placedTurned(FPointF size, const FMatrix3& transform);
-    /// Of at least three points, sorted from the top down and, in each row, from the left.
+    /// Of at least three points, sorted from the top down and, in each row, from the left; as many as a sort holds.
     static FClipPolygon hullOfSorted(std::span<const FPointF> sorted);
     FClipPolygon intersectPolygons(const FClipPolygon& other) const;
     /// Clockwise from the top left corner.
