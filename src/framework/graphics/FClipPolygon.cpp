@@ -123,18 +123,29 @@ FClipPolygon FClipPolygon::hullOfSorted(std::span<const FPointF> sorted)
     FClipPolygon hull;
     if (count <= k_capacity)
         for (const FPointF corner : std::span(corners.points).first(count))
-            hull.addPoint(corner);
+            hull.append(corner);
     else
         for (std::size_t i = 0; i < k_capacity; ++i)
-            hull.addPoint(corners.points[i * count / k_capacity]);
+            hull.append(corners.points[i * count / k_capacity]);
     const FClipPolygon box(hull.m_storage.points[0], hull.m_storage.points[2]);
     return hull == box ? box : hull;
 }
 
-void FClipPolygon::addPoint(FPointF point)
+bool FClipPolygon::addPoint(FPointF point)
 {
-    if (m_count < k_capacity)
-        m_storage.points[m_count++] = point;
+    if (m_count >= k_capacity)
+        return false;
+    std::array<FPointF, k_capacity + 1> corners;
+    std::ranges::copy(vertices(), corners.begin());
+    corners[m_count] = point;
+    const FClipPolygon hull = convexHull(std::span(corners).first(m_count + 1));
+    if (hull.isEmpty()) {
+        append(point);
+        m_isRect = false;
+    } else {
+        *this = hull;
+    }
+    return true;
 }
 
 bool FClipPolygon::containsPoint(FPointF point) const
@@ -142,15 +153,20 @@ bool FClipPolygon::containsPoint(FPointF point) const
     if (m_isRect)
         return point.x >= m_storage.points[0].x && point.y >= m_storage.points[0].y &&
                point.x < m_storage.points[2].x && point.y < m_storage.points[2].y;
-    for (std::size_t i = 0; i < m_count; ++i)
-        if (side(m_storage.points[i], m_storage.points[(i + 1) % m_count], point) < 0)
+    // A point on an edge is inside, but one on corners that still lie on a line is not: they hold no area.
+    bool within = false;
+    for (std::size_t i = 0; i < m_count; ++i) {
+        const double where = side(m_storage.points[i], m_storage.points[(i + 1) % m_count], point);
+        if (where < 0)
             return false;
-    return !isEmpty();
+        within = within || where > 0;
+    }
+    return within;
 }
 
 FClipPolygon FClipPolygon::intersectPolygons(const FClipPolygon& other) const
 {
-    if (isEmpty() || other.isEmpty())
+    if (m_count < 3 || other.m_count < 3)
         return {};
     std::array<Outline, 2> rests;
     for (const FPointF point : other.vertices())
@@ -160,7 +176,7 @@ FClipPolygon FClipPolygon::intersectPolygons(const FClipPolygon& other) const
     return convexHull(rests[m_count % 2].vertices());
 }
 
-bool FClipPolygon::operator==(const FClipPolygon& other) const
+bool FClipPolygon::equals(const FClipPolygon& other) const
 {
     return std::ranges::equal(vertices(), other.vertices());
 }

@@ -3,6 +3,7 @@
 #include "framework/graphics/FMatrix3.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 /// A convex polygon that needs no heap: a clip region, or what is left of a quad inside one. It knows when it is an
@@ -34,6 +35,8 @@ public:
             setRect({left, top}, {right, bottom});
     }
     explicit FClipPolygon(const FRect& rect);
+    /// The quad with these four corners, in whichever order they come; a rectangle when it is an upright one.
+    FClipPolygon(FPointF a, FPointF b, FPointF c, FPointF d) : FClipPolygon(convexHull(std::array{a, b, c, d})) {}
 
     /// Where a transform puts the rectangle from (0, 0) to `size`.
     static FClipPolygon placed(FPointF size, const FMatrix3& transform)
@@ -49,6 +52,10 @@ public:
     std::span<const FPointF> vertices() const { return {m_storage.points, m_count}; }
     bool isEmpty() const { return m_count == 0; }
     bool isRect() const { return m_isRect; }
+
+    /// Widens the polygon to the hull of its corners and `point`. Until three of them leave a line, they are kept as
+    /// they come, with no area. Refused when the polygon already holds its capacity of corners.
+    bool addPoint(FPointF point);
 
     /// The right and bottom edges of a rectangle are outside it.
     bool containsPoint(FPointF point) const;
@@ -66,7 +73,9 @@ public:
         return both;
     }
 
-    bool operator==(const FClipPolygon& other) const;
+    /// The same corners: they are always kept in the same order.
+    bool equals(const FClipPolygon& other) const;
+    bool operator==(const FClipPolygon& other) const { return equals(other); }
 
 private:
     static FClipPolygon placedTurned(FPointF size, const FMatrix3& transform);
@@ -83,7 +92,11 @@ private:
         m_count = 4;
         m_isRect = true;
     }
-    void addPoint(FPointF point);
+    void append(FPointF corner)
+    {
+        if (m_count < k_capacity)
+            m_storage.points[m_count++] = corner;
+    }
 
     /// Left unset beyond `m_count`, since a quad is clipped many times a frame and needs four points at most.
     union Storage {

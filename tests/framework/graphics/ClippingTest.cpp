@@ -107,6 +107,46 @@ TEST(ClipPolygon, AHullNeedsThreePointsOffALineAndHoldsFortyAtMost)
     EXPECT_TRUE(full.containsPoint({200, 200}));
 }
 
+TEST(ClipPolygon, FourCornersInAnyOrderMakeTheirQuad)
+{
+    EXPECT_EQ(FClipPolygon({10, 10}, {0, 0}, {10, 0}, {0, 10}), k_square);
+    EXPECT_TRUE(FClipPolygon({0, 10}, {10, 10}, {10, 0}, {0, 0}).isRect());
+    const FClipPolygon diamond({5, 10}, {5, 0}, {0, 5}, {10, 5});
+    EXPECT_FALSE(diamond.isRect());
+    EXPECT_THAT(diamond.vertices(), testing::ElementsAre(FPointF{5, 0}, FPointF{10, 5}, FPointF{5, 10}, FPointF{0, 5}));
+    EXPECT_TRUE(FClipPolygon({0, 0}, {5, 5}, {10, 10}, {2, 2}).isEmpty());
+}
+
+TEST(ClipPolygon, PointsAddedOneByOneWidenItToTheirHull)
+{
+    FClipPolygon polygon;
+    // On a line so far: kept, but with no area, so that nothing is inside it or in what it cuts.
+    for (const FPointF point : {FPointF{0, 0}, {10, 0}, {5, 0}}) {
+        ASSERT_TRUE(polygon.addPoint(point));
+        EXPECT_FALSE(polygon.containsPoint({5, 0}));
+        EXPECT_TRUE(polygon.intersect(k_square).isEmpty());
+        EXPECT_TRUE(k_square.intersect(polygon).isEmpty());
+    }
+    EXPECT_EQ(polygon.vertices().size(), 3u);
+    ASSERT_TRUE(polygon.addPoint({10, 10}));
+    ASSERT_TRUE(polygon.addPoint({0, 10}));
+    EXPECT_EQ(polygon, k_square);
+    EXPECT_TRUE(polygon.isRect());
+    // A point inside widens nothing; one outside takes the corners it hides away.
+    ASSERT_TRUE(polygon.addPoint({4, 6}));
+    EXPECT_EQ(polygon, k_square);
+    ASSERT_TRUE(polygon.addPoint({20, 20}));
+    EXPECT_THAT(polygon.vertices(),
+                testing::ElementsAre(FPointF{0, 0}, FPointF{10, 0}, FPointF{20, 20}, FPointF{0, 10}));
+
+    FClipPolygon round;
+    for (const FPointF point : pointsRound(40))
+        ASSERT_TRUE(round.addPoint(point));
+    EXPECT_EQ(round.vertices().size(), 40u);
+    EXPECT_FALSE(round.addPoint({200, 200}));
+    EXPECT_EQ(round, FClipPolygon::convexHull(pointsRound(40)));
+}
+
 // However many points there are, and wherever among them the corners come.
 TEST(ClipPolygon, AHullOfManyPointsFindsTheirCorners)
 {
