@@ -125,32 +125,62 @@ protected:
         ASSERT_EQ(screen.m_board.tagOn(product), tag);
     }
 
-    /// The hints up now lie over no tag on the rack, nor the tag, arrows or button at the product in view, nor over
-    /// each other, nor over the rule. An arrow that is not shown there may be covered. The tag in view has its hint
-    /// first, whose tail meets its string, above the card, and which leaves every card hung in sight.
+    /// The hints up now lie over no tag on the rack or on a product, nor the arrows or the button at the product in
+    /// view, nor over each other, the rule or the contestant; the hint of each arrow and of the button points at it.
+    /// An arrow that is not shown there may be covered. The tag in view has its hint first, whose tail meets its
+    /// string, above the card.
     testing::AssertionResult hintsClear() const
     {
-        const auto& glows = screen.m_rackGlows;
-        const FWidget& shownPrevious = previous().isVisible() ? previous().button() : done();
-        const FWidget& shownNext = next().isVisible() ? next().button() : done();
-        if (auto clear = hintsStandClear(screen, {&glows[0]->button(), &glows[1]->button(), &glows[2]->button(),
-                                                  &glows[3]->button(), &slotGlow(static_cast<std::size_t>(current())),
-                                                  &done(), &shownPrevious, &shownNext});
-            !clear)
+        const std::tuple<const FWidget*, const FButton*, Hint, const char*> controls[] = {
+            {&previous(), &previous().button(), k_previous, "the previous arrow"},
+            {&next(), &next().button(), k_next, "the next arrow"},
+            {&done(), &done(), k_done, "Done"}};
+        std::vector<const FWidget*> middles{&slotGlow(static_cast<std::size_t>(current()))};
+        for (const FHandle<BlinkingButton>& glow : screen.m_rackGlows)
+            middles.push_back(&glow->button());
+        std::vector<std::pair<FRect, std::string>> whole{{screen.m_rulePlaque->screenRect(), "the rule"}};
+        for (const auto& [shown, face, which, name] : controls) {
+            if (shown->isVisible()) {
+                middles.push_back(face);
+                whole.emplace_back(face->screenRect(), name);
+            }
+        }
+        if (auto clear = hintsStandClear(screen, middles); !clear)
             return clear;
-        if (auto clear = hintsLeaveWhole(screen, {screen.m_rulePlaque.get()}); !clear)
+        // The rack's tags are whole below their strings, from the point of their roofs.
+        constexpr int k_rackString = 16;
+        for (std::size_t tag = 0; tag < k_orioleProducts; ++tag) {
+            if (!rackTag(tag).isVisible())
+                continue;
+            FRect card = rackTag(tag).screenRect();
+            card.top += k_rackString;
+            whole.emplace_back(card, "rack tag " + std::to_string(tag));
+        }
+        for (std::size_t product = 0; product < k_orioleProducts; ++product)
+            if (tagOn(product))
+                whole.emplace_back(screen.m_slotCards[product]->screenRect(),
+                                   "the tag on product " + std::to_string(product));
+        if (auto clear = hintsLeaveRects(screen, whole); !clear)
             return clear;
+        if (auto clear = hintsLeaveTheContestant(screen); !clear)
+            return clear;
+        const std::vector<std::wstring> texts = hints();
+        for (const auto& [shown, face, which, name] : controls) {
+            const auto at = std::ranges::find(texts, hint(which));
+            if (!shown->isVisible() || at == texts.end())
+                continue;
+            const FPoint tail = pointedAt(*screen.popups()[static_cast<std::size_t>(at - texts.begin())]);
+            if (!face->screenRect().contains(tail))
+                return testing::AssertionFailure()
+                       << "the hint of " << name << " points at " << tail.x << ", " << tail.y;
+        }
         const auto product = static_cast<std::size_t>(current());
         if (!tagOn(product))
             return testing::AssertionSuccess();
-        const FRect hint = screen.popups()[0]->getRect();
         const FPoint tail = pointedAt(*screen.popups()[0]);
         const FRect card = screen.m_slotCards[product]->screenRect();
         if (!slotTag(product).screenRect().contains(tail) || tail.x != card.center().x || tail.y >= card.top)
             return testing::AssertionFailure() << "the tag's hint points at " << tail.x << ", " << tail.y;
-        for (std::size_t other = 0; other < k_orioleProducts; ++other)
-            if (tagOn(other) && !hint.intersected(screen.m_slotCards[other]->screenRect()).isEmpty())
-                return testing::AssertionFailure() << "the tag's hint lies over the tag on product " << other;
         return testing::AssertionSuccess();
     }
 
@@ -486,8 +516,10 @@ TEST_F(OriolePlayTest, TheArrowsAndDoneStandUnderTheProductInViewAndAnswerThereI
     for (const FHandle<FImage>& tag : screen.m_rackTags)
         keptClear.push_back(tag.get());
 
-    // At each product, Done stands centred under its tag, the arrows either side of Done, and each answers all over
-    // its face, clear of the rule, the rack and the contestant.
+    // At each product, Done stands centred under its tag, the arrows either side of Done and of the tag, no further
+    // out than the neighbours' tags stand, and each answers all over its face, clear of the rule, the rack and the
+    // contestant.
+    const int pitch = slotTag(1).screenRect().center().x - slotTag(0).screenRect().center().x;
     const auto expectTheControlsAt = [&](int product) {
         ASSERT_EQ(current(), product);
         const FRect tag = slotTag(static_cast<std::size_t>(product)).screenRect();
@@ -500,9 +532,9 @@ TEST_F(OriolePlayTest, TheArrowsAndDoneStandUnderTheProductInViewAndAnswerThereI
             if (!arrow->isVisible())
                 continue;
             const FRect face = arrow->button().screenRect();
-            EXPECT_TRUE(face.right <= button.left || face.left >= button.right) << "product " << product;
-            EXPECT_LT(std::max(button.left - face.right, face.left - button.right), face.width())
-                << "product " << product;
+            for (const FRect& beside : {button, tag})
+                EXPECT_TRUE(face.right <= beside.left || face.left >= beside.right) << "product " << product;
+            EXPECT_LE(std::abs(face.center().x - tag.center().x), pitch) << "product " << product;
             EXPECT_THAT(missedAims(game, arrow->button(), arrow->button().getWidth() * 3 / 20), IsEmpty())
                 << "product " << product;
             shown.push_back(&arrow->button());
@@ -517,19 +549,26 @@ TEST_F(OriolePlayTest, TheArrowsAndDoneStandUnderTheProductInViewAndAnswerThereI
                     << "product " << product << ": " << control->describe() << " over " << other->describe();
         }
     };
-    // Back to the first product and on to the last again, by clicks where the arrows are drawn.
+    // Back to the first product and on to the last again, by clicks where the arrows are drawn: the middle of the
+    // picture, which the button under it meets.
+    const auto clickOn = [&](const FWidget& picture, const FButton& button) {
+        const FPoint middle = picture.screenRect().center();
+        const FWidget* met = game.widgetAt(middle);
+        EXPECT_TRUE(met && met->isWithin(button)) << middle.x << ", " << middle.y;
+        game.click(middle);
+    };
     for (int product = k_lastProduct; product > 0; --product) {
         expectTheControlsAt(product);
-        game.click(previous().button().screenRect().center());
+        clickOn(*screen.m_previousArrowImage, previous().button());
         awaitPlay();
     }
     for (int product = 0; product < k_lastProduct; ++product) {
         expectTheControlsAt(product);
-        game.click(next().button().screenRect().center());
+        clickOn(*screen.m_nextArrowImage, next().button());
         awaitPlay();
     }
     expectTheControlsAt(k_lastProduct);
-    game.click(done().screenRect().center());
+    clickOn(done(), done());
     EXPECT_TRUE(game.runUntil([&] { return leverDown(); }));
 }
 

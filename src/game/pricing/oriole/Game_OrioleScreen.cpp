@@ -237,24 +237,25 @@ void Game_OrioleScreen::addHints()
     }
     if (anyOnRack)
         addHint(tagged ? m_swapHint : m_hangHint, PopupSide::k_rightRising, *m_rackHintAnchor);
+    // The other hints hang beside their controls, level with their tops: the arrows' on their left, so that the next
+    // arrow's hangs between the arrows, above the button.
+    const auto beside = [](const FWidget& control, PopupSide side) {
+        const FRect face = control.screenRect();
+        const int x = side == PopupSide::k_rightHanging ? face.right : face.left;
+        return MessagePopup::Anchor({x, face.top + MessagePopup::k_tipInset});
+    };
     if (m_board.allPlaced()) {
-        // The done hint hangs under the button and the arrows, over the rack, which is empty by then; the rule stands
-        // over the products, out of its way. It hangs from the left of Done while the next arrow and its hint stand
-        // right of it, and from its right under the last product, where the button stands against the right of the
-        // screen.
-        const FRect button = m_done->screenRect();
-        const int under = m_previous->button().screenRect().bottom + MessagePopup::k_tipInset;
-        if (m_current < k_lastProduct)
-            addHint(m_doneHint, PopupSide::k_rightHanging, MessagePopup::Anchor({button.left, under}));
-        else
-            addHint(m_doneHint, PopupSide::k_leftHanging, MessagePopup::Anchor({button.right, under}));
+        // The button stands under the arrows' hints, over the rack, which is empty by then. Under the first products
+        // its hint opens to the right, under the next arrow; further on, the play views hold the end of the window,
+        // and the button stands too far right for that.
+        const bool roomOnTheRight = m_controlsAt.at(static_cast<std::size_t>(m_current))->getPosition().x == 0;
+        const PopupSide side = roomOnTheRight ? PopupSide::k_rightHanging : PopupSide::k_leftHanging;
+        addHint(m_doneHint, side, beside(*m_done, side));
     }
-    // Under the last product the done hint hangs from the arrow's height, so the previous arrow's rises instead.
     if (m_current > 0)
-        addHint(m_previousHint, m_current < k_lastProduct ? PopupSide::k_leftHanging : PopupSide::k_leftRising,
-                *m_previousHintAnchor);
+        addHint(m_previousHint, PopupSide::k_leftHanging, beside(m_previous->button(), PopupSide::k_leftHanging));
     if (m_current < k_lastProduct)
-        addHint(m_nextHint, PopupSide::k_rightRising, *m_nextHintAnchor);
+        addHint(m_nextHint, PopupSide::k_leftHanging, beside(m_next->button(), PopupSide::k_leftHanging));
 }
 
 void Game_OrioleScreen::onPrevious()
