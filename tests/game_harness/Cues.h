@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -79,6 +80,31 @@ inline std::vector<std::wstring> linesUntil(GameRun& game, const PricingGameScre
     if (!came)
         throw std::runtime_error("The game did not come so far in time");
     return lines;
+}
+
+/// Steps the game for as long as `line` is in the host's box, or about to be: it must come to be written out in full,
+/// and then stand at least as long as a finished line does before another takes its place.
+inline testing::AssertionResult standsWrittenOut(GameRun& game, const DialogueBox& box, std::wstring_view line,
+                                                 int timeoutMs = 10'000)
+{
+    const auto isUp = [&] { return !box.typedText().empty() && line.starts_with(box.typedText()); };
+    if (!game.runUntil(isUp, timeoutMs))
+        return testing::AssertionFailure() << "never said";
+    std::optional<std::int64_t> writtenOutAt;
+    const bool gone = game.runUntil(
+        [&] {
+            if (!writtenOutAt && box.typedText() == line && !box.isTyping())
+                writtenOutAt = game.now();
+            return !isUp();
+        },
+        timeoutMs);
+    if (!gone)
+        return testing::AssertionFailure() << "still up after " << timeoutMs << " ms";
+    if (!writtenOutAt)
+        return testing::AssertionFailure() << "cut off while written";
+    if (const std::int64_t stood = game.now() - *writtenOutAt; stood < LineOptions().closeDelayMs)
+        return testing::AssertionFailure() << "stood written out for " << stood << " ms";
+    return testing::AssertionSuccess();
 }
 
 /// Whether one of the lines is among those said.

@@ -546,18 +546,7 @@ TEST_P(MerlinChipsTest, TheChipsWonAreReadInFullBeforeTheBoardLine)
     for (std::size_t item = 0; item < k_merlinItems; ++item)
         call(item < right);
     ASSERT_TRUE(game.runUntil([&] { return allItemsPriced(); }, 60'000));
-    const std::wstring chips = chipsWonText();
-    ASSERT_TRUE(game.runUntil([&] { return !boxText().empty() && chips.starts_with(boxText()); }, 10'000));
-    std::optional<int> typedOutAt;
-    ASSERT_TRUE(game.runUntil(
-        [&] {
-            if (!typedOutAt && boxText() == chips && !isTyping())
-                typedOutAt = elapsed();
-            return !chips.starts_with(boxText());
-        },
-        10'000));
-    ASSERT_TRUE(typedOutAt) << "cut off while typed";
-    EXPECT_GE(elapsed() - *typedOutAt, LineOptions().closeDelayMs);
+    EXPECT_TRUE(standsWrittenOut(game, *screen().dialogueBox(), chipsWonText()));
 }
 
 class MerlinAnswersTest : public MerlinPlayTest, public testing::WithParamInterface<std::tuple<Language, bool>> {
@@ -582,18 +571,7 @@ TEST_P(MerlinAnswersTest, EachAnswersLineIsHeardOutBeforeTheNext)
             << item;
         const auto said = std::ranges::find_if(lines, isSaid);
         ASSERT_NE(said, lines.end()) << item;
-        const std::wstring line(textOf(said->text));
-        std::optional<int> writtenOutAt;
-        ASSERT_TRUE(game.runUntil(
-            [&] {
-                if (!writtenOutAt && boxText() == line && !isTyping())
-                    writtenOutAt = elapsed();
-                return !line.starts_with(boxText());
-            },
-            10'000))
-            << item;
-        ASSERT_TRUE(writtenOutAt) << item << ": cut off while written";
-        EXPECT_GE(elapsed() - *writtenOutAt, LineOptions().closeDelayMs) << item;
+        EXPECT_TRUE(standsWrittenOut(game, *screen().dialogueBox(), textOf(said->text))) << item;
     }
 }
 

@@ -301,18 +301,7 @@ TEST_P(PipitLanguageTest, ThePriceIsToldInFullBeforeTheVerdict)
     game->click(*screen->m_stop);
     game->run([&] { game->application().setPlaceholder(L"{itemPrice}", formatAmount(3200)); });
     const std::wstring told(textOf(game->application().expandPlaceholders(screen->m_judgingText)));
-    const auto boxText = [&] { return screen->dialogueBox()->typedText(); };
-    ASSERT_TRUE(game->runUntil([&] { return !boxText().empty() && told.starts_with(boxText()); }, 30'000));
-    std::optional<int> writtenOutAt;
-    ASSERT_TRUE(game->runUntil(
-        [&] {
-            if (!writtenOutAt && boxText() == told && !screen->dialogueBox()->isTyping())
-                writtenOutAt = elapsed();
-            return !told.starts_with(boxText());
-        },
-        30'000));
-    ASSERT_TRUE(writtenOutAt) << "cut off while written";
-    EXPECT_GE(elapsed() - *writtenOutAt, LineOptions().closeDelayMs);
+    EXPECT_TRUE(standsWrittenOut(*game, *screen->dialogueBox(), told, 30'000));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, PipitLanguageTest, testing::Values(Language::k_english, Language::k_french));

@@ -427,18 +427,7 @@ TEST_P(TurnstoneLanguageTest, TheLineOfACardDrawnIsHeardOutBeforeTheNext)
         const auto said = std::ranges::find_if(
             screen.m_drawnLines, [&](const SpokenLine& line) { return textOf(line.text).starts_with(boxText()); });
         ASSERT_NE(said, screen.m_drawnLines.end()) << card;
-        const std::wstring line(textOf(said->text));
-        std::optional<std::int64_t> writtenOutAt;
-        ASSERT_TRUE(game.runUntil(
-            [&] {
-                if (!writtenOutAt && boxText() == line && !screen.dialogueBox()->isTyping())
-                    writtenOutAt = game.now();
-                return !line.starts_with(boxText());
-            },
-            10'000))
-            << card;
-        ASSERT_TRUE(writtenOutAt) << card << ": cut off while written";
-        EXPECT_GE(game.now() - *writtenOutAt, LineOptions().closeDelayMs) << card;
+        EXPECT_TRUE(standsWrittenOut(game, *screen.dialogueBox(), textOf(said->text))) << card;
     }
 }
 
