@@ -2,6 +2,8 @@
 #include "framework/media/MediaTest.h"
 #include "framework/media/image/ImageWriters.h"
 
+#include <png.h>
+
 #include <map>
 
 namespace {
@@ -209,6 +211,99 @@ TEST_F(ImageFileTest, PngsOfAnotherProgramReadExactly)
     folder().write("deep.raw", Bytes{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0});
     const Bytes deep = ffmpeg("-f rawvideo -pix_fmt rgba64be -s 1x1 -i deep.raw deep.png");
     EXPECT_EQ(loadPixmap("deep.png", deep)->getPixel(0, 0), FColor::rgba(0x12, 0x56, 0x9A, 0xDE));
+}
+
+/// A PNG of one row of pixels, stored as `row` gives them, written by libpng itself.
+struct PngRow {
+    int width;
+    int bitDepth;
+    int colorType;
+    Bytes row;
+    std::vector<png_color> palette = {};
+    Bytes paletteAlpha = {};
+    std::optional<png_color_16> transparent = {};
+    bool interlaced = false;
+};
+
+Bytes writeRawPng(const PngRow& image)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    Bytes file;
+    png_set_write_fn(
+        png, &file,
+        [](png_structp writer, png_bytep bytes, std::size_t count) {
+            auto& out = *static_cast<Bytes*>(png_get_io_ptr(writer));
+            out.insert(out.end(), bytes, bytes + count);
+        },
+        nullptr);
+    png_set_IHDR(png, info, image.width, 2, image.bitDepth, image.colorType,
+                 image.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (!image.palette.empty())
+        png_set_PLTE(png, info, image.palette.data(), static_cast<int>(image.palette.size()));
+    if (!image.paletteAlpha.empty() || image.transparent)
+        png_set_tRNS(png, info, image.paletteAlpha.data(), static_cast<int>(image.paletteAlpha.size()),
+                     image.transparent ? &*image.transparent : nullptr);
+    png_write_info(png, info);
+    // Both rows are the same, so that the order in which they land shows only in the picture's orientation.
+    Bytes rows = image.row;
+    rows.insert(rows.end(), image.row.begin(), image.row.end());
+    std::array<png_bytep, 2> pointers{rows.data(), rows.data() + image.row.size()};
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return file;
+}
+
+TEST_F(ImageFileTest, EveryKindOfPngArrivesAsFourBytesWithItsTransparency)
+{
+    const std::vector<png_color> palette{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    const auto white = [](int alpha) { return k_white.withAlpha(alpha); };
+    const struct {
+        const char* name;
+        PngRow png;
+        std::vector<FColor> pixels;
+    } cases[] = {
+        {"2-bit palette with alpha",
+         {4, 2, PNG_COLOR_TYPE_PALETTE, {0x1B}, palette, {0, 128}},
+         {FColor::rgba(255, 0, 0, 0), FColor::rgba(0, 255, 0, 128), FColor::rgba(0, 0, 255), k_white}},
+        {"1-bit palette",
+         {2, 1, PNG_COLOR_TYPE_PALETTE, {0x40}, {palette[0], palette[1]}},
+         {FColor::rgba(255, 0, 0), FColor::rgba(0, 255, 0)}},
+        // A gray level is the alpha of white, also where a transparent level was marked.
+        {"4-bit gray with a transparent level",
+         {3, 4, PNG_COLOR_TYPE_GRAY, {0x05, 0xF0}, {}, {}, png_color_16{.gray = 5}},
+         {white(0), white(85), white(255)}},
+        {"16-bit gray", {2, 16, PNG_COLOR_TYPE_GRAY, {0x12, 0x34, 0xFF, 0xFF}}, {white(0x12), white(255)}},
+        {"16-bit gray with alpha",
+         {1, 16, PNG_COLOR_TYPE_GRAY_ALPHA, {0x80, 0x00, 0x40, 0xFF}},
+         {FColor::rgba(0x80, 0x80, 0x80, 0x40)}},
+        {"colour with a transparent colour",
+         {2, 8, PNG_COLOR_TYPE_RGB, {10, 20, 30, 10, 20, 31}, {}, {}, png_color_16{.red = 10, .green = 20, .blue = 30}},
+         {FColor::rgba(10, 20, 30, 0), FColor::rgba(10, 20, 31)}},
+        {"interlaced colour",
+         {9,
+          8,
+          PNG_COLOR_TYPE_RGB,
+          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27},
+          {},
+          {},
+          {},
+          true},
+         {FColor::rgba(1, 2, 3), FColor::rgba(4, 5, 6), FColor::rgba(7, 8, 9), FColor::rgba(10, 11, 12),
+          FColor::rgba(13, 14, 15), FColor::rgba(16, 17, 18), FColor::rgba(19, 20, 21), FColor::rgba(22, 23, 24),
+          FColor::rgba(25, 26, 27)}},
+    };
+    for (const auto& [name, png, pixels] : cases) {
+        SCOPED_TRACE(name);
+        const auto pixmap = loadPixmap("a.png", writeRawPng(png));
+        ASSERT_EQ(pixmap->getSize(), (FSize{png.width, 2}));
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < png.width; ++x)
+                EXPECT_EQ(pixmap->getPixel(x, y), pixels[x]) << x << ' ' << y;
+        }
+    }
 }
 
 TEST_F(ImageFileTest, APngThatEndsEarlySaysHowMuchWasLeft)
