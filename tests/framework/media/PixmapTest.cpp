@@ -147,15 +147,26 @@ TEST_F(PixmapTest, ReadPixelsClipsConvertsAndFillsWhatIsTrimmed)
     }
 }
 
-// A row of one-bit pixels need not start on a byte, so they are copied one by one.
-TEST_F(PixmapTest, ReadPixelsPutsSingleBitPixelsInPlace)
+// A row of pixels smaller than a byte need not start on one, so they are copied one by one.
+TEST_F(PixmapTest, ReadPixelsPutsPixelsSmallerThanAByteInPlace)
 {
-    PixelRecord bits = PixelRecord::allocate({16, 1}, k_pixelMono1);
-    bits.pixels = {0b1011'0001, 0b1111'0000};
-    FPixmap pixmap(std::move(bits));
-    Bytes target(2);
-    pixmap.readPixels({target, {16, 1}, k_pixelMono1}, {3, 0, 8, 1}, {1, 0});
-    EXPECT_EQ(target, (Bytes{0b0100'0100, 0}));
+    const struct {
+        PixelFormatId format;
+        Bytes stored;
+        Bytes copied;
+    } cases[] = {
+        {k_pixelMono1, {0b1011'0001, 0b1111'0000}, {0b0100'0100, 0}},
+        // Gray levels 1 to 8, the even pixel of each pair in the low nibble.
+        {k_pixelGray4, {0x21, 0x43, 0x65, 0x87, 0, 0, 0, 0}, {0x40, 0x65, 0x87, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& [format, stored, copied] : cases) {
+        PixelRecord record = PixelRecord::allocate({16, 1}, format);
+        record.pixels = stored;
+        FPixmap pixmap(std::move(record));
+        Bytes target(copied.size());
+        pixmap.readPixels({target, {16, 1}, format}, {3, 0, 8, 1}, {1, 0});
+        EXPECT_EQ(target, copied) << int{format};
+    }
 }
 
 TEST_F(PixmapTest, AMaskedCopyTakesTheKeyedPixelsAndCopyAlphaOnlyTheAlpha)
