@@ -188,6 +188,13 @@ TEST_F(FontTest, EscapesColourGlyphsAndCountAsCharacters)
     EXPECT_THAT(draw(LR"(A\c0\B)", fromRed), ElementsAre(glyph(L'A', k_red), glyph(L'B', k_white)));
     EXPECT_EQ(draw(text, style, 6).size(), 2u);
     EXPECT_EQ(draw(text, style, 7).size(), 3u);
+    // A number of no digits is colour 0.
+    EXPECT_THAT(draw(LR"(A\c\B)", fromRed), ElementsAre(glyph(L'A', k_red), glyph(L'B', k_white)));
+
+    // An escape belongs to the glyph after it, and kerning pairs that glyph with the one before the escape.
+    EXPECT_THAT(m_font->layoutText(LR"(A\c1\V)").positions,
+                ElementsAre(AllOf(Field(&FGlyphPosition::charIndex, 0), Field(&FGlyphPosition::x, 0)),
+                            AllOf(Field(&FGlyphPosition::charIndex, 1), Field(&FGlyphPosition::x, 7))));
 }
 
 TEST_F(FontTest, BadEscapesAreFailures)
