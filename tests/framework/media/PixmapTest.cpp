@@ -223,6 +223,17 @@ TEST_F(PixmapTest, AChangeTakesAPrivateCopyEvenOfASourceThatNobodyElseHolds)
     EXPECT_EQ(&pixmap.rootPixmap(), &pixmap);
     EXPECT_EQ(pictureOf(pixmap), image);
     EXPECT_EQ(pixmap.getPivot(), (FPointF{2, 0}));
+
+    // Nor does what becomes of a source that is held elsewhere reach a copy taken from it.
+    const auto source = loadPixmap("b.png", writePng(image));
+    FPixmap copy;
+    copy.setSourcePixmap(source);
+    EXPECT_EQ(copy.getSize(), image.size);
+    copy.setScale(2);
+    source->copyAlpha(*loadPixmap("c.png", writePng(Bitmap(image.size))));
+    source->setScale(3);
+    EXPECT_EQ(pictureOf(copy), image);
+    EXPECT_EQ(copy.getScale(), 2);
 }
 
 TEST_F(PixmapTest, TheMaterialGoesWithThePixelsAndTheDescriptionStays)
