@@ -1,4 +1,6 @@
+#include "framework/files/ByteWriter.h"
 #include "framework/media/MediaTest.h"
+#include "framework/media/image/ImageWriters.h"
 #include "framework/media/text/FFontModule.h"
 #include "framework/media/text/FontWriter.h"
 
@@ -53,6 +55,49 @@ TEST_F(FontTest, LoadsAsWrittenAndAgainAfterAnUnload)
         m_font->unload();
     }
     EXPECT_THAT([] { makeFont(makeMetrics(0))->ensureLoaded(); }, failsWith("m_atlasScale (0)"));
+}
+
+// Written field by field, not by our own writer, so that the two cannot agree on a mistake.
+TEST_F(FontTest, ReadsEachFieldOfTheFile)
+{
+    BigEndianWriter file;
+    file.writeBytes(writePng(makeBusyPicture({4, 4})));
+    // What nothing reads, filled so that reading it by mistake would show.
+    file.writeInt32(-1);
+    file.writeBytes(Bytes(34, 0xCC));
+    file.writeByte(0xDD);
+    file.writeByte(2);       // The scale.
+    file.writeInt16(0xFFFB); // Kept, and read by nothing.
+    file.writeInt16(2);
+    for (const int code : {0x41, 0x9000})
+        file.writeInt16(code);
+    for (const int value : {-1, -20, 30, 6, 0, -15, 29, 2, -2, -14, 9, 3, 12, 7, 8, 0, 0, 0, 0, 4, 1, 2})
+        file.writeInt16(value);
+    file.writeInt16(2);
+    file.writeInt32(0x9000'0041);
+    file.writeInt16(-3);
+    file.writeInt32(0x0041'9000);
+    file.writeInt16(7);
+
+    const auto font = makeAsset<FFont>("hand.font", file.take());
+    EXPECT_EQ(pictureOf(*font->atlas()), makeBusyPicture({4, 4}));
+    EXPECT_EQ(font->scale(), 2);
+    EXPECT_EQ(font->lineBox(), (FRect{-2, -21, 31, 7}));
+    EXPECT_EQ(font->alignBox(), (FRect{-1, -16, 30, 3}));
+    EXPECT_EQ(font->getLineHeight(), 14);
+
+    const FGlyph a = *font->findGlyph(L'A');
+    EXPECT_EQ(a.box, (FRect{-3, -15, 10, 4}));
+    EXPECT_EQ(a.atlasRect, (FRect{7, 8, 20, 27}));
+    EXPECT_EQ(a.advance, 12);
+    const FGlyph dot = *font->findGlyph(L'\x9000');
+    EXPECT_EQ(dot.box, (FRect{-1, -1, 1, 1}));
+    EXPECT_EQ(dot.atlasRect, (FRect{1, 2, 3, 4}));
+    EXPECT_EQ(dot.advance, 4);
+
+    // The first code of a pair is the lower half of its key.
+    EXPECT_EQ(font->kerning(L'A', L'\x9000'), -3);
+    EXPECT_EQ(font->kerning(L'\x9000', L'A'), 7);
 }
 
 TEST_F(FontTest, ACodeGivenTwiceNamesTheLaterGlyph)
