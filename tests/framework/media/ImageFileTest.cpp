@@ -324,11 +324,17 @@ TEST_F(ImageFileTest, ATrimRecordPlacesTheImage)
     const Bitmap image = makeBusyPicture({64, 64});
     const Bytes jpeg = cjpeg(image);
     const TrimRecord trim{{10, 20}, {100, 90}};
+    // Also written by hand, so that our writer cannot agree with the reader on a mistake.
+    BigEndianWriter byHand;
+    byHand.writeBytes(writePng(image));
+    for (const int value : {10, 20, 100, 90})
+        byHand.writeInt32(value);
     const struct {
         const char* name;
         Bytes file;
         FPointF pivot;
     } cases[] = {{"a.png", writePng(image, trim), {50, 45}},
+                 {"hand.png", byHand.take(), {50, 45}},
                  {"a.jpg", writeJpeg(jpeg, trim), {32, 32}},
                  {"a.j32", writeJpeg32(jpeg, image, trim), {32, 32}}};
 
