@@ -213,7 +213,7 @@ TEST_F(ImageFileTest, PngsOfAnotherProgramReadExactly)
     EXPECT_EQ(loadPixmap("deep.png", deep)->getPixel(0, 0), FColor::rgba(0x12, 0x56, 0x9A, 0xDE));
 }
 
-/// A PNG of one row of pixels, stored as `row` gives them, written by libpng itself.
+/// A PNG of two like rows, each stored as `row` gives it, written by libpng itself. Rows are put in order elsewhere.
 struct PngRow {
     int width;
     int bitDepth;
@@ -246,7 +246,6 @@ Bytes writeRawPng(const PngRow& image)
         png_set_tRNS(png, info, image.paletteAlpha.data(), static_cast<int>(image.paletteAlpha.size()),
                      image.transparent ? &*image.transparent : nullptr);
     png_write_info(png, info);
-    // Both rows are the same, so that the order in which they land shows only in the picture's orientation.
     Bytes rows = image.row;
     rows.insert(rows.end(), image.row.begin(), image.row.end());
     std::array<png_bytep, 2> pointers{rows.data(), rows.data() + image.row.size()};
