@@ -264,6 +264,14 @@ TEST_F(FontTest, AFontWithoutASpaceLeavesABlank)
     m_font = makeFont(metrics);
     EXPECT_TRUE(draw(L"A B").at(1).source.isEmpty());
     EXPECT_EQ(m_font->measureText(L"A\nB").width, 25);
+
+    // Nor does a font of no glyphs fail: each character is a blank.
+    metrics.glyphs.clear();
+    m_font = makeFont(metrics);
+    const auto blanks = draw(L"AB");
+    ASSERT_EQ(blanks.size(), 2u);
+    EXPECT_TRUE(blanks[0].source.isEmpty() && blanks[1].source.isEmpty());
+    EXPECT_EQ(m_font->measureText(L"AB").width, 10);
 }
 
 TEST_F(FontTest, BreaksLines)
