@@ -7,6 +7,10 @@
 #include "framework/audio/SoundRig.h"
 #include "support/Failures.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
 namespace {
 
 using testing::Each;
@@ -55,10 +59,10 @@ struct Heard {
 };
 
 /// Mixes a voice of the samples straight into stereo outputs of so many frames a pass, at unity.
-Heard mixVoice(const Pcm& samples, int sampleRate, const std::vector<int>& passes)
+Heard mixVoice(const Pcm& samples, const FSampleFormat& format, const std::vector<int>& passes)
 {
     const TestContext context;
-    const auto sample = makeSample(samples, {.sampleRate = sampleRate});
+    const auto sample = makeSample(samples, format);
     FVoice voice(*sample, sample->format(), sample->wholeBuffer());
     Heard heard;
     int ended = 0;
@@ -97,19 +101,42 @@ TEST(Mixer, FirstAndLastFramesAtEveryRate)
              Case{88200, {32766, -32767, 0, 0}},
          }) {
         const int frames = static_cast<int>(heard.size());
-        const Heard once = mixVoice(samples, rate, {frames});
+        const Heard once = mixVoice(samples, {.sampleRate = rate}, {frames});
         EXPECT_EQ(once.left, heard) << rate;
         EXPECT_THAT(once.ends, ElementsAre(1)) << rate;
 
         // The end is told in the pass that plays the sound's last frame, also when that frame is the pass's
         // last, and again in each pass after it; where the passes split changes no frame of the sound.
         const int sounding = frames - 2;
-        const Heard atTheEdge = mixVoice(samples, rate, {sounding, 1, 1});
+        const Heard atTheEdge = mixVoice(samples, {.sampleRate = rate}, {sounding, 1, 1});
         EXPECT_EQ(atTheEdge.left, heard) << rate;
         EXPECT_THAT(atTheEdge.ends, ElementsAre(1, 2, 3)) << rate;
-        const Heard oneShort = mixVoice(samples, rate, {sounding - 1, 1, 2});
+        const Heard oneShort = mixVoice(samples, {.sampleRate = rate}, {sounding - 1, 1, 2});
         EXPECT_EQ(oneShort.left, heard) << rate;
         EXPECT_THAT(oneShort.ends, ElementsAre(0, 1, 2)) << rate;
+    }
+}
+
+TEST(Mixer, ALoopJoinsItsEndToItsStartWhereverThePassesSplit)
+{
+    // Frame n holds n + 1, which plays as n at the output's own rate. After the first 150 frames the loop
+    // replays frames 100 to 149; at half that rate every other frame is interpolated, also across the join.
+    Pcm counting(150);
+    std::iota(counting.begin(), counting.end(), 1);
+    const auto source = [](int frame) { return frame < 150 ? frame + 1 : 101 + (frame - 150) % 50; };
+    for (const int rate : {44100, 22050}) {
+        const int step = rate == 44100 ? 0x10000 : 0x8000;
+        Pcm expected;
+        for (int i = 0; i < 400; ++i) {
+            const int frame = i * step >> 16, c = i * step & 0xFFFF;
+            expected.push_back(static_cast<std::int16_t>((source(frame + 1) * c + source(frame) * (0xFFFF - c)) >> 16));
+        }
+        const FSampleFormat looping{.sampleRate = rate, .loop = FSampleFormat::Loop{100, 50}};
+        for (const std::vector<int>& passes : {std::vector{400}, {149, 1, 250}, {150, 50, 200}, {99, 51, 7, 243}}) {
+            const Heard heard = mixVoice(counting, looping, passes);
+            EXPECT_EQ(heard.left, expected) << rate << " " << passes.size();
+            EXPECT_THAT(heard.ends, Each(0)) << rate;
+        }
     }
 }
 
@@ -130,6 +157,36 @@ TEST(Mixer, EveryGroupTakesASixteenthOff)
     EXPECT_THAT(rig.listen(100), Each(7199));
     inner.reset();
     EXPECT_THAT(rig.listen(100), Each(0));
+}
+
+TEST(Mixer, AGroupPlaysAtTheProductOfTheVolumesAboveIt)
+{
+    SoundRig rig;
+    const auto group = rig.sound().createGroup();
+    const auto inner = rig.sound().createChannelInGroup(group);
+    inner->setTrackSample(constant(16384));
+    rig.channel->setTrackSample(group);
+    // Two groups each take a sixteenth off; 32767 is the clip.
+    struct Case {
+        int outer, inner;
+        std::int16_t heard;
+    };
+    for (const auto& [outer, innerVolume, heard] : {
+             Case{64, 64, 14399},
+             Case{128, 32, 14399},
+             Case{32, 64, 7199},
+             Case{64, 32, 7199},
+             Case{8, 8, 224},
+             Case{64, 1, 224},
+             Case{3, 3, 0},
+             Case{255, 255, 32767},
+             Case{0, 255, 0},
+         }) {
+        rig.channel->setTrackVolume(outer);
+        inner->setTrackVolume(innerVolume);
+        rig.listen(50);
+        EXPECT_THAT(rig.listen(50), Each(heard)) << outer << " " << innerVolume;
+    }
 }
 
 TEST(Mixer, AGroupsLevelIsCutToUnityAndLosesItsSixteenth)
@@ -271,6 +328,48 @@ TEST(Mixer, FadeToWhereItIsEndsAtOnceAndATinyStepStillArrives)
     EXPECT_THAT(reached, ElementsAre(64, 65));
     control.advanceFade(pass, 44100);
     EXPECT_THAT(reached, ElementsAre(64, 65, 64));
+}
+
+TEST(Mixer, AFadeEndsOnTimeAndACrossFadeKeepsTheLevel)
+{
+    SoundRig rig;
+    rig.channel->setTrackSample(constant(16384));
+    std::vector<int> reached;
+    rig.channel->addVolumeListener([&](int volume) { reached.push_back(volume); });
+    rig.listen(100);
+    rig.channel->fadeTrackVolume(0, 1000);
+    const Pcm out = rig.listen(1200);
+    EXPECT_THAT(reached, ElementsAre(0));
+    EXPECT_TRUE(std::ranges::is_sorted(out, std::greater()));
+    // Halfway down a linear fade is 6 dB down, and silence comes within the last pass of its time.
+    EXPECT_NEAR(20 * std::log10(out[22050] / 15359.0), -6.02, 0.3);
+    const auto silent = std::ranges::find(out, 0) - out.begin();
+    EXPECT_GE(silent, 44100 - 2 * 2205);
+    EXPECT_LE(silent, 44100);
+
+    // Turned round halfway, a fade takes its new time from where it is, and only its end is told.
+    rig.channel->setTrackVolume(64);
+    rig.channel->fadeTrackVolume(0, 1000);
+    rig.listen(500);
+    rig.channel->fadeTrackVolume(64, 500);
+    rig.listen(450);
+    EXPECT_LT(rig.channel->trackVolume(), 64);
+    rig.listen(100);
+    EXPECT_EQ(rig.channel->trackVolume(), 64);
+    EXPECT_THAT(reached, ElementsAre(0, 64));
+
+    // One sound fading out while another fades in stays within a step of the level of either.
+    const auto other = rig.sound().createChannel();
+    other->setTrackSample(constant(16384));
+    other->setTrackVolume(0);
+    rig.listen(100);
+    rig.channel->fadeTrackVolume(0, 1000);
+    other->fadeTrackVolume(64, 1000);
+    const Pcm crossed = rig.listen(1200);
+    // Each frame is read at the volume of its pass, and the one kept for the next pass keeps it; the sound that
+    // falls silent drops its kept frame, so the frame where the fade ends misses that sound's last step.
+    EXPECT_THAT(crossed, Each(testing::AllOf(testing::Le(15359), testing::Ge(15359 * 60 / 64))));
+    EXPECT_LE(std::ranges::count_if(crossed, [](int level) { return level < 15359 * 63 / 64 - 1; }), 1);
 }
 
 TEST(Mixer, TheRampFadesOutEachSideOfTheLastFrame)
