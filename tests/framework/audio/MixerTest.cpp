@@ -159,6 +159,17 @@ TEST(Mixer, EveryGroupTakesASixteenthOff)
     EXPECT_THAT(rig.listen(100), Each(0));
 }
 
+TEST(Mixer, StereoKeepsItsSidesAndMonoFillsBoth)
+{
+    SoundRig rig;
+    rig.channel->setTrackSample(makeSample({8000, -4000}, {.channels = 2, .loop = FSampleFormat::Loop()}));
+    const auto mono = rig.sound().createChannel();
+    mono->setTrackSample(constant(2000));
+    // Each entry loses its sixteenth on its own way into the group's mix.
+    EXPECT_THAT(rig.listen(100), Each(7499 + 1874));
+    EXPECT_THAT(rig.right(), testing::AllOf(testing::SizeIs(4410), Each(-3750 + 1874)));
+}
+
 TEST(Mixer, AGroupPlaysAtTheProductOfTheVolumesAboveIt)
 {
     SoundRig rig;

@@ -30,7 +30,9 @@ SoundRig::SoundRig(const Options& options) : TestContext(options)
 Pcm SoundRig::listen(int milliseconds)
 {
     advance(milliseconds, 50);
-    return std::exchange(dynamic_cast<RecordingSoundOutput&>(*platform().sound).left, {});
+    auto& output = dynamic_cast<RecordingSoundOutput&>(*platform().sound);
+    m_right = std::exchange(output.right, {});
+    return std::exchange(output.left, {});
 }
 
 FHandle<FSample> SoundRig::sampleOf(std::string name, Bytes file, unsigned flags)

@@ -16,10 +16,15 @@ public:
     FSoundModule& sound() const { return service<FSoundModule>(); }
     /// Lets so much time pass, and returns the left channel of what was mixed since the last call.
     Pcm listen(int milliseconds);
+    /// The right channel of what the last listen returned.
+    const Pcm& right() const { return m_right; }
     /// A sample that has not been loaded yet.
     static FHandle<FSample> sampleOf(std::string name, Bytes file, unsigned flags = 0);
 
     FHandle<FSoundChannel> channel;
+
+private:
+    Pcm m_right;
 };
 
 FHandle<FSample> makeSample(Pcm samples, const FSampleFormat& format = {});
