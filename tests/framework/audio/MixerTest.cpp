@@ -51,6 +51,38 @@ private:
     bool m_opens;
 };
 
+/// Plays what it is sent at the pace of the clock, and falls silent while it has nothing queued.
+class QueueingDevice final : public platform::SoundOutput {
+public:
+    bool open(const platform::Clock& clock) override
+    {
+        m_clock = &clock;
+        m_checked = clock.now();
+        return true;
+    }
+    int write(std::span<const std::int16_t> samples) override
+    {
+        for (std::size_t i = 0; i < samples.size(); i += k_channels)
+            left.push_back(samples[i]);
+        return 0;
+    }
+    std::int64_t framesPlayed() const override
+    {
+        const std::int64_t now = m_clock->now();
+        m_played = std::min<std::int64_t>(m_played + (now - m_checked) * k_sampleRate / 1000, queued());
+        m_checked = now;
+        return m_played;
+    }
+    std::int64_t queued() const { return std::ssize(left); }
+
+    Pcm left;
+
+private:
+    const platform::Clock* m_clock = nullptr;
+    mutable std::int64_t m_checked = 0;
+    mutable std::int64_t m_played = 0;
+};
+
 struct Heard {
     /// The left channel of every pass, one after the other.
     Pcm left;
@@ -583,6 +615,30 @@ TEST(Mixer, KeepsTimePastThirtyTwoBits)
     constexpr int day = 28 * 3600 * 1000;
     rig.advance(day, day);
     EXPECT_NEAR(timeToEnd(rig, beep(0)), 520, 20);
+}
+
+TEST(Mixer, AfterAStallTheSoundGoesOnWhereItWasWithItsLeadRefilled)
+{
+    // So long as the device has had nothing to play, no sound is lost: it is only heard later.
+    Pcm counting(3 * 44100);
+    for (std::size_t frame = 0; frame < counting.size(); ++frame)
+        counting[frame] = static_cast<std::int16_t>(frame % 20000 + 1);
+    const auto play = [&](int stallMs) {
+        auto device = std::make_unique<QueueingDevice>();
+        QueueingDevice& heard = *device;
+        SoundRig rig({.preparePlatform = [&](auto& machine) { machine.sound = std::move(device); }});
+        rig.channel->setTrackSample(makeSample(counting));
+        rig.advance(200, 50);
+        rig.advance(stallMs, stallMs);
+        EXPECT_EQ(heard.queued() - heard.framesPlayed(), 6615) << stallMs;
+        rig.advance(1000, 50);
+        EXPECT_EQ(heard.queued() - heard.framesPlayed(), 6615) << stallMs;
+        return heard.left;
+    };
+    const Pcm straight = play(50);
+    const Pcm stalled = play(1000);
+    ASSERT_GT(stalled.size(), 40000u);
+    EXPECT_EQ(largestDifference(straight, Pcm(stalled.begin(), stalled.begin() + 40000)), 0);
 }
 
 TEST(Mixer, OutputOpensWhenTheModuleStarts)
