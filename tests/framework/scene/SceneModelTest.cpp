@@ -1,4 +1,5 @@
 #include "framework/core/Hash.h"
+#include "framework/files/ByteWriter.h"
 #include "framework/graphics/FRenderer.h"
 #include "framework/scene/FMesh.h"
 #include "framework/scene/FModelMaterial.h"
@@ -510,3 +511,45 @@ TEST_F(SceneModel, StepsItsColourAnimationsControllerOnlyWhileNoSlotRuns)
 }
 
 } // namespace
+
+// The file written field by field from its layout, not through the writer the other tests use: a skin of two points
+// and no bone groups, a world that moves by (7, 8, 9), no mesh, one material, a bone and a link, drawn in front.
+TEST_F(SceneModel, ReadsEachFieldOfItsFileInItsPlace)
+{
+    LittleEndianWriter writer;
+    for (const std::uint32_t count : {2u, 0u, 0u, 0u})
+        writer.writeInt32(count);
+    for (const float value : {1.0f, 2.0f, 3.0f, 3.0f, 4.0f, 11.0f})
+        writer.writeFloat(value);
+    for (const std::uint32_t count : {0u, 0u, 0u})
+        writer.writeInt32(count);
+    for (const float value :
+         {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 7.0f, 8.0f, 9.0f, 1.0f})
+        writer.writeFloat(value);
+    for (const std::uint32_t word : {0u, 1u, 0xABCu, 0xDEFu})
+        writer.writeInt32(word);
+    writer.writeCString("red.mat");
+    const Bytes withoutFlag = writer.take();
+
+    for (const std::uint32_t inFront : {0u, 5u}) {
+        SCOPED_TRACE(inFront);
+        Bytes file = withoutFlag;
+        for (int shift = 0; shift < 32; shift += 8)
+            file.push_back(static_cast<std::uint8_t>(inFront >> shift));
+        const std::string name = "hand" + std::to_string(inFront) + ".smd";
+        addFile(name, file);
+        const FSceneModel& model = load<FSceneModel>(name);
+        ASSERT_EQ(model.loadState(), LoadState::k_ready);
+        EXPECT_EQ(model.skin().positions().size(), 2u);
+        EXPECT_EQ(model.centre(), (FVector3{2, 3, 7}));
+        EXPECT_EQ(model.world().translation(), (FVector3{7, 8, 9}));
+        EXPECT_EQ(model.position(), (FVector3{9, 11, 16}));
+        EXPECT_EQ(model.boneKey(), ResourceKey::of(0xABC));
+        EXPECT_EQ(model.linkKey(), ResourceKey::of(0xDEF));
+        EXPECT_THAT(model.meshes(), IsEmpty());
+        ASSERT_EQ(model.materials().size(), 1u);
+        EXPECT_EQ(model.materials()[0]->nameHash(), hashName("red.mat"));
+        EXPECT_NE(model.materials()[0]->serial(), 0u) << "each model has materials of its own";
+        EXPECT_EQ((model.flags() & FSceneObject::k_inFront) != 0, inFront != 0);
+    }
+}

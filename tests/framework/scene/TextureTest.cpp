@@ -139,6 +139,30 @@ TEST_F(Texture, TakesTheColoursOfAnImageOfIndicesFromAPaletteFile)
     EXPECT_EQ(readRiffPalette(writeRiffPalette(std::vector<PaletteEntry>(300))).size(), 256u);
 }
 
+// Written byte by byte from the file's layout: the count of entries is the chunk's size, whatever the header's
+// count says, and each of the three markers must be there.
+TEST_F(Texture, CountsAPalettesEntriesByItsChunkSize)
+{
+    const Bytes palette{'R', 'I', 'F', 'F', 0x99, 0x99, 0, 0, 'P', 'A', 'L', ' ', 'd', 'a', 't', 'a', 12, 0,
+                        0,   0,   0,   3,   200,  0,    0, 0, 255, 7,   255, 255, 255, 0,   9,   9,   9,  0};
+    EXPECT_THAT(readRiffPalette(palette),
+                testing::ElementsAre(PaletteEntry{0, 0, 255, 7}, PaletteEntry{255, 255, 255, 0}));
+
+    m_context.addFile("pair.png",
+                      encodeIndexedPng({2, 1}, Bytes{1, 0}, std::vector<PaletteEntry>{{9, 9, 9, 0}, {8, 8, 8, 0}}));
+    m_context.addFile("pair.pal", palette);
+    FTexture& texture = *m_cache.createUnshared<FTexture>("none");
+    texture.loadWithPalette("pair.png", "pair.pal");
+    EXPECT_THAT(texture.pixels().pixels, testing::ElementsAre(k_white, FColor::rgba(0, 0, 255)));
+    m_cache.release(texture);
+
+    for (const std::size_t marker : {0u, 8u, 12u}) {
+        Bytes unmarked = palette;
+        unmarked[marker + 1] ^= 0x20;
+        EXPECT_THAT([&] { readRiffPalette(unmarked); }, failsWith("not a pal file")) << marker;
+    }
+}
+
 TEST_F(Texture, ADamagedFileRaisesThatItIsCorruptedAndFailsIt)
 {
     const Bytes png = encodePng(twoRows(), PngChannels::k_colorAndAlpha);
