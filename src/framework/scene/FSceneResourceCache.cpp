@@ -28,6 +28,12 @@ std::size_t indexOf(ResourceKind kind)
     return static_cast<std::size_t>(kind);
 }
 
+/// Particle systems are made by their emitters and descriptor sets, or found in a container, never asked for by name.
+bool isAskedForByName(ResourceKind kind)
+{
+    return indexOf(kind) >= indexOf(ResourceKind::k_model) && indexOf(kind) <= indexOf(ResourceKind::k_emitter);
+}
+
 /// The class of each kind, one line a kind, such as `factories[indexOf(ResourceKind::k_light)] = make<FLight>;`.
 /// A kind without one makes nothing.
 FSceneResourceCache::Factories builtInFactories()
@@ -152,6 +158,8 @@ FSceneResource* FSceneResourceCache::enter(std::unique_ptr<FSceneResource> made)
 
 FSceneResource* FSceneResourceCache::getOrCreate(ResourceKind kind, std::string_view name)
 {
+    if (!isAskedForByName(kind))
+        return nullptr;
     {
         const std::scoped_lock lock(m_mutex);
         if (FSceneResource* found = findLocked({kind, ResourceKey::of(hashName(name))})) {
@@ -164,7 +172,7 @@ FSceneResource* FSceneResourceCache::getOrCreate(ResourceKind kind, std::string_
 
 FSceneResource* FSceneResourceCache::createUnshared(ResourceKind kind, std::string_view name)
 {
-    return createNamed(name, kind, false);
+    return isAskedForByName(kind) ? createNamed(name, kind, false) : nullptr;
 }
 
 FSceneResource* FSceneResourceCache::find(ResourceKind kind, ResourceKey key) const

@@ -43,9 +43,10 @@ public:
     /// Makes and loads a resource for a name, enters it and returns it with one reference. When another thread has
     /// entered the same shared name first, that one is returned, with one more reference, and this one dropped.
     FSceneResource* createNamed(std::string_view name, ResourceKind kind, bool shared);
-    /// The shared resource of the name and kind, with one more reference; made on a miss.
+    /// The shared resource of the name and kind, with one more reference; made on a miss. Particle systems are not
+    /// asked for by name: for them, as for a number outside the kinds, there is none.
     FSceneResource* getOrCreate(ResourceKind kind, std::string_view name);
-    /// A new resource under the name, with a serial of its own.
+    /// A new resource under the name, with a serial of its own; none for a particle system, as above.
     FSceneResource* createUnshared(ResourceKind kind, std::string_view name);
 
     /// A new resource of the kind, with a serial of its own and no name, read from the container's entry of the id;

@@ -162,12 +162,6 @@ TEST_F(ParticleSystem, ADamagedFileLeavesTheValuesItWasMadeWith)
     // A life that would come to no frame at all lasts one, and one past the count of frames the most it can.
     EXPECT_EQ(load(block(0, 0)).lifeSpan, 1);
     EXPECT_EQ(load(block(0xFFFFFFFF, 0)).lifeSpan, 0xFFFFFFFF);
-
-    // The cache makes them by name too.
-    m_files.mount(makeMemoryFile("long.prt", particleSystemFile(block(500, 0))));
-    auto* cached = m_cache.getOrCreate<FParticleSystem>("long.prt");
-    ASSERT_NE(cached, nullptr);
-    EXPECT_EQ(cached->lifeSpan, 500);
 }
 
 TEST_F(ParticleSystem, SwapsAMaterialOrItsTextureOnlyForAnotherName)

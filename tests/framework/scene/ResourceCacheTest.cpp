@@ -154,7 +154,11 @@ TEST_F(ResourceCache, KindsWithoutAClassMakeNothing)
         const bool made = m_cache.createResource(static_cast<ResourceKind>(kind)) != nullptr;
         EXPECT_EQ(made, kind == 9 || kind == 12) << kind;
     }
-    EXPECT_EQ(m_cache.createUnshared(static_cast<ResourceKind>(13), "wood.tex"), nullptr);
+    // Particle systems are made, but never asked for by name.
+    for (const int kind : {0, 12, 13}) {
+        EXPECT_EQ(m_cache.getOrCreate(static_cast<ResourceKind>(kind), "wood.tex"), nullptr) << kind;
+        EXPECT_EQ(m_cache.createUnshared(static_cast<ResourceKind>(kind), "wood.tex"), nullptr) << kind;
+    }
     const FResourceContainer container(FResourceContainer::write({{hashName("wood.tex"), toBytes(asBytes("oak"))}}));
     EXPECT_EQ(m_cache.createFromContainer(static_cast<ResourceKind>(13), hashName("wood.tex"), container), nullptr);
     EXPECT_EQ(m_cache.createUnshared(ResourceKind::k_texture, "wood.tex")->serial(), 1u) << "no serial was taken";
