@@ -917,3 +917,46 @@ TEST_F(ScenePicture, ShowsAFinePictureFarAwayAsTheMeanOfItsTexels)
     EXPECT_LE(nearDarkest, 0x20);
     EXPECT_GE(nearBrightest, 0xE0);
 }
+
+// Three bands, one texel each, across a picture whose sides are not powers of two (3 by 5, then 5 by 3), laid once
+// across a square seen face on: each band shows over its third of the square, left to right and top to bottom, with
+// nothing of its neighbours in the middle of its third.
+TEST_F(ScenePicture, ShowsATextureWhoseSidesAreNoPowersOfTwoWholeAcrossItsSurface)
+{
+    constexpr std::array<std::uint32_t, 3> k_bands{k_red, k_green, 0x0000FF};
+    ModelFile points = squarePoints();
+    points.coordinates = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    SceneModelFile rest;
+    rest.meshes = {{.pointMap = {0, 1, 2, 3},
+                    .coordinateMap = {0, 1, 2, 3},
+                    .indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2},
+                    .triangleCount = 4}};
+    for (const bool across : {true, false}) {
+        const std::string name = across ? "columns" : "rows";
+        const FSize size = across ? FSize{3, 5} : FSize{5, 3};
+        Bitmap bands(size);
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x)
+                bands.at(x, y) = FColor::fromArgb(0xFF000000 | k_bands[static_cast<std::size_t>(across ? x : y)]);
+        m_context.addFile(name + ".png", encodePng(bands, PngChannels::k_colorAndAlpha));
+        m_context.addFile(name + ".mtl", material({1, 1, 1}, 1, name + ".png"));
+        rest.materials = {name + ".mtl"};
+        addCamera(name + ".cam", lookingAtTheOrigin());
+        addModel(name + ".mdl", modelBytes(points, rest));
+        render();
+        const platform::Picture picture = render();
+        // The square is some 145 pixels a side, so each third some 48; no pixel centre lies on a texel's, so a
+        // little of the next band is blended in.
+        for (int band = 0; band < 3; ++band) {
+            const int offset = (band - 1) * 48;
+            const FPoint at =
+                across ? FPoint{k_centre.x + offset, k_centre.y} : FPoint{k_centre.x, k_centre.y + offset};
+            const FColor seen = FColor::fromArgb(picture.at(at.x, at.y));
+            const FColor wanted = FColor::fromArgb(k_bands[static_cast<std::size_t>(band)]);
+            EXPECT_LE(std::max({std::abs(seen.r - wanted.r), std::abs(seen.g - wanted.g), std::abs(seen.b - wanted.b)}),
+                      8)
+                << name << " band " << band << std::hex << ": " << picture.at(at.x, at.y);
+        }
+        empty();
+    }
+}
