@@ -1,4 +1,5 @@
 #include "MaterialRig.h"
+#include "framework/core/Hash.h"
 #include "framework/files/ByteWriter.h"
 #include "framework/media/image/Dxt1.h"
 #include "framework/media/image/RiffPalette.h"
@@ -49,6 +50,49 @@ TEST_F(Texture, IsReadByTheKindThatItsNameSays)
     EXPECT_TRUE(load<FTexture>("missing.png")->isFailed()) << "missing, which is not damaged";
 }
 
+/// A PNG of three bytes a pixel, written chunk by chunk: its rows unfiltered in one stored block.
+Bytes rgbPng(FSize size, ByteView rows)
+{
+    BigEndianWriter file;
+    file.writeBytes(Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
+    const auto chunk = [&](std::string_view type, const Bytes& data) {
+        file.writeInt32(static_cast<std::int64_t>(data.size()));
+        const std::string typed = std::string(type) + std::string(asText(data));
+        file.writeBytes(asBytes(typed));
+        file.writeInt32(nameKey(typed));
+    };
+    BigEndianWriter header;
+    header.writeInt32(size.width);
+    header.writeInt32(size.height);
+    header.writeBytes(Bytes{8, 2, 0, 0, 0});
+    chunk("IHDR", header.take());
+
+    Bytes filtered;
+    const auto rowBytes = static_cast<std::size_t>(size.width) * 3;
+    for (std::size_t row = 0; row < static_cast<std::size_t>(size.height); ++row) {
+        filtered.push_back(0);
+        const ByteView bytes = rows.subspan(row * rowBytes, rowBytes);
+        filtered.insert(filtered.end(), bytes.begin(), bytes.end());
+    }
+    std::uint32_t low = 1, high = 0;
+    for (const std::uint8_t byte : filtered) {
+        low = (low + byte) % 65521;
+        high = (high + low) % 65521;
+    }
+    BigEndianWriter deflated;
+    deflated.writeBytes(Bytes{0x78, 0x01, 0x01});
+    const auto length = static_cast<std::uint16_t>(filtered.size());
+    for (const std::uint16_t word : {length, static_cast<std::uint16_t>(~length)}) {
+        deflated.writeByte(word & 0xFF);
+        deflated.writeByte(word >> 8);
+    }
+    deflated.writeBytes(filtered);
+    deflated.writeInt32(high << 16 | low);
+    chunk("IDAT", deflated.take());
+    chunk("IEND", {});
+    return file.take();
+}
+
 TEST_F(Texture, IsOpaqueAndTopRowFirst)
 {
     addPng("rows.png", twoRows());
@@ -58,6 +102,12 @@ TEST_F(Texture, IsOpaqueAndTopRowFirst)
     // A gray picture on a surface is gray, not a white mask.
     m_context.addFile("gray.png", encodePng(Bitmap({1, 1}, k_white.withAlpha(90)), PngChannels::k_alphaAsGray));
     EXPECT_THAT(load<FTexture>("gray.png")->pixels().pixels, testing::ElementsAre(FColor::rgba(90, 90, 90)));
+
+    // Three bytes a pixel, red, green and blue in that order.
+    m_context.addFile("rgb.png", rgbPng({2, 2}, Bytes{255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30}));
+    EXPECT_THAT(load<FTexture>("rgb.png")->pixels().pixels,
+                testing::ElementsAre(FColor::rgba(255, 0, 0), FColor::rgba(0, 255, 0), FColor::rgba(0, 0, 255),
+                                     FColor::rgba(10, 20, 30)));
 
     m_context.addFile("blocks.dds", writeDxt1Dds(Bitmap({5, 3}, FColor::rgba(255, 0, 0))));
     const FTexture* blocks = load<FTexture>("blocks.dds");
