@@ -5,6 +5,10 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 using tinyxml2::XMLElement;
 
 struct FXmlSerializer::Document {
@@ -126,7 +130,16 @@ void FXmlSerializer::serializeNumber(std::string_view key, Number& value)
 {
     if (!m_reading)
         return m_document->append(key).SetText(fmt::format("{}", value).c_str());
-    const auto parsed = FString::parse<Number>(m_document->requiredText(key));
+    const std::string_view text = m_document->requiredText(key);
+    std::optional<Number> parsed;
+    if constexpr (std::is_same_v<Number, float>) {
+        // At double precision first: a decimal too small for a float is still one, as 0 or as near as a float gets.
+        if (const auto wide = FString::parse<double>(text); wide && std::abs(*wide) <= 3.4028235e38)
+            parsed = static_cast<float>(std::clamp(*wide, -double{std::numeric_limits<float>::max()},
+                                                   double{std::numeric_limits<float>::max()}));
+    } else {
+        parsed = FString::parse<Number>(text);
+    }
     value = parsed.value_or(value);
     m_good = m_good && parsed;
 }

@@ -220,3 +220,34 @@ TEST(ParticleDescriptors, ReadEachEffectOfTheList)
     EXPECT_THAT(set.descriptors(), testing::IsEmpty());
     EXPECT_THAT(set.particleSystems(), testing::IsEmpty());
 }
+
+// A decimal is read at double precision, then kept as a float whenever its size fits one: one too small for a float
+// is kept as nothing at all, one too large leaves the field as it was and marks the document.
+TEST(ParticleDescriptors, KeepEveryDecimalThatASingleFits)
+{
+    const struct {
+        std::string_view text;
+        float friction;
+        bool good;
+    } cases[] = {
+        {"0.25", 0.25f, true},
+        {"1e-50", 0, true},
+        {"-1e-50", 0, true},
+        {"3.4028235e38", std::numeric_limits<float>::max(), true},
+        {"-3.4028235e38", -std::numeric_limits<float>::max(), true},
+        {"3.4028236e38", 0.2f, false},
+        {"1e39", 0.2f, false},
+        {"1e400", 0.2f, false},
+        {"inf", 0.2f, false},
+        {"nan", 0.2f, false},
+        {"0.5x", 0.2f, false},
+    };
+    const std::string section = particle("0", list("color2", {"0", "0", "0", "0"}));
+    const std::string_view given = "<friction>0.5</friction>";
+    for (const auto& [text, friction, good] : cases) {
+        SCOPED_TRACE(text);
+        std::string changed = section;
+        changed.replace(changed.find(given), given.size(), fmt::format("<friction>{}</friction>", text));
+        EXPECT_EQ(read<FParticleDescriptor>(changed, good).friction, friction);
+    }
+}
