@@ -172,6 +172,26 @@ TEST_F(Emitter, SpreadsItsParticlesAboutTheAxisAngleAndOnFromThePlaneAngle)
     EXPECT_NEAR(mostIn, planeAngle + 0.99f * planeSpread, 1e-5);
 }
 
+// A particle's life is counted in updates, not in time: a long frame, a short one or one of no time at all each age
+// and move every particle by one step, and each spawns the system's amount once, whatever its spawn period.
+TEST_F(Emitter, AgesMovesAndSpawnsOnceAnUpdateHoweverLongTheFrame)
+{
+    load({.spawnAmount = 2, .firstFrame = 0, .lastFrame = 100, .lifeBase = 50, .lifeVariation = 0});
+    m_emitter->particleSystem()->spawnPeriod = 500;
+    std::size_t updates = 0;
+    for (const std::uint32_t ms : {1000u, 10u, 0u, 250u}) {
+        SCOPED_TRACE(ms);
+        m_clock.update(ms);
+        m_context.m_elapsedMs = static_cast<std::int32_t>(ms);
+        m_emitter->update(m_context);
+        ++updates;
+        ASSERT_EQ(particles().size(), 2 * updates);
+        EXPECT_EQ(particles().front().age, updates);
+        EXPECT_NEAR(particles().front().position.y, 2 + static_cast<float>(updates), 1e-5);
+        EXPECT_EQ(particles().back().age, 1);
+    }
+}
+
 TEST_F(Emitter, AgesEveryParticleButDrawsNoMoreThanAThousand)
 {
     load({.spawnAmount = 0, .lifeBase = 3, .lifeVariation = 0});
