@@ -251,3 +251,30 @@ TEST(ParticleDescriptors, KeepEveryDecimalThatASingleFits)
         EXPECT_EQ(read<FParticleDescriptor>(changed, good).friction, friction);
     }
 }
+
+// A life of no frame, or less, would leave the particles no age to take their size and colour from: the system lives
+// one frame instead. A period below none is none.
+TEST(ParticleDescriptors, GiveEveryParticleAFrameOfLifeAtLeast)
+{
+    const struct {
+        std::string_view lifeSpan, spawnPeriod;
+        std::uint32_t frames, period;
+    } cases[] = {{"0", "0", 1, 0}, {"-40", "-3", 1, 0}, {"1", "7", 1, 7}, {"16777217", "16777217", 16777216, 16777216}};
+    const std::string section = particle("0", list("color2", {"0", "0", "0", "0"}));
+    for (const auto& [lifeSpan, spawnPeriod, frames, period] : cases) {
+        SCOPED_TRACE(lifeSpan);
+        std::string changed = section;
+        changed.replace(changed.find("<spawnPeriod>100<"), 17, fmt::format("<spawnPeriod>{}<", spawnPeriod));
+        changed.replace(changed.find("<lifeSpan>900<"), 14, fmt::format("<lifeSpan>{}<", lifeSpan));
+        const auto set = read<FParticleDescriptorSet>(list("partDescriptors", {changed}));
+        ASSERT_EQ(set.particleSystems().size(), 1u);
+        const FParticleSystem& system = *set.particleSystems()[0];
+        EXPECT_EQ(system.lifeSpan, frames) << "through a float";
+        EXPECT_EQ(system.spawnPeriod, period);
+        EXPECT_FLOAT_EQ(system.reciprocalLife, 1.0f / static_cast<float>(frames));
+        for (const float age : {0.0f, 0.5f, 1.0f}) {
+            EXPECT_TRUE(std::isfinite(system.sizeAt(age))) << age;
+            EXPECT_TRUE(std::ranges::all_of(system.colourAt(age), [](float part) { return std::isfinite(part); }));
+        }
+    }
+}
