@@ -286,6 +286,20 @@ TEST_F(ParticleView, TakesTheColourOfItsMaterial)
     EXPECT_THAT(renderCentre(), hasColor(0x00FFFF));
 }
 
+// Particles move in the world's space already: one is drawn where it is, whatever placing the last model drawn left
+// for the shading.
+TEST_F(ParticleView, DrawsWhereItsParticlesAreWhateverTheLastModelWasMovedBy)
+{
+    addEmitter("spark.emt", k_spark);
+    render();
+    FMatrix4 aside;
+    aside.m[12] = 5;
+    m_widget.renderContext().m_effect.setMatrix(EffectParameter::k_world, aside);
+    const platform::Picture picture = render();
+    EXPECT_EQ(picture.at(k_centre.x, k_centre.y) & 0xFFFFFF, k_lit);
+    EXPECT_EQ(picture.at(k_centre.x + 362, k_centre.y) & 0xFFFFFF, k_dark) << "where 5 units aside would be";
+}
+
 // A particle is a square as wide as its size on the curve: 4 units, 10 away, at the 45 degrees of the view, is some
 // 290 pixels across; at the end of its life a tenth of that.
 TEST_F(ParticleView, MakesEachParticleAsWideAsItsSize)
