@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -207,6 +208,38 @@ TEST_F(Emitter, AgesEveryParticleButDrawsNoMoreThanAThousand)
     updateAt(3);
     EXPECT_TRUE(particles().empty());
     EXPECT_TRUE(m_mesh->vertices.empty());
+}
+
+// Each particle is two triangles over the four corners of a square as wide as its size, lying flat here, each corner
+// with the texture's corner and the colour of the curve at the particle's age: its parts cut down to bytes, alpha
+// first, then red, green and blue.
+TEST_F(Emitter, WritesEachParticleAsASquareOfItsSizeInItsColour)
+{
+    load(
+        {.speed = 0, .spawnAmount = 1, .firstFrame = 0, .lastFrame = 1, .lifeBase = 50, .lifeVariation = 0, .mode = 2});
+    FParticleSystem& system = *m_emitter->particleSystem();
+    system.setColourCurve({{{0.5f, 0.25f, 0.999f, 0.5f},
+                            {0.5f, 0.25f, 0.999f, 0.5f},
+                            {0.5f, 0.25f, 0.999f, 0.5f},
+                            {0.5f, 0.25f, 0.999f, 0.5f}}});
+    updateAt(0);
+    ASSERT_EQ(m_mesh->vertices.size(), FEmitter::k_verticesPerParticle);
+    const float half = system.sizeAt(1.0f / 50) / 2;
+    std::set<std::pair<float, float>> corners[2];
+    for (std::size_t i = 0; i < m_mesh->vertices.size(); ++i) {
+        const platform::MeshVertex& vertex = m_mesh->vertices[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(vertex.color, 0x7F7F3FFEu);
+        const float across = vertex.uv.x * 2 - 1, upward = 1 - vertex.uv.y * 2;
+        EXPECT_NEAR(vertex.position[0], 1 + across * half, 1e-5);
+        EXPECT_EQ(vertex.position[1], 2);
+        EXPECT_NEAR(vertex.position[2], 3 + upward * half, 1e-5);
+        corners[i / 3].insert({vertex.uv.x, vertex.uv.y});
+    }
+    EXPECT_EQ(corners[0].size(), 3);
+    EXPECT_EQ(corners[1].size(), 3);
+    corners[0].merge(corners[1]);
+    EXPECT_EQ(corners[0].size(), 4) << "the two triangles share a diagonal and cover the square";
 }
 
 TEST_F(Emitter, WindCarriesItsParticlesAndFrictionSlowsWhatTheyKeep)
