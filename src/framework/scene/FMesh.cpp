@@ -125,7 +125,7 @@ void FMesh::unlockColours()
 
 void FMesh::restoreColours(const FSoftwareSkin& skin)
 {
-    writeColours(baseColours(skin));
+    copyColours(baseColours(skin));
 }
 
 std::vector<std::uint32_t> FMesh::baseColours(const FSoftwareSkin& skin) const
@@ -136,7 +136,7 @@ std::vector<std::uint32_t> FMesh::baseColours(const FSoftwareSkin& skin) const
     return colors;
 }
 
-void FMesh::writeColours(std::span<const std::uint32_t> colors)
+void FMesh::copyColours(std::span<const std::uint32_t> colors)
 {
     std::copy_n(colors.begin(), std::min(colors.size(), m_colors.size()), m_colors.begin());
     ++m_revision;

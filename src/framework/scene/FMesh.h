@@ -97,7 +97,7 @@ public:
     /// The skin's base colours as this mesh's colour stream would hold them.
     std::vector<std::uint32_t> baseColours(const FSoftwareSkin& skin) const;
     /// Replaces the colour stream, as far as both reach.
-    void writeColours(std::span<const std::uint32_t> colors);
+    void copyColours(std::span<const std::uint32_t> colors);
 
     /// Takes the layout from the switches that the material has just turned on, and makes the device's mesh, when the
     /// context has a device and the mesh has triangles.

@@ -381,7 +381,7 @@ void FSceneModel::addVertexColours(const FVertexColorAnimation& animation, FColo
 void FSceneModel::writeVertexColours(const FColorAnimationSlots::Buffers& buffers)
 {
     for (std::size_t index = 0; index < m_meshes.size() && index < buffers.size(); ++index)
-        m_meshes[index]->writeColours(buffers[index]);
+        m_meshes[index]->copyColours(buffers[index]);
 }
 
 void FSceneModel::adoptColorAnimation(FVertexColorAnimation& animation)
