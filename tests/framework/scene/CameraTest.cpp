@@ -100,6 +100,21 @@ TEST_F(Camera, FliesItsPathOnceAndHoldsTheLastFrame)
     EXPECT_EQ(context.m_projection, camera.projection());
 }
 
+TEST_F(Camera, AFlightOfOneFrameOrNoneStaysOnItsFirstKey)
+{
+    for (const std::uint32_t frames : {0u, 1u}) {
+        CameraFile file = flight();
+        file.frameCount = frames;
+        FCamera& camera = load<FCamera>(fmt::format("short{}.cam", frames), file);
+        camera.update(500);
+        camera.update(500);
+        EXPECT_EQ(camera.controller().currentFrame(), 0) << frames;
+        EXPECT_EQ(camera.eye(), (FVector3{0, 0, -10})) << frames;
+        EXPECT_EQ(camera.verticalFieldOfView(), 30) << frames;
+        EXPECT_EQ(camera.view(), makeLookAt({}, {0, 0, -10}, {0, 1, 0})) << frames;
+    }
+}
+
 // At frame 5 the flight's track says 45 degrees: the modes that take the vertical field of view take it from there,
 // and the horizontal mode makes its vertical one again from its own horizontal one.
 TEST_F(Camera, EachUpdateProjectsByItsFieldOfViewMode)
