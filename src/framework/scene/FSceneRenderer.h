@@ -54,6 +54,9 @@ public:
 
     /// Times the frame, and renders the scene in the context's viewport, which the renderer's current context is.
     void renderFrame(FRenderer& renderer, FRenderContext3D& context);
+    /// Renders the scene by the time that the context gives since the previous render, inside a 3D viewport that the
+    /// caller has begun.
+    void renderScene(FRenderer& renderer, FRenderContext3D& context);
     /// Lets go of everything in the scene.
     void clear();
 
@@ -68,7 +71,6 @@ private:
     /// With a reference of the scene's own.
     template <class Resource>
     void hold(std::vector<Resource*>& list, Resource& resource);
-    void renderScene(FRenderer& renderer, FRenderContext3D& context);
     /// Prepares the pending models that are ready, which then leave the list.
     void preparePending(FRenderer& renderer);
     /// Takes the models that the cache's commit deleted out of the list, and lets go of those that nobody else holds.

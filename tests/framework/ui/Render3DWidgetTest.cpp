@@ -196,6 +196,28 @@ TEST_F(Render3DWidget, TimesItsRendersOnThePlatformsClock)
     EXPECT_EQ(renderContext().m_elapsedMs, 40);
 }
 
+TEST_F(Render3DWidget, ASceneRenderedByItsCallerTakesTheCallersTime)
+{
+    FPlayController clock;
+    clock.setFrameCount(100);
+    scene().addController(clock);
+    FRenderContext3D& context = renderContext();
+    context.m_viewport = FRect::at({}, k_screenSize);
+    context.m_elapsedMs = 40;
+    const platform::Picture picture = m_painter.paint([&](FRenderer& renderer) {
+        context.setDevice(*renderer.device());
+        renderer.setContext3D(&context);
+        renderer.begin3D(context.m_viewport);
+        scene().renderScene(renderer, context); // Prepares the square.
+        scene().renderScene(renderer, context); // Draws it.
+        renderer.end3D();
+        renderer.setContext3D<FRenderContext3D>(nullptr);
+    });
+    EXPECT_EQ(clock.time, 80);
+    EXPECT_EQ(context.m_elapsedMs, 40) << "the clock of the scene is not read";
+    EXPECT_EQ(centre(picture), FColor::fromArgb(0xFFFF0000));
+}
+
 TEST_F(Render3DWidget, AModelThatNobodyElseHoldsIsGoneFromTheNextFrame)
 {
     render();
