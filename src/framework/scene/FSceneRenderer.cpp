@@ -146,13 +146,24 @@ void FSceneRenderer::preparePending(FRenderer& renderer)
     });
 }
 
-void FSceneRenderer::dropModels()
+void FSceneRenderer::commitCacheReplacements()
+{
+    const std::scoped_lock lock(m_modelsLock);
+    commitReplacementsLocked();
+}
+
+void FSceneRenderer::commitReplacementsLocked()
 {
     std::vector<FSceneResource*> deleted;
     m_cache.commitReplacements(&deleted);
     std::erase_if(m_models, [&](FSceneModel* model) {
         return std::ranges::find(deleted, static_cast<FSceneResource*>(model)) != deleted.end();
     });
+}
+
+void FSceneRenderer::dropModels()
+{
+    commitReplacementsLocked();
     std::erase_if(m_models, [&](FSceneModel* model) {
         if (model->referenceCount() > 1)
             return false;
@@ -185,11 +196,9 @@ void FSceneRenderer::clear()
 {
     {
         const std::scoped_lock lock(m_modelsLock);
-        std::vector<FSceneResource*> deleted;
-        m_cache.commitReplacements(&deleted);
+        commitReplacementsLocked();
         for (FSceneModel* model : m_models)
-            if (std::ranges::find(deleted, static_cast<FSceneResource*>(model)) == deleted.end())
-                m_cache.release(*model);
+            m_cache.release(*model);
         m_models.clear();
     }
     setRoot(nullptr);

@@ -57,6 +57,8 @@ public:
     /// Renders the scene by the time that the context gives since the previous render, inside a 3D viewport that the
     /// caller has begun.
     void renderScene(FRenderer& renderer, FRenderContext3D& context);
+    /// Completes the cache's queued replacements, and takes any model that that deleted off the list.
+    void commitCacheReplacements();
     /// Lets go of everything in the scene.
     void clear();
 
@@ -73,7 +75,9 @@ private:
     void hold(std::vector<Resource*>& list, Resource& resource);
     /// Prepares the pending models that are ready, which then leave the list.
     void preparePending(FRenderer& renderer);
-    /// Takes the models that the cache's commit deleted out of the list, and lets go of those that nobody else holds.
+    /// `commitCacheReplacements` under the model list's lock, which the caller holds.
+    void commitReplacementsLocked();
+    /// Commits the cache's replacements, and lets go of the models that nobody else holds.
     void dropModels();
     /// Prepares, or updates and queues, every model that can be drawn.
     void queueModels(FRenderer& renderer, FRenderContext3D& context, const FCamera& camera);

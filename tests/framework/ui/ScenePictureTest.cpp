@@ -818,6 +818,20 @@ TEST_F(ScenePicture, StepsItsControllersHandsOnItsFrameValueAndLetsGoOfWhatItHol
     EXPECT_EQ(root.referenceCount(), 1);
 }
 
+TEST_F(ScenePicture, CommitsTheCachesReplacementsWhenItsCallerAsks)
+{
+    addCamera("ahead.cam", lookingAtTheOrigin());
+    FSceneModel& root = addModel("root.mdl", squareModel("red.mtl"));
+    m_context.addFile("old.mdl", squareModel("red.mtl"));
+    m_context.addFile("new.mdl", squareModel("green.mtl"));
+    const ResourceKey old = m_cache.getOrCreate<FSceneModel>("old.mdl")->key();
+    FSceneResource* const replacement = m_cache.replace(old, "new.mdl", ResourceKind::k_model, true);
+    scene().commitCacheReplacements();
+    EXPECT_EQ(m_cache.find<FSceneModel>(old), nullptr);
+    EXPECT_THAT(scene().models(), testing::ElementsAre(&root));
+    m_cache.release(*replacement);
+}
+
 TEST_F(ScenePicture, OutlinesTheViewInGreenWhileStatisticsShow)
 {
     addCamera("ahead.cam", lookingAtTheOrigin());
