@@ -216,6 +216,29 @@ TEST_F(EffectTest, RectScrollRotateAndMorphAreHalfwayAtHalfTime)
     EXPECT_EQ(m_finishes, 5);
 }
 
+TEST_F(EffectTest, AMorphFollowsItsKeysWhereverTheyAreAtEachStep)
+{
+    FWidgetContainer from;
+    FWidgetContainer to;
+    to.setContentOffset({100, 0});
+    to.setScale(3);
+    const auto morphed = m_stage.makeChild<FWidgetContainer>();
+    make<FTransformEffect>(morphed)->morph(from, to, {100});
+    step(50);
+    EXPECT_EQ(morphed->getContentOffset(), (FPoint{50, 0}));
+
+    // Both keys move on; the next step goes a quarter of the way from where the one is to where the other is now.
+    from.setContentOffset({-100, 40});
+    to.setContentOffset({200, 0});
+    to.setScale(5);
+    step(25);
+    EXPECT_EQ(morphed->getContentOffset(), (FPoint{125, 10}));
+    EXPECT_EQ(morphed->getOwnScale(), (FPointF{4, 4}));
+    step(25);
+    EXPECT_EQ(morphed->getContentOffset(), (FPoint{200, 0}));
+    EXPECT_EQ(m_finishes, 1);
+}
+
 TEST_F(EffectTest, AZoomWorksFromTheBaseSizeAndChainsFromTheLastEnd)
 {
     m_widget->setRect({0, 0, 101, 51});
