@@ -1,7 +1,9 @@
 #include "game/widgets/ScrollingTextList.h"
 
-void ScrollingTextList::addLine(const FLabel& style, FText text, LineAlign align, int dx)
+void ScrollingTextList::addLine(int styleIndex, FText text, LineAlign align, int dx)
 {
+    FDebug::check(styleIndex >= 0 && styleIndex < std::ssize(m_styles), "No such line style");
+    const FLabel& style = *m_styles[styleIndex];
     const auto line = makeChild<FLabel>();
     line->enableAutoHeight();
     line->enableWordWrap();
@@ -40,6 +42,13 @@ void ScrollingTextList::update(FRenderer& renderer, int elapsedMs)
     FWidgetContainer::update(renderer, elapsedMs);
     if (rolls)
         updateShownLines();
+}
+
+void ScrollingTextList::doSetVisible(bool visible)
+{
+    FWidgetContainer::doSetVisible(visible);
+    for (const auto& line : children())
+        line->doSetVisible(visible);
 }
 
 void ScrollingTextList::updateShownLines()

@@ -304,7 +304,7 @@ TEST(ImageButton, IsClickedWithinTheButtonsRectangleOnlyAndNotWhileDisabledOrHid
 
 class ScrollingTextListTest : public testing::Test {
 protected:
-    ScrollingTextListTest() { style.setFont(game.screen.m_dialogueFont); }
+    ScrollingTextListTest() { style->setFont(game.screen.m_dialogueFont); }
 
     FHandle<ScrollingTextList> makeList(FSize size, const std::function<void(ScrollingTextList&)>& fill)
     {
@@ -312,6 +312,7 @@ protected:
         game.run([&] {
             list = game.screen.makeChild<ScrollingTextList>();
             list->setSize(size);
+            list->addStyle(style);
             fill(*list);
         });
         return list;
@@ -327,7 +328,7 @@ protected:
     }
 
     OverlayRun game;
-    FLabel style;
+    FHandle<FLabel> style = makeHandle<FLabel>();
 };
 
 TEST_F(ScrollingTextListTest, PutsEachLineWhereItsAlignmentSaysBelowTheOneBefore)
@@ -344,11 +345,11 @@ TEST_F(ScrollingTextListTest, PutsEachLineWhereItsAlignmentSaysBelowTheOneBefore
                                                             {500, 300, Align::k_right, 200},
                                                             {500, 300, Align::k_left, 0},
                                                             {500, 300, static_cast<Align>(7), 0}}) {
-        style.setWidth(lineWidth);
+        style->setWidth(lineWidth);
         const auto list = makeList({listWidth, 100}, [&](ScrollingTextList& lines) {
-            lines.addLine(style, makeText(L"Bittern"), align, 7);
+            lines.addLine(0, makeText(L"Bittern"), align, 7);
             lines.addGap(20);
-            lines.addLine(style, makeText(L"Curlew"), align, 7);
+            lines.addLine(0, makeText(L"Curlew"), align, 7);
         });
         const FWidget& first = *list->getChild(0);
         EXPECT_EQ(first.getLeft(), left + 7) << listWidth << " " << lineWidth;
@@ -360,10 +361,10 @@ TEST_F(ScrollingTextListTest, PutsEachLineWhereItsAlignmentSaysBelowTheOneBefore
 
 TEST_F(ScrollingTextListTest, ShowsTheLinesThatReachIntoItsWindow)
 {
-    style.setWidth(100);
+    style->setWidth(100);
     const auto list = makeList({100, 100}, [&](ScrollingTextList& lines) {
         for (int line = 0; line < 6; ++line) {
-            lines.addLine(style, makeText(L"Egret"));
+            lines.addLine(0, makeText(L"Egret"));
             auto& label = dynamic_cast<FLabel&>(*lines.getChild(line));
             label.enableAutoHeight(false);
             label.setRect(FRect::at({0, 30 * line}, {100, 30}));
@@ -384,12 +385,38 @@ TEST_F(ScrollingTextListTest, ShowsTheLinesThatReachIntoItsWindow)
     }
 }
 
+TEST_F(ScrollingTextListTest, TakesEachLineFromTheStyleOfItsNumberAndShowsAllItsLinesWithItself)
+{
+    style->setWidth(100);
+    const auto narrow = makeHandle<FLabel>();
+    narrow->setFont(game.screen.m_dialogueFont);
+    narrow->setWidth(60);
+    const auto list = makeList({100, 100}, [&](ScrollingTextList& lines) {
+        lines.addStyle(narrow);
+        for (int line = 0; line < 6; ++line)
+            lines.addLine(line % 2, makeText(L"Grebe"), ScrollingTextList::LineAlign::k_left);
+    });
+    EXPECT_EQ(list->getChild(0)->getWidth(), 100);
+    EXPECT_EQ(list->getChild(1)->getWidth(), 60);
+
+    game.run([&] { list->updateShownLines(); });
+    const std::string settled = shownLines(*list);
+    ASSERT_NE(settled, "111111");
+    game.run([&] { list->setVisible(false); });
+    EXPECT_EQ(shownLines(*list), "000000");
+    // Shown again, even the lines out of view, until they are next settled.
+    game.run([&] { list->setVisible(true); });
+    EXPECT_EQ(shownLines(*list), "111111");
+    game.run([&] { list->updateShownLines(); });
+    EXPECT_EQ(shownLines(*list), settled);
+}
+
 TEST_F(ScrollingTextListTest, ARollEndsWithEveryLineHidden)
 {
-    style.setWidth(100);
+    style->setWidth(100);
     const auto list = makeList({100, 100}, [&](ScrollingTextList& lines) {
         for (int line = 0; line < 6; ++line)
-            lines.addLine(style, makeText(L"Finch"));
+            lines.addLine(0, makeText(L"Finch"));
     });
     int passes = 0;
     game.run([&] { list->roll(1000, [&] { ++passes; }); });

@@ -193,9 +193,12 @@ void HubScreen::layoutCredits()
 {
     getApplication().setPlaceholder(L"{version}", getVersion());
     m_versionLabel->setText(getApplication().expandPlaceholders(m_versionCaption));
+    enum CreditStyle { k_role, k_name };
+    m_creditsRoll->addStyle(m_roleStyle);
+    m_creditsRoll->addStyle(m_nameStyle);
     for (std::size_t group = 0; group < m_creditRoles.size(); ++group) {
-        m_creditsRoll->addLine(*m_roleStyle, m_creditRoles[group]);
-        m_creditsRoll->addLine(*m_nameStyle, m_creditNames[group]);
+        m_creditsRoll->addLine(k_role, m_creditRoles[group]);
+        m_creditsRoll->addLine(k_name, m_creditNames[group]);
         m_creditsRoll->addGap(k_creditsGap);
     }
 }
