@@ -428,6 +428,52 @@ TEST_F(WidgetTest, TwoPointersThatPressAButtonOrGrabAWidgetBothLetItGo)
     EXPECT_EQ(other->getState(), FButtonSkin::k_hover);
 }
 
+TEST_F(WidgetTest, AButtonSoundsTheLookItTakesOnAtTheMomentItTakesItOn)
+{
+    const auto button = addButton({100, 100, 200, 150});
+    const FPoint on{150, 120};
+    const FPoint off{300, 120};
+    const auto soundsPlayed = [&] {
+        int played = 0;
+        for (std::size_t channel = 0; channel < FSoundRing::k_size; ++channel)
+            played += application().soundRing().channel(channel) != nullptr ? 1 : 0;
+        return played;
+    };
+    // After: onto it, about on it, down, out, back, up on it, down, up off it, and down on it disabled.
+    const std::pair<FButtonSkin::State, std::vector<int>> cases[] = {
+        {FButtonSkin::k_hover, {1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        {FButtonSkin::k_pressed, {0, 0, 1, 1, 1, 1, 2, 2, 2}},
+        {FButtonSkin::k_normal, {0, 0, 0, 0, 0, 1, 1, 1, 1}},
+        {FButtonSkin::k_disabled, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& [sounding, expected] : cases) {
+        FButtonSkin::States states;
+        states.at(sounding).sound = m_stock->asset<FSample>(k_clickId);
+        m_driver.movePointer(off);
+        m_driver.run([&] {
+            application().soundRing() = {};
+            button->setEnabled(true);
+            button->setSkin(makeHandle<FButtonSkin>(states));
+        });
+        std::vector<int> heard;
+        for (const auto& act : std::initializer_list<std::function<void()>>{
+                 [&] { m_driver.movePointer(on); },
+                 [&] {
+                     m_driver.movePointer(on + FPoint{5, 5});
+                 },
+                 [&] { m_driver.press(on); }, [&] { m_driver.movePointer(off); }, [&] { m_driver.movePointer(on); },
+                 [&] { m_driver.release(on); }, [&] { m_driver.press(on); }, [&] { m_driver.release(off); },
+                 [&] {
+                     m_driver.run([&] { button->setEnabled(false); });
+                     m_driver.click(on);
+                 }}) {
+            act();
+            heard.push_back(soundsPlayed());
+        }
+        EXPECT_EQ(heard, expected) << sounding;
+    }
+}
+
 TEST_F(WidgetTest, AToggleLatchesAndHitOffsetsScaleWithTheButton)
 {
     const auto button = addButton({0, 0, 100, 50});
