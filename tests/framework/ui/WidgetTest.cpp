@@ -541,6 +541,32 @@ TEST_F(WidgetTest, ADraggedWidgetFollowsDropsAndSnapsBack)
     EXPECT_THAT(m_log, ElementsAre("end", "drop", "end"));
 }
 
+TEST_F(WidgetTest, ADraggedWidgetTellsEachTargetThatItTouchesInTheOrderOfTheTargets)
+{
+    const auto bin = add<FRectangle>({300, 0, 400, 100});
+    const auto tray = add<FRectangle>({280, 30, 290, 40});
+    const auto far = add<FRectangle>({500, 0, 600, 100});
+    const auto named = [&](const FWidget& target) {
+        return &target == bin.get() ? "bin" : &target == tray.get() ? "tray" : "far";
+    };
+    add<Draggable>({10, 10, 30, 30}, [&](Draggable& it) {
+        it.enableDragging(
+            {.dropTargets = {far, bin, tray},
+             .onStart = [&](FWidget&, int) { m_log.emplace_back("start"); },
+             .onOver = [&](FWidget&, FWidget& target, int) { m_log.push_back(std::string("over ") + named(target)); },
+             .onDrop = [&](FWidget&, FWidget& target, int) { m_log.push_back(std::string("drop ") + named(target)); },
+             .onEnd = [&](FWidget&, int) { m_log.emplace_back("end"); }});
+    });
+
+    // Let go at 280, 10 to 300, 30: its right edge on the bin's left, its bottom edge on the tray's top.
+    m_driver.drag({15, 15}, {285, 15});
+    ASSERT_GE(m_log.size(), 6u);
+    EXPECT_EQ(m_log.front(), "start");
+    EXPECT_THAT(std::vector(m_log.end() - 5, m_log.end()),
+                ElementsAre("over bin", "over tray", "drop bin", "drop tray", "end"));
+    EXPECT_EQ(std::ranges::count(m_log, std::string("start")), 1);
+}
+
 TEST_F(WidgetTest, AButtonOfAScreenInsideTheScreenHoldsThePointerToo)
 {
     const auto panel = add<FScreen>({0, 0, 800, 600});
