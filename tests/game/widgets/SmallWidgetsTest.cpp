@@ -9,6 +9,7 @@
 #include "game/widgets/PlayerWindow.h"
 #include "game/widgets/ScrollingTextList.h"
 #include "support/Drawing.h"
+#include "support/Failures.h"
 
 #include <gmock/gmock.h>
 
@@ -409,6 +410,17 @@ TEST_F(ScrollingTextListTest, TakesEachLineFromTheStyleOfItsNumberAndShowsAllIts
     EXPECT_EQ(shownLines(*list), "111111");
     game.run([&] { list->updateShownLines(); });
     EXPECT_EQ(shownLines(*list), settled);
+
+    // A style without a font lays nothing out, so its line takes no room; a style never added is an error.
+    const int top = list->columnHeight();
+    game.run([&] {
+        list->addStyle(makeHandle<FLabel>());
+        list->addLine(2, makeText(L"Heron"));
+    });
+    EXPECT_EQ(list->getChild(6)->getHeight(), 0);
+    EXPECT_EQ(list->columnHeight(), top);
+    EXPECT_THAT([&] { game.run([&] { list->addLine(3, makeText(L"Ibis")); }); }, failsWith("No such line style"));
+    EXPECT_EQ(list->children().size(), 7u);
 }
 
 TEST_F(ScrollingTextListTest, ARollEndsWithEveryLineHidden)
