@@ -67,8 +67,9 @@ private:
 /// sample, and 4 makes more blocks to an MCU than the standard lets one scan have. Each luma block has the level that
 /// `luma`(block) gives, and each square of 32 x 32 pixels the chroma that `chroma`(square) gives.
 ///
-/// The levels are quantized by 1, so that the DC differences need up to 11 bits; their codes take one length each
-/// from 1 to 16, the longest for the largest. The AC table has only the end of block.
+/// The levels are quantized by 1, so that the DC differences of levels from 0 to 255 need up to 11 bits; their codes
+/// take one length each from 5 to 16, the longest for the largest, and those of 12 to 15 bits, which only levels far
+/// beyond white or black need, lengths 1 to 4. The AC table has only the end of block.
 Bytes writeFlatJpeg(FSize size, int factor, const std::function<int(FPoint)>& luma,
                     const std::function<std::array<int, 2>(FPoint)>& chroma)
 {
@@ -109,7 +110,7 @@ Bytes writeFlatJpeg(FSize size, int factor, const std::function<int(FPoint)>& lu
         const int difference = 8 * (level - 128) - predictors[component];
         predictors[component] += difference;
         const int category = std::bit_width(static_cast<unsigned>(std::abs(difference)));
-        const int length = category + 5; // As the table's values lie.
+        const int length = category < 12 ? category + 5 : category - 11; // As the table's values lie.
         scan.write((1u << length) - 2, length);
         scan.write(difference < 0 ? difference + (1 << category) - 1 : difference, category);
         scan.write(0, 1);
@@ -501,6 +502,16 @@ TEST_F(ImageFileTest, JpegChromaMayCoverOneTwoOrFourLumaSamplesEachWay)
     // In the scan, 0xFF is followed by a zero or by more of itself.
     std::ranges::copy(Bytes{0xFF, 0x01}, broken.begin() + findMarker(broken, 0xDA) + 14);
     EXPECT_THAT([&] { decodeJpeg(broken); }, failsWith("Escape: supp (1)"));
+}
+
+// Each block's DC difference adds to the one before, however far past 16 bits the sum goes.
+TEST_F(ImageFileTest, AJpegDcLevelAddsUpBeyondSixteenBits)
+{
+    const auto neutral = [](FPoint) { return std::array{128, 128}; };
+    // Levels of 4128 and then 8128 make the luma's DC 32000 and then 64000, both far above white.
+    const Bitmap decoded = decodeJpeg(writeFlatJpeg(
+        {16, 8}, 1, [](FPoint block) { return 128 + 4000 * (block.x + 1); }, neutral));
+    EXPECT_THAT(decoded.pixels, testing::Each(k_white));
 }
 
 TEST_F(ImageFileTest, AJpegBlockIsTransformedInExactIntegerSteps)

@@ -1,5 +1,7 @@
 #include "framework/media/jpeg/JpegBlock.h"
 
+#include <limits>
+
 namespace {
 
 /// 2048 cos(k pi / 16).
@@ -143,9 +145,12 @@ void JpegBlockDecoder::decodeBlock(JpegBitReader& bits, std::uint8_t* samples, s
     Coefficients block{coefficients};
     if (const int size = dcTable->decode(bits); size > 0) {
         FDebug::checkFile(size <= k_maxValueBits, "DC: the difference is too long");
-        predictor = static_cast<std::int16_t>(predictor + bits.readValue(size));
+        predictor = static_cast<std::int32_t>(static_cast<std::uint32_t>(predictor) + bits.readValue(size));
     }
-    block.set(0, predictor * (*quantization)[0]);
+    // Only a damaged file's coefficient goes past 32 bits; it is kept at the largest.
+    constexpr std::int64_t k_largest = std::numeric_limits<std::int32_t>::max();
+    block.set(0, static_cast<std::int32_t>(
+                     std::clamp<std::int64_t>(std::int64_t{predictor} * (*quantization)[0], -k_largest, k_largest)));
 
     for (std::size_t k = 1; k < k_zigZag.size(); ++k) {
         const int symbol = acTable->decode(bits);

@@ -22,7 +22,8 @@ struct JpegBlockDecoder {
     const JpegHuffmanTable* dcTable = nullptr;
     const JpegHuffmanTable* acTable = nullptr;
     const JpegQuantization* quantization = nullptr;
-    std::int16_t predictor = 0;
+    /// The sum of the DC differences so far. It wraps at 32 bits, which only a damaged file reaches.
+    std::int32_t predictor = 0;
     /// The coefficients of the block being decoded, all zero between blocks.
     alignas(16) JpegLines<std::int32_t> coefficients{};
 
