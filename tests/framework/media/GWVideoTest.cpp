@@ -230,6 +230,40 @@ TEST_F(GWVideoTest, ReadsTracksAndJpegFrames)
     EXPECT_EQ(pictureOf(proxy), pictureOf(*loadPixmap("a.j32", jpeg32)));
 }
 
+// A record of frame 0 again is 17 bytes long, the types without an image are empty, and a change shows the picture
+// before only where its alpha is exactly 1.
+TEST_F(GWVideoTest, EachKindOfRecordGivesItsFrame)
+{
+    const TrimRecord whole{{0, 0}, {2, 2}};
+    Bitmap red({2, 2}), change({2, 2});
+    std::ranges::fill(red.pixels, FColor::rgba(255, 0, 0));
+    change.pixels = {FColor::rgba(0, 255, 0, 1), FColor::rgba(0, 0, 255, 0), FColor::rgba(0, 255, 0, 2),
+                     FColor::rgba(0, 0, 255)};
+    const Bytes changePng = writePng(change, whole);
+    Bitmap changed = pictureOf(*loadPixmap("a.png", changePng));
+    changed.at(0, 0) = red.at(0, 0);
+
+    BigEndianWriter file;
+    for (const int value : {8, 7, 10, /* no tracks */ 0, /* one key frame */ 1, 0, 28})
+        file.writeInt32(value);
+    file.writeByte(0x10);
+    file.writeBytes(writePng(red, whole));
+    file.writeByte(0x00);
+    file.writeBytes(Bytes(16, 0xEE));
+    file.writeByte(0x18);
+    file.writeBytes(changePng);
+    file.writeBytes(Bytes{0x0F, 0x13, 0x17, 0x1F});
+    const Bitmap expected[] = {red, red, changed, {}, {}, {}, {}};
+
+    for (const unsigned flags : {0u, unsigned{FAsset::k_streamed}}) {
+        FAssetProxy proxy(makeAsset<FVideoAsset>("a.gwvideo", file.bytes(), flags));
+        for (const int frame : {0, 1, 2, 3, 4, 5, 6, 2, 0, 6}) {
+            proxy.start(frame);
+            EXPECT_EQ(pictureOf(proxy), expected[frame]) << flags << ' ' << frame;
+        }
+    }
+}
+
 TEST_F(GWVideoTest, ItsHeaderIsNotTrusted)
 {
     constexpr int k_firstRecord = 44;
@@ -254,6 +288,10 @@ TEST_F(GWVideoTest, ItsHeaderIsNotTrusted)
         {k_firstRecord, 0x00, "first frame has no picture"},
         {k_firstRecord, 0x18, "cannot be a delta"},
         {k_firstRecord, 'A', "Unsupported type (A) & 0xf0"},
+        {k_firstRecord, 0x20, "Unsupported type ( ) & 0xf0"},
+        // No image loader reads what these two would carry.
+        {k_firstRecord, 0x01, "Unsupported type (\x01)"},
+        {k_firstRecord, 0x02, "Unsupported type (\x02)"},
     };
     for (const auto& [offset, value, text] : cases) {
         Bytes file = m_file;
