@@ -134,6 +134,15 @@ TEST_F(Decoders, GWSampleHoldsAtEitherEndOfTheScale)
         const Pcm decoded = decode("a.gwsample", codes);
         EXPECT_THAT(Pcm(decoded.begin() + 100, decoded.end()), Each(end)) << code;
     }
+
+    // Joined channels make their sum and difference, each held at full scale too.
+    const Bytes stereo = GWSample::write({.channels = 2}, Pcm(400), true);
+    for (const auto& [code, left, right] : {std::tuple{0x77, 32767, 0}, {0xFF, -32768, 0}, {0x7F, -1, 32767}}) {
+        Bytes codes = stereo;
+        std::fill(codes.begin() + GWSample::k_headerBytes, codes.end(), code);
+        const Pcm decoded = decode("a.gwsample", codes);
+        EXPECT_THAT(std::vector(decoded.end() - 2, decoded.end()), ElementsAre(left, right)) << code;
+    }
 }
 
 TEST_F(Decoders, VorbisMatchesOggdec)
