@@ -546,6 +546,21 @@ TEST_F(ImageFileTest, OtherKindsOfJpegAreRefused)
         const Bytes file = cjpeg(m_image, options);
         EXPECT_THAT([&] { decodeJpeg(file); }, failsWith(text));
     }
+
+    // The frames of the extended and the lossless process are read as baseline ones, and those of arithmetic coding
+    // and of the differential processes are refused.
+    const Bytes plain = cjpeg(m_image);
+    const auto withFrame = [&](std::uint8_t marker) {
+        Bytes file = plain;
+        file[findMarker(file, 0xC0) + 1] = marker;
+        return file;
+    };
+    for (const std::uint8_t marker : {0xC1, 0xC3})
+        EXPECT_EQ(decodeJpeg(withFrame(marker)), decodeJpeg(plain)) << int{marker};
+    for (const auto& [marker, text] : {std::pair<std::uint8_t, const char*>{0xC5, "Unsupported compression (5)"},
+                                       {0xC9, "Unsupported compression (9)"},
+                                       {0xCF, "Unsupported compression (15)"}})
+        EXPECT_THAT([&] { decodeJpeg(withFrame(marker)); }, failsWith(text));
 }
 
 TEST_F(ImageFileTest, JpegHeadersAreNotTrusted)

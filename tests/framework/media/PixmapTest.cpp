@@ -101,6 +101,8 @@ TEST(YuvTest, ConvertsBothRangesAndCountsChromaRowsFromTheBottom)
                     FColor::rgba(94, 255, 13), FColor::rgba(53, 0, 0)));
     EXPECT_THAT(convert({2, 1}, {187, 91}, {167, 238}, {84, 110}, YuvRange::k_full, 1),
                 ElementsAre(FColor::rgba(125, 205, 255), FColor::rgba(65, 65, 255)));
+    // Planes that no decoder makes are left alone.
+    EXPECT_THAT(convert({3, 1}, {16, 235, 255}, {128}, {128}, YuvRange::k_video, 3), testing::Each(FColor()));
 }
 
 // Each chroma sample of a decoded frame covers the luma from the frame's top left, wherever the picture starts.
