@@ -113,6 +113,26 @@ TEST_F(GWVideoTest, AStreamedVideoKeepsAViewersPictureAsTheFrameItIsGiven)
     });
 }
 
+// The record of frame 5 is damaged, and only what must pass through it fails: a jump starts from the nearest key
+// frame below it, or from the frame that the viewer shows when that is nearer.
+TEST_F(GWVideoTest, AStreamedVideoDecodesFromTheNearestPictureItCanReach)
+{
+    // Frame 4 shows frame 0 again, in a record of 17 bytes, and frame 5 is a change in a PNG.
+    Bytes record(17, 0);
+    record.insert(record.end(), {0x18, 0x89, 'P', 'N', 'G'});
+    Bytes file = m_file;
+    const std::size_t fifth = std::ranges::search(file, record).begin() - file.begin() + 17;
+    ASSERT_LT(fifth, file.size());
+    file[fifth] = 'A';
+
+    FAssetProxy proxy(makeAsset<FVideoAsset>("a.gwvideo", file, FAsset::k_streamed));
+    for (const int frame : {4, 9, 8, 14, 2, 13, 3}) {
+        proxy.start(frame);
+        EXPECT_EQ(pictureOf(proxy), m_pictures[frame]) << frame;
+    }
+    EXPECT_THAT([&] { proxy.start(6); }, failsWith("Unsupported type (A)"));
+}
+
 // A video decoded whole has nothing to read again, so it keeps every frame.
 TEST_F(GWVideoTest, OnlyAStreamedVideoDropsTheFramesItKept)
 {
