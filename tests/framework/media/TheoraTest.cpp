@@ -97,6 +97,10 @@ TEST_F(TheoraTest, PlaysToTheEndAndStartsOver)
     const auto video = makeVideo(m_file);
     EXPECT_EQ(video->getSize(), k_size);
     EXPECT_EQ(video->framesPerSecond(), 15);
+    // A rate that is a fraction counts its whole frames only.
+    EXPECT_EQ(
+        makeVideo(ffmpeg("-f lavfi -i testsrc2=s=32x16:d=0.2:r=30000/1001 -c:v libtheora a.ogv"))->framesPerSecond(),
+        29);
 
     FAssetProxy proxy(video);
     const auto shows = [&](int frame) { return difference(pictureOf(proxy), makeFrame(frame)) <= 16; };
