@@ -4,6 +4,7 @@
 #include "framework/audio/FAudioVorbisModule.h"
 #include "framework/audio/GWSampleFormat.h"
 #include "framework/audio/SoundRig.h"
+#include "framework/files/ByteWriter.h"
 #include "framework/media/OggPages.h"
 #include "framework/media/OggReader.h"
 #include "support/Failures.h"
@@ -122,6 +123,31 @@ TEST_F(Decoders, GWSampleCountsWholeFramesAndJoinsOnlyTwoChannels)
 
     const Bytes stereo = GWSample::write({.channels = 2}, makeTone(313, 44100, 1000, 2));
     EXPECT_EQ(decode("a.gwsample", changed(stereo, 4, {0, 0, 0, 11})).size(), 4u);
+}
+
+// Only the lowest three bits of the flags count: a loop, and a second channel. The loop is read as its start and then
+// its length.
+TEST_F(Decoders, GWSampleHeaderSaysHowItPlays)
+{
+    using Loop = std::optional<std::pair<int, int>>;
+    for (const auto& [flags, loop, channels] : {
+             std::tuple<std::uint8_t, Loop, int>{0x01, {{5, 40}}, 1},
+             {0x02, std::nullopt, 1},
+             {0xF0, std::nullopt, 1},
+             {0x05, {{5, 40}}, 2},
+             {0x0E, std::nullopt, 2},
+         }) {
+        BigEndianWriter file;
+        for (const int value : {4, 400, int{flags}, 8000, 5, 40})
+            file.writeInt32(value);
+        file.writeBytes(Bytes(100, 0x17));
+        const FSample sample(makeMemoryFile("a.gwsample", file.take()));
+        const FSampleFormat format = sample.format();
+        EXPECT_EQ(format.loop ? Loop(std::pair(format.loop->start, format.loop->length)) : std::nullopt, loop)
+            << +flags;
+        EXPECT_EQ(format.channels, channels) << +flags;
+        EXPECT_EQ(sample.lengthMs(), 200 / channels / 8) << +flags;
+    }
 }
 
 TEST_F(Decoders, GWSampleHoldsAtEitherEndOfTheScale)
