@@ -326,6 +326,9 @@ TEST_F(GWVideoTest, ItsHeaderIsNotTrusted)
     Bytes most = m_file;
     std::ranges::copy(Bytes{0x00, 0x01, 0x86, 0xA0}, most.begin() + 4);
     EXPECT_THAT([&] { makeAsset<FVideoAsset>("a.gwvideo", most)->ensureLoaded(); }, failsWith("val != eof"));
+    most[7] = 0xA1;
+    EXPECT_THAT([&] { makeAsset<FVideoAsset>("a.gwvideo", most)->ensureLoaded(); },
+                failsWith("numberOfFrames (100001) >= 0 && numberOfFrames <= 100000"));
 }
 
 } // namespace
