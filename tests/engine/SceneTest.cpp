@@ -716,6 +716,16 @@ TEST_F(Scene, TheEnginesOwnTableOfScenesRunsByTheEnginesClock)
     EXPECT_THAT(picture.at(100, 100 + 5), hasColor(k_dark));
 }
 
+TEST_F(Scene, TheEnginesClockCountsFromItsStartAndTwoTicksAtOneInstantTakeNoTime)
+{
+    // However long the start took, the first frame moves on by all of it.
+    m_rig.advance(700);
+    engine().tick();
+    EXPECT_EQ(engine().timer().elapsed(), 700);
+    engine().tick();
+    EXPECT_EQ(engine().timer().elapsed(), 0);
+}
+
 TEST_F(Scene, AClipOfASkeletonThatModelsShareMovesOnOnceInEachUpdate)
 {
     const auto scene = stageOf({makeSquare({0, 0, 50}, 1)});
