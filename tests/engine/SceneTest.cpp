@@ -187,6 +187,8 @@ TEST_F(Scene, ChangingAPartChangesOnlyThatPart)
     avatar->show();
     EXPECT_THAT(m_rig.show(*scene).at(100, 100), hasColor(0x4040FF));
 
+    // Its parts leave the scene with it, also one that someone else still holds.
+    const FHandle<AGModel> kept = avatar->part(5);
     avatar.reset();
     EXPECT_THAT(m_rig.show(*scene).at(100, 140), hasColor(k_dark));
 }

@@ -7,6 +7,14 @@
 #include "engine/scene/AGScene.h"
 #include "framework/core/Hash.h"
 
+AGAvatar::~AGAvatar()
+{
+    if (const FHandle<AGScene> scene = m_scene.lock())
+        for (const FHandle<AGModel>& model : m_parts)
+            if (model)
+                scene->removeModel(model);
+}
+
 void AGAvatar::update(int elapsedMs)
 {
     if (!m_active)

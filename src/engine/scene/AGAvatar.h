@@ -15,7 +15,8 @@ public:
     static constexpr std::size_t k_partCount = 12;
 
     AGAvatar() = default;
-    virtual ~AGAvatar() = default;
+    /// Takes its parts out of its scene, also those that someone else still holds.
+    virtual ~AGAvatar();
     AGAvatar(const AGAvatar&) = delete;
     AGAvatar& operator=(const AGAvatar&) = delete;
 
