@@ -261,6 +261,8 @@ TEST_F(Scene, AClearedStageIsNoLongerDrawn)
 {
     const auto scene = stageOf({makeSquare({}, 2, k_red)});
     EXPECT_THAT(m_rig.show(*scene).at(100, 100), hasColor(k_red));
+    // Also a model that someone else still holds.
+    const FHandle<AGModel> kept = scene->background()->models()[0];
     scene->background()->clear();
     EXPECT_THAT(m_rig.show(*scene).at(100, 100), hasColor(k_dark));
 }

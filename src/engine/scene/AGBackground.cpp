@@ -63,6 +63,8 @@ void AGBackground::setClock(const StageEventsFile& settings)
 
 void AGBackground::clear()
 {
+    // A scene that it was in forgets its models once they are gone, and until then no longer draws them.
+    hideAll();
     m_models.clear();
     m_lights.clear();
 }

@@ -17,6 +17,7 @@ public:
     void load(const std::string& name);
     /// Sets the clock from the ".tev" file beside a stage. The path must include the base path.
     void loadEvents(const std::string& stagePath);
+    /// Its models are hidden as they go, also those that someone else still holds.
     void clear();
 
     AGController& controller() { return *m_clock; }
