@@ -8,7 +8,9 @@
 #include "engine/scene/AGLight.h"
 #include "engine/scene/AGModel.h"
 #include "engine/scene/AGScene.h"
+#include "framework/core/Hash.h"
 #include "framework/media/image/ImageWriters.h"
+#include "framework/scene/formats/SkeletonFile.h"
 #include "support/CallQueueModule.h"
 #include "support/Failures.h"
 
@@ -102,10 +104,20 @@ TEST_F(Resources, ADirectoryServesItsOwnThreadWhileItLives)
     packed.add("clap.anm", makeSlide({0}, 0, 1).write());
     m_rig.add("stage.dir", packed);
     {
-        const AGDirectory directory("stage.dir");
+        AGDirectory directory("stage.dir");
         EXPECT_EQ(m_resources.load<AGSkinAnimation>("clap.anm")->frameCount(), 30);
         EXPECT_THAT([&] { m_resources.load<AGSkin>("rig.skl"); }, failsWith("rig.skl is not in stage.dir"));
         std::jthread([&] { EXPECT_NO_THROW(m_resources.load<AGSkin>("rig.skl")); }).join();
+
+        // Another file in its place serves only its own entries, and one that cannot be read none.
+        DirectoryFile other;
+        other.add("rig.skl", SkeletonFile{{{hashName("Bone_COM")}}}.write());
+        m_rig.add("other.dir", other);
+        directory.open("other.dir");
+        EXPECT_EQ(m_resources.load<AGSkin>("rig.skl")->bones().size(), 1);
+        EXPECT_THAT([&] { m_resources.load<AGSkinAnimation>("clap.anm"); }, failsWith("clap.anm is not in other.dir"));
+        EXPECT_THAT([&] { directory.open("missing.dir"); }, failsWith("missing.dir"));
+        EXPECT_THAT([&] { m_resources.load<AGSkin>("rig.skl"); }, failsWith("rig.skl is not in missing.dir"));
     }
     EXPECT_THAT([&] { m_resources.load<AGSkinAnimation>("clap.anm"); }, failsWith("clap.anm"));
 }

@@ -23,6 +23,13 @@ AGDirectory::~AGDirectory()
     installedDirectory = m_previous;
 }
 
+void AGDirectory::open(std::string path)
+{
+    m_file = {};
+    m_path = std::move(path);
+    m_file = AGResourceManager::readFile<DirectoryFile>(m_path);
+}
+
 const AGDirectory* AGDirectory::installed()
 {
     return installedDirectory;

@@ -14,6 +14,10 @@ public:
     AGDirectory(const AGDirectory&) = delete;
     AGDirectory& operator=(const AGDirectory&) = delete;
 
+    /// Puts another ".dir" file in the place of its own, and stays installed. When that cannot be read it is
+    /// left with no entries.
+    void open(std::string path);
+
     /// The calling thread's newest; null when it has none.
     static const AGDirectory* installed();
 
