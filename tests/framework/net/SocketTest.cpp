@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <thread>
 
 using namespace testing;
 
@@ -61,6 +62,15 @@ TEST(RawSocket, ReceiveWaitsOnlyAsLongAsItsTimeOutAndSeesThePeerClose)
     sockets.client.setReceiveTimeout(50);
     char buffer[8];
     EXPECT_GE(millisecondsOf([&] { EXPECT_EQ(sockets.client.receive(buffer), 0); }), 45);
+
+    // A time-out of 0 waits for as long as the peer takes.
+    std::thread late([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        sockets.server->send(std::string_view("late"));
+    });
+    sockets.client.setReceiveTimeout(0);
+    EXPECT_GE(millisecondsOf([&] { EXPECT_EQ(sockets.client.receive(buffer), 4); }), 140);
+    late.join();
 
     sockets.server.reset();
     sockets.client.setReceiveTimeout(k_waitMs);
