@@ -12,10 +12,13 @@ class FDelegate {
 public:
     FDelegate() = default;
 
+    /// An empty function, or a null function pointer, makes an empty delegate.
     template <std::invocable<Args...> Function>
     requires(!std::same_as<Function, FDelegate>) FDelegate(Function function, FLifeWatch target = {})
-        : m_function(makeHandle<const std::function<void(Args...)>>(std::move(function))), m_target(std::move(target))
+        : m_target(std::move(target))
     {
+        if (std::function<void(Args...)> callable(std::move(function)); callable)
+            m_function = makeHandle<const std::function<void(Args...)>>(std::move(callable));
     }
 
     void operator()(Args... args) const

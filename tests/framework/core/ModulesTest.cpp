@@ -236,6 +236,8 @@ TEST(IdleModule, CallsItsObjectsAndEndsLongParkedThreadsAfterTheFirstHalfMinute)
     const FCallback count = [&] { ++calls; };
     idle.addObject(count);
     idle.addObject(count);
+    idle.addObject(FCallback(std::function<void()>()));
+    idle.removeObject(FCallback([] {}));
     context.advance(1000, 50);
     idle.removeObject(count);
 
