@@ -24,21 +24,29 @@ void mix(std::array<std::uint32_t, 8>& words)
 
 void FIsaacGenerator::reseed(std::uint32_t a, std::uint32_t b, std::uint32_t c)
 {
+    m_results.fill(0);
     m_a = a;
     m_b = b;
     m_c = c;
+    init(true);
+}
 
+void FIsaacGenerator::init(bool absorb)
+{
+    if (!absorb)
+        m_a = m_b = m_c = 0;
     std::array<std::uint32_t, 8> words;
     words.fill(k_goldenRatio);
     for (int round = 0; round < 4; ++round)
         mix(words);
 
-    // The first pass absorbs the seed array, the second what the first left in memory.
-    m_memory.fill(0);
-    for (int pass = 0; pass < 2; ++pass) {
+    // Absorbing, the first pass takes in the seed array and the second what the first left in memory; otherwise
+    // one pass only fills memory with the words as they are mixed further.
+    for (int pass = 0; pass < (absorb ? 2 : 1); ++pass) {
+        const Words* source = !absorb ? nullptr : pass == 0 ? &m_results : &m_memory;
         for (std::size_t group = 0; group < k_size; group += words.size()) {
-            for (std::size_t i = 0; i < words.size(); ++i)
-                words[i] += m_memory[group + i];
+            for (std::size_t i = 0; source && i < words.size(); ++i)
+                words[i] += (*source)[group + i];
             mix(words);
             for (std::size_t i = 0; i < words.size(); ++i)
                 m_memory[group + i] = words[i];

@@ -8,6 +8,9 @@ class FIsaacGenerator {
 public:
     /// Starts over from an all-zero seed array; unlike the published set-up it keeps the accumulators it is given.
     void reseed(std::uint32_t a, std::uint32_t b, std::uint32_t c);
+    /// Sets the state up anew and runs one pass. With `absorb`, the last results serve as the seed array and the
+    /// accumulators stay as they are; without it, the accumulators start at 0 and nothing of the old state counts.
+    void init(bool absorb);
     std::uint32_t next();
 
 private:

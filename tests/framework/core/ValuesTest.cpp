@@ -1,3 +1,4 @@
+#include "framework/core/FIsaacGenerator.h"
 #include "framework/core/FLog.h"
 #include "framework/core/FMath.h"
 #include "framework/core/FRandom.h"
@@ -42,6 +43,32 @@ TEST(Random, ASeedGivesItsOwnSequence)
         EXPECT_EQ(drawn[255], last) << seed;
         EXPECT_EQ(drawn[256], nextPass) << seed;
     }
+}
+
+TEST(Random, TheGeneratorStartsOverWithOrWithoutItsLastResults)
+{
+    // Without absorbing, nothing of what came before counts; absorbing, the results left by the last pass seed it.
+    FIsaacGenerator fresh, used;
+    used.reseed(1, 2, 3);
+    used.next();
+    fresh.init(false);
+    used.init(false);
+    std::vector<std::uint32_t> drawn(257);
+    for (auto& value : drawn) {
+        value = fresh.next();
+        ASSERT_EQ(used.next(), value);
+    }
+    EXPECT_THAT(std::vector(drawn.begin(), drawn.begin() + 3), ElementsAre(0x71D71FD2, 0xB54ADAE7, 0xD4788559));
+    EXPECT_EQ(drawn[256], 0x01A40B7D);
+
+    FRandom random(7);
+    FIsaacGenerator again;
+    again.reseed(7, 7 ^ k_crcTable[7], 7 ^ k_crcTable[0]);
+    for (int draw = 0; draw < 3; ++draw)
+        ASSERT_EQ(again.next(), random.next());
+    again.init(true);
+    EXPECT_EQ(again.next(), 0x381A8EDE);
+    EXPECT_EQ(again.next(), 0x18AAC81C);
 }
 
 TEST(Random, RangesMaskAndRejectTheRawDraws)
