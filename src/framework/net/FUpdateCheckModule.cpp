@@ -111,6 +111,11 @@ bool FUpdateCheckModule::isNewer(std::string_view offered, std::string_view own)
     return newer && current && *newer > *current;
 }
 
+std::string FUpdateCheckModule::buildCheckVersionUrl(std::string_view server)
+{
+    return "http://" + std::string(server) + "/cgi-bin/checkversion.cgi?";
+}
+
 std::string FUpdateCheckModule::requestCode(std::string_view start, std::string_view game, std::string_view target,
                                             std::string_view end)
 {
@@ -154,8 +159,8 @@ void FUpdateCheckModule::checkForUpdate()
     preferences.write(k_lastCheck, std::to_string(static_cast<std::int32_t>(now)));
     const std::string& game = context().product().internalName;
     const std::string code = requestCode(ascii(*codeStart), game, ascii(*target), ascii(*codeEnd));
-    const std::string address = "http://" + *server + "/cgi-bin/checkversion.cgi?&game_name=" + game +
-                                "&target_name=" + *target + "&code=" + code;
+    const std::string address =
+        buildCheckVersionUrl(*server) + "&game_name=" + game + "&target_name=" + *target + "&code=" + code;
 
     UpdateReply reply;
     FNetworkModule& network = service<FNetworkModule>();

@@ -33,6 +33,8 @@ public:
     /// Only the second and third numbers count; a version that has fewer, or holds anything but numbers and the dots
     /// between them, is never newer.
     static bool isNewer(std::string_view offered, std::string_view own);
+    /// The address of the server's version check, up to and with the "?" that starts its query.
+    static std::string buildCheckVersionUrl(std::string_view server);
     /// Forty lower-case hexadecimal digits.
     static std::string requestCode(std::string_view start, std::string_view game, std::string_view target,
                                    std::string_view end);
