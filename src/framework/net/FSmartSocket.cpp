@@ -92,7 +92,9 @@ bool FSmartSocket::receive(std::size_t wanted, std::int64_t& budgetMs)
         if (m_socket.waitReadable(static_cast<std::uint32_t>(timeoutMs))) {
             const std::ptrdiff_t count = m_socket.receive(scratch);
             if (count < 0) {
-                recover();
+                // A socket made anew has no connection, so nothing more can come.
+                if (recover())
+                    break;
             } else if (count > 0) {
                 m_chunks.emplace_back(scratch.begin(), scratch.begin() + count);
                 m_bufferedCount += static_cast<std::size_t>(count);

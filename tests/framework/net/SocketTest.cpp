@@ -153,8 +153,8 @@ TEST(SmartSocket, AfterAResetTriesAgainOnANewSocket)
     ASSERT_TRUE(smart.connect(FSocketAddress("127.0.0.1", resetting.port())));
     ASSERT_TRUE(smart.sendAll(std::string(4096, 'x')));
     resetting.request(); // The server has read a little and gone.
-    std::int64_t budget = 200;
-    EXPECT_FALSE(smart.receive(1, budget));
+    std::int64_t budget = 5000;
+    EXPECT_LT(millisecondsOf([&] { EXPECT_FALSE(smart.receive(1, budget)); }), 1000);
     EXPECT_TRUE(smart.rawSocket().isOpen());
 
     LoopbackServer answering("pong");
