@@ -42,6 +42,8 @@ TEST(Random, ASeedGivesItsOwnSequence)
         EXPECT_THAT(std::vector(drawn.begin(), drawn.begin() + 4), ElementsAreArray(first)) << seed;
         EXPECT_EQ(drawn[255], last) << seed;
         EXPECT_EQ(drawn[256], nextPass) << seed;
+        random.seed(seed);
+        EXPECT_EQ(random.next(), first[0]) << "seeding again starts the sequence over";
     }
 }
 
