@@ -899,15 +899,7 @@ TEST_F(ScenePicture, ShowsAFinePictureFarAwayAsTheMeanOfItsTexels)
             columns.at(x, y) = FColor::fromArgb(x % 2 ? 0xFFFFFFFF : 0xFF000000);
     m_context.addFile("columns.png", encodePng(columns, PngChannels::k_colorAndAlpha));
     m_context.addFile("columns.mtl", material({1, 1, 1}, 1, "columns.png"));
-    ModelFile points = squarePoints();
-    points.coordinates = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    SceneModelFile rest;
-    rest.meshes = {{.pointMap = {0, 1, 2, 3},
-                    .coordinateMap = {0, 1, 2, 3},
-                    .indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2},
-                    .triangleCount = 4}};
-    rest.materials = {"columns.mtl"};
-    const Bytes square = modelBytes(points, rest);
+    const Bytes square = texturedSquareModel("columns.mtl");
 
     // The square is some 145 pixels wide from 10 away, and 1450 from 1 away.
     const auto spread = [&](const std::string& name, FVector3 eye) {
@@ -938,13 +930,6 @@ TEST_F(ScenePicture, ShowsAFinePictureFarAwayAsTheMeanOfItsTexels)
 TEST_F(ScenePicture, ShowsATextureWhoseSidesAreNoPowersOfTwoWholeAcrossItsSurface)
 {
     constexpr std::array<std::uint32_t, 3> k_bands{k_red, k_green, 0x0000FF};
-    ModelFile points = squarePoints();
-    points.coordinates = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    SceneModelFile rest;
-    rest.meshes = {{.pointMap = {0, 1, 2, 3},
-                    .coordinateMap = {0, 1, 2, 3},
-                    .indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2},
-                    .triangleCount = 4}};
     for (const bool across : {true, false}) {
         const std::string name = across ? "columns" : "rows";
         const FSize size = across ? FSize{3, 5} : FSize{5, 3};
@@ -954,9 +939,8 @@ TEST_F(ScenePicture, ShowsATextureWhoseSidesAreNoPowersOfTwoWholeAcrossItsSurfac
                 bands.at(x, y) = FColor::fromArgb(0xFF000000 | k_bands[static_cast<std::size_t>(across ? x : y)]);
         m_context.addFile(name + ".png", encodePng(bands, PngChannels::k_colorAndAlpha));
         m_context.addFile(name + ".mtl", material({1, 1, 1}, 1, name + ".png"));
-        rest.materials = {name + ".mtl"};
         addCamera(name + ".cam", lookingAtTheOrigin());
-        addModel(name + ".mdl", modelBytes(points, rest));
+        addModel(name + ".mdl", texturedSquareModel(name + ".mtl"));
         render();
         const platform::Picture picture = render();
         // The square is some 145 pixels a side, so each third some 48; no pixel centre lies on a texel's, so a

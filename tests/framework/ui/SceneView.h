@@ -49,6 +49,21 @@ inline Bytes squareModel(const std::string& material, std::optional<std::uint32_
     return modelBytes(points, rest);
 }
 
+/// A square of two units at the origin, facing either way, drawn with the material of that name, whose texture is laid
+/// once across it, its first row at the top.
+inline Bytes texturedSquareModel(const std::string& material)
+{
+    ModelFile points = squarePoints();
+    points.coordinates = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    SceneModelFile rest;
+    rest.meshes = {{.pointMap = {0, 1, 2, 3},
+                    .coordinateMap = {0, 1, 2, 3},
+                    .indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2},
+                    .triangleCount = 4}};
+    rest.materials = {material};
+    return modelBytes(points, rest);
+}
+
 /// From the eye to the origin, with a field of view of 45 degrees.
 inline CameraFile lookingAtTheOrigin(FVector3 eye = {0, 0, -10})
 {
