@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 using testing::ElementsAre;
 
 TEST(Bittern, EachPickOffersThePriceBeforeAndHidesTheHundredsOfTheNext)
@@ -72,6 +74,23 @@ protected:
     {
         return game.runUntil([&] { return screen.m_choices[0]->isEnabled(); }, 90'000);
     }
+    /// Checks each pick as it is offered, and makes every one but the last right.
+    void atEveryPick(const std::function<void(std::size_t)>& check)
+    {
+        const BitternRoad truth = road();
+        for (std::size_t pick = 0; pick < BitternRoad::k_picks; ++pick) {
+            ASSERT_TRUE(awaitChoice()) << pick;
+            check(pick);
+            if (pick + 1 < BitternRoad::k_picks)
+                game.click(*screen.m_choices[*truth.findChoice(pick, true)]);
+        }
+    }
+    /// The digits of a price on the boardwalk.
+    static void addSlots(std::vector<const FWidget*>& widgets, const auto& slots)
+    {
+        for (const auto& slot : slots)
+            widgets.push_back(slot.get());
+    }
     int winnings() const { return screen.activePlayer()->lifetimeWinnings(); }
 
     GameRun game;
@@ -112,14 +131,11 @@ TEST_F(BitternPlayTest, AWrongFirstPickKeepsTheFirstPrizesDollarsAndLosesOnce)
 TEST_F(BitternPlayTest, ThreeRightPicksPayThePrizesOnTheWayAndWinTheLast)
 {
     const BitternRoad truth = road();
-    for (std::size_t pick = 0; pick < BitternRoad::k_picks; ++pick) {
-        ASSERT_TRUE(awaitChoice()) << pick;
+    atEveryPick([&](std::size_t pick) {
         EXPECT_EQ(textOf(screen.m_choices[0]->caption().getText()), std::to_wstring(truth.offered(pick)[0]));
         for (std::size_t choice = 0; choice < screen.m_choices.size(); ++choice)
             EXPECT_EQ(screen.m_choices[choice]->isVisible(), choice < pick + 2) << pick << ' ' << choice;
-        if (pick + 1 < BitternRoad::k_picks)
-            game.click(*screen.m_choices[*truth.findChoice(pick, true)]);
-    }
+    });
     // The last stop is cheered with more ticks, and no line of its own before the win.
     const Cues cues = watchCues(
         game, screen, [&] { return screen.result().has_value(); },
@@ -144,9 +160,7 @@ protected:
 
 TEST_P(BitternLanguageTest, AtEveryPickTheChoiceHintLeavesTheChoicesThePricesAndTheContestantInSight)
 {
-    const BitternRoad truth = road();
-    for (std::size_t pick = 0; pick < BitternRoad::k_picks; ++pick) {
-        ASSERT_TRUE(awaitChoice()) << pick;
+    atEveryPick([&](std::size_t pick) {
         std::vector<const FWidget*> seen{screen.m_choiceTitle.get(), screen.dialogueBox().get()};
         const FRect row = screen.m_choiceRow->screenRect();
         for (const auto& choice : screen.m_choices)
@@ -161,37 +175,25 @@ TEST_P(BitternLanguageTest, AtEveryPickTheChoiceHintLeavesTheChoicesThePricesAnd
             if (dynamic_cast<const ProductWidget*>(child.get()) && child->isVisible())
                 seen.push_back(child.get());
         seen.push_back(screen.m_firstPrice.get());
-        const auto addSlots = [&](const auto& slots) {
-            for (const auto& slot : slots)
-                seen.push_back(slot.get());
-        };
-        addSlots(screen.m_slots1);
-        addSlots(screen.m_slots2);
-        addSlots(screen.m_slots3);
+        addSlots(seen, screen.m_slots1);
+        addSlots(seen, screen.m_slots2);
+        addSlots(seen, screen.m_slots3);
         EXPECT_TRUE(hintsLeaveWhole(screen, seen)) << pick;
         EXPECT_TRUE(hintsLeaveTheContestant(screen)) << pick;
-        if (pick + 1 < BitternRoad::k_picks)
-            game.click(*screen.m_choices[*truth.findChoice(pick, true)]);
-    }
+    });
 }
 
 TEST_P(BitternLanguageTest, AtEveryPickEveryPriceSoFarStandsWholeOnTheScreenClearOfTheHostsBoxAndThePads)
 {
-    const BitternRoad truth = road();
     const FRect whole = FRect::at({0, 0}, k_screenSize);
-    for (std::size_t pick = 0; pick < BitternRoad::k_picks; ++pick) {
-        ASSERT_TRUE(awaitChoice()) << pick;
+    atEveryPick([&](std::size_t pick) {
         // The price that the digits are picked from, those before it, and the one whose digit is hidden.
         std::vector<const FWidget*> prices{screen.m_firstPrice.get()};
-        const auto addSlots = [&](const auto& slots) {
-            for (const auto& slot : slots)
-                prices.push_back(slot.get());
-        };
-        addSlots(screen.m_slots1);
+        addSlots(prices, screen.m_slots1);
         if (pick >= 1)
-            addSlots(screen.m_slots2);
+            addSlots(prices, screen.m_slots2);
         if (pick >= 2)
-            addSlots(screen.m_slots3);
+            addSlots(prices, screen.m_slots3);
         std::vector<FRect> above{screen.dialogueBox()->screenRect(), screen.m_choiceTitle->screenRect()};
         for (const auto& choice : screen.m_choices)
             if (choice->isVisible())
@@ -202,24 +204,18 @@ TEST_P(BitternLanguageTest, AtEveryPickEveryPriceSoFarStandsWholeOnTheScreenClea
             for (const FRect& cover : above)
                 EXPECT_TRUE(rect.intersected(cover).isEmpty()) << pick << ' ' << price->describe();
         }
-        if (pick + 1 < BitternRoad::k_picks)
-            game.click(*screen.m_choices[*truth.findChoice(pick, true)]);
-    }
+    });
 }
 
 TEST_F(BitternPlayTest, AtEveryPickTheNameBoardIsWholeOnTheScreenOrOutOfIt)
 {
-    const BitternRoad truth = road();
     const FRect whole = FRect::at({0, 0}, k_screenSize);
-    for (std::size_t pick = 0; pick < BitternRoad::k_picks; ++pick) {
-        ASSERT_TRUE(awaitChoice()) << pick;
+    atEveryPick([&](std::size_t pick) {
         const FRect board = screen.m_nameBoard->screenRect();
         const FRect shown = board.intersected(whole);
         EXPECT_TRUE(shown.isEmpty() || shown == board)
             << pick << ": " << shown.height() << " of its " << board.height() << " rows shown";
-        if (pick + 1 < BitternRoad::k_picks)
-            game.click(*screen.m_choices[*truth.findChoice(pick, true)]);
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, BitternLanguageTest, testing::Values(Language::k_english, Language::k_french));
