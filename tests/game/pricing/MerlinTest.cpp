@@ -188,6 +188,8 @@ protected:
     }
     FPoint onScreen(FPoint inBoard) const { return screen().m_gridArea->mapToScreen(inBoard); }
     FPoint centreOf(std::size_t hole) const { return onScreen(screen().cellOf(hole).center()); }
+    /// The hole that a press at a point of the screen punches.
+    std::optional<std::size_t> holeAt(FPoint point) const { return screen().holeAt(point); }
     /// Where the paper hole is drawn: ten to a row, five rows, evenly over the grid.
     FPoint paperHoleOf(std::size_t hole) const
     {
@@ -267,39 +269,6 @@ protected:
 private:
     Game_MerlinScreen& m_screen = game.show<Game_MerlinScreen>(game.model().startMiniGame(k_screenMerlin));
 };
-
-TEST_F(MerlinPlayTest, EveryPaperHoleIsPunchedByAPressInItsMiddle)
-{
-    call(true);
-    call(true);
-    call(false);
-    call(false);
-    waitForPunch();
-    // Pointed at, each hole is reached and framed by the highlight, which shows the hole that a press punches.
-    for (std::size_t hole = 0; hole < k_merlinHoles; ++hole) {
-        const FPoint middle = onScreen(paperHoleOf(hole));
-        game.movePointer(middle);
-        const FWidget* met = game.widgetAt(middle);
-        EXPECT_TRUE(met && met->isWithin(*screen().m_punchBoard))
-            << hole << " is under " << (met ? ApplicationDriver::nameOf(*met) : "nothing");
-        EXPECT_TRUE(screen().m_highlight->isVisible()) << hole;
-        EXPECT_EQ(screen().m_highlight->getRect(), cellOf(hole)) << hole;
-        EXPECT_TRUE(cellOf(hole).contains(paperHoleOf(hole))) << hole;
-    }
-    // The corners nearest the contestant's name tag and the ticket stand, pressed.
-    for (const std::size_t hole : {std::size_t{40}, std::size_t{49}}) {
-        ASSERT_TRUE(game.runUntil(
-            [&] {
-                if (isChoosing())
-                    game.click(tryAgainButton());
-                return isWaitingForPunch();
-            },
-            60'000));
-        game.click(onScreen(paperHoleOf(hole)));
-        EXPECT_TRUE(isPunched(hole)) << hole;
-    }
-    EXPECT_EQ(marksUsed(), 2U);
-}
 
 TEST_F(MerlinPlayTest, NoRightAnswerEndsWithoutTheBoard)
 {
@@ -529,6 +498,48 @@ TEST_P(MerlinLanguageTest, TheHintsAtEveryItemTheBoardAndTheChoiceLeaveTheirCont
     // Under the stand lies the host's box, above which the lower bubble must end.
     EXPECT_TRUE(hintsLeaveWhole(screen(), {screen().dialogueBox().get()}));
     EXPECT_TRUE(hintsLeaveTheContestant(screen()));
+}
+
+TEST_P(MerlinLanguageTest, EveryPaperHoleIsPunchedByAPressAnywhereOnItsPaper)
+{
+    call(true);
+    call(true);
+    call(false);
+    call(false);
+    waitForPunch();
+    // Each hole, at its middle and just inside its rim on all four sides, is reached, framed by the highlight and taken
+    // by a press: nothing of either language's set stands over it.
+    const int rim = 9;
+    const std::array<FPoint, 5> offsets{FPoint{0, 0}, FPoint{-rim, 0}, FPoint{rim, 0}, FPoint{0, -rim}, FPoint{0, rim}};
+    for (std::size_t hole = 0; hole < k_merlinHoles; ++hole) {
+        EXPECT_TRUE(cellOf(hole).contains(paperHoleOf(hole))) << hole;
+        for (const FPoint offset : offsets) {
+            const FPoint point = onScreen(paperHoleOf(hole) + offset);
+            game.movePointer(point);
+            const FWidget* met = game.widgetAt(point);
+            EXPECT_TRUE(met && met->isWithin(*screen().m_punchBoard))
+                << hole << " at " << testing::PrintToString(offset) << " is under "
+                << (met ? ApplicationDriver::nameOf(*met) : "nothing");
+            EXPECT_EQ(holeAt(point), hole) << hole << " at " << testing::PrintToString(offset);
+            EXPECT_TRUE(screen().m_highlight->isVisible()) << hole << " at " << testing::PrintToString(offset);
+            EXPECT_EQ(screen().m_highlight->getRect(), cellOf(hole))
+                << hole << " at " << testing::PrintToString(offset);
+        }
+    }
+    // The corners nearest the contestant's name tag and the ticket stand, pressed near their rims.
+    for (const auto& [hole, offset] :
+         {std::pair{std::size_t{40}, FPoint{-rim, 0}}, {std::size_t{49}, FPoint{0, rim}}}) {
+        ASSERT_TRUE(game.runUntil(
+            [&] {
+                if (isChoosing())
+                    game.click(tryAgainButton());
+                return isWaitingForPunch();
+            },
+            60'000));
+        game.click(onScreen(paperHoleOf(hole) + offset));
+        EXPECT_TRUE(isPunched(hole)) << hole;
+    }
+    EXPECT_EQ(marksUsed(), 2U);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, MerlinLanguageTest, testing::Values(Language::k_english, Language::k_french));
