@@ -129,6 +129,7 @@ TEST_F(BankTest, BadSourcesStopTheBuild)
         {"<text>[[Hello]]</text>", "missing translation"},
         {"text a \"{price}\" \"{prix}\"", "placeholders differ"},
         {"line a \"Go {player}\" \"Va {player}\"", "cannot read a placeholder"},
+        {"text a \"Add an {item}\" \"Ajoutez {item}\"", "article before a placeholder"},
         {"text a \"a\\b\" \"ab\"", "backslash"},
         {"text a \"ж\"", "lack a glyph for 'ж'"},
         {"label a 0 0 99 30 \"1$\" font=digits size=20", "lacks a glyph for '$'"},

@@ -85,6 +85,10 @@ Localized readWording(const Node& line, std::span<const std::string> arguments)
         line.fail("missing translation: one language's text is empty");
     if (placeholdersOf(text.english) != placeholdersOf(text.french))
         line.fail("the placeholders differ between the languages");
+    // "a" or "an" cannot agree with every value a placeholder takes: an 8, but a 7.
+    static const std::regex articleBefore(R"((^|[^A-Za-z])[Aa]n? \{)");
+    if (std::regex_search(text.english, articleBefore))
+        line.fail("an English article before a placeholder cannot agree with every value: \"{}\"", text.english);
     checkLetters(line, text.english);
     checkLetters(line, text.french);
     return {text.english, withFrenchSpaces(text.french)};
