@@ -109,6 +109,26 @@ TEST_F(MagpiePlayTest, ACentMoreLosesAndPaysNothing)
     EXPECT_EQ(winnings(), winningsBefore);
 }
 
+TEST_F(MagpiePlayTest, TheConfirmHumsOnceEachTimeThePointerComesOntoIt)
+{
+    ASSERT_TRUE(game.runUntil([&] { return dial().isEnabled(); }, 90'000));
+    const auto lastEffect = [&] { return game.application().sound().lastEffect(); };
+    // A sound that no pointer plays, to tell what comes after it.
+    const auto playMark = [&] { game.run([&] { game.application().sound().playSoundEffect(screen.m_slideSound); }); };
+    const FPoint onConfirm = screen.m_confirm->screenRect().center();
+
+    game.movePointer({10, 10});
+    for (int visit = 0; visit < 2; ++visit) {
+        playMark();
+        game.movePointer(onConfirm);
+        EXPECT_EQ(lastEffect(), screen.m_hoverSound) << visit;
+        playMark();
+        game.movePointer(onConfirm + FPoint{3, 0});
+        EXPECT_EQ(lastEffect(), screen.m_slideSound) << visit;
+        game.movePointer({10, 10});
+    }
+}
+
 class MagpieLanguageTest : public MagpiePlayTest, public testing::WithParamInterface<Language> {
 protected:
     MagpieLanguageTest() : MagpiePlayTest({.language = GetParam()}) {}
