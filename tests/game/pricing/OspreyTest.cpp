@@ -81,11 +81,11 @@ TEST(OspreyTest, StepsAreCutToWholePixelsTowardsTheFoot)
 {
     const FPoint foot{100, 200};
     const FPoint top{150, 110};
-    EXPECT_EQ(OspreyMountain::stepPoint(0, foot, top), foot);
-    EXPECT_EQ(OspreyMountain::stepPoint(1, foot, top), (FPoint{102, 197}));
-    EXPECT_EQ(OspreyMountain::stepPoint(2, foot, top), (FPoint{104, 193}));
-    EXPECT_EQ(OspreyMountain::stepPoint(25, foot, top), top);
-    EXPECT_EQ(OspreyMountain::stepPoint(26, foot, top), (FPoint{152, 107}));
+    EXPECT_EQ(OspreyMountain::scalePoint(0, foot, top), foot);
+    EXPECT_EQ(OspreyMountain::scalePoint(1, foot, top), (FPoint{102, 197}));
+    EXPECT_EQ(OspreyMountain::scalePoint(2, foot, top), (FPoint{104, 193}));
+    EXPECT_EQ(OspreyMountain::scalePoint(25, foot, top), top);
+    EXPECT_EQ(OspreyMountain::scalePoint(26, foot, top), (FPoint{152, 107}));
 }
 
 TEST(OspreyTest, TwentyFiveStepsWinTheCashAndTwentySixFall)

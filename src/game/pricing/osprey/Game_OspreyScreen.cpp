@@ -249,7 +249,7 @@ void Game_OspreyScreen::startClimb()
     const FPoint foot = m_scaleBottom->getPosition();
     const FPoint top = m_scaleTop->getPosition();
     const FPoint rise =
-        OspreyMountain::stepPoint(m_climb.to, foot, top) - OspreyMountain::stepPoint(m_climb.from, foot, top);
+        OspreyMountain::scalePoint(m_climb.to, foot, top) - OspreyMountain::scalePoint(m_climb.from, foot, top);
     const FTiming timing{m_climb.ms};
     slide(m_climber, m_climber->getPosition() + rise, timing,
           m_climb.falls ? Step(&Game_OspreyScreen::startFall) : Step(&Game_OspreyScreen::onClimbDone));
@@ -283,8 +283,8 @@ void Game_OspreyScreen::onClimbDone()
 
     // The gauge catches up while it cannot be seen, and comes back.
     const FPoint rise =
-        OspreyMountain::stepPoint(m_climb.to, m_markerBottom->getPosition(), m_markerTop->getPosition()) -
-        OspreyMountain::stepPoint(m_climb.from, m_markerBottom->getPosition(), m_markerTop->getPosition());
+        OspreyMountain::scalePoint(m_climb.to, m_markerBottom->getPosition(), m_markerTop->getPosition()) -
+        OspreyMountain::scalePoint(m_climb.from, m_markerBottom->getPosition(), m_markerTop->getPosition());
     m_stepMarker->setPosition(m_stepMarker->getPosition() + rise);
     for (const FHandle<FImage>& part : scaleParts())
         fade(part, 255, {k_sceneFadeMs}, part == m_scaleBoard ? Step(&Game_OspreyScreen::onSceneRestored) : nothing);

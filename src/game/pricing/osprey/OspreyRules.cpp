@@ -9,7 +9,7 @@ int OspreyMountain::stepsOff(int guess, float price)
     return std::abs(roundToInt(price) - guess);
 }
 
-FPoint OspreyMountain::stepPoint(int step, FPoint foot, FPoint top)
+FPoint OspreyMountain::scalePoint(int step, FPoint foot, FPoint top)
 {
     return {foot.x + (top.x - foot.x) * step / k_steps, foot.y + (top.y - foot.y) * step / k_steps};
 }

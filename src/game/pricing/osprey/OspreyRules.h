@@ -31,7 +31,7 @@ public:
 
     static int stepsOff(int guess, float price);
     /// The climber's place on a step, on the straight line from the foot to the top. It truncates, as a ruler would.
-    static FPoint stepPoint(int step, FPoint foot, FPoint top);
+    static FPoint scalePoint(int step, FPoint foot, FPoint top);
 
     /// Adds the steps of a guess.
     Climb climb(int steps);
