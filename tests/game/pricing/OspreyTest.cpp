@@ -95,8 +95,14 @@ TEST(OspreyTest, TwentyFiveStepsWinTheCashAndTwentySixFall)
         bool won;
         int steps;
         std::size_t guesses;
+        Grade grade;
     };
-    const Case cases[] = {{{10, 10, 5}, true, 25, 3}, {{10, 10, 6}, false, 26, 3}, {{26, 0, 0}, false, 26, 1}};
+    // A guess that is spot on climbs nothing, first, between climbs or last.
+    const Case cases[] = {{{10, 10, 5}, true, 25, 3, Grade::k_neutral},
+                          {{10, 10, 6}, false, 26, 3, Grade::k_loss},
+                          {{26, 0, 0}, false, 26, 1, Grade::k_loss},
+                          {{0, 0, 0}, true, 0, 3, Grade::k_win},
+                          {{0, 3, 0}, true, 3, 3, Grade::k_win}};
     for (const Case& c : cases) {
         GameRun game;
         auto& screen = game.show<Game_OspreyScreen>(game.model().startMiniGame(k_screenOsprey));
@@ -120,6 +126,8 @@ TEST(OspreyTest, TwentyFiveStepsWinTheCashAndTwentySixFall)
             game.click(*screen.m_submit);
             paid += static_cast<int>(product->price);
             ++guesses;
+            if (c.off[item] == 0)
+                continue;
             // The arcade is dark for the climb, and lit again with the board for the next guess.
             ASSERT_TRUE(game.runUntil([&] { return screen.m_climbPanel->isVisible(); }, 60'000));
             EXPECT_FALSE(lights.isVisible()) << item;
@@ -136,7 +144,7 @@ TEST(OspreyTest, TwentyFiveStepsWinTheCashAndTwentySixFall)
         const GameResult& result = *screen.result();
         EXPECT_EQ(guesses, c.guesses);
         EXPECT_EQ(result.won, c.won);
-        EXPECT_EQ(result.grade, c.won ? Grade::k_neutral : Grade::k_loss);
+        EXPECT_EQ(result.grade, c.grade);
         EXPECT_EQ(result.figures, std::vector{c.steps});
         EXPECT_EQ(result.prizes.size(), c.won ? 1U : 0U);
     }
