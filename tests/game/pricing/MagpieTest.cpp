@@ -64,6 +64,7 @@ protected:
     }
 
     DigitDisplay& dial() const { return *screen.item().dial; }
+    std::size_t current() const { return screen.m_current; }
     int price(std::size_t item) const { return screen.m_items.at(item).product->priceInCents(); }
     int winnings() const { return screen.activePlayer()->lifetimeWinnings(); }
     int prize() const { return k_magpiePrizes[screen.m_prizeIndex]; }
@@ -109,23 +110,27 @@ TEST_F(MagpiePlayTest, ACentMoreLosesAndPaysNothing)
     EXPECT_EQ(winnings(), winningsBefore);
 }
 
+/// At every item, the first as much as the others.
 TEST_F(MagpiePlayTest, TheConfirmHumsOnceEachTimeThePointerComesOntoIt)
 {
-    ASSERT_TRUE(game.runUntil([&] { return dial().isEnabled(); }, 90'000));
     const auto lastEffect = [&] { return game.application().sound().lastEffect(); };
     // A sound that no pointer plays, to tell what comes after it.
     const auto playMark = [&] { game.run([&] { game.application().sound().playSoundEffect(screen.m_slideSound); }); };
-    const FPoint onConfirm = screen.m_confirm->screenRect().center();
-
-    game.movePointer({10, 10});
-    for (int visit = 0; visit < 2; ++visit) {
-        playMark();
-        game.movePointer(onConfirm);
-        EXPECT_EQ(lastEffect(), screen.m_hoverSound) << visit;
-        playMark();
-        game.movePointer(onConfirm + FPoint{3, 0});
-        EXPECT_EQ(lastEffect(), screen.m_slideSound) << visit;
+    for (std::size_t item = 0; item < k_magpieItems; ++item) {
+        ASSERT_TRUE(game.runUntil([&] { return current() == item && dial().isEnabled(); }, 90'000));
+        const FPoint onConfirm = screen.m_confirm->screenRect().center();
         game.movePointer({10, 10});
+        for (int visit = 0; visit < 2; ++visit) {
+            playMark();
+            game.movePointer(onConfirm);
+            EXPECT_EQ(lastEffect(), screen.m_hoverSound) << item << ", " << visit;
+            playMark();
+            game.movePointer(onConfirm + FPoint{3, 0});
+            EXPECT_EQ(lastEffect(), screen.m_slideSound) << item << ", " << visit;
+            game.movePointer({10, 10});
+        }
+        game.run([&] { dial().setValue(price(item)); });
+        game.click(*screen.m_confirm);
     }
 }
 
