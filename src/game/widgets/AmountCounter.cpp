@@ -20,22 +20,36 @@ int scaled(int length, float scale)
 
 } // namespace
 
-AmountCounter::AmountCounter(const Look& look, int amount, float scale) : m_steps(makeEffect<Timeline>(*this))
+AmountCounter::AmountCounter(const Look& look, int amount, float scale)
+    : m_look(look), m_amount(amount), m_scale(scale), m_steps(makeEffect<Timeline>(*this))
 {
-    if (amount >= 0)
-        addGlyphs(look, amount, scale);
-    fitToGlyphs();
-    setCenter(k_defaultCenter);
     setIgnoreInput(true);
-    setVisible(false);
-    for (const FHandle<FImage>& glyph : m_glyphs)
-        m_pops.push_back(makeEffect<FPopEffect>(glyph));
-    m_fade->setTargets(m_glyphs);
+    build();
 }
 
 AmountCounter::AmountCounter(const Bank011Binding& bank, int amount, float scale)
     : AmountCounter({bank.m_counterDigits, bank.m_counterCurrency, bank.m_counterSeparator}, amount, scale)
 {
+}
+
+void AmountCounter::build()
+{
+    m_steps->clear();
+    m_fade->stop();
+    for (const FHandle<FPopEffect>& pop : m_pops)
+        untrackChild(pop);
+    for (const FHandle<FImage>& glyph : m_glyphs)
+        removeChild(glyph);
+    m_pops.clear();
+    m_glyphs.clear();
+    if (m_amount >= 0)
+        addGlyphs();
+    fitToGlyphs();
+    setCenter(k_defaultCenter);
+    setVisible(false);
+    for (const FHandle<FImage>& glyph : m_glyphs)
+        m_pops.push_back(makeEffect<FPopEffect>(glyph));
+    m_fade->setTargets(m_glyphs);
 }
 
 void AmountCounter::start(FCallback done, int holdMs)
@@ -77,12 +91,12 @@ void AmountCounter::fadeOut(int ms, int fromAlpha)
     m_fade->fade(fromAlpha, 0, {ms});
 }
 
-void AmountCounter::addGlyphs(const Look& look, int amount, float scale)
+void AmountCounter::addGlyphs()
 {
     int x = 0;
     const auto add = [&](const FHandle<FPixmap>& picture, float drop = 0) {
         const auto glyph = makeChild<FImage>(picture);
-        const FSize size{scaled(glyph->getWidth(), scale), scaled(glyph->getHeight(), scale)};
+        const FSize size{scaled(glyph->getWidth(), m_scale), scaled(glyph->getHeight(), m_scale)};
         glyph->setRect(FRect::at({x, scaled(size.height, drop)}, size));
         m_glyphs.push_back(glyph);
         x += size.width;
@@ -90,17 +104,17 @@ void AmountCounter::addGlyphs(const Look& look, int amount, float scale)
 
     const bool signFirst = getApplication().numberFormat() == Language::k_english;
     if (signFirst)
-        add(look.currency);
-    const std::vector<int> digits = splitDigits(amount, DigitOrder::k_asWritten);
+        add(m_look.currency);
+    const std::vector<int> digits = splitDigits(m_amount, DigitOrder::k_asWritten);
     for (std::size_t index = 0; index < digits.size(); ++index) {
         if (index > 0 && (digits.size() - index) % 3 == 0)
-            add(look.separator, k_separatorDrop);
-        const auto digit = makeHandle<FAssetProxy>(look.digits);
+            add(m_look.separator, k_separatorDrop);
+        const auto digit = makeHandle<FAssetProxy>(m_look.digits);
         digit->start(digits[index], {.keep = true});
         add(digit);
     }
     if (!signFirst)
-        add(look.currency);
+        add(m_look.currency);
 }
 
 /// Twice as large as the row, which leaves the glyphs room to pop.

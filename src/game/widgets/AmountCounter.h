@@ -20,6 +20,9 @@ public:
     /// In the show's gilded figures.
     AmountCounter(const Bank011Binding& bank, int amount, float scale = 1);
 
+    /// Lays the amount out anew, centred where a new counter stands, and hides it; a start or a hold under way is
+    /// dropped. The constructor builds it.
+    void build();
     /// `done` runs on the application thread, `holdMs` after the last pop. Starting again starts from the first.
     void start(FCallback done = {}, int holdMs = 0);
     /// The same, so long from now; until then it stays hidden.
@@ -31,8 +34,12 @@ public:
 private:
     void onBuild() override { bringToFront(); }
 
-    void addGlyphs(const Look& look, int amount, float scale);
+    void addGlyphs();
     void fitToGlyphs();
+
+    Look m_look;
+    int m_amount;
+    float m_scale;
 
     std::vector<FHandle<FImage>> m_glyphs;
     std::vector<FHandle<FPopEffect>> m_pops;

@@ -539,6 +539,71 @@ TEST(AmountCounter, TellsOnceTheHoldAfterTheLastPopAndAgainWhenStartedAgainFromT
     EXPECT_THAT(shownNegative, testing::Each(false));
 }
 
+TEST(AmountCounter, HoldsItsPopsAndItsHoldWhileTheGameIsPaused)
+{
+    OverlayRun game;
+    const Bank011Binding bank;
+    FHandle<AmountCounter> counter;
+    game.run([&] { counter = game.screen.makeChild<AmountCounter>(bank, 500); });
+    const auto poppedIn = [&] {
+        return std::ranges::count_if(counter->children(), [](const auto& glyph) { return glyph->isVisible(); });
+    };
+    // $500 is four glyphs, 50 ms apart; each settles 1150 ms after its pop, and then the hold of 400 ms runs.
+    constexpr std::int64_t k_told = 150 + 1150 + 400;
+    // Paused between the pops, in the last one, and in the hold.
+    for (const int pausedAt : {60, 150 + 600, 150 + 1150 + 200}) {
+        int told = 0;
+        game.run([&] { counter->start([&] { ++told; }, 400); });
+        game.advance(pausedAt);
+        const auto before = poppedIn();
+        game.run([&] { game.application().setPaused(true); });
+        game.advance(3000);
+        EXPECT_EQ(poppedIn(), before) << pausedAt;
+        EXPECT_EQ(told, 0) << pausedAt;
+        game.run([&] { game.application().setPaused(false); });
+        const std::int64_t from = game.now();
+        while (told == 0 && game.now() - from < 10'000)
+            game.frame();
+        EXPECT_NEAR(game.now() - from, k_told - pausedAt, 4 * GameRun::k_frameMs) << pausedAt;
+    }
+}
+
+TEST(AmountCounter, BuildingAgainLaysItOutHiddenWhereANewOneStandsAndDropsWhatWasUnderWay)
+{
+    OverlayRun game;
+    const Bank011Binding bank;
+    FHandle<AmountCounter> counter;
+    game.run([&] { counter = game.screen.makeChild<AmountCounter>(bank, 1234); });
+    const FRect built = counter->getRect();
+    const std::size_t glyphs = counter->children().size();
+    int told = 0;
+    game.run([&] {
+        counter->setCenter({200, 100});
+        counter->start([&] { ++told; }, 500);
+    });
+    game.advance(150);
+    ASSERT_TRUE(counter->isVisible());
+
+    game.run([&] { counter->build(); });
+    game.frame();
+    EXPECT_FALSE(counter->isVisible());
+    EXPECT_EQ(counter->getRect(), built);
+    EXPECT_EQ(counter->children().size(), glyphs) << "the glyphs of the first layout are gone";
+    game.advance(2000);
+    EXPECT_EQ(told, 0) << "the start under way was dropped";
+
+    // Started again, every glyph pops from the first.
+    std::vector<std::int64_t> popTimes(glyphs, -1);
+    game.run([&] { counter->start([&] { ++told; }); });
+    for (const std::int64_t start = game.now(); game.now() - start < 2000; game.frame())
+        for (std::size_t glyph = 0; glyph < glyphs; ++glyph)
+            if (popTimes[glyph] < 0 && counter->children()[glyph]->isVisible())
+                popTimes[glyph] = game.now() - start;
+    EXPECT_TRUE(std::ranges::is_sorted(popTimes));
+    EXPECT_THAT(popTimes, testing::Each(testing::Ge(0)));
+    EXPECT_EQ(told, 1);
+}
+
 TEST(AmountCounter, CutsEachScaledGlyphDownToWholePixelsAndLeavesRoomToPopAllRound)
 {
     OverlayRun game;
