@@ -7,23 +7,24 @@
 class BlinkingButton;
 class ImageButton;
 
+/// The numbers are the game's own phase ids; the camera's moves between them are steps of their own.
 enum class OriolePhase {
-    k_ORPhaseGreeting,
-    k_ORPhasePresentProduct,
-    k_ORPhaseWait,
-    k_ORPhaseOverview,
-    k_ORPhaseLine1,
-    k_ORPhaseLine2,
-    k_ORPhaseLine3,
-    k_ORPhaseStartClock,
-    k_ORPhasePlay,
-    k_ORPhaseLever,
-    k_ORPhaseEvaluate,
-    k_ORPhaseResult,
-    k_ORPhaseCheck,
-    k_ORPhaseTimeUp,
-    k_ORPhaseFinish,
-    k_ORPhaseResume,
+    k_ORPhaseGreeting = 0,
+    k_ORPhaseWait = 3,
+    k_ORPhasePresentProduct = 4,
+    k_ORPhaseLine1 = 5,
+    k_ORPhaseLine2 = 6,
+    k_ORPhaseLine3 = 7,
+    k_ORPhaseOverview = 8,
+    k_ORPhaseStartClock = 9,
+    k_ORPhasePlay = 10,
+    k_ORPhaseLever = 11,
+    k_ORPhaseEvaluate = 12,
+    k_ORPhaseResult = 14,
+    k_ORPhaseCheck = 15,
+    k_ORPhaseTimeUp = 16,
+    k_ORPhaseFinish = 17,
+    k_ORPhaseResume = 18,
 };
 
 /// Four products in a boutique window and a rack of their four price tags, mixed up. Against a clock that counts 45
