@@ -173,8 +173,9 @@ protected:
     }
 
     const WhimbrelBag& bag() const { return screen.m_bag; }
-    bool drawEnabled() const { return screen.m_drawEnabled; }
-    bool squaresEnabled() const { return screen.m_squaresEnabled; }
+    WhimbrelPhase phase() const { return screen.m_phase; }
+    bool drawEnabled() const { return phase() == WhimbrelPhase::k_WHPhaseAwaitDraw; }
+    bool squaresEnabled() const { return phase() == WhimbrelPhase::k_WHPhaseChooseSquare; }
     std::size_t tile() const { return screen.m_tile; }
     int elapsed() const { return screen.elapsedMs(); }
     std::wstring digitShown(std::size_t square) const
@@ -393,6 +394,68 @@ TEST_F(WhimbrelPlayTest, TheBagAndTheSquaresTakeNoClickOutOfTurn)
     EXPECT_EQ(tile(), drawn);
     EXPECT_EQ(bag().strikes(), strikes);
     EXPECT_EQ(bag().openSquares(), 4);
+}
+
+/// From state to state as the game's table has it, whatever the draws: and in none but its own does the bag or a
+/// square take a click.
+TEST_F(WhimbrelPlayTest, TheGameGoesFromStateToStateInItsOrderAndTakesNoClickBetween)
+{
+    using enum WhimbrelPhase;
+    using Move = std::pair<WhimbrelPhase, WhimbrelPhase>;
+    const std::set<Move> allowed{
+        {k_WHPhasePrimed, k_WHPhaseFillBag},
+        {k_WHPhaseFillBag, k_WHPhaseAwaitDraw},
+        {k_WHPhaseAwaitDraw, k_WHPhaseDrawing},
+        {k_WHPhaseDrawing, k_WHPhaseShowTile},
+        {k_WHPhaseShowTile, k_WHPhaseChooseSquare},
+        {k_WHPhaseShowTile, k_WHPhaseFillBag},
+        {k_WHPhaseShowTile, k_WHPhaseEnd},
+        {k_WHPhaseChooseSquare, k_WHPhaseIdle},
+        {k_WHPhaseIdle, k_WHPhaseFillBag},
+        {k_WHPhaseChooseSquare, k_WHPhasePlaceDigit},
+        {k_WHPhasePlaceDigit, k_WHPhaseSlideDigit},
+        {k_WHPhaseSlideDigit, k_WHPhaseClearDigit},
+        {k_WHPhaseClearDigit, k_WHPhaseFillBag},
+        // With every tile left in the bag already, the filling is over at once.
+        {k_WHPhaseClearDigit, k_WHPhaseAwaitDraw},
+    };
+    std::set<Move> seen{{k_WHPhasePrimed, k_WHPhaseFillBag}, {k_WHPhaseFillBag, k_WHPhaseAwaitDraw}};
+    WhimbrelPhase was = phase();
+    bool wrongTried = false;
+    for (int frames = 0; !isOver() && frames < 20'000; ++frames) {
+        if (drawEnabled()) {
+            game.click(bagButton());
+        } else if (squaresEnabled()) {
+            // Once wrong, then right.
+            game.click(squareButton(square(wrongTried)));
+            wrongTried = true;
+        } else if (std::set{k_WHPhaseDrawing, k_WHPhasePlaceDigit, k_WHPhaseSlideDigit}.contains(phase()) &&
+                   bag().openSquares() > 0) {
+            // States that last a second or more, and lead to neither of the two that take a click.
+            const WhimbrelPhase before = phase();
+            const std::optional<std::size_t> drawn = bag().drawn();
+            const int openSquares = bag().openSquares();
+            std::size_t open = 1;
+            while (!bag().isOpen(open))
+                ++open;
+            game.click(bagButton());
+            game.click(squareButton(open));
+            EXPECT_EQ(bag().drawn(), drawn) << static_cast<int>(before);
+            EXPECT_EQ(bag().openSquares(), openSquares) << static_cast<int>(before);
+        }
+        game.frame();
+        if (phase() != was) {
+            seen.emplace(was, phase());
+            was = phase();
+        }
+    }
+    ASSERT_TRUE(isOver());
+    for (const auto& [from, to] : seen)
+        EXPECT_TRUE(allowed.contains({from, to})) << static_cast<int>(from) << " to " << static_cast<int>(to);
+    for (const Move& move :
+         {Move{k_WHPhaseChooseSquare, k_WHPhaseIdle}, Move{k_WHPhaseIdle, k_WHPhaseFillBag},
+          Move{k_WHPhasePlaceDigit, k_WHPhaseSlideDigit}, Move{k_WHPhaseSlideDigit, k_WHPhaseClearDigit}})
+        EXPECT_TRUE(seen.contains(move)) << static_cast<int>(move.first) << " to " << static_cast<int>(move.second);
 }
 
 TEST_F(WhimbrelPlayTest, TheBagAndEveryOpenSquareAnswerWhereverTheyAreSeen)

@@ -22,14 +22,15 @@ public:
 private:
     void playGame() override
     {
-        if (m_screen.m_squaresEnabled && !std::exchange(m_offered, true))
+        const bool choosing = m_screen.m_phase == WhimbrelPhase::k_WHPhaseChooseSquare;
+        if (choosing && !std::exchange(m_offered, true))
             ++m_offers;
-        m_offered = m_screen.m_squaresEnabled;
-        if (m_screen.m_drawEnabled) {
+        m_offered = choosing;
+        if (m_screen.m_phase == WhimbrelPhase::k_WHPhaseAwaitDraw) {
             m_robot.click(m_screen.m_drawPrompt->button());
             return;
         }
-        if (!m_screen.m_squaresEnabled)
+        if (!choosing)
             return;
         const WhimbrelBag& bag = m_screen.m_bag;
         const int digit = bag.tileValue(m_screen.m_tile);

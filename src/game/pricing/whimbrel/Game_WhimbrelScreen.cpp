@@ -98,9 +98,9 @@ void Game_WhimbrelScreen::startGame()
     say(m_welcomeLine, k_rules);
 }
 
-void Game_WhimbrelScreen::runPhase(WhimbrelPhase phase)
+void Game_WhimbrelScreen::runPhase(WhimbrelStep step)
 {
-    switch (phase) {
+    switch (step) {
     case k_rules: return say(m_rulesLine, k_firstDigit);
     case k_firstDigit: showDigit(0); return prepareDraw();
     case k_toBag: return moveToView(k_bagView, k_fillBag);
@@ -108,9 +108,10 @@ void Game_WhimbrelScreen::runPhase(WhimbrelPhase phase)
         if (!std::exchange(m_bagLineSaid, true))
             remark(m_bagLine);
         return fillBag();
-    case k_toBoard: return moveToView(k_boardView, k_tileShown);
+    case k_toBoard: m_phase = k_WHPhaseShowTile; return moveToView(k_boardView, k_tileShown);
     case k_tileShown: return onTileShown();
     case k_settleTile:
+        m_phase = k_WHPhaseClearDigit;
         playSound(m_placedSound);
         return slide(tile(m_tile), inSquare(m_square), k_intoSquare, k_tilePlaced);
     case k_tilePlaced:
@@ -143,6 +144,7 @@ void Game_WhimbrelScreen::prepareDraw()
 /// The tiles fly into the bag one at a time, and the bag gulps each.
 void Game_WhimbrelScreen::fillBag()
 {
+    m_phase = k_WHPhaseFillBag;
     m_bagSway->gotoFrame(k_bagAtRest);
     for (const std::size_t index : m_bag.tilesInPlay()) {
         if (m_inBag[index])
@@ -170,7 +172,7 @@ void Game_WhimbrelScreen::offerDraw()
         say(m_lastSquareLine, rest);
     else
         say(service<FRandom>().pick(m_drawLines), rest);
-    m_drawEnabled = true;
+    m_phase = k_WHPhaseAwaitDraw;
     m_drawPrompt->setBlinking(true);
     m_drawPrompt->startBlinking();
     // Right of the bag stands the prize: the bubble rises left of it, over the tray, which is empty while a tile is
@@ -181,9 +183,9 @@ void Game_WhimbrelScreen::offerDraw()
 
 void Game_WhimbrelScreen::onBagClicked()
 {
-    if (!m_drawEnabled)
+    if (m_phase != k_WHPhaseAwaitDraw)
         return;
-    m_drawEnabled = false;
+    m_phase = k_WHPhaseDrawing;
     m_drawPrompt->setBlinking(false);
     clearPopups();
     playSound(m_bagClickSound);
@@ -238,6 +240,7 @@ void Game_WhimbrelScreen::onTileShown()
         return offerSquares();
     m_strikeMarks.at(static_cast<std::size_t>(m_bag.strikes() - 1))->setVisible(true);
     if (m_bag.isLost()) {
+        m_phase = k_WHPhaseEnd;
         showMissedDigits();
         return wait(k_afterLastStrikeMs, k_lose);
     }
@@ -270,14 +273,13 @@ void Game_WhimbrelScreen::offerSquares()
         m_squareGlows[square]->setBlinking(m_bag.isOpen(square));
         m_squareGlows[square]->startBlinking();
     }
-    m_squaresEnabled = true;
+    m_phase = k_WHPhaseChooseSquare;
     remark(service<FRandom>().pick(m_whereLines));
 }
 
 /// Nothing blinks, and nothing can be chosen.
 void Game_WhimbrelScreen::closeSquares()
 {
-    m_squaresEnabled = false;
     for (const FHandle<BlinkingButton>& glow : m_squareGlows)
         glow->setBlinking(false);
 }
@@ -285,8 +287,9 @@ void Game_WhimbrelScreen::closeSquares()
 void Game_WhimbrelScreen::onSquareClicked(std::size_t square)
 {
     gameLog.write("processAnswer");
-    if (!m_squaresEnabled || !m_bag.isOpen(square))
+    if (m_phase != k_WHPhaseChooseSquare || !m_bag.isOpen(square))
         return;
+    m_phase = k_WHPhaseIdle;
     clearPopups();
     closeSquares();
     if (!m_bag.place(square)) {
@@ -296,6 +299,7 @@ void Game_WhimbrelScreen::onSquareClicked(std::size_t square)
         m_wrongMark->bringToFront();
         return say(service<FRandom>().pick(m_wrongLines), &Game_WhimbrelScreen::prepareDraw);
     }
+    m_phase = k_WHPhasePlaceDigit;
     m_square = square;
     ++m_rightSquares;
     playCorrectGuessSound();
@@ -306,6 +310,7 @@ void Game_WhimbrelScreen::onSquareClicked(std::size_t square)
 
 void Game_WhimbrelScreen::placeTile()
 {
+    m_phase = k_WHPhaseSlideDigit;
     slide(tile(m_tile), inSquare(m_square) + FPoint{0, k_underSquare}, k_toSquare, k_settleTile);
 }
 

@@ -5,7 +5,23 @@
 
 class BlinkingButton;
 
+/// What the game is doing, and so what it takes from the contestant: the bag only while it waits for a draw, a square
+/// only while one is to be chosen.
 enum class WhimbrelPhase {
+    k_WHPhaseIdle = 0,         ///< A square was chosen; the host answers.
+    k_WHPhasePrimed = 1,       ///< Through the opening, until the bag is first filled.
+    k_WHPhaseFillBag = 2,      ///< The tiles fly into the bag.
+    k_WHPhaseDrawing = 3,      ///< The drawn tile comes out onto the tray.
+    k_WHPhaseShowTile = 4,     ///< The camera goes back to the squares.
+    k_WHPhasePlaceDigit = 5,   ///< A right square; the host says so.
+    k_WHPhaseSlideDigit = 6,   ///< The tile flies to its square.
+    k_WHPhaseClearDigit = 7,   ///< The tile slides in.
+    k_WHPhaseChooseSquare = 8, ///< The open squares take a click.
+    k_WHPhaseAwaitDraw = 9,    ///< The bag takes a click.
+    k_WHPhaseEnd = 10,         ///< The third strike is shown; the game ends shortly.
+};
+
+enum class WhimbrelStep {
     k_rules,
     k_firstDigit,
     k_toBag,
@@ -24,7 +40,7 @@ enum class WhimbrelPhase {
 /// the third ends the game. The last digit drawn fills the last square by itself, and wins the prize.
 ///
 /// The camera has two views: the board, and the bag.
-class Game_WhimbrelScreen final : public PhasedGame<Game_WhimbrelScreenBinding, WhimbrelPhase> {
+class Game_WhimbrelScreen final : public PhasedGame<Game_WhimbrelScreenBinding, WhimbrelStep> {
 public:
     Game_WhimbrelScreen();
 
@@ -32,9 +48,10 @@ private:
     friend class WhimbrelPlayer;
     friend class WhimbrelPlayTest;
     using enum WhimbrelPhase;
+    using enum WhimbrelStep;
 
     void startGame() override;
-    void runPhase(WhimbrelPhase phase) override;
+    void runPhase(WhimbrelStep step) override;
 
     WhimbrelBag fetchPrice();
     void makeSquares();
@@ -69,7 +86,6 @@ private:
     std::size_t m_tile = 0;
     std::size_t m_square = 0;
     bool m_bagLineSaid = false;
-    bool m_drawEnabled = false;
-    bool m_squaresEnabled = false;
+    WhimbrelPhase m_phase = k_WHPhasePrimed;
     int m_rightSquares = 0;
 };
