@@ -277,7 +277,7 @@ void Game_WhimbrelScreen::offerSquares()
     remark(service<FRandom>().pick(m_whereLines));
 }
 
-/// Nothing blinks, and nothing can be chosen.
+/// No square blinks; the state says that none can be chosen.
 void Game_WhimbrelScreen::closeSquares()
 {
     for (const FHandle<BlinkingButton>& glow : m_squareGlows)
