@@ -30,6 +30,19 @@ FMatrix4 operator*(const FMatrix4& a, const FMatrix4& b)
     return product;
 }
 
+void multiplyAffineMatrix(FMatrix4& a, const FMatrix4& b)
+{
+    const FMatrix4 left = a;
+    for (std::size_t row = 0; row < 4; ++row) {
+        for (std::size_t column = 0; column < 3; ++column) {
+            float sum = row == 3 ? b[12 + column] : 0.0f;
+            for (std::size_t k = 0; k < 3; ++k)
+                sum += left[4 * row + k] * b[4 * k + column];
+            a[4 * row + column] = sum;
+        }
+    }
+}
+
 // clang-format off
 FMatrix4 makeLookAt(FVector3 at, FVector3 eye, FVector3 up)
 {

@@ -93,6 +93,9 @@ struct FMatrix4 {
 };
 
 FMatrix4 operator*(const FMatrix4& a, const FMatrix4& b);
+/// `a` = `a` * `b`, both taken as affine: the upper 3 x 3 parts and the fourth rows combine, and the fourth column is
+/// neither read nor written.
+void multiplyAffineMatrix(FMatrix4& a, const FMatrix4& b);
 
 /// Without the translation.
 constexpr FVector3 transformDirection(FVector3 v, const FMatrix4& m)

@@ -8,22 +8,6 @@ namespace {
 
 using Vector4 = FEffectPool::Vector4;
 
-/// Both taken as affine: the upper 3 x 3 parts and the fourth rows combine, and the fourth column is `a`'s.
-FMatrix4 affineProduct(const FMatrix4& a, const FMatrix4& b)
-{
-    FMatrix4 product;
-    for (std::size_t row = 0; row < 4; ++row) {
-        for (std::size_t column = 0; column < 3; ++column) {
-            float sum = row == 3 ? b[12 + column] : 0.0f;
-            for (std::size_t k = 0; k < 3; ++k)
-                sum += a[4 * row + k] * b[4 * k + column];
-            product[4 * row + column] = sum;
-        }
-        product[4 * row + 3] = a[4 * row + 3];
-    }
-    return product;
-}
-
 Vector4 withW(FVector3 v, float w)
 {
     return {v.x, v.y, v.z, w};
@@ -129,7 +113,9 @@ void FMesh::draw(FRenderContext3D& context)
     effect.setMatrix(EffectParameter::k_world, context.m_world);
     effect.setMatrix(EffectParameter::k_proj, context.m_projection);
     // Not a projection: the effect projects with the view and the projection, each on its own.
-    effect.setMatrix(EffectParameter::k_viewProj, affineProduct(context.m_view, context.m_projection));
+    FMatrix4 viewProjection = context.m_view;
+    multiplyAffineMatrix(viewProjection, context.m_projection);
+    effect.setMatrix(EffectParameter::k_viewProj, viewProjection);
     if (context.m_light)
         setLight(effect, context);
     effect.setInt(EffectParameter::k_lightNum, context.m_light ? 1 : 0);

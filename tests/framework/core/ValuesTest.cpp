@@ -198,6 +198,23 @@ TEST(Math, AQuaternionIsTakenAsItIsAndHalfwayToAHalfTurnIsAQuarterTurn)
     EXPECT_NEAR(backwards.z, -std::sqrt(0.5f), 1e-6f) << "either sign of a half turn is as near";
 }
 
+TEST(Math, AnAffineProductCarriesTheTranslationAndLeavesTheFourthColumnAlone)
+{
+    // A quarter turn about z, moved by (1, 2, 3), its fourth column marked; then a scale by 2 moved by (10, 0, 0), with
+    // a fourth column that must not be read.
+    FMatrix4 a{{0, 1, 0, 7, -1, 0, 0, 8, 0, 0, 1, 9, 1, 2, 3, 6}};
+    const FMatrix4 b{{2, 0, 0, 5, 0, 2, 0, 5, 0, 0, 2, 5, 10, 0, 0, 5}};
+    multiplyAffineMatrix(a, b);
+    EXPECT_THAT(a.m, ElementsAre(0, 2, 0, 7, -2, 0, 0, 8, 0, 0, 2, 9, 12, 4, 6, 6));
+
+    // The same product as the full one for two plain affine transforms, such as a turn and a placement.
+    FMatrix4 turn = quaternionToMatrix({std::sin(0.5f), 0, 0, std::cos(0.5f)});
+    const FMatrix4 placement{{3, 0, 0, 0, 0, 3, 0, 0, 0, 0, 3, 0, 4, 5, 6, 1}};
+    const FMatrix4 full = turn * placement;
+    multiplyAffineMatrix(turn, placement);
+    EXPECT_EQ(turn, full);
+}
+
 TEST(Math, OnlyAVectorOfZerosIsZero)
 {
     EXPECT_TRUE(isZero({0, -0.0f, 0}));

@@ -55,7 +55,9 @@ void GrandDialStageWidget::update(FRenderer& renderer, int elapsedMs)
     if (!isLoaded() || elapsedMs > k_stallMs)
         return;
     const WheelMotion::Events events = m_wheel.step(elapsedMs);
-    m_wheelModel->setLocalMatrix(turnAboutAxle(m_wheel.angle()) * m_wheelBase);
+    FMatrix4 transform = turnAboutAxle(m_wheel.angle());
+    multiplyAffineMatrix(transform, m_wheelBase);
+    m_wheelModel->setLocalMatrix(transform);
     if (events.passedPeg)
         flickArrow();
     if (events.beganBraking)
