@@ -225,6 +225,36 @@ TEST_F(PricingFrameTest, AnArchLeftOnScreenChasesUntilTheRevealIsResetAndThenSta
     EXPECT_FALSE(chases());
 }
 
+TEST_F(PricingFrameTest, TheArchRunsFromTheFootOfTheLeftSideToTheFootOfTheRightWithEachGlowOverItsBulb)
+{
+    std::vector<FPoint> corners;
+    std::vector<FPoint> bulbCentres;
+    std::vector<FPoint> glowCentres;
+    for (const auto& part : screen.m_prizeStage->children())
+        if (const auto* arch = dynamic_cast<const FWidgetContainer*>(part.get()))
+            for (const auto& child : arch->children())
+                if (const auto* picture = dynamic_cast<const FImage*>(child.get())) {
+                    if (picture->getImage() == screen.m_unlitBulb) {
+                        EXPECT_EQ(picture->getRect().size(), screen.m_unlitBulb->getSize());
+                        corners.push_back(picture->getRect().topLeft());
+                        bulbCentres.push_back(picture->getRect().center());
+                    } else if (picture->getImage() == screen.m_litBulb) {
+                        EXPECT_EQ(picture->getRect().size(), screen.m_litBulb->getSize());
+                        glowCentres.push_back(picture->getRect().center());
+                    }
+                }
+    ASSERT_EQ(corners.size(), 61u);
+    EXPECT_THAT(glowCentres, UnorderedElementsAreArray(bulbCentres));
+
+    // The places are those of a grid twice as fine as an 800 by 600 frame, stretched over the arch's frame.
+    const FRect frame = screen.m_prizeArch->getRect();
+    const auto cornerAt = [&](int x, int y) {
+        return FPoint{static_cast<int>(frame.left + x * (frame.width() / 800.0)),
+                      static_cast<int>(frame.top + y * (frame.height() / 600.0))};
+    };
+    EXPECT_THAT(corners, IsSupersetOf({cornerAt(44, 308), cornerAt(400, 83), cornerAt(748, 307)}));
+}
+
 TEST_F(PricingFrameTest, ASecondPackageFollowsOneThatWasSkippedHalfOpen)
 {
     const auto home = doorPositions();
