@@ -115,7 +115,7 @@ void EndSequence::finishBidding()
 
     m_screen.m_contestantPanel->bringToFront();
     if (show().mode == ShowMode::k_season) {
-        m_screen.playCrowdGroan();
+        m_screen.playApplause();
         showPause(show().strikesCount ? &EndSequence::afterLostBid : &EndSequence::countUpWinnings);
     } else if (!isOneShow()) {
         countUpWinnings();

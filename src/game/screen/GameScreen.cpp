@@ -251,7 +251,7 @@ void GameScreen::playWrongGuessChimes()
     m_chimes->after(1000, chime).then(1000, chime);
 }
 
-void GameScreen::playCrowdGroan()
+void GameScreen::playApplause()
 {
-    playSound(service<FRandom>().pick(m_crowdGroans));
+    playSound(service<FRandom>().pick(m_applauseSounds));
 }

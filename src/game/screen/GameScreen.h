@@ -72,8 +72,8 @@ protected:
     void playWrongGuessSound() { playSound(m_wrongGuessSound); }
     /// The wrong-guess sound three times, a second apart.
     void playWrongGuessChimes();
-    /// The audience's sympathy, after a miss or a loss.
-    void playCrowdGroan();
+    /// One of the audience's two kind applauses, after a miss or a loss.
+    void playApplause();
 
     /// A covered product widget, in `m_products` but not yet on the screen.
     FHandle<ProductWidget> makeProductWidget(ProductRef product = {}, FHandle<FPixmap> cover = {});

@@ -289,7 +289,7 @@ void PricingGameScreen::celebrate(int ticks)
 void PricingGameScreen::commiserate()
 {
     playWrongGuessSound();
-    playCrowdGroan();
+    playApplause();
     setMood(k_moodLoseBig);
 }
 

@@ -213,7 +213,7 @@ TEST_F(JacanaPlayTest, OnlyTheProductInViewCanBeChosenOnceTheCameraRests)
     EXPECT_FALSE(screen->result()->won);
 }
 
-TEST_F(JacanaPlayTest, TheWinTicksEightTimesIntoASettledCrowdAndTheLossGroansWithoutTicks)
+TEST_F(JacanaPlayTest, TheWinTicksEightTimesIntoASettledCrowdAndTheLossEndsWithoutTicksOrCheering)
 {
     for (const bool won : {true, false}) {
         start();

@@ -232,7 +232,7 @@ TEST_F(NightjarPlayTest, TheWinSettlesTheCrowdWithoutATick)
     EXPECT_TRUE(cues.showed(k_moodWinBig));
 }
 
-TEST_F(NightjarPlayTest, AStopAtAnyOtherPushLosesWithAGroanAndIsFiledAsALoss)
+TEST_F(NightjarPlayTest, AStopAtAnyOtherPushLosesWithoutCheeringAndIsFiledAsALoss)
 {
     const int pushes = row().pushesToPrice() == 5 ? 6 : 5;
     ASSERT_NE(row().numberLeft(pushes), price());

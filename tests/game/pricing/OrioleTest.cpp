@@ -433,7 +433,7 @@ TEST_F(OriolePlayTest, FourRightTickTwentyTimesIntoASettledCrowd)
     EXPECT_TRUE(cues.showed(k_moodWinBig));
 }
 
-TEST_F(OriolePlayTest, NoneRightAtTimeOutGroansWithoutTicksOrApplause)
+TEST_F(OriolePlayTest, NoneRightAtTimeOutEndsWithoutTicksOrCheering)
 {
     awaitPlay();
     frameOf(k_orioleTimeMs);

@@ -33,8 +33,8 @@ constexpr int k_longMs = 90'000;
 class BareGame final : public GameScreen {
 public:
     using GameScreen::elapsedMs, GameScreen::endGame, GameScreen::m_cashWon, GameScreen::m_information,
-        GameScreen::m_playerWindow, GameScreen::playWrongGuessChimes, GameScreen::queueSecondResult,
-        GameScreen::runOpening, GameScreen::setOpeningRevealWidgets;
+        GameScreen::m_playerWindow, GameScreen::playApplause, GameScreen::playWrongGuessChimes,
+        GameScreen::queueSecondResult, GameScreen::runOpening, GameScreen::setOpeningRevealWidgets;
 
     void presentProduct(ProductRef product, std::optional<FPoint> centre = {})
     {
@@ -581,6 +581,22 @@ TEST_F(GameScreenTest, TheWrongGuessChimesThreeTimesASecondApart)
     }
     hushed();
     EXPECT_FALSE(game.runUntil(chimed, 3000));
+}
+
+TEST_F(GameScreenTest, TheApplauseAfterALossIsEitherOfTheHousesTwo)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    GameSound& sound = game.application().sound();
+    std::set<const FAudioSource*> heard;
+    for (int time = 0; time < 24; ++time) {
+        game.run([&] {
+            sound.playSoundEffect(screen->m_correctGuessSound);
+            screen->playApplause();
+        });
+        heard.insert(sound.lastEffect().get());
+    }
+    EXPECT_EQ(heard,
+              (std::set<const FAudioSource*>{screen->m_applauseSounds[0].get(), screen->m_applauseSounds[1].get()}));
 }
 
 /// A press elsewhere than on the box's buttons completes the typing of a line that may be skipped, and of no other;

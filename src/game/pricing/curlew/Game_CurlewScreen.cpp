@@ -278,7 +278,7 @@ void Game_CurlewScreen::fileResult()
         getApplication().crowd().settleCrowd();
         return win();
     }
-    playCrowdGroan();
+    playApplause();
     lose();
 }
 

@@ -107,7 +107,7 @@ void Game_HeronScreen::giveVerdict()
 void Game_HeronScreen::settle()
 {
     if (!m_verdict.won()) {
-        playCrowdGroan();
+        playApplause();
         m_lossStamp->setVisible(true);
         return lose();
     }

@@ -196,7 +196,7 @@ void Game_JacanaScreen::winOrLose()
         m_prizesWon.insert(m_prizesWon.end(), m_items.begin(), m_items.end());
         return win();
     }
-    playCrowdGroan();
+    playApplause();
     setMood(k_moodLoseBig);
     say(m_lostLine);
     lose();

@@ -225,7 +225,7 @@ void Game_KittiwakeScreen::winGame()
 
 void Game_KittiwakeScreen::loseGame()
 {
-    playCrowdGroan();
+    playApplause();
     lose(Grade::k_loss);
 }
 

@@ -486,7 +486,7 @@ void Game_LapwingScreen::blinkSlot(int blink)
         --m_landingSounds;
         if (k_lapwingSlotValues[slot] == 0) {
             playWrongGuessSound();
-            playCrowdGroan();
+            playApplause();
             setMood(k_moodLoseSmall);
         } else {
             playCorrectGuessSound();
@@ -517,7 +517,7 @@ void Game_LapwingScreen::endLanding()
     if (m_total == 0) {
         // This takes the place of the landing line, if that is still being said, and ends the game in its stead.
         m_landingLineDone = false;
-        playCrowdGroan();
+        playApplause();
         return say(m_nothingWonText, [this] {
             m_landingLineDone = true;
             joinLanding();

@@ -374,7 +374,7 @@ void Game_OrioleScreen::showResult()
         setMood(k_moodWinSmall);
         getApplication().crowd().raiseCrowdForDuration(static_cast<int>(m_rightCount) * 2000);
     } else {
-        playCrowdGroan();
+        playApplause();
         setMood(k_moodLoseBig);
     }
     nextPhase();

@@ -311,7 +311,7 @@ void Game_OspreyScreen::startFall()
     m_climbing = false;
     m_spotScroll->stop();
     revealPrice();
-    playCrowdGroan();
+    playApplause();
     getApplication().sound().fadeOutMusic(k_fallMusicFadeMs);
     setMood(k_moodLoseBig);
     m_dialogueBox->setDoneHandler({});

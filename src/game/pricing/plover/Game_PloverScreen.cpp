@@ -137,6 +137,6 @@ void Game_PloverScreen::runOutOfTime()
     // The host tells what the product that the tide took was worth.
     setAmount(L"{price}", ploverTarget(m_lots[current()]->price));
     remark(m_prizesWon.empty() ? m_timeUpLine : m_timeUpKeptLine);
-    playCrowdGroan();
+    playApplause();
     lose(Grade::k_neutral);
 }

@@ -191,7 +191,7 @@ void Game_SanderlingScreen::judge()
 {
     if (!m_choiceCorrect) {
         playWrongGuessSound();
-        playCrowdGroan();
+        playApplause();
         setMood(k_moodLoseSmall);
         return say(m_wrongLine, k_nextPair);
     }
@@ -289,7 +289,7 @@ void Game_SanderlingScreen::reveal()
         m_prizeImage->setVisible(true);
         slide(m_prizeImage, m_prizeEndSpot->getPosition(), k_prizeRises);
     } else {
-        playCrowdGroan();
+        playApplause();
         say(m_emptyLine);
         setResult({.grade = Grade::k_loss, .won = false});
         setMood(k_moodLoseBig);

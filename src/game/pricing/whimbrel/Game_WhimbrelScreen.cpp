@@ -219,7 +219,7 @@ void Game_WhimbrelScreen::drawStrike()
     const bool last = m_bag.isLost();
     setMood(last ? k_moodLoseBig : k_moodLoseSmall);
     if (last)
-        playCrowdGroan();
+        playApplause();
     remark(m_strikeLines.at(static_cast<std::size_t>(m_bag.strikes() - 1)));
 }
 

@@ -59,7 +59,7 @@ void FinalFaceoffScreen::showDifference()
 {
     if (const FinalBid& bid = *active().bid; bid.isOver()) {
         playWrongGuessSound();
-        playCrowdGroan();
+        playApplause();
         m_overStamps[m_activeIndex]->setVisible(true);
         m_stage->clearStand(active().stand());
     } else {
@@ -136,7 +136,7 @@ void FinalFaceoffScreen::announceOutcome(const FinalVerdict& verdict)
             finalist.widget->setMood(k_moodLoseSmall, 3000, k_moodIdle);
     }
     if (bothAreOver)
-        playCrowdGroan();
+        playApplause();
 
     if (!result()->won)
         m_dialogueBox->sayLine(m_lostLine);

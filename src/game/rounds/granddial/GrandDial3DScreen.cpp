@@ -183,14 +183,14 @@ void GrandDial3DScreen::goOver()
     setMood(k_moodLoseSmall);
     say(m_overLines, isLoneHumanTurn() ? &GrandDial3DScreen::loseRound : &GrandDial3DScreen::nextTurn);
     playSound(m_overSound);
-    playCrowdGroan();
+    playApplause();
 }
 
 void GrandDial3DScreen::dropOut()
 {
     setMood(k_moodLoseSmall);
     playWrongGuessSound();
-    playCrowdGroan();
+    playApplause();
     getApplication().crowd().raiseCrowd({.durationMs = 1000, .level = 32});
     isLoneHumanTurn() ? loseRound() : say(m_outLines, &GrandDial3DScreen::nextTurn);
 }
