@@ -71,12 +71,14 @@ void VLVOOnlineUserInterface::loadStep(LoadStep step)
                       m_model.roster().profiles().size());
         m_pendingScreen = k_screenHub;
         m_flags.loadingBusy = false;
+        m_hubLoaded = true;
         getScreen(k_screenHub);
         return;
     case k_loadSounds: return loadSounds();
     case k_loadCursors:
         loadCursors();
-        if (m_firstScreen)
+        // Only a loading that built the hub leads to it: a game that was started elsewhere loads without it.
+        if (std::exchange(m_hubLoaded, false))
             m_hubCountdown.start(k_hubDelayMs, [this] { showScreen(k_screenHub); });
         return;
     }

@@ -28,7 +28,7 @@ public:
         k_loadProfiles,
         k_loadHub,
         k_loadSounds,
-        k_loadCursors, ///< The hub follows two seconds later.
+        k_loadCursors, ///< When the hub was loaded, it follows two seconds later.
     };
 
     /// What the screens tell one another.
@@ -126,6 +126,7 @@ private:
     ScreenId m_pendingScreen = k_screenHub;
     std::shared_ptr<const void> m_loadingLook;
     CountdownTimer m_hubCountdown;
+    bool m_hubLoaded = false;
     int m_pauseCount = 0;
     bool m_suspended = false;
     std::array<FHandle<FCursor>, 5> m_cursors;

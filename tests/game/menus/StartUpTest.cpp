@@ -21,12 +21,14 @@ TEST(StartUp, TheSplashIgnoresPressesWaitsWhileMinimisedAndLoadsTheGameForTheHub
     EXPECT_TRUE(game.application().flags().firstRun);
 }
 
-TEST(StartUp, TheLoadingAndTitleScreensPassOnByThemselves)
+TEST(StartUp, TheLoadingAndTitleScreensPassOnByThemselvesAndTheSplashAgainToTheHub)
 {
     GameRun game;
+    service<FScreenModule>().factory().addScreen<FScreen>(k_screenHub);
     game.run([&] { game.application().goToScreen(k_screenTitle); });
     game.waitForScreen(k_screenSplash, 1000);
     EXPECT_TRUE(game.application().flags().loadingDone);
+    game.waitForScreen(k_screenHub, 40'000);
 }
 
 TEST(StartUp, TheTitleScreenWaitsOutAPause)
