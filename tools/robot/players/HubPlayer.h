@@ -51,7 +51,7 @@ private:
             return tour();
         switch (m_hub.panels().current()) {
         case HubPanel::k_mainMenu:
-            if (goal == Goal::k_hub || m_robot.visitsTo(k_screenHub) > (goal == Goal::k_gallery ? 2 : 1)) {
+            if (isComeForTheHub() || m_robot.visitsTo(k_screenHub) > (goal == Goal::k_gallery ? 2 : 1)) {
                 m_robot.shoot();
                 return m_robot.finish();
             }
@@ -89,12 +89,21 @@ private:
 
     bool isTouring() const { return m_step < m_tour.size(); }
 
+    /// Also when the screen asked for is one that leads to the hub by itself.
+    bool isComeForTheHub() const
+    {
+        const RobotOptions& options = m_robot.options();
+        const bool isMenu = options.screen == k_screenTitle || options.screen == k_screenLoading ||
+                            options.screen == k_screenHub || options.screen == k_screenSplash;
+        return options.goal == Goal::k_hub || (options.goal == Goal::k_screen && isMenu);
+    }
+
     std::vector<Step> chooseTour()
     {
         const Goal goal = m_robot.options().goal;
         if (m_robot.options().skill == Skill::k_monkey)
             return {};
-        if (goal == Goal::k_hub)
+        if (isComeForTheHub())
             return makeTour();
         // A season's report is of the season, which a game played alone would replace.
         const bool isBackFromShow = goal == Goal::k_show && m_robot.visitsTo(k_screenHub) == 2;
