@@ -2,11 +2,13 @@
 #include "game/app/Bank076HiddenLayer.h"
 #include "game/avatar/Avatar.h"
 #include "game/avatar/AvatarSceneWidget.h"
+#include "game/model/GameLog.h"
 #include "game/model/Texts.h"
 #include "game/widgets/ContestantPanel.h"
 #include "game/widgets/NinePatchPanel.h"
 #include "game_harness/GameRun.h"
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 namespace {
@@ -377,6 +379,45 @@ TEST_F(ContestantTest, ANameTagPopsUpAndAway)
     EXPECT_TRUE(plate.isVisible());
     EXPECT_FLOAT_EQ(plate.getScale().x, 0.85f);
     EXPECT_EQ(plate.getPosition(), screen.m_nameTagsShown[2]->getPosition());
+}
+
+TEST_F(ContestantTest, TellsTheGamesChannelOfEachMoodItIsGivenEachOnceMoodThatEndsAndEachTagThatPops)
+{
+    std::vector<std::string> lines;
+    gameLog.setActive(true);
+    setLogOutput([&](std::string_view line) {
+        for (const std::string_view said : {"setMood", "Mood animation end", "Poping tag"}) {
+            // Less the time that the channel adds.
+            if (const std::size_t at = line.find(said); at != std::string_view::npos)
+                lines.emplace_back(line.substr(at, line.rfind(" [") - at));
+        }
+    });
+    game.run([&] {
+        contestant.setMood(k_moodWinBig);
+        contestant.setMood(k_moodWinBig);
+        contestant.setMood(k_moodAnticipation, 3000, k_moodIdle);
+    });
+    game.advance(3100);
+    game.run([&] { contestant.setMood(k_moodLoseSmall); });
+    const bool ended = game.runUntil([&] { return contestant.mood() == k_moodIdle; });
+    game.run([&] {
+        contestant.popNameTag(1, true);
+        contestant.popNameTag(1, false);
+    });
+    setLogOutput({});
+    gameLog.setActive(false);
+    ASSERT_TRUE(ended);
+
+    const auto pop = [](const FWidget& from, const FWidget& to, std::string_view scales) {
+        return fmt::format("Poping tag from {},{} to {},{} scaling from {}", from.getLeft(), from.getTop(),
+                           to.getLeft(), to.getTop(), scales);
+    };
+    const FWidget& hidden = *screen.m_nameTagsHidden[1];
+    const FWidget& shown = *screen.m_nameTagsShown[1];
+    EXPECT_THAT(lines,
+                testing::ElementsAre("setMood(mood)2", "setMood(mood)2", "setMood(mood, time, nextMood): 9,3000,3",
+                                     "setMood(mood)3", "setMood(mood)5", "Mood animation end", "setMood(mood)3",
+                                     pop(hidden, shown, "0.05 to 0.85"), pop(shown, hidden, "0.85 to 0.05")));
 }
 
 TEST_F(ContestantTest, AStackedWidgetShowsOnceTheFrameHasGrown)
