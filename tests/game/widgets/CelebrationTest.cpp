@@ -194,6 +194,49 @@ TEST_F(CelebrationTest, SpritesAlongTheTopLeaveFromLeftToRightWithinHalfASecondA
     }
 }
 
+TEST_F(CelebrationTest, SpritesAlongTheSideLeaveADownwardLineInAnyOrderAndDriftSlowlyDownToTheLeft)
+{
+    constexpr int k_spread = 300;
+    const auto layer = add<FloatingTextLayer>(screen.m_fountainStar, 8, k_spread, FloatingTextLayer::Layout::k_side);
+    struct Flight {
+        std::int64_t launchedAtMs = -1;
+        std::int64_t landedAtMs = -1;
+        FPoint start;
+        FPoint last;
+    };
+    std::vector<Flight> flights(layer->children().size());
+    game.run([&] { layer->start(); });
+    const std::int64_t startMs = game.now();
+    for (int frame = 0; frame < 200; ++frame) {
+        for (std::size_t i = 0; i < flights.size(); ++i) {
+            const FWidget& sprite = *layer->getChild(i);
+            Flight& flight = flights[i];
+            if (!sprite.isVisible()) {
+                if (flight.launchedAtMs >= 0 && flight.landedAtMs < 0)
+                    flight.landedAtMs = game.now() - startMs;
+                continue;
+            }
+            if (flight.launchedAtMs < 0)
+                flight = {game.now() - startMs, -1, sprite.getPosition(), {}};
+            flight.last = sprite.getPosition();
+        }
+        game.frame();
+    }
+
+    EXPECT_EQ(flights.front().start, FPoint(200, 0));
+    for (std::size_t i = 0; i < flights.size(); ++i) {
+        const auto& [launchedAtMs, landedAtMs, start, last] = flights[i];
+        EXPECT_EQ(start.x, 200) << i;
+        EXPECT_THAT(start.y, testing::AllOf(testing::Ge(0), testing::Le(k_spread))) << i;
+        EXPECT_NEAR(launchedAtMs, start.y * 500 / k_spread, ApplicationDriver::k_frameMs) << i;
+        EXPECT_THAT(landedAtMs - launchedAtMs, testing::AllOf(testing::Ge(1200 - ApplicationDriver::k_frameMs),
+                                                              testing::Le(2400 + ApplicationDriver::k_frameMs)))
+            << i;
+        EXPECT_THAT(start.x - last.x, testing::AllOf(testing::Ge(0), testing::Le(200))) << i;
+        EXPECT_THAT(last.y - start.y, testing::AllOf(testing::Ge(0), testing::Le(250))) << i;
+    }
+}
+
 TEST_F(CelebrationTest, ATimelineKeepsTimeAcrossItsStepsAndDropsThemOnRequest)
 {
     int ticks = 0;
