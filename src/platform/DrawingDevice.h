@@ -134,6 +134,10 @@ struct DeviceFeatures {
     std::int64_t videoMemory = 0; ///< In bytes; 0 when the driver does not tell.
 };
 
+/// Whether a device can draw. One may lose the display, as when another program takes it over, and then draws
+/// nothing until it can be reset.
+enum class DeviceReadiness { k_ready, k_lost, k_resettable };
+
 /// A copy of what has been drawn.
 struct Picture {
     FSize size;
@@ -157,6 +161,10 @@ public:
     /// Textures and meshes that are still alive draw nothing from now on.
     virtual void close() = 0;
     virtual DeviceFeatures features() const = 0;
+    /// Ready, where a device cannot lose the display.
+    virtual DeviceReadiness readiness() const { return DeviceReadiness::k_ready; }
+    /// Makes a resettable device ready again, keeping its textures and meshes. One that fails stays resettable.
+    virtual void reset() {}
     /// The bytes that textures and meshes take.
     virtual std::int64_t videoMemoryInUse() const = 0;
 

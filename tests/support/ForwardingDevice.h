@@ -16,6 +16,8 @@ public:
     void open(platform::Window& window) override { m_device->open(window); }
     void close() override { m_device->close(); }
     platform::DeviceFeatures features() const override { return m_device->features(); }
+    platform::DeviceReadiness readiness() const override { return m_device->readiness(); }
+    void reset() override { m_device->reset(); }
     std::int64_t videoMemoryInUse() const override { return m_device->videoMemoryInUse(); }
     std::unique_ptr<platform::Texture> createTexture(const platform::TextureImage& image) override
     {

@@ -249,6 +249,13 @@ void FGraphModule::onPaint()
 {
     if (!m_renderer || (!m_ready && !context().showStatistics))
         return;
+    // A device that has lost the display draws nothing until it can be reset, and the paint that resets it draws
+    // nothing either: the next one does, or tries the reset again.
+    switch (m_device.readiness()) {
+    case platform::DeviceReadiness::k_lost: return;
+    case platform::DeviceReadiness::k_resettable: m_device.reset(); return;
+    case platform::DeviceReadiness::k_ready: break;
+    }
     m_renderer->beginFrame(m_window.pictureSize());
     if (m_ready)
         renderFrame();

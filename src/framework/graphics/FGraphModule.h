@@ -74,7 +74,7 @@ public:
     /// From 0, for 12 MB at most, to 5, for more than 260 MB.
     static int classifyVideoMemory(int bytes);
 
-    /// Draws and presents a frame now, as the main loop does. Main thread only.
+    /// Draws and presents a frame now, as the main loop does, unless the device has lost the display. Main thread only.
     void onPaint() override;
     /// Once more than 2000 ms have passed since it last looked, a full-screen window that no longer covers its
     /// screen, which may have changed its size, takes the whole screen again; a minimised one is left. The main loop

@@ -218,6 +218,67 @@ private:
     std::vector<platform::Picture>& m_shown;
 };
 
+/// The offscreen device, but for a display that it may lose and a reset that may fail.
+class LosingDevice final : public ForwardingDevice {
+public:
+    platform::DeviceReadiness readiness() const override { return now; }
+    void reset() override
+    {
+        ++resets;
+        if (resetWorks)
+            now = platform::DeviceReadiness::k_ready;
+    }
+    void present() override
+    {
+        ++presents;
+        ForwardingDevice::present();
+    }
+
+    platform::DeviceReadiness now = platform::DeviceReadiness::k_ready;
+    bool resetWorks = true;
+    int resets = 0, presents = 0;
+};
+
+// While the device has lost the display a paint draws and shows nothing, and fails nothing; once it can be reset a
+// paint resets it and draws nothing either, and a reset that fails is tried again at the next paint.
+TEST(GraphModuleFrame, DrawsNothingWhileTheDeviceIsLostNorAsItIsReset)
+{
+    LosingDevice* device = nullptr;
+    TestContext game({.preparePlatform = [&](platform::Platform& machine) {
+        auto made = std::make_unique<LosingDevice>();
+        device = made.get();
+        machine.drawingDevice = std::move(made);
+    }});
+    FGraphModule& graph = game.addModule<FGraphModule>();
+    const Painter& painter = game.addModule<Painter>();
+    game.startModules();
+    graph.setReady();
+
+    using enum platform::DeviceReadiness;
+    struct Paint {
+        platform::DeviceReadiness before;
+        bool resetWorks;
+        bool drawn, reset;
+        platform::DeviceReadiness after;
+    };
+    int step = 0;
+    for (const auto& [before, resetWorks, drawn, reset, after] : {Paint{k_ready, true, true, false, k_ready},
+                                                                  {k_lost, true, false, false, k_lost},
+                                                                  {k_lost, true, false, false, k_lost},
+                                                                  {k_resettable, false, false, true, k_resettable},
+                                                                  {k_resettable, true, false, true, k_ready},
+                                                                  {k_ready, true, true, false, k_ready}}) {
+        device->now = before;
+        device->resetWorks = resetWorks;
+        const int updates = painter.updates, presents = device->presents, resets = device->resets;
+        graph.onPaint();
+        EXPECT_EQ(painter.updates - updates, drawn ? 1 : 0) << step;
+        EXPECT_EQ(device->presents - presents, drawn ? 1 : 0) << step;
+        EXPECT_EQ(device->resets - resets, reset ? 1 : 0) << step;
+        EXPECT_EQ(device->now, after) << step++;
+    }
+}
+
 TEST(GraphModuleFigures, VideoMemoryClassesAndStatistics)
 {
     constexpr int k_mb = 1 << 20;
