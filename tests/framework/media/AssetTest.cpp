@@ -2,6 +2,8 @@
 #include "support/Failures.h"
 #include "support/TestContext.h"
 
+#include <functional>
+
 namespace {
 
 struct Note final : FAsset {
@@ -20,7 +22,52 @@ struct NoteLoader final : FAssetLoaderModule<Note> {
     }
 };
 
+/// A loader that signs what it decodes.
+struct SigningLoader final : FAssetLoaderModule<Note> {
+    explicit SigningLoader(std::string signature) : signature(std::move(signature)) {}
+
+    void decodeAsset(Note& note) override
+    {
+        const FStreamHandle stream = note.data();
+        note.text = signature + ":" + std::string(asText(stream->readBytes(stream->size())));
+    }
+
+    std::string signature;
+};
+
 } // namespace
+
+// Each way in fills the note that it is given, or a new one, and makes itself the loader that decodes it, in place of
+// the loader that the note had.
+TEST(Asset, ALoaderFillsTheAssetItIsGivenOrANewOneAndBecomesItsLoader)
+{
+    TestContext context;
+    context.addFile("notes/first.txt", "hi");
+    SigningLoader first("first"), second("second");
+    const std::function<FHandle<Note>(SigningLoader&, FHandle<Note>)> ways[] = {
+        [](SigningLoader& loader, FHandle<Note> note) {
+            return loader.createFromStream(makeMemoryStream(toBytes(asBytes("hi"))), std::move(note));
+        },
+        [](SigningLoader& loader, FHandle<Note> note) {
+            return loader.createFromFile(service<FFileModule>().getFile("notes/first.txt"), std::move(note));
+        },
+        [](SigningLoader& loader, FHandle<Note> note) {
+            return loader.createFromName("notes/first.txt", std::move(note));
+        },
+    };
+    for (std::size_t way = 0; way < std::size(ways); ++way) {
+        const FHandle<Note> made = ways[way](first, {});
+        ASSERT_TRUE(made) << way;
+        EXPECT_EQ(made->text, "first:hi") << way;
+
+        const FHandle<Note> again = ways[way](second, made);
+        EXPECT_EQ(again.get(), made.get()) << way;
+        EXPECT_EQ(made->text, "second:hi") << way;
+        made->unload(true);
+        made->ensureLoaded();
+        EXPECT_EQ(made->text, "second:hi") << way;
+    }
+}
 
 TEST(Asset, LoadsWhenNeededAndUnloadsAfterItsLastUser)
 {
