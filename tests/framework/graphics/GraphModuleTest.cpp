@@ -37,6 +37,9 @@ TEST_F(GraphModule, DrawsOnlyWhenReadyAndVisible)
     const int drawn = m_painter.updates;
     m_context.advance(160);
     EXPECT_EQ(m_painter.updates, drawn);
+    m_context.headlessWindow().send({platform::WindowEvent::k_restored});
+    m_context.advance(160);
+    EXPECT_GT(m_painter.updates, drawn) << "restored";
 
     m_graph.destroyWindow();
     EXPECT_FALSE(m_window.open);

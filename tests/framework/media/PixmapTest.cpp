@@ -315,16 +315,23 @@ TEST_F(PixmapTest, AFileOfAnotherKindFailsIfGivenAndStaysEmptyIfOnlyNamed)
     }
 }
 
+// The colours and the alpha of the picture pass unchanged, and the pivot is cut to whole pixels.
 TEST_F(PixmapTest, ACursorIsTheUprightPictureWithItsHotspotInside)
 {
-    const auto pixmap = loadPixmap("a.png", writePng(Bitmap({2, 1}, k_white), TrimRecord{{15, 1}, {17, 4}}));
+    Bitmap picture({2, 1});
+    picture.at(0, 0) = FColor::rgba(0x10, 0x20, 0x30, 0x80);
+    picture.at(1, 0) = FColor::rgba(0x40, 0x50, 0x60, 0x7F);
+    const auto pixmap = loadPixmap("a.png", writePng(picture, TrimRecord{{15, 1}, {17, 4}}));
     pixmap->setPivot(40, -2);
     const auto cursor = FCursor::createFromImage(pixmap);
 
     std::vector<std::uint32_t> expected(32 * 32);
-    expected[32 + 15] = expected[32 + 16] = k_white.argb();
+    expected[32 + 15] = 0x80102030;
+    expected[32 + 16] = 0x7F405060;
     EXPECT_EQ(cursor->image()->pixels, expected);
     EXPECT_EQ(cursor->image()->hotspot, (FPoint{31, 0}));
+    pixmap->setPivot(3.9f, 2.5f);
+    EXPECT_EQ(FCursor::createFromImage(pixmap)->image()->hotspot, (FPoint{3, 2}));
 
     for (const auto& [image, side] : {std::pair{FSize{8, 8}, 8}, {{9, 1}, 16}, {{16, 16}, 16}}) {
         EXPECT_EQ(FCursor::createFromImage(loadPixmap("b.png", writePng(Bitmap(image))))->image()->size,
