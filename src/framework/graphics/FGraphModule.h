@@ -67,8 +67,14 @@ public:
     void setPointerImageVisible(std::size_t pointer, bool visible);
     void drawPointerImages(FRenderer& renderer) const;
 
-    /// Known once the module has started.
-    const platform::DeviceFeatures& features() const { return m_features; }
+    /// What the device can do, known once the module has started.
+    int maxTextureSize() const { return m_features.maxTextureSize; }
+    bool hasHardwareRasterization() const { return m_features.hardwareRasterization; }
+    bool supportsD16Depth() const { return m_features.depth16; }
+    /// Of each pixel that is drawn.
+    static constexpr int bitsPerPixel() { return 32; }
+    /// A heading line and an end line, for a report of the machine.
+    static std::string describeFeatures() { return "Drawing features\nEnd of drawing features"; }
     /// In bytes; 64 MB when the driver does not tell.
     int videoMemory() const;
     /// From 0, for 12 MB at most, to 5, for more than 260 MB.

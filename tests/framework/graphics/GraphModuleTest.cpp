@@ -434,6 +434,33 @@ TEST(GraphModuleStart, TakesTheVideoMemoryThatTheDriverTells)
     }
 }
 
+/// The offscreen device, but for what it says of itself.
+class DescribedDevice final : public ForwardingDevice {
+public:
+    explicit DescribedDevice(platform::DeviceFeatures features) : m_features(features) {}
+
+    platform::DeviceFeatures features() const override { return m_features; }
+
+private:
+    platform::DeviceFeatures m_features;
+};
+
+TEST(GraphModuleStart, TellsWhatTheDeviceSaysItCanDo)
+{
+    for (const auto& [largest, depth16] : {std::pair{1024, false}, {4096, true}}) {
+        TestContext game({.preparePlatform = [&](platform::Platform& machine) {
+            machine.drawingDevice = std::make_unique<DescribedDevice>(
+                platform::DeviceFeatures{.maxTextureSize = largest, .depth16 = depth16});
+        }});
+        const FGraphModule& graph = game.addModule<FGraphModule>();
+        game.startModules();
+        EXPECT_EQ(graph.maxTextureSize(), largest);
+        EXPECT_EQ(graph.supportsD16Depth(), depth16);
+        EXPECT_TRUE(graph.hasHardwareRasterization());
+    }
+    EXPECT_EQ(FGraphModule::bitsPerPixel(), 32);
+}
+
 TEST(RealWindow, OpensInEitherModeChangesToTheOtherAndCloses)
 {
     for (const bool opensFullScreen : {false, true}) {

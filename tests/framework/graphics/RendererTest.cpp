@@ -607,7 +607,7 @@ TEST_F(Renderer, BlendModesHoldUntilTheStateIsReset)
 
 TEST_F(Renderer, WhatHasNoTextureDrawsNothing)
 {
-    const int tooWide = service<FGraphModule>().features().maxTextureSize + 1;
+    const int tooWide = service<FGraphModule>().maxTextureSize() + 1;
     const auto refused = makeHandle<FPixmap>(PixelRecord{.pixels = Bytes(4 * static_cast<std::size_t>(tooWide), 255),
                                                          .size = {tooWide, 1},
                                                          .stored = {0, 0, tooWide, 1},
