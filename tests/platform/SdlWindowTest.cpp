@@ -61,6 +61,15 @@ TEST(SdlWindow, FillsTheScreenAndComesBackWithOrWithoutAWindowManager)
             const FPoint shift = place.topLeft() - windowed->topLeft();
             return place.size() == k_screenSize && std::abs(shift.x) <= 32 && std::abs(shift.y) <= 32;
         }));
+
+        // One that the game has given another size comes back at that size.
+        constexpr FSize k_resized{960, 640};
+        window.setClientSize(k_resized);
+        ASSERT_TRUE(settle(display, window, [](const FRect& place) { return place.size() == k_resized; }));
+        ASSERT_TRUE(window.setStyle(WindowStyle::k_fullScreen));
+        EXPECT_TRUE(settle(display, window, [](const FRect& place) { return place == FRect{0, 0, 1024, 768}; }));
+        ASSERT_TRUE(window.setStyle(WindowStyle::k_fixed));
+        EXPECT_TRUE(settle(display, window, [](const FRect& place) { return place.size() == k_resized; }));
     }
 }
 

@@ -332,6 +332,10 @@ TEST_F(PixmapTest, ACursorIsTheUprightPictureWithItsHotspotInside)
     EXPECT_EQ(cursor->image()->hotspot, (FPoint{31, 0}));
     pixmap->setPivot(3.9f, 2.5f);
     EXPECT_EQ(FCursor::createFromImage(pixmap)->image()->hotspot, (FPoint{3, 2}));
+    // One that shows another is the other's picture.
+    const auto shown = makeHandle<FPixmap>();
+    shown->setSourcePixmap(pixmap);
+    EXPECT_EQ(FCursor::createFromImage(shown)->image()->pixels, expected);
 
     for (const auto& [image, side] : {std::pair{FSize{8, 8}, 8}, {{9, 1}, 16}, {{16, 16}, 16}}) {
         EXPECT_EQ(FCursor::createFromImage(loadPixmap("b.png", writePng(Bitmap(image))))->image()->size,
