@@ -154,6 +154,7 @@ void SdlWindow::close()
     setCursor(nullptr);
     SDL_DestroyWindow(std::exchange(m_window, nullptr));
     m_windowedSize.reset();
+    m_windowedPosition.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -267,6 +268,13 @@ void SdlWindow::coverScreen()
         FSize size;
         SDL_GetWindowSize(m_window, &size.width, &size.height);
         m_windowedSize = size;
+        // The frame's place rather than the client area's: the window is put back while it has no frame, so that
+        // the frame comes back where it was, and the client area within it.
+        FPoint position, frame;
+        SDL_GetWindowPosition(m_window, &position.x, &position.y);
+        if (SDL_GetWindowBordersSize(m_window, &frame.y, &frame.x, nullptr, nullptr) != 0)
+            frame = {};
+        m_windowedPosition = position - frame;
     }
     if (SDL_Rect screen; SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(m_window), &screen) == 0) {
         SDL_SetWindowPosition(m_window, screen.x, screen.y);
@@ -276,12 +284,12 @@ void SdlWindow::coverScreen()
 
 void SdlWindow::uncoverScreen()
 {
-    // Back in the middle of the screen, where it opened. A window manager's frame comes back after the window has
-    // moved, so a place taken from the framed window would come back shifted by the frame.
+    // Back where it was, or in the middle of the screen for a window that opened over it.
     if (const auto size = std::exchange(m_windowedSize, std::nullopt)) {
         const int centered = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(SDL_GetWindowDisplayIndex(m_window)));
+        const FPoint position = std::exchange(m_windowedPosition, std::nullopt).value_or(FPoint{centered, centered});
         SDL_SetWindowSize(m_window, size->width, size->height);
-        SDL_SetWindowPosition(m_window, centered, centered);
+        SDL_SetWindowPosition(m_window, position.x, position.y);
     }
 }
 

@@ -50,7 +50,8 @@ private:
     std::optional<WindowEvent> noteMinimized(bool minimized);
     /// Opens the window in full screen, over its screen. False when the system would not.
     bool openCoveringScreen(const std::string& title);
-    /// Moves the window over its screen, remembering the size that it had before it first did; and puts it back.
+    /// Moves the window over its screen, remembering the size and place that it had before it first did; and puts it
+    /// back.
     void coverScreen();
     void uncoverScreen();
 
@@ -59,8 +60,9 @@ private:
     FSize m_pictureSize = k_screenSize;
     std::optional<FRect> m_confinement;
     bool m_minimized = false;
-    /// The window's size before it covered its screen.
+    /// The window's size before it covered its screen, and where it was, unless it opened covering it.
     std::optional<FSize> m_windowedSize;
+    std::optional<FPoint> m_windowedPosition;
 
     /// A character arrives apart from the press that typed it, and not at all with the release.
     int m_lastPressed = 0;

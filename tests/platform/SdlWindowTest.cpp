@@ -39,8 +39,13 @@ TEST(SdlWindow, FillsTheScreenAndComesBackWithOrWithoutAWindowManager)
         SCOPED_TRACE(withWindowManager ? "with a window manager" : "without one");
         const VirtualDisplay display({1024, 768}, withWindowManager);
         SdlWindow window;
+        // Where its user has put it.
         window.open(k_title, k_screenSize, WindowStyle::k_fixed);
-        const auto windowed = settle(display, window, [](const FRect& place) { return place.size() == k_screenSize; });
+        ASSERT_TRUE(settle(display, window, [](const FRect& place) { return place.size() == k_screenSize; }));
+        display.moveWindow(k_title, {40, 60});
+        const auto windowed = settle(display, window, [](const FRect& place) {
+            return place.size() == k_screenSize && place.left < 100 && place.top < 100;
+        });
         ASSERT_TRUE(windowed);
 
         // What the window says it is decides where the picture is drawn and where the pointer is in it.
@@ -55,21 +60,19 @@ TEST(SdlWindow, FillsTheScreenAndComesBackWithOrWithoutAWindowManager)
         ASSERT_TRUE(window.setStyle(WindowStyle::k_fullScreen));
         EXPECT_TRUE(settle(display, window, [](const FRect& place) { return place == FRect{0, 0, 1024, 768}; }));
 
-        // A window manager may put its frame back before or after the window has moved.
+        // Back where it was, not shifted by the frame that a window manager puts back round it.
         ASSERT_TRUE(window.setStyle(WindowStyle::k_fixed));
-        EXPECT_TRUE(settle(display, window, [&](const FRect& place) {
-            const FPoint shift = place.topLeft() - windowed->topLeft();
-            return place.size() == k_screenSize && std::abs(shift.x) <= 32 && std::abs(shift.y) <= 32;
-        }));
+        EXPECT_TRUE(settle(display, window, [&](const FRect& place) { return place == *windowed; }));
 
-        // One that the game has given another size comes back at that size.
+        // One that the game has given another size comes back at that size, and in the same place again.
         constexpr FSize k_resized{960, 640};
         window.setClientSize(k_resized);
-        ASSERT_TRUE(settle(display, window, [](const FRect& place) { return place.size() == k_resized; }));
+        const FRect resized = FRect::at(windowed->topLeft(), k_resized);
+        ASSERT_TRUE(settle(display, window, [&](const FRect& place) { return place == resized; }));
         ASSERT_TRUE(window.setStyle(WindowStyle::k_fullScreen));
         EXPECT_TRUE(settle(display, window, [](const FRect& place) { return place == FRect{0, 0, 1024, 768}; }));
         ASSERT_TRUE(window.setStyle(WindowStyle::k_fixed));
-        EXPECT_TRUE(settle(display, window, [](const FRect& place) { return place.size() == k_resized; }));
+        EXPECT_TRUE(settle(display, window, [&](const FRect& place) { return place == resized; }));
     }
 }
 

@@ -51,6 +51,11 @@ void VirtualDisplay::resizeWindow(const std::string& title, FSize size) const
     m_folder.run(fmt::format("xdotool search --name '{}' windowsize --sync {} {}", title, size.width, size.height));
 }
 
+void VirtualDisplay::moveWindow(const std::string& title, FPoint position) const
+{
+    m_folder.run(fmt::format("xdotool search --name '{}' windowmove --sync {} {}", title, position.x, position.y));
+}
+
 platform::Picture VirtualDisplay::screenshot() const
 {
     m_folder.run(

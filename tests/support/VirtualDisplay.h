@@ -15,6 +15,8 @@ public:
     std::optional<FRect> findWindow(const std::string& title) const;
     /// Gives the window with that title another client size behind its program's back, as a window manager could.
     void resizeWindow(const std::string& title, FSize size) const;
+    /// Moves the window with that title, as its user could.
+    void moveWindow(const std::string& title, FPoint position) const;
     /// The whole screen, without the pointer.
     platform::Picture screenshot() const;
 
