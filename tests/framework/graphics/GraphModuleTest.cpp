@@ -513,4 +513,38 @@ TEST(RealWindow, OpensInEitherModeChangesToTheOtherAndCloses)
     }
 }
 
+// A window that its user makes wider shows the whole picture at its height, between bars.
+TEST(RealWindow, AResizedWindowShowsThePictureBetweenBars)
+{
+    const VirtualDisplay display({1280, 1024});
+    TestContext game({.preparePlatform = [](platform::Platform& machine) {
+        machine.window = std::make_unique<platform::SdlWindow>();
+        machine.drawingDevice = platform::makeWindowDevice();
+    }});
+    FGraphModule& graph = game.addModule<FGraphModule>();
+    const auto backdrop = makeQuarters(k_screenSize);
+    game.addModule<Painter>().draw = [&](FRenderer& renderer) { renderer.drawImageAt(backdrop, {}); };
+    graph.setWindowMode(k_modeWindowedResizable);
+    game.startModules();
+    graph.setReady();
+
+    display.resizeWindow("Valuvio 2010", {1000, 600});
+    bool shown = false;
+    for (int attempt = 0; attempt < 100 && !shown; ++attempt) {
+        game.advance(48);
+        if (const auto window = display.findWindow("Valuvio 2010"); window && window->size() == FSize{1000, 600}) {
+            const platform::Picture screen = display.screenshot();
+            const auto color = [&](int x, int y) { return screen.at(window->left + x, window->top + y) & 0xFFFFFF; };
+            shown =
+                color(99, 0) == 0 && color(100, 0) == 0xFF0000 && color(899, 599) == 0xFFFFFF && color(900, 599) == 0;
+        }
+        if (!shown)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(graph.getViewport(), (FRect{100, 0, 900, 600}));
+    game.stopModules();
+    EXPECT_FALSE(game.hasFailed()) << game.failureText();
+}
+
 } // namespace
