@@ -282,6 +282,26 @@ TEST(GraphModuleFrame, DrawsNothingWhileTheDeviceIsLostNorAsItIsReset)
     }
 }
 
+/// The offscreen device, but one that cannot finish a frame.
+class UnfinishingDevice final : public ForwardingDevice {
+public:
+    void present() override { throw std::runtime_error("out of memory"); }
+};
+
+TEST(GraphModuleFrame, AFrameThatCannotBeFinishedIsAFailure)
+{
+    TestContext game({.preparePlatform = [](platform::Platform& machine) {
+        machine.drawingDevice = std::make_unique<UnfinishingDevice>();
+    }});
+    game.addModule<FGraphModule>();
+    Painter& painter = game.addModule<Painter>();
+    game.startModules();
+    EXPECT_THAT(
+        [&] { painter.paint([](FRenderer&) {}); },
+        testing::ThrowsMessage<FDebug::LoomcraftException>(testing::AllOf(
+            testing::HasSubstr("problem drawing"), testing::HasSubstr("(out of memory) Cannot end the frame!"))));
+}
+
 TEST(GraphModuleFigures, VideoMemoryClassesAndStatistics)
 {
     constexpr int k_mb = 1 << 20;
