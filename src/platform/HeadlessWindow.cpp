@@ -71,6 +71,7 @@ void HeadlessWindow::bringToFront()
 void HeadlessWindow::setCursor(const CursorImage* image)
 {
     m_state.cursor = image ? std::optional(*image) : std::nullopt;
+    ++m_state.cursorsSet;
 }
 
 } // namespace platform

@@ -21,6 +21,7 @@ public:
         FSize screenSize = k_screenSize; ///< Which full screen gives the client area.
         FPoint pointer;
         std::optional<CursorImage> cursor;
+        int cursorsSet = 0; ///< How often the cursor was set, changed or not.
         std::optional<FRect> confinement;
         bool refuseFullScreen = false; ///< For tests to set.
     };

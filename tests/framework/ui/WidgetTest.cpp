@@ -512,7 +512,11 @@ TEST_F(WidgetTest, AWidgetsCursorShowsForAsLongAsThePointerIsOnIt)
     };
 
     EXPECT_TRUE(showsOwnAfter({10, 10}));
+    // Set once, not again at each move or frame while it stays the same.
+    const int set = m_context.headlessWindow().state().cursorsSet;
     EXPECT_TRUE(showsOwnAfter({11, 10}));
+    m_driver.frame(5);
+    EXPECT_EQ(m_context.headlessWindow().state().cursorsSet, set);
     EXPECT_FALSE(showsOwnAfter({60, 10}));
     m_driver.run([&] { button->setEnabled(false); });
     EXPECT_FALSE(showsOwnAfter({10, 10}));
