@@ -86,7 +86,10 @@ void FInputModule::onEventsPumped(int)
 
     const std::lock_guard lock(m_mutex);
     if (std::exchange(m_cursorChanged, false)) {
-        window.setCursor(m_cursor ? m_cursor->image() : nullptr);
+        if (m_cursor)
+            m_cursor->apply(window);
+        else
+            window.setCursor(nullptr);
         window.setCursorShown(m_cursorShown);
     }
 }
