@@ -106,8 +106,8 @@ void EndSequence::finishBidding()
 {
     bringContestantOn();
     if (!isLoss()) {
-        m_screen.makeChild<ParticleShower>(m_screen.m_confetti, m_screen.m_fountainStar)
-            ->setMode(ParticleShower::Mode::k_rain, rainRate(m_result.total()));
+        m_rain = m_screen.makeChild<ParticleShower>(m_screen.m_confetti, m_screen.m_fountainStar);
+        m_rain->setMode(ParticleShower::Mode::k_rain, rainRate(m_result.total()));
         showWinMessage(m_result.total(), &EndSequence::countUpWinnings);
         m_screen.m_contestantPanel->show();
         return m_screen.setMood(k_moodClap);
@@ -384,7 +384,10 @@ void EndSequence::continueAfterResult()
         return finishGame(*m_screen.m_result);
     }
     m_running = false;
+    // The shade closes the screen over all that stands on the stage, the celebration with the rest.
     m_screen.m_contestantPanel->placeBehind(m_screen.m_playerWindow);
+    if (m_rain)
+        m_rain->placeBehind(m_screen.m_playerWindow);
     m_screen.m_playerWindow->darkenFully(queued(&EndSequence::afterPlayerWindow));
 }
 

@@ -7,6 +7,7 @@
 
 class GameScreen;
 class MessagePopup;
+class ParticleShower;
 
 /// All that follows a round or a game, up to the next screen:
 ///
@@ -78,6 +79,8 @@ private:
     /// Only while the winnings are being counted.
     std::optional<CountUp> m_countUp;
     FHandle<FWidget> m_coins;
+    /// Over the dimmed stage while a won bid is celebrated.
+    FHandle<ParticleShower> m_rain;
     FHandle<MessagePopup> m_strikeHelpPopup;
     /// From the result until the shade comes down.
     bool m_running = false;

@@ -392,6 +392,33 @@ TEST(WonBid, RainsConfettiThickerForAGreaterWin)
     }
 }
 
+/// The shade that closes the screen after a won bid goes black over the confetti too: nothing of it is left to fall
+/// through the half second of black before the next screen.
+TEST(WonBid, TheConfettiGoesDarkWithTheStage)
+{
+    GameRun game({.pictures = true});
+    const ScreenId first = game.model().startSingleShow();
+    game.model().show().opening = OpeningKind::k_none;
+    BareGame& screen = game.show<BareGame>(first);
+    game.advance(600);
+    game.run([&] {
+        screen.m_cashWon = {2000};
+        screen.endGame({Grade::k_neutral, true, game.model().humanPlayer()});
+    });
+    const auto& shade = childOf<FRectangle>(*screen.m_playerWindow);
+    ASSERT_TRUE(game.runUntil([&] { return shade.getAlpha() == 255; }, k_longMs));
+    ASSERT_TRUE(game.application().isInputEnabled());
+    ASSERT_FALSE(childOf<ParticleShower>(screen).children().empty());
+
+    // Above where the host's box slides away.
+    const Bitmap picture = game.takePicture();
+    int lit = 0;
+    for (int y = 0; y < k_screenSize.height * 3 / 4; ++y)
+        for (int x = 0; x < k_screenSize.width; ++x)
+            lit += picture.at(x, y) != shade.getColor().withAlpha(255);
+    EXPECT_EQ(lit, 0);
+}
+
 TEST_F(GameScreenTest, ShowsASecondResultAfterTheFirst)
 {
     openUnderWay(game.model().startMiniGame(k_screenFinalFaceoff));
