@@ -21,6 +21,38 @@ protected:
         return widget;
     }
 
+    /// A sprite's flight, in ms from the layer's start: it is launched when it shows, and lands when it hides again.
+    struct Flight {
+        std::int64_t launchedAtMs = -1;
+        std::int64_t landedAtMs = -1;
+        FPoint start;
+        FPoint last;
+    };
+
+    /// Starts the layer and follows each of its sprites for 200 frames.
+    std::vector<Flight> follow(FloatingTextLayer& layer)
+    {
+        std::vector<Flight> flights(layer.children().size());
+        game.run([&] { layer.start(); });
+        const std::int64_t startMs = game.now();
+        for (int frame = 0; frame < 200; ++frame) {
+            for (std::size_t i = 0; i < flights.size(); ++i) {
+                const FWidget& sprite = *layer.getChild(i);
+                Flight& flight = flights[i];
+                if (!sprite.isVisible()) {
+                    if (flight.launchedAtMs >= 0 && flight.landedAtMs < 0)
+                        flight.landedAtMs = game.now() - startMs;
+                    continue;
+                }
+                if (flight.launchedAtMs < 0)
+                    flight = {game.now() - startMs, -1, sprite.getPosition(), {}};
+                flight.last = sprite.getPosition();
+            }
+            game.frame();
+        }
+        return flights;
+    }
+
     GameRun game;
     PartyScreen& screen = game.show<PartyScreen>(k_screenHub);
 };
@@ -160,30 +192,12 @@ TEST_F(CelebrationTest, SpritesAlongTheTopLeaveFromLeftToRightWithinHalfASecondA
 {
     constexpr int k_spread = 400;
     const auto layer = add<FloatingTextLayer>(screen.m_fountainStar, 5, k_spread);
-    struct Flight {
-        std::int64_t launchedAtMs = -1;
-        FPoint start;
-        FPoint last;
-    };
-    std::vector<Flight> flights(layer->children().size());
-    game.run([&] { layer->start(); });
-    const std::int64_t startMs = game.now();
-    for (int frame = 0; frame < 200; ++frame) {
-        for (std::size_t i = 0; i < flights.size(); ++i) {
-            const FWidget& sprite = *layer->getChild(i);
-            if (!sprite.isVisible())
-                continue;
-            if (flights[i].launchedAtMs < 0)
-                flights[i] = {game.now() - startMs, sprite.getPosition(), {}};
-            flights[i].last = sprite.getPosition();
-        }
-        game.frame();
-    }
+    const std::vector<Flight> flights = follow(*layer);
 
     EXPECT_EQ(flights.front().start, FPoint(0, 0));
     EXPECT_LE(flights.front().launchedAtMs, ApplicationDriver::k_frameMs);
     for (std::size_t i = 0; i < flights.size(); ++i) {
-        const auto& [launchedAtMs, start, last] = flights[i];
+        const auto& [launchedAtMs, landedAtMs, start, last] = flights[i];
         EXPECT_GE(launchedAtMs, 0) << i;
         EXPECT_EQ(start.y, 0);
         EXPECT_NEAR(launchedAtMs, start.x * 500 / k_spread, ApplicationDriver::k_frameMs) << i;
@@ -198,30 +212,7 @@ TEST_F(CelebrationTest, SpritesAlongTheSideLeaveADownwardLineInAnyOrderAndDriftS
 {
     constexpr int k_spread = 300;
     const auto layer = add<FloatingTextLayer>(screen.m_fountainStar, 8, k_spread, FloatingTextLayer::Layout::k_side);
-    struct Flight {
-        std::int64_t launchedAtMs = -1;
-        std::int64_t landedAtMs = -1;
-        FPoint start;
-        FPoint last;
-    };
-    std::vector<Flight> flights(layer->children().size());
-    game.run([&] { layer->start(); });
-    const std::int64_t startMs = game.now();
-    for (int frame = 0; frame < 200; ++frame) {
-        for (std::size_t i = 0; i < flights.size(); ++i) {
-            const FWidget& sprite = *layer->getChild(i);
-            Flight& flight = flights[i];
-            if (!sprite.isVisible()) {
-                if (flight.launchedAtMs >= 0 && flight.landedAtMs < 0)
-                    flight.landedAtMs = game.now() - startMs;
-                continue;
-            }
-            if (flight.launchedAtMs < 0)
-                flight = {game.now() - startMs, -1, sprite.getPosition(), {}};
-            flight.last = sprite.getPosition();
-        }
-        game.frame();
-    }
+    const std::vector<Flight> flights = follow(*layer);
 
     EXPECT_EQ(flights.front().start, FPoint(200, 0));
     for (std::size_t i = 0; i < flights.size(); ++i) {
