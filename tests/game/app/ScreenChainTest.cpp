@@ -1,9 +1,23 @@
 #include "framework/audio/FSoundModule.h"
+#include "framework/files/FFileModule.h"
 #include "framework/media/MediaModules.h"
 #include "framework/ui/screen/FScreenModule.h"
 #include "game/app/Bank076HiddenLayer.h"
+#include "game/menus/GamePickerScreen.h"
+#include "game/menus/LoadingScreen.h"
+#include "game/menus/SplashScreen.h"
+#include "game/menus/TitleScreen.h"
+#include "game/menus/hub/HubScreen.h"
 #include "game/model/Texts.h"
 #include "game/model/players/CastFiles.h"
+#include "game/pricing/harrier/Game_HarrierScreen.h"
+#include "game/pricing/nightjar/Game_NightjarScreen.h"
+#include "game/rounds/bidding/BiddersBenchScreen.h"
+#include "game/rounds/final/FinalFaceoffScreen.h"
+#include "game/rounds/granddial/GrandDial3DScreen.h"
+#include "game/rounds/results/ResultsScreen.h"
+#include "game/rounds/summons/Summons3DScreen.h"
+#include "game_harness/GameRun.h"
 #include "support/TestContext.h"
 
 #include <gmock/gmock.h>
@@ -46,6 +60,74 @@ TEST(ScreenChainTest, GeneratedBindingsLoadTheGamesArchivesAndReachTheirHandlers
     screen->m_pause->onPointerDown(click);
     screen->m_pause->onPointerUp(click);
     EXPECT_EQ(screen->pauses, 1);
+}
+
+/// Lays a file over each bank's screen file that notes, in `reads`, the banks in the order in which they are read.
+/// The screen module reads a bank's file when its first user loads it, and again only after the last one has let go.
+void noteBankReads(std::vector<int>& reads)
+{
+    FFileModule& files = service<FFileModule>();
+    for (int bank = 1; bank <= 80; ++bank) {
+        if (const FFileHandle file = files.findFile(ScreenFile::fileName(bank)))
+            files.mount(std::make_shared<const FFileEntry>(file->name(), [file, bank, &reads] {
+                reads.push_back(bank);
+                return file->open();
+            }));
+    }
+}
+
+template <class Screen>
+std::function<FHandle<FScreen>()> maker()
+{
+    return [] { return makeHandle<Screen>(); };
+}
+
+TEST(ScreenChainTest, EachScreenLoadsTheBanksUnderItBeforeItsOwnAndGivesThemAllBack)
+{
+    const auto with = [](std::vector<int> under, std::initializer_list<int> own) {
+        under.insert(under.end(), own);
+        return under;
+    };
+    const std::vector<int> root{9, 61, 77};
+    const std::vector<int> underOverlay = with(root, {59, 60, 68, 78, 70, 76});
+    const std::vector<int> overlay = with(underOverlay, {25});
+    const std::vector<int> game = with(overlay, {80, 11, 1, 22, 27});
+    const std::vector<int> pricing = with(game, {12, 73, 71});
+    const std::tuple<const char*, std::function<FHandle<FScreen>()>, std::vector<int>> cases[] = {
+        {"title", maker<TitleScreen>(), with(root, {8, 21, 62})},
+        {"loading", maker<LoadingScreen>(), with(root, {64})},
+        {"splash", maker<SplashScreen>(), with(root, {8, 79})},
+        {"under the overlay", maker<PausableScreen>(), underOverlay},
+        {"hub", maker<HubScreen>(), with(overlay, {13, 23, 66, 63, 3, 14, 17, 65, 67})},
+        {"game picker", maker<GamePickerScreen>(), with(overlay, {3, 5, 65, 69})},
+        {"wheel", maker<GrandDial3DScreen>(), with(game, {6, 7, 2})},
+        {"call-down", maker<Summons3DScreen>(), with(overlay, {10, 14, 17, 24})},
+        {"bidders", maker<BiddersBenchScreen>(), with(game, {7, 10, 26})},
+        {"results", maker<ResultsScreen>(), with(game, {74})},
+        {"final", maker<FinalFaceoffScreen>(), with(game, {12, 73, 7, 75})},
+        {"harrier", maker<Game_HarrierScreen>(), with(pricing, {4, 5, 15, 19, 44})},
+        {"nightjar", maker<Game_NightjarScreen>(), with(pricing, {72, 4, 5, 15, 16, 50})},
+    };
+    const GameRun run;
+    run.model().startShow(); // For the screens of the show, which look at its contestants.
+    std::vector<int> reads;
+    noteBankReads(reads);
+    for (const auto& [name, make, banks] : cases) {
+        SCOPED_TRACE(name);
+        reads.clear();
+        {
+            const FHandle<FScreen> screen = make();
+            EXPECT_EQ(reads, banks);
+            // A second screen of the kind shares every bank with the first.
+            reads.clear();
+            const FHandle<FScreen> second = make();
+            EXPECT_THAT(reads, testing::IsEmpty());
+        }
+        // With both gone every bank was given back, so the next screen of the kind reads them all again.
+        reads.clear();
+        make();
+        EXPECT_EQ(reads, banks);
+    }
 }
 
 TEST(ScreenChainTest, APointerThatLeavesTheWindowStaysOverWhatItWasOver)
