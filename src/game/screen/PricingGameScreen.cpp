@@ -286,11 +286,11 @@ void PricingGameScreen::celebrate(int ticks)
     setMood(k_moodWinBig);
 }
 
-void PricingGameScreen::commiserate()
+void PricingGameScreen::commiserate(Mood mood)
 {
     playWrongGuessSound();
     playApplause();
-    setMood(k_moodLoseBig);
+    setMood(mood);
 }
 
 void PricingGameScreen::winPrize(Grade grade)

@@ -485,9 +485,7 @@ void Game_LapwingScreen::blinkSlot(int blink)
     if (m_landingSounds > 0) {
         --m_landingSounds;
         if (k_lapwingSlotValues[slot] == 0) {
-            playWrongGuessSound();
-            playApplause();
-            setMood(k_moodLoseSmall);
+            commiserate(k_moodLoseSmall);
         } else {
             playCorrectGuessSound();
         }

@@ -190,9 +190,7 @@ void Game_SanderlingScreen::uncover()
 void Game_SanderlingScreen::judge()
 {
     if (!m_choiceCorrect) {
-        playWrongGuessSound();
-        playApplause();
-        setMood(k_moodLoseSmall);
+        commiserate(k_moodLoseSmall);
         return say(m_wrongLine, k_nextPair);
     }
     playWinTicks();
