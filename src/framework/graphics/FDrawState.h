@@ -20,7 +20,14 @@ struct FDrawState {
     /// Without a parent, the container stands on a screen of that size.
     static FDrawState compose(const FContainerTransform& container, const FDrawState* parent, FSize screen);
 
+    FMatrix3 originMatrix;   ///< To the container's top-left corner in its parent's coordinates.
+    FMatrix3 localMatrix;    ///< From the children's coordinates to the parent's.
     FMatrix3 composedMatrix; ///< From the children's coordinates to the screen.
+    /// The inverses of the two. Where a scale of zero flattens the container, its own is the identity.
+    FMatrix3 inverseLocal;
+    FMatrix3 inverseComposed;
     FClipPolygon clip;
     ClipKind clipKind = k_nothingVisible;
+    /// The children stand on the screen as they are: nothing moves, turns or scales them.
+    bool isIdentity = true;
 };

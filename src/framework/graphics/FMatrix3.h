@@ -36,3 +36,7 @@ struct FMatrix3 {
     }
     friend constexpr bool operator==(const FMatrix3&, const FMatrix3&) = default;
 };
+
+/// A point turned about a centre by an angle in degrees, the opposite way to `FMatrix3::rotation`: with y running
+/// downwards, positive angles turn clockwise on the screen. An angle of 0 gives the point back as it is.
+FPointF rotatePoint(FPointF point, FPointF centre, float angle);

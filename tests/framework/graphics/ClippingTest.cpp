@@ -276,6 +276,57 @@ TEST(DrawStates, TheScreenCutsTheOutermostContainer)
     EXPECT_EQ(states.top()->clip, FClipPolygon(FRect{0, 0, 640, 480}));
 }
 
+TEST(DrawStates, EachStateKeepsItsOwnTransformTheInversesAndWhetherItMovesAnything)
+{
+    const auto near = [](FPointF a, FPointF b) { return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f; };
+    FDrawStateStack states;
+    states.push({.rect = {0, 0, 800, 600}}, k_screenSize);
+    EXPECT_TRUE(states.top()->isIdentity);
+    EXPECT_EQ(states.top()->inverseComposed, FMatrix3());
+    states.push({.rect = {100, 50, 300, 250}, .contentOffset = {0, 30}}, k_screenSize);
+    const FDrawState moved = *states.top();
+    EXPECT_FALSE(moved.isIdentity);
+    EXPECT_EQ(moved.originMatrix.transform({}), (FPointF{100, 50}));
+    EXPECT_EQ(moved.inverseComposed.transform({110, 50}), (FPointF{10, 30}));
+
+    states.push({.rect = {20, 10, 120, 90}, .pivot = {30, 40}, .angle = 37, .scale = {2, 0.5f}}, k_screenSize);
+    const FDrawState& turned = *states.top();
+    for (const FPointF point : {FPointF{0, 0}, FPointF{30, 40}, FPointF{-7, 95}}) {
+        EXPECT_TRUE(
+            near((turned.localMatrix * moved.composedMatrix).transform(point), turned.composedMatrix.transform(point)));
+        EXPECT_TRUE(near(turned.inverseLocal.transform(turned.localMatrix.transform(point)), point));
+        EXPECT_TRUE(near(turned.inverseComposed.transform(turned.composedMatrix.transform(point)), point))
+            << point.x << "," << point.y;
+    }
+    // The pivot stays where the container's corner puts it, whatever the turn and the scale.
+    EXPECT_TRUE(near(turned.localMatrix.transform({30, 40}), {50, 50}));
+
+    states.push({.rect = {0, 0, 10, 10}, .scale = {0, 1}}, k_screenSize);
+    EXPECT_EQ(states.top()->inverseLocal, FMatrix3()) << "a flattened container has no inverse of its own";
+    EXPECT_EQ(states.top()->inverseComposed, turned.inverseComposed);
+}
+
+TEST(DrawStates, APointTurnsClockwiseOnTheScreenAboutItsCentre)
+{
+    struct Case {
+        FPointF point, centre;
+        float angle;
+        FPointF turned;
+    };
+    for (const auto& [point, centre, angle, turned] :
+         {Case{{10, 0}, {0, 0}, 90, {0, 10}}, Case{{10, 5}, {5, 5}, 180, {0, 5}}, Case{{3, 4}, {1, 1}, -90, {4, -1}},
+          Case{{3, 4}, {1, 1}, 360, {3, 4}}}) {
+        const FPointF found = rotatePoint(point, centre, angle);
+        EXPECT_NEAR(found.x, turned.x, 1e-5f) << angle;
+        EXPECT_NEAR(found.y, turned.y, 1e-5f) << angle;
+        const FPointF byMatrix = FMatrix3::rotation(-angle, centre).transform(point);
+        EXPECT_NEAR(found.x, byMatrix.x, 1e-4f) << angle;
+        EXPECT_NEAR(found.y, byMatrix.y, 1e-4f) << angle;
+    }
+    const FPointF odd{0.1f, -1e-7f};
+    EXPECT_EQ(rotatePoint(odd, {5, 5}, 0), odd);
+}
+
 TEST(DrawStates, AScaleOfZeroShowsNothing)
 {
     FDrawStateStack states;
