@@ -54,6 +54,7 @@ void FGraphModule::startHook()
         m_engine->init(m_device);
 
     m_renderer = makeHandle<FRenderer>(m_device);
+    m_renderer->setPixelOffset(m_pixelOffset);
     if (auto* source = findService<FFrameSource>())
         source->setRenderer(m_renderer);
     service<FProcessModule>().addListener(*this, *this);
@@ -231,6 +232,35 @@ void FGraphModule::drawPointerImages(FRenderer& renderer) const
     }
 }
 
+void FGraphModule::setPixelOffsets(float x, float y)
+{
+    // The renderer belongs to the main thread, which takes the offset up as its next frame begins.
+    m_pixelOffset = FPointF{x, y};
+    m_pixelOffsetChanged = true;
+}
+
+void FGraphModule::acquireSceneLock()
+{
+    std::unique_lock lock(m_sceneHold.mutex);
+    m_sceneHold.freed.wait(lock, [this] { return !m_sceneHold.held; });
+    m_sceneHold.held = true;
+}
+
+void FGraphModule::releaseSceneLock()
+{
+    {
+        const std::lock_guard lock(m_sceneHold.mutex);
+        m_sceneHold.held = false;
+    }
+    m_sceneHold.freed.notify_all();
+}
+
+void FGraphModule::waitSceneUnlocked()
+{
+    std::unique_lock lock(m_sceneHold.mutex);
+    m_sceneHold.freed.wait(lock, [this] { return !m_sceneHold.held; });
+}
+
 int FGraphModule::videoMemory() const
 {
     if (m_features.videoMemory <= 0)
@@ -256,6 +286,8 @@ void FGraphModule::onPaint()
     case platform::DeviceReadiness::k_resettable: m_device.reset(); return;
     case platform::DeviceReadiness::k_ready: break;
     }
+    if (m_pixelOffsetChanged.exchange(false))
+        m_renderer->setPixelOffset(m_pixelOffset);
     m_renderer->beginFrame(m_window.pictureSize());
     if (m_ready)
         renderFrame();

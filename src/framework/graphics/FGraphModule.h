@@ -6,6 +6,8 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 
 enum WindowMode {
@@ -24,6 +26,8 @@ public:
     explicit FGraphModule(std::unique_ptr<FEngineInterface> engine = {});
     ~FGraphModule() override;
 
+    /// Always: the module offers its operations even before it has started.
+    static constexpr bool isAvailable() { return true; }
     /// No frame is drawn until this has been called, which the application does after a replay of the call queue.
     void setReady() { m_ready = true; }
 
@@ -66,6 +70,17 @@ public:
     /// A hidden pointer keeps its picture and follows its position, but is not drawn. Each is shown at first.
     void setPointerImageVisible(std::size_t pointer, bool visible);
     void drawPointerImages(FRenderer& renderer) const;
+    /// Moves everything that the renderer draws but rectangle edges, in pixels of the picture, from the next frame on.
+    void setPixelOffsets(float x, float y);
+
+    /// A hold on the scene that callers may share between threads: while one has it, others that ask for it wait. Any
+    /// thread may let it go, which hands it to one waiter. The frames do not take it.
+    void acquireSceneLock();
+    void releaseSceneLock();
+    void lockScene() { acquireSceneLock(); }
+    void unlockScene() { releaseSceneLock(); }
+    /// Returns once nobody holds it, without keeping it.
+    void waitSceneUnlocked();
 
     /// What the device can do, known once the module has started.
     int maxTextureSize() const { return m_features.maxTextureSize; }
@@ -95,6 +110,11 @@ private:
         bool visible = true;
     };
 
+    struct SceneHold {
+        std::mutex mutex;
+        std::condition_variable freed;
+        bool held = false;
+    };
     struct FrameRate {
         std::int64_t since = 0;
         int frames = 0;
@@ -127,4 +147,7 @@ private:
     std::atomic<FSize> m_virtualSize = k_screenSize;
     std::atomic<bool> m_started = false;
     std::atomic<bool> m_ready = false;
+    std::atomic<FPointF> m_pixelOffset = FPointF();
+    std::atomic<bool> m_pixelOffsetChanged = false;
+    SceneHold m_sceneHold;
 };

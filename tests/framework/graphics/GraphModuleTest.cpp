@@ -181,6 +181,43 @@ private:
 };
 
 // Each frame ticks the engine, then updates the screen, and then draws it.
+TEST_F(GraphModule, TheSceneLockKeepsOthersWaitingUntilItsHolderLetsItGo)
+{
+    EXPECT_TRUE(m_graph.isAvailable());
+    // Each other thread says when it is about to ask, so that it most often asks while the lock is still held.
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<bool> released = false;
+        std::atomic<int> arriving = 0;
+        bool acquiredAfterRelease = false, waitedForRelease = false;
+        m_graph.lockScene();
+        std::thread acquirer([&] {
+            ++arriving;
+            m_graph.acquireSceneLock();
+            acquiredAfterRelease = released;
+            m_graph.releaseSceneLock();
+        });
+        std::thread waiter([&] {
+            ++arriving;
+            m_graph.waitSceneUnlocked();
+            waitedForRelease = released;
+        });
+        while (arriving < 2)
+            std::this_thread::yield();
+        released = true;
+        m_graph.unlockScene();
+        acquirer.join();
+        waiter.join();
+        ASSERT_TRUE(acquiredAfterRelease) << round;
+        ASSERT_TRUE(waitedForRelease) << round;
+    }
+    // Let go by another thread than its holder's, it is free for the next.
+    m_graph.acquireSceneLock();
+    std::thread([&] { m_graph.releaseSceneLock(); }).join();
+    m_graph.acquireSceneLock();
+    m_graph.unlockScene();
+    m_graph.waitSceneUnlocked();
+}
+
 TEST(GraphModuleFrame, TicksTheEngineThenUpdatesThenDraws)
 {
     TestContext game({.preparePlatform = drawOffscreen});

@@ -17,15 +17,12 @@ constexpr std::uint32_t k_red = 0xFF0000, k_green = 0x00FF00, k_blue = 0x0000FF,
 /// Everything here is read back from the real device.
 class Renderer : public testing::Test {
 protected:
-    Renderer()
-    {
-        m_context.addModule<FGraphModule>();
-        m_context.startModules();
-    }
+    Renderer() : m_graph(m_context.addModule<FGraphModule>()) { m_context.startModules(); }
 
     platform::Picture paint(std::function<void(FRenderer&)> drawing) { return m_painter.paint(std::move(drawing)); }
 
     TestContext m_context{{.preparePlatform = drawOffscreen}};
+    FGraphModule& m_graph;
     Painter& m_painter = m_context.addModule<Painter>();
 };
 
@@ -580,6 +577,21 @@ TEST_F(Renderer, APixelOffsetMovesEverythingThatIsDrawn)
         return FRect{103, 98, 123, 138}.contains({x, y}) ? placedAt(sprite, {98, 98})(x, y) : k_black;
     };
     EXPECT_EQ(countWrong(picture, {0, 0, 200, 200}, expected), 0);
+}
+
+TEST_F(Renderer, TheModulesPixelOffsetsHoldFromTheNextFrameOn)
+{
+    const auto square = [](FRenderer& r) { r.fillRect(k_white, {0, 0, 10, 10}); };
+    paint(square);
+    std::thread([&] { m_graph.setPixelOffsets(3, -2); }).join();
+    const auto moved = paint(square);
+    m_graph.setPixelOffsets(0, 0);
+    const auto back = paint(square);
+    const auto whiteIn = [](const FRect& area) {
+        return [=](int x, int y) { return area.contains({x, y}) ? k_white : k_black; };
+    };
+    EXPECT_EQ(countWrong(moved, {0, 0, 20, 20}, whiteIn({3, 0, 13, 8})), 0);
+    EXPECT_EQ(countWrong(back, {0, 0, 20, 20}, whiteIn({0, 0, 10, 10})), 0);
 }
 
 TEST_F(Renderer, BlendModesHoldUntilTheStateIsReset)
