@@ -47,7 +47,7 @@ public:
     bool addController(FPlayController& controller);
     static constexpr std::size_t k_controllerSlots = 5;
     /// Handed to the render context at the end of each render; 0 unless it is set.
-    std::int32_t frameValue() const { return m_frameValue; }
+    std::int32_t getFrameValue() const { return m_frameValue; }
     void setFrameValue(std::int32_t value) { m_frameValue = value; }
     /// Without a root the scene draws nothing.
     void setRoot(FSceneResource* root);

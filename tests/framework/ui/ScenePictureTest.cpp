@@ -802,6 +802,7 @@ TEST_F(ScenePicture, StepsItsControllersHandsOnItsFrameValueAndLetsGoOfWhatItHol
     EXPECT_EQ(clocks[4].time, 40);
     EXPECT_EQ(clocks[5].time, 0);
     EXPECT_EQ(renderContext().m_frameValue, 7);
+    EXPECT_EQ(scene().getFrameValue(), 7);
 
     FLight& lamp = hold<FLight>("lamp.lit", SceneLightFile{}.write());
     FSceneModel& spare = hold<FSceneModel>("spare.mdl", squareModel("red.mtl"));
