@@ -32,9 +32,11 @@ public:
         const float top = std::min(corner.y, opposite.y);
         const float bottom = std::max(corner.y, opposite.y);
         if (left < right && top < bottom)
-            setRect({left, top}, {right, bottom});
+            becomeRect({left, top}, {right, bottom});
     }
     explicit FClipPolygon(const FRect& rect);
+    /// Whatever it held before, it becomes the upright rectangle, or empty when that has no area.
+    void setRect(const FRect& rect) { *this = FClipPolygon(rect); }
     /// The quad with these four corners, in whichever order they come; a rectangle when it is an upright one.
     FClipPolygon(FPointF a, FPointF b, FPointF c, FPointF d) : FClipPolygon(convexHull(std::array{a, b, c, d})) {}
 
@@ -50,6 +52,7 @@ public:
 
     /// Clockwise on the screen, from the leftmost of the topmost.
     std::span<const FPointF> vertices() const { return {m_storage.points, m_count}; }
+    std::size_t vertexCount() const { return m_count; }
     bool isEmpty() const { return m_count == 0; }
     bool isRect() const { return m_isRect; }
 
@@ -69,7 +72,7 @@ public:
         const FPointF to{std::min(mine[2].x, theirs[2].x), std::min(mine[2].y, theirs[2].y)};
         FClipPolygon both;
         if (from.x < to.x && from.y < to.y)
-            both.setRect(from, to);
+            both.becomeRect(from, to);
         return both;
     }
 
@@ -83,7 +86,7 @@ private:
     static FClipPolygon hullOfSorted(std::span<const FPointF> sorted);
     FClipPolygon intersectPolygons(const FClipPolygon& other) const;
     /// Clockwise from the top left corner.
-    void setRect(FPointF topLeft, FPointF bottomRight)
+    void becomeRect(FPointF topLeft, FPointF bottomRight)
     {
         m_storage.points[0] = topLeft;
         m_storage.points[1] = {bottomRight.x, topLeft.y};

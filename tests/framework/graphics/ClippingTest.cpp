@@ -31,6 +31,17 @@ TEST(ClipPolygon, RectanglesAreHalfOpenAndNeedAnArea)
     EXPECT_TRUE(k_square.intersect(FClipPolygon(FRect{10, 0, 20, 10})).isEmpty());
     EXPECT_TRUE(k_square.intersect(FClipPolygon(FRect{20, 20, 30, 30})).isEmpty());
     EXPECT_EQ(k_square.intersect(FClipPolygon(FRect{5, -5, 20, 7})), FClipPolygon(FRect{5, 0, 10, 7}));
+
+    FClipPolygon reused(FPointF{0, 0}, FPointF{10, 0}, FPointF{0, 10}, FPointF{0, 0});
+    ASSERT_EQ(reused.vertexCount(), 3u);
+    reused.setRect({2, 3, 12, 13});
+    EXPECT_TRUE(reused.isRect());
+    EXPECT_EQ(reused.vertexCount(), 4u);
+    EXPECT_TRUE(reused.containsPoint({11.5f, 3}));
+    EXPECT_FALSE(reused.containsPoint({1, 5})) << "nothing is left of the triangle";
+    reused.setRect({2, 3, 12, 3});
+    EXPECT_TRUE(reused.isEmpty());
+    EXPECT_FALSE(reused.isRect());
 }
 
 TEST(ClipPolygon, UprightRectanglesIntersectAsTheirPixelsDo)
