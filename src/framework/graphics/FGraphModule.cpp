@@ -54,7 +54,7 @@ void FGraphModule::startHook()
         m_engine->init(m_device);
 
     m_renderer = makeHandle<FRenderer>(m_device);
-    m_renderer->setPixelOffset(m_pixelOffset);
+    applyPixelOffsets();
     if (auto* source = findService<FFrameSource>())
         source->setRenderer(m_renderer);
     service<FProcessModule>().addListener(*this, *this);
@@ -235,8 +235,15 @@ void FGraphModule::drawPointerImages(FRenderer& renderer) const
 void FGraphModule::setPixelOffsets(float x, float y)
 {
     // The renderer belongs to the main thread, which takes the offset up as its next frame begins.
-    m_pixelOffset = FPointF{x, y};
-    m_pixelOffsetChanged = true;
+    m_pixelOffsets = FPointF{x, y};
+    m_pixelOffsetsChanged = true;
+}
+
+void FGraphModule::applyPixelOffsets()
+{
+    const FPointF offsets = m_pixelOffsets;
+    // The renderer counts y downwards, and from nothing.
+    m_renderer->setPixelOffset({offsets.x - k_restingPixelOffsets.x, k_restingPixelOffsets.y - offsets.y});
 }
 
 void FGraphModule::acquireSceneLock()
@@ -286,8 +293,8 @@ void FGraphModule::onPaint()
     case platform::DeviceReadiness::k_resettable: m_device.reset(); return;
     case platform::DeviceReadiness::k_ready: break;
     }
-    if (m_pixelOffsetChanged.exchange(false))
-        m_renderer->setPixelOffset(m_pixelOffset);
+    if (m_pixelOffsetsChanged.exchange(false))
+        applyPixelOffsets();
     m_renderer->beginFrame(m_window.pictureSize());
     if (m_ready)
         renderFrame();

@@ -70,8 +70,12 @@ public:
     /// A hidden pointer keeps its picture and follows its position, but is not drawn. Each is shown at first.
     void setPointerImageVisible(std::size_t pointer, bool visible);
     void drawPointerImages(FRenderer& renderer) const;
-    /// Moves everything that the renderer draws but rectangle edges, in pixels of the picture, from the next frame on.
+    /// Where the offsets rest: there every texel of an unscaled image lies on its own pixel.
+    static constexpr FPointF k_restingPixelOffsets{-0.5f, 0.5f};
+    /// Moves everything that the renderer draws but rectangle edges from the next frame on, by the offsets' distance
+    /// from their rest, in pixels of the picture, with y counted upwards.
     void setPixelOffsets(float x, float y);
+    FPointF getPixelOffsets() const { return m_pixelOffsets; }
 
     /// A hold on the scene that callers may share between threads: while one has it, others that ask for it wait. Any
     /// thread may let it go, which hands it to one waiter. The frames do not take it.
@@ -133,6 +137,7 @@ private:
     void renderFrame();
     void countFrame();
     void countVideoMemory();
+    void applyPixelOffsets();
 
     platform::Window& m_window;
     platform::DrawingDevice& m_device;
@@ -147,7 +152,7 @@ private:
     std::atomic<FSize> m_virtualSize = k_screenSize;
     std::atomic<bool> m_started = false;
     std::atomic<bool> m_ready = false;
-    std::atomic<FPointF> m_pixelOffset = FPointF();
-    std::atomic<bool> m_pixelOffsetChanged = false;
+    std::atomic<FPointF> m_pixelOffsets = k_restingPixelOffsets;
+    std::atomic<bool> m_pixelOffsetsChanged = false;
     SceneHold m_sceneHold;
 };

@@ -579,19 +579,22 @@ TEST_F(Renderer, APixelOffsetMovesEverythingThatIsDrawn)
     EXPECT_EQ(countWrong(picture, {0, 0, 200, 200}, expected), 0);
 }
 
+// They are counted upwards, from a rest that moves nothing.
 TEST_F(Renderer, TheModulesPixelOffsetsHoldFromTheNextFrameOn)
 {
     const auto square = [](FRenderer& r) { r.fillRect(k_white, {0, 0, 10, 10}); };
-    paint(square);
-    std::thread([&] { m_graph.setPixelOffsets(3, -2); }).join();
-    const auto moved = paint(square);
-    m_graph.setPixelOffsets(0, 0);
-    const auto back = paint(square);
     const auto whiteIn = [](const FRect& area) {
         return [=](int x, int y) { return area.contains({x, y}) ? k_white : k_black; };
     };
-    EXPECT_EQ(countWrong(moved, {0, 0, 20, 20}, whiteIn({3, 0, 13, 8})), 0);
-    EXPECT_EQ(countWrong(back, {0, 0, 20, 20}, whiteIn({0, 0, 10, 10})), 0);
+    EXPECT_EQ(m_graph.getPixelOffsets(), FGraphModule::k_restingPixelOffsets);
+    EXPECT_EQ(countWrong(paint(square), {0, 0, 20, 20}, whiteIn({0, 0, 10, 10})), 0);
+    std::thread([&] { m_graph.setPixelOffsets(2.5f, 2.5f); }).join();
+    EXPECT_EQ(m_graph.getPixelOffsets(), (FPointF{2.5f, 2.5f}));
+    EXPECT_EQ(countWrong(paint(square), {0, 0, 20, 20}, whiteIn({3, 0, 13, 8})), 0) << "right and up";
+    m_graph.setPixelOffsets(-0.5f, -1.5f);
+    EXPECT_EQ(countWrong(paint(square), {0, 0, 20, 20}, whiteIn({0, 2, 10, 12})), 0) << "down";
+    m_graph.setPixelOffsets(-0.5f, 0.5f);
+    EXPECT_EQ(countWrong(paint(square), {0, 0, 20, 20}, whiteIn({0, 0, 10, 10})), 0) << "back at rest";
 }
 
 TEST_F(Renderer, BlendModesHoldUntilTheStateIsReset)
