@@ -180,7 +180,6 @@ private:
     std::function<void()> m_onTick;
 };
 
-// Each frame ticks the engine, then updates the screen, and then draws it.
 TEST_F(GraphModule, TheSceneLockKeepsOthersWaitingUntilItsHolderLetsItGo)
 {
     EXPECT_TRUE(m_graph.isAvailable());
@@ -218,6 +217,7 @@ TEST_F(GraphModule, TheSceneLockKeepsOthersWaitingUntilItsHolderLetsItGo)
     m_graph.waitSceneUnlocked();
 }
 
+// Each frame ticks the engine, then updates the screen, and then draws it.
 TEST(GraphModuleFrame, TicksTheEngineThenUpdatesThenDraws)
 {
     TestContext game({.preparePlatform = drawOffscreen});
