@@ -6,6 +6,7 @@
 #include "game/screen/ProductWidget.h"
 #include "game/widgets/DigitDisplay.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/Hints.h"
 
 #include <gmock/gmock.h>
 
@@ -369,5 +370,36 @@ TEST_F(BiddersBench, AComputersBidComesUpADigitEveryFifthOfASecondFromTheThousan
     for (std::size_t digits = 2; digits <= 4; ++digits) {
         ASSERT_TRUE(game.runUntil([&] { return deskShows(desk).size() == digits; }));
         EXPECT_NEAR(game.now() - first, (digits - 1) * 200, GameRun::k_frameMs) << digits;
+    }
+}
+
+TEST(BiddersBenchHints, TheReplayedHintsLeaveTheBidsOnTheOtherDesksInSight)
+{
+    for (const Language language : {Language::k_english, Language::k_french}) {
+        GameRun game({.language = language});
+        ProfileList friends;
+        for (std::size_t seat = 0; seat < Show::k_seats; ++seat)
+            friends.push_back(game.model().roster().createProfile());
+        game.model().startMultiShow(friends);
+        game.model().show().opening = OpeningKind::k_none;
+        auto& screen = dynamic_cast<BiddersBenchScreen&>(game.show(k_screenBiddersBench));
+        auto& input = childOf<DigitDisplay>(*screen.m_bidPanel);
+
+        for (int turn = 0; turn < int(Show::k_seats); ++turn) {
+            ASSERT_TRUE(game.runUntil([&] { return screen.m_bidPanel->isVisible(); }, 60'000));
+            game.click(*screen.m_replayPopups);
+            game.advance(2500);
+            std::vector<std::pair<FRect, std::string>> bids;
+            for (std::size_t digit = 0; digit < screen.m_deskDigits.size(); ++digit)
+                if (!screen.m_bidPanel->screenRect().contains(screen.m_deskDigits[digit]->screenRect().center()))
+                    bids.emplace_back(screen.m_deskDigits[digit]->screenRect(), "digit " + std::to_string(digit));
+            ASSERT_EQ(bids.size(), 12u);
+            EXPECT_TRUE(hintsLeaveRects(screen, bids)) << turn << " " << int(language);
+            EXPECT_TRUE(hintsStandClear(screen, {screen.m_confirm.get(), &input})) << turn << " " << int(language);
+
+            game.click(FPoint{400, 250});
+            game.run([&] { input.setValue(1000 + turn * 111); });
+            game.click(*screen.m_confirm);
+        }
     }
 }

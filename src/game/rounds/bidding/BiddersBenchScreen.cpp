@@ -184,11 +184,14 @@ void BiddersBenchScreen::showBidInput()
     m_bidInput->setEnabled(true);
     m_awaitsHuman = true;
 
+    // The hints lie beside the desk, over the next one; they keep above and below its row of digits, so that a bid
+    // already placed there stays in sight.
+    const FRect digits = m_deskDigits[seat * k_bidDigits]->getRect();
     const bool isLeft = seat < Show::k_seats / 2;
     addPopup(m_dialHint, isLeft ? PopupSide::k_rightRising : PopupSide::k_leftRising,
-             MessagePopup::Anchor({desk.center().x, desk.top + m_bidInput->getHeight() / 4}, desk.width()));
+             MessagePopup::Anchor({desk.center().x, digits.top - MessagePopup::k_tipInset}, desk.width()));
     addPopup(m_confirmHint, isLeft ? PopupSide::k_rightHanging : PopupSide::k_leftHanging,
-             MessagePopup::Anchor({desk.center().x, desk.bottom - m_confirm->getHeight() / 2}, desk.width()));
+             MessagePopup::Anchor({desk.center().x, digits.bottom + MessagePopup::k_tipInset}, desk.width()));
     m_dialogueBox->sayRandomLine(m_turnLines, k_noWait);
 }
 
