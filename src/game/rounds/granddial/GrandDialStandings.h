@@ -10,7 +10,7 @@ class GrandDial3DScreenBinding;
 class NinePatchPanel;
 
 /// Who stands where in the wheel round: the plates of those who wait, in the contestant panel, and on the right the
-/// score to beat, over the leader and the plates of all who share the lead.
+/// top score, over the leader and the plates of all who share the lead.
 class GrandDialStandings final : public FWidgetContainer {
 public:
     /// Takes its parts out of the bank's screen.
