@@ -2,6 +2,7 @@
 #include "game/rounds/granddial/GrandDialStageWidget.h"
 #include "game/widgets/ContestantPanel.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/Hints.h"
 
 #include <gmock/gmock.h>
 
@@ -338,4 +339,31 @@ TEST(GrandDialScreen, FriendsPlayOnPastOneWhoGoesOverAndSpinOffForTheFinal)
     EXPECT_EQ(game.result().grade, Grade::k_neutral);
     EXPECT_EQ(game.result().total(), 0);
     EXPECT_THAT(game.model().show().finalists, ElementsAre(friends[0], friends[2]));
+}
+
+TEST(GrandDialScreen, TheHintsOfTheSecondSpinStandClearOfTheContestantAndTheEdges)
+{
+    constexpr int k_margin = 8;
+    for (const Language language : {Language::k_english, Language::k_french}) {
+        WheelRun game({.language = language});
+        game.model().startSingleShow();
+        game.begin();
+        game.humanSpins(40);
+        game.waitFor([&] { return game.screen->m_stay->isVisible(); });
+        game.click(*game.screen->m_replayPopups);
+        game.advance(2500);
+
+        GrandDial3DScreen& screen = *game.screen;
+        ASSERT_EQ(screen.popups().size(), 2u);
+        EXPECT_TRUE(hintsStandClear(screen, {screen.m_spinAgain.get(), screen.m_stay.get()})) << int(language);
+        EXPECT_TRUE(hintsLeaveTheContestant(screen)) << int(language);
+        EXPECT_TRUE(hintsLeaveWhole(screen, {screen.m_totalBadge.get()})) << int(language);
+        for (const auto& [hint, button] : {std::pair{screen.popups()[0], screen.m_spinAgain.get()},
+                                           std::pair{screen.popups()[1], screen.m_stay.get()}}) {
+            const FRect rect = hint->getRect();
+            EXPECT_GE(rect.left, k_margin) << int(language);
+            EXPECT_LE(rect.right, k_screenSize.width - k_margin) << int(language);
+            EXPECT_TRUE(button->screenRect().contains(pointedAt(*hint))) << button->describe();
+        }
+    }
 }

@@ -206,8 +206,8 @@ void GrandDial3DScreen::offerSecondSpin()
         return after(k_computerThinksMs, &GrandDial3DScreen::startSpin);
     }
     m_dialogueBox->sayRandomLine(m_choiceLines, k_noWait);
-    addPopup(m_spinAgainHint, PopupSide::k_leftRising, *m_spinAgain);
-    addPopup(m_stayHint, PopupSide::k_rightRising, *m_stay);
+    addPopup(m_spinAgainHint, PopupSide::k_rightRising, *m_spinAgain);
+    addPopup(m_stayHint, PopupSide::k_rightHanging, *m_stay);
     setMood(k_moodThink);
     m_choosing = true;
     m_spinAgain->setVisible(true);
