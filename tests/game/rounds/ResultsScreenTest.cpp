@@ -73,6 +73,23 @@ TEST_F(Standings, TheEndNamesTheWinnerAndOffersAnotherShow)
     EXPECT_EQ(game.model().show().contestants, players);
 }
 
+TEST_F(Standings, LeavingAfterTheEndSaysGoodbyeBeforeTheHubAndStartsNoOtherShow)
+{
+    ResultsScreen& screen = show(VLVOModel::GamePhase::k_multiEnd, {25, 12});
+    ASSERT_TRUE(game.runUntil([&] { return screen.m_buttonPanel->isVisible(); }, 60'000));
+    DialogueBox& box = *screen.dialogueBox();
+    ASSERT_TRUE(game.runUntil([&] { return !box.isTyping() && !box.isWaiting(); }, 30'000));
+
+    game.click(*screen.m_leaveShow);
+    EXPECT_FALSE(screen.m_buttonPanel->isVisible());
+    game.run([&] { box.finishText(); });
+    EXPECT_EQ(box.typedText(), textOf(screen.m_goodbyeLine.text));
+    EXPECT_EQ(game.model().currentScreen(), k_screenResults);
+    game.waitForScreen(k_screenHub);
+    EXPECT_EQ(players[0]->lifetimeWinnings(), 25);
+    EXPECT_EQ(players[1]->lifetimeWinnings(), 12);
+}
+
 namespace {
 
 struct Opening {
