@@ -179,4 +179,36 @@ TEST(ScreenChainTest, EveryComputerCharacterAndGuestHasItsNameUnderItsKeyInBothL
     }
 }
 
+/// The words of every label under `widget`, depth first.
+void collectWords(const FWidget& widget, std::vector<std::wstring>& words)
+{
+    if (const auto* label = dynamic_cast<const FLabel*>(&widget); label && label->getText())
+        words.emplace_back(*label->getText());
+    if (const auto* container = dynamic_cast<const FWidgetContainer*>(&widget))
+        for (const FHandle<FWidget>& child : container->children())
+            collectWords(*child, words);
+}
+
+TEST(ScreenChainTest, EveryScreenOfTheGameRefreshesItsBanksAndKeepsItsWords)
+{
+    const GameRun run;
+    run.model().startShow();
+    const FUiFactory& factory = service<FScreenModule>().factory();
+    int refreshed = 0;
+    for (int id = 0; id <= k_screenSplash; ++id) {
+        if (!factory.hasScreen(id))
+            continue;
+        SCOPED_TRACE(id);
+        const FHandle<FScreen> screen = factory.createScreen(id);
+        std::vector<std::wstring> before;
+        collectWords(*screen, before);
+        screen->refreshBindings(FContext::k_bankLoadContext);
+        std::vector<std::wstring> after;
+        collectWords(*screen, after);
+        EXPECT_EQ(after, before);
+        ++refreshed;
+    }
+    EXPECT_EQ(refreshed, k_screenSplash + 1);
+}
+
 } // namespace
