@@ -233,7 +233,7 @@ TEST_P(OspreyLanguageTest, TheDigitsHintsLeaveEachItemItsNameAndItsPriceInSight)
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, OspreyLanguageTest, testing::Values(Language::k_english, Language::k_french));
 
-TEST(OspreyTest, TheLockInStandsClearOfEveryCardAndTheGrandPrizeClearOfTheStacksFrame)
+TEST(OspreyTest, TheLockInStandsClearOfEveryCardAndOfTheGaugeAndTheGrandPrizeClearOfTheStacksFrame)
 {
     GameRun game;
     auto& screen = game.show<Game_OspreyScreen>(game.model().startMiniGame(k_screenOsprey));
@@ -257,6 +257,9 @@ TEST(OspreyTest, TheLockInStandsClearOfEveryCardAndTheGrandPrizeClearOfTheStacks
             EXPECT_TRUE(screen.m_submit->screenRect().intersected(onScreen(FRect::at(corner, {198, 130}))).isEmpty())
                 << "card " << card << " at item " << item;
         }
+        // The gauge beside the stack shows how far the climb will go: no step of it is hidden.
+        EXPECT_TRUE(screen.m_submit->screenRect().intersected(screen.m_scaleBoard->screenRect()).isEmpty())
+            << "item " << item;
         dial(game, entry, productOn(screen, item)->roundedPrice());
         game.click(*screen.m_submit);
     }
