@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 using testing::IsEmpty;
 
 TEST(QuailTest, EachDialMustShowItsDigitOfThePriceAndTurnsRoundToTheSmallest)
@@ -207,6 +209,18 @@ TEST_F(QuailPlayTest, AReleaseOnADialsSquareTurnsItEvenUnderTheShadowOfItsNotchA
     }
     EXPECT_EQ(position(0), 0);
     EXPECT_EQ(position(2), 0);
+}
+
+TEST_F(QuailPlayTest, TheHandleStandsClearOfEveryDialsGlow)
+{
+    // The glow's ring reaches this far beyond the dial's rim, before its blur.
+    constexpr double k_glowReach = 14;
+    const FRect handle = screen.m_open->getRect();
+    for (std::size_t dial = 0; dial < QuailLock::k_dials; ++dial) {
+        const FRect face = screen.m_dials.at(dial)->getRect();
+        const FPoint apart = handle.center() - face.center();
+        EXPECT_GE(std::hypot(apart.x, apart.y), handle.width() / 2.0 + face.width() / 2.0 + k_glowReach) << dial;
+    }
 }
 
 TEST_F(QuailPlayTest, AWrongCombinationLosesAndWinsNothing)
