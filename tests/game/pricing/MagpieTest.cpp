@@ -134,6 +134,25 @@ TEST_F(MagpiePlayTest, TheConfirmHumsOnceEachTimeThePointerComesOntoIt)
     }
 }
 
+TEST_F(MagpiePlayTest, TheContestantStepsOutOfTheCloseViewsOfTheItemsAndBackForTheShop)
+{
+    const FPoint home = screen.contestantPanel()->getPosition();
+    for (std::size_t item = 0; item < k_magpieItems; ++item) {
+        ASSERT_TRUE(game.runUntil([&] { return current() == item && dial().isEnabled(); }, 90'000)) << item;
+        const FRect contestant = screen.contestantPanel()->screenRect().intersected(FRect::at({0, 0}, k_screenSize));
+        for (std::size_t other = 0; other < k_magpieItems; ++other)
+            for (const FWidget* part : {static_cast<const FWidget*>(screen.m_windows[other].get()),
+                                        static_cast<const FWidget*>(screen.m_tags[other].get())})
+                EXPECT_TRUE(contestant.intersected(part->screenRect()).isEmpty())
+                    << "item " << item << " over " << part->describe() << " of item " << other;
+        game.run([&] { dial().setValue(price(item)); });
+        game.click(*screen.m_confirm);
+    }
+    // For the bill the whole shop is in view, and the contestant beside it.
+    EXPECT_TRUE(game.runUntil([&] { return screen.result().has_value(); }, 90'000));
+    EXPECT_EQ(screen.contestantPanel()->getPosition(), home);
+}
+
 class MagpieLanguageTest : public MagpiePlayTest, public testing::WithParamInterface<Language> {
 protected:
     MagpieLanguageTest() : MagpiePlayTest({.language = GetParam()}) {}

@@ -1,6 +1,7 @@
 #include "game/pricing/magpie/Game_MagpieScreen.h"
 
 #include "framework/core/FRandom.h"
+#include "game/widgets/ContestantPanel.h"
 
 namespace {
 
@@ -51,7 +52,10 @@ void Game_MagpieScreen::runPhase(MagpiePhase phase)
     case k_start: return say(m_startLines, k_approach);
 
     case k_approach:
+        // The close views of the items pass over where the contestant stands, so they step out of them and come back
+        // for the bill, which shows the whole shop.
         m_dialogueBox->clear();
+        m_contestantPanel->slideAside(k_viewTiming);
         return moveToView(k_firstItemView + static_cast<int>(m_current), k_openShutter);
     case k_openShutter: return moveShutter(Cover::k_open, m_slideSound, k_present);
     case k_present: return presentProduct(item().window, k_ask);
@@ -133,6 +137,7 @@ void Game_MagpieScreen::nextItem()
         return goTo(k_approach);
     m_current = 0;
     m_guessTotal->setText(formatShownCents(m_guessedCents));
+    m_contestantPanel->slideHome(k_viewTiming);
     moveToView(k_shopView, k_suspense);
 }
 
