@@ -89,6 +89,7 @@ protected:
     }
 
     const ProductBrowser& browser() const { return *screen.m_browser; }
+    const FWidget& productWidget(std::size_t product) const { return *screen.m_productWidgets.at(product); }
     const CurlewBasket& basket() const { return screen.m_basket; }
     bool arrowsEnabled() const
     {
@@ -163,6 +164,14 @@ TEST_F(CurlewPlayTest, AWinFilesTheTotalsDollarsAndThePrizeAndPaysNothingAtOnce)
     EXPECT_THAT(screen.result()->cash, ElementsAre(20, 5000));
     EXPECT_THAT(screen.result()->prizes, IsEmpty());
     EXPECT_EQ(screen.paidAtOnce(), 0);
+    // The banner of the win leaves the shelf in sight: every product, and what each cost or still hides.
+    const FRect banner = screen.m_winImage->screenRect();
+    EXPECT_TRUE(screen.m_winImage->isVisible());
+    for (std::size_t product = 0; product < k_curlewProducts; ++product)
+        for (const FWidget* seen :
+             {&productWidget(product), static_cast<const FWidget*>(screen.m_shelfCovers[product].get()),
+              static_cast<const FWidget*>(screen.m_shelfPrices[product].get())})
+            EXPECT_TRUE(banner.intersected(seen->screenRect()).isEmpty()) << seen->describe();
 }
 
 TEST_F(CurlewPlayTest, TheProductInViewIsRingedOnlyWhileItCanBeBought)
