@@ -286,6 +286,20 @@ TEST_F(RedstartPlayTest, EverySquareAndTagAnswersWhereverItIsSeen)
         }
     }
 }
+TEST_F(RedstartPlayTest, EveryViewShowsTheNameBoardWholeOrLeavesItOut)
+{
+    start(1);
+    const FRect whole = FRect::at({0, 0}, k_screenSize);
+    for (int view = 0; view < screen->getViewCount(); ++view) {
+        game->run([&] { screen->setView(view); });
+        const FRect board = screen->m_nameBoard->screenRect();
+        const FRect shown = board.intersected(whole);
+        EXPECT_TRUE(shown.isEmpty() || shown == board)
+            << "view " << view << ": " << shown.width() << " by " << shown.height() << " of " << board.width() << " by "
+            << board.height();
+    }
+}
+
 class RedstartLanguageTest : public RedstartPlayTest, public testing::WithParamInterface<Language> {
 protected:
     RedstartLanguageTest() { options.language = GetParam(); }
