@@ -148,6 +148,18 @@ TEST_F(JacanaPlayTest, AtEachFrameTheHintsLeaveItItsArrowsAndItsNeighboursInSigh
     }
 }
 
+TEST_F(JacanaPlayTest, EveryViewShowsTheRuleWholeClearOfTheContestantAndTheHostsBox)
+{
+    constexpr int k_contestantRight = 200;
+    for (int view = 0; view < screen->getViewCount(); ++view) {
+        game->run([&] { screen->setView(view); });
+        const FRect rule = screen->m_rulePlaque->screenRect();
+        EXPECT_GE(rule.left, k_contestantRight) << "view " << view;
+        EXPECT_LE(rule.right, k_screenSize.width) << "view " << view;
+        EXPECT_LE(rule.bottom, screen->dialogueBox()->screenRect().top) << "view " << view;
+    }
+}
+
 TEST_F(JacanaPlayTest, TheDearestWinsAllThreeProductsAndTheOthersLoseAll)
 {
     struct Case {
