@@ -109,6 +109,41 @@ protected:
 
 } // namespace
 
+class KestrelPictureTest : public KestrelScreenTest {
+protected:
+    KestrelPictureTest() : KestrelScreenTest({.pictures = true}) {}
+};
+
+TEST_F(KestrelPictureTest, TheNeedlePassesUnderTheGaugesWordAndLeavesItWhole)
+{
+    ASSERT_TRUE(game.runUntil([&] { return screen.m_start->isVisible(); }, 90'000));
+    const FRect word = screen.m_secondsCaption->screenRect();
+    const auto wordWith = [&](float needle) {
+        game.run([&] { screen.m_needle->setRotation(needle); });
+        return game.takePicture().cropped(word);
+    };
+    // At the start it points at 30, well away from the word; half-way round it stands straight up, across it, where
+    // it may show between the letters but never over them.
+    const Bitmap away = wordWith(0);
+    const Bitmap across = wordWith(-90);
+    EXPECT_NE(across, away);
+    // The letters are drawn scaled, so their pixels let a little of what is under them through.
+    const auto distance = [](FColor one, FColor other) {
+        return std::abs(one.r - other.r) + std::abs(one.g - other.g) + std::abs(one.b - other.b);
+    };
+    constexpr FColor k_ink = FColor::rgba(0x8f, 0x45, 0x20);
+    int inked = 0;
+    int covered = 0;
+    for (int y = 0; y < away.size.height; ++y)
+        for (int x = 0; x < away.size.width; ++x)
+            if (distance(away.at(x, y), k_ink) < 24) {
+                ++inked;
+                covered += distance(across.at(x, y), away.at(x, y)) > 48;
+            }
+    EXPECT_GT(inked, 100);
+    EXPECT_EQ(covered, 0);
+}
+
 TEST_F(KestrelScreenTest, TheTargetsLightInTurnUntilTheBoardIsReady)
 {
     ASSERT_TRUE(game.runUntil([&] { return litTargets().size() == 1; }, 30'000));
