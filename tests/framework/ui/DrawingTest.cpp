@@ -276,6 +276,23 @@ TEST_F(DrawingTest, AFieldShowsItsSelectionAndItsCaret)
     EXPECT_EQ(areaOf(k_blue), (FRect{28, 4, 46, 24}));
 }
 
+TEST_F(DrawingTest, ACaretAndASelectionPastTheEndOfAFullFieldStayInsideIt)
+{
+    const auto field = add<FTextField>({0, 0, 100, 40}, [&](FTextField& it) {
+        it.setFont(m_stock->asset<FFont>(k_fontId));
+        it.setColor(k_green);
+        it.setSelectionColor(k_blue);
+    });
+    m_driver.click(*field);
+    // The text runs on to x 176, and the caret with it: all that shows is the ink of the letters up to the edge.
+    m_driver.type(L"abcdefghijklmnop");
+    EXPECT_EQ(areaOf(k_green), (FRect{17, 8, 100, 20}));
+
+    m_driver.drag({50, 20}, {300, 20});
+    ASSERT_EQ(field->getCaretPosition(), 16);
+    EXPECT_EQ(areaOf(k_blue), (FRect{46, 4, 100, 24}));
+}
+
 TEST_F(DrawingTest, ASelectionOverWrappedLinesFillsTheLinesBetween)
 {
     const auto field = add<FTextField>({100, 100, 165, 200}, [&](FTextField& it) {

@@ -124,8 +124,15 @@ void FTextField::draw(FRenderer& renderer)
         drawSelection(renderer);
     FLabel::draw(renderer);
     if (m_caretShown && getFont())
-        renderer.fillRect(getColor(),
-                          FRect::at(characterPosition(m_caret), {k_caretWidth, getFont()->getLineHeight()}));
+        fillInside(renderer, getColor(),
+                   FRect::at(characterPosition(m_caret), {k_caretWidth, getFont()->getLineHeight()}));
+}
+
+void FTextField::fillInside(FRenderer& renderer, FColor color, const FRect& area) const
+{
+    // The text is clipped to the field; past its edge, a caret or a selection would hang in the air.
+    if (const FRect inside = area.intersected(getRect()); !inside.isEmpty())
+        renderer.fillRect(color, inside);
 }
 
 void FTextField::drawSelection(FRenderer& renderer) const
@@ -134,12 +141,12 @@ void FTextField::drawSelection(FRenderer& renderer) const
     const FPoint to = characterPosition(std::max(m_caret, m_anchor));
     const int height = getFont()->getLineHeight();
     if (from.y == to.y)
-        return renderer.fillRect(m_selectionColor, {from.x, from.y, to.x, to.y + height});
+        return fillInside(renderer, m_selectionColor, {from.x, from.y, to.x, to.y + height});
 
-    renderer.fillRect(m_selectionColor, {from.x, from.y, getRight(), from.y + height});
+    fillInside(renderer, m_selectionColor, {from.x, from.y, getRight(), from.y + height});
     if (to.y > from.y + height)
-        renderer.fillRect(m_selectionColor, {getLeft(), from.y + height, getRight(), to.y});
-    renderer.fillRect(m_selectionColor, {getLeft(), to.y, to.x, to.y + height});
+        fillInside(renderer, m_selectionColor, {getLeft(), from.y + height, getRight(), to.y});
+    fillInside(renderer, m_selectionColor, {getLeft(), to.y, to.x, to.y + height});
 }
 
 void FTextField::load(FBankReader& reader)

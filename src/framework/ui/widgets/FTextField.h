@@ -42,6 +42,7 @@ private:
     /// Replaces the characters from `first` up to `last`, unless that makes the text too long.
     bool replace(int first, int last, std::wstring_view with);
     void drawSelection(FRenderer& renderer) const;
+    void fillInside(FRenderer& renderer, FColor color, const FRect& area) const;
 
     FListenerSet<FTextField&, std::wstring_view, std::wstring_view> m_changeListeners;
     FListenerSet<FTextField&, std::wstring_view> m_enterListeners;
