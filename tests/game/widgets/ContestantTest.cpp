@@ -255,6 +255,32 @@ TEST_F(ContestantTest, TheGlowSwellsAndDiesEvery1600Milliseconds)
     }
 }
 
+TEST_F(ContestantTest, AFlashSwellsForTwoSecondsDiesInAnotherEightTenthsAndGoesOutWhenCancelled)
+{
+    const FWidget& flash = *plate.getChild(2);
+    const auto between = [&] { return flash.getAlpha() > 0 && flash.getAlpha() < 255; };
+    ASSERT_EQ(flash.getAlpha(), 0);
+    game.run([&] { plate.flash(); });
+    game.advance(1000);
+    EXPECT_TRUE(between()) << flash.getAlpha();
+    game.advance(1000);
+    EXPECT_EQ(flash.getAlpha(), 255);
+    game.advance(400);
+    EXPECT_TRUE(between()) << flash.getAlpha();
+    game.advance(400);
+    EXPECT_EQ(flash.getAlpha(), 0);
+    game.advance(2000);
+    EXPECT_EQ(flash.getAlpha(), 0);
+
+    game.run([&] { plate.flash(); });
+    game.advance(1000);
+    game.run([&] { plate.cancelFlash(); });
+    for (const int ms : {0, 500, 2000}) {
+        game.advance(ms);
+        EXPECT_EQ(flash.getAlpha(), 0) << ms;
+    }
+}
+
 TEST_F(ContestantTest, AContestantWithoutAFigureKeepsItsMoodsAndActsOnlyOnceItHasOne)
 {
     FHandle<ContestantWidget> nobody;
