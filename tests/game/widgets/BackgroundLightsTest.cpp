@@ -29,6 +29,16 @@ std::vector<Bulb> bulbsOf(const BackgroundLights& lights, const Bank061Binding& 
     return bulbs;
 }
 
+/// The groups whose glows are bright; bulb g is of group g.
+std::string litGroupsOf(const BackgroundLights& lights, const Bank061Binding& bank)
+{
+    const std::vector<Bulb> bulbs = bulbsOf(lights, bank);
+    std::string groups;
+    for (std::size_t group = 0; group < 4; ++group)
+        groups += bulbs[group].glow->getAlpha() > 155 ? static_cast<char>('0' + group) : '.';
+    return groups;
+}
+
 } // namespace
 
 TEST(BackgroundLights, TheArcadeScalesToItsGroupWithTheBulbsRoundedAndTheirSizesCut)
@@ -71,14 +81,7 @@ TEST(BackgroundLights, TwoNeighbouringGroupsOfFourAreLitAndThePairMovesOnEveryFi
         lights = game.screen.makeChild<BackgroundLights>(bank);
         lights->initializeBackground(rig);
     });
-    // Bulb g is of group g.
-    const auto litGroups = [&] {
-        const std::vector<Bulb> bulbs = bulbsOf(*lights, bank);
-        std::string groups;
-        for (std::size_t group = 0; group < 4; ++group)
-            groups += bulbs[group].glow->getAlpha() > 155 ? static_cast<char>('0' + group) : '.';
-        return groups;
-    };
+    const auto litGroups = [&] { return litGroupsOf(*lights, bank); };
     std::vector<std::string> steps;
     // The first step comes with the first update; each fade takes the whole of its step.
     game.advance(180);
@@ -91,4 +94,35 @@ TEST(BackgroundLights, TwoNeighbouringGroupsOfFourAreLitAndThePairMovesOnEveryFi
         steps.push_back(litGroups());
     }
     EXPECT_THAT(steps, testing::ElementsAre(".12.", "..23", "0..3", "01..", ".12."));
+}
+
+TEST(BackgroundLights, SwitchedOffTheArcadeIsDarkAndStillAndSwitchedOnItChasesAgainFromItsFirstStep)
+{
+    OverlayRun game;
+    const Bank061Binding bank;
+    FHandle<BackgroundLights> lights;
+    game.run([&] {
+        const auto rig = game.screen.makeChild<FWidgetContainer>();
+        rig->setRect({0, 0, 800, 307});
+        lights = game.screen.makeChild<BackgroundLights>(bank);
+        lights->initializeBackground(rig);
+    });
+    const auto alphas = [&] {
+        std::vector<int> glows;
+        for (const Bulb& bulb : bulbsOf(*lights, bank))
+            glows.push_back(bulb.glow->getAlpha());
+        return glows;
+    };
+    game.advance(500);
+    game.run([&] { lights->switchOff(true); });
+    game.advance(200);
+    const std::vector<int> dark = alphas();
+    game.advance(1000);
+    EXPECT_FALSE(lights->isVisible());
+    EXPECT_EQ(alphas(), dark) << "still";
+
+    game.run([&] { lights->switchOff(false); });
+    game.advance(180);
+    EXPECT_TRUE(lights->isVisible());
+    EXPECT_EQ(litGroupsOf(*lights, bank), ".12.");
 }
