@@ -208,6 +208,17 @@ TEST_F(CelebrationTest, SpritesAlongTheTopLeaveFromLeftToRightWithinHalfASecondA
     }
 }
 
+TEST_F(CelebrationTest, SpritesKeepTheSizeTheyAreGivenThroughTheirFlightsAndTheNext)
+{
+    const auto layer = add<FloatingTextLayer>(screen.m_fountainStar, 5, 400);
+    game.run([&] { layer->setItemSize({32, 48}); });
+    for (int flight = 0; flight < 2; ++flight) {
+        follow(*layer);
+        for (const auto& sprite : layer->children())
+            EXPECT_EQ(sprite->getSize(), FSize(32, 48)) << flight;
+    }
+}
+
 TEST_F(CelebrationTest, SpritesAlongTheSideLeaveADownwardLineInAnyOrderAndDriftSlowlyDownToTheLeft)
 {
     constexpr int k_spread = 300;
