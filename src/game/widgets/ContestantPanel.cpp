@@ -106,10 +106,13 @@ void ContestantPanel::restoreNamePlate()
 
 bool ContestantPanel::coversPoint(FPoint point) const
 {
+    // A hidden panel is passed over by the pointer, with all that it holds.
+    if (!isVisible())
+        return false;
     if (hitTest(point))
         return true;
     const FHandle<SceneWidget> figure = m_contestant->getSceneWidget();
-    if (!isVisible() || !m_contestant->isVisible() || !figure || !figure->isVisible())
+    if (!m_contestant->isVisible() || !figure || !figure->isVisible())
         return false;
     return figure->screenRect().contains(point);
 }

@@ -446,6 +446,18 @@ TEST_F(ContestantTest, TellsTheGamesChannelOfEachMoodItIsGivenEachOnceMoodThatEn
                                      pop(hidden, shown, "0.05 to 0.85"), pop(shown, hidden, "0.85 to 0.05")));
 }
 
+TEST_F(ContestantTest, APanelCoversThePointsOfItsPlateOnlyWhileItIsShown)
+{
+    game.run([&] { panel.show(); });
+    game.advance(100);
+    const std::optional<FPoint> onPlate = game.findPointOn(plate);
+    ASSERT_TRUE(onPlate.has_value());
+    EXPECT_TRUE(panel.coversPoint(*onPlate));
+    EXPECT_FALSE(panel.coversPoint({799, 599}));
+    game.run([&] { panel.setVisible(false); });
+    EXPECT_FALSE(panel.coversPoint(*onPlate));
+}
+
 TEST_F(ContestantTest, AStackedWidgetShowsOnceTheFrameHasGrown)
 {
     game.run([&] {
