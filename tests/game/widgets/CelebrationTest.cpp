@@ -284,4 +284,25 @@ TEST_F(CelebrationTest, AStepThatAddsTheNextKeepsTimeAndOneAddedLaterCountsFromT
     EXPECT_TRUE(done);
 }
 
+/// A step that is hurried runs at once, and the one after it waits its whole delay from then.
+TEST_F(CelebrationTest, AHurriedStepRunsAtOnceAndTheNextCountsFromIt)
+{
+    std::vector<std::string> ran;
+    FHandle<Timeline> steps;
+    game.run([&] {
+        steps = screen.makeEffect<Timeline>(screen);
+        steps->after(1000, [&] { ran.emplace_back("first"); }).then(500, [&] { ran.emplace_back("second"); });
+    });
+    game.advance(200);
+    game.run([&] { steps->hurry(); });
+    EXPECT_THAT(ran, testing::ElementsAre("first"));
+    game.advance(450);
+    EXPECT_THAT(ran, testing::ElementsAre("first"));
+    game.advance(100);
+    EXPECT_THAT(ran, testing::ElementsAre("first", "second"));
+    EXPECT_FALSE(steps->isWaiting());
+    game.run([&] { steps->hurry(); });
+    EXPECT_THAT(ran, testing::ElementsAre("first", "second"));
+}
+
 } // namespace
