@@ -18,6 +18,8 @@ platform::Platform makePlatform(const GameRun::Options& options, const std::stri
         made.drawingDevice = options.makeDevice();
     else if (options.pictures)
         made.drawingDevice = std::make_unique<ShutterDevice>();
+    if (options.makeSound)
+        made.sound = options.makeSound();
     return made;
 }
 

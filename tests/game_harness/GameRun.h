@@ -5,6 +5,7 @@
 #include "game/app/VLVOOnlineUserInterface.h"
 #include "harness/ApplicationDriver.h"
 #include "platform/HeadlessWindow.h"
+#include "platform/SoundOutput.h"
 #include "support/TemporaryFolder.h"
 
 #include <stdexcept>
@@ -18,6 +19,7 @@
 class GameRun : private TemporaryFolder, private FContext, public ApplicationDriver {
 public:
     using MakeDevice = std::function<std::unique_ptr<platform::DrawingDevice>()>;
+    using MakeSound = std::function<std::unique_ptr<platform::SoundOutput>()>;
 
     struct Options {
         /// From the splash screen, as the program does. Otherwise all is loaded at once, the player is a contestant
@@ -33,6 +35,8 @@ public:
         bool pictures = false;
         /// In place of the device that `pictures` chooses.
         MakeDevice makeDevice;
+        /// In place of the sound device that plays nothing.
+        MakeSound makeSound;
         bool quiet = true;
         Threading threading = Threading::k_stepped;
     };

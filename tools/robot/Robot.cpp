@@ -6,6 +6,7 @@
 #include "framework/ui/screen/FScreen.h"
 #include "game/screen/PricingGameScreen.h"
 #include "robot/Inspection.h"
+#include "robot/MixRecorder.h"
 
 #include <fmt/format.h>
 
@@ -76,6 +77,9 @@ Robot::Robot(RobotOptions options, GameRun::MakeDevice makeDevice)
               .archives = archiveFolder(),
               .pictures = !m_options.shots.empty(),
               .makeDevice = std::move(makeDevice),
+              .makeSound = m_options.mix.empty()
+                               ? GameRun::MakeSound()
+                               : [path = m_options.mix] { return std::make_unique<MixRecorder>(path); },
               .quiet = !m_options.log,
               .threading = m_options.threads ? Threading::k_threads : Threading::k_stepped}),
       m_random(~m_options.seed)

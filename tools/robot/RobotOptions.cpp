@@ -73,6 +73,8 @@ RobotOptions RobotOptions::parse(std::span<const std::string> arguments)
             options.home = value;
         else if (name == "--shots")
             options.shots = value;
+        else if (name == "--mix")
+            options.mix = value;
         else
             refuse(name);
     }

@@ -26,7 +26,7 @@ struct RobotOptions {
     static constexpr std::string_view k_usage =
         "valuvio-robot --play hub|season|show|gallery|multi2|multi3|multi4|<screen id>\n"
         "              [--skill perfect|poor|monkey] [--seed N] [--lang en|fr] [--shows N]\n"
-        "              [--home DIR] [--shots DIR] [--log] [--threads]";
+        "              [--home DIR] [--shots DIR] [--mix FILE.wav] [--log] [--threads]";
 
     /// A failure for anything that the usage does not list.
     static RobotOptions parse(std::span<const std::string> arguments);
@@ -41,6 +41,8 @@ struct RobotOptions {
     int shows = 2;
     std::string home;
     std::string shots;
+    /// Where to keep all that the game plays, as heard on the game's clock.
+    std::string mix;
     bool log = false;
     /// On the real threads, for ThreadSanitizer. Runs then differ.
     bool threads = false;
