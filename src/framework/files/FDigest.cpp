@@ -38,7 +38,7 @@ FDigest::Value FDigest::final()
     return value;
 }
 
-std::string toHex(ByteView bytes)
+std::string hexDigits(ByteView bytes)
 {
     std::string text;
     for (const std::uint8_t byte : bytes)

@@ -27,4 +27,4 @@ private:
 };
 
 /// Two lower-case digits a byte.
-std::string toHex(ByteView bytes);
+std::string hexDigits(ByteView bytes);

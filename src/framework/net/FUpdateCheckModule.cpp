@@ -120,7 +120,7 @@ std::string FUpdateCheckModule::requestCode(std::string_view start, std::string_
                                             std::string_view end)
 {
     const FDigest::Value digest = FDigest().add(start).add(game).add(target).add(end).final();
-    return toHex(digest);
+    return hexDigits(digest);
 }
 
 void FUpdateCheckModule::checkForUpdate()

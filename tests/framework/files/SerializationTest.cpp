@@ -67,7 +67,7 @@ TEST(Bytes, IntegersFollowTheByteOrderAndFloatsDoNot)
     writer.writeInt16(-2);
     writer.writeFloat(1);
     writer.writeString("hi");
-    EXPECT_EQ(toHex(writer.bytes()), "fffe0000803f000000026869");
+    EXPECT_EQ(hexDigits(writer.bytes()), "fffe0000803f000000026869");
 
     BigEndianReader reader(writer.bytes());
     EXPECT_EQ(reader.readShort(), -2);
@@ -84,5 +84,5 @@ TEST(Digest, IsSha1AndStartsOver)
 {
     FDigest digest;
     digest.add("earlier").final();
-    EXPECT_EQ(toHex(digest.add("a").add("bc").final()), "a9993e364706816aba3e25717850c26c9cd0d89d");
+    EXPECT_EQ(hexDigits(digest.add("a").add("bc").final()), "a9993e364706816aba3e25717850c26c9cd0d89d");
 }

@@ -237,7 +237,7 @@ TEST(CheckedFile, TheChecksumIsSha1OverTheFileBetweenTwoFixedTexts)
     write(file, "one");
     EXPECT_THAT(folder.run("(printf 'Thirty birds sat down to name a sum'; cat save.xml; printf 'and not one of them "
                            "went over it') | sha1sum"),
-                StartsWith(toHex(folder.read("save.crc")) + ' '));
+                StartsWith(hexDigits(folder.read("save.crc")) + ' '));
 }
 
 TEST(CheckedFile, WhereverWritesAreCutOffTheOldOrTheNewContentIsThere)

@@ -185,7 +185,7 @@ std::string nameByContent(std::string_view folder, const std::vector<std::string
     FDigest digest;
     for (const std::string& input : inputs)
         digest.add(input).add("\n");
-    return fmt::format("{}/{}", folder, toHex(digest.final()).substr(0, 12));
+    return fmt::format("{}/{}", folder, hexDigits(digest.final()).substr(0, 12));
 }
 
 } // namespace contentc

@@ -133,7 +133,7 @@ JobId JobGraph::add(Job job)
         depth = std::max(depth, earlier.depth + 1);
     }
 
-    const auto [found, isNew] = m_idsByKey.emplace(toHex(digest.final()), JobId{m_entries.size()});
+    const auto [found, isNew] = m_idsByKey.emplace(hexDigits(digest.final()), JobId{m_entries.size()});
     if (isNew)
         m_entries.push_back({std::move(job), found->first, depth});
     return found->second;
@@ -154,7 +154,7 @@ std::string JobGraph::key() const
     FDigest digest;
     for (const Entry& entry : m_entries)
         digest.add(entry.key);
-    return toHex(digest.final());
+    return hexDigits(digest.final());
 }
 
 PackedOutput JobGraph::run(const JobCache& cache, const RunOptions& options) const

@@ -18,7 +18,7 @@ const Nodes& library(Project& project)
 /// Tells apart the files of sounds that have no name of their own, or share one.
 std::string shortDigest(std::string_view text)
 {
-    return toHex(FDigest().add(text).final()).substr(0, 12);
+    return hexDigits(FDigest().add(text).final()).substr(0, 12);
 }
 
 /// The library's sound, as the line that uses it changes it.
