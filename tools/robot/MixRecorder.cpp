@@ -2,6 +2,9 @@
 
 #include "framework/core/FDebug.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 constexpr int k_headerBytes = 44;
@@ -28,6 +31,12 @@ MixRecorder::~MixRecorder()
 
 int MixRecorder::write(std::span<const std::int16_t> samples)
 {
+    constexpr int k_fullScale = 32767;
+    for (const std::int16_t sample : samples) {
+        const int magnitude = std::abs(int{sample});
+        m_peak = std::max(m_peak, magnitude);
+        m_clipped += magnitude >= k_fullScale;
+    }
     if (!m_file.is_open())
         return 0;
     for (const std::int16_t sample : samples)

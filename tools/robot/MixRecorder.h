@@ -16,9 +16,15 @@ public:
     int write(std::span<const std::int16_t> samples) override;
     void close() override;
 
+    /// The largest magnitude of a sample so far, and how many samples stood at full scale, which is clipping.
+    int peak() const { return m_peak; }
+    std::int64_t clippedSamples() const { return m_clipped; }
+
 private:
     void writeHeader();
 
     std::ofstream m_file;
     std::uint32_t m_dataBytes = 0;
+    int m_peak = 0;
+    std::int64_t m_clipped = 0;
 };

@@ -79,7 +79,11 @@ Robot::Robot(RobotOptions options, GameRun::MakeDevice makeDevice)
               .makeDevice = std::move(makeDevice),
               .makeSound = m_options.mix.empty()
                                ? GameRun::MakeSound()
-                               : [path = m_options.mix] { return std::make_unique<MixRecorder>(path); },
+                               : [this] {
+                                     auto recorder = std::make_unique<MixRecorder>(m_options.mix);
+                                     m_mix = recorder.get();
+                                     return recorder;
+                                 },
               .quiet = !m_options.log,
               .threading = m_options.threads ? Threading::k_threads : Threading::k_stepped}),
       m_random(~m_options.seed)
@@ -311,9 +315,12 @@ std::string Robot::report() const
         if (contestant->isHuman())
             takings.push_back(contestant->showWinnings());
     const Profile& player = *m_game.model().humanPlayer();
-    return fmt::format(R"({{"finished":{},"screens":[{}],"results":[{}],"winnings":{},"strikes":{},"takings":[{}]}})",
+    const std::string mix =
+        m_mix ? fmt::format(R"(,"mix":{{"peak":{},"clipped":{}}})", m_mix->peak(), m_mix->clippedSamples()) : "";
+    return fmt::format(R"({{"finished":{},"screens":[{}],"results":[{}],"winnings":{},"strikes":{},"takings":[{}]{}}})",
                        m_succeeded, fmt::join(std::vector<int>(m_screens.begin(), m_screens.end()), ","),
-                       fmt::join(results, ","), player.seasonWinnings(), player.strikes(), fmt::join(takings, ","));
+                       fmt::join(results, ","), player.seasonWinnings(), player.strikes(), fmt::join(takings, ","),
+                       mix);
 }
 
 std::string Robot::whereabouts() const

@@ -8,6 +8,7 @@
 
 /// Plays the real game under the manual clock, by pointer and keys alone, and fails at the first thing that a player
 /// would stumble over. The same options give the same run.
+class MixRecorder;
 class PricingGameScreen;
 
 class Robot {
@@ -69,6 +70,8 @@ private:
     FPoint middleOf(const FWidget& widget) const;
 
     RobotOptions m_options;
+    /// Before the game, which makes it.
+    MixRecorder* m_mix = nullptr;
     GameRun m_game;
     FRandom m_random;
     bool m_finished = false;
