@@ -32,11 +32,15 @@ MixRecorder::~MixRecorder()
 int MixRecorder::write(std::span<const std::int16_t> samples)
 {
     constexpr int k_fullScale = 32767;
+    int peak = m_peak;
+    std::int64_t clipped = 0;
     for (const std::int16_t sample : samples) {
         const int magnitude = std::abs(int{sample});
-        m_peak = std::max(m_peak, magnitude);
-        m_clipped += magnitude >= k_fullScale;
+        peak = std::max(peak, magnitude);
+        clipped += magnitude >= k_fullScale;
     }
+    m_peak = peak;
+    m_clipped += clipped;
     if (!m_file.is_open())
         return 0;
     for (const std::int16_t sample : samples)

@@ -2,6 +2,7 @@
 
 #include "platform/SoundOutput.h"
 
+#include <atomic>
 #include <fstream>
 #include <string>
 
@@ -25,6 +26,7 @@ private:
 
     std::ofstream m_file;
     std::uint32_t m_dataBytes = 0;
-    int m_peak = 0;
-    std::int64_t m_clipped = 0;
+    /// Read by the robot while the mixer writes, when the game runs on its threads.
+    std::atomic<int> m_peak = 0;
+    std::atomic<std::int64_t> m_clipped = 0;
 };
