@@ -354,7 +354,10 @@ std::ptrdiff_t TcpSocket::send(std::span<const char> bytes, SocketError& error)
 
 std::ptrdiff_t TcpSocket::receive(std::span<char> buffer, SocketError& error)
 {
-    const ssize_t count = recv(m_socket.get(), buffer.data(), buffer.size(), 0);
+    ssize_t count;
+    do
+        count = recv(m_socket.get(), buffer.data(), buffer.size(), 0);
+    while (count < 0 && errno == EINTR);
     if (count < 0)
         error = socketError(errno);
     return count;

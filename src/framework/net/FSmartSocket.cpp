@@ -92,10 +92,12 @@ bool FSmartSocket::receive(std::size_t wanted, std::int64_t& budgetMs)
         if (m_socket.waitReadable(static_cast<std::uint32_t>(timeoutMs))) {
             const std::ptrdiff_t count = m_socket.receive(scratch);
             if (count < 0) {
-                // A socket made anew has no connection, so nothing more can come.
-                if (recover())
-                    break;
-            } else if (count > 0) {
+                // Whether the socket is made anew, which has no connection, or not, nothing more can come: a socket
+                // that the system calls readable and then fails to read from would fail at once again and again.
+                recover();
+                break;
+            }
+            if (count > 0) {
                 m_chunks.emplace_back(scratch.begin(), scratch.begin() + count);
                 m_bufferedCount += static_cast<std::size_t>(count);
             } else {

@@ -19,7 +19,8 @@ public:
     bool connect(const FSocketAddress& remote);
     bool sendAll(std::span<const char> bytes);
     bool sendStream(FInStreambuf& stream);
-    /// Waits, within the budget, until `wanted` bytes are queued; leaves in the budget what was not spent.
+    /// Waits, within the budget, until `wanted` bytes are queued; leaves in the budget what was not spent. Gives up
+    /// at once when the peer has closed or the socket fails to read.
     bool receive(std::size_t wanted, std::int64_t& budgetMs);
     /// All that is queued, or exactly the count that the last `receive` wanted; null when fewer are queued.
     FStreamHandle take(bool all, std::size_t& size);

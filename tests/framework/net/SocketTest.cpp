@@ -145,6 +145,30 @@ TEST(SmartSocket, GivesUpAtOnceWhenThePeerHasClosedAndKeepsAFailedConnect)
     EXPECT_EQ(refused.failure(), FSmartSocket::Failure::k_send);
 }
 
+// A socket that has no connection, never made or made anew after a reset, is readable at once and fails each read:
+// the receive ends there, with the budget, however long, still left.
+TEST(SmartSocket, GivesUpAtOnceOnASocketThatCannotBeRead)
+{
+    FSmartSocket unconnected;
+    ASSERT_TRUE(unconnected.rawSocket().isOpen());
+    std::int64_t budget = 20'000;
+    EXPECT_FALSE(unconnected.receive(1, budget));
+    EXPECT_GT(budget, 0);
+    EXPECT_NE(unconnected.rawSocket().lastError(), FSocketError::k_none);
+    EXPECT_EQ(unconnected.state(), FSmartSocket::State::k_idle);
+
+    LoopbackServer resetting("", LoopbackServer::Then::k_reset);
+    FSmartSocket smart;
+    ASSERT_TRUE(smart.connect(FSocketAddress("127.0.0.1", resetting.port())));
+    ASSERT_TRUE(smart.sendAll(std::string(4096, 'x')));
+    resetting.request();
+    for (int receive = 0; receive < 2; ++receive) {
+        budget = 20'000;
+        EXPECT_FALSE(smart.receive(1, budget)) << receive;
+        EXPECT_GT(budget, 0) << receive;
+    }
+}
+
 TEST(SmartSocket, AfterAResetTriesAgainOnANewSocket)
 {
     LoopbackServer resetting("", LoopbackServer::Then::k_reset);
