@@ -130,6 +130,67 @@ TEST(ScreenChainTest, EachScreenLoadsTheBanksUnderItBeforeItsOwnAndGivesThemAllB
     }
 }
 
+TEST(ScreenChainTest, EveryPricingGameAndTheBargainBarLoadTheSharedBanksAndThePartsThatTheyNeedBeforeTheirOwn)
+{
+    // Which games show a prize behind doors, and which shared banks and parts each one reads under its own.
+    struct Game {
+        ScreenId id;
+        bool revealsAPrize;
+        std::vector<int> parts;
+    };
+    const Game games[] = {
+        {k_screenBargainBar, false, {}},
+        {k_screenKestrel, true, {5}},
+        {k_screenHeron, true, {4, 5}},
+        {k_screenMagpie, false, {5, 15, 16, 18, 20}},
+        {k_screenOsprey, true, {5, 18, 19}},
+        {k_screenPlover, false, {4, 5, 7}},
+        {k_screenWren, true, {5}},
+        {k_screenStarling, true, {5}},
+        {k_screenPuffin, true, {5, 14, 15}},
+        {k_screenAvocet, true, {5, 16}},
+        {k_screenBittern, false, {5}},
+        {k_screenCurlew, true, {4, 5}},
+        {k_screenSanderling, false, {5}},
+        {k_screenEgret, true, {5, 14, 15, 16, 19}},
+        {k_screenFinch, false, {5, 16, 18, 19}},
+        {k_screenGodwit, true, {5}},
+        {k_screenHarrier, false, {4, 5, 15, 19}},
+        {k_screenIbis, true, {4, 5}},
+        {k_screenJacana, false, {5}},
+        {k_screenKittiwake, true, {5, 7, 20}},
+        {k_screenLapwing, false, {5, 16, 19, 20}},
+        {k_screenMerlin, false, {5, 19, 20}},
+        {k_screenNightjar, true, {4, 5, 15, 16}},
+        {k_screenOriole, false, {5}},
+        {k_screenPipit, false, {5, 16}},
+        {k_screenQuail, true, {5}},
+        {k_screenRedstart, true, {5}},
+        {k_screenSiskin, false, {4, 5, 19}},
+        {k_screenTurnstone, true, {5}},
+        {k_screenWarbler, true, {4, 5}},
+        {k_screenWhimbrel, true, {5}},
+    };
+    const std::vector<int> pricing{9, 61, 77, 59, 60, 68, 78, 70, 76, 25, 80, 11, 1, 22, 27, 12, 73, 71};
+    const GameRun run;
+    run.model().startShow();
+    std::vector<int> reads;
+    noteBankReads(reads);
+    const FUiFactory& factory = service<FScreenModule>().factory();
+    for (const auto& [id, revealsAPrize, parts] : games) {
+        SCOPED_TRACE(id);
+        std::vector<int> banks = pricing;
+        if (revealsAPrize)
+            banks.push_back(72);
+        banks.insert(banks.end(), parts.begin(), parts.end());
+        // A game's own bank is numbered after its screen.
+        banks.push_back(id + 25);
+        reads.clear();
+        factory.createScreen(id);
+        EXPECT_EQ(reads, banks);
+    }
+}
+
 TEST(ScreenChainTest, APointerThatLeavesTheWindowStaysOverWhatItWasOver)
 {
     TestContext context;
