@@ -1332,6 +1332,34 @@ TEST_P(OpeningTest, ItsPanelTitleAndSparklesKeepTheirTimes)
     EXPECT_GT(panelPlaces[0].second, rest);
 }
 
+/// The pause button sits in the host's box, so the opening can be paused as it plays: all of it waits, the prize
+/// total, the cards and the host's words, and goes on from there once the game is resumed.
+TEST_P(OpeningTest, APauseHoldsItWhereItIs)
+{
+    const auto state = [&] {
+        std::vector<int> parts{screen->m_openingTitle->getAlpha(), screen->m_openingBackdrop->getAlpha()};
+        for (const auto& panel : screen->m_openingPanels)
+            parts.insert(parts.end(), {panel->getLeft(), panel->getAlpha()});
+        return std::tuple(parts, std::wstring(textOf(screen->m_prizeTotalLabel->getText())),
+                          std::wstring(screen->dialogueBox()->typedText()));
+    };
+    start();
+    for (const int playedMs : {1200, 4000}) {
+        SCOPED_TRACE(playedMs);
+        game.advance(playedMs);
+        game.click(*screen->m_pause);
+        ASSERT_TRUE(game.application().isPaused());
+        const auto held = state();
+        game.advance(6000);
+        EXPECT_EQ(state(), held);
+        EXPECT_EQ(timesDone, 0);
+        game.click(*screen->m_resumeButton);
+        ASSERT_FALSE(game.application().isPaused());
+    }
+    ASSERT_TRUE(game.runUntil([&] { return timesDone > 0; }, k_longMs));
+    EXPECT_EQ(revealed->getAlpha(), 255);
+}
+
 /// A screen that is primed for another show plays the opening from its start again.
 TEST_P(OpeningTest, ASecondOpeningOnTheSameScreenPlaysAsTheFirst)
 {
