@@ -461,8 +461,12 @@ TEST_F(GameScreenTest, APressLandsAFlyingStrikeAtOnceAndALaterStrikeNeedsNoHelp)
     EXPECT_TRUE(game.runUntil([&] { return player().statistics(k_screenBiddersBench).loseCount == 1; }));
 }
 
-TEST_F(GameScreenTest, TheThirdStrikeEndsTheSeasonOnThePanel)
+/// Whether the player plays on from the panel that ends a season.
+class ThirdStrikeTest : public GameScreenTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(ThirdStrikeTest, EndsTheSeasonOnThePanelWhichLeadsToTheNextSeasonOrHome)
 {
+    const bool playsOn = GetParam();
     const ScreenId first = game.model().startSingleShow();
     player().addWinnings(1005);
     player().addStrike();
@@ -474,12 +478,21 @@ TEST_F(GameScreenTest, TheThirdStrikeEndsTheSeasonOnThePanel)
     EXPECT_EQ(textOf(screen->m_endAmountLabel->getText()), L"$1,005");
     EXPECT_TRUE(screen->m_endNewBest->isVisible());
 
-    game.click(*screen->m_endContinueButton);
-    EXPECT_EQ(game.application().pendingScreen(), k_screenBiddersBench);
+    game.click(playsOn ? *screen->m_endContinueButton : *screen->m_endQuitButton);
     EXPECT_EQ(player().bestSeason(), 1005);
-    EXPECT_EQ(player().strikes(), 0);
-    EXPECT_EQ(game.model().currentPhase(), VLVOModel::GamePhase::k_singleBiddersBench);
+    if (playsOn) {
+        EXPECT_EQ(game.application().pendingScreen(), k_screenBiddersBench);
+        EXPECT_EQ(player().strikes(), 0);
+        EXPECT_EQ(game.model().currentPhase(), VLVOModel::GamePhase::k_singleBiddersBench);
+    } else {
+        EXPECT_EQ(game.application().pendingScreen(), k_screenHub);
+        // The hub offers no season to go on with.
+        EXPECT_FALSE(player().showInProgress);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(All, ThirdStrikeTest, testing::Bool(),
+                         [](const auto& test) { return test.param ? "PlayingOn" : "GoingHome"; });
 
 TEST_F(GameScreenTest, ThePlayTimeLeavesOutThePauses)
 {
