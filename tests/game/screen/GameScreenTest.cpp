@@ -782,6 +782,34 @@ TEST_F(GameScreenTest, APressOnTheBoxsButtonsLeavesTheLineTypingAndOneElsewhereC
 
 /// A still product is shown for five seconds, or until its description has been said if that takes longer; the
 /// screen hears of it 50 ms later.
+/// The box's buttons keep a press to themselves as far as their edges, and no further.
+TEST_F(GameScreenTest, APressCompletesTheLineFromTheFirstPixelOutsideThePauseButton)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    DialogueBox& box = *screen->dialogueBox();
+    game.run([&] { box.setPlacementAtOnce(DialogueBox::k_docked); });
+    game.advance(300);
+    const FRect button = screen->m_pause->screenRect();
+    const FPoint middle = button.center();
+    struct Case {
+        FPoint point;
+        bool completes;
+    };
+    for (const auto& [point, completes] : {Case{{button.left, button.top}, false},
+                                           {{button.right - 1, button.bottom - 1}, false},
+                                           {{button.left - 1, middle.y}, true},
+                                           {{button.right, middle.y}, true},
+                                           {{middle.x, button.top - 1}, true},
+                                           {{middle.x, button.bottom}, true}}) {
+        SCOPED_TRACE(testing::Message() << point.x << "," << point.y);
+        game.run([&] { box.showText(makeText(std::wstring(40, L'a')), [] {}); });
+        game.press(point);
+        game.release(k_nowhere);
+        EXPECT_EQ(box.isTyping(), !completes);
+        ASSERT_FALSE(game.application().isPaused());
+    }
+}
+
 TEST_F(GameScreenTest, HearsOfAStillProduct50MillisecondsAfterItsTimeAndItsDescriptionAreOver)
 {
     openUnderWay(game.model().startMiniGame(k_screenStarling));
