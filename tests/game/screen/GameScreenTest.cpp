@@ -1290,6 +1290,42 @@ TEST_P(EndingTest, LeadsOnWithoutAStrike)
 INSTANTIATE_TEST_SUITE_P(All, EndingTest, testing::ValuesIn(k_endings),
                          [](const auto& test) { return test.param.name; });
 
+/// Which tune follows the end of a round or game.
+struct ResultTune {
+    const char* name;
+    ScreenId (*start)(VLVOModel&);
+    ScreenId game;
+    Grade grade;
+    bool sad;
+};
+
+const ResultTune k_resultTunes[] = {
+    {"WonGame", startSeason, k_screenStarling, Grade::k_win, false},
+    {"LostGame", startSeason, k_screenStarling, Grade::k_loss, true},
+    {"LostBid", startSeason, k_screenBiddersBench, Grade::k_loss, true},
+    // Between friends, a bid that one of them has lost is one that another has won.
+    {"LostBidInDuel", startDuel, k_screenBiddersBench, Grade::k_loss, false},
+    {"LostWheel", startSeason, k_screenGrandDial, Grade::k_loss, true},
+    {"LostFinal", startSeason, k_screenFinalFaceoff, Grade::k_loss, true},
+    {"WonFinal", startOneShow, k_screenFinalFaceoff, Grade::k_win, false},
+};
+
+class ResultTuneTest : public GameScreenTest, public testing::WithParamInterface<ResultTune> {};
+
+TEST_P(ResultTuneTest, IsTheSadOneAfterALossOnly)
+{
+    const ResultTune& tune = GetParam();
+    game.model().setPricingGames({k_screenStarling});
+    tune.start(game.model());
+    openUnderWay(tune.game);
+    end(tune.grade, tune.grade == Grade::k_loss ? 0 : 700);
+    const FHandle<FAudioSource> playing = game.application().sound().musicChannel().trackSample();
+    EXPECT_EQ(playing, tune.sad ? screen->m_lossMusic : screen->m_resultMusic);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ResultTuneTest, testing::ValuesIn(k_resultTunes),
+                         [](const auto& test) { return test.param.name; });
+
 class OpeningTest : public GameScreenTest, public testing::WithParamInterface<OpeningKind> {
 protected:
     void start()
