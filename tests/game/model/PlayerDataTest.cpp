@@ -93,6 +93,32 @@ TEST(Profile, FilesResultsAndAwardsOnce)
     EXPECT_EQ(profile.statistics(k_screenGrandDial), GameStatistics());
 }
 
+/// A result's total adds the cash and the prizes' prices, and rounds the sum to the nearest dollar, half a dollar up;
+/// it never goes past the greatest amount that the game shows.
+TEST(GameResult, TotalsItsCashAndPrizesToTheNearestDollar)
+{
+    struct Case {
+        std::vector<int> cash;
+        std::vector<float> prices;
+        int total;
+    };
+    for (const auto& [cash, prices, total] : {Case{{}, {}, 0},
+                                              {{}, {0.5f}, 1},
+                                              {{}, {0.49f}, 0},
+                                              {{3}, {2.49f}, 5},
+                                              {{3}, {2.5f}, 6},
+                                              {{100, 20}, {19.99f, 0.01f}, 140},
+                                              {{k_greatestAmount}, {1000}, k_greatestAmount}}) {
+        GameResult result{.cash = cash};
+        for (const float price : prices) {
+            auto prize = makeHandle<Product>();
+            prize->price = price;
+            result.prizes.push_back(prize);
+        }
+        EXPECT_EQ(result.total(), total) << testing::PrintToString(cash) << testing::PrintToString(prices);
+    }
+}
+
 TEST(Roster, SurvivesARestartAndNeverGivesAnIdTwice)
 {
     Roster roster;
