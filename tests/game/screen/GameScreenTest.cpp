@@ -760,6 +760,47 @@ TEST(EndOfShowPanel, CelebratesANewBestOnlyAboveTheBestBeforeAndThenAsks)
     }
 }
 
+/// A show lost at its last try ends on a few words of comfort: the first 1271 ms after the panel, the other two 451 ms
+/// later, and the question 800 ms after those, once they have faded in and the buttons have slid up. Nothing is
+/// counted, no card turns and no music starts.
+TEST(EndOfShowPanel, ALostShowComfortsThePlayerWithoutMusicOrWinnings)
+{
+    GameRun game;
+    game.model().startShow();
+    game.model().show().biddingRound = Show::k_biddingTries - 1;
+    game.model().show().opening = OpeningKind::k_none;
+    BareGame& screen = game.show<BareGame>(k_screenBiddersBench);
+    game.advance(600);
+    game.run([&] { screen.endGame({Grade::k_loss, false, game.model().humanPlayer()}); });
+    ASSERT_TRUE(game.runUntil([&] { return screen.m_endPanel->isVisible(); }, k_longMs));
+    const std::int64_t presented = game.now();
+
+    std::array<std::int64_t, 3> textsFrom{-1, -1, -1};
+    bool counted = false;
+    bool turned = false;
+    bool music = false;
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            for (std::size_t i = 0; i < textsFrom.size(); ++i) {
+                const FImage& text = *screen.m_endPlainTexts[i];
+                if (textsFrom[i] < 0 && text.isVisible() && text.getAlpha() > 0)
+                    textsFrom[i] = game.now() - presented;
+            }
+            counted |= screen.m_endWinnings->isVisible();
+            turned |= screen.m_endFlipBox->isVisible();
+            music |= game.application().sound().musicChannel().trackSample() == screen.m_endMusic;
+            return screen.m_endPromptLabel->isVisible();
+        },
+        k_longMs));
+    EXPECT_NEAR(textsFrom[0], 1271, 2 * GameRun::k_frameMs);
+    EXPECT_NEAR(textsFrom[1], 1722, 2 * GameRun::k_frameMs);
+    EXPECT_NEAR(textsFrom[2], 1722, 2 * GameRun::k_frameMs);
+    EXPECT_NEAR(game.now() - presented, 2522, 3 * GameRun::k_frameMs);
+    EXPECT_FALSE(counted);
+    EXPECT_FALSE(turned);
+    EXPECT_FALSE(music);
+}
+
 TEST_F(GameScreenTest, APressOnTheBoxsButtonsLeavesTheLineTypingAndOneElsewhereCompletesIt)
 {
     openUnderWay(game.model().startMiniGame(k_screenStarling));
