@@ -175,6 +175,34 @@ TEST_F(PricingFrameTest, ThePrizeIsAnnouncedShownAndCheeredOnTimeBeforePlayStart
     EXPECT_NEAR(game.now() - presented, 1000, 2 * GameRun::k_frameMs);
 }
 
+TEST_F(PricingFrameTest, APauseDuringTheAnnouncementHoldsItsWordsAndTheDoors)
+{
+    const auto home = doorPositions();
+    game.run([&] {
+        screen.started = false;
+        screen.m_showPrizeIntro = true;
+        screen.m_prizeProduct = productsWith(1, false)[0];
+        screen.onPrime();
+    });
+    ASSERT_TRUE(game.runUntil([&] { return !screen.m_playerWindow->isVisible(); }));
+    const std::int64_t cleared = game.now();
+    game.advance(2500);
+    ASSERT_TRUE(screen.dialogueBox()->isTyping());
+    game.run([&] { screen.pauseGame(); });
+    const std::int64_t paused = game.now();
+    const std::wstring typed(screen.dialogueBox()->typedText());
+    game.advance(10'000);
+    EXPECT_EQ(screen.dialogueBox()->typedText(), typed);
+    EXPECT_EQ(doorPositions(), home);
+    game.click(*screen.m_resumeButton);
+    const std::int64_t pauseMs = game.now() - paused;
+
+    // The doors open five seconds after the shade has cleared, not counting the pause.
+    ASSERT_TRUE(game.runUntil([&] { return doorPositions() != home; }));
+    EXPECT_NEAR(game.now() - cleared - pauseMs, 5000, 2 * GameRun::k_frameMs);
+    EXPECT_TRUE(game.runUntil([&] { return screen.started; }, 30'000));
+}
+
 TEST_F(PricingFrameTest, TheTicksOfAWinComeAFifthOfASecondApart)
 {
     GameSound& sound = game.application().sound();
