@@ -494,6 +494,28 @@ TEST_P(ThirdStrikeTest, EndsTheSeasonOnThePanelWhichLeadsToTheNextSeasonOrHome)
 INSTANTIATE_TEST_SUITE_P(All, ThirdStrikeTest, testing::Bool(),
                          [](const auto& test) { return test.param ? "PlayingOn" : "GoingHome"; });
 
+/// Whether the player plays on from the panel that ends a show won in its final.
+class WonShowTest : public GameScreenTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(WonShowTest, EndsOnThePanelWhichLeadsToAnotherShowOrHome)
+{
+    const bool playsOn = GetParam();
+    game.model().startShow();
+    player().addWinnings(2000);
+    openUnderWay(k_screenFinalFaceoff);
+    end(Grade::k_win, 3000);
+    ASSERT_TRUE(runUntilPanelAsks());
+    EXPECT_EQ(textOf(screen->m_endAmountLabel->getText()), L"$5,000");
+
+    game.click(playsOn ? *screen->m_endContinueButton : *screen->m_endQuitButton);
+    EXPECT_EQ(player().bestShow(), 5000);
+    // Another show starts with its call-down.
+    EXPECT_EQ(game.application().pendingScreen(), playsOn ? k_screenSummons : k_screenHub);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, WonShowTest, testing::Bool(),
+                         [](const auto& test) { return test.param ? "PlayingOn" : "GoingHome"; });
+
 TEST_F(GameScreenTest, ThePlayTimeLeavesOutThePauses)
 {
     openUnderWay(game.model().startMiniGame(k_screenStarling));
