@@ -1,5 +1,9 @@
 #include "game/avatar/Avatar.h"
 #include "game/menus/HubRun.h"
+#include "game/menus/hub/GalleryEntries.h"
+#include "game/widgets/ContestantNamePlate.h"
+
+#include <set>
 
 namespace {
 
@@ -271,6 +275,23 @@ TEST(HubEditorTest, EachContestantsPortraitCarriesTheirNameAndTheGuestsCarryNone
     EXPECT_THAT(captions(), testing::IsEmpty());
 }
 
+TEST(HubEditorTest, TheNamePlateShowsTheChosenContestantsBestSeasonAndNotTheSeasonUnderWay)
+{
+    HubRun game({}, [](HubRun& run) {
+        const FHandle<Profile> bea = run.addProfile(L"Bea", 1);
+        bea->addWinnings(12'500);
+        bea->updateBests();
+        bea->startSeason();
+        bea->addWinnings(300);
+    });
+    const auto& plate = childOf<ContestantNamePlate>(*game.hub.m_namePlateHolder);
+    game.use(game.hub.m_profilesButton);
+    game.use(game.cell(1));
+    EXPECT_EQ(plate.name(), L"BEA");
+    EXPECT_EQ(plate.amount(), 12'500);
+    EXPECT_TRUE(plate.isVisible());
+}
+
 TEST(HubEditorTest, TheChosenContestantAndADeletionOutliveQuitting)
 {
     const TemporaryFolder home;
@@ -344,6 +365,39 @@ TEST(HubEditorTest, ACodeWordUnlocksItsItemsForGood)
     game.use(game.cell(0));
     const UnlockRecord first = std::ranges::min(unlocks, {}, &UnlockRecord::category);
     EXPECT_EQ(game.player().look.item(first.category), first.item);
+}
+
+TEST(HubEditorTest, AContestantWhoHasWonEverythingFindsEveryItemInTheWardrobeAndCanWearTheLast)
+{
+    for (const Sex wanted : {Sex::k_female, Sex::k_male}) {
+        HubRun game({}, [&](HubRun& run) {
+            std::size_t preset = 0;
+            while (run.model().presetLook(preset).sex() != wanted)
+                ++preset;
+            // As a new contestant of that sex starts.
+            run.player().look = run.model().presetLook(preset);
+            run.player().addUnlockedItems(run.model().unlocksOfKind(k_unlockStarting, wanted));
+            for (const ScreenId won : k_galleryEntries)
+                run.win(won, 10);
+            run.win(k_screenWren, 10);
+        });
+        const Sex sex = game.player().look.sex();
+        ASSERT_EQ(sex, wanted);
+        std::set<std::pair<ItemCategory, int>> winnable;
+        for (int kind = k_unlockStarting; kind < k_unlockFirstCodeWord; ++kind) {
+            for (const UnlockRecord& unlock : game.model().unlocksOfKind(kind, sex))
+                winnable.insert({unlock.category, unlock.item});
+        }
+        game.use(game.hub.m_outfitButton);
+        for (std::size_t tab = 0; tab < k_itemCategories.size(); ++tab) {
+            const ItemCategory category = k_itemCategories[tab];
+            game.use(game.hub.m_outfitTabs[tab]);
+            const auto count = std::ranges::count(winnable, category, &std::pair<ItemCategory, int>::first);
+            ASSERT_EQ(game.cellCount(), count) << tab;
+            game.use(game.cell(count - 1));
+            EXPECT_EQ(game.player().look.item(category), game.player().unlockedItems(sex, category).back());
+        }
+    }
 }
 
 TEST(HubEditorTest, TheOpenOutfitTabIsTheOneThatCannotBePressed)
