@@ -497,6 +497,40 @@ TEST(HubEditorTest, PlayersAreSetUpInTurnAndCannotShareALook)
     EXPECT_EQ(game.model().roster().profiles().size(), 1);
 }
 
+TEST(HubEditorTest, AGuestNeverWearsTheLookOfAContestantWhoIsInButTwoContestantsMayLookAlike)
+{
+    // Both kept the look that they started with, which is that of the first guest.
+    HubRun game({}, [](HubRun& run) {
+        run.player().look = run.model().presetLook(0);
+        run.player().look.name = run.player().getName();
+        const FHandle<Profile> bea = run.addProfile(L"BEA", 0);
+        bea->look.name = bea->getName();
+    });
+    HubScreen& hub = game.hub;
+    game.use(hub.m_friends);
+    game.use(hub.m_playerCount[1]);
+    game.use(hub.m_sourceTabs[0]);
+    game.use(game.cell(0));
+    game.use(hub.m_nextPlayerButton);
+
+    EXPECT_EQ(hub.contestant().look(), game.model().presetLook(1));
+    EXPECT_FALSE(game.canReach(game.cell(0)));
+    EXPECT_TRUE(game.canReach(game.cell(2)));
+    game.use(hub.m_sourceTabs[0]);
+    EXPECT_FALSE(game.canReach(game.cell(0)));
+    game.use(game.cell(1));
+    EXPECT_EQ(hub.contestant().look().items, game.player().look.items);
+    game.use(hub.m_nextPlayerButton);
+
+    // The third is a guest again, with neither of the two looks that are in.
+    EXPECT_EQ(hub.contestant().look(), game.model().presetLook(1));
+    EXPECT_FALSE(game.canReach(game.cell(0)));
+    game.use(hub.m_previousPlayerButton);
+    game.use(hub.m_previousPlayerButton);
+    game.use(hub.m_sourceTabs[1]);
+    EXPECT_TRUE(game.canReach(game.cell(0)));
+}
+
 TEST(HubEditorTest, EachPlayerIsOfferedTheFirstLookThatIsNotTaken)
 {
     HubRun game;

@@ -73,7 +73,17 @@ void SetupPage::markCells(Source source)
 
 bool SetupPage::isTaken(Source source, std::size_t cell) const
 {
-    return std::ranges::any_of(m_accepted, [=](const Choice& it) { return it.source == source && it.cell == cell; });
+    if (std::ranges::any_of(m_accepted, [=](const Choice& it) { return it.source == source && it.cell == cell; }))
+        return true;
+    // Two saved contestants may look alike, but a guest is not given the very look of somebody who is in already:
+    // the two would be told apart by their name tags only.
+    if (source != k_presetLooks)
+        return false;
+    const AvatarRecord guest = getApplication().model().presetLook(cell);
+    return std::ranges::any_of(m_accepted, [&](const Choice& it) {
+        const AvatarRecord& look = it.profile->look;
+        return look.baseAvatar == guest.baseAvatar && look.items == guest.items;
+    });
 }
 
 SetupPage::Choice SetupPage::firstFreePreset() const

@@ -4,8 +4,8 @@
 
 class HubScreen;
 
-/// The set-up of a multiplayer show. Each player in turn takes a saved contestant or a preset look that nobody before
-/// them has taken; when the last has, the show starts.
+/// The set-up of a multiplayer show. Each player in turn takes a saved contestant that nobody before them has taken,
+/// or a preset look that nobody before them wears; when the last has, the show starts.
 class SetupPage {
 public:
     explicit SetupPage(HubScreen& hub);
