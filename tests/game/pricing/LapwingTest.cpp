@@ -641,4 +641,21 @@ TEST_P(LapwingLanguageTest, InEveryColumnTheHintsLeaveTheDigitsTheProductAndTheP
     }
 }
 
+TEST_P(LapwingLanguageTest, TheDropHintHangsUnderTheGuideAndLeavesItTheChipAndTheContestantInSight)
+{
+    pickDigits(false);
+    awaitDrop();
+    ASSERT_EQ(screen.popups().size(), 1U);
+    const FWidget& chip = *screen.m_chips[static_cast<std::size_t>(chipsLeft() - 1)];
+    EXPECT_TRUE(hintsLeaveWhole(screen, {screen.m_dropGuide.get(), &chip}));
+    EXPECT_TRUE(hintsLeaveTheContestant(screen));
+    // Its tail points into the guide's width, just below it, where the chip is let go above the pegs.
+    const FRect guide = screen.m_dropGuide->screenRect();
+    const FPoint tip = pointedAt(*screen.popups()[0]);
+    EXPECT_GT(tip.x, guide.left);
+    EXPECT_LT(tip.x, guide.right);
+    EXPECT_GE(tip.y, guide.bottom);
+    EXPECT_LT(tip.y, guide.bottom + 40);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, LapwingLanguageTest, testing::Values(Language::k_english, Language::k_french));
