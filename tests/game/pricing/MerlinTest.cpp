@@ -492,6 +492,15 @@ TEST_P(MerlinLanguageTest, TheHintsAtEveryItemTheBoardAndTheChoiceLeaveTheirCont
     }
     waitForPunch();
     EXPECT_TRUE(hintsLeaveTheContestant(screen()));
+    // Put up once the board is in view, the board's bubble points at a hole of the top row and leaves the first eight
+    // columns of holes whole.
+    ASSERT_EQ(screen().popups().size(), 1U);
+    EXPECT_LT(holeAt(pointedAt(*screen().popups()[0])).value_or(k_merlinHoles), 10U);
+    std::vector<std::pair<FRect, std::string>> holes;
+    for (std::size_t hole = 0; hole < k_merlinHoles; ++hole)
+        if (hole % 10 < 8)
+            holes.emplace_back(FRect::around(centreOf(hole), {26, 26}), "hole " + std::to_string(hole));
+    EXPECT_TRUE(hintsLeaveRects(screen(), holes));
     punch(holeWith(250, false));
     ASSERT_TRUE(game.runUntil([&] { return isChoosing(); }, 60'000));
     EXPECT_TRUE(hintsStandClear(screen(), {&keepButton(), &tryAgainButton()}));

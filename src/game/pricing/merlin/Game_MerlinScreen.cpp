@@ -292,8 +292,14 @@ void Game_MerlinScreen::openBoard()
     m_punches = MerlinPunches(m_chips);
     m_highlight->setVisible(false);
     startPulse();
-    addHint(m_boardHint, PopupSide::k_rightHanging, *m_boardPopupAnchor);
-    viewBoard();
+    // A bubble stays where it is put: the board's goes up once the camera has come to the board.
+    moveToView(
+        k_boardView,
+        [this] {
+            m_boardState = Board::k_waiting;
+            addHint(m_boardHint, PopupSide::k_rightHanging, *m_boardPopupAnchor);
+        },
+        k_boardMove);
     m_boardBlinker->button().setIgnoreInput(false);
     m_boardBlinker->setBlinking(true);
     say(m_boardLine, k_punchPrompt);
