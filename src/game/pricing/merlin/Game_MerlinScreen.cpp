@@ -293,23 +293,23 @@ void Game_MerlinScreen::openBoard()
     m_highlight->setVisible(false);
     startPulse();
     // A bubble stays where it is put: the board's goes up once the camera has come to the board.
-    moveToView(
-        k_boardView,
-        [this] {
-            m_boardState = Board::k_waiting;
-            addHint(m_boardHint, PopupSide::k_rightHanging, *m_boardPopupAnchor);
-        },
-        k_boardMove);
+    viewBoard([this] { addHint(m_boardHint, PopupSide::k_rightHanging, *m_boardPopupAnchor); });
     m_boardBlinker->button().setIgnoreInput(false);
     m_boardBlinker->setBlinking(true);
     say(m_boardLine, k_punchPrompt);
 }
 
 /// The board waits for a punch once it is in view.
-void Game_MerlinScreen::viewBoard()
+void Game_MerlinScreen::viewBoard(const std::function<void()>& then)
 {
     moveToView(
-        k_boardView, [this] { m_boardState = Board::k_waiting; }, k_boardMove);
+        k_boardView,
+        [this, then] {
+            m_boardState = Board::k_waiting;
+            if (then)
+                then();
+        },
+        k_boardMove);
 }
 
 void Game_MerlinScreen::startPulse()

@@ -79,7 +79,8 @@ private:
 
     // The board
     void openBoard();
-    void viewBoard();
+    /// Then, once the board is in view, what is given.
+    void viewBoard(const std::function<void()>& then = {});
     void pulseHighlight();
     void startPulse();
     /// The hole that a press at a point of the screen punches, if any: none under the dialogue box or the contestant,
