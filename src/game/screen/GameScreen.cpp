@@ -244,9 +244,9 @@ void GameScreen::playMusic(const FHandle<FSample>& tune)
     getApplication().sound().playMusic(tune);
 }
 
-void GameScreen::playWrongGuessChimes()
+void GameScreen::playLoseChimes()
 {
-    const auto chime = [this] { playWrongGuessSound(); };
+    const auto chime = [this] { playLoseSound(); };
     chime();
     m_chimes->after(1000, chime).then(1000, chime);
 }

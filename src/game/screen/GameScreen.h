@@ -68,10 +68,10 @@ protected:
 
     void playSound(const FHandle<FSample>& sound) override;
     void playMusic(const FHandle<FSample>& tune);
-    void playCorrectGuessSound() { playSound(m_correctGuessSound); }
-    void playWrongGuessSound() { playSound(m_wrongGuessSound); }
-    /// The wrong-guess sound three times, a second apart.
-    void playWrongGuessChimes();
+    void playWinSound() { playSound(m_successSound); }
+    void playLoseSound() { playSound(m_loseSound); }
+    /// The lose sound three times, a second apart.
+    void playLoseChimes();
     /// One of the audience's two kind applauses, after a miss or a loss.
     void playApplause();
 

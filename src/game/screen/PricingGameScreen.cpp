@@ -288,7 +288,7 @@ void PricingGameScreen::celebrate(int ticks)
 
 void PricingGameScreen::commiserate(Mood mood)
 {
-    playWrongGuessSound();
+    playLoseSound();
     playApplause();
     setMood(mood);
 }

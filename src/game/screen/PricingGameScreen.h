@@ -162,7 +162,7 @@ protected:
     static constexpr int k_usualWinTicks = 5;
     /// The cues of the moment at which a game is won or lost: sounds, crowd and mood.
     void celebrate(int ticks = k_usualWinTicks);
-    /// Lost, with a wrong-guess sound and the audience's applause; a miss that does not end the game takes a smaller
+    /// Lost, with the lose sound and the audience's applause; a miss that does not end the game takes a smaller
     /// mood.
     void commiserate(Mood mood = k_moodLoseBig);
     /// The sound of `celebrate` alone.

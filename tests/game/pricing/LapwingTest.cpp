@@ -269,7 +269,7 @@ protected:
         Landing landing;
         bool lit = false;
         while (isFalling() || chip.isVisible()) {
-            if (lastEffect() == screen.m_correctGuessSound) {
+            if (lastEffect() == screen.m_successSound) {
                 ++landing.sounds;
                 playMark();
             }

@@ -33,8 +33,8 @@ constexpr int k_longMs = 90'000;
 class BareGame final : public GameScreen {
 public:
     using GameScreen::elapsedMs, GameScreen::endGame, GameScreen::m_cashWon, GameScreen::m_information,
-        GameScreen::m_playerWindow, GameScreen::playApplause, GameScreen::playWrongGuessChimes,
-        GameScreen::queueSecondResult, GameScreen::runOpening, GameScreen::setOpeningRevealWidgets;
+        GameScreen::m_playerWindow, GameScreen::playApplause, GameScreen::playLoseChimes, GameScreen::queueSecondResult,
+        GameScreen::runOpening, GameScreen::setOpeningRevealWidgets;
 
     void presentProduct(ProductRef product, std::optional<FPoint> centre = {})
     {
@@ -626,14 +626,14 @@ TEST_F(GameScreenTest, AStrikeIsStampedRestsAndFliesIntoItsSlotOnTime)
     EXPECT_NEAR(game.now() - stamped, 6300, 4 * GameRun::k_frameMs);
 }
 
-TEST_F(GameScreenTest, TheWrongGuessChimesThreeTimesASecondApart)
+TEST_F(GameScreenTest, TheLoseSoundChimesThreeTimesASecondApart)
 {
     openUnderWay(game.model().startMiniGame(k_screenStarling));
     GameSound& sound = game.application().sound();
-    const auto chimed = [&] { return sound.lastEffect() == screen->m_wrongGuessSound; };
+    const auto chimed = [&] { return sound.lastEffect() == screen->m_loseSound; };
     // Another sound after each chime lets the next one be heard.
-    const auto hushed = [&] { game.run([&] { sound.playSoundEffect(screen->m_correctGuessSound); }); };
-    game.run([&] { screen->playWrongGuessChimes(); });
+    const auto hushed = [&] { game.run([&] { sound.playSoundEffect(screen->m_successSound); }); };
+    game.run([&] { screen->playLoseChimes(); });
     EXPECT_TRUE(chimed());
     const std::int64_t start = game.now();
     for (const int ms : {1000, 2000}) {
@@ -652,7 +652,7 @@ TEST_F(GameScreenTest, TheApplauseAfterALossIsEitherOfTheHousesTwo)
     std::set<const FAudioSource*> heard;
     for (int time = 0; time < 24; ++time) {
         game.run([&] {
-            sound.playSoundEffect(screen->m_correctGuessSound);
+            sound.playSoundEffect(screen->m_successSound);
             screen->playApplause();
         });
         heard.insert(sound.lastEffect().get());

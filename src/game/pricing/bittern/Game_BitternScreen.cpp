@@ -105,7 +105,7 @@ void Game_BitternScreen::showFirstPrice()
     const int cents = m_road.cents(0);
     m_firstPrice->setText(formatShownCents(cents));
     m_firstPrice->setVisible(true);
-    playCorrectGuessSound();
+    playWinSound();
     say(m_rulesLine, k_mistIn);
 }
 

@@ -245,7 +245,7 @@ void Game_CurlewScreen::judge()
         break;
     case CurlewVerdict::k_over:
         setMood(k_moodLoseBig);
-        playWrongGuessSound();
+        playLoseSound();
         say(m_overLine);
         showLoss();
         queuePhases({k_gameOver});

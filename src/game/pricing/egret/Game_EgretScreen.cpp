@@ -274,7 +274,7 @@ void Game_EgretScreen::judgeSlot()
             payAtOnce(dollars);
         getApplication().crowd().raiseCrowd(
             {.durationMs = std::max(1, m_level) * k_cheerPerSlotMs, .level = k_cheerLevel});
-        playCorrectGuessSound();
+        playWinSound();
         setMood(k_moodClap);
         ++m_level;
         ++m_revealed;
@@ -282,7 +282,7 @@ void Game_EgretScreen::judgeSlot()
             return goTo(k_revealSlot);
         return say(m_inOrderLines[slot - 1], k_revealSlot);
     }
-    playWrongGuessSound();
+    playLoseSound();
     setMood(k_moodLoseSmall);
     m_revealed = k_egretProducts;
     say(m_outOfOrderLines[slot - 1], k_revealSlot);
@@ -317,7 +317,7 @@ void Game_EgretScreen::fileOutcome(std::optional<int> holedWithPutt)
     if (!holedWithPutt)
         return lose();
     m_resultData.push_back(*holedWithPutt == 1 ? 1 : 0);
-    playCorrectGuessSound();
+    playWinSound();
     getApplication().crowd().settleCrowd();
     // Which putt it took is told by the figures, not by the grade.
     winPrize(Grade::k_neutral);

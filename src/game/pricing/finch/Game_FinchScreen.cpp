@@ -206,7 +206,7 @@ void Game_FinchScreen::choosePrice(std::size_t button)
 {
     if (!std::exchange(m_choosing, false))
         return;
-    playCorrectGuessSound();
+    playWinSound();
     m_used[button] = true;
     m_priceButtons[button]->setCaption(makeText(L""));
     clearPopups();

@@ -218,7 +218,7 @@ void Game_HarrierScreen::runPhase(HarrierPhase phase)
     case k_HarrierPhaseShowProduct: return showSmallProduct();
     case k_HarrierPhaseAskPrice: return setUpPriceButtons(m_round);
     case k_HarrierPhaseRightPrice:
-        playCorrectGuessSound();
+        playWinSound();
         getApplication().crowd().raiseCrowd(k_cheer);
         setMood(k_moodClap);
         revealPrice();
@@ -226,7 +226,7 @@ void Game_HarrierScreen::runPhase(HarrierPhase phase)
         paySmallItem(*m_products[m_round]);
         return say(m_rightPriceLines, k_HarrierPhaseViewKeys);
     case k_HarrierPhaseWrongPrice:
-        playWrongGuessSound();
+        playLoseSound();
         setMood(k_moodLoseSmall);
         revealPrice();
         ++m_round;
@@ -597,12 +597,12 @@ void Game_HarrierScreen::showKeyVerdict(bool fits)
 {
     const auto lock = static_cast<std::size_t>(m_lock);
     if (!fits) {
-        playWrongGuessSound();
+        playLoseSound();
         // The big prize's sum stood over its locker only while the key was on its way.
         hideAmountCounter();
         return setMood(k_moodLoseSmall);
     }
-    playCorrectGuessSound();
+    playWinSound();
     playSound(m_prizeOpened);
     getApplication().crowd().raiseCrowd(m_lock == k_harrierBigLock ? k_cheer : k_smallCheer);
     setMood(m_lock == k_harrierBigLock ? k_moodWinBig : k_moodWinSmall);

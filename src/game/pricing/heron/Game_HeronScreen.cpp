@@ -100,7 +100,7 @@ void Game_HeronScreen::giveVerdict()
         m_totalEntry->setFont(m_longTotalFont);
     m_totalEntry->setText(formatAmount(m_verdict.total));
     setMood(m_verdict.won() ? k_moodWinBig : k_moodLoseBig);
-    m_verdict.won() ? playWinTicks() : playWrongGuessSound();
+    m_verdict.won() ? playWinTicks() : playLoseSound();
     say(m_verdict.won() ? m_wonLine : m_lostLine, k_end);
 }
 

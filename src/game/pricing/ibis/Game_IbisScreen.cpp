@@ -189,7 +189,7 @@ void Game_IbisScreen::pairFound()
 /// The decoy's number drops into the next strike slot, to the sound of a right answer: it is money.
 void Game_IbisScreen::strike()
 {
-    playCorrectGuessSound();
+    playWinSound();
     m_panels[m_selectedPanel]->setVisible(false);
     const auto slot = static_cast<std::size_t>(m_board.strikes() - 1);
     m_strikeNumbers[slot]->setText(formatAmount(m_board.value(m_selectedPanel)));

@@ -119,7 +119,7 @@ void Game_KestrelScreen::onSubmitClicked(FButton&)
     if (!m_running)
         return;
     if (!m_board.judge()) {
-        playWrongGuessSound();
+        playLoseSound();
         remark(m_wrongLines);
         return setMoodFor(k_moodLoseSmall, k_disappointmentMs, k_moodThink);
     }

@@ -250,7 +250,7 @@ void Game_LapwingScreen::pickDigit(bool tens)
 void Game_LapwingScreen::onRightDigit()
 {
     const std::size_t item = currentItem();
-    playCorrectGuessSound();
+    playWinSound();
     getApplication().crowd().raiseCrowdForDuration(2000);
     setMoodFor(k_moodClap, 2500, k_moodIdle);
     say(service<FRandom>().pick(m_rightLines), &Game_LapwingScreen::finishItem);
@@ -274,7 +274,7 @@ void Game_LapwingScreen::onRightDigit()
 void Game_LapwingScreen::onWrongDigit()
 {
     const std::size_t item = currentItem();
-    playWrongGuessSound();
+    playLoseSound();
     setMood(k_moodLoseSmall);
     say(service<FRandom>().pick(m_wrongLines), &Game_LapwingScreen::finishItem);
     m_wrongMarks[item]->setVisible(true);
@@ -487,7 +487,7 @@ void Game_LapwingScreen::blinkSlot(int blink)
         if (k_lapwingSlotValues[slot] == 0) {
             commiserate(k_moodLoseSmall);
         } else {
-            playCorrectGuessSound();
+            playWinSound();
         }
     }
     // On for one beat, off for the next, so many times.

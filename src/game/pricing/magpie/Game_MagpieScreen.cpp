@@ -124,7 +124,7 @@ void Game_MagpieScreen::onConfirmClicked(FButton&)
     dial.setEnabled(false);
     m_confirm->setVisible(false);
     clearPopups();
-    playCorrectGuessSound();
+    playWinSound();
     setMood(k_moodIdle);
     m_guessedCents += dial.getValue();
     setCents(L"{guessPrice}", dial.getValue());
@@ -152,7 +152,7 @@ void Game_MagpieScreen::addPrice()
 {
     const int cents = item().product->priceInCents();
     setMood(k_moodIdle);
-    playCorrectGuessSound();
+    playWinSound();
     m_trueCents += cents;
     m_priceTotal->setText(formatShownCents(m_trueCents));
     setCents(L"{itemPrice}", cents);

@@ -205,12 +205,12 @@ void Game_MerlinScreen::answer(PriceCall call)
     m_answerLabels[m_item]->setText(price > falsePrice ? m_higherText : m_lowerText);
     m_lastRight = isRightCall(call, price, falsePrice);
     if (m_lastRight) {
-        playCorrectGuessSound();
+        playWinSound();
         paySmallItem(*m_items[m_item]);
         ++m_chips;
         remark(m_rightLines);
     } else {
-        playWrongGuessSound();
+        playLoseSound();
         remark(m_wrongLines);
     }
     m_answerLabels[m_item]->setVisible(true);

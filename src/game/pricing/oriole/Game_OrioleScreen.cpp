@@ -357,7 +357,7 @@ void Game_OrioleScreen::evaluate()
     remark(m_checkLines.at(m_rightCount == k_orioleProducts ? 3 : std::min<std::size_t>(m_rightCount, 2)));
     if (m_rightCount < k_orioleProducts) {
         setMood(k_moodLoseSmall);
-        playWrongGuessSound();
+        playLoseSound();
     }
 }
 

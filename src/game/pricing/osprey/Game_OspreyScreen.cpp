@@ -160,11 +160,11 @@ void Game_OspreyScreen::onSubmitClicked(FButton&)
     m_guesses[m_current]->setText(formatAmount(guess));
     m_guesses[m_current]->setVisible(true);
     if (m_difference != 0) {
-        playWrongGuessSound();
+        playLoseSound();
         return wait(k_guessMs, &Game_OspreyScreen::prepareClimb);
     }
 
-    playCorrectGuessSound();
+    playWinSound();
     getApplication().crowd().raiseCrowd(k_cheer);
     setMood(k_moodWinSmall);
     revealPrice();
@@ -279,7 +279,7 @@ void Game_OspreyScreen::onClimbDone()
     revealPrice();
     ++m_current;
     getApplication().sound().fadeOutMusic(k_climbMusicFadeMs);
-    playCorrectGuessSound();
+    playWinSound();
 
     // The gauge catches up while it cannot be seen, and comes back.
     const FPoint rise =

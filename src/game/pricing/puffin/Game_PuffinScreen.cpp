@@ -138,7 +138,7 @@ void Game_PuffinScreen::onConfirmClicked(FButton&)
     offerFlips(false);
     setMood(k_moodAnticipation);
     clearPopups();
-    playCorrectGuessSound();
+    playWinSound();
     m_confirm->setVisible(false);
     setAmount(L"{bid}", m_board.shownPrice());
     say(m_confirmLine, k_uncover);

@@ -238,7 +238,7 @@ void Game_RedstartScreen::answer()
         getApplication().crowd().raiseCrowd(k_cheer);
         paySmallItem(*m_items[m_item]);
     } else {
-        playWrongGuessSound();
+        playLoseSound();
         setMood(k_moodLoseSmall);
         if (!last)
             next = k_toItem;

@@ -238,12 +238,12 @@ void Game_SiskinScreen::answer(PriceCall call)
     const Step toChip = [this] { wait(k_beforeChipMs, k_chip); };
     if (m_lastRight) {
         paySmallItem(*m_items[m_item]);
-        playCorrectGuessSound();
+        playWinSound();
         moveToView(k_homeView);
         say(m_rightLines, toChip);
         setMood(k_moodWinSmall);
     } else {
-        playWrongGuessSound();
+        playLoseSound();
         say(m_wrongLines, toChip);
         setMood(k_moodLoseSmall);
     }
@@ -488,7 +488,7 @@ void Game_SiskinScreen::pickShell(std::size_t position)
         popAmount(k_siskinBonus, m_bonusSpot->getCenter());
         return say(m_bonusRightLine, k_gameEnd);
     }
-    playWrongGuessSound();
+    playLoseSound();
     setMood(k_moodLoseSmall);
     say(m_bonusWrongLine, k_gameEnd);
 }
@@ -532,7 +532,7 @@ void Game_SiskinScreen::onLifted()
         slide(m_shells[m_shellAtPosition[position]], m_shellSpots[position]->getPosition(), k_lower);
     });
     setMood(k_moodLoseSmall);
-    playWrongGuessSound();
+    playLoseSound();
     remark(m_emptyShellLines);
 }
 

@@ -275,7 +275,7 @@ void Game_TurnstoneScreen::judgeGuess()
     m_prices[m_current]->setText(getApplication().expandPlaceholders(m_offText));
     gameLog.write("Item {}: {} against {}, {} off", m_current + 1, m_guess, item.price, m_distance);
     if (!isWithinReach(m_distance)) {
-        playWrongGuessSound();
+        playLoseSound();
         setMood(k_moodLoseSmall);
         say(m_farLine, k_afterVerdict);
     } else {

@@ -293,7 +293,7 @@ void Game_WhimbrelScreen::onSquareClicked(std::size_t square)
     clearPopups();
     closeSquares();
     if (!m_bag.place(square)) {
-        playWrongGuessSound();
+        playLoseSound();
         setMood(k_moodLoseSmall);
         m_wrongMark->setVisible(true);
         m_wrongMark->bringToFront();
@@ -302,7 +302,7 @@ void Game_WhimbrelScreen::onSquareClicked(std::size_t square)
     m_phase = k_WHPhasePlaceDigit;
     m_square = square;
     ++m_rightSquares;
-    playCorrectGuessSound();
+    playWinSound();
     getApplication().crowd().raiseCrowd(k_rightCheer);
     setMood(m_rightSquares == 1 ? k_moodClap : m_rightSquares == 2 ? k_moodWinSmall : k_moodWinMedium);
     say(service<FRandom>().pick(m_rightLines), &Game_WhimbrelScreen::placeTile);

@@ -67,7 +67,7 @@ void Game_WrenScreen::runPhase(WrenPhase phase)
     case k_tooShort: return say(m_tooShortText, k_throwAgain);
     case k_throwAgain: returnDie(); return awaitThrow();
     case k_equalFace:
-        playCorrectGuessSound();
+        playWinSound();
         showDigit(m_place, m_board.digit(m_place), true);
         showDigit(m_place, m_board.digit(m_place), false);
         ++m_place;
@@ -310,7 +310,7 @@ void Game_WrenScreen::check()
     showDigit(m_place, digit, digit > m_board.face(m_place));
     if (!m_board.check(m_place))
         return goTo(k_lost);
-    playCorrectGuessSound();
+    playWinSound();
     const bool isLast = !m_board.nextToCheck();
     say(m_board.call(m_place) == Call::k_higher ? m_rightHigherText : m_rightLowerText,
         isLast ? k_won : k_announceCheck);

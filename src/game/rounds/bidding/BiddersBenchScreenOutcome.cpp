@@ -31,7 +31,7 @@ void BiddersBenchScreen::evaluateBids()
 
 void BiddersBenchScreen::callForRebid()
 {
-    playWrongGuessChimes();
+    playLoseChimes();
     m_bidding.startRebid();
     for (std::size_t bidder = 0; bidder < m_bench.size(); ++bidder)
         showBid(bidder, 0, 0);

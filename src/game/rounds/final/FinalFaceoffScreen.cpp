@@ -283,7 +283,7 @@ void FinalFaceoffScreen::bidForComputer()
 void FinalFaceoffScreen::takeBid(int amount)
 {
     active().bid = FinalBid{amount, packageLeader(active().package)->roundedPrice()};
-    playCorrectGuessSound();
+    playWinSound();
     m_stage->setStandNumber(amount, active().stand(), k_zeros);
     showFigure(m_bidCaption, amount);
 }

@@ -40,7 +40,7 @@ void FinalFaceoffScreen::showPackagePrice()
     const int value = active().bid->value;
     showAmount(value, queued([this] { wait(800, &FinalFaceoffScreen::announceDifference); }));
     m_stage->setStandNumber(value, active().stand(), k_zeros);
-    playCorrectGuessSound();
+    playWinSound();
 }
 
 void FinalFaceoffScreen::announceDifference()
@@ -58,12 +58,12 @@ void FinalFaceoffScreen::announceDifference()
 void FinalFaceoffScreen::showDifference()
 {
     if (const FinalBid& bid = *active().bid; bid.isOver()) {
-        playWrongGuessSound();
+        playLoseSound();
         playApplause();
         m_overStamps[m_activeIndex]->setVisible(true);
         m_stage->clearStand(active().stand());
     } else {
-        playCorrectGuessSound();
+        playWinSound();
         showFigure(m_differenceCaption, bid.difference());
         m_stage->setStandNumber(bid.difference(), active().stand(), k_blanks);
     }

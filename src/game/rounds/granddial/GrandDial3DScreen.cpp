@@ -189,7 +189,7 @@ void GrandDial3DScreen::goOver()
 void GrandDial3DScreen::dropOut()
 {
     setMood(k_moodLoseSmall);
-    playWrongGuessSound();
+    playLoseSound();
     playApplause();
     getApplication().crowd().raiseCrowd({.durationMs = 1000, .level = 32});
     isLoneHumanTurn() ? loseRound() : say(m_outLines, &GrandDial3DScreen::nextTurn);
