@@ -53,35 +53,56 @@ Bounds skinPlainly(Records records, const std::vector<AGBone>& bones, const std:
 /// normal in the upper four. The normal has no fourth row, so -0 stands in for it, which leaves every float that it is
 /// added to as it was. Nothing is fused into a multiply-add, so the bits come out the same.
 __attribute__((target("avx"))) Bounds skinWide(Records records, const std::vector<AGBone>& bones,
-                                               const std::vector<Point>& rest, std::vector<Point>& points)
+                                               std::size_t bonesNeeded, const std::vector<Point>& rest,
+                                               std::vector<Point>& points)
 {
+    // Each bone's four rows of eight, laid out once for all the points rather than gathered again for each.
+    thread_local std::vector<std::array<float, 32>> t_rows;
+    t_rows.resize(bonesNeeded);
     const __m128 negativeZero = _mm_set1_ps(-0.0f);
+    for (std::size_t b = 0; b < bonesNeeded; ++b) {
+        const float* move = bones[b].skinning.m.data();
+        const float* turn = bones[b].normalSkinning.m.data();
+        float* rows = t_rows[b].data();
+        for (std::size_t row = 0; row < 3; ++row) {
+            _mm_storeu_ps(rows + row * 8, _mm_loadu_ps(move + row * 4));
+            _mm_storeu_ps(rows + row * 8 + 4, _mm_loadu_ps(turn + row * 4));
+        }
+        _mm_storeu_ps(rows + 24, _mm_loadu_ps(move + 12));
+        _mm_storeu_ps(rows + 28, negativeZero);
+    }
+
+    static_assert(sizeof(Point) == 6 * sizeof(float));
+    const __m256i takeX = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
+    const __m256i takeY = _mm256_setr_epi32(1, 1, 1, 1, 2, 2, 2, 2);
+    const __m256i takeZ = _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3);
     __m128 low = _mm_set1_ps(INFINITY), high = _mm_set1_ps(-INFINITY);
     for (const ModelFile::SkinRecord& record : records) {
-        const auto& [p, n] = rest[record.position];
-        const __m256 x = _mm256_set_m128(_mm_set1_ps(n.x), _mm_set1_ps(p.x));
-        const __m256 y = _mm256_set_m128(_mm_set1_ps(n.y), _mm_set1_ps(p.y));
-        const __m256 z = _mm256_set_m128(_mm_set1_ps(n.z), _mm_set1_ps(p.z));
+        // The point's six floats as the position's and the normal's halves: x y z nx, then z nx ny nz.
+        const float* const from = &rest[record.position].position.x;
+        const __m256 both = _mm256_set_m128(_mm_loadu_ps(from + 2), _mm_loadu_ps(from));
+        const __m256 x = _mm256_permutevar_ps(both, takeX);
+        const __m256 y = _mm256_permutevar_ps(both, takeY);
+        const __m256 z = _mm256_permutevar_ps(both, takeZ);
         __m256 sum = _mm256_setzero_ps();
         for (std::size_t i = 0; i < record.boneCount; ++i) {
-            const float* move = bones[record.bones[i]].skinning.m.data();
-            const float* turn = bones[record.bones[i]].normalSkinning.m.data();
-            const __m256 row0 = _mm256_set_m128(_mm_loadu_ps(turn), _mm_loadu_ps(move));
-            const __m256 row1 = _mm256_set_m128(_mm_loadu_ps(turn + 4), _mm_loadu_ps(move + 4));
-            const __m256 row2 = _mm256_set_m128(_mm_loadu_ps(turn + 8), _mm_loadu_ps(move + 8));
-            const __m256 row3 = _mm256_set_m128(negativeZero, _mm_loadu_ps(move + 12));
-            __m256 moved = _mm256_add_ps(_mm256_mul_ps(x, row0), _mm256_mul_ps(y, row1));
-            moved = _mm256_add_ps(moved, _mm256_mul_ps(z, row2));
-            moved = _mm256_add_ps(moved, row3);
+            const float* rows = t_rows[record.bones[i]].data();
+            __m256 moved =
+                _mm256_add_ps(_mm256_mul_ps(x, _mm256_loadu_ps(rows)), _mm256_mul_ps(y, _mm256_loadu_ps(rows + 8)));
+            moved = _mm256_add_ps(moved, _mm256_mul_ps(z, _mm256_loadu_ps(rows + 16)));
+            moved = _mm256_add_ps(moved, _mm256_loadu_ps(rows + 24));
             sum = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_set1_ps(record.weights[i]), moved));
         }
         // As std::min and std::max take them, the new one only where it is strictly beyond.
         const __m128 position = _mm256_castps256_ps128(sum);
         low = _mm_min_ps(position, low);
         high = _mm_max_ps(position, high);
-        alignas(32) std::array<float, 8> lanes;
-        _mm256_store_ps(lanes.data(), sum);
-        points[record.position] = {{lanes[0], lanes[1], lanes[2]}, {lanes[4], lanes[5], lanes[6]}};
+        // The position's four floats run into the normal's first, which the normal's own then write over.
+        float* const to = &points[record.position].position.x;
+        _mm_storeu_ps(to, position);
+        const __m128 normal = _mm256_extractf128_ps(sum, 1);
+        _mm_storel_pi(reinterpret_cast<__m64*>(to + 3), normal);
+        to[5] = _mm_cvtss_f32(_mm_movehl_ps(normal, normal));
     }
     std::array<float, 4> lowest, highest;
     _mm_storeu_ps(lowest.data(), low);
@@ -136,7 +157,7 @@ AGVertexBuffer::Way AGVertexBuffer::fastestWay()
 void AGVertexBuffer::skin(const AGSkin& skeleton, [[maybe_unused]] Way way)
 {
 #if defined(__x86_64__)
-    const Bounds skinned = way == Way::k_wide ? skinWide(m_records, skeleton.bones(), m_rest, m_points)
+    const Bounds skinned = way == Way::k_wide ? skinWide(m_records, skeleton.bones(), m_bonesNeeded, m_rest, m_points)
                                               : skinPlainly(m_records, skeleton.bones(), m_rest, m_points);
 #else
     const Bounds skinned = skinPlainly(m_records, skeleton.bones(), m_rest, m_points);
