@@ -225,6 +225,45 @@ TEST(Skinning, TheWideWayKeepsEveryBit)
     EXPECT_EQ(bits(wide.bounds().second), bits(plain.bounds().second));
 }
 
+/// A bone's normal matrix is its skinning matrix inverted and transposed, every bit as the general inverse gives it,
+/// for bind matrices that scale, shear and move as well as turn, and for one that cannot be inverted.
+TEST(Skinning, NormalMatricesKeepEveryBitOfTheInverse)
+{
+    EngineRig rig;
+    std::mt19937 random(11);
+    const auto between = [&](float low, float high) { return std::uniform_real_distribution(low, high)(random); };
+    SkeletonFile rig24;
+    for (std::uint16_t bone = 0; bone < 24; ++bone) {
+        FMatrix4 bind;
+        for (float& value : bind.m)
+            value = between(-3, 3);
+        bind[3] = bind[7] = bind[11] = 0;
+        bind[15] = 1;
+        if (bone == 5)
+            bind.m.fill(0); // no inverse
+        rig24.bones.push_back({bone, bind, static_cast<std::uint16_t>(bone / 3)});
+    }
+    const auto skeleton = rig.make<AGSkin>("sheared.skl", rig24);
+    for (std::size_t bone = 0; bone < 24; ++bone) {
+        const FVector3 axis = normalize({between(-1, 1), between(-1, 1), between(0.1f, 1)});
+        const float half = between(-1.5f, 1.5f);
+        skeleton->setPose(bone,
+                          {{axis.x * std::sin(half), axis.y * std::sin(half), axis.z * std::sin(half), std::cos(half)},
+                           {between(-20, 20), between(-20, 20), between(-20, 20)}});
+    }
+    skeleton->update(0);
+
+    for (const AGBone& bone : skeleton->bones()) {
+        const FMatrix4 inverse = invert(bone.skinning);
+        for (std::size_t row = 0; row < 4; ++row)
+            for (std::size_t column = 0; column < 4; ++column) {
+                const float expected = inverse[column * 4 + row], actual = bone.normalSkinning[row * 4 + column];
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(actual), std::bit_cast<std::uint32_t>(expected))
+                    << "bone " << bone.nameHash << " at " << row << ", " << column;
+            }
+    }
+}
+
 class AvatarLayers : public testing::Test {
 protected:
     AvatarLayers()
