@@ -279,6 +279,83 @@ TEST_F(Scene, AStageLightsItsFiguresByItsFirstLight)
     EXPECT_EQ(scene->light(), engine().resources().load<AGLight>("warm.lgt"));
 }
 
+/// A mesh that keeps the vertices that it is made with and moved to, and draws nothing.
+class KeptMesh final : public platform::Mesh {
+public:
+    std::vector<platform::MeshVertex> vertices;
+
+    void rewrite(std::span<const platform::MeshVertex> moved) override { vertices.assign(moved.begin(), moved.end()); }
+    void rewritePositions(const std::function<void(std::span<platform::MeshVertex>)>& write) override
+    {
+        write(vertices);
+    }
+};
+
+class KeepingDevice final : public ForwardingDevice {
+public:
+    std::vector<KeptMesh*> meshes;
+
+    std::unique_ptr<platform::Mesh> createMesh(std::span<const platform::MeshVertex> vertices,
+                                               std::span<const std::uint16_t>) override
+    {
+        auto mesh = std::make_unique<KeptMesh>();
+        mesh->vertices.assign(vertices.begin(), vertices.end());
+        meshes.push_back(mesh.get());
+        return mesh;
+    }
+};
+
+/// Each vertex of a skinned model's meshes takes the position and the normal of the point that it names, in whatever
+/// order and however many meshes share a point, and keeps its own texture coordinates and colour.
+TEST_F(Scene, SkinnedMeshesTakeTheirPointsPositionsAndNormals)
+{
+    ModelFile model;
+    for (std::uint16_t i = 0; i < 5; ++i) {
+        model.positions.push_back({static_cast<float>(i), 2.0f * i, -1.0f * i});
+        model.normals.push_back(normalize({1, static_cast<float>(i), 2}));
+        model.skin.push_back({i, 1, {static_cast<std::uint16_t>(i % 2)}});
+    }
+    model.colors = {0xFF102030, 0xFF405060};
+    model.coordinates = {{0.25f, 0.5f}, {0.75f, 1}};
+    model.meshes.push_back({.blend = ModelFile::k_untextured,
+                            .vertexIndices = {4, 0, 2},
+                            .colorIndices = {1, 0, 1},
+                            .coordinateIndices = {0, 1, 1},
+                            .triangleIndices = {0, 1, 2},
+                            .material = "plain.mat"});
+    model.meshes.push_back({.blend = ModelFile::k_untextured,
+                            .vertexIndices = {2, 3, 1, 4},
+                            .triangleIndices = {0, 1, 2, 0, 2, 3},
+                            .material = "plain.mat"});
+    const auto figure = m_rig.make<AGModel>("five.mdl", model);
+    const auto skeleton = engine().resources().load<AGSkin>("rig.skl");
+    figure->setSkeleton(skeleton);
+    KeepingDevice device;
+
+    const float half = std::sqrt(0.5f);
+    for (const FVector3 slide : {FVector3{}, FVector3{3, -1, 0.5f}}) {
+        skeleton->setPose(1, {{0, half, 0, half}, slide});
+        skeleton->update(0);
+        figure->prepare(device);
+        AGVertexBuffer pool(model);
+        pool.skin(*skeleton);
+        ASSERT_EQ(device.meshes.size(), 2u);
+        for (std::size_t m = 0; m < 2; ++m) {
+            const ModelFile::Mesh& record = model.meshes[m];
+            const std::vector<platform::MeshVertex>& vertices = device.meshes[m]->vertices;
+            ASSERT_EQ(vertices.size(), record.vertexIndices.size());
+            for (std::size_t v = 0; v < vertices.size(); ++v) {
+                SCOPED_TRACE(testing::Message() << "mesh " << m << ", vertex " << v);
+                const AGVertexBuffer::Point& point = pool.points()[record.vertexIndices[v]];
+                EXPECT_EQ(vertices[v].position, toDevice(point.position));
+                EXPECT_EQ(vertices[v].normal, toDevice(point.normal));
+                EXPECT_EQ(vertices[v].color, m == 0 ? model.colors[record.colorIndices[v]] : 0xFFFFFFFF);
+                EXPECT_EQ(vertices[v].uv, m == 0 ? model.coordinates[record.coordinateIndices[v]] : FPointF{});
+            }
+        }
+    }
+}
+
 TEST_F(Scene, AFigureWhollyOutsideTheViewIsNotDrawn)
 {
     const auto scene = m_rig.makeScene();

@@ -2,6 +2,9 @@
 
 #include "engine/scene/AGLight.h"
 
+#include <cstddef>
+#include <cstring>
+
 AGMesh::AGMesh(const ModelFile& file, const ModelFile::Mesh& record, FHandle<AGMaterial> material)
     : m_material(std::move(material)),
       m_blend(record.blend),
@@ -18,11 +21,14 @@ AGMesh::AGMesh(const ModelFile& file, const ModelFile::Mesh& record, FHandle<AGM
 
 void AGMesh::gatherPoints(const AGVertexBuffer& pool, std::span<platform::MeshVertex> vertices) const
 {
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        const AGVertexBuffer::Point& point = pool.points()[m_pointIndices[i]];
-        vertices[i].position = toDevice(point.position);
-        vertices[i].normal = toDevice(point.normal);
-    }
+    // A point's position and normal lie as a vertex's do, six floats together, so each goes over in one copy.
+    static_assert(sizeof(AGVertexBuffer::Point) == 6 * sizeof(float) && sizeof(platform::Float3) == 3 * sizeof(float));
+    static_assert(offsetof(platform::MeshVertex, normal) ==
+                  offsetof(platform::MeshVertex, position) + 3 * sizeof(float));
+    const AGVertexBuffer::Point* const points = pool.points().data();
+    const std::uint16_t* const indices = m_pointIndices.data();
+    for (std::size_t i = 0; i < vertices.size(); ++i)
+        std::memcpy(&vertices[i].position, &points[indices[i]], sizeof(AGVertexBuffer::Point));
 }
 
 void AGMesh::createBuffers(platform::DrawingDevice& device, const AGVertexBuffer& pool)
