@@ -114,6 +114,8 @@ void AGModel::followSkeleton()
 std::vector<std::uint32_t> AGModel::look() const
 {
     std::vector<std::uint32_t> look;
+    // Every frame for every model: taken at its full size at once, rather than grown as it goes.
+    look.reserve(m_modelView.m.size() + 6 + 3 * m_meshes.size());
     const auto add = [&](const void* pointer) {
         const auto bits = reinterpret_cast<std::uint64_t>(pointer);
         look.insert(look.end(), {static_cast<std::uint32_t>(bits), static_cast<std::uint32_t>(bits >> 32)});
