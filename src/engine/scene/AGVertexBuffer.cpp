@@ -76,17 +76,21 @@ __attribute__((target("avx"))) Bounds skinWide(Records records, const std::vecto
     const __m256i takeX = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
     const __m256i takeY = _mm256_setr_epi32(1, 1, 1, 1, 2, 2, 2, 2);
     const __m256i takeZ = _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3);
+    // Held apart from the vectors, which the stores below might otherwise be taken to change.
+    const Point* const restPoints = rest.data();
+    Point* const skinnedPoints = points.data();
+    const std::array<float, 32>* const boneRows = t_rows.data();
     __m128 low = _mm_set1_ps(INFINITY), high = _mm_set1_ps(-INFINITY);
     for (const ModelFile::SkinRecord& record : records) {
         // The point's six floats as the position's and the normal's halves: x y z nx, then z nx ny nz.
-        const float* const from = &rest[record.position].position.x;
+        const float* const from = &restPoints[record.position].position.x;
         const __m256 both = _mm256_set_m128(_mm_loadu_ps(from + 2), _mm_loadu_ps(from));
         const __m256 x = _mm256_permutevar_ps(both, takeX);
         const __m256 y = _mm256_permutevar_ps(both, takeY);
         const __m256 z = _mm256_permutevar_ps(both, takeZ);
         __m256 sum = _mm256_setzero_ps();
         for (std::size_t i = 0; i < record.boneCount; ++i) {
-            const float* rows = t_rows[record.bones[i]].data();
+            const float* rows = boneRows[record.bones[i]].data();
             __m256 moved =
                 _mm256_add_ps(_mm256_mul_ps(x, _mm256_loadu_ps(rows)), _mm256_mul_ps(y, _mm256_loadu_ps(rows + 8)));
             moved = _mm256_add_ps(moved, _mm256_mul_ps(z, _mm256_loadu_ps(rows + 16)));
@@ -98,7 +102,7 @@ __attribute__((target("avx"))) Bounds skinWide(Records records, const std::vecto
         low = _mm_min_ps(position, low);
         high = _mm_max_ps(position, high);
         // The position's four floats run into the normal's first, which the normal's own then write over.
-        float* const to = &points[record.position].position.x;
+        float* const to = &skinnedPoints[record.position].position.x;
         _mm_storeu_ps(to, position);
         const __m128 normal = _mm256_extractf128_ps(sum, 1);
         _mm_storel_pi(reinterpret_cast<__m64*>(to + 3), normal);
