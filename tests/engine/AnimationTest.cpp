@@ -17,6 +17,20 @@ using enum AGAvatar::Layer;
 constexpr std::uint16_t k_root = 0, k_arm = 1, k_eye = 2;
 constexpr float k_close = 0.001f;
 
+/// Each of the first bones turned about an axis of its own and moved, at random.
+void poseAtRandom(AGSkin& skeleton, std::size_t bones, std::mt19937& random)
+{
+    const auto between = [&](float low, float high) { return std::uniform_real_distribution(low, high)(random); };
+    for (std::size_t bone = 0; bone < bones; ++bone) {
+        const FVector3 axis = normalize({between(-1, 1), between(-1, 1), between(0.1f, 1)});
+        const float half = between(-1.5f, 1.5f);
+        skeleton.setPose(bone,
+                         {{axis.x * std::sin(half), axis.y * std::sin(half), axis.z * std::sin(half), std::cos(half)},
+                          {between(-20, 20), between(-20, 20), between(-20, 20)}});
+    }
+    skeleton.update(0);
+}
+
 TEST(Tracks, BlendBetweenKeysAndFallBackOnTheFirst)
 {
     const FFloatTrack track{{2, 4, 8}, {10, 20, 60}};
@@ -186,14 +200,7 @@ TEST(Skinning, TheWideWayKeepsEveryBit)
     for (std::uint16_t bone = 0; bone < 32; ++bone)
         rig32.bones.push_back({bone, {}, static_cast<std::uint16_t>(bone / 2)});
     const auto skeleton = rig.make<AGSkin>("many.skl", rig32);
-    for (std::size_t bone = 0; bone < 32; ++bone) {
-        const FVector3 axis = normalize({between(-1, 1), between(-1, 1), between(0.1f, 1)});
-        const float half = between(-1.5f, 1.5f);
-        skeleton->setPose(bone,
-                          {{axis.x * std::sin(half), axis.y * std::sin(half), axis.z * std::sin(half), std::cos(half)},
-                           {between(-20, 20), between(-20, 20), between(-20, 20)}});
-    }
-    skeleton->update(0);
+    poseAtRandom(*skeleton, 32, random);
 
     ModelFile figure;
     for (std::uint16_t i = 0; i < 6000; ++i) {
@@ -244,14 +251,7 @@ TEST(Skinning, NormalMatricesKeepEveryBitOfTheInverse)
         rig24.bones.push_back({bone, bind, static_cast<std::uint16_t>(bone / 3)});
     }
     const auto skeleton = rig.make<AGSkin>("sheared.skl", rig24);
-    for (std::size_t bone = 0; bone < 24; ++bone) {
-        const FVector3 axis = normalize({between(-1, 1), between(-1, 1), between(0.1f, 1)});
-        const float half = between(-1.5f, 1.5f);
-        skeleton->setPose(bone,
-                          {{axis.x * std::sin(half), axis.y * std::sin(half), axis.z * std::sin(half), std::cos(half)},
-                           {between(-20, 20), between(-20, 20), between(-20, 20)}});
-    }
-    skeleton->update(0);
+    poseAtRandom(*skeleton, 24, random);
 
     for (const AGBone& bone : skeleton->bones()) {
         const FMatrix4 inverse = invert(bone.skinning);

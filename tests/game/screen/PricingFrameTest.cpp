@@ -83,6 +83,19 @@ protected:
         return positions;
     }
 
+    /// Primes the game with a prize to present; when the shade has cleared, gives the time.
+    std::int64_t primeWithAPrize()
+    {
+        game.run([&] {
+            screen.started = false;
+            screen.m_showPrizeIntro = true;
+            screen.m_prizeProduct = productsWith(1, false)[0];
+            screen.onPrime();
+        });
+        EXPECT_TRUE(game.runUntil([&] { return !screen.m_playerWindow->isVisible(); }));
+        return game.now();
+    }
+
     GameRun game;
     OpenGame& screen = open();
     PrizeReveal& reveal = *screen.m_prizeReveal;
@@ -154,14 +167,7 @@ TEST_F(PricingFrameTest, ThePrizeIsAnnouncedShownAndCheeredOnTimeBeforePlayStart
 {
     GameSound& sound = game.application().sound();
     const auto home = doorPositions();
-    game.run([&] {
-        screen.started = false;
-        screen.m_showPrizeIntro = true;
-        screen.m_prizeProduct = productsWith(1, false)[0];
-        screen.onPrime();
-    });
-    ASSERT_TRUE(game.runUntil([&] { return !screen.m_playerWindow->isVisible(); }));
-    const std::int64_t cleared = game.now();
+    const std::int64_t cleared = primeWithAPrize();
     const auto elapsed = [&] { return game.now() - cleared; };
     ASSERT_TRUE(game.runUntil([&] { return screen.dialogueBox()->isTyping(); }));
     EXPECT_NEAR(elapsed(), 2000, 2 * GameRun::k_frameMs);
@@ -178,14 +184,7 @@ TEST_F(PricingFrameTest, ThePrizeIsAnnouncedShownAndCheeredOnTimeBeforePlayStart
 TEST_F(PricingFrameTest, APauseDuringTheAnnouncementHoldsItsWordsAndTheDoors)
 {
     const auto home = doorPositions();
-    game.run([&] {
-        screen.started = false;
-        screen.m_showPrizeIntro = true;
-        screen.m_prizeProduct = productsWith(1, false)[0];
-        screen.onPrime();
-    });
-    ASSERT_TRUE(game.runUntil([&] { return !screen.m_playerWindow->isVisible(); }));
-    const std::int64_t cleared = game.now();
+    const std::int64_t cleared = primeWithAPrize();
     game.advance(2500);
     ASSERT_TRUE(screen.dialogueBox()->isTyping());
     game.run([&] { screen.pauseGame(); });

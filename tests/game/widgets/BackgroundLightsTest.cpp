@@ -39,6 +39,19 @@ std::string litGroupsOf(const BackgroundLights& lights, const Bank061Binding& ba
     return groups;
 }
 
+/// An arcade round a group of that size.
+FHandle<BackgroundLights> rigLights(OverlayRun& game, const Bank061Binding& bank, FSize size)
+{
+    FHandle<BackgroundLights> lights;
+    game.run([&] {
+        const auto rig = game.screen.makeChild<FWidgetContainer>();
+        rig->setRect(FRect::at({}, size));
+        lights = game.screen.makeChild<BackgroundLights>(bank);
+        lights->initializeBackground(rig);
+    });
+    return lights;
+}
+
 } // namespace
 
 TEST(BackgroundLights, TheArcadeScalesToItsGroupWithTheBulbsRoundedAndTheirSizesCut)
@@ -56,13 +69,7 @@ TEST(BackgroundLights, TheArcadeScalesToItsGroupWithTheBulbsRoundedAndTheirSizes
              // 307 / 615 is a little under a half: 92 of its heights come to 45.9, and ten to 4.99.
              Case{{800, 307}, 191, {792, 46, 797, 50}, {791, 45, 798, 52}},
          }) {
-        FHandle<BackgroundLights> lights;
-        game.run([&, size = size] {
-            const auto rig = game.screen.makeChild<FWidgetContainer>();
-            rig->setRect(FRect::at({}, size));
-            lights = game.screen.makeChild<BackgroundLights>(bank);
-            lights->initializeBackground(rig);
-        });
+        const FHandle<BackgroundLights> lights = rigLights(game, bank, size);
         const std::vector<Bulb> bulbs = bulbsOf(*lights, bank);
         ASSERT_EQ(bulbs.size(), 192u);
         EXPECT_EQ(bulbs[index].unlit->getRect(), unlit) << size.width;
@@ -74,13 +81,7 @@ TEST(BackgroundLights, TwoNeighbouringGroupsOfFourAreLitAndThePairMovesOnEveryFi
 {
     OverlayRun game;
     const Bank061Binding bank;
-    FHandle<BackgroundLights> lights;
-    game.run([&] {
-        const auto rig = game.screen.makeChild<FWidgetContainer>();
-        rig->setRect({0, 0, 800, 307});
-        lights = game.screen.makeChild<BackgroundLights>(bank);
-        lights->initializeBackground(rig);
-    });
+    const FHandle<BackgroundLights> lights = rigLights(game, bank, {800, 307});
     const auto litGroups = [&] { return litGroupsOf(*lights, bank); };
     std::vector<std::string> steps;
     // The first step comes with the first update; each fade takes the whole of its step.
@@ -100,13 +101,7 @@ TEST(BackgroundLights, SwitchedOffTheArcadeIsDarkAndStillAndSwitchedOnItChasesAg
 {
     OverlayRun game;
     const Bank061Binding bank;
-    FHandle<BackgroundLights> lights;
-    game.run([&] {
-        const auto rig = game.screen.makeChild<FWidgetContainer>();
-        rig->setRect({0, 0, 800, 307});
-        lights = game.screen.makeChild<BackgroundLights>(bank);
-        lights->initializeBackground(rig);
-    });
+    const FHandle<BackgroundLights> lights = rigLights(game, bank, {800, 307});
     const auto alphas = [&] {
         std::vector<int> glows;
         for (const Bulb& bulb : bulbsOf(*lights, bank))
