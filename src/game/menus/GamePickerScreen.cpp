@@ -32,8 +32,10 @@ void GamePickerScreen::onPrime()
     for (std::size_t slot = 0; slot < show.gameChoices.size(); ++slot) {
         const auto [game, used] = show.gameChoices[slot];
         m_games[slot]->setEnabled(isPricingGame(game) && !used);
-        if (isPricingGame(game))
+        if (isPricingGame(game)) {
             m_slotPictures[slot]->setImage(m_gamePictures[game - k_screenKestrel]);
+            m_offeredGames[slot] = game;
+        }
         if (used)
             m_slotPictures[slot]->setAlpha(k_usedAlpha);
     }
@@ -52,11 +54,10 @@ void GamePickerScreen::onPointerDown(const FPointerEvent& event)
     OverlayScreen::onPointerDown(event);
 }
 
-void GamePickerScreen::onGameClicked(int slot)
+void GamePickerScreen::pickGame(int slot)
 {
     VLVOModel& model = getApplication().model();
-    GameChoice& choice = model.show().gameChoices.at(slot);
-    choice.used = true;
-    model.show().nextPricingGame = choice.game;
+    model.show().gameChoices.at(slot).used = true;
+    model.show().nextPricingGame = m_offeredGames.at(slot);
     getApplication().goToScreen(model.nextGamePhase());
 }

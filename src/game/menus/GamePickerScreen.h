@@ -1,8 +1,11 @@
 #pragma once
 
 #include "bindings/GamePickerScreenBinding.h"
+#include "game/model/show/Show.h"
 #include "game/widgets/BackgroundLights.h"
 #include "game/widgets/ContestantPanel.h"
+
+#include <array>
 
 /// In a multiplayer show, the winner of a bidding round picks one of the four pricing games drawn for the show. Each
 /// can be picked once.
@@ -13,9 +16,12 @@ public:
     void onPrime() override;
     void onPointerDown(const FPointerEvent& event) override;
 
-private:
-    void onGameClicked(int slot) override;
+    /// Plays the game shown in the given slot (0 to 3), which is then used.
+    void pickGame(int slot) override;
 
+private:
     FHandle<BackgroundLights> m_lights = makeChild<BackgroundLights>(*this);
     FHandle<ContestantPanel> m_contestantPanel = makeChild<ContestantPanel>(*this);
+    /// The game shown in each slot, as set when the screen was last shown.
+    std::array<ScreenId, Show::k_multiplayerRounds> m_offeredGames{};
 };
