@@ -226,7 +226,7 @@ bool GrandDial3DScreen::closeChoice()
     return true;
 }
 
-void GrandDial3DScreen::onSpinAgainClicked(FButton&)
+void GrandDial3DScreen::onSpinAgain(FButton&)
 {
     if (!closeChoice())
         return;
@@ -235,7 +235,7 @@ void GrandDial3DScreen::onSpinAgainClicked(FButton&)
     startSpin();
 }
 
-void GrandDial3DScreen::onStayClicked(FButton&)
+void GrandDial3DScreen::onStay(FButton&)
 {
     if (closeChoice())
         stay();

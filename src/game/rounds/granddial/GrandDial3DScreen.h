@@ -29,8 +29,8 @@ private:
     /// What the pointer can do to the wheel.
     enum class Grip { k_locked, k_offered, k_held, k_thrown };
 
-    void onSpinAgainClicked(FButton&) override;
-    void onStayClicked(FButton&) override;
+    void onSpinAgain(FButton&) override;
+    void onStay(FButton&) override;
     void onWheelResult() override;
 
     void say(const SpokenLine& line, Step next) { m_dialogueBox->sayLine(line, queued(next)); }
