@@ -155,7 +155,7 @@ void EndSequence::finishFinal()
 
 void EndSequence::finishPricingGame()
 {
-    m_screen.m_playerWindow->darken();
+    m_screen.m_playerWindow->createModeOneEffect();
     if (m_result.total() > 0)
         showWinMessage(m_result.total(), &EndSequence::countUpWinnings);
     else
@@ -167,7 +167,7 @@ void EndSequence::finishPricingGame()
 void EndSequence::bringContestantOn()
 {
     m_screen.m_contestantPanel->setContestant(m_result.player);
-    m_screen.m_playerWindow->darken();
+    m_screen.m_playerWindow->createModeOneEffect();
     m_screen.m_contestantPanel->moveOffScreen();
 }
 
@@ -197,7 +197,7 @@ void EndSequence::afterLostBid()
 /// The wheel pays its bonuses as they are spun, so there is nothing to count.
 void EndSequence::showWheelMessage()
 {
-    m_screen.m_playerWindow->darken();
+    m_screen.m_playerWindow->createModeOneEffect();
     if (isLoss()) {
         showPause(&EndSequence::afterLostWheel);
         m_screen.dialogueBox()->clear();

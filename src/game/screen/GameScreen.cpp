@@ -72,7 +72,7 @@ void GameScreen::onPrime()
     clearPopups();
 
     m_opening->prepareOpening(show);
-    m_playerWindow->clear([this] { m_playerWindow->remove(); });
+    m_playerWindow->createModeTwoEffect([this] { m_playerWindow->removeModeEffect(); });
     logBetweenBanners("GameScreen::onPrime");
 }
 

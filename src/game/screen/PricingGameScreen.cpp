@@ -30,8 +30,8 @@ void PricingGameScreen::onPrime()
     m_dialogueBox->setDoneHandler({});
     m_dialogueBox->clear();
     getApplication().crowd().raiseCrowd(k_welcome);
-    m_playerWindow->clear(queued([this] {
-        m_playerWindow->remove();
+    m_playerWindow->createModeTwoEffect(queued([this] {
+        m_playerWindow->removeModeEffect();
         runIntro();
     }));
 }

@@ -16,7 +16,7 @@ PlayerWindow::PlayerWindow()
     setVisible(false);
 }
 
-void PlayerWindow::darken(FCallback done)
+void PlayerWindow::createModeOneEffect(FCallback done)
 {
     begin(0, true);
     fadeTo(k_dimmed, std::move(done));
@@ -28,13 +28,13 @@ void PlayerWindow::darkenFully(FCallback done)
     fadeTo(k_opaque, std::move(done));
 }
 
-void PlayerWindow::clear(FCallback done)
+void PlayerWindow::createModeTwoEffect(FCallback done)
 {
     begin(k_opaque, false);
     fadeTo(0, std::move(done));
 }
 
-void PlayerWindow::remove()
+void PlayerWindow::removeModeEffect()
 {
     m_shadeFade->stop();
     m_shade->setAlpha(0);

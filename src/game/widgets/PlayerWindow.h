@@ -11,13 +11,13 @@ public:
     PlayerWindow();
 
     /// Comes to the front, and dims what is behind it. That takes no clicks any more.
-    void darken(FCallback done = {});
+    void createModeOneEffect(FCallback done = {});
     /// Goes on to black.
     void darkenFully(FCallback done = {});
     /// Comes to the front black, and fades to nothing. It lets the pointer through.
-    void clear(FCallback done = {});
+    void createModeTwoEffect(FCallback done = {});
     /// Goes at once, and tells nobody.
-    void remove();
+    void removeModeEffect();
 
 private:
     void begin(int alpha, bool blocksInput);

@@ -633,7 +633,7 @@ TEST(PlayerWindow, DimsInHalfASecondAndTakesPressesAndClearsFromBlackLettingThem
     std::string heard;
     const auto note = [&](char step) { return [&heard, step] { heard += step; }; };
 
-    game.run([&] { window->darken(note('d')); });
+    game.run([&] { window->createModeOneEffect(note('d')); });
     EXPECT_EQ(game.widgetAt(k_middle), &shade);
     game.advance(250);
     EXPECT_NEAR(shade.getAlpha(), 178 / 2, 178 * GameRun::k_frameMs / 500 + 1);
@@ -653,7 +653,7 @@ TEST(PlayerWindow, DimsInHalfASecondAndTakesPressesAndClearsFromBlackLettingThem
     EXPECT_EQ(shade.getAlpha(), 255);
     EXPECT_EQ(heard, "df");
 
-    game.run([&] { window->clear(note('c')); });
+    game.run([&] { window->createModeTwoEffect(note('c')); });
     EXPECT_EQ(shade.getAlpha(), 255);
     EXPECT_NE(game.widgetAt(k_middle), &shade);
     game.advance(520);

@@ -78,7 +78,7 @@ void BiddersBenchScreen::onPrime()
     getApplication().crowd().raiseCrowd({.durationMs = k_musicFadeMs, .level = 32, .levelAfter = 16});
     playMusic(m_callDownMusic);
     getApplication().sound().fadeOutMusic(k_musicFadeMs);
-    m_playerWindow->clear(queued(&BiddersBenchScreen::beginIntro));
+    m_playerWindow->createModeTwoEffect(queued(&BiddersBenchScreen::beginIntro));
 }
 
 void BiddersBenchScreen::onPointerDown(const FPointerEvent& event)
@@ -107,7 +107,7 @@ void BiddersBenchScreen::onPointerMove(const FPointerEvent& event)
 
 void BiddersBenchScreen::beginIntro()
 {
-    m_playerWindow->remove();
+    m_playerWindow->removeModeEffect();
     m_dialogueBox->setPlacement(DialogueBox::k_docked);
     runOpening(queued(&BiddersBenchScreen::showHelpOrIntroduce));
 }

@@ -145,7 +145,7 @@ void ResultsScreen::showWinner()
 void ResultsScreen::endInterim()
 {
     m_nameTags->setVisible(false);
-    m_playerWindow->darken();
+    m_playerWindow->createModeOneEffect();
     m_contestantPanel->setContestant(m_bench.profile(m_winner));
     m_contestantPanel->show();
     m_contestantPanel->bringToFront();

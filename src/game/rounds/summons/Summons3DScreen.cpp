@@ -100,7 +100,7 @@ void Summons3DScreen::onCaptionsDone()
 void Summons3DScreen::showPlayerWindow()
 {
     m_steps->clear();
-    m_playerWindow->darken();
+    m_playerWindow->createModeOneEffect();
     m_playerWindow->darkenFully(queued(&Summons3DScreen::beginShow));
 }
 
