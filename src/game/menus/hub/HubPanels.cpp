@@ -62,7 +62,7 @@ void HubPanels::showAtOnce(HubPanel panel)
 
 bool HubPanels::open(HubPanel panel, FCallback prepare)
 {
-    if (std::exchange(m_busy, true))
+    if (std::exchange(m_transitionBusy, true))
         return false;
 
     const Panel& leaving = m_panels.at(std::exchange(m_current, panel));
@@ -99,7 +99,7 @@ void HubPanels::enter(const FCallback& prepare)
     widget.setVisible(true);
     arriving.slider.move->setCompletionListener(m_hub.queued([this, &widget] {
         widget.setIgnoreInput(false);
-        m_busy = false;
+        m_transitionBusy = false;
     }));
     arriving.slider.move->moveTo(arriving.slider.home, {k_slideMs});
 }

@@ -27,7 +27,7 @@ public:
     explicit HubPanels(HubScreenBinding& hub);
 
     HubPanel current() const { return m_current; }
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return m_transitionBusy; }
 
     void showAtOnce(HubPanel panel);
     /// False, and nothing done, while a panel moves. `prepare` runs between the two slides.
@@ -64,5 +64,5 @@ private:
     std::map<HubPanel, Panel> m_panels;
     std::array<Slider, 2> m_menuDressing;
     HubPanel m_current = HubPanel::k_mainMenu;
-    bool m_busy = false;
+    bool m_transitionBusy = false;
 };
