@@ -47,6 +47,7 @@ void OverlayScreen::onPrime()
     m_pauseMenuFrame->setPosition(m_menuHome + away);
     enableMenu(false);
     resetOptionsPanel();
+    updateVolumeSliders();
 
     application.flags().menuOpen = application.flags().lineSkippable = false;
     application.sound().forbidSkippingSpeech();

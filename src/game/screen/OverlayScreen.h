@@ -58,8 +58,10 @@ public:
 protected:
     /// For a screen that shows the options by itself: `m_optionsLayer` holds `m_optionsDim` and `m_optionsPanel`, and
     /// the panel holds all the rest, with `m_optionsExtraButton` hidden. Such a screen overrides `onOptionsDone`.
-    /// This hides the layer and brings the switch and the sliders in line with the settings.
+    /// This hides the layer and brings the switch in line with the settings.
     void resetOptionsPanel();
+    /// Puts each knob where its volume stands in the settings.
+    void updateVolumeSliders();
     /// The hand, for every button in there.
     static void giveButtonsCursor(const FWidgetContainer& container);
 

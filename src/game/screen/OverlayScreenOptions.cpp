@@ -26,12 +26,16 @@ void OverlayScreen::buildVolumeSliders()
 
 void OverlayScreen::resetOptionsPanel()
 {
-    const GameSettings& settings = getApplication().settings();
     m_optionsLayer->setVisible(false);
+    showFullScreenSetting();
+}
+
+void OverlayScreen::updateVolumeSliders()
+{
+    const GameSettings& settings = getApplication().settings();
     m_sliders[k_music].setValue(settings.musicVolume);
     m_sliders[k_effects].setValue(settings.sfxVolume);
     m_sliders[k_voice].setValue(settings.voiceVolume);
-    showFullScreenSetting();
 }
 
 void OverlayScreen::onOptionsClicked(FButton&)

@@ -167,6 +167,26 @@ TEST(OverlayScreen, TheOptionsChangeTheSettingsAndSaveThem)
     EXPECT_FALSE(settings.fullScreen);
 }
 
+TEST(OverlayScreen, TheKnobsShowTheVolumesThatTheSettingsHoldWhenTheScreenComesBack)
+{
+    OverlayRun game;
+    auto& screen = game.screen;
+    game.run([&] {
+        GameSettings& settings = game.application().settings();
+        settings.musicVolume = 16;
+        settings.sfxVolume = 64;
+        settings.voiceVolume = 32;
+        screen.onPrime();
+    });
+    game.openMenu();
+    game.click(*screen.m_optionsButton);
+    for (std::size_t slider = 0; const int quarters : {1, 4, 2}) {
+        SCOPED_TRACE(slider);
+        const FRect track = screen.m_volumeTracks[slider]->screenRect();
+        EXPECT_EQ(screen.m_volumeKnobs[slider++]->screenRect().center().x, track.left + track.width() * quarters / 4);
+    }
+}
+
 TEST(OverlayScreen, AKnobStopsAtTheEndsOfItsTrackAndAPressOnTheTrackSetsTheVolumeThere)
 {
     OverlayRun game;

@@ -176,6 +176,7 @@ void HubScreen::onOptionsClicked(FButton&)
     m_panels.open(HubPanel::k_options, [this] {
         m_creditsRoll->stop();
         resetOptionsPanel();
+        updateVolumeSliders();
         m_optionsDim->setVisible(false);
         m_optionsExtraButton->setVisible(true);
         m_optionsLayer->setVisible(true);
