@@ -204,8 +204,7 @@ void HubScreen::layoutCredits()
     }
 }
 
-/// The button of the credits.
-void HubScreen::onOptionsExtraClicked(FButton&)
+void HubScreen::onCreditsClicked(FButton&)
 {
     m_panels.open(HubPanel::k_credits, [this] {
         resetOptionsPanel();

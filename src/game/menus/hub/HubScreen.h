@@ -47,7 +47,7 @@ private:
 
     void onOptionsClicked(FButton&) override;
     void onOptionsDone(FButton&) override;
-    void onOptionsExtraClicked(FButton&) override;
+    void onCreditsClicked(FButton&) override;
     void onAnimationClicked(FButton&) override;
     void onAnimationSkipped(FButton&) override { onAnimationDone(); }
     void onWebLinkClicked(FButton&) override;
