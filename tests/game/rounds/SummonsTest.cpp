@@ -109,7 +109,10 @@ TEST(Summons, EveryNeighbourCanBeBuiltAndHasAPlaceOfItsOwn)
     // Enough visits to meet all eight, with every clip.
     for (int visit = 0; visit < 12; ++visit) {
         const auto stage = makeHandle<SummonsStageWidget>();
-        game.run([&] { stage->createScene(); });
+        game.run([&] {
+            stage->createScene();
+            stage->placeAvatars();
+        });
         std::set<float> places;
         for (const FHandle<AGAvatar>& neighbour : stage->crowd())
             places.insert(neighbour->rootMatrix().translation().x);

@@ -1,5 +1,6 @@
 #include "game/rounds/summons/Summons3DScreen.h"
 
+#include "game/avatar/Avatar.h"
 #include "game/widgets/ContestantNames.h"
 #include "game/widgets/PlayerWindow.h"
 
@@ -26,7 +27,9 @@ Summons3DScreen::Summons3DScreen() : m_playerWindow(makeChild<PlayerWindow>())
     VLVOOnlineUserInterface& application = getApplication();
     const Profile& player = *application.model().humanPlayer();
     m_stage->createScene();
-    m_stage->placeContestant(player.look);
+    // Beside themselves with joy.
+    m_stage->createAvatar(0, player.look)->playAnimation(k_animWinBig, AGController::k_loop);
+    m_stage->placeAvatars();
     application.addPausableTimer(m_stage);
 
     application.setPlaceholder(L"{player}", nameInSentence(m_characterNames, player));

@@ -88,13 +88,14 @@ void SummonsStageWidget::populateCrowd()
     for (std::size_t place = 0; place < k_crowdSize; ++place) {
         const auto figure = m_crowd.emplace_back(buildNeighbour(rigs[place], random.random(1, k_clipsPerSex)));
         scene()->addAvatar(figure);
-        figure->placeAtMarker(scene(), fmt::format("database/stage/summons/crowdposition_{:02}.mdl", place + 1));
         figure->show();
     }
 }
 
-void SummonsStageWidget::placeContestant(const AvatarRecord& look)
+void SummonsStageWidget::placeAvatars()
 {
-    createAvatar(0, look)->playAnimation(k_animWinBig, AGController::k_loop);
     placeAvatar(0, "database/stage/summons/avatarposition.mdl");
+    for (std::size_t place = 0; place < m_crowd.size(); ++place)
+        callEngineOnOwnerThread(m_crowd[place], &AGAvatar::placeAtMarker, scene(),
+                                fmt::format("database/stage/summons/crowdposition_{:02}.mdl", place + 1));
 }

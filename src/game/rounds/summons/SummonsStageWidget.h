@@ -12,8 +12,8 @@ public:
     SummonsStageWidget();
     ~SummonsStageWidget() override;
 
-    /// Stands the contestant in their place, beside themselves with joy.
-    void placeContestant(const AvatarRecord& look);
+    /// Stands the contestant of slot 0 in their place, and the neighbours in theirs.
+    void placeAvatars();
     const std::vector<FHandle<AGAvatar>>& crowd() const { return m_crowd; }
 
 private:
