@@ -23,6 +23,13 @@ std::unique_ptr<FSceneResource> make(FSceneResourceCache& cache)
     return std::make_unique<Resource>(cache);
 }
 
+/// A kind that the cache's own create operation makes.
+template <auto create>
+std::unique_ptr<FSceneResource> madeBy(FSceneResourceCache& cache)
+{
+    return (cache.*create)();
+}
+
 std::size_t indexOf(ResourceKind kind)
 {
     return static_cast<std::size_t>(kind);
@@ -34,22 +41,22 @@ bool isAskedForByName(ResourceKind kind)
     return indexOf(kind) >= indexOf(ResourceKind::k_model) && indexOf(kind) <= indexOf(ResourceKind::k_emitter);
 }
 
-/// The class of each kind, one line a kind, such as `factories[indexOf(ResourceKind::k_light)] = make<FLight>;`.
+/// The class of each kind, one line a kind, such as `factories[indexOf(ResourceKind::k_skeleton)] = make<FSkeleton>;`.
 /// A kind without one makes nothing.
 FSceneResourceCache::Factories builtInFactories()
 {
     FSceneResourceCache::Factories factories{};
-    factories[indexOf(ResourceKind::k_model)] = make<FSceneModel>;
-    factories[indexOf(ResourceKind::k_light)] = make<FLight>;
-    factories[indexOf(ResourceKind::k_camera)] = make<FCamera>;
+    factories[indexOf(ResourceKind::k_model)] = madeBy<&FSceneResourceCache::createModel>;
+    factories[indexOf(ResourceKind::k_light)] = madeBy<&FSceneResourceCache::createLight>;
+    factories[indexOf(ResourceKind::k_camera)] = madeBy<&FSceneResourceCache::createCamera>;
     factories[indexOf(ResourceKind::k_skeleton)] = make<FSkeleton>;
     factories[indexOf(ResourceKind::k_nodeAnimation)] = make<FNodeAnimation>;
     factories[indexOf(ResourceKind::k_skinAnimation)] = make<FSkinAnimation>;
     factories[indexOf(ResourceKind::k_vertexColorAnimation)] = make<FVertexColorAnimation>;
-    factories[indexOf(ResourceKind::k_material)] = make<FModelMaterial>;
-    factories[indexOf(ResourceKind::k_texture)] = make<FTexture>;
+    factories[indexOf(ResourceKind::k_material)] = madeBy<&FSceneResourceCache::createMaterial>;
+    factories[indexOf(ResourceKind::k_texture)] = madeBy<&FSceneResourceCache::createTexture>;
     factories[indexOf(ResourceKind::k_textureAnimation)] = make<FTextureAnimation>;
-    factories[indexOf(ResourceKind::k_emitter)] = make<FEmitter>;
+    factories[indexOf(ResourceKind::k_emitter)] = madeBy<&FSceneResourceCache::createEmitter>;
     factories[indexOf(ResourceKind::k_particleSystem)] = make<FParticleSystem>;
     return factories;
 }
@@ -64,9 +71,39 @@ FSceneResourceCache::~FSceneResourceCache()
         m_map.erase(m_map.begin());
 }
 
+std::unique_ptr<FSceneModel> FSceneResourceCache::createModel()
+{
+    return std::make_unique<FSceneModel>(*this);
+}
+
+std::unique_ptr<FLight> FSceneResourceCache::createLight()
+{
+    return std::make_unique<FLight>(*this);
+}
+
+std::unique_ptr<FCamera> FSceneResourceCache::createCamera()
+{
+    return std::make_unique<FCamera>(*this);
+}
+
+std::unique_ptr<FTexture> FSceneResourceCache::createTexture()
+{
+    return std::make_unique<FTexture>(*this);
+}
+
 std::unique_ptr<FMesh> FSceneResourceCache::createMesh()
 {
     return std::make_unique<FMesh>();
+}
+
+std::unique_ptr<FModelMaterial> FSceneResourceCache::createMaterial()
+{
+    return std::make_unique<FModelMaterial>(*this);
+}
+
+std::unique_ptr<FEmitter> FSceneResourceCache::createEmitter()
+{
+    return std::make_unique<FEmitter>(*this);
 }
 
 void FSceneResourceCache::setFactory(ResourceKind kind, Factory factory)

@@ -11,9 +11,14 @@
 #include <mutex>
 #include <vector>
 
+class FCamera;
+class FEmitter;
 class FFileModule;
+class FLight;
 class FMesh;
+class FModelMaterial;
 class FResourceContainer;
+class FSceneModel;
 class FTexture;
 
 /// Makes every 3D resource, and shares those that are asked for by name: one object a name and kind, counted, until
@@ -37,8 +42,16 @@ public:
     void setFactory(ResourceKind kind, Factory factory);
     /// A new, empty resource of the kind that nobody holds yet; none for a number outside the kinds.
     std::unique_ptr<FSceneResource> createResource(ResourceKind kind);
+    /// The library's own classes, new and empty, held by nobody and not entered: what the kinds of the same names
+    /// are made with unless `setFactory` says otherwise.
+    std::unique_ptr<FSceneModel> createModel();
+    std::unique_ptr<FLight> createLight();
+    std::unique_ptr<FCamera> createCamera();
+    std::unique_ptr<FTexture> createTexture();
     /// Meshes have no kind: models make theirs here and own them. Defined with the mesh.
     std::unique_ptr<FMesh> createMesh();
+    std::unique_ptr<FModelMaterial> createMaterial();
+    std::unique_ptr<FEmitter> createEmitter();
 
     /// Makes and loads a resource for a name, enters it and returns it with one reference. When another thread has
     /// entered the same shared name first, that one is returned, with one more reference, and this one dropped.

@@ -1,5 +1,12 @@
 #include "framework/core/Hash.h"
+#include "framework/scene/FCamera.h"
+#include "framework/scene/FEmitter.h"
+#include "framework/scene/FLight.h"
+#include "framework/scene/FMesh.h"
+#include "framework/scene/FModelMaterial.h"
+#include "framework/scene/FSceneModel.h"
 #include "framework/scene/FSceneModule.h"
+#include "framework/scene/FTexture.h"
 #include "support/TestContext.h"
 
 #include <gmock/gmock.h>
@@ -281,4 +288,34 @@ TEST(SceneModule, GivesEachContextACacheOverItsFiles)
         cache.setFactory(ResourceKind::k_texture, Probe::make<ResourceKind::k_texture>);
         EXPECT_EQ(static_cast<Probe*>(cache.getOrCreate(ResourceKind::k_texture, "note.tex"))->text, text);
     }
+}
+
+TEST(ResourceFactory, MakesEachKindWithItsOwnClassUntilAnotherIsGiven)
+{
+    FFileModule files;
+    files.mount(makeMemoryFile("lamp.lgt", Bytes(184)));
+    FSceneResourceCache cache{files};
+    const auto check = [&](std::unique_ptr<FSceneResource> made, ResourceKind kind) {
+        ASSERT_TRUE(made) << static_cast<int>(kind);
+        EXPECT_EQ(made->kind(), kind);
+        EXPECT_EQ(made->referenceCount(), 0) << "nobody holds it yet";
+        EXPECT_EQ(made->key(), ResourceKey{}) << "nor is it entered";
+        EXPECT_EQ(cache.find(kind, ResourceKey{}), nullptr);
+    };
+    check(cache.createModel(), ResourceKind::k_model);
+    check(cache.createLight(), ResourceKind::k_light);
+    check(cache.createCamera(), ResourceKind::k_camera);
+    check(cache.createTexture(), ResourceKind::k_texture);
+    check(cache.createMaterial(), ResourceKind::k_material);
+    check(cache.createEmitter(), ResourceKind::k_emitter);
+    EXPECT_NE(cache.createMesh(), cache.createMesh());
+
+    // Asked for by name, a kind comes from its create operation, and from the class given in its place once there is
+    // one; the create operation itself still makes the library's.
+    FSceneResource* lamp = cache.getOrCreate(ResourceKind::k_light, "lamp.lgt");
+    ASSERT_NE(dynamic_cast<FLight*>(lamp), nullptr);
+    EXPECT_EQ(lamp->referenceCount(), 1);
+    cache.setFactory(ResourceKind::k_light, Probe::make<ResourceKind::k_light>);
+    EXPECT_NE(dynamic_cast<Probe*>(cache.createUnshared(ResourceKind::k_light, "lamp.lgt")), nullptr);
+    EXPECT_NE(dynamic_cast<FLight*>(cache.createLight().get()), nullptr);
 }
