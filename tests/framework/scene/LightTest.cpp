@@ -1,6 +1,8 @@
+#include "framework/files/ByteWriter.h"
 #include "framework/scene/FLight.h"
 #include "framework/scene/FMaterialDescriptor.h"
 #include "framework/scene/FRenderContext3D.h"
+#include "framework/scene/FResourceContainer.h"
 #include "framework/scene/SceneFiles.h"
 
 namespace {
@@ -63,6 +65,57 @@ TEST_F(Light, ReadsItsFileIntoTheDevicesRecord)
     const FLight::Record& odd = load<FLight>("odd.lgt", lightOf(7)).record();
     EXPECT_EQ(odd.kind, FLight::Record::Kind::k_point) << "an unknown kind keeps the kind it had";
     EXPECT_EQ(odd.ambient, (std::array<float, 4>{0.1f, 0.1f, 0.1f, 1}));
+}
+
+/// A light file as its layout gives it: every float that it holds is its own byte offset, so that a field read from
+/// the wrong place shows where it came from; the kind at 76 is a spot.
+Bytes lightByHand()
+{
+    LittleEndianWriter writer;
+    for (int offset = 0; offset < 76; offset += 4)
+        writer.writeFloat(static_cast<float>(offset));
+    writer.writeInt32(SceneLightFile::k_spot);
+    for (int offset = 80; offset < 180; offset += 4)
+        writer.writeFloat(static_cast<float>(offset));
+    writer.writeInt32(0);
+    return writer.take();
+}
+
+TEST_F(Light, ReadsEachFieldFromItsPlaceInTheFileAndInAContainer)
+{
+    const Bytes file = lightByHand();
+    ASSERT_EQ(file.size(), 184u);
+    addFile("byhand.lgt", file);
+    const FLight& light = load<FLight>("byhand.lgt");
+    const SceneLightFile& data = light.data();
+    EXPECT_EQ(data.world.m[5], 20);
+    EXPECT_EQ(data.range, 92);
+    EXPECT_EQ(data.position, (FVector3{96, 100, 104}));
+    EXPECT_EQ(data.direction, (FVector3{108, 112, 116}));
+    EXPECT_EQ(data.multiplier, 120);
+    EXPECT_EQ(data.ambient, (FVector3{124, 128, 132}));
+    EXPECT_EQ(data.diffuse, (FVector3{136, 140, 144}));
+    EXPECT_EQ(data.specular, (FVector3{148, 152, 156}));
+    EXPECT_EQ(data.rimPower, 160);
+    EXPECT_EQ(data.rimGloss, 164);
+    EXPECT_EQ(data.rimColor, (FVector3{168, 172, 176}));
+    const FLight::Record& record = light.record();
+    EXPECT_EQ(record.kind, FLight::Record::Kind::k_spot);
+    EXPECT_EQ(record.position, (FVector3{96, 100, 104}));
+    EXPECT_EQ(record.direction, (FVector3{108, 112, 116}));
+    EXPECT_EQ(record.range, 92);
+    EXPECT_EQ(record.ambient, (std::array<float, 4>{124, 128, 132, 1}));
+    EXPECT_EQ(record.diffuse, (std::array<float, 4>{136, 140, 144, 1}));
+    EXPECT_EQ(record.specular, (std::array<float, 4>{148, 152, 156, 1}));
+
+    // An entry stops before the last word, and its rim is always the same.
+    const FResourceContainer container(FResourceContainer::write({{7, Bytes(file.begin(), file.begin() + 180)}}));
+    FLight& packed = *static_cast<FLight*>(m_cache.createFromContainer(ResourceKind::k_light, 7, container));
+    EXPECT_EQ(packed.data().rimColor, (FVector3{168, 172, 176}));
+    EXPECT_EQ(packed.data().rimPower, 3.5f);
+    EXPECT_EQ(packed.data().rimGloss, 0.001f);
+    EXPECT_EQ(packed.record().diffuse, record.diffuse);
+    m_cache.release(packed);
 }
 
 TEST_F(Light, ADamagedFileLeavesItAsItWasMade)
