@@ -29,9 +29,13 @@ const platform::Texture* FMaterial::texture(platform::DrawingDevice& device, FPi
         return made;
     const std::lock_guard lock(m_mutex);
     if (!m_texture) {
-        m_texture = device.createTexture(imageOf(root.pixelData()));
-        if (m_texture)
+        const platform::TextureImage image = imageOf(root.pixelData());
+        m_texture = device.createTexture(image);
+        if (m_texture) {
+            m_width = image.size.width;
+            m_height = image.size.height;
             root.letPixelsGo();
+        }
     }
     m_made.store(m_texture.get(), std::memory_order_release);
     return m_texture.get();
@@ -41,9 +45,13 @@ void FMaterial::prepareTexture(platform::DrawingDevice& device, FPixmap& root)
 {
     const std::lock_guard lock(m_mutex);
     if (!m_texture) {
-        m_texture = device.createTextureAside(imageOf(root.pixelData()));
-        if (m_texture)
+        const platform::TextureImage image = imageOf(root.pixelData());
+        m_texture = device.createTextureAside(image);
+        if (m_texture) {
+            m_width = image.size.width;
+            m_height = image.size.height;
             root.letPixelsGo();
+        }
     }
     m_made.store(m_texture.get(), std::memory_order_release);
 }
@@ -54,9 +62,22 @@ bool FMaterial::hasTexture() const
     return m_texture != nullptr;
 }
 
+int FMaterial::width() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_width;
+}
+
+int FMaterial::height() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_height;
+}
+
 void FMaterial::releaseTexture()
 {
     const std::lock_guard lock(m_mutex);
     m_made.store(nullptr, std::memory_order_release);
     m_texture.reset();
+    m_width = m_height = 0;
 }

@@ -23,6 +23,10 @@ public:
     /// that draws the pixmap need not.
     void prepareTexture(platform::DrawingDevice& device, FPixmap& root);
     bool hasTexture() const;
+    /// The size of the texture: the pixmap's stored pixels, which a trimmed picture has fewer of than its canvas. 0
+    /// until the texture is made, and again once it is let go.
+    int width() const;
+    int height() const;
     /// The next draw makes the texture again, from the root's pixels: the same for as long as the material lives, and
     /// decoded again if they were let go. Any thread.
     void releaseTexture();
@@ -30,6 +34,8 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::unique_ptr<platform::Texture> m_texture;
+    int m_width = 0;
+    int m_height = 0;
     /// The texture once made, for the draws that find it without the mutex.
     std::atomic<const platform::Texture*> m_made = nullptr;
 };

@@ -117,6 +117,7 @@ TEST_F(Renderer, ATrimmedImageLooksLikeTheWholeOneHoweverItIsFlipped)
     const auto whole = makePixmap({40, 36}, placedAt(trimmed, {}));
     for (const auto& picture : {trimmed, whole})
         picture->setPivot(12, 10);
+    EXPECT_EQ(FMaterial::of(*trimmed)->width(), 0) << "no texture yet";
     for (const float angle : {0.f, 90.f})
         for (const Flip flip : {Flip::k_none, Flip::k_horizontal, Flip::k_vertical, Flip::k_both}) {
             const FImageStyle style{.angle = angle, .flip = flip};
@@ -124,6 +125,12 @@ TEST_F(Renderer, ATrimmedImageLooksLikeTheWholeOneHoweverItIsFlipped)
             const auto seen = paint([&](FRenderer& r) { r.drawImageAt(trimmed, {30, 40}, style); });
             EXPECT_TRUE(seen.pixels == wanted.pixels) << static_cast<int>(flip) << " at " << angle;
         }
+    // Its texture holds only the pixels that it stores.
+    const FHandle<FMaterial> material = FMaterial::of(*trimmed);
+    EXPECT_EQ((FSize{material->width(), material->height()}), (FSize{16, 12}));
+    EXPECT_EQ(FMaterial::of(*whole)->width(), 40);
+    material->releaseTexture();
+    EXPECT_EQ(material->height(), 0);
 }
 
 // Drawn larger, what a trimmed picture stores begins on the whole pixel nearest to where it would lie, halves going
