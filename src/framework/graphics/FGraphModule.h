@@ -98,6 +98,8 @@ public:
     int videoMemory() const;
     /// From 0, for 12 MB at most, to 5, for more than 260 MB.
     static int classifyVideoMemory(int bytes);
+    /// The class of this machine's video memory.
+    int videoMemoryClass() const { return classifyVideoMemory(videoMemory()); }
 
     /// Draws and presents a frame now, as the main loop does, unless the device has lost the display. Main thread only.
     void onPaint() override;

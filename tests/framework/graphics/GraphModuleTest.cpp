@@ -487,7 +487,7 @@ TEST(GraphModuleStart, TakesTheVideoMemoryThatTheDriverTells)
         const FGraphModule& graph = game.addModule<FGraphModule>();
         game.startModules();
         EXPECT_EQ(graph.videoMemory(), bytes) << told;
-        EXPECT_EQ(FGraphModule::classifyVideoMemory(graph.videoMemory()), videoClass) << told;
+        EXPECT_EQ(graph.videoMemoryClass(), videoClass) << told;
     }
 }
 
