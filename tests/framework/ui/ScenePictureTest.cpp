@@ -692,6 +692,55 @@ TEST_F(ScenePicture, ASkinnedModelFollowsItsBones)
     expectGoneAtFrame10AndBackAt0(square);
 }
 
+// A square hanging 2 above the root on the arm of a chain of two bones, whose bind undoes that rest place. The root
+// turns a quarter about z, which carries the square 2 to the left, and slides 4 along x over frames 0 to 4, so that at
+// frame f the square stands about (f - 2, 0, 0): the arm poses on the root, not the root on the arm, and its place
+// between the keys is blended.
+TEST_F(ScenePicture, ASkinnedModelOnAChainOfBonesStandsWhereItsPosedBonesCarryIt)
+{
+    FMatrix4 unhang = translation({0, -2, 0});
+    m_context.addFile("chain.skl",
+                      SkeletonFile{.bones = {{hashName("root"), {}, 255}, {hashName("arm"), unhang, 0}}}.write());
+    SkinAnimationFile pose{.frameCount = 5};
+    pose.tracks.resize(2);
+    pose.tracks[0].bone = 0;
+    pose.tracks[0].position.add(0, {0, 0, 0});
+    pose.tracks[0].position.add(4, {4, 0, 0});
+    const float eighth = std::numbers::pi_v<float> / 4;
+    pose.tracks[0].rotation.add(0, {0, 0, std::sin(eighth), std::cos(eighth)});
+    pose.tracks[1].bone = 1;
+    pose.tracks[1].position.add(0, {0, 2, 0});
+    m_context.addFile("chain.anm", pose.write());
+
+    ModelFile points = squarePoints();
+    for (FVector3& point : points.positions)
+        point.y += 2;
+    for (std::uint16_t corner = 0; corner < 4; ++corner)
+        points.skin.push_back({.position = corner, .bones = {1}});
+    SceneModelFile rest;
+    rest.meshes = {{.pointMap = {0, 1, 2, 3}, .indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2}, .triangleCount = 4}};
+    rest.materials = {"red.mtl"};
+    addCamera("ahead.cam", lookingAtTheOrigin());
+    FSceneModel& square = addModel("chained.mdl", modelBytes(points, rest));
+    square.setSkeleton(m_cache.getOrCreate<FSkeleton>("chain.skl"));
+    square.setSkinAnimation(m_cache.getOrCreate<FSkinAnimation>("chain.anm"));
+    FPlayController clock;
+    clock.setFrameCount(5);
+    square.setSharedController(&clock);
+    constexpr float k_pixelsPerUnit = 217.0f / 3;
+    render();
+    for (const float frame : {0.0f, 1.0f, 2.5f, 4.0f}) {
+        clock.frame = frame;
+        const platform::Picture picture = render();
+        const int centre = k_centre.x + static_cast<int>(std::lround((frame - 2) * k_pixelsPerUnit));
+        const int beside = static_cast<int>(std::lround(1.5f * k_pixelsPerUnit));
+        EXPECT_THAT(picture.at(centre, k_centre.y), hasColor(k_red)) << "at frame " << frame;
+        EXPECT_THAT(picture.at(centre - beside, k_centre.y), hasColor(k_dark)) << "at frame " << frame;
+        EXPECT_THAT(picture.at(centre + beside, k_centre.y), hasColor(k_dark)) << "at frame " << frame;
+    }
+    square.setSharedController(nullptr);
+}
+
 // A square whose corners hang on one bone, under a light that meets it head-on: the bone turns it about the vertical
 // by a sixth of a turn, so that its normals, turned with it, meet the light at 60 degrees and take half of it, or by a
 // half turn, so that they face away from it.
