@@ -668,6 +668,50 @@ TEST_F(ScenePicture, AModelMovesFromFrameToFrame)
     expectGoneAtFrame10AndBackAt0(square);
 }
 
+// A small square 2 to the right of its model's origin, which a node animation turns a quarter about z over frames 0 to
+// 4: between the keys it turns by the blended angle, so that at frame f it stands on the circle of radius 2 at f / 4 of
+// a quarter turn, where a straight blend of the two rotations would leave it off the circle and short of that angle.
+TEST_F(ScenePicture, AModelTurnsBetweenItsRotationKeysAlongTheCircle)
+{
+    const float eighth = std::numbers::pi_v<float> / 4;
+    ModelAnimationFile turn;
+    turn.position.add(0, {0, 0, 0});
+    turn.rotation.add(0, {0, 0, 0, 1});
+    turn.rotation.add(4, {0, 0, std::sin(eighth), std::cos(eighth)});
+    m_context.addFile("turn.anm", turn.write());
+    ModelFile points = squarePoints();
+    for (FVector3& point : points.positions)
+        point = {2 + point.x * 0.1f, point.y * 0.1f, 0};
+    SceneModelFile rest;
+    rest.meshes = {{.pointMap = {0, 1, 2, 3}, .indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2}, .triangleCount = 4}};
+    rest.materials = {"red.mtl"};
+    addCamera("ahead.cam", lookingAtTheOrigin());
+    FSceneModel& square = addModel("turning.mdl", modelBytes(points, rest));
+    square.setNodeAnimation(m_cache.getOrCreate<FNodeAnimation>("turn.anm"));
+    FPlayController clock;
+    clock.setFrameCount(5);
+    square.setSharedController(&clock);
+    constexpr float k_pixelsPerUnit = 217.0f / 3;
+    const auto onScreen = [&](float x, float y) {
+        return FPoint{k_centre.x + static_cast<int>(std::lround(x * k_pixelsPerUnit)),
+                      k_centre.y - static_cast<int>(std::lround(y * k_pixelsPerUnit))};
+    };
+    render();
+    for (const float frame : {0.0f, 1.0f, 2.0f, 3.0f, 4.0f}) {
+        clock.frame = frame;
+        const platform::Picture picture = render();
+        const float angle = frame / 4 * std::numbers::pi_v<float> / 2;
+        const FPoint seen = onScreen(2 * std::cos(angle), 2 * std::sin(angle));
+        EXPECT_THAT(picture.at(seen.x, seen.y), hasColor(k_red)) << "at frame " << frame;
+    }
+    // Halfway, the straight blend would stand at (1.5, 1.21).
+    clock.frame = 2;
+    const platform::Picture halfway = render();
+    const FPoint straight = onScreen(1.5f, 1.21f);
+    EXPECT_THAT(halfway.at(straight.x, straight.y), hasColor(k_dark));
+    square.setSharedController(nullptr);
+}
+
 // A square of one strip, {0, 1, 3, 2}: its second triangle, (1, 3, 2) as the strip runs, faces the other way until it
 // is turned back, and would be culled.
 TEST_F(ScenePicture, DrawsBothHalvesOfAStrip)
