@@ -8,9 +8,11 @@
 #include "framework/ui/widgets/FRender3DWidget.h"
 #include "support/Drawing.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -126,6 +128,43 @@ TEST_F(ParticleView, ShowsAParticleForItsLifeOfThreeUpdates)
         seen.push_back(renderCentre() & 0xFFFFFF);
     EXPECT_THAT(seen, testing::ElementsAre(k_dark, k_lit, k_lit, k_lit, k_dark, k_dark));
     EXPECT_EQ(m_emitters[0]->particleSystem()->frameCounter, 5u) << "updated at every frame after the first";
+}
+
+// Three emitters at the origin, each with one small particle born at frame 1 that leaves at half a unit an update:
+// along the emitter's y axis with an axis angle of 0, along its x axis with a quarter turn, and along -x once the
+// plane angle turns that half a turn about the axis. A particle has moved once by its first draw.
+TEST_F(ParticleView, MovesEachParticleAlongItsDirectionAtItsSpeed)
+{
+    constexpr float k_pi = std::numbers::pi_v<float>;
+    constexpr float k_pixelsPerUnit = 217.0f / 3;
+    struct Case {
+        float axisAngle, planeAngle;
+        FVector3 way;
+    };
+    const Case cases[] = {{0, 0, {0, 1, 0}}, {k_pi / 2, 0, {1, 0, 0}}, {k_pi / 2, k_pi, {-1, 0, 0}}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        ParticleBlock mote = k_spark;
+        mote.axisAngle = cases[i].axisAngle;
+        mote.planeAngle = cases[i].planeAngle;
+        mote.speed = 0.5f;
+        mote.spawnAmount = 1;
+        mote.lifeBase = 10;
+        mote.size = 0.2f;
+        addEmitter(fmt::format("mote{}.emt", i), mote);
+    }
+    render();
+    for (int age = 1; age <= 3; ++age) {
+        const platform::Picture picture = render();
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const FVector3 at = cases[i].way * (0.5f * static_cast<float>(age));
+            const int x = k_centre.x + static_cast<int>(std::lround(at.x * k_pixelsPerUnit));
+            const int y = k_centre.y - static_cast<int>(std::lround(at.y * k_pixelsPerUnit));
+            EXPECT_EQ(picture.at(x, y) & 0xFFFFFF, k_lit) << i << " at age " << age;
+        }
+        if (age > 1) {
+            EXPECT_EQ(picture.at(k_centre.x, k_centre.y) & 0xFFFFFF, k_dark) << "all gone from where they were born";
+        }
+    }
 }
 
 // Two emitters that share a pool, the second's particle 5 units to the right: each particle lives its three updates
