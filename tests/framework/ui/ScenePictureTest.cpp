@@ -670,7 +670,8 @@ TEST_F(ScenePicture, AModelMovesFromFrameToFrame)
 
 // A small square 2 to the right of its model's origin, which a node animation turns a quarter about z over frames 0 to
 // 4: between the keys it turns by the blended angle, so that at frame f it stands on the circle of radius 2 at f / 4 of
-// a quarter turn, where a straight blend of the two rotations would leave it off the circle and short of that angle.
+// a quarter turn, where a straight blend of the two rotations would leave it off the circle and short of that angle;
+// past the last key it stands as at the first.
 TEST_F(ScenePicture, AModelTurnsBetweenItsRotationKeysAlongTheCircle)
 {
     const float eighth = std::numbers::pi_v<float> / 4;
@@ -709,6 +710,12 @@ TEST_F(ScenePicture, AModelTurnsBetweenItsRotationKeysAlongTheCircle)
     const platform::Picture halfway = render();
     const FPoint straight = onScreen(1.5f, 1.21f);
     EXPECT_THAT(halfway.at(straight.x, straight.y), hasColor(k_dark));
+    // Past the last key, the track shows its first: unturned, not held at the quarter turn.
+    clock.setFrameCount(6);
+    clock.frame = 5;
+    const platform::Picture past = render();
+    const FPoint unturned = onScreen(2, 0);
+    EXPECT_THAT(past.at(unturned.x, unturned.y), hasColor(k_red));
     square.setSharedController(nullptr);
 }
 
