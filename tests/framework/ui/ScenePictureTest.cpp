@@ -315,6 +315,42 @@ TEST_F(ScenePicture, LightsWithASpotOnlyWithinItsConesAndItsRange)
     }
 }
 
+// A spot light standing 10 before the point (3, 0, 0), aimed straight ahead or slanted at the origin, over two small
+// squares, at the origin and at (3, 0, 0): only the square that it is aimed at lies inside its cone, wherever that is.
+// The slanted light meets the square at the origin by a cosine of 10 / sqrt(109), and shows 249 of red.
+TEST_F(ScenePicture, LightsWithASpotWhereverItStandsAndIsAimed)
+{
+    struct Case {
+        FVector3 direction;
+        std::uint32_t atOrigin, aside;
+    };
+    const Case cases[] = {{{0, 0, 1}, k_dark, k_red}, {{-3, 0, 10}, 0xF90000, k_dark}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& each = cases[i];
+        addCamera(fmt::format("ahead{}.cam", i), lookingAtTheOrigin());
+        const SceneLightFile spot{.kind = SceneLightFile::k_spot,
+                                  .range = 20,
+                                  .position = {3, 0, -10},
+                                  .direction = normalize(each.direction),
+                                  .multiplier = 1,
+                                  .diffuse = {1, 1, 1}};
+        m_context.addFile(fmt::format("aimed{}.lit", i), spot.write());
+        for (const float x : {0, 3}) {
+            FSceneModel& square = addModel(fmt::format("aimed{}-{}.mdl", i, x), squareModel("red.mtl"));
+            FMatrix4 place;
+            place[0] = place[5] = place[10] = 0.2f;
+            place.setTranslation({x, 0, 0});
+            square.setWorld(place);
+            square.setLight(m_cache.getOrCreate<FLight>(fmt::format("aimed{}.lit", i)));
+        }
+        render();
+        const platform::Picture picture = render();
+        EXPECT_THAT(picture.at(k_centre.x, k_centre.y), hasColor(each.atOrigin)) << i;
+        EXPECT_THAT(picture.at(k_centre.x + 217, k_centre.y), hasColor(each.aside)) << i;
+        empty();
+    }
+}
+
 // A point light 5 before the origin, of 196 / 255, on two small squares facing the eye: the one at the origin meets
 // it head-on and shows 200, as its attenuation of 0.98 makes it; the one 3 to the side meets it at a slant, by a
 // cosine of 5 / sqrt(34), and shows 171.5. Both lie beyond a range of 4, and a light without a range reaches them.
