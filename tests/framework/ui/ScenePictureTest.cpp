@@ -49,6 +49,15 @@ FMatrix4 turn(int quarters)
     return quaternionToMatrix({0, std::sin(half), 0, std::cos(half)});
 }
 
+/// A red square of these four points, with its triangles facing both ways, so that it shows however it is turned.
+Bytes redFromBothSides(const ModelFile& points)
+{
+    SceneModelFile rest;
+    rest.meshes = {{.pointMap = {0, 1, 2, 3}, .indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2}, .triangleCount = 4}};
+    rest.materials = {"red.mtl"};
+    return modelBytes(points, rest);
+}
+
 class ScenePicture : public SceneView {
 protected:
     ScenePicture()
@@ -96,6 +105,21 @@ protected:
         square.setSkeleton(m_cache.getOrCreate<FSkeleton>("rig.skl"));
         square.setSkinAnimation(m_cache.getOrCreate<FSkinAnimation>("bones.anm"));
         return square;
+    }
+    /// Two small red squares facing the eye under the light of that file, one at the origin and one 3 to its side;
+    /// then the picture of what they show.
+    platform::Picture drawLitSquares(const std::string& name, float size, const std::string& light)
+    {
+        for (const float x : {0, 3}) {
+            FSceneModel& square = addModel(fmt::format("{}-{}.mdl", name, x), squareModel("red.mtl"));
+            FMatrix4 place;
+            place[0] = place[5] = place[10] = size;
+            place.setTranslation({x, 0, 0});
+            square.setWorld(place);
+            square.setLight(m_cache.getOrCreate<FLight>(light));
+        }
+        render();
+        return render();
     }
 };
 
@@ -335,16 +359,8 @@ TEST_F(ScenePicture, LightsWithASpotWhereverItStandsAndIsAimed)
                                   .multiplier = 1,
                                   .diffuse = {1, 1, 1}};
         m_context.addFile(fmt::format("aimed{}.lit", i), spot.write());
-        for (const float x : {0, 3}) {
-            FSceneModel& square = addModel(fmt::format("aimed{}-{}.mdl", i, x), squareModel("red.mtl"));
-            FMatrix4 place;
-            place[0] = place[5] = place[10] = 0.2f;
-            place.setTranslation({x, 0, 0});
-            square.setWorld(place);
-            square.setLight(m_cache.getOrCreate<FLight>(fmt::format("aimed{}.lit", i)));
-        }
-        render();
-        const platform::Picture picture = render();
+        const platform::Picture picture =
+            drawLitSquares(fmt::format("aimed{}", i), 0.2f, fmt::format("aimed{}.lit", i));
         EXPECT_THAT(picture.at(k_centre.x, k_centre.y), hasColor(each.atOrigin)) << i;
         EXPECT_THAT(picture.at(k_centre.x + 217, k_centre.y), hasColor(each.aside)) << i;
         empty();
@@ -370,16 +386,7 @@ TEST_F(ScenePicture, LightsWithAPointLightFromWhereItStands)
                                   .multiplier = 1,
                                   .diffuse = {196.0f / 255, 196.0f / 255, 196.0f / 255}};
         m_context.addFile(fmt::format("lamp{}.lit", i), lamp.write());
-        for (const float x : {0, 3}) {
-            FSceneModel& square = addModel(fmt::format("lit{}-{}.mdl", i, x), squareModel("red.mtl"));
-            FMatrix4 place;
-            place[0] = place[5] = place[10] = 0.05f;
-            place.setTranslation({x, 0, 0});
-            square.setWorld(place);
-            square.setLight(m_cache.getOrCreate<FLight>(fmt::format("lamp{}.lit", i)));
-        }
-        render();
-        const platform::Picture picture = render();
+        const platform::Picture picture = drawLitSquares(fmt::format("lit{}", i), 0.05f, fmt::format("lamp{}.lit", i));
         EXPECT_THAT(picture.at(k_centre.x, k_centre.y), hasColor(each.ahead)) << each.range;
         EXPECT_THAT(picture.at(k_centre.x + 217, k_centre.y), hasColor(each.aside)) << each.range;
         empty();
@@ -719,11 +726,8 @@ TEST_F(ScenePicture, AModelTurnsBetweenItsRotationKeysAlongTheCircle)
     ModelFile points = squarePoints();
     for (FVector3& point : points.positions)
         point = {2 + point.x * 0.1f, point.y * 0.1f, 0};
-    SceneModelFile rest;
-    rest.meshes = {{.pointMap = {0, 1, 2, 3}, .indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2}, .triangleCount = 4}};
-    rest.materials = {"red.mtl"};
     addCamera("ahead.cam", lookingAtTheOrigin());
-    FSceneModel& square = addModel("turning.mdl", modelBytes(points, rest));
+    FSceneModel& square = addModel("turning.mdl", redFromBothSides(points));
     square.setNodeAnimation(m_cache.getOrCreate<FNodeAnimation>("turn.anm"));
     FPlayController clock;
     clock.setFrameCount(5);
@@ -804,11 +808,8 @@ TEST_F(ScenePicture, ASkinnedModelOnAChainOfBonesStandsWhereItsPosedBonesCarryIt
         point.y += 2;
     for (std::uint16_t corner = 0; corner < 4; ++corner)
         points.skin.push_back({.position = corner, .bones = {1}});
-    SceneModelFile rest;
-    rest.meshes = {{.pointMap = {0, 1, 2, 3}, .indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2}, .triangleCount = 4}};
-    rest.materials = {"red.mtl"};
     addCamera("ahead.cam", lookingAtTheOrigin());
-    FSceneModel& square = addModel("chained.mdl", modelBytes(points, rest));
+    FSceneModel& square = addModel("chained.mdl", redFromBothSides(points));
     square.setSkeleton(m_cache.getOrCreate<FSkeleton>("chain.skl"));
     square.setSkinAnimation(m_cache.getOrCreate<FSkinAnimation>("chain.anm"));
     FPlayController clock;
