@@ -15,6 +15,15 @@ protected:
             pixel = pixel == color ? pixel : k_transparent;
         return picture.visibleArea();
     }
+    /// A field of one line, writing in green and selecting in blue.
+    FHandle<FTextField> addGreenField(const FRect& rect)
+    {
+        return add<FTextField>(rect, [&](FTextField& it) {
+            it.setFont(m_stock->asset<FFont>(k_fontId));
+            it.setColor(k_green);
+            it.setSelectionColor(k_blue);
+        });
+    }
 };
 
 TEST_F(DrawingTest, AContainerPlacesAndClipsItsChildrenWhereItHitsThem)
@@ -259,11 +268,7 @@ TEST_F(DrawingTest, ALabelsAlphaReachesItsShadow)
 
 TEST_F(DrawingTest, AFieldShowsItsSelectionAndItsCaret)
 {
-    const auto field = add<FTextField>({0, 0, 200, 40}, [&](FTextField& it) {
-        it.setFont(m_stock->asset<FFont>(k_fontId));
-        it.setColor(k_green);
-        it.setSelectionColor(k_blue);
-    });
+    const auto field = addGreenField({0, 0, 200, 40});
     m_driver.click(*field);
     EXPECT_EQ(areaOf(k_green), (FRect{16, 4, 18, 24}));
     m_driver.run([&] { screen().setFocus(nullptr); });
@@ -278,11 +283,7 @@ TEST_F(DrawingTest, AFieldShowsItsSelectionAndItsCaret)
 
 TEST_F(DrawingTest, ACaretAndASelectionPastTheEndOfAFullFieldStayInsideIt)
 {
-    const auto field = add<FTextField>({0, 0, 100, 40}, [&](FTextField& it) {
-        it.setFont(m_stock->asset<FFont>(k_fontId));
-        it.setColor(k_green);
-        it.setSelectionColor(k_blue);
-    });
+    const auto field = addGreenField({0, 0, 100, 40});
     m_driver.click(*field);
     // The text runs on to x 176, and the caret with it: all that shows is the ink of the letters up to the edge.
     m_driver.type(L"abcdefghijklmnop");

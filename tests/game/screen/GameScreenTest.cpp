@@ -85,6 +85,16 @@ protected:
         game.frame();
     }
 
+    /// A show started so, with Starling as its pricing game, whose round or game `id` ends with that grade: with
+    /// $700 unless it is lost.
+    void endShowsRound(ScreenId (*start)(VLVOModel&), ScreenId id, Grade grade)
+    {
+        game.model().setPricingGames({k_screenStarling});
+        start(game.model());
+        openUnderWay(id);
+        end(grade, grade == Grade::k_loss ? 0 : 700);
+    }
+
     /// The screens that follow need not exist, so the run stops as soon as one is asked for.
     bool runUntilLeaving()
     {
@@ -1340,10 +1350,7 @@ class EndingTest : public GameScreenTest, public testing::WithParamInterface<End
 TEST_P(EndingTest, LeadsOnWithoutAStrike)
 {
     const Ending& ending = GetParam();
-    game.model().setPricingGames({k_screenStarling});
-    ending.start(game.model());
-    openUnderWay(ending.game);
-    end(ending.grade, ending.grade == Grade::k_loss ? 0 : 700);
+    endShowsRound(ending.start, ending.game, ending.grade);
 
     EXPECT_TRUE(ending.showsPanel ? runUntilPanelAsks() : runUntilLeaving());
     EXPECT_EQ(player().statistics(ending.game).playCount(), ending.timesFiled);
@@ -1378,10 +1385,7 @@ class ResultTuneTest : public GameScreenTest, public testing::WithParamInterface
 TEST_P(ResultTuneTest, IsTheSadOneAfterALossOnly)
 {
     const ResultTune& tune = GetParam();
-    game.model().setPricingGames({k_screenStarling});
-    tune.start(game.model());
-    openUnderWay(tune.game);
-    end(tune.grade, tune.grade == Grade::k_loss ? 0 : 700);
+    endShowsRound(tune.start, tune.game, tune.grade);
     const FHandle<FAudioSource> playing = game.application().sound().musicChannel().trackSample();
     EXPECT_EQ(playing, tune.sad ? screen->m_lossMusic : screen->m_resultMusic);
 }
