@@ -36,9 +36,15 @@ FRect scaled(const FRect& rect, float scale)
     return {apply(rect.left), apply(rect.top), apply(rect.right), apply(rect.bottom)};
 }
 
-/// Takes (s, t), which run from 0 to 1 across and down a part of a picture, to the coordinates of its texture. That
-/// holds only the stored pixels, bottom row first.
-FMatrix3 computeTextureUV(const PixelRecord& pixels, const FRect& part, Flip flip)
+/// Takes (s, t), which run from 0 to 1 across and down a part of a picture, to where that part lies in its texture.
+FMatrix3 toTexture(const FTextureRect& area)
+{
+    return {{area.u1 - area.u0, 0}, {0, area.vBottom - area.vTop}, {area.u0, area.vTop}};
+}
+
+} // namespace
+
+FTextureRect computeTextureUV(const PixelRecord& pixels, const FRect& part, Flip flip)
 {
     const FRect stored = scaled(pixels.storedArea(), pixels.scale);
     const FRect area = part.intersected(stored);
@@ -49,10 +55,8 @@ FMatrix3 computeTextureUV(const PixelRecord& pixels, const FRect& part, Flip fli
         std::swap(from.x, to.x);
     if (flipsY(flip))
         std::swap(from.y, to.y);
-    return {{to.x - from.x, 0}, {0, to.y - from.y}, from};
+    return {from.x, from.y, to.x, to.y};
 }
-
-} // namespace
 
 void FRenderer::beginFrame(FSize virtualSize)
 {
@@ -134,7 +138,8 @@ void FRenderer::drawImage(const FHandle<FPixmap>& image, const FRect& source, FP
     const FClippedQuad quad =
         m_states.buildClippedQuad(origin, scaled(extent(part), style.scale), FMatrix3::rotation(style.angle, pivot));
     if (!quad.outline.isEmpty())
-        drawPolygon(quad.outline, style.color, texture, quad.toParameters * computeTextureUV(pixels, part, style.flip));
+        drawPolygon(quad.outline, style.color, texture,
+                    quad.toParameters * toTexture(computeTextureUV(pixels, part, style.flip)));
 }
 
 void FRenderer::drawImageAt(const FHandle<FPixmap>& image, FPoint position, const FImageStyle& style)
@@ -174,7 +179,7 @@ void FRenderer::drawText(FFont& font, const FTextLayout& layout, FPointF origin,
         const FClippedQuad quad = m_states.buildClippedQuad(corner, extent(glyph.source) * glyph.scale);
         if (!quad.outline.isEmpty())
             drawPolygon(quad.outline, glyph.color, texture,
-                        quad.toParameters * computeTextureUV(pixels, glyph.source, Flip::k_none));
+                        quad.toParameters * toTexture(computeTextureUV(pixels, glyph.source, Flip::k_none)));
     };
     font.drawText(origin, layout, addGlyph, static_cast<int>(std::min<std::size_t>(maxCharacters, FFont::k_wholeText)));
 }

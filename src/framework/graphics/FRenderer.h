@@ -17,6 +17,7 @@ class FMaterial;
 class FPixmap;
 struct FRenderContext3D;
 struct FTextLayout;
+struct PixelRecord;
 
 enum class Flip { k_none = 0, k_horizontal = 1, k_vertical = 2, k_both = 3 };
 
@@ -26,6 +27,23 @@ struct FImageStyle {
     float angle = 0; ///< In degrees, counter-clockwise about the image's pivot.
     Flip flip = Flip::k_none;
 };
+
+/// Where a part of a picture lies in its texture, which holds only the stored pixels, bottom row first: u runs across
+/// from the left edge of those pixels and v up from their bottom row. A flipped part has the two ends of that axis
+/// swapped.
+struct FTextureRect {
+    float u0 = 0;
+    float vTop = 0;
+    float u1 = 0;
+    float vBottom = 0;
+
+    friend bool operator==(const FTextureRect&, const FTextureRect&) = default;
+};
+
+/// The texture coordinates of a rectangle of a picture, in the picture's pixels from its top-left corner, as far as
+/// the stored pixels reach; the whole of an untrimmed, unflipped picture is (0, 1, 1, 0). A texture scale s measures
+/// the rectangle in a picture s times the size, while the texture keeps the picture's own pixels.
+FTextureRect computeTextureUV(const PixelRecord& pixels, const FRect& part, Flip flip);
 
 /// What widgets draw with: images, rectangles and text, in the coordinates of the container being drawn and clipped
 /// to it. Empty handles and images without pixels draw nothing. Main thread only.

@@ -306,6 +306,38 @@ TEST_F(Renderer, ATextureScaleTakesThePartOfTheTextureThatTheScaledPictureHolds)
                 testing::Each(k_blue));
 }
 
+// v runs up from the bottom row of the stored pixels, and a part is cut to what they hold before it is measured.
+TEST(TextureCoordinates, OfAPartOfAPictureAsItsTextureHoldsIt)
+{
+    const auto whole = makeQuarters({16, 16});
+    // 16 by 16 pixels 8 from the left and 4 from the top of a canvas of 32.
+    const auto trimmed = makeHandle<FPixmap>();
+    trimmed->setTrimmedPixels(makeQuarters({16, 16})->pixelData(), {{8, 4}, {32, 32}});
+    const auto halved = makeQuarters({16, 16});
+    halved->setScale(0.5f);
+    struct Case {
+        const char* what;
+        FHandle<FPixmap> picture;
+        FRect part;
+        Flip flip;
+        FTextureRect expected;
+    };
+    for (const Case& each : {
+             Case{"whole", whole, {0, 0, 16, 16}, Flip::k_none, {0, 1, 1, 0}},
+             Case{"mirrored", whole, {0, 0, 16, 16}, Flip::k_horizontal, {1, 1, 0, 0}},
+             Case{"upside down", whole, {0, 0, 16, 16}, Flip::k_vertical, {0, 0, 1, 1}},
+             Case{"both", whole, {0, 0, 16, 16}, Flip::k_both, {1, 0, 0, 1}},
+             Case{"top middle", whole, {4, 0, 12, 8}, Flip::k_none, {0.25f, 1, 0.75f, 0.5f}},
+             Case{"mirrored lower right", whole, {8, 12, 16, 16}, Flip::k_horizontal, {1, 0.25f, 0.5f, 0}},
+             Case{"reaching past the top left", whole, {-8, -8, 8, 8}, Flip::k_none, {0, 1, 0.5f, 0.5f}},
+             Case{"trimmed canvas", trimmed, {0, 0, 32, 32}, Flip::k_none, {0, 1, 1, 0}},
+             Case{"trimmed top left", trimmed, {0, 0, 16, 16}, Flip::k_none, {0, 1, 0.5f, 0.25f}},
+             Case{"half scale", halved, {0, 0, 16, 16}, Flip::k_none, {0, 0.5f, 0.5f, 0}},
+         }) {
+        EXPECT_EQ(computeTextureUV(each.picture->pixelLayout(), each.part, each.flip), each.expected) << each.what;
+    }
+}
+
 // The flip mirrors the picture within its rectangle before it is turned, stretched and cut, so the part that shows is
 // the mirror picture's.
 TEST_F(Renderer, AFlippedImageTurnedAndCutShowsItsMirrorPicture)
