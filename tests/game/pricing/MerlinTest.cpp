@@ -199,6 +199,41 @@ protected:
         return {grid.left + (2 * column + 1) * grid.width() / 20, grid.top + (2 * row + 1) * grid.height() / 10};
     }
 
+    /// Each hole, at its middle and just inside its rim on all four sides, is reached, framed by the highlight and
+    /// taken by a press where the camera stands now: nothing of the set stands over it. The holes and points that are
+    /// not.
+    std::vector<std::string> unreachedHoles()
+    {
+        const std::array<FPoint, 5> offsets{FPoint{0, 0}, FPoint{-k_rim, 0}, FPoint{k_rim, 0}, FPoint{0, -k_rim},
+                                            FPoint{0, k_rim}};
+        std::vector<std::string> missed;
+        for (std::size_t hole = 0; hole < k_merlinHoles; ++hole) {
+            for (const FPoint offset : offsets) {
+                const FPoint point = onScreen(paperHoleOf(hole) + offset);
+                game.movePointer(point);
+                const FWidget* met = game.widgetAt(point);
+                if (!met || !met->isWithin(*screen().m_punchBoard) || holeAt(point) != hole ||
+                    !screen().m_highlight->isVisible() || screen().m_highlight->getRect() != cellOf(hole))
+                    missed.push_back(std::to_string(hole) + " at " + testing::PrintToString(offset) + " under " +
+                                     (met ? ApplicationDriver::nameOf(*met) : "nothing"));
+            }
+        }
+        return missed;
+    }
+    static constexpr int k_rim = 9;
+    bool isCameraAtTheBoard() const { return screen().getCurrentView() == screen().getView(5); }
+    /// Stops the camera that far along the straight way between two views.
+    void holdViewBetween(int from, int to, double along)
+    {
+        game.run([&] {
+            screen().holdView();
+            const FView& a = screen().getView(from);
+            const FView& b = screen().getView(to);
+            screen().setCurrentView(
+                {a.x + (b.x - a.x) * along, a.y + (b.y - a.y) * along, a.depth + (b.depth - a.depth) * along});
+        });
+    }
+
     /// The first hole not yet punched with such a ticket.
     std::size_t holeWith(int value, bool secondChance) const
     {
@@ -516,28 +551,12 @@ TEST_P(MerlinLanguageTest, EveryPaperHoleIsPunchedByAPressAnywhereOnItsPaper)
     call(false);
     call(false);
     waitForPunch();
-    // Each hole, at its middle and just inside its rim on all four sides, is reached, framed by the highlight and taken
-    // by a press: nothing of either language's set stands over it.
-    const int rim = 9;
-    const std::array<FPoint, 5> offsets{FPoint{0, 0}, FPoint{-rim, 0}, FPoint{rim, 0}, FPoint{0, -rim}, FPoint{0, rim}};
-    for (std::size_t hole = 0; hole < k_merlinHoles; ++hole) {
+    for (std::size_t hole = 0; hole < k_merlinHoles; ++hole)
         EXPECT_TRUE(cellOf(hole).contains(paperHoleOf(hole))) << hole;
-        for (const FPoint offset : offsets) {
-            const FPoint point = onScreen(paperHoleOf(hole) + offset);
-            game.movePointer(point);
-            const FWidget* met = game.widgetAt(point);
-            EXPECT_TRUE(met && met->isWithin(*screen().m_punchBoard))
-                << hole << " at " << testing::PrintToString(offset) << " is under "
-                << (met ? ApplicationDriver::nameOf(*met) : "nothing");
-            EXPECT_EQ(holeAt(point), hole) << hole << " at " << testing::PrintToString(offset);
-            EXPECT_TRUE(screen().m_highlight->isVisible()) << hole << " at " << testing::PrintToString(offset);
-            EXPECT_EQ(screen().m_highlight->getRect(), cellOf(hole))
-                << hole << " at " << testing::PrintToString(offset);
-        }
-    }
+    EXPECT_THAT(unreachedHoles(), IsEmpty());
     // The corners nearest the contestant's name tag and the ticket stand, pressed near their rims.
     for (const auto& [hole, offset] :
-         {std::pair{std::size_t{40}, FPoint{-rim, 0}}, {std::size_t{49}, FPoint{0, rim}}}) {
+         {std::pair{std::size_t{40}, FPoint{-k_rim, 0}}, {std::size_t{49}, FPoint{0, k_rim}}}) {
         ASSERT_TRUE(game.runUntil(
             [&] {
                 if (isChoosing())
@@ -549,6 +568,30 @@ TEST_P(MerlinLanguageTest, EveryPaperHoleIsPunchedByAPressAnywhereOnItsPaper)
         EXPECT_TRUE(isPunched(hole)) << hole;
     }
     EXPECT_EQ(marksUsed(), 2U);
+}
+
+/// A try again leaves the camera at the stand, and the board takes a punch at once: every hole is reached from there,
+/// at each frame of the way back to the board, and once it is in view.
+TEST_P(MerlinLanguageTest, EveryHoleIsPunchedWhereverTheCameraStandsAfterATryAgain)
+{
+    call(true);
+    call(true);
+    call(true);
+    call(false);
+    punch(holeWith(250, false));
+    choose(tryAgainButton());
+    ASSERT_TRUE(isWaitingForPunch());
+    ASSERT_FALSE(isCameraAtTheBoard());
+    // A press moves the pointer a frame further: the camera is held at each fifth of the way in turn.
+    for (int fifths = 0; fifths <= 5; ++fifths) {
+        holdViewBetween(0, 5, fifths / 5.0);
+        EXPECT_THAT(unreachedHoles(), IsEmpty()) << fifths << " fifths of the way to the board";
+    }
+    // And a press at once, with the camera still on its way, punches the hole.
+    punch(holeWith(100, false));
+    choose(tryAgainButton());
+    ASSERT_FALSE(isCameraAtTheBoard());
+    punch(holeWith(50, false));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, MerlinLanguageTest, testing::Values(Language::k_english, Language::k_french));
