@@ -512,9 +512,8 @@ TEST_F(OriolePlayTest, TheArrowsAndDoneStandUnderTheProductInViewAndAnswerThereI
     awaitPlay();
     for (std::size_t product = 0; product < k_orioleProducts; ++product)
         hang(tagOf(product), product);
-    std::vector<const FWidget*> keptClear{screen.m_rulePlaque.get()};
-    for (const FHandle<FImage>& tag : screen.m_rackTags)
-        keptClear.push_back(tag.get());
+    // The rack is empty by now, but still stands there.
+    std::vector<const FWidget*> keptClear{screen.m_rulePlaque.get(), screen.m_rackPanel.get()};
 
     // At each product, Done stands centred under its tag, the arrows either side of Done and of the tag, no further
     // out than the neighbours' tags stand, and each answers all over its face, clear of the rule, the rack and the

@@ -245,7 +245,7 @@ void Game_OrioleScreen::addHints()
         return MessagePopup::Anchor({x, face.top + MessagePopup::k_tipInset});
     };
     if (m_board.allPlaced()) {
-        // The button stands under the arrows' hints, over the rack, which is empty by then. Under the first products
+        // The button stands under the arrows' hints, on the rack, which is empty by then. Under the first products
         // its hint opens to the right, under the next arrow; further on, the play views hold the end of the window,
         // and the button stands too far right for that.
         const bool roomOnTheRight = m_controlsAt.at(static_cast<std::size_t>(m_current))->getPosition().x == 0;
