@@ -160,6 +160,19 @@ TEST_F(JacanaPlayTest, EveryViewShowsTheRuleWholeClearOfTheContestantAndTheHosts
     }
 }
 
+TEST_F(JacanaPlayTest, EveryViewShowsTheNameBoardWholeOrLeavesItOut)
+{
+    const FRect whole = FRect::at({0, 0}, k_screenSize);
+    for (int view = 0; view < screen->getViewCount(); ++view) {
+        game->run([&] { screen->setView(view); });
+        const FRect board = screen->m_nameBoard->screenRect();
+        const FRect shown = board.intersected(whole);
+        EXPECT_TRUE(shown.isEmpty() || shown == board)
+            << "view " << view << ": " << shown.width() << " by " << shown.height() << " of " << board.width() << " by "
+            << board.height();
+    }
+}
+
 TEST_F(JacanaPlayTest, TheDearestWinsAllThreeProductsAndTheOthersLoseAll)
 {
     struct Case {
