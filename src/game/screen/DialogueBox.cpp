@@ -85,10 +85,10 @@ void DialogueBox::showText(const FText& text, FCallback done, const LineOptions&
     showText(text, options);
 }
 
-void DialogueBox::showProductText(const FText& text, FCallback done, const LineOptions& options)
+void DialogueBox::showProductText(const FText& text, const LineOptions& options)
 {
     showText(text, options);
-    m_line.ownHandler = std::move(done);
+    m_line.productText = true;
 }
 
 void DialogueBox::layOut(const FText& text)
@@ -200,7 +200,7 @@ void DialogueBox::endLineIfDue()
     if (std::exchange(m_line.voicePlaying, false))
         stopVoice();
     m_line.waiting = false;
-    m_line.ownHandler.value_or(m_doneHandler)();
+    (m_line.productText ? m_productTextHandler : m_doneHandler)();
 }
 
 void DialogueBox::resetPlacement()

@@ -42,12 +42,14 @@ public:
     /// A line without a voice. Whatever is being said goes on.
     void showText(const FText& text, const LineOptions& options = {});
     void showText(const FText& text, FCallback done, const LineOptions& options = {});
-    /// A text that ends with a handler of its own, and leaves the done handler alone.
-    void showProductText(const FText& text, FCallback done, const LineOptions& options = {});
+    /// A text that ends with the product-text handler, and leaves the done handler alone.
+    void showProductText(const FText& text, const LineOptions& options = {});
     void clear() { showText({}, k_noWait); }
 
     /// Runs on the application thread, at the end of every line that waits, until it is replaced.
     void setDoneHandler(FCallback done) { m_doneHandler = std::move(done); }
+    /// Runs at the end of every product text that waits, until it is replaced.
+    void setProductTextHandler(FCallback done) { m_productTextHandler = std::move(done); }
 
     /// What a press does: it completes the text, or else cuts the voice and ends the line.
     void skip();
@@ -85,7 +87,7 @@ private:
         bool voicePlaying = false;
         bool delayOver = false;
         bool skipped = false;
-        std::optional<FCallback> ownHandler;
+        bool productText = false;
     };
 
     void layOut(const FText& text);
@@ -113,4 +115,5 @@ private:
     int m_lineNumber = 0;
     std::vector<FTextLine> m_rows;
     FCallback m_doneHandler;
+    FCallback m_productTextHandler;
 };

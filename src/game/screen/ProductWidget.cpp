@@ -279,8 +279,9 @@ void ProductWidget::speakDescription()
 {
     m_pending.description = true;
     VLVOOnlineUserInterface& application = getApplication();
+    m_dialogueBox->setProductTextHandler(whenDone(&Pending::description, "text"));
     m_dialogueBox->showProductText(makeText(m_product->description(application.onlineParams().language)),
-                                   whenDone(&Pending::description, "text"), {.skippable = false});
+                                   {.skippable = false});
     application.sound().playSpeech(loadMedia<FSample>(*m_product, ".speex"));
 }
 

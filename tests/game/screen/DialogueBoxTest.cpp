@@ -89,7 +89,10 @@ TEST_F(DialogueBoxTest, OnlyTheNewestLineEndsAndOnlyIfItWaits)
     EXPECT_EQ(ends, 1);
 
     bool productDone = false;
-    run([&] { box.showProductText(letters(2), [&] { productDone = true; }); });
+    run([&] {
+        box.setProductTextHandler([&] { productDone = true; });
+        box.showProductText(letters(2));
+    });
     advance(3000);
     EXPECT_TRUE(productDone);
     EXPECT_EQ(ends, 1);
