@@ -178,7 +178,7 @@ void EndSequence::showWinMessage(int amount, Step next)
         {.kind = m_result.grade == Grade::k_win ? InformationKind::k_win : InformationKind::k_winAlternate,
          .amount = amount,
          .isRecord = keepsStatistics() && amount > player().statistics(m_result.gameType).bestWinnings,
-         .onStep = amount > 0 ? now(&EndSequence::onAmountArrived) : FCallback(),
+         .onDigitsLeave = amount > 0 ? now(&EndSequence::onAmountArrived) : FCallback(),
          .onEnd = now(next)});
 }
 
@@ -205,9 +205,10 @@ void EndSequence::showWheelMessage()
         m_screen.m_contestantPanel->bringToFront();
         if (show().isSingleGame)
             showWinMessage(0, &EndSequence::onCountUpDone);
-        else
-            m_screen.m_information->showMessage(
-                {.kind = InformationKind::k_twoLines, .onStep = now(&EndSequence::onCountUpDone)});
+        else {
+            m_screen.m_information->setStepCallback(now(&EndSequence::onCountUpDone));
+            m_screen.m_information->showMessage({.kind = InformationKind::k_twoLines});
+        }
         m_screen.setMood(k_moodWinBig);
     }
     m_screen.dialogueBox()->bringToFront();

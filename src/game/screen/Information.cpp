@@ -48,6 +48,7 @@ void Information::showMessage(Message message)
 {
     clear();
     m_message = std::move(message);
+    m_pendingStep = kind() == InformationKind::k_twoLines ? m_onTwoLineStep : m_message.onDigitsLeave;
     setVisible(isRunning());
     bringToFront();
     switch (kind()) {
@@ -194,6 +195,7 @@ void Information::end()
     if (!isRunning())
         return;
     const FCallback onEnd = std::exchange(m_message, {}).onEnd;
+    m_pendingStep = {};
     setVisible(false);
     clear();
     onEnd();

@@ -24,8 +24,8 @@ public:
         int amount = 0;
         /// The amount is the contestant's best at this game.
         bool isRecord = false;
-        /// When the digits fly off, or when both lines have been read.
-        FCallback onStep;
+        /// When the digits fly off.
+        FCallback onDigitsLeave;
         FCallback onEnd;
     };
 
@@ -34,6 +34,8 @@ public:
 
     /// Comes to the front. A message that is still running is dropped, and tells nobody.
     void showMessage(Message message);
+    /// Runs when both of the two lines have been read, at every such message until it is replaced.
+    void setStepCallback(FCallback step) { m_onTwoLineStep = std::move(step); }
     InformationKind kind() const { return m_message.kind; }
     bool isRunning() const { return kind() != InformationKind::k_none; }
     /// Ends the message now, its step included.
@@ -53,7 +55,7 @@ private:
     void showTwoLines();
     void showBanner();
     void scatterCoins();
-    void notifyStep() { std::exchange(m_message.onStep, {})(); }
+    void notifyStep() { std::exchange(m_pendingStep, {})(); }
     void end();
     void clear();
 
@@ -63,6 +65,9 @@ private:
     std::vector<Part> m_parts;
 
     Message m_message;
+    FCallback m_onTwoLineStep;
+    /// The step of the message that runs, until it has been taken.
+    FCallback m_pendingStep;
     FHandle<AmountCounter> m_digits;
     FHandle<FWidget> m_coins;
 };

@@ -234,7 +234,9 @@ TEST_F(GameScreenTest, ANewBestBlinksFourTimesBeforeTheAmountFliesOffAndAgainThe
         bool flown = false;
         game.run([&] {
             screen->m_information->showMessage(
-                {.kind = InformationKind::k_win, .amount = 5, .isRecord = true, .onStep = [&] { flown = true; }});
+                {.kind = InformationKind::k_win, .amount = 5, .isRecord = true, .onDigitsLeave = [&] {
+                     flown = true;
+                 }});
         });
         EXPECT_TRUE(game.runUntil(
             [&] {
@@ -268,11 +270,14 @@ TEST_F(GameScreenTest, TwoLinesComeInTurnAndTheirStepAndEndFollowOnTime)
 {
     openUnderWay(game.model().startMiniGame(k_screenStarling));
     std::int64_t stepped = -1;
+    int steps = 0;
     std::int64_t ended = -1;
     game.run([&] {
-        screen->m_information->showMessage({.kind = InformationKind::k_twoLines,
-                                            .onStep = [&] { stepped = game.now(); },
-                                            .onEnd = [&] { ended = game.now(); }});
+        screen->m_information->setStepCallback([&] {
+            stepped = game.now();
+            ++steps;
+        });
+        screen->m_information->showMessage({.kind = InformationKind::k_twoLines, .onEnd = [&] { ended = game.now(); }});
     });
     const std::int64_t start = game.now();
     std::array<std::int64_t, 2> shown{-1, -1};
@@ -290,6 +295,14 @@ TEST_F(GameScreenTest, TwoLinesComeInTurnAndTheirStepAndEndFollowOnTime)
     EXPECT_NEAR(shown[1] - start, 1500, 2 * GameRun::k_frameMs);
     EXPECT_NEAR(stepped - start, 3000, 2 * GameRun::k_frameMs);
     EXPECT_NEAR(ended - start, 5000, 2 * GameRun::k_frameMs);
+
+    // The step stays set for the next two lines, cut short or not, and is no step of another kind.
+    for (const InformationKind kind : {InformationKind::k_twoLines, InformationKind::k_win})
+        game.run([&] {
+            screen->m_information->showMessage({.kind = kind, .amount = 5});
+            screen->m_information->skip();
+        });
+    EXPECT_EQ(steps, 2);
 }
 
 /// The digits of a win fade for 1200 ms as they fly off, and the message ends with the fade.
@@ -301,7 +314,7 @@ TEST_F(GameScreenTest, AWonAmountEndsItsMessageAsItsFlightFadesOut)
     game.run([&] {
         screen->m_information->showMessage({.kind = InformationKind::k_win,
                                             .amount = 5,
-                                            .onStep = [&] { flown = game.now(); },
+                                            .onDigitsLeave = [&] { flown = game.now(); },
                                             .onEnd = [&] { ended = game.now(); }});
     });
     ASSERT_TRUE(game.runUntil([&] { return ended >= 0; }, k_longMs));
