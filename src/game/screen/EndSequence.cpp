@@ -155,7 +155,9 @@ void EndSequence::finishFinal()
 
 void EndSequence::finishPricingGame()
 {
-    m_screen.m_playerWindow->createModeOneEffect();
+    m_screen.m_playerWindow->setMode(PlayerWindow::Mode::k_darken);
+    m_screen.m_playerWindow->setFadeCallback({});
+    m_screen.m_playerWindow->start();
     if (m_result.total() > 0)
         showWinMessage(m_result.total(), &EndSequence::countUpWinnings);
     else
@@ -167,7 +169,9 @@ void EndSequence::finishPricingGame()
 void EndSequence::bringContestantOn()
 {
     m_screen.m_contestantPanel->setContestant(m_result.player);
-    m_screen.m_playerWindow->createModeOneEffect();
+    m_screen.m_playerWindow->setMode(PlayerWindow::Mode::k_darken);
+    m_screen.m_playerWindow->setFadeCallback({});
+    m_screen.m_playerWindow->start();
     m_screen.m_contestantPanel->moveOffScreen();
 }
 
@@ -197,7 +201,9 @@ void EndSequence::afterLostBid()
 /// The wheel pays its bonuses as they are spun, so there is nothing to count.
 void EndSequence::showWheelMessage()
 {
-    m_screen.m_playerWindow->createModeOneEffect();
+    m_screen.m_playerWindow->setMode(PlayerWindow::Mode::k_darken);
+    m_screen.m_playerWindow->setFadeCallback({});
+    m_screen.m_playerWindow->start();
     if (isLoss()) {
         showPause(&EndSequence::afterLostWheel);
         m_screen.dialogueBox()->clear();
@@ -389,7 +395,8 @@ void EndSequence::continueAfterResult()
     m_screen.m_contestantPanel->placeBehind(m_screen.m_playerWindow);
     if (m_rain)
         m_rain->placeBehind(m_screen.m_playerWindow);
-    m_screen.m_playerWindow->darkenFully(queued(&EndSequence::afterPlayerWindow));
+    m_screen.m_playerWindow->setFadeCallback(queued(&EndSequence::afterPlayerWindow));
+    m_screen.m_playerWindow->darkenFully();
 }
 
 void EndSequence::afterPlayerWindow()

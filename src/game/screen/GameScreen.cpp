@@ -72,7 +72,9 @@ void GameScreen::onPrime()
     clearPopups();
 
     m_opening->prepareOpening(show);
-    m_playerWindow->createModeTwoEffect([this] { m_playerWindow->removeModeEffect(); });
+    m_playerWindow->setMode(PlayerWindow::Mode::k_clear);
+    m_playerWindow->setFadeCallback([this] { m_playerWindow->setMode(PlayerWindow::Mode::k_none); });
+    m_playerWindow->start();
     logBetweenBanners("GameScreen::onPrime");
 }
 

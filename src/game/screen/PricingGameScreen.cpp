@@ -30,10 +30,12 @@ void PricingGameScreen::onPrime()
     m_dialogueBox->setDoneHandler({});
     m_dialogueBox->clear();
     getApplication().crowd().raiseCrowd(k_welcome);
-    m_playerWindow->createModeTwoEffect(queued([this] {
-        m_playerWindow->removeModeEffect();
+    m_playerWindow->setMode(PlayerWindow::Mode::k_clear);
+    m_playerWindow->setFadeCallback(queued([this] {
+        m_playerWindow->setMode(PlayerWindow::Mode::k_none);
         runIntro();
     }));
+    m_playerWindow->start();
 }
 
 void PricingGameScreen::beginPlay()

@@ -14,24 +14,45 @@ PlayerWindow::PlayerWindow()
 {
     setRect(FRect::at({}, k_screenSize));
     setVisible(false);
+    m_shadeFade->setCompletionListener(makeCallbackDelegate(*this, [this] {
+        const FCallback done = m_onShadeFaded;
+        done();
+    }));
 }
 
-void PlayerWindow::createModeOneEffect(FCallback done)
+void PlayerWindow::setMode(Mode mode)
 {
-    begin(0, true);
-    fadeTo(k_dimmed, std::move(done));
+    m_shadeFade->stop();
+    if (m_mode != Mode::k_none)
+        removeModeEffect();
+    m_mode = mode;
+    switch (m_mode) {
+    case Mode::k_none: break;
+    case Mode::k_darken: createModeOneEffect(); break;
+    case Mode::k_clear: createModeTwoEffect(); break;
+    }
 }
 
-void PlayerWindow::darkenFully(FCallback done)
+void PlayerWindow::start()
 {
-    setIgnoreInput(false);
-    fadeTo(k_opaque, std::move(done));
+    if (m_mode != Mode::k_none)
+        fadeTo(m_targetAlpha);
 }
 
-void PlayerWindow::createModeTwoEffect(FCallback done)
+void PlayerWindow::darkenFully()
 {
-    begin(k_opaque, false);
-    fadeTo(0, std::move(done));
+    if (m_mode == Mode::k_darken)
+        fadeTo(k_opaque);
+}
+
+void PlayerWindow::createModeOneEffect()
+{
+    prepareFade(0, k_dimmed, true);
+}
+
+void PlayerWindow::createModeTwoEffect()
+{
+    prepareFade(k_opaque, 0, false);
 }
 
 void PlayerWindow::removeModeEffect()
@@ -41,16 +62,16 @@ void PlayerWindow::removeModeEffect()
     setVisible(false);
 }
 
-void PlayerWindow::begin(int alpha, bool blocksInput)
+void PlayerWindow::prepareFade(int fromAlpha, int toAlpha, bool blocksInput)
 {
-    m_shade->setAlpha(alpha);
+    m_shade->setAlpha(fromAlpha);
+    m_targetAlpha = toAlpha;
     setIgnoreInput(!blocksInput);
     bringToFront();
 }
 
-void PlayerWindow::fadeTo(int alpha, FCallback done)
+void PlayerWindow::fadeTo(int alpha)
 {
     setVisible(true);
-    m_shadeFade->setCompletionListener(std::move(done));
     m_shadeFade->fadeTo(alpha, {k_fadeMs});
 }

@@ -622,9 +622,11 @@ TEST(AmountCounter, CutsEachScaledGlyphDownToWholePixelsAndLeavesRoomToPopAllRou
 }
 
 /// The shade dims the screen to 178 in half a second and takes the presses there; a pause holds it. From there it goes
-/// on to black, and a shade that clears starts black and fades to nothing, letting presses through.
+/// on to black, and a shade that clears starts black and fades to nothing, letting presses through. Nothing moves
+/// before the shade is started, and going black is for a dimmed shade only.
 TEST(PlayerWindow, DimsInHalfASecondAndTakesPressesAndClearsFromBlackLettingThemThrough)
 {
+    using enum PlayerWindow::Mode;
     OverlayRun game;
     FHandle<PlayerWindow> window;
     game.run([&] { window = game.screen.makeChild<PlayerWindow>(); });
@@ -633,7 +635,15 @@ TEST(PlayerWindow, DimsInHalfASecondAndTakesPressesAndClearsFromBlackLettingThem
     std::string heard;
     const auto note = [&](char step) { return [&heard, step] { heard += step; }; };
 
-    game.run([&] { window->createModeOneEffect(note('d')); });
+    game.run([&] {
+        window->setMode(k_darken);
+        window->setFadeCallback(note('d'));
+    });
+    game.advance(1000);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(heard, "");
+
+    game.run([&] { window->start(); });
     EXPECT_EQ(game.widgetAt(k_middle), &shade);
     game.advance(250);
     EXPECT_NEAR(shade.getAlpha(), 178 / 2, 178 * GameRun::k_frameMs / 500 + 1);
@@ -648,15 +658,32 @@ TEST(PlayerWindow, DimsInHalfASecondAndTakesPressesAndClearsFromBlackLettingThem
     EXPECT_EQ(shade.getAlpha(), 178);
     EXPECT_EQ(heard, "d");
 
-    game.run([&] { window->darkenFully(note('f')); });
+    game.run([&] {
+        window->setFadeCallback(note('f'));
+        window->darkenFully();
+    });
     game.advance(520);
     EXPECT_EQ(shade.getAlpha(), 255);
     EXPECT_EQ(heard, "df");
 
-    game.run([&] { window->createModeTwoEffect(note('c')); });
+    game.run([&] {
+        window->setMode(k_clear);
+        window->setFadeCallback(note('c'));
+        window->start();
+        window->darkenFully();
+    });
     EXPECT_EQ(shade.getAlpha(), 255);
     EXPECT_NE(game.widgetAt(k_middle), &shade);
     game.advance(520);
     EXPECT_EQ(shade.getAlpha(), 0);
+    EXPECT_EQ(heard, "dfc");
+
+    game.run([&] {
+        window->setMode(k_none);
+        window->start();
+        window->darkenFully();
+    });
+    game.advance(520);
+    EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(heard, "dfc");
 }

@@ -78,7 +78,9 @@ void BiddersBenchScreen::onPrime()
     getApplication().crowd().raiseCrowd({.durationMs = k_musicFadeMs, .level = 32, .levelAfter = 16});
     playMusic(m_callDownMusic);
     getApplication().sound().fadeOutMusic(k_musicFadeMs);
-    m_playerWindow->createModeTwoEffect(queued(&BiddersBenchScreen::beginIntro));
+    m_playerWindow->setMode(PlayerWindow::Mode::k_clear);
+    m_playerWindow->setFadeCallback(queued(&BiddersBenchScreen::beginIntro));
+    m_playerWindow->start();
 }
 
 void BiddersBenchScreen::onPointerDown(const FPointerEvent& event)
@@ -107,7 +109,7 @@ void BiddersBenchScreen::onPointerMove(const FPointerEvent& event)
 
 void BiddersBenchScreen::beginIntro()
 {
-    m_playerWindow->removeModeEffect();
+    m_playerWindow->setMode(PlayerWindow::Mode::k_none);
     m_dialogueBox->setPlacement(DialogueBox::k_docked);
     runOpening(queued(&BiddersBenchScreen::showHelpOrIntroduce));
 }

@@ -145,7 +145,9 @@ void ResultsScreen::showWinner()
 void ResultsScreen::endInterim()
 {
     m_nameTags->setVisible(false);
-    m_playerWindow->createModeOneEffect();
+    m_playerWindow->setMode(PlayerWindow::Mode::k_darken);
+    m_playerWindow->setFadeCallback({});
+    m_playerWindow->start();
     m_contestantPanel->setContestant(m_bench.profile(m_winner));
     m_contestantPanel->show();
     m_contestantPanel->bringToFront();

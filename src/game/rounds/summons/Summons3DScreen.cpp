@@ -103,8 +103,10 @@ void Summons3DScreen::onCaptionsDone()
 void Summons3DScreen::showPlayerWindow()
 {
     m_steps->clear();
-    m_playerWindow->createModeOneEffect();
-    m_playerWindow->darkenFully(queued(&Summons3DScreen::beginShow));
+    m_playerWindow->setMode(PlayerWindow::Mode::k_darken);
+    m_playerWindow->setFadeCallback(queued(&Summons3DScreen::beginShow));
+    m_playerWindow->start();
+    m_playerWindow->darkenFully();
 }
 
 void Summons3DScreen::beginShow()
