@@ -15,8 +15,8 @@ constexpr int k_newBestBlinks = 6;
 
 } // namespace
 
-EndOfShowPanel::EndOfShowPanel(const Bank080Binding& bank, FHandle<Profile> player)
-    : m_bank(bank), m_profile(std::move(player)), m_avatarScene(makeHandle<AvatarSceneWidget>())
+EndOfShowPanel::EndOfShowPanel(const Bank080Binding& bank)
+    : m_bank(bank), m_avatarScene(makeHandle<AvatarSceneWidget>())
 {
     setRect(FRect::at({}, k_screenSize));
     setVisible(false);
@@ -24,16 +24,20 @@ EndOfShowPanel::EndOfShowPanel(const Bank080Binding& bank, FHandle<Profile> play
     m_avatarScene->setRect(bank.m_endAvatarMark->getRect());
     m_avatarScene->setIgnoreInput(true);
     m_avatarScene->setVisible(false);
-    m_avatarScene->createScene();
-    m_avatar = m_avatarScene->createAvatar(0, m_profile->look);
     getApplication().addPausableTimer(m_avatarScene);
     bank.m_endPanel->addChild(m_avatarScene);
 }
 
-void EndOfShowPanel::present(Variant variant, FDelegate<Choice> done)
+void EndOfShowPanel::prepare(Variant variant)
 {
     m_variant = variant;
-    m_onDone = std::move(done);
+    m_avatarScene->createScene();
+    m_avatar = m_avatarScene->createAvatar(0, m_profile->look);
+    animationFrames()->ensureLoaded();
+}
+
+void EndOfShowPanel::present()
+{
     setVisible(true);
     bringToFront();
     openStage();
@@ -50,8 +54,7 @@ void EndOfShowPanel::openStage()
     m_motions.fadeTo(m_bank.m_endBackdrop, 80, {800});
     (celebrates() ? m_bank.m_endCelebrationSet : m_bank.m_endPlainSet)->setVisible(true);
 
-    const FHandle<FVideoAsset>& frames = celebrates() ? m_bank.m_endTwinkle : m_bank.m_endMotes;
-    frames->ensureLoaded();
+    const FHandle<FVideoAsset>& frames = animationFrames();
     m_motions.play(*m_bank.m_endAnimationImage, frames,
                    {.ms = (frames->getFrameCount() - 1) * k_animationFrameMs, .loop = true});
 
@@ -60,6 +63,11 @@ void EndOfShowPanel::openStage()
     m_stageSteps
         ->after(k_stageZoomMs, [=, this] { m_motions.zoom(m_bank.m_endStage, k_overshoot, 1, {k_stageZoomMs}); })
         .then(k_avatarCueMs - k_stageZoomMs, [this] { onAvatarCue(); });
+}
+
+const FHandle<FVideoAsset>& EndOfShowPanel::animationFrames() const
+{
+    return celebrates() ? m_bank.m_endTwinkle : m_bank.m_endMotes;
 }
 
 void EndOfShowPanel::onAvatarCue()

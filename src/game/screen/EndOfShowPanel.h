@@ -10,7 +10,12 @@ class Bank080Binding;
 class Profile;
 
 /// The curtain call of a season or a single show: the player on a little stage, what they have won, and the question
-/// whether to play again. It is presented once.
+/// whether to play again. It is presented once:
+///
+///     panel->setProfile(player);
+///     panel->setDoneCallback(makeDelegate(*this, &MyScreen::onSummaryClosed));
+///     panel->prepare(EndOfShowPanel::Variant::k_celebration);
+///     panel->present();
 class EndOfShowPanel final : public FWidgetContainer {
 public:
     enum class Variant {
@@ -19,10 +24,16 @@ public:
     };
     enum class Choice { k_quit, k_continue };
 
-    /// Takes its parts out of the bank's screen, and loads the player's figure.
-    EndOfShowPanel(const Bank080Binding& bank, FHandle<Profile> player);
+    /// Takes its parts out of the bank's screen.
+    explicit EndOfShowPanel(const Bank080Binding& bank);
 
-    void present(Variant variant, FDelegate<Choice> done);
+    /// Whose figure stands on the stage, and whose winnings are counted.
+    void setProfile(FHandle<Profile> player) { m_profile = std::move(player); }
+    /// Runs once a button has been chosen.
+    void setDoneCallback(FDelegate<Choice> done) { m_onDone = std::move(done); }
+    /// Loads the figure of the profile and the pictures of the variant.
+    void prepare(Variant variant);
+    void present();
 
 private:
     void openStage();
@@ -37,6 +48,7 @@ private:
     void showButtons();
     void choose(Choice choice);
     bool celebrates() const { return m_variant == Variant::k_celebration; }
+    const FHandle<FVideoAsset>& animationFrames() const;
 
     const Bank080Binding& m_bank;
     FHandle<Profile> m_profile;

@@ -409,8 +409,11 @@ void EndSequence::afterPlayerWindow()
 void EndSequence::showSeasonSummary(EndOfShowPanel::Variant variant)
 {
     m_screen.dialogueBox()->setVisible(false);
-    const auto panel = m_screen.makeChild<EndOfShowPanel>(m_screen, getApplication().model().humanPlayer());
-    panel->present(variant, makeDelegate(*this, &EndSequence::onSeasonSummaryClosed));
+    const auto panel = m_screen.makeChild<EndOfShowPanel>(m_screen);
+    panel->setProfile(getApplication().model().humanPlayer());
+    panel->setDoneCallback(makeDelegate(*this, &EndSequence::onSeasonSummaryClosed));
+    panel->prepare(variant);
+    panel->present();
 }
 
 void EndSequence::onSeasonSummaryClosed(EndOfShowPanel::Choice choice)
