@@ -114,7 +114,7 @@ void GameScreen::resetInputState()
     m_dialogueBox->setDoneHandler({});
     m_productSteps->clear();
     for (const auto& product : m_products)
-        product->stopMedia();
+        product->releaseMedia();
 }
 
 FHandle<Profile> GameScreen::activePlayer() const

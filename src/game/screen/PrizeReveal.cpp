@@ -229,6 +229,10 @@ void PrizeReveal::onSkip()
 
 void PrizeReveal::exit()
 {
+    // Packages are revealed in turn and never again: once the doors are closed, the first lets its media go.
+    if (m_productWidgets.size() > 1)
+        for (std::size_t index = 0; index < std::min(k_packageSize, m_productWidgets.size()); ++index)
+            m_productWidgets[index]->releaseMedia();
     gameLog.write("exit");
     m_active = false;
     m_steps->clear();

@@ -328,6 +328,18 @@ void ProductWidget::stopMedia()
     }
 }
 
+void ProductWidget::releaseMedia()
+{
+    stopMedia();
+    m_videoPlayer->clear();
+    m_product = {};
+    m_productPicture = nullptr;
+    m_video = nullptr;
+    m_sound = nullptr;
+    // A click that has not been served yet has no product left to show the advertisement of.
+    m_adClicked = false;
+}
+
 void ProductWidget::onPointerDown(const FPointerEvent& event)
 {
     VLVOOnlineUserInterface& application = getApplication();

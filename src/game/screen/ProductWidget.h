@@ -33,6 +33,8 @@ public:
     void playLive();
     /// Breaks a presentation off. Its `done` never runs.
     void stopMedia();
+    /// Breaks off and lets go of the product with its picture, film and sound, until it is given another.
+    void releaseMedia();
     /// The image over the picture that the presentation's sparkle plays on; it lasts as long as the widget.
     FHandle<FImage> getFrame() const { return m_flourish; }
     /// Whether a press may end the film or the sound. It may at first.

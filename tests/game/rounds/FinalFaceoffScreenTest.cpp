@@ -17,6 +17,11 @@ protected:
     {
         game.model().show().opening = OpeningKind::k_none;
         screen = &game.show<FinalFaceoffScreen>(k_screenFinalFaceoff);
+        // Read before the doors open: a package that has been shown lets its products go.
+        for (std::size_t package = 0; package < m_values.size(); ++package) {
+            const auto& first = screen->m_prizeShelf->children().at(3 * package);
+            m_values[package] = dynamic_cast<ProductWidget&>(*first).product()->roundedPrice();
+        }
     }
 
     /// The second player is a dollar ahead, and so decides.
@@ -27,11 +32,7 @@ protected:
         open();
     }
 
-    int valueOf(std::size_t package) const
-    {
-        const auto& first = screen->m_prizeShelf->children().at(3 * package);
-        return dynamic_cast<ProductWidget&>(*first).product()->roundedPrice();
-    }
+    int valueOf(std::size_t package) const { return m_values.at(package); }
 
     void decide(const FHandle<FButton>& button)
     {
@@ -56,6 +57,7 @@ protected:
     FHandle<Profile> trailer = makeHandle<Profile>(true, 101);
     FHandle<Profile> leader = makeHandle<Profile>(true, 102);
     FinalFaceoffScreen* screen = nullptr;
+    std::array<int, 2> m_values{};
 };
 
 } // namespace

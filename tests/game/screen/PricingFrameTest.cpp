@@ -2,6 +2,7 @@
 #include "game/model/GameLog.h"
 #include "game/screen/PrizeReveal.h"
 #include "game/screen/PrizeRevealGameScreen.h"
+#include "game/screen/ProductWidget.h"
 #include "game/widgets/AmountCounter.h"
 #include "game/widgets/ContestantPanel.h"
 #include "game/widgets/ContestantWidget.h"
@@ -285,18 +286,38 @@ TEST_F(PricingFrameTest, TheArchRunsFromTheFootOfTheLeftSideToTheFootOfTheRightW
 TEST_F(PricingFrameTest, ASecondPackageFollowsOneThatWasSkippedHalfOpen)
 {
     const auto home = doorPositions();
+    const ProductList products = productsWith(6, false);
+    std::vector<FHandle<ProductWidget>> widgets;
     game.run([&] {
         reveal.reset();
-        reveal.loadProducts(productsWith(6, false));
+        widgets = reveal.loadProducts(products);
+        widgets[1]->setSound(screen.m_popupSound);
         reveal.revealLoadedPrize(0, note('1'), {.skippable = true});
     });
     game.advance(1500);
     game.click(reveal.skipButton());
     game.advance(8000);
+    // The first package has let its products and their media go; the second still has its own.
+    for (std::size_t index = 0; index < widgets.size(); ++index)
+        EXPECT_EQ(widgets[index]->product(), index < 3 ? nullptr : products[index]) << index;
+    EXPECT_FALSE(widgets[1]->hasSound());
     game.run([&] { reveal.revealLoadedPrize(1, note('2'), {}); });
     EXPECT_THAT(measure(), isAbout(3 * 5000 + 3 * 500 + 300));
     EXPECT_EQ(steps, "12");
     EXPECT_EQ(doorPositions(), home);
+
+    // A widget that has let go takes a product again, and shows it.
+    game.run([&] {
+        widgets[0]->setProduct(products[3]);
+        widgets[0]->setVisible(true);
+        widgets[0]->showProduct();
+    });
+    game.advance(100);
+    EXPECT_EQ(widgets[0]->product(), products[3]);
+    EXPECT_TRUE(std::ranges::any_of(widgets[0]->children(), [](const FHandle<FWidget>& part) {
+        const auto* picture = dynamic_cast<const FImage*>(part.get());
+        return picture && picture->isVisible() && picture->getImage();
+    }));
 }
 
 TEST_F(PricingFrameTest, AFilmEndsWithOrWithoutItsSoundOrAtAPress)
