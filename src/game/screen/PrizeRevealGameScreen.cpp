@@ -40,12 +40,23 @@ void PrizeRevealGameScreen::primePrizeReveal(ProductRef product)
     m_dialogueBox->bringToFront();
 }
 
+void PrizeRevealGameScreen::revealProduct(ProductRef product, const ProductReveal& how)
+{
+    if (how.reset) {
+        m_prizeReveal->reset();
+        m_contestantPanel->bringToFront();
+    }
+    if (!how.skipSettingProduct)
+        m_products.push_back(m_prizeReveal->setProduct(std::move(product)));
+    m_prizeReveal->revealPrize(queued(&PrizeRevealGameScreen::onPrizeRevealDone), {.openNow = how.openNow});
+}
+
 void PrizeRevealGameScreen::runIntro()
 {
     if (!m_showPrizeIntro)
         return beginPlay();
     playMusic(m_prizeMusic);
-    m_prizeReveal->revealPrize(queued(&PrizeRevealGameScreen::onPrizeRevealDone), {.openNow = false});
+    revealProduct(m_prizeProduct, {.openNow = false, .skipSettingProduct = true});
     m_introSteps->after(k_announceDelayMs, [this] { announcePrize(); });
 }
 

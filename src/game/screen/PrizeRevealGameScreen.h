@@ -15,6 +15,17 @@ protected:
     /// Brings the closed doors up with that product behind them, for a game that reveals one later on.
     void primePrizeReveal(ProductRef product);
 
+    struct ProductReveal {
+        /// Otherwise the doors wait for the host's announcement.
+        bool openNow = true;
+        /// The doors come back closed, with nothing behind them, first.
+        bool reset = false;
+        /// The product is behind the doors already, from `primePrizeReveal`.
+        bool skipSettingProduct = false;
+    };
+    /// Presents a product behind the doors; play begins a second after its presentation.
+    void revealProduct(ProductRef product, const ProductReveal& how);
+
     /// A game that starts without the doors clears this in its constructor.
     bool m_showPrizeIntro = true;
     FHandle<PrizeReveal> m_prizeReveal;

@@ -31,6 +31,7 @@ struct OpenGame : PrizeRevealGameScreen {
     using PricingGameScreen::wait;
     using PrizeRevealGameScreen::m_prizeReveal;
     using PrizeRevealGameScreen::m_showPrizeIntro;
+    using PrizeRevealGameScreen::revealProduct;
 
     void startGame() override { started = true; }
 
@@ -180,6 +181,31 @@ TEST_F(PricingFrameTest, ThePrizeIsAnnouncedShownAndCheeredOnTimeBeforePlayStart
     const std::int64_t presented = game.now();
     ASSERT_TRUE(game.runUntil([&] { return screen.started; }));
     EXPECT_NEAR(game.now() - presented, 1000, 2 * GameRun::k_frameMs);
+}
+
+/// A product revealed later in the game goes behind doors set up afresh, which open at once; play begins again a
+/// second after its presentation.
+TEST_F(PricingFrameTest, AProductRevealedLaterIsSetBehindFreshDoorsThatOpenAtOnce)
+{
+    const auto home = doorPositions();
+    primeWithAPrize();
+    ASSERT_TRUE(game.runUntil([&] { return screen.started; }, 30'000));
+    const ProductRef later = productsWith(2, true)[1];
+    game.run([&] {
+        screen.started = false;
+        screen.revealProduct(later, {.reset = true});
+    });
+    game.advance(100);
+    EXPECT_NE(doorPositions(), home);
+    EXPECT_TRUE(reveal.isVisible());
+    EXPECT_TRUE(std::ranges::any_of(screen.m_prizeShelf->children(), [&](const FHandle<FWidget>& child) {
+        const auto* widget = dynamic_cast<const ProductWidget*>(child.get());
+        return widget && widget->isVisible() && widget->product() == later;
+    }));
+    ASSERT_TRUE(game.runUntil([&] { return !reveal.isVisible(); }, 30'000));
+    const std::int64_t closed = game.now();
+    ASSERT_TRUE(game.runUntil([&] { return screen.started; }));
+    EXPECT_NEAR(game.now() - closed, 1000, 2 * GameRun::k_frameMs);
 }
 
 TEST_F(PricingFrameTest, APauseDuringTheAnnouncementHoldsItsWordsAndTheDoors)
