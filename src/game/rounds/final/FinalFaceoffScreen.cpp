@@ -138,17 +138,17 @@ void FinalFaceoffScreen::showFigure(const FText& caption, int amount)
 
 void FinalFaceoffScreen::startFirstReveal()
 {
-    revealPackage(0, false, &FinalFaceoffScreen::askKeepOrPass);
+    revealPackage(0, false);
 }
 
 void FinalFaceoffScreen::startSecondReveal()
 {
     m_activeIndex = rival().index;
     // Whoever has yet to bid on the package must see it.
-    revealPackage(1, !active().profile->isHuman(), &FinalFaceoffScreen::startBidding);
+    revealPackage(1, !active().profile->isHuman());
 }
 
-void FinalFaceoffScreen::revealPackage(std::size_t package, bool skippable, Step next)
+void FinalFaceoffScreen::revealPackage(std::size_t package, bool skippable)
 {
     m_dialogueBox->setDoneHandler({});
     // The doors cover it, and it is costly to draw.
@@ -165,11 +165,13 @@ void FinalFaceoffScreen::revealPackage(std::size_t package, bool skippable, Step
 
     playMusic(m_prizeMusic);
     playSound(m_doorSound);
-    const auto done = [this, next] {
-        onPrizeRevealDone();
-        wait(1500, next);
-    };
-    m_prizeReveal->revealLoadedPrize(package, makeCallbackDelegate(*this, done), {.skippable = skippable});
+    revealPrize(package, skippable);
+}
+
+void FinalFaceoffScreen::revealPrize(std::size_t package, bool skippable)
+{
+    m_prizeReveal->revealLoadedPrize(package, makeCallbackDelegate(*this, [this] { onPrizeRevealDone(); }),
+                                     {.skippable = skippable});
 }
 
 void FinalFaceoffScreen::onPrizeRevealDone()
@@ -181,6 +183,8 @@ void FinalFaceoffScreen::onPrizeRevealDone()
     m_stage->setVisible(true);
     m_nameTagLayer->setVisible(true);
     playMusic(m_finalMusic);
+    wait(1500, std::exchange(m_firstRevealDone, true) ? &FinalFaceoffScreen::startBidding
+                                                      : &FinalFaceoffScreen::askKeepOrPass);
 }
 
 // Keep or pass

@@ -54,7 +54,10 @@ private:
     void explainRules() { say(m_rulesLine, &FinalFaceoffScreen::startFirstReveal); }
     void startFirstReveal();
     void startSecondReveal();
-    void revealPackage(std::size_t package, bool skippable, Step next);
+    /// Sets the stage for a package and reveals it.
+    void revealPackage(std::size_t package, bool skippable);
+    void revealPrize(std::size_t package, bool skippable);
+    /// The first package is followed by the decision, the second by the bids.
     void onPrizeRevealDone();
 
     void askKeepOrPass();
@@ -95,6 +98,7 @@ private:
     /// Who is deciding, bidding or being judged.
     std::size_t m_activeIndex = 0;
     std::size_t m_firstNameTag = 0;
+    bool m_firstRevealDone = false;
 
     FHandle<PrizeReveal> m_prizeReveal;
     FHandle<DigitDisplay> m_bidEntry;
