@@ -146,3 +146,25 @@ TEST_F(Standings, TheCountStartsAfterTheOpeningAndTheTagsAndTicksTenTimesASecond
     ASSERT_TRUE(game.runUntil([&] { return rows[0]->mood() != k_moodWinBig; }, 30'000));
     EXPECT_NEAR(game.now() - rejoiced, 3000, 2 * GameRun::k_frameMs);
 }
+
+/// The glow swells for 900 ms, slowly at first, dies away as long, and the light goes out; it runs once.
+TEST_F(Standings, TheGlowSwellsDiesAwayAndGoesOutOnce)
+{
+    ResultsScreen& screen = show(VLVOModel::GamePhase::k_multiEnd, {25, 12});
+    const FImage& light = *screen.m_winnerHighlight;
+    game.run([&] { screen.glowNameTag(); });
+    const std::int64_t start = game.now();
+    game.advance(450);
+    EXPECT_TRUE(light.isVisible());
+    EXPECT_GT(light.getAlpha(), 0);
+    EXPECT_LT(light.getAlpha(), 255 / 2);
+    ASSERT_TRUE(game.runUntil([&] { return light.getAlpha() == 255; }, 2000));
+    EXPECT_NEAR(game.now() - start, 900, 2 * GameRun::k_frameMs);
+    ASSERT_TRUE(game.runUntil([&] { return !light.isVisible(); }, 2000));
+    EXPECT_NEAR(game.now() - start, 1800, 2 * GameRun::k_frameMs);
+    EXPECT_EQ(light.getAlpha(), 0);
+
+    game.run([&] { screen.glowNameTag(); });
+    game.advance(500);
+    EXPECT_FALSE(light.isVisible());
+}

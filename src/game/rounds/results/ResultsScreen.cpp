@@ -31,6 +31,7 @@ ResultsScreen::ResultsScreen() : m_count(winningsOf(m_show.contestants))
     m_crowdStage->setFrontStage(*m_frontStage);
     for (std::size_t row = 0; row < m_bench.size(); ++row)
         m_bench[row].namePlate().setAmountVisible(false);
+    m_glowFade->setCompletionListener(makeCallbackDelegate(*this, [this] { glowNameTag(); }));
 }
 
 void ResultsScreen::onPrime()
@@ -139,6 +140,21 @@ void ResultsScreen::showWinner()
         .flash(k_dimmest, {.periodMs = k_highlightMs, .durationMs = k_highlightMs + k_beatMs});
     if (m_show.showsInterimResults)
         m_steps->after(k_highlightMs, [this] { endInterim(); });
+}
+
+void ResultsScreen::glowNameTag()
+{
+    constexpr FTiming k_swell{900, EasingCurve::k_easeIn};
+    switch (m_glowStep++) {
+    case 0:
+        m_winnerHighlight->setAlpha(0);
+        m_winnerHighlight->setVisible(true);
+        m_winnerHighlight->bringToFront();
+        return m_glowFade->fadeTo(255, k_swell);
+    case 1: return m_glowFade->fadeTo(0, k_swell);
+    case 2: return m_winnerHighlight->setVisible(false);
+    default: gameLog.write("Error in void ResultsScreen::glowNameTag()");
+    }
 }
 
 /// The leader goes straight to the final.

@@ -15,6 +15,9 @@ public:
     void onPrime() override;
     /// After a beat, the host says a closing line again and the buttons come back.
     void repeatClosingLine();
+    /// The winner's light swells in and dies away once, and is put out; each step follows the end of the one before.
+    /// The show's own steps light the winner otherwise, by a flash.
+    void glowNameTag();
 
 private:
     friend class ResultsPlayer;
@@ -42,4 +45,6 @@ private:
     Motions m_motions{*this};
     FHandle<Timeline> m_steps = makeEffect<Timeline>(*this);
     FHandle<Timeline> m_bannerSteps = makeEffect<Timeline>(*this);
+    FHandle<FFadeEffect> m_glowFade = makeEffect<FFadeEffect>(m_winnerHighlight);
+    int m_glowStep = 0;
 };
