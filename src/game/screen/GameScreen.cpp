@@ -122,9 +122,14 @@ FHandle<Profile> GameScreen::activePlayer() const
     return getApplication().model().show().activePlayer;
 }
 
-void GameScreen::runOpening(FCallback done)
+void GameScreen::setOpeningDoneHandler(FCallback done)
 {
-    m_opening->start(std::move(done));
+    m_opening->setDoneHandler(std::move(done));
+}
+
+void GameScreen::stepOpening()
+{
+    m_opening->start();
 }
 
 void GameScreen::setOpeningRevealWidgets(std::vector<FWatched<FWidget>> widgets)

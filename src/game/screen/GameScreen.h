@@ -85,8 +85,10 @@ protected:
     void showAmountCounter(int amount, FPoint centre, float scale = 1, FCallback done = {});
     void hideAmountCounter();
 
-    /// Plays the opening, if this screen starts a show; `done` follows in any case.
-    void runOpening(FCallback done);
+    /// Runs once, when the opening that `stepOpening` starts has ended.
+    void setOpeningDoneHandler(FCallback done);
+    /// Plays the opening, if this screen starts a show; the done handler follows in any case.
+    void stepOpening();
     /// These stay clear until the opening ends, and fade in then.
     void setOpeningRevealWidgets(std::vector<FWatched<FWidget>> widgets);
 

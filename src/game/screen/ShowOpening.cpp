@@ -234,11 +234,10 @@ void ShowOpening::setRevealWidgets(std::vector<FWatched<FWidget>> widgets)
         widget->setAlpha(m_up ? 0 : 255);
 }
 
-void ShowOpening::start(FCallback done)
+void ShowOpening::start()
 {
     if (!m_up)
-        return done();
-    m_doneHandler = std::move(done);
+        return std::exchange(m_doneHandler, {})();
     bringToFront();
     m_screen.dialogueBox()->bringToFront();
     m_screen.dialogueBox()->setPlacement(DialogueBox::k_docked);

@@ -18,8 +18,10 @@ public:
     /// Covers the screen, unless the show is under way.
     void prepareOpening(const Show& show);
     void setRevealWidgets(std::vector<FWatched<FWidget>> widgets);
-    /// `done` follows at once if there is nothing, or nothing more, to play.
-    void start(FCallback done);
+    /// Runs once, when the opening has ended.
+    void setDoneHandler(FCallback done) { m_doneHandler = std::move(done); }
+    /// The done handler follows at once if there is nothing, or nothing more, to play.
+    void start();
     /// From when it is prepared until it ends.
     bool isUp() const { return m_up; }
     void skip();

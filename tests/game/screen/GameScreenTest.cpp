@@ -34,7 +34,7 @@ class BareGame final : public GameScreen {
 public:
     using GameScreen::elapsedMs, GameScreen::endGame, GameScreen::m_cashWon, GameScreen::m_information,
         GameScreen::m_playerWindow, GameScreen::playApplause, GameScreen::playLoseChimes, GameScreen::queueSecondResult,
-        GameScreen::runOpening, GameScreen::setOpeningRevealWidgets;
+        GameScreen::setOpeningDoneHandler, GameScreen::setOpeningRevealWidgets, GameScreen::stepOpening;
 
     void presentProduct(ProductRef product, std::optional<FPoint> centre = {})
     {
@@ -1415,7 +1415,8 @@ protected:
         open(k_screenBiddersBench);
         game.run([&] {
             screen->setOpeningRevealWidgets({revealed});
-            screen->runOpening([this] { ++timesDone; });
+            screen->setOpeningDoneHandler([this] { ++timesDone; });
+            screen->stepOpening();
         });
     }
 
@@ -1532,7 +1533,8 @@ TEST_P(OpeningTest, ASecondOpeningOnTheSameScreenPlaysAsTheFirst)
     const auto panelsLeftAt = panelPlaces();
     game.run([&] {
         screen->onPrime();
-        screen->runOpening([this] { ++timesDone; });
+        screen->setOpeningDoneHandler([this] { ++timesDone; });
+        screen->stepOpening();
     });
     EXPECT_EQ(screen->m_openingBackdrop->getAlpha(), backdropAlpha);
 

@@ -111,7 +111,8 @@ void BiddersBenchScreen::beginIntro()
 {
     m_playerWindow->setMode(PlayerWindow::Mode::k_none);
     m_dialogueBox->setPlacement(DialogueBox::k_docked);
-    runOpening(queued(&BiddersBenchScreen::showHelpOrIntroduce));
+    setOpeningDoneHandler(queued(&BiddersBenchScreen::showHelpOrIntroduce));
+    stepOpening();
 }
 
 /// The opening explains the rules; this advice is for a player who has had one go.
