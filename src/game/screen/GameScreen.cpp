@@ -223,8 +223,15 @@ void GameScreen::serveUpdateRequest()
 
 void GameScreen::showAmountCounter(int amount, FPoint centre, float scale, FCallback done)
 {
+    showAmountCounterWithImages(amount, centre, {m_counterDigits, m_counterCurrency, m_counterSeparator}, scale,
+                                std::move(done));
+}
+
+void GameScreen::showAmountCounterWithImages(int amount, FPoint centre, const AmountCounter::Look& look, float scale,
+                                             FCallback done)
+{
     hideAmountCounter();
-    m_amountCounter = makeHandle<AmountCounter>(*this, amount, scale);
+    m_amountCounter = makeHandle<AmountCounter>(look, amount, scale);
     m_amountCounter->setCenter(centre);
     m_amountCounter->start(std::move(done));
     addChild(m_amountCounter);

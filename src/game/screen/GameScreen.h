@@ -2,6 +2,7 @@
 
 #include "bindings/GameScreenBinding.h"
 #include "game/model/players/GameResult.h"
+#include "game/widgets/AmountCounter.h"
 #include "game/widgets/Mood.h"
 
 class AmountCounter;
@@ -81,8 +82,11 @@ protected:
     void showProduct(const FHandle<ProductWidget>& product);
     virtual void onProductShown() {}
 
-    /// Pops an amount up digit by digit, in place of the last one.
+    /// Pops an amount up digit by digit, in place of the last one, in the show's gilded figures.
     void showAmountCounter(int amount, FPoint centre, float scale = 1, FCallback done = {});
+    /// The same in other figures.
+    void showAmountCounterWithImages(int amount, FPoint centre, const AmountCounter::Look& look, float scale = 1,
+                                     FCallback done = {});
     void hideAmountCounter();
 
     /// Runs once, when the opening that `stepOpening` starts has ended.

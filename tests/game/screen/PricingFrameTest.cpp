@@ -20,6 +20,8 @@ namespace {
 struct OpenGame : PrizeRevealGameScreen {
     using GameScreen::m_amountCounter;
     using GameScreen::m_playerWindow;
+    using GameScreen::showAmountCounter;
+    using GameScreen::showAmountCounterWithImages;
     using PricingGameScreen::afterAll;
     using PricingGameScreen::formatShownCents;
     using PricingGameScreen::m_prizeProduct;
@@ -452,6 +454,30 @@ TEST_F(PricingFrameTest, TheTopAmountShowsOnlyWhileALongOpeningRuns)
         EXPECT_EQ(steps, "x");
         EXPECT_EQ(seen, shows);
         EXPECT_EQ(screen.m_amountCounter, nullptr) << "gone when the line ends";
+    }
+}
+
+/// The screen's counter stands centred where it is asked, in the show's figures or in the pictures given.
+TEST_F(PricingFrameTest, TheScreensCounterIsCentredWhereAskedInTheFiguresGiven)
+{
+    const AmountCounter::Look plainSign{screen.m_counterDigits, screen.m_counterSeparator, screen.m_counterSeparator};
+    for (const bool given : {false, true}) {
+        game.run([&] {
+            if (given)
+                screen.showAmountCounterWithImages(1234, {300, 200}, plainSign);
+            else
+                screen.showAmountCounter(1234, {300, 200});
+        });
+        game.advance(2000);
+        ASSERT_NE(screen.m_amountCounter, nullptr);
+        EXPECT_EQ(screen.m_amountCounter->getCenter(), (FPoint{300, 200}));
+        const auto shows = [&](const FHandle<FPixmap>& picture) {
+            return std::ranges::count_if(screen.m_amountCounter->children(), [&](const FHandle<FWidget>& glyph) {
+                return dynamic_cast<const FImage&>(*glyph).getImage() == picture;
+            });
+        };
+        EXPECT_EQ(shows(screen.m_counterCurrency), given ? 0 : 1) << given;
+        EXPECT_EQ(shows(screen.m_counterSeparator), given ? 2 : 1) << given;
     }
 }
 
