@@ -97,17 +97,25 @@ TEST_F(FinalFaceoffScreenTest, TwoHundredAndFiftyUnderWinsBothPackages)
     bid(valueOf(0) - 251);
     bid(valueOf(1) - 250);
     ASSERT_TRUE(game.runUntil([&] { return screen->m_bothPackagesBanner->isVisible(); }, k_longMs));
-    // Seven flashes, each followed by a beat without the banner, and only then does the show go on.
+    // Seven flashes, each followed by a beat without the banner, and only then does the show go on. The music goes on
+    // under them, long after the fanfare has ended.
+    const GameSound& sound = game.application().sound();
+    const auto isMusicHeard = [&] {
+        return sound.musicChannel().trackSample() == screen->m_suspenseMusic && sound.musicChannel().trackVolume() > 0;
+    };
     int flashes = 1;
     int ms = 0;
+    bool wasMusicHeard = true;
     for (bool wasShown = true; !screen->isFinished() && ms < 20'000; ms += GameRun::k_frameMs) {
         game.frame();
         const bool shown = screen->m_bothPackagesBanner->isVisible();
         flashes += shown && !wasShown;
         wasShown = shown;
+        wasMusicHeard = wasMusicHeard && (screen->isFinished() || isMusicHeard());
     }
     EXPECT_EQ(flashes, 7);
     EXPECT_NEAR(ms, 7 * (800 + 400), 3 * GameRun::k_frameMs);
+    EXPECT_TRUE(wasMusicHeard);
     playOut();
     EXPECT_EQ(leader->seasonWinnings(), 1);
     EXPECT_EQ(trailer->seasonWinnings(), both);

@@ -148,9 +148,10 @@ void FinalFaceoffScreen::announceOutcome(const FinalVerdict& verdict)
         m_dialogueBox->showText(m_tiedText, {.skippable = false});
 }
 
+/// The music plays on under the fanfare, as it does under the ticks of a single package: the banner outlasts the
+/// fanfare by some seconds, and without it they would pass in silence.
 void FinalFaceoffScreen::blinkBanner()
 {
-    getApplication().sound().fadeOutMusic(k_bannerOffMs);
     playSound(m_bothPackagesSound);
     m_steps->clear();
     // Each flash is followed by a beat without the banner, the last one too.
