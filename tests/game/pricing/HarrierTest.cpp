@@ -287,6 +287,14 @@ protected:
     const FWidget& priceButton(bool right) const { return screen().m_priceButtons[right ? 1 : 0]->button(); }
     const FButton& lockButton(int lock) const { return *screen().m_lockButtons.at(static_cast<std::size_t>(lock)); }
     int winnings() const { return screen().activePlayer()->lifetimeWinnings(); }
+    const FWidget& wonStamp(std::size_t lock) const { return *screen().m_wonPanels.at(lock); }
+    /// What the stamp is seen through: it rises into it from below.
+    const FWidget& wonWindow(std::size_t lock) const { return *screen().m_wonWindows.at(lock); }
+    /// The name written on the prize, or the sum on the cash.
+    const FLabel& prizeName(std::size_t lock) const
+    {
+        return lock == k_harrierBigLock ? *screen().m_cashAmount : childOf<FLabel>(*screen().m_prizeWidgets.at(lock));
+    }
 
     GameRun game;
     int paid = 0;
@@ -357,6 +365,20 @@ TEST_F(HarrierPlayTest, TheHarrierKeyAfterTheDudWinsAllThreeWithAOneInTheFigures
     EXPECT_EQ(result.prizes.back()->category, k_categoryCash);
     EXPECT_EQ(result.figures, std::vector{1});
     EXPECT_EQ(screen().paidAtOnce(), paid);
+}
+
+TEST_F(HarrierPlayTest, EachWonStampRisesIntoSightAndLeavesItsPrizesNameWhole)
+{
+    answer(true);
+    takeKey(KeyRole::k_harrier);
+    answer(false);
+    EXPECT_EQ(carryKeys(), (std::vector{0, 2}));
+    game.advance(1000);
+    for (std::size_t lock = 0; lock < k_harrierLocks; ++lock) {
+        const FRect stamp = wonStamp(lock).screenRect();
+        EXPECT_EQ(stamp.intersected(wonWindow(lock).screenRect()), stamp) << lock;
+        EXPECT_TRUE(stamp.intersected(prizeName(lock).screenRect()).isEmpty()) << lock;
+    }
 }
 
 TEST_F(HarrierPlayTest, TheSmallPrizeKeyFailsOnTheBigLockAndTheNextKeyStartsAtLockOne)
