@@ -180,6 +180,10 @@ TEST_P(BitternLanguageTest, AtEveryPickTheChoiceHintLeavesTheChoicesThePricesAnd
         addSlots(seen, screen.m_slots3);
         EXPECT_TRUE(hintsLeaveWhole(screen, seen)) << pick;
         EXPECT_TRUE(hintsLeaveTheContestant(screen)) << pick;
+        // At the first pick it points at the bird that hides the digit; later, at the pads.
+        if (pick == 0) {
+            EXPECT_TRUE(screen.m_birds[0]->screenRect().contains(pointedAt(*screen.popups().front())));
+        }
     });
 }
 

@@ -22,6 +22,8 @@ constexpr int k_lastTicks = 8;
 constexpr int k_tickGapMs = 200;
 /// Where the pads end from the second pick on, on the screen: a hint's width short of its right edge.
 constexpr int k_padsEnd = 548;
+/// The bird's body begins an eighth of its picture's width in from its left edge.
+constexpr int k_birdBodyInset = 8;
 
 } // namespace
 
@@ -195,12 +197,13 @@ void Game_BitternScreen::offerChoices()
     }
     setMood(k_moodThink);
     if (centred) {
-        // Left of the prize whose digit is hidden, level with its price, between the contestant's head and the prize
-        // before: from the pads it would cover their name tag and that prize.
-        const FImage& price = *slotsOf(m_stop).front();
-        addHint(
-            m_choiceHint, PopupSide::k_leftRising,
-            MessagePopup::Anchor({m_stopWidgets[m_stop]->screenRect().left, price.mapToScreen(price.getCenter()).y}));
+        // At the bird, from the left, between the contestant's head and the prizes: from the pads it would cover their
+        // name tag and the prize before. It points at the bird's body under the price's dollar sign, and rests on the
+        // prize before.
+        const FRect bird = m_birds[pick()]->screenRect();
+        const int rest = m_stopWidgets[m_stop - 1]->screenRect().top;
+        addHint(m_choiceHint, PopupSide::k_leftRising,
+                MessagePopup::Anchor({bird.left + bird.width() / k_birdBodyInset, rest - MessagePopup::k_tipInset}));
     } else {
         const FRect last = m_choices[digits.size() - 1]->screenRect();
         addHint(m_choiceHint, PopupSide::k_rightRising, MessagePopup::Anchor({last.right, last.center().y}));
