@@ -1,8 +1,11 @@
 #include "framework/core/FRandom.h"
 #include "game/pricing/wren/Game_WrenScreen.h"
 #include "game_harness/Cues.h"
+#include "game_harness/Hints.h"
 
 #include <gmock/gmock.h>
+
+#include <set>
 
 using namespace testing;
 using Answer = WrenBoard::Answer;
@@ -123,7 +126,7 @@ TEST(WrenTest, EveryThrowEndsOnTheFelt)
 /// A friend of the screen.
 class WrenPlayTest : public Test {
 protected:
-    WrenPlayTest() { awaitThrow(); }
+    explicit WrenPlayTest(const GameRun::Options& options = {}) : game(options) { awaitThrow(); }
 
     void awaitThrow()
     {
@@ -264,4 +267,37 @@ TEST_F(WrenPlayTest, APlacedDieCanBeThrownAgainAndALossIsFiledAsGradeOne)
     EXPECT_EQ(screen.result()->grade, Grade::k_neutral);
     // The digits after the wrong call are not shown, and the host names the whole price.
     EXPECT_THAT(std::wstring(screen.dialogueBox()->typedText()), HasSubstr(formatAmount(price())));
+}
+
+namespace {
+
+/// With this seed the dice leave a call to the player in every column.
+class WrenEveryCallTest : public WrenPlayTest {
+protected:
+    WrenEveryCallTest() : WrenPlayTest({.seed = 6}) {}
+};
+
+} // namespace
+
+TEST_F(WrenEveryCallTest, EachCallsHintPointsAtTheHigherButtonOfItsOwnColumnAndLeavesTheButtonsAndTheDiceWhole)
+{
+    std::set<std::size_t> called;
+    for (std::size_t die = 0; die < 4 && place() < 4; ++die) {
+        throwUntilPlaced(die);
+        ASSERT_TRUE(game.runUntil([&] { return isCallOffered() || isAwaitingThrow() || place() == 4; }));
+        if (isCallOffered()) {
+            called.insert(place());
+            ASSERT_EQ(screen.popups().size(), 1U) << place();
+            EXPECT_TRUE(screen.m_higher->screenRect().contains(pointedAt(*screen.popups().front()))) << place();
+            // The buttons, and the die that the call is about, with those before it and the first digit.
+            std::vector<const FWidget*> seen{screen.m_higher.get(), screen.m_lower.get(), screen.m_firstDigit.get()};
+            for (std::size_t before = 0; before <= place(); ++before)
+                seen.push_back(screen.m_slots[before].get());
+            EXPECT_TRUE(hintsLeaveWhole(screen, seen)) << place();
+        }
+        callWrongly();
+        if (place() < 4)
+            awaitThrow();
+    }
+    EXPECT_EQ(called.size(), 4U) << "Not every column was left to the player: try another seed";
 }

@@ -12,6 +12,8 @@ constexpr FTiming k_toBoard{1000, EasingCurve::k_easeOut};
 constexpr FTiming k_homeward{350};
 constexpr FTiming k_toSlot{500, EasingCurve::k_easeOut};
 constexpr int k_lastFace = 6;
+/// The call's hint opens to the left of its buttons from this column on.
+constexpr std::size_t k_firstCallHintedLeft = 2;
 
 void showFrame(FImage& image, const FHandle<FVideoAsset>& frames, int frame)
 {
@@ -270,7 +272,13 @@ void Game_WrenScreen::offerCall(bool offered)
     if (!offered)
         return clearPopups();
     setMood(k_moodThink);
-    addHint(m_choiceHint, PopupSide::k_rightRising, *m_higher);
+    // At the mark that the button has just been moved onto: the move reaches the button itself only later. The bubble
+    // rests on the row of dice, and the last columns leave it no room on their right, where it would be pushed back
+    // over the buttons.
+    const FWidget& mark = *m_higherMarks[m_place];
+    MessagePopup::Anchor higher(*m_higher);
+    higher.center = {mark.mapToScreen(mark.getCenter()).x, m_firstDigit->screenRect().top - MessagePopup::k_tipInset};
+    addHint(m_choiceHint, m_place < k_firstCallHintedLeft ? PopupSide::k_rightRising : PopupSide::k_leftRising, higher);
 }
 
 void Game_WrenScreen::callByHand(Call call)
