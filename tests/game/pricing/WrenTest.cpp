@@ -177,6 +177,13 @@ protected:
     }
 
     FPoint home(std::size_t die) const { return screen.m_homes[die]; }
+    bool isAtHome(std::size_t die) const { return screen.m_corners[die] == home(die); }
+    FRect homeOnScreen(std::size_t die) const
+    {
+        const FImage& image = *screen.m_dice[die];
+        const FRect rect = FRect::at(home(die), image.getSize());
+        return FRect::between(image.mapToScreen(rect.topLeft()), image.mapToScreen({rect.right, rect.bottom}));
+    }
     std::size_t place() const { return screen.m_place; }
     int price() const { return screen.m_prizeProduct->roundedPrice(); }
     bool isAwaitingThrow() const { return screen.m_awaitingThrow; }
@@ -267,6 +274,33 @@ TEST_F(WrenPlayTest, APlacedDieCanBeThrownAgainAndALossIsFiledAsGradeOne)
     EXPECT_EQ(screen.result()->grade, Grade::k_neutral);
     // The digits after the wrong call are not shown, and the host names the whole price.
     EXPECT_THAT(std::wstring(screen.dialogueBox()->typedText()), HasSubstr(formatAmount(price())));
+}
+
+TEST_F(WrenPlayTest, TheThrowsHintsPointAtTheLineAndAtADieAtHomeAndLeaveTheDiceAtHomeWhole)
+{
+    // Before any throw, and with the last die on the board.
+    for (const bool lastPlaced : {false, true}) {
+        if (lastPlaced) {
+            throwUntilPlaced(3);
+            callWrongly();
+            awaitThrow();
+        }
+        ASSERT_EQ(screen.popups().size(), 2U) << lastPlaced;
+        const FPoint atTheDie = pointedAt(*screen.popups()[0]);
+        const FPoint atTheLine = pointedAt(*screen.popups()[1]);
+        EXPECT_EQ(atTheLine.y, screen.m_landingZone->screenRect().bottom) << lastPlaced;
+        std::vector<std::pair<FRect, std::string>> diceAtHome;
+        bool pointsAtOne = false;
+        for (std::size_t die = 0; die < 4; ++die)
+            if (isAtHome(die)) {
+                const FRect rect = homeOnScreen(die);
+                diceAtHome.emplace_back(rect, "die " + std::to_string(die));
+                pointsAtOne = pointsAtOne || rect.contains(atTheDie);
+            }
+        EXPECT_EQ(diceAtHome.size(), lastPlaced ? 3U : 4U);
+        EXPECT_TRUE(pointsAtOne) << lastPlaced;
+        EXPECT_TRUE(hintsLeaveRects(screen, diceAtHome)) << lastPlaced;
+    }
 }
 
 namespace {

@@ -63,11 +63,15 @@ void Game_WrenScreen::runPhase(WrenPhase phase)
         }
         m_nextGlow->setCenter(m_slots[m_place]->getCenter());
         m_nextGlow->setVisible(true);
-        moveToView(k_tableView, nothing, k_toTable);
+        // The hints point at the table as it stands once the camera is there.
+        moveToView(k_tableView, &Game_WrenScreen::hintThrow, k_toTable);
         return awaitThrow();
     case k_placeDie: return placeDie();
     case k_tooShort: return say(m_tooShortText, k_throwAgain);
-    case k_throwAgain: returnDie(); return awaitThrow();
+    case k_throwAgain:
+        returnDie();
+        awaitThrow();
+        return hintThrow();
     case k_equalFace:
         playWinSound();
         showDigit(m_place, m_board.digit(m_place), true);
@@ -103,13 +107,27 @@ void Game_WrenScreen::awaitThrow()
 {
     m_awaitingThrow = true;
     clearPopups();
-    std::size_t atHome = 0;
-    while (atHome + 1 < k_places && m_corners[atHome] != m_homes[atHome])
-        ++atHome;
-    addHint(m_diceHint, PopupSide::k_rightRising, *m_dice[atHome]);
-    addHint(m_lineHint, PopupSide::k_leftRising, *m_landingZone);
     // It stays up while the player throws; nothing waits for its end.
     say(m_throwText);
+}
+
+void Game_WrenScreen::hintThrow()
+{
+    // Not once the die is thrown, nor over the bubble that tells why a throw did not count.
+    if (!m_awaitingThrow || !popups().empty())
+        return;
+    // From the last die at home, so that the bubble opens beyond the row rather than over the others. From its home,
+    // where a die that is going back will stand.
+    std::size_t atHome = k_places - 1;
+    while (atHome > 0 && m_corners[atHome] != m_homes[atHome])
+        --atHome;
+    const FImage& die = *m_dice[atHome];
+    const FRect home = FRect::at(m_homes[atHome], die.getSize());
+    const FRect onScreen = FRect::between(die.mapToScreen(home.topLeft()), die.mapToScreen({home.right, home.bottom}));
+    addHint(m_diceHint, PopupSide::k_rightRising, MessagePopup::Anchor({onScreen.right, onScreen.center().y}));
+    // At the line itself, the foot of the felt past it.
+    const FRect felt = m_landingZone->screenRect();
+    addHint(m_lineHint, PopupSide::k_leftRising, MessagePopup::Anchor({felt.left, felt.bottom}));
 }
 
 // The dice

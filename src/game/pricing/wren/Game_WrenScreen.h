@@ -49,6 +49,7 @@ private:
     WrenBoard dealBoard();
     void revealFirstDigit();
     void awaitThrow();
+    void hintThrow();
 
     // The dice
     DiceFelt felt() const;
