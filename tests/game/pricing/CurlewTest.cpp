@@ -259,6 +259,20 @@ TEST_P(CurlewLanguageTest, TheHintsStandClearOfTheArrowsThePickAndThePriceAndPoi
     expectInSight();
 }
 
+TEST_P(CurlewLanguageTest, TheQuantityHintLeavesTheKeysTheProductAndItsPriceHolderWhole)
+{
+    pick(0);
+    ASSERT_EQ(screen.popups().size(), 1u);
+    std::vector<const FWidget*> keys;
+    for (const auto& key : screen.m_quantityButtons)
+        keys.push_back(key.get());
+    EXPECT_TRUE(hintsLeaveWhole(screen, keys));
+    // The product bought and its price holder, where the price drops in once the quantity is chosen.
+    EXPECT_TRUE(hintsLeaveRects(screen, {{FRect::around({400, 164}, {169, 187}), "the product"},
+                                         {FRect::around({400, 330}, {106, 58}), "its price holder"}}));
+    EXPECT_TRUE(hintsLeaveTheContestant(screen));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, CurlewLanguageTest, testing::Values(Language::k_english, Language::k_french));
 
 TEST_F(CurlewPlayTest, GoingOverOnTheFirstPurchaseLosesAtOnce)
