@@ -136,7 +136,8 @@ protected:
         EXPECT_EQ(screen().paidAtOnce(), paid);
     }
 
-    /// Looks at the hint of each pair, which must leave the pair's tags and covers in sight, and answers rightly.
+    /// Looks at the hint of each pair, which must leave the pair's items, tags and covers in sight, and answers
+    /// rightly.
     void expectHintsInSight()
     {
         for (std::size_t pair = 0; pair < k_sanderlingPairs; ++pair) {
@@ -145,6 +146,7 @@ protected:
             EXPECT_TRUE(hintsStandClear(screen(), {&glow(first), &glow(first + 1)})) << pair;
             std::vector<const FWidget*> seen{screen().dialogueBox().get()};
             for (const std::size_t item : {first, first + 1}) {
+                seen.push_back(m_screen.m_itemWidgets[item].get());
                 seen.push_back(m_screen.m_offeredPrices[item].get());
                 seen.push_back(m_screen.m_covers[item].get());
             }

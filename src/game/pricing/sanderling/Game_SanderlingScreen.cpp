@@ -147,14 +147,12 @@ void Game_SanderlingScreen::offerItems()
     setMood(k_moodThink);
     remark(m_itemPrompt);
     clearPopups();
-    // From between the pair's covers, right over the pair below, which is still covered; the last pair's rises over
-    // the pair above its tags, which has been answered. Either way the tags and covers in play stay in sight.
+    // From between the pair's covers, right, hanging below them: over the pair below, which is still covered, or
+    // under the last pair, over the floor. The items, tags and covers in play stay in sight; the pair above is out of
+    // the view's top.
     const FRect cover = m_covers[firstItem()]->screenRect();
-    const bool isLast = m_pair + 1 == k_sanderlingPairs;
-    const int tagTop = m_offeredPrices[firstItem()]->screenRect().top;
-    addHint(m_itemHint, isLast ? PopupSide::k_rightRising : PopupSide::k_rightHanging,
-            MessagePopup::Anchor(
-                {cover.right, isLast ? tagTop - MessagePopup::k_tipInset : cover.bottom + MessagePopup::k_tipInset}));
+    addHint(m_itemHint, PopupSide::k_rightHanging,
+            MessagePopup::Anchor({cover.right, cover.bottom + MessagePopup::k_tipInset}));
     for (std::size_t side = 0; side < 2; ++side)
         m_itemGlows[firstItem() + side]->setBlinking(true);
     m_choosingItem = true;
