@@ -226,6 +226,9 @@ TEST_P(OspreyLanguageTest, TheDigitsHintsLeaveEachItemItsNameAndItsPriceInSight)
                                              screen.m_grandPrize.get(), screen.dialogueBox().get()}))
             << item;
         EXPECT_TRUE(hintsLeaveTheContestant(screen)) << item;
+        // The lock-in's own hint ends where the button begins: the screen's edge does not push it back over it.
+        EXPECT_TRUE(hintsLeaveWhole(screen, {screen.m_submit.get()})) << item;
+        EXPECT_TRUE(screen.m_submit->screenRect().contains(pointedAt(*screen.popups()[2]))) << item;
         dial(game, entry, productOn(screen, item)->roundedPrice());
         game.click(*screen.m_submit);
     }
