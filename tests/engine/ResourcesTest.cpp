@@ -2,7 +2,9 @@
 #include "engine/EngineCalls.h"
 #include "engine/animation/AGSkin.h"
 #include "engine/animation/AGSkinAnimation.h"
+#include "engine/formats/MaterialFile.h"
 #include "engine/resources/AGDirectory.h"
+#include "engine/resources/AGMaterial.h"
 #include "engine/scene/AGAvatar.h"
 #include "engine/scene/AGBackground.h"
 #include "engine/scene/AGLight.h"
@@ -35,6 +37,20 @@ TEST_F(Resources, SomeAreSharedWhileTheyAreHeld)
     const FWeakHandle<AGLight> watched = std::exchange(light, {});
     EXPECT_TRUE(watched.expired());
     EXPECT_FALSE(m_resources.findByAlias("key"));
+}
+
+TEST_F(Resources, ASharedTextureKeepsTheCoordinateKeysOfTheFirstMaterialThatHasAny)
+{
+    m_rig.addFile("shared.png", writePng(Bitmap({1, 1})));
+    const FUVTrack first{{0}, {{1, 2, 3, 4, 5}}}, second{{0, 10}, {{6, 7, 8, 9, 10}, {11, 12, 13, 14, 15}}};
+    const auto materialWith = [&](const std::string& name, const FUVTrack& keys) {
+        return m_rig.make<AGMaterial>(name, MaterialFile{.opacity = {{0}, {1}}, .textures = {{"shared.png", 0, keys}}});
+    };
+    const auto bare = materialWith("bare.mat", {});
+    const auto a = materialWith("a.mat", first);
+    const auto b = materialWith("b.mat", second);
+    ASSERT_EQ(a->texture(), b->texture());
+    EXPECT_EQ(b->texture()->coordinates(), first);
 }
 
 TEST_F(Resources, PathsAreMadeFromTheBasePath)
