@@ -261,7 +261,7 @@ protected:
         /// When the light went out each time, by the screen's clock.
         std::vector<int> outAtMs;
     };
-    /// Of the chip now falling, from its fall to the end of its blinks: the success sounds, and how often the light of
+    /// Of the chip now falling, from its fall to the end of its blinks: the landing chimes, and how often the light of
     /// its slot went out.
     Landing watchLanding()
     {
@@ -269,7 +269,7 @@ protected:
         Landing landing;
         bool lit = false;
         while (isFalling() || chip.isVisible()) {
-            if (lastEffect() == screen.m_successSound) {
+            if (lastEffect() == screen.m_landingChime) {
                 ++landing.sounds;
                 playMark();
             }

@@ -487,7 +487,7 @@ void Game_LapwingScreen::blinkSlot(int blink)
         if (k_lapwingSlotValues[slot] == 0) {
             commiserate(k_moodLoseSmall);
         } else {
-            playWinSound();
+            playSound(m_landingChime);
         }
     }
     // On for one beat, off for the next, so many times.
