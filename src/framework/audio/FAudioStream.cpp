@@ -26,7 +26,7 @@ FAudioStream::~FAudioStream()
     finish();
 }
 
-FAudioStream::Chunk FAudioStream::nextChunk()
+FAudioStream::Chunk FAudioStream::currentBuffer()
 {
     if (!m_threaded && !m_finished && !produce())
         finish();

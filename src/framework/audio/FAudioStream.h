@@ -32,8 +32,8 @@ public:
         FHandle<const FAudioBuffer> buffer;
         bool ended = false;
     };
-    /// Never waits for the decoder.
-    Chunk nextChunk();
+    /// Hands the mixer the next decoded chunk, the one it plays from now on. Never waits for the decoder.
+    Chunk currentBuffer();
 
 private:
     static constexpr std::size_t k_chunksAhead = 4;

@@ -79,7 +79,7 @@ void FAudioTrack::attach(FMixContext& context)
 
 void FAudioTrack::mix(FMixContext& context)
 {
-    ++context.root().visitedCount;
+    context.countVisited();
     FAudioBuffer& output = context.find(&FMixContext::output);
     FMixRange& range = context.find(&FMixContext::range);
     // A listener may change the track's sample while the pass is inside the old one.
@@ -94,7 +94,7 @@ void FAudioTrack::mix(FMixContext& context)
 
     control.advanceFade(range.count, output.sampleRate());
     context.volume = control.muted ? 0 : control.volume();
-    ++context.root().playingCount;
+    context.countPlaying();
     const FMixContext::Link link(playing->context, context);
     playing->use.source->mix(playing->context);
 }

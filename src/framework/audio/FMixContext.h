@@ -64,5 +64,8 @@ struct FMixContext {
     }
 
     FMixContext& root() { return parent ? parent->root() : *this; }
+    /// One more track visited, or reaching its sample, in the pass that the root runs.
+    void countVisited() { ++root().visitedCount; }
+    void countPlaying() { ++root().playingCount; }
     int inheritedVolume() const { return parent ? parent->inheritedVolume() * volume / k_unityVolume : volume; }
 };

@@ -146,7 +146,7 @@ int FVoice::read(FAudioFrame* frames, int count)
 
 bool FVoice::nextBuffer()
 {
-    const FAudioStream::Chunk chunk = m_stream ? m_stream->nextChunk() : FAudioStream::Chunk{.ended = true};
+    const FAudioStream::Chunk chunk = m_stream ? m_stream->currentBuffer() : FAudioStream::Chunk{.ended = true};
     m_exhausted = chunk.ended;
     if (!chunk.buffer)
         return false;
