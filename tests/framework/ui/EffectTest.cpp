@@ -322,7 +322,7 @@ TEST_F(EffectTest, AGroupStepsEachMemberOnceAFrameAndFinishesThemAgain)
     const auto group = m_box->makeEffect<FEffectGroup>();
     group->setCompletionListener([&] { ++groupFinishes; });
     for (FEffect* member : std::array<FEffect*, 3>{tracked.get(), &untracked, &untracked})
-        group->add(member);
+        group->addEffect(member);
     tracked->moveTo({100, 0}, {.ms = 100, .start = FStart::k_later});
     untracked.setPeriod(200, FStart::k_later);
 
@@ -345,7 +345,7 @@ TEST_F(EffectTest, AClearedGroupLetsItsMembersRunOnAndKeepsItsListenerForTheNext
     group->clear();
     EXPECT_FALSE(group->isRunning()) << "an empty group is left as it was";
 
-    group->add(move.get());
+    group->addEffect(move.get());
     move->moveTo({100, 0}, {.ms = 100, .start = FStart::k_later});
     group->start();
     step(50);
@@ -358,7 +358,7 @@ TEST_F(EffectTest, AClearedGroupLetsItsMembersRunOnAndKeepsItsListenerForTheNext
     EXPECT_EQ(m_widget->getLeft(), 100);
     EXPECT_EQ(std::pair(m_finishes, groupFinishes), std::pair(1, 0));
 
-    group->add(timer.get());
+    group->addEffect(timer.get());
     timer->setPeriod(100, FStart::k_later);
     group->start();
     step(100);

@@ -1,6 +1,6 @@
 #include "framework/ui/effects/FEffectGroup.h"
 
-void FEffectGroup::add(const FWatched<FEffect>& member)
+void FEffectGroup::addEffect(const FWatched<FEffect>& member)
 {
     callOnOwnerThread([=, this] { m_members.push_back(member); });
 }

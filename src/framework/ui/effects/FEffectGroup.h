@@ -8,7 +8,7 @@
 class FEffectGroup final : public FEffect {
 public:
     /// A member may be tracked by a container as well; it still gets each frame's time only once.
-    void add(const FWatched<FEffect>& member);
+    void addEffect(const FWatched<FEffect>& member);
     /// Leaves the members as they are.
     void clear();
 
