@@ -70,6 +70,38 @@ TEST_F(DrawingTest, ThePointerHitsAPictureOnEveryPixelThatItCoversAtAnyScale)
     }
 }
 
+TEST_F(DrawingTest, ATurnedContainerIsHitOnThePixelsItDrawsAtEveryScale)
+{
+    const auto box = add<FWidgetContainer>({100, 100, 300, 300}, [](auto& it) {
+        it.setPivot({50, 50});
+        it.setContentOffset({3, -4});
+    });
+    const auto child = add<FRectangle>(
+        {10, 20, 40, 60}, [](auto& it) { it.setColor(k_red); }, *box);
+    // A nearly whole turn leaves sines a hair off zero; the scales of two sizes turn the rectangle's shape.
+    for (const float angle : {90.f, 180.f, 270.f, -90.f, 360.f}) {
+        for (const FPointF scale : {FPointF{1, 1}, FPointF{2, 2}, FPointF{0.5f, 1.5f}}) {
+            m_driver.run([&] {
+                box->setRotation(angle);
+                box->setScale(scale);
+            });
+            m_driver.frame();
+            const Bitmap picture = m_driver.picture();
+            int drawn = 0;
+            int wrong = 0;
+            for (int y = 90; y < 310; ++y) {
+                for (int x = 90; x < 310; ++x) {
+                    const bool red = picture.at(x, y) == k_red;
+                    drawn += red ? 1 : 0;
+                    wrong += red != (m_driver.widgetAt({x, y}) == child.get()) ? 1 : 0;
+                }
+            }
+            EXPECT_GT(drawn, 500) << angle << " at " << scale.x << " x " << scale.y;
+            EXPECT_EQ(wrong, 0) << angle << " at " << scale.x << " x " << scale.y;
+        }
+    }
+}
+
 TEST_F(DrawingTest, AWidgetCentredInItsParentIsDrawnAndHitInItsMiddle)
 {
     const auto box = add<FWidgetContainer>({100, 100, 300, 200}, [](auto& it) { it.setContentOffset({10, -5}); });

@@ -179,15 +179,20 @@ TEST(Container, MapsThroughRotationAndScaleAndMissesAtScaleZero)
     box.setPivot({50, 50});
     box.makeChild<FRectangle>(FRect{0, 0, 100, 100}, k_red);
 
+    // A quarter turn brings the pixel right of the pivot from the one left of it and below, whose right edge is the
+    // pivot's column.
     box.setRotation(90);
-    EXPECT_EQ(box.mapFromParent({151, 150}), (FPoint{50, 51}));
+    EXPECT_EQ(box.mapFromParent({150, 150}), (FPoint{49, 50}));
+    EXPECT_EQ(box.mapFromParent({151, 150}), (FPoint{49, 51}));
     box.setScale(2);
-    EXPECT_EQ(box.mapFromParent({170, 150}), (FPoint{50, 60}));
+    EXPECT_EQ(box.mapFromParent({170, 150}), (FPoint{49, 60}));
     EXPECT_EQ(box.mapToParent({50, 60}), (FPoint{170, 150}));
-    // Turned first, the step right of the pivot is a step down, and so shrinks by the scale down.
+    // Turned and then scaled along the screen's axes: the step right of the pivot shrinks by the scale across.
     box.setScale({2, 4});
-    EXPECT_EQ(box.mapFromParent({170, 150}), (FPoint{50, 55}));
-    EXPECT_EQ(box.mapToParent({50, 55}), (FPoint{170, 150}));
+    EXPECT_EQ(box.mapFromParent({170, 150}), (FPoint{49, 60}));
+    EXPECT_EQ(box.mapToParent({50, 60}), (FPoint{170, 150}));
+    EXPECT_EQ(box.mapFromParent({150, 170}), (FPoint{44, 50}));
+    EXPECT_EQ(box.mapToParent({45, 50}), (FPoint{150, 170}));
     EXPECT_TRUE(box.hitTest({150, 150}));
     box.setScale(0);
     EXPECT_FALSE(box.hitTest({150, 150}));

@@ -231,18 +231,31 @@ FPoint FWidgetContainer::unscalePoint(FPoint point) const
 FPoint FWidgetContainer::mapFromParent(FPoint point) const
 {
     const Transform transform = getTransform();
-    FPoint arm = point - (getPosition() + m_pivot - transform.offset);
-    if (getRotation() != 0)
-        arm = turnAbout(arm, {}, getRotation());
-    return m_pivot + (transform.isScaled ? pointUnderPixel(arm, transform.scale) : arm);
+    const FPoint arm = point - (getPosition() + m_pivot - transform.offset);
+    if (getRotation() == 0)
+        return m_pivot + (transform.isScaled ? pointUnderPixel(arm, transform.scale) : arm);
+    // The content is drawn turned about the pivot and then scaled along the screen's axes: the middle of the pixel is
+    // taken back through both, in the other order, to the pixel of the content that was drawn there.
+    if (transform.scale.x == 0 || transform.scale.y == 0)
+        return m_pivot;
+    const double across = (arm.x + 0.5) / transform.scale.x;
+    const double down = (arm.y + 0.5) / transform.scale.y;
+    const float sine = std::sin(getRotation() * k_radiansPerDegree);
+    const float cosine = std::cos(getRotation() * k_radiansPerDegree);
+    return m_pivot + FPoint{truncateToPixel(std::floor(across * cosine - down * sine)),
+                            truncateToPixel(std::floor(across * sine + down * cosine))};
 }
 
 FPoint FWidgetContainer::mapToParent(FPoint local) const
 {
     const Transform transform = getTransform();
-    const FPointF arm = toFloat(local - m_pivot);
-    const FPoint scaled = pixelOverPoint(arm, transform.scale);
-    return getPosition() + m_pivot - transform.offset + turnAbout(scaled, {}, -getRotation());
+    FPointF arm = toFloat(local - m_pivot);
+    if (getRotation() != 0) {
+        const float sine = std::sin(-getRotation() * k_radiansPerDegree);
+        const float cosine = std::cos(-getRotation() * k_radiansPerDegree);
+        arm = {arm.x * cosine - arm.y * sine, arm.x * sine + arm.y * cosine};
+    }
+    return getPosition() + m_pivot - transform.offset + pixelOverPoint(arm, transform.scale);
 }
 
 FPoint FWidgetContainer::mapFromAncestor(FPoint point, const FWidgetContainer* ancestor) const
