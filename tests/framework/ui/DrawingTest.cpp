@@ -138,6 +138,38 @@ TEST_F(DrawingTest, ATurnedImageIsHitWhereItIsDrawn)
     EXPECT_GT(drawn, 150);
 }
 
+TEST_F(DrawingTest, ATurnedImageIsHitOnThePixelsItDrawsTurnedAboutItsPicturesPivot)
+{
+    const auto picture = m_stock->asset<FPixmap>(k_whiteId);
+    const auto image = add<FImage>({100, 100, 160, 120}, [&](FImage& it) {
+        it.setImage(picture);
+        it.setAlphaThreshold(0);
+    });
+    // The picture is 10 x 10: a pivot at its corner turns the widget about its corner, one at 5, 5 about its middle.
+    const std::pair<FPoint, float> cases[] = {{{5, 5}, 90}, {{5, 5}, 180}, {{5, 5}, 270}, {{5, 5}, 360}, {{5, 5}, 30},
+                                              {{0, 0}, 90}, {{0, 0}, 180}, {{0, 0}, 30},  {{10, 0}, 270}};
+    for (const auto& [pivot, angle] : cases) {
+        m_driver.run([&] {
+            picture->setPivot(pivot.x, pivot.y);
+            image->setRotation(angle);
+        });
+        m_driver.frame();
+        const Bitmap drawing = m_driver.picture();
+        int drawn = 0;
+        int wrong = 0;
+        for (int y = 30; y < 190; ++y) {
+            for (int x = 30; x < 230; ++x) {
+                const bool white = drawing.at(x, y) == k_white;
+                drawn += white ? 1 : 0;
+                wrong += white != (m_driver.widgetAt({x, y}) == image.get()) ? 1 : 0;
+            }
+        }
+        // A slanted edge may cover a pixel more or less than the area.
+        EXPECT_NEAR(drawn, 1200, 2) << angle << " about " << pivot.x << ", " << pivot.y;
+        EXPECT_EQ(wrong, 0) << angle << " about " << pivot.x << ", " << pivot.y;
+    }
+}
+
 TEST_F(DrawingTest, AMirroredImageIsHitWhereItIsDrawn)
 {
     // Its top row holds the alphas 0, 31, 32 and 255, its bottom row is clear: 20 x 20 pixels a texel here.

@@ -41,7 +41,7 @@ void FImage::doSetVisible(bool visible)
 bool FImage::hitTest(FPoint point) const
 {
     if (getRotation() != 0)
-        point = turnAbout(point, getCenter(), getRotation());
+        point = unturnedPixel(point);
     if (!FWidget::hitTest(point))
         return false;
     if (m_alphaThreshold == 0)
@@ -49,6 +49,24 @@ bool FImage::hitTest(FPoint point) const
     if (!m_image || !m_image->hasPixels())
         return false;
     return hitsPixel(*(m_mask ? m_mask : m_image).handle(), point - getPosition());
+}
+
+FPoint FImage::unturnedPixel(FPoint point) const
+{
+    const FRect rect = getRect();
+    FPointF pivot{static_cast<float>(rect.width()) / 2, static_cast<float>(rect.height()) / 2};
+    if (const FHandle<FPixmap>& image = getImage(); image && image->isReady() && !image->getSize().isEmpty()) {
+        const FSize size = image->getSize();
+        const FPointF own = image->getPivot();
+        pivot = {own.x * static_cast<float>(rect.width()) / static_cast<float>(size.width),
+                 own.y * static_cast<float>(rect.height()) / static_cast<float>(size.height)};
+    }
+    const double across = point.x + 0.5 - rect.left - pivot.x;
+    const double down = point.y + 0.5 - rect.top - pivot.y;
+    const float sine = std::sin(getRotation() * k_radiansPerDegree);
+    const float cosine = std::cos(getRotation() * k_radiansPerDegree);
+    return {truncateToPixel(std::floor(rect.left + pivot.x + across * cosine - down * sine)),
+            truncateToPixel(std::floor(rect.top + pivot.y + across * sine + down * cosine))};
 }
 
 bool FImage::hitsPixel(FPixmap& pixels, FPoint local) const

@@ -33,6 +33,8 @@ public:
 
 private:
     bool hitsPixel(FPixmap& pixels, FPoint local) const;
+    /// The pixel of the unturned picture that is drawn under that one of the parent, turned about the picture's pivot.
+    FPoint unturnedPixel(FPoint point) const;
 
     FAssetUse<FPixmap> m_image;
     FAssetUse<FPixmap> m_mask;

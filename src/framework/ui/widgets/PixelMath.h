@@ -12,16 +12,6 @@ inline int truncateToPixel(double value)
     return std::isnan(value) ? 0 : static_cast<int>(std::clamp(value, -k_farOff, k_farOff));
 }
 
-/// Undoes the turn of something that is drawn at that angle.
-inline FPoint turnAbout(FPoint point, FPoint center, float degrees)
-{
-    const float sine = std::sin(degrees * k_radiansPerDegree);
-    const float cosine = std::cos(degrees * k_radiansPerDegree);
-    const FPointF arm = toFloat(point - center);
-    return center +
-           FPoint{truncateToPixel(arm.x * cosine - arm.y * sine), truncateToPixel(arm.x * sine + arm.y * cosine)};
-}
-
 inline FPoint divideToPixel(FPoint point, FPointF scale)
 {
     const auto divide = [](int value, float by) {
