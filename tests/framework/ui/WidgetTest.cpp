@@ -144,6 +144,35 @@ TEST_F(WidgetTest, ThePointerGoesToTheTopmostChildInLocalCoordinates)
     EXPECT_THAT(m_log, ElementsAre("a leave"));
 }
 
+TEST_F(WidgetTest, ReorderingDecidesWhichOfTheOverlappingChildrenThePointerMeets)
+{
+    const auto a = add<FRectangle>({0, 0, 100, 100});
+    const auto b = add<FRectangle>({0, 0, 100, 100});
+    const auto c = add<FRectangle>({0, 0, 100, 100});
+    const auto elsewhere = add<FRectangle>({200, 0, 300, 100}, {}, *add<FWidgetContainer>({}));
+    const auto named = [&](const FWidget* widget) {
+        return widget == a.get() ? "a" : widget == b.get() ? "b" : widget == c.get() ? "c" : "-";
+    };
+    const auto order = [&] {
+        std::string names;
+        for (const auto& child : screen().children())
+            names += named(child.get());
+        return names;
+    };
+    // After each change: the order of the screen's children, and the one that the pointer meets over all three.
+    const std::tuple<std::function<void()>, std::string, std::string> cases[] = {
+        {[&] { a->bringToFront(); }, "bc-a", "a"}, {[&] { a->bringToFront(); }, "bc-a", "a"},
+        {[&] { a->sendToBack(); }, "abc-", "c"},   {[&] { a->sendToBack(); }, "abc-", "c"},
+        {[&] { c->placeBehind(b); }, "acb-", "b"}, {[&] { a->placeBehind(elsewhere); }, "acb-", "b"},
+        {[&] { b->sendToBack(); }, "bac-", "c"},
+    };
+    for (const auto& [reorder, expected, topmost] : cases) {
+        m_driver.run(reorder);
+        EXPECT_EQ(order(), expected);
+        EXPECT_EQ(named(m_driver.widgetAt({50, 50})), topmost) << expected;
+    }
+}
+
 TEST_F(WidgetTest, APlaceholderShownByItsFileIsStillNeverHit)
 {
     const auto behind = add<FRectangle>({0, 0, 100, 100});

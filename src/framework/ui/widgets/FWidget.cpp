@@ -186,12 +186,12 @@ void FWidget::changeTree(std::function<void(FWidgetContainer& parent)> change)
 
 void FWidget::bringToFront()
 {
-    changeTree([this](FWidgetContainer& parent) { parent.moveChildBefore(*this, nullptr); });
+    changeTree([this](FWidgetContainer& parent) { parent.moveChildToEnd(*this); });
 }
 
 void FWidget::sendToBack()
 {
-    changeTree([this](FWidgetContainer& parent) { parent.moveChildBefore(*this, parent.getChild(0).get()); });
+    changeTree([this](FWidgetContainer& parent) { parent.moveChildToStart(*this); });
 }
 
 void FWidget::placeBehind(const FWatched<FWidget>& sibling)

@@ -181,6 +181,11 @@ void FWidgetContainer::moveChildBefore(const FWidget& child, const FWidget* sibl
     m_children.insert(findHandle(m_children, sibling), held);
 }
 
+void FWidgetContainer::moveChildToStart(const FWidget& child)
+{
+    moveChildBefore(child, m_children.empty() ? nullptr : m_children.front().get());
+}
+
 void FWidgetContainer::setContentOffset(FPoint offset)
 {
     callOnOwnerThread([=, this] { m_contentOffset = offset; });

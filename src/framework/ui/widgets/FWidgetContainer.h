@@ -113,6 +113,9 @@ private:
     void doUntrackChild(FGraphSceneObjectBase& object);
     /// No sibling means to the end.
     void moveChildBefore(const FWidget& child, const FWidget* sibling);
+    /// Drawn last, and so over all the others.
+    void moveChildToEnd(const FWidget& child) { moveChildBefore(child, nullptr); }
+    void moveChildToStart(const FWidget& child);
     bool isTracking(const FGraphSceneObjectBase& object) const;
     /// Hands the walks of the tracked objects that are under way the list as it is, before it changes.
     void keepTrackedForWalks();
