@@ -173,6 +173,39 @@ TEST_F(WidgetTest, ReorderingDecidesWhichOfTheOverlappingChildrenThePointerMeets
     }
 }
 
+TEST_F(WidgetTest, EveryKindOfWidgetThatIgnoresInputLetsThePointerThrough)
+{
+    const auto behind = add<FRectangle>({0, 0, 800, 600});
+    const FRect area{100, 100, 200, 200};
+    const auto filled = add<FWidgetContainer>(area);
+    add<FRectangle>({0, 0, 100, 100}, {}, *filled);
+    const FHandle<FWidget> widgets[] = {
+        add<FRectangle>(area),
+        add<FImage>(area, [&](FImage& it) { it.setImage(m_stock->asset<FPixmap>(k_whiteId)); }),
+        addButton(area),
+        add<FLabel>(area,
+                    [&](FLabel& it) {
+                        it.setFont(m_stock->asset<FFont>(k_fontId));
+                        it.setText(L"abc");
+                    }),
+        add<FTextField>(area),
+        add<FWidgetContainer>(area, [](auto& it) { it.setCatchAllInput(true); }),
+        filled,
+    };
+    for (const auto& widget : widgets) {
+        m_driver.run([&] {
+            for (const auto& other : widgets)
+                other->setVisible(other == widget);
+        });
+        EXPECT_NE(m_driver.widgetAt({150, 150}), behind.get()) << m_driver.nameOf(*widget);
+        m_driver.run([&] { widget->setIgnoreInput(true); });
+        EXPECT_EQ(m_driver.widgetAt({150, 150}), behind.get()) << m_driver.nameOf(*widget);
+        m_driver.click({150, 150});
+    }
+    EXPECT_EQ(m_clicks, 0);
+    EXPECT_EQ(screen().getFocus(), &screen());
+}
+
 TEST_F(WidgetTest, APlaceholderShownByItsFileIsStillNeverHit)
 {
     const auto behind = add<FRectangle>({0, 0, 100, 100});
