@@ -4,13 +4,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <optional>
 
 namespace {
 
-/// The folder of a run that was killed before it could remove it.
-std::string folderOfAKilledRun()
+/// A run that made a folder and waits, alive, until it is killed.
+struct WaitingRun {
+    pid_t pid = 0;
+    std::string folder;
+};
+
+WaitingRun startARunThatWaits()
 {
     int pipeEnds[2];
     EXPECT_EQ(pipe(pipeEnds), 0);
@@ -18,26 +24,35 @@ std::string folderOfAKilledRun()
     if (child == 0) {
         std::optional<TemporaryFolder> folder(std::in_place);
         folder->write("save.dat", "kept");
-        const std::string& path = folder->path();
-        (void)!write(pipeEnds[1], path.data(), path.size());
-        _exit(0); // As if killed: nothing is destroyed.
+        const std::string line = folder->path() + "\n";
+        (void)!write(pipeEnds[1], line.data(), line.size());
+        for (;;)
+            pause();
     }
     close(pipeEnds[1]);
     std::string path;
-    char buffer[256];
-    for (ssize_t count; (count = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        path.append(buffer, static_cast<std::size_t>(count));
+    for (char c; read(pipeEnds[0], &c, 1) == 1 && c != '\n';)
+        path += c;
     close(pipeEnds[0]);
-    waitpid(child, nullptr, 0);
-    return path;
+    return {child, path};
+}
+
+/// Killed, it leaves its folder behind: nothing is destroyed.
+void kill(const WaitingRun& run)
+{
+    ::kill(run.pid, SIGKILL);
+    waitpid(run.pid, nullptr, 0);
 }
 
 } // namespace
 
 TEST(TemporaryFolderTest, TheNextRunRemovesTheFoldersOfKilledRunsButNotOfLiveOnes)
 {
-    const std::string killed = folderOfAKilledRun();
-    ASSERT_TRUE(std::filesystem::exists(killed + "/save.dat"));
+    // While it lives, no other run takes its folder away: the tests of other processes make folders too.
+    const WaitingRun run = startARunThatWaits();
+    ASSERT_TRUE(std::filesystem::exists(run.folder + "/save.dat"));
+    kill(run);
+    const std::string& killed = run.folder;
     const TemporaryFolder live;
     const TemporaryFolder next;
     EXPECT_FALSE(std::filesystem::exists(killed));
