@@ -58,10 +58,12 @@ void BlinkingButton::copyPlacement(FImage& model)
     moveBehind(model);
 }
 
-void BlinkingButton::centerBehind(FWidget& host)
+void BlinkingButton::joinGroup(FWidget& leader, bool forward)
 {
-    m_image->setCenter(host.getCenter());
-    moveBehind(host);
+    m_image->setCenter(leader.getCenter());
+    moveBehind(leader);
+    if (forward)
+        followHoverOf(leader);
 }
 
 void BlinkingButton::moveBehind(FWidget& sibling)

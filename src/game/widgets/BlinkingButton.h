@@ -41,8 +41,9 @@ public:
 
     /// Takes the picture and the rectangle of an image, and goes behind it.
     void copyPlacement(FImage& model);
-    /// Goes behind the host, with the picture centred on it.
-    void centerBehind(FWidget& host);
+    /// Goes behind the leader, with the picture centred on it. Forwarding, the leader's area takes the place of the
+    /// button's, as `followHoverOf` has it.
+    void joinGroup(FWidget& leader, bool forward = false);
     /// The host's area takes the place of the button's.
     void followHoverOf(FWidget& host);
     /// What is shown in place of the picture while it holds still.

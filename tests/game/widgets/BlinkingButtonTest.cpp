@@ -38,14 +38,13 @@ TEST(BlinkingButton, PointingAtOneOfAGroupHoldsItAndPutsOutTheOthersUntilThePoin
     EXPECT_TRUE(buttons[1]->image().isVisible());
 }
 
-TEST(BlinkingButton, MovesBehindAHostInAnotherContainerAndFollowsItsHover)
+TEST(BlinkingButton, JoinsALeaderInAnotherContainerAndForwardingFollowsItsHover)
 {
     OverlayRun game;
     FHandle<BlinkingButton> glow;
     game.run([&] {
         glow = game.screen.makeChild<BlinkingButton>(game.screen.m_litBulb);
-        glow->centerBehind(*game.screen.m_pause);
-        glow->followHoverOf(*game.screen.m_pause);
+        glow->joinGroup(*game.screen.m_pause, true);
         glow->setBlinking(true);
     });
     EXPECT_EQ(glow->getParent(), &game.box);

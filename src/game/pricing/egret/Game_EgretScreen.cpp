@@ -52,8 +52,7 @@ Game_EgretScreen::Game_EgretScreen() : m_grandPrize(drawEgretGrandPrize(service<
                 makeChild<ImageButton>(m_rightArrow, m_rightArrowImage, ImageButton::Pictures::of(m_nextArrowLooks))};
     for (std::size_t side = 0; side < m_arrows.size(); ++side) {
         m_arrowGlows[side] = makeChild<BlinkingButton>(m_arrowGlow, m_hoverSound);
-        m_arrowGlows[side]->centerBehind(*m_arrows[side]);
-        m_arrowGlows[side]->followHoverOf(*m_arrows[side]);
+        m_arrowGlows[side]->joinGroup(*m_arrows[side], true);
         m_arrows[side]->setVisible(false);
     }
 

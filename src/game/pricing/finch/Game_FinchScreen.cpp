@@ -47,8 +47,7 @@ Game_FinchScreen::Game_FinchScreen()
     for (std::size_t button = 0; button < k_finchButtons; ++button) {
         m_priceButtons[button]->setCaption(makeText(formatShownCents(m_deal.cents[button])));
         m_priceGlows[button] = m_priceRow->makeChild<BlinkingButton>(m_priceGlow, m_hoverSound);
-        m_priceGlows[button]->followHoverOf(*m_priceButtons[button]);
-        m_priceGlows[button]->centerBehind(*m_priceButtons[button]);
+        m_priceGlows[button]->joinGroup(*m_priceButtons[button], true);
         // Each glow is a sheet over the whole row, so all of them lie behind the first button.
         m_priceGlows[button]->placeBehind(m_priceButtons[0].get());
     }

@@ -35,7 +35,7 @@ Game_IbisScreen::Game_IbisScreen()
         hideAbove(m_strikeCards[slot], m_strikeNumbers[slot]);
     for (std::size_t panel = 0; panel < k_ibisPanels; ++panel) {
         m_panelButtons[panel] = m_panelContainer->makeChild<BlinkingButton>(m_panelGlow, m_hoverSound);
-        m_panelButtons[panel]->centerBehind(*m_panels[panel]);
+        m_panelButtons[panel]->joinGroup(*m_panels[panel]);
         m_panelButtons[panel]->setHitRect(m_panels[panel]->getRect());
         m_panelButtons[panel]->button().setClickListener(then([this, panel] { onPanelClicked(panel); }));
     }

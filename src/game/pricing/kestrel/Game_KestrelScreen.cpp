@@ -25,11 +25,11 @@ Game_KestrelScreen::Game_KestrelScreen()
         m_shownDigits[place]->setText(std::to_wstring(m_board.shownDigit(place)));
         m_trueDigits[place]->setText(std::to_wstring(m_board.trueDigit(place)));
         m_markerLights[place] = m_set->makeChild<BlinkingButton>(m_markerGlow);
-        m_markerLights[place]->centerBehind(*m_nests[place]);
+        m_markerLights[place]->joinGroup(*m_nests[place]);
     }
     for (std::size_t target = 0; target < m_targets.size(); ++target) {
         m_targetLights[target] = m_set->makeChild<BlinkingButton>(m_targetGlow);
-        m_targetLights[target]->centerBehind(*m_targets[target]);
+        m_targetLights[target]->joinGroup(*m_targets[target]);
     }
     m_featherFrames->ensureLoaded();
     m_pickAnimation->attachTo(*m_feathers, m_featherFrames);

@@ -75,10 +75,10 @@ Game_LapwingScreen::Game_LapwingScreen()
 
     for (std::size_t chip = 0; chip < m_chipGlows.size(); ++chip) {
         m_chipGlows[chip] = m_chipTray->makeChild<BlinkingButton>(m_chipGlow, m_hoverSound);
-        m_chipGlows[chip]->centerBehind(*m_chips[chip]);
+        m_chipGlows[chip]->joinGroup(*m_chips[chip]);
     }
     m_dropZoneGlow = m_boardLayer->makeChild<BlinkingButton>(m_dropGlow);
-    m_dropZoneGlow->centerBehind(*m_dropGuide);
+    m_dropZoneGlow->joinGroup(*m_dropGuide);
 }
 
 void Game_LapwingScreen::startGame()

@@ -33,7 +33,7 @@ Game_PuffinScreen::Game_PuffinScreen()
     for (std::size_t pair = 0; pair < m_flipHighlights.size(); ++pair) {
         m_trueCards[pair]->setImage(m_cardFaces[m_board.startedSwapped(pair)]);
         m_flipHighlights[pair] = m_set->makeChild<BlinkingButton>(m_cardGlow, m_hoverSound);
-        m_flipHighlights[pair]->centerBehind(*m_cards[pair]);
+        m_flipHighlights[pair]->joinGroup(*m_cards[pair]);
         m_flipHighlights[pair]->setHitRect(m_pairSpots[pair]->getRect());
         m_flipHighlights[pair]->button().setClickListener(then([this, pair] { flipPair(pair); }));
     }

@@ -65,7 +65,7 @@ void Game_QuailScreen::layoutDials()
 
         const FHandle<BlinkingButton>& glow = m_dialGlows[dial] =
             m_set->makeChild<BlinkingButton>(m_dialGlow, m_hoverSound);
-        glow->centerBehind(container);
+        glow->joinGroup(container);
         glow->setHitRect(container.getRect());
         glow->setBlinking(false);
     }

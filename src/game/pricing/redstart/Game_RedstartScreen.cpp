@@ -58,14 +58,14 @@ void Game_RedstartScreen::makeGlows()
     for (const std::size_t cell : k_redstartOuterCells) {
         const FHandle<BlinkingButton>& glow = m_cellGlows[cell] =
             m_set->makeChild<BlinkingButton>(m_cellGlow, m_hoverSound);
-        glow->centerBehind(*m_marks[cell]);
+        glow->joinGroup(*m_marks[cell]);
         glow->setHitRect(m_cellSpots[cell]->getRect());
         glow->button().setClickListener(then([this, cell] { placeMark(cell); }));
     }
     for (std::size_t tag = 0; tag < m_tagGlows.size(); ++tag) {
         const FHandle<BlinkingButton>& glow = m_tagGlows[tag] =
             m_set->makeChild<BlinkingButton>(m_tagGlow, m_hoverSound);
-        glow->centerBehind(*m_tags[tag]);
+        glow->joinGroup(*m_tags[tag]);
         glow->setHitRect(m_tagSpots[tag]->getRect());
         glow->button().setClickListener(then([this, tag] { choosePrice(tag); }));
     }

@@ -24,7 +24,7 @@ Game_StarlingScreen::Game_StarlingScreen()
         m_cards[side]->setImage(random.pick(m_cardFaces));
         m_prices[side]->setText(formatAmount(m_deal.prices[side]));
         m_highlights[side] = m_set->makeChild<BlinkingButton>(m_cardGlow, m_hoverSound);
-        m_highlights[side]->centerBehind(*m_cards[side]);
+        m_highlights[side]->joinGroup(*m_cards[side]);
         m_highlights[side]->setHitRect(m_cardSpots[side]->getRect());
         m_highlights[side]->button().setClickListener(then([this, side] { chooseSide(side); }));
     }

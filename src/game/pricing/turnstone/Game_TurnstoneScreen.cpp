@@ -71,7 +71,7 @@ void Game_TurnstoneScreen::setUpBoard()
         const FHandle<BlinkingButton>& highlight = m_highlights[card] =
             m_set->makeChild<BlinkingButton>(m_cardGlow, m_hoverSound);
         // Each sits just behind its card, so that a click takes the card that is seen on top.
-        highlight->centerBehind(*m_cards[card]);
+        highlight->joinGroup(*m_cards[card]);
         highlight->image().setRect(glowAround(m_cards[card]->getRect()));
         highlight->setHitRect(m_cards[card]->getRect());
         highlight->button().setClickListener(then([this, card] { drawCard(card); }));

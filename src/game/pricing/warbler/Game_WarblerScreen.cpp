@@ -55,14 +55,14 @@ void Game_WarblerScreen::showSong()
 void Game_WarblerScreen::makeGlows()
 {
     m_rowGlow = m_set->makeChild<BlinkingButton>(m_rowGlowPicture);
-    m_rowGlow->centerBehind(*m_rowSpot);
+    m_rowGlow->joinGroup(*m_rowSpot);
     std::vector<FHandle<BlinkingButton>> group{m_rowGlow};
     for (std::size_t choice = 0; choice < m_digitGlows.size(); ++choice) {
         const int place = WarblerSong::k_firstChoice + static_cast<int>(choice);
         const FHandle<BlinkingButton>& glow = m_digitGlows[choice] =
             m_set->makeChild<BlinkingButton>(m_tileGlow, m_hoverSound);
         glow->setStyle({.hiddenWhileWaiting = true});
-        glow->centerBehind(*m_tiles[place]);
+        glow->joinGroup(*m_tiles[place]);
         // Behind every tile, so that its glow covers none of the neighbours.
         glow->placeBehind(m_tiles[0].get());
         glow->setHitRect(m_tiles[place]->getRect());

@@ -52,7 +52,7 @@ void Game_WhimbrelScreen::makeSquares()
     for (std::size_t square = 0; square < k_whimbrelSquares; ++square) {
         const FHandle<BlinkingButton>& glow = m_squareGlows[square] =
             m_set->makeChild<BlinkingButton>(m_squareGlow, m_hoverSound);
-        glow->centerBehind(*m_squares[square]);
+        glow->joinGroup(*m_squares[square]);
         glow->setHitRect(m_squares[square]->getRect());
         glow->button().setClickListener(then([this, square] { onSquareClicked(square); }));
         glow->setBlinking(false);
@@ -63,7 +63,7 @@ void Game_WhimbrelScreen::makeSquares()
 void Game_WhimbrelScreen::makeDrawPrompt()
 {
     m_drawPrompt = m_set->makeChild<BlinkingButton>(m_bagGlow, m_hoverSound);
-    m_drawPrompt->centerBehind(*m_bagImage);
+    m_drawPrompt->joinGroup(*m_bagImage);
     m_drawPrompt->setHitRect(m_bagImage->getRect());
     m_drawPrompt->button().setClickListener(then(&Game_WhimbrelScreen::onBagClicked));
     m_drawPrompt->setBlinking(false);
