@@ -53,7 +53,7 @@ void ContestantPanel::reset()
 
     m_stack.clear();
     m_resize->stop();
-    m_frame->setRect(m_emptyFrame);
+    m_frame->setFrameRect(m_emptyFrame);
     m_frame->setVisible(false);
 }
 

@@ -2,9 +2,19 @@
 
 NinePatchPanel::NinePatchPanel(const Skin& skin, const FRect& rect)
 {
+    buildImages(skin, rect);
+}
+
+void NinePatchPanel::buildImages(const Skin& skin, const FRect& rect)
+{
     for (std::size_t part = 0; part < skin.size(); ++part)
         m_parts[part] = makeChild<FImage>(skin[part]);
     m_cornerSize = m_parts[0]->getSize();
+    setFrameRect(rect);
+}
+
+void NinePatchPanel::setFrameRect(const FRect& rect)
+{
     setRect(rect);
 }
 

@@ -11,11 +11,15 @@ public:
 
     NinePatchPanel(const Skin& skin, const FRect& rect);
 
+    /// The way its owners resize it; the nine parts follow.
+    void setFrameRect(const FRect& rect);
+
     /// These reach the nine parts.
     void doSetAlpha(int alpha) override;
     void doSetColor(FColor color) override;
 
 private:
+    void buildImages(const Skin& skin, const FRect& rect);
     void onResized() override;
 
     std::array<FHandle<FImage>, 9> m_parts;

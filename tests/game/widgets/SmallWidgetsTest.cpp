@@ -107,9 +107,13 @@ TEST(NinePatchPanel, StretchesAllButItsCorners)
 {
     const OverlayRun game;
     NinePatchPanel panel(game.screen.m_popupSkin, {10, 10, 60, 60});
+    EXPECT_EQ(panel.getChild(8)->getRect(), (FRect{34, 34, 50, 50}));
     panel.setSize({200, 100});
     EXPECT_EQ(panel.getChild(4)->getRect(), (FRect{16, 16, 184, 84}));
     EXPECT_EQ(panel.getChild(8)->getRect(), (FRect{184, 84, 200, 100}));
+    panel.setFrameRect({5, 0, 45, 300});
+    EXPECT_EQ(panel.getRect(), (FRect{5, 0, 45, 300}));
+    EXPECT_EQ(panel.getChild(4)->getRect(), (FRect{16, 16, 24, 284}));
 }
 
 TEST(NinePatchPanel, AFrameSmallerThanTwoCornersShrinksThemAndDrawsNothingOutsideItself)
