@@ -620,7 +620,7 @@ TEST(HubEditorTest, TheGridsCellsAppearOneEvery50MsAndOnlyAsManyAsThereArePictur
     HubRun game({}, beNew);
     MenuButtonList& grid = *game.hub.m_grid;
     game.advance(700);
-    game.run([&] { grid.showItems(MenuButtonList::Pictures(7), nullptr, {}); });
+    game.run([&] { grid.showItems(MenuButtonList::Pictures(7)); });
     std::vector<std::int64_t> appearTimes(MenuButtonList::k_cellCount, -1);
     const std::int64_t start = game.now();
     for (; game.now() - start < 1000; game.frame()) {
@@ -634,6 +634,32 @@ TEST(HubEditorTest, TheGridsCellsAppearOneEvery50MsAndOnlyAsManyAsThereArePictur
         EXPECT_EQ(appearTimes[cell], -1) << cell;
 }
 
+TEST(HubEditorTest, EveryCellShowsThePlateOfTheOutfitTabItsSkinNamesOrElseThePlainOne)
+{
+    HubRun game({}, beNew);
+    MenuButtonList& grid = *game.hub.m_grid;
+    const auto& plates = game.hub.m_tabPlates;
+    for (const auto& [skin, plate] :
+         {std::pair{-1, game.hub.m_plainPlate}, {0, plates[0]}, {4, plates[4]}, {5, game.hub.m_plainPlate}}) {
+        game.run([&] {
+            grid.setSkin(skin);
+            grid.showItems(MenuButtonList::Pictures(2));
+        });
+        for (const auto& cell : grid.children()) {
+            const auto& item = static_cast<const FWidgetContainer&>(*cell);
+            const auto shows = [&](const FHandle<FPixmap>& picture) {
+                return std::ranges::any_of(item.children(), [&](const auto& part) {
+                    const auto* image = dynamic_cast<const FImage*>(part.get());
+                    return image && image->getImage() == picture;
+                });
+            };
+            EXPECT_TRUE(shows(plate)) << skin;
+            for (const auto& other : plates)
+                EXPECT_TRUE(other == plate || !shows(other)) << skin;
+        }
+    }
+}
+
 TEST(HubEditorTest, AGridCellIsClickedOnItsOwnButtonUpToItsEdgesAndNotInTheGapsOrWhileTaken)
 {
     HubRun game;
@@ -641,8 +667,8 @@ TEST(HubEditorTest, AGridCellIsClickedOnItsOwnButtonUpToItsEdgesAndNotInTheGapsO
     game.use(game.hub.m_profilesButton);
     std::vector<std::size_t> clicked;
     game.run([&] {
-        grid.showItems(MenuButtonList::Pictures(MenuButtonList::k_cellCount), nullptr,
-                       [&clicked](std::size_t cell) { clicked.push_back(cell); });
+        grid.setClickDelegate([&clicked](std::size_t cell) { clicked.push_back(cell); });
+        grid.showItems(MenuButtonList::Pictures(MenuButtonList::k_cellCount));
     });
     game.advance(700);
     const auto clickAt = [&](FPoint point) {

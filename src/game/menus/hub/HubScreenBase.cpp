@@ -85,7 +85,9 @@ void HubScreenBase::showPresetLooks(FDelegate<std::size_t> onChosen)
     MenuButtonList::Pictures portraits;
     for (std::size_t preset = 0; preset < CastFiles::k_presetCount; ++preset)
         portraits.push_back(portraitImage(getApplication().model().presetLook(preset)));
-    m_grid->showItems(portraits, m_plainPlate, std::move(onChosen));
+    m_grid->setSkin(MenuButtonList::k_plainSkin);
+    m_grid->setClickDelegate(std::move(onChosen));
+    m_grid->showItems(portraits);
 }
 
 void HubScreenBase::showProfiles(FDelegate<std::size_t> onChosen)
@@ -94,7 +96,9 @@ void HubScreenBase::showProfiles(FDelegate<std::size_t> onChosen)
     MenuButtonList::Pictures portraits;
     for (const auto& profile : profiles)
         portraits.push_back(portraitImage(profile->look));
-    m_grid->showItems(portraits, m_plainPlate, std::move(onChosen), m_emptySeat);
+    m_grid->setSkin(MenuButtonList::k_plainSkin);
+    m_grid->setClickDelegate(std::move(onChosen));
+    m_grid->showItems(portraits, m_emptySeat);
     for (std::size_t cell = 0; const auto& item : m_grid->shownItems())
         item->setCaption(*m_portraitNameModel, nameOnTag(m_characterNames, *profiles.at(cell++)));
 }

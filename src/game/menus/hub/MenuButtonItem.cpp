@@ -38,11 +38,20 @@ FHandle<FImage> MenuButtonItem::addImage(int inset)
     return image;
 }
 
-void MenuButtonItem::show(FHandle<FPixmap> picture, FHandle<FPixmap> plate, int delayMs)
+void MenuButtonItem::setPlate(FHandle<FPixmap> plate)
+{
+    m_plate->setImage(std::move(plate));
+}
+
+void MenuButtonItem::setClickDelegate(FCallback onClick)
+{
+    button().setClickListener(std::move(onClick));
+}
+
+void MenuButtonItem::show(FHandle<FPixmap> picture, int delayMs)
 {
     hide();
     m_icon->setImage(std::move(picture));
-    m_plate->setImage(std::move(plate));
     m_captionBand->setVisible(false);
     m_caption->setVisible(false);
     setState(k_free);
@@ -64,10 +73,15 @@ void MenuButtonItem::showEmpty(FHandle<FPixmap> seat, int delayMs)
 
 void MenuButtonItem::hide()
 {
+    resetHover();
+    setVisible(false);
+}
+
+void MenuButtonItem::resetHover()
+{
     m_appearTimer->stop();
     m_appearZoom->stop();
-    setScale(1);
-    setVisible(false);
+    ZoomingButton::resetHover();
 }
 
 void MenuButtonItem::setState(State state)

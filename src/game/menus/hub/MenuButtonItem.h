@@ -16,10 +16,15 @@ public:
     MenuButtonItem(const Bank066Binding& looks, const FRect& rect);
 
     /// Free, and hidden until the delay has passed.
-    void show(FHandle<FPixmap> picture, FHandle<FPixmap> plate, int delayMs);
+    void show(FHandle<FPixmap> picture, int delayMs);
+    /// What lies behind the picture.
+    void setPlate(FHandle<FPixmap> plate);
     /// A place with nothing in it, which is no button.
     void showEmpty(FHandle<FPixmap> seat, int delayMs);
     void hide();
+    /// Stops its appearing and its growth under the pointer, at its own size.
+    void resetHover();
+    void setClickDelegate(FCallback onClick);
     void setState(State state);
     /// A name across the foot of the picture, in the letters of `model`, until the next `show`.
     void setCaption(const FLabel& model, std::wstring text);

@@ -9,16 +9,21 @@ class MenuButtonList final : public FWidgetContainer {
 public:
     static constexpr std::uint32_t k_typeHash = 0x3ce48c88;
     static constexpr std::size_t k_cellCount = 12;
+    /// Any skin but the five of the outfit tabs is the plain plate.
+    static constexpr int k_plainSkin = -1;
 
     using Pictures = std::vector<FHandle<FPixmap>>;
 
     /// The cells share the list's rectangle among them.
     void buildItems(const Bank066Binding& looks);
 
+    /// The plate of every cell: that of outfit tab `index`, or the plain one.
+    void setSkin(int index);
+    /// Told which cell was clicked.
+    void setClickDelegate(FDelegate<std::size_t> onClick);
     /// Pictures beyond the twelfth are left out. All cells are free at first. With a seat, the cells beyond the
     /// pictures show it, as places still to take.
-    void showItems(const Pictures& pictures, const FHandle<FPixmap>& plate, FDelegate<std::size_t> onClick,
-                   const FHandle<FPixmap>& emptySeat = {});
+    void showItems(const Pictures& pictures, const FHandle<FPixmap>& emptySeat = {});
     void hideItems();
     /// Asks for the state of each cell that is shown.
     void setStates(const std::function<MenuButtonItem::State(std::size_t cell)>& stateOf);
@@ -35,5 +40,7 @@ private:
     std::vector<FHandle<MenuButtonItem>> m_items;
     std::size_t m_shownCount = 0;
     FDelegate<std::size_t> m_onClick;
+    const Bank066Binding* m_looks = nullptr;
+    FHandle<FPixmap> m_plate;
     bool m_takesClicks = true;
 };

@@ -35,9 +35,9 @@ void OutfitPage::showTab(std::size_t tab)
         m_hub.m_entryField->setEntryText({});
         m_hub.showTextEntry();
     } else if (tab == k_codeWordTab) {
-        showItems(codeWordItems(), m_hub.m_plainPlate);
+        showItems(codeWordItems(), MenuButtonList::k_plainSkin);
     } else {
-        showItems(ownedItems(k_itemCategories[tab]), m_hub.m_tabPlates[tab]);
+        showItems(ownedItems(k_itemCategories[tab]), static_cast<int>(tab));
     }
 }
 
@@ -73,14 +73,16 @@ std::vector<OutfitPage::Item> OutfitPage::codeWordItems() const
     return items;
 }
 
-void OutfitPage::showItems(std::vector<Item> items, const FHandle<FPixmap>& plate)
+void OutfitPage::showItems(std::vector<Item> items, int skin)
 {
     m_items = std::move(items);
     const BaseAvatar base = BaseAvatar::of(player().look);
     MenuButtonList::Pictures previews;
     for (const Item& item : m_items)
         previews.push_back(m_hub.itemPreviewImage(base, item.category, item.option));
-    m_hub.m_grid->showItems(previews, plate, [this](std::size_t cell) { onOutfitItemChosen(cell); });
+    m_hub.m_grid->setSkin(skin);
+    m_hub.m_grid->setClickDelegate([this](std::size_t cell) { onOutfitItemChosen(cell); });
+    m_hub.m_grid->showItems(previews);
     markWornItems();
 }
 

@@ -28,7 +28,7 @@ private:
 
     std::vector<Item> ownedItems(ItemCategory category) const;
     std::vector<Item> codeWordItems() const;
-    void showItems(std::vector<Item> items, const FHandle<FPixmap>& plate);
+    void showItems(std::vector<Item> items, int skin);
     void onOutfitItemChosen(std::size_t cell);
     void markWornItems();
 

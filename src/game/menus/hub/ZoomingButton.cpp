@@ -11,7 +11,7 @@ ZoomingButton::ZoomingButton(FHandle<FButtonSkin> skin, const FRect& rect, Zoom 
     m_hoverZoom->setContainerTarget(*this);
 }
 
-void ZoomingButton::update(FRenderer& renderer, int elapsedMs)
+void ZoomingButton::updateHover()
 {
     const FButtonSkin::State state = m_button->getState();
     const bool hovered = state == FButtonSkin::k_hover || state == FButtonSkin::k_pressed;
@@ -20,5 +20,17 @@ void ZoomingButton::update(FRenderer& renderer, int elapsedMs)
         if (hovered)
             bringToFront();
     }
+}
+
+void ZoomingButton::resetHover()
+{
+    m_hoverZoom->stop();
+    setScale(1);
+    m_hovered = false;
+}
+
+void ZoomingButton::update(FRenderer& renderer, int elapsedMs)
+{
+    updateHover();
     FWidgetContainer::update(renderer, elapsedMs);
 }

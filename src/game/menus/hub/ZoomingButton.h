@@ -20,6 +20,11 @@ public:
 
     FButton& button() const { return *m_button; }
 
+    /// Grows while the pointer is over the button and shrinks back once it has left.
+    void updateHover();
+    /// Back to its own size at once, as though the pointer had never been over it.
+    void resetHover();
+
     void update(FRenderer& renderer, int elapsedMs) override;
 
 private:
