@@ -169,6 +169,25 @@ TEST(HubEditorTest, AKeyGrowsUnderThePointerIn350MsAndShrinksBackAsFast)
     expectZoomTo(game.hub.m_keyboard->mapToScreen({}) - FPoint{20, 20}, 1);
 }
 
+TEST(HubEditorTest, AGridCellGrowsUnderThePointerIn100MsAndShrinksBackIn350Ms)
+{
+    HubRun game;
+    game.use(game.hub.m_profilesButton);
+    game.run([&] { game.hub.m_grid->showItems(MenuButtonList::Pictures(MenuButtonList::k_cellCount)); });
+    game.advance(700);
+    const FButton& button = game.cell(5);
+    const auto scale = [&] { return button.getParent()->getOwnScale().x; };
+    const auto expectZoomTo = [&](FPoint pointer, int ms, float factor) {
+        game.movePointer(pointer);
+        game.advance(ms - 50);
+        EXPECT_NE(scale(), factor);
+        game.advance(50);
+        EXPECT_FLOAT_EQ(scale(), factor);
+    };
+    expectZoomTo(button.mapToScreen(button.getCenter()), 100, 1.05f);
+    expectZoomTo({0, 0}, 350, 1);
+}
+
 TEST(HubEditorTest, AnEmptyOrTakenNameMakesNobodyAndCancelBringsThePlayerBack)
 {
     HubRun game;

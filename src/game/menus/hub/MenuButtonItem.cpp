@@ -11,7 +11,7 @@ constexpr int k_frameWidth = 3;
 } // namespace
 
 MenuButtonItem::MenuButtonItem(const Bank066Binding& looks, const FRect& rect)
-    : ZoomingButton(looks.m_cellSkin, rect, k_hoverZoom),
+    : ZoomingButton(looks.m_cellSkin, rect, k_hoverZoom, false),
       m_plate(addImage(0)),
       m_icon(addImage(k_frameWidth)),
       m_captionBand(addImage(0)),

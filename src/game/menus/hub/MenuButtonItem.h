@@ -4,7 +4,7 @@
 
 class Bank066Binding;
 
-/// One cell of the editor's grid: a picture on a plate, in a frame that is its button.
+/// One cell of the editor's grid: a picture on a plate, in a frame that is its button. Its grid runs its hover step.
 class MenuButtonItem final : public ZoomingButton {
 public:
     enum State {

@@ -73,6 +73,20 @@ void MenuButtonList::setStates(const std::function<MenuButtonItem::State(std::si
         m_items[cell]->setState(stateOf(cell));
 }
 
+void MenuButtonList::updateHover()
+{
+    if (!isVisible())
+        return;
+    for (std::size_t cell = 0; cell < m_shownCount; ++cell)
+        m_items[cell]->updateHover();
+}
+
+void MenuButtonList::update(FRenderer& renderer, int elapsedMs)
+{
+    updateHover();
+    FWidgetContainer::update(renderer, elapsedMs);
+}
+
 void MenuButtonList::choose(std::size_t cell)
 {
     setStates([cell](std::size_t other) { return other == cell ? MenuButtonItem::k_chosen : MenuButtonItem::k_free; });

@@ -29,6 +29,10 @@ public:
     void setStates(const std::function<MenuButtonItem::State(std::size_t cell)>& stateOf);
     /// Frees all the others.
     void choose(std::size_t cell);
+    /// The shown cells grow under the pointer, while the grid is seen.
+    void updateHover();
+
+    void update(FRenderer& renderer, int elapsedMs) override;
 
     std::span<const FHandle<MenuButtonItem>> shownItems() const { return std::span(m_items).first(m_shownCount); }
 

@@ -1,6 +1,7 @@
 #include "game/menus/hub/ZoomingButton.h"
 
-ZoomingButton::ZoomingButton(FHandle<FButtonSkin> skin, const FRect& rect, Zoom zoom) : m_zoom(zoom)
+ZoomingButton::ZoomingButton(FHandle<FButtonSkin> skin, const FRect& rect, Zoom zoom, bool ownHover)
+    : m_zoom(zoom), m_ownHover(ownHover)
 {
     setRect({rect.left - k_margin, rect.top - k_margin, rect.right + k_margin, rect.bottom + k_margin});
     m_button->setRect(FRect::at({k_margin, k_margin}, rect.size()));
@@ -31,6 +32,7 @@ void ZoomingButton::resetHover()
 
 void ZoomingButton::update(FRenderer& renderer, int elapsedMs)
 {
-    updateHover();
+    if (m_ownHover)
+        updateHover();
     FWidgetContainer::update(renderer, elapsedMs);
 }

@@ -15,8 +15,9 @@ public:
         int shrinkMs;
     };
 
-    /// `rect` is the button's, in the parent's coordinates.
-    ZoomingButton(FHandle<FButtonSkin> skin, const FRect& rect, Zoom zoom);
+    /// `rect` is the button's, in the parent's coordinates. Without `ownHover` it grows only when its owner runs
+    /// `updateHover`.
+    ZoomingButton(FHandle<FButtonSkin> skin, const FRect& rect, Zoom zoom, bool ownHover = true);
 
     FButton& button() const { return *m_button; }
 
@@ -29,6 +30,7 @@ public:
 
 private:
     Zoom m_zoom;
+    bool m_ownHover;
     FHandle<FButton> m_button = makeChild<FButton>();
     FHandle<FZoomEffect> m_hoverZoom = makeUnpausableEffect<FZoomEffect>();
     bool m_hovered = false;
