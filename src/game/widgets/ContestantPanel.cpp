@@ -5,6 +5,7 @@
 #include "game/app/VLVOOnlineUserInterface.h"
 #include "game/avatar/AvatarSceneWidget.h"
 #include "game/widgets/NinePatchPanel.h"
+#include "game/widgets/PanelResizeEffect.h"
 
 #include <algorithm>
 
@@ -12,7 +13,6 @@ namespace {
 
 constexpr FPoint k_home{0, 0};
 constexpr int k_slideMs = 800;
-constexpr int k_resizeMs = 150;
 constexpr int k_marginUnderStack = 10;
 
 } // namespace
@@ -22,7 +22,7 @@ ContestantPanel::ContestantPanel(const Bank076Binding& screen)
       m_frame(makeChild<NinePatchPanel>(screen.m_commonFrameSkin, screen.m_contestantStack->getRect())),
       m_contestant(makeChild<ContestantWidget>(screen, getApplication().model().show().activePlayer)),
       m_slide(makeEffect<FMoveEffect>(this)),
-      m_resize(makeEffect<FRectEffect>(m_frame)),
+      m_resize(makeEffect<PanelResizeEffect>(m_frame)),
       m_emptyFrame(m_frame->getRect()),
       m_enlargedPlatePosition(screen.m_contestantPlateEnlarged->getPosition())
 {
@@ -147,7 +147,7 @@ void ContestantPanel::relayout()
 {
     // In its turn, so that it sees where the moves before it have put the widgets.
     callOnOwnerThread([this] {
-        m_resize->resizeTo(frameAroundStack(), {k_resizeMs});
+        m_resize->resizeTo(frameAroundStack());
         if (!m_stack.empty())
             m_frame->setVisible(true);
     });

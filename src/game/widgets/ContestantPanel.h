@@ -5,7 +5,7 @@
 #include "game/widgets/ContestantNamePlate.h"
 #include "game/widgets/ContestantWidget.h"
 
-class FRectEffect;
+class PanelResizeEffect;
 class NinePatchPanel;
 
 /// The left side of a game's screen: the contestant who is playing, over their name plate, and above them a framed
@@ -63,7 +63,7 @@ private:
     FHandle<NinePatchPanel> m_frame;
     FHandle<ContestantWidget> m_contestant;
     FHandle<FMoveEffect> m_slide;
-    FHandle<FRectEffect> m_resize;
+    FHandle<PanelResizeEffect> m_resize;
     FRect m_emptyFrame;
     FPoint m_enlargedPlatePosition;
 

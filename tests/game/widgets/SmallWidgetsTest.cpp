@@ -6,6 +6,7 @@
 #include "game/widgets/ImageButton.h"
 #include "game/widgets/MessagePopup.h"
 #include "game/widgets/NinePatchPanel.h"
+#include "game/widgets/PanelResizeEffect.h"
 #include "game/widgets/PlayerWindow.h"
 #include "game/widgets/ScrollingTextList.h"
 #include "support/Drawing.h"
@@ -149,6 +150,29 @@ TEST(NinePatchPanel, AFrameSmallerThanTwoCornersShrinksThemAndDrawsNothingOutsid
         EXPECT_EQ(drawn.united(rect), rect) << size.width;
         game.run([&] { game.screen.removeChild(panel); });
     }
+}
+
+TEST(PanelResizeEffect, TakesTheFrameAndItsPartsToTheNewRectangleIn150Ms)
+{
+    OverlayRun game;
+    FHandle<NinePatchPanel> frame;
+    FHandle<PanelResizeEffect> resize;
+    game.run([&] {
+        frame = game.screen.makeChild<NinePatchPanel>(game.screen.m_popupSkin, FRect{100, 100, 200, 140});
+        resize = game.screen.makeEffect<PanelResizeEffect>(frame);
+        resize->resizeTo({100, 100, 200, 240});
+    });
+    game.advance(70);
+    const FRect midway = frame->getRect();
+    EXPECT_EQ(midway.top, 100);
+    EXPECT_GT(midway.bottom, 150);
+    EXPECT_LT(midway.bottom, 230);
+    EXPECT_EQ(frame->getChild(8)->getRect().bottom, midway.height());
+    EXPECT_TRUE(resize->isRunning());
+    game.advance(100);
+    EXPECT_EQ(frame->getRect(), (FRect{100, 100, 200, 240}));
+    EXPECT_EQ(frame->getChild(8)->getRect(), (FRect{84, 124, 100, 140}));
+    EXPECT_FALSE(resize->isRunning());
 }
 
 namespace {

@@ -9,8 +9,13 @@ void FRectEffect::resizeTo(const FRect& rect, const FTiming& timing)
     });
 }
 
+FRect FRectEffect::between(const FRect& from, const FRect& to, const FProgress& progress)
+{
+    const FSize size{progress.between(from.width(), to.width()), progress.between(from.height(), to.height())};
+    return FRect::around(progress.between(from.center(), to.center()), size);
+}
+
 void FRectEffect::apply(FWidget& target, const FProgress& progress)
 {
-    const FSize size{progress.between(m_from.width(), m_to.width()), progress.between(m_from.height(), m_to.height())};
-    target.setRect(FRect::around(progress.between(m_from.center(), m_to.center()), size));
+    target.setRect(between(m_from, m_to, progress));
 }

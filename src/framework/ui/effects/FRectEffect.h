@@ -10,6 +10,9 @@ public:
 
     void resizeTo(const FRect& rect, const FTiming& timing);
 
+    /// Its centre and its size each move from those of `from` to those of `to`.
+    static FRect between(const FRect& from, const FRect& to, const FProgress& progress);
+
 private:
     void apply(FWidget& target, const FProgress& progress) override;
 
