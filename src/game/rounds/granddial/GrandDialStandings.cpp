@@ -3,12 +3,12 @@
 #include "bindings/GrandDial3DScreenBinding.h"
 #include "game/widgets/ContestantPanel.h"
 #include "game/widgets/NinePatchPanel.h"
+#include "game/widgets/PanelResizeEffect.h"
 
 namespace {
 
 constexpr float k_plateScale = 0.75f;
 constexpr int k_marginUnderPlates = 12;
-constexpr FTiming k_resizeTiming{150};
 
 } // namespace
 
@@ -17,7 +17,7 @@ GrandDialStandings::GrandDialStandings(const GrandDial3DScreenBinding& bank, Con
       m_panel(panel),
       m_leaderFrame(makeChild<NinePatchPanel>(bank.m_commonFrameSkin, bank.m_leaderFrameMark->getRect())),
       m_leaderView(makeChild<ContestantWidget>(bank, nullptr)),
-      m_resize(makeEffect<FRectEffect>(m_leaderFrame))
+      m_resize(makeEffect<PanelResizeEffect>(m_leaderFrame))
 {
     setRect(FRect::at({}, k_screenSize));
     setIgnoreInput(true);
@@ -56,7 +56,7 @@ void GrandDialStandings::showLeaders(const ProfileList& leaders)
         frame.bottom = plate->getBottom() + k_marginUnderPlates;
         addChild(m_leaderPlates.emplace_back(plate));
     }
-    m_resize->resizeTo(frame, k_resizeTiming);
+    m_resize->resizeTo(frame);
 }
 
 void GrandDialStandings::updateScoreBoard(int score)

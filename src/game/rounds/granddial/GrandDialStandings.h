@@ -8,6 +8,7 @@ class ContestantPanel;
 class ContestantWidget;
 class GrandDial3DScreenBinding;
 class NinePatchPanel;
+class PanelResizeEffect;
 
 /// Who stands where in the wheel round: the plates of those who wait, in the contestant panel, and on the right the
 /// top score, over the leader and the plates of all who share the lead.
@@ -30,7 +31,7 @@ private:
     ContestantPanel& m_panel;
     FHandle<NinePatchPanel> m_leaderFrame;
     FHandle<ContestantWidget> m_leaderView;
-    FHandle<FRectEffect> m_resize;
+    FHandle<PanelResizeEffect> m_resize;
     std::vector<FHandle<FWidget>> m_waitingPlates;
     std::vector<FHandle<FWidget>> m_leaderPlates;
     int m_score = 0;
