@@ -15,6 +15,26 @@ protected:
             pixel = pixel == color ? pixel : k_transparent;
         return picture.visibleArea();
     }
+    /// How many pixels of the area the next frame draws in that colour, and how many of them, or of the others, the
+    /// pointer would meet the widget on or miss it on.
+    struct HitAgreement {
+        int drawn = 0;
+        int wrong = 0;
+    };
+    HitAgreement hitsAgainstDrawing(const FRect& area, FColor color, const FWidget& widget)
+    {
+        m_driver.frame();
+        const Bitmap picture = m_driver.picture();
+        HitAgreement agreement;
+        for (int y = area.top; y < area.bottom; ++y) {
+            for (int x = area.left; x < area.right; ++x) {
+                const bool drawn = picture.at(x, y) == color;
+                agreement.drawn += drawn ? 1 : 0;
+                agreement.wrong += drawn != (m_driver.widgetAt({x, y}) == &widget) ? 1 : 0;
+            }
+        }
+        return agreement;
+    }
     /// A field of one line, writing in green and selecting in blue.
     FHandle<FTextField> addGreenField(const FRect& rect)
     {
@@ -85,17 +105,7 @@ TEST_F(DrawingTest, ATurnedContainerIsHitOnThePixelsItDrawsAtEveryScale)
                 box->setRotation(angle);
                 box->setScale(scale);
             });
-            m_driver.frame();
-            const Bitmap picture = m_driver.picture();
-            int drawn = 0;
-            int wrong = 0;
-            for (int y = 90; y < 310; ++y) {
-                for (int x = 90; x < 310; ++x) {
-                    const bool red = picture.at(x, y) == k_red;
-                    drawn += red ? 1 : 0;
-                    wrong += red != (m_driver.widgetAt({x, y}) == child.get()) ? 1 : 0;
-                }
-            }
+            const auto [drawn, wrong] = hitsAgainstDrawing(FRect{90, 90, 310, 310}, k_red, *child);
             EXPECT_GT(drawn, 500) << angle << " at " << scale.x << " x " << scale.y;
             EXPECT_EQ(wrong, 0) << angle << " at " << scale.x << " x " << scale.y;
         }
@@ -153,17 +163,7 @@ TEST_F(DrawingTest, ATurnedImageIsHitOnThePixelsItDrawsTurnedAboutItsPicturesPiv
             picture->setPivot(pivot.x, pivot.y);
             image->setRotation(angle);
         });
-        m_driver.frame();
-        const Bitmap drawing = m_driver.picture();
-        int drawn = 0;
-        int wrong = 0;
-        for (int y = 30; y < 190; ++y) {
-            for (int x = 30; x < 230; ++x) {
-                const bool white = drawing.at(x, y) == k_white;
-                drawn += white ? 1 : 0;
-                wrong += white != (m_driver.widgetAt({x, y}) == image.get()) ? 1 : 0;
-            }
-        }
+        const auto [drawn, wrong] = hitsAgainstDrawing(FRect{30, 30, 230, 190}, k_white, *image);
         // A slanted edge may cover a pixel more or less than the area.
         EXPECT_NEAR(drawn, 1200, 2) << angle << " about " << pivot.x << ", " << pivot.y;
         EXPECT_EQ(wrong, 0) << angle << " about " << pivot.x << ", " << pivot.y;
