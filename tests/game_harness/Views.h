@@ -5,18 +5,24 @@
 
 #include <gtest/gtest.h>
 
-/// Whether a widget of the set stands whole on the screen in every view of the screen, or out of it: no view cuts it at
-/// an edge.
+/// Whether a widget stands whole on the screen, or out of it: the screen's edge does not cut it.
+inline testing::AssertionResult wholeOrOutOfTheScreen(const FWidget& widget)
+{
+    const FRect rect = widget.screenRect();
+    const FRect shown = rect.intersected(FRect::at({0, 0}, k_screenSize));
+    if (!shown.isEmpty() && shown != rect)
+        return testing::AssertionFailure()
+               << shown.width() << " by " << shown.height() << " shown of " << rect.width() << " by " << rect.height();
+    return testing::AssertionSuccess();
+}
+
+/// The same in every view of the screen.
 inline testing::AssertionResult wholeOrOutInEveryView(GameRun& game, FScreen& screen, const FWidget& widget)
 {
-    const FRect whole = FRect::at({0, 0}, k_screenSize);
     for (int view = 0; view < screen.getViewCount(); ++view) {
         game.run([&] { screen.setView(view); });
-        const FRect rect = widget.screenRect();
-        const FRect shown = rect.intersected(whole);
-        if (!shown.isEmpty() && shown != rect)
-            return testing::AssertionFailure() << "view " << view << " shows " << shown.width() << " by "
-                                               << shown.height() << " of " << rect.width() << " by " << rect.height();
+        if (testing::AssertionResult result = wholeOrOutOfTheScreen(widget); !result)
+            return result << " in view " << view;
     }
     return testing::AssertionSuccess();
 }

@@ -1,6 +1,7 @@
 #include "game/pricing/bittern/Game_BitternScreen.h"
 #include "game_harness/Cues.h"
 #include "game_harness/Hints.h"
+#include "game_harness/Views.h"
 
 #include <gmock/gmock.h>
 
@@ -213,13 +214,7 @@ TEST_P(BitternLanguageTest, AtEveryPickEveryPriceSoFarStandsWholeOnTheScreenClea
 
 TEST_F(BitternPlayTest, AtEveryPickTheNameBoardIsWholeOnTheScreenOrOutOfIt)
 {
-    const FRect whole = FRect::at({0, 0}, k_screenSize);
-    atEveryPick([&](std::size_t pick) {
-        const FRect board = screen.m_nameBoard->screenRect();
-        const FRect shown = board.intersected(whole);
-        EXPECT_TRUE(shown.isEmpty() || shown == board)
-            << pick << ": " << shown.height() << " of its " << board.height() << " rows shown";
-    });
+    atEveryPick([&](std::size_t pick) { EXPECT_TRUE(wholeOrOutOfTheScreen(*screen.m_nameBoard)) << "pick " << pick; });
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, BitternLanguageTest, testing::Values(Language::k_english, Language::k_french));

@@ -7,6 +7,7 @@
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
 #include "game_harness/PricedProducts.h"
+#include "game_harness/Views.h"
 #include "support/Printers.h"
 
 #include <gmock/gmock.h>
@@ -494,15 +495,7 @@ TEST_F(OriolePlayTest, ThePlaqueThatSaysWhatToDoIsWholeInEveryViewAndClearOfTheC
 
 TEST_F(OriolePlayTest, EveryViewShowsTheNameBoardWholeOrLeavesItOut)
 {
-    const FRect whole = FRect::at({0, 0}, k_screenSize);
-    for (int view = 0; view < screen.getViewCount(); ++view) {
-        game.run([&] { screen.setView(view); });
-        const FRect board = screen.m_nameBoard->screenRect();
-        const FRect shown = board.intersected(whole);
-        EXPECT_TRUE(shown.isEmpty() || shown == board)
-            << "view " << view << ": " << shown.width() << " by " << shown.height() << " of " << board.width() << " by "
-            << board.height();
-    }
+    EXPECT_TRUE(wholeOrOutInEveryView(game, screen, *screen.m_nameBoard));
 }
 
 TEST_F(OriolePlayTest, TheArrowsAndDoneStandUnderTheProductInViewAndAnswerThereInEveryView)
