@@ -61,12 +61,10 @@ FPoint FImage::unturnedPixel(FPoint point) const
         pivot = {own.x * static_cast<float>(rect.width()) / static_cast<float>(size.width),
                  own.y * static_cast<float>(rect.height()) / static_cast<float>(size.height)};
     }
-    const double across = point.x + 0.5 - rect.left - pivot.x;
-    const double down = point.y + 0.5 - rect.top - pivot.y;
-    const float sine = std::sin(getRotation() * k_radiansPerDegree);
-    const float cosine = std::cos(getRotation() * k_radiansPerDegree);
-    return {truncateToPixel(std::floor(rect.left + pivot.x + across * cosine - down * sine)),
-            truncateToPixel(std::floor(rect.top + pivot.y + across * sine + down * cosine))};
+    const auto [across, down] =
+        turnArm(point.x + 0.5 - rect.left - pivot.x, point.y + 0.5 - rect.top - pivot.y, getRotation());
+    return {truncateToPixel(std::floor(rect.left + pivot.x + across)),
+            truncateToPixel(std::floor(rect.top + pivot.y + down))};
 }
 
 bool FImage::hitsPixel(FPixmap& pixels, FPoint local) const

@@ -243,12 +243,9 @@ FPoint FWidgetContainer::mapFromParent(FPoint point) const
     // taken back through both, in the other order, to the pixel of the content that was drawn there.
     if (transform.scale.x == 0 || transform.scale.y == 0)
         return m_pivot;
-    const double across = (arm.x + 0.5) / transform.scale.x;
-    const double down = (arm.y + 0.5) / transform.scale.y;
-    const float sine = std::sin(getRotation() * k_radiansPerDegree);
-    const float cosine = std::cos(getRotation() * k_radiansPerDegree);
-    return m_pivot + FPoint{truncateToPixel(std::floor(across * cosine - down * sine)),
-                            truncateToPixel(std::floor(across * sine + down * cosine))};
+    const auto [across, down] =
+        turnArm((arm.x + 0.5) / transform.scale.x, (arm.y + 0.5) / transform.scale.y, getRotation());
+    return m_pivot + FPoint{truncateToPixel(std::floor(across)), truncateToPixel(std::floor(down))};
 }
 
 FPoint FWidgetContainer::mapToParent(FPoint local) const
@@ -256,9 +253,8 @@ FPoint FWidgetContainer::mapToParent(FPoint local) const
     const Transform transform = getTransform();
     FPointF arm = toFloat(local - m_pivot);
     if (getRotation() != 0) {
-        const float sine = std::sin(-getRotation() * k_radiansPerDegree);
-        const float cosine = std::cos(-getRotation() * k_radiansPerDegree);
-        arm = {arm.x * cosine - arm.y * sine, arm.x * sine + arm.y * cosine};
+        const auto [across, down] = turnArm(arm.x, arm.y, -getRotation());
+        arm = {across, down};
     }
     return getPosition() + m_pivot - transform.offset + pixelOverPoint(arm, transform.scale);
 }

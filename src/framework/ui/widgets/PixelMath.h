@@ -4,12 +4,22 @@
 #include "platform/Geometry.h"
 
 #include <algorithm>
+#include <utility>
 
 /// Cuts a coordinate toward zero. One that is far off any screen, as a tiny scale gives, stays far off but harmless.
 inline int truncateToPixel(double value)
 {
     constexpr double k_farOff = 1 << 28;
     return std::isnan(value) ? 0 : static_cast<int>(std::clamp(value, -k_farOff, k_farOff));
+}
+
+/// An arm turned by an angle in degrees, the way the drawing turns what it draws; the negative angle takes it back.
+template <class Number>
+std::pair<Number, Number> turnArm(Number across, Number down, float degrees)
+{
+    const float sine = std::sin(degrees * k_radiansPerDegree);
+    const float cosine = std::cos(degrees * k_radiansPerDegree);
+    return {across * cosine - down * sine, across * sine + down * cosine};
 }
 
 inline FPoint divideToPixel(FPoint point, FPointF scale)
