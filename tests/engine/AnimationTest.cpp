@@ -33,11 +33,11 @@ void poseAtRandom(AGSkin& skeleton, std::size_t bones, std::mt19937& random)
 
 TEST(Tracks, BlendBetweenKeysAndFallBackOnTheFirst)
 {
-    const FFloatTrack track{{2, 4, 8}, {10, 20, 60}};
+    const AGTrackFloat track{{2, 4, 8}, {10, 20, 60}};
     for (const auto& [frame, value] : {std::pair{3.f, 15.f}, {4, 20}, {7, 50}, {8, 60}, {8.5f, 10}, {0, 10}})
         EXPECT_EQ(track.sample(frame), value) << frame;
-    EXPECT_EQ(FFloatTrack().sample(1), 0);
-    EXPECT_EQ((FNameTrack{{0, 2}, {"a", "b"}}.sample(1.9f)), "a");
+    EXPECT_EQ(AGTrackFloat().sample(1), 0);
+    EXPECT_EQ((AGTrackCrc{{0, 2}, {"a", "b"}}.sample(1.9f)), "a");
 }
 
 TEST(Controller, PlayModes)
@@ -78,7 +78,7 @@ TEST(Controller, LoopStartsRatesAndEmptyClips)
     controller.setPlayMode(k_once);
     controller.setFrameCount(60);
     controller.setFrameRate(60);
-    controller.configure({{{FTrackEvents::k_loopStart, 12}}});
+    controller.configure({{{AGTrackEvent::k_loopStart, 12}}});
     controller.update(900);
     EXPECT_NEAR(controller.frame(), 27, k_close);
     controller.update(200);
@@ -272,7 +272,7 @@ protected:
         m_avatar.show();
     }
 
-    AGAvatar::Clip clip(SkinAnimationFile file, const FTrackEvents& events = {})
+    AGAvatar::Clip clip(SkinAnimationFile file, const AGTrackEvent& events = {})
     {
         file.events = events;
         return m_rig.make<AGSkinAnimation>(std::to_string(++m_clips) + ".anm", file);
@@ -308,7 +308,7 @@ TEST_F(AvatarLayers, ClipsCrossfade)
     EXPECT_EQ(m_avatar.controller(k_bodyLayer).state(), k_crossfaded);
     EXPECT_NEAR(m_avatar.controller(k_bodyLayer).time(), 1001, k_close);
 
-    m_avatar.playAnimation(clip(makeSlide({k_arm}, 0, 0), {{{FTrackEvents::k_crossfadeFrames, 9}}}), 1000);
+    m_avatar.playAnimation(clip(makeSlide({k_arm}, 0, 0), {{{AGTrackEvent::k_crossfadeFrames, 9}}}), 1000);
     EXPECT_NEAR(after(150), 10, k_close);
     m_avatar.resetAnimation();
     EXPECT_EQ(after(500), 20);
@@ -320,7 +320,7 @@ TEST_F(AvatarLayers, ClipsCrossfade)
 /// wrapped again when that is cancelled.
 TEST_F(AvatarLayers, TheBodyTellsThatItIsLeavingALoopItHadWrapped)
 {
-    m_avatar.playAnimation(clip(makeSlide({k_arm}, 0, 30), {{{FTrackEvents::k_loopStart, 10}}}), 0);
+    m_avatar.playAnimation(clip(makeSlide({k_arm}, 0, 30), {{{AGTrackEvent::k_loopStart, 10}}}), 0);
     after(1100);
     const AGController& body = m_avatar.controller(k_bodyLayer);
     EXPECT_EQ(body.state(), k_wrapped);
@@ -335,7 +335,7 @@ TEST_F(AvatarLayers, TheBodyTellsThatItIsLeavingALoopItHadWrapped)
 
 TEST_F(AvatarLayers, SpeedIsMatchedToTheReferenceRate)
 {
-    const FTrackEvents pace{{{FTrackEvents::k_referenceRate, 20}}};
+    const AGTrackEvent pace{{{AGTrackEvent::k_referenceRate, 20}}};
     m_avatar.playAnimationNow(clip(makeSlide({k_arm}, 0, 100), pace));
     m_avatar.setReferenceRate(10);
     EXPECT_NEAR(after(400), 20, k_close);

@@ -43,11 +43,11 @@ Bytes spell(const Fields&... fields)
 }
 
 const Bytes k_identity = spell(1., 0., 0., 0., 0., 1., 0., 0., 0., 0., 1., 0., 0., 0., 0., 1.);
-const FVec3Track k_path{{0, 9}, {{1, 2, 3}, {4, 5, 6}}};
+const AGTrackPosition k_path{{0, 9}, {{1, 2, 3}, {4, 5, 6}}};
 const Bytes k_pathBytes = spell(2, 0., 9., 1., 2., 3., 4., 5., 6.);
-const FQuatTrack k_turn{{3}, {{0, 1, 0, 0}}};
+const AGTrackRotation k_turn{{3}, {{0, 1, 0, 0}}};
 const Bytes k_turnBytes = spell(1, 3., 0., 1., 0., 0.);
-const FTrackEvents k_events{{{FTrackEvents::k_crossfadeFrames, 9}, {FTrackEvents::k_loopStart, 12}}};
+const AGTrackEvent k_events{{{AGTrackEvent::k_crossfadeFrames, 9}, {AGTrackEvent::k_loopStart, 12}}};
 const Bytes k_eventBytes = spell(2, Words{2, 4, 9, 12});
 
 /// The file is written as exactly these bytes and read back from them. Cut short anywhere it is refused, and with
@@ -149,7 +149,7 @@ TEST(EngineFormats, StagesAndLights)
 
 TEST(EngineFormats, MaterialsAndPictures)
 {
-    const FUVTrack keys{{0}, {{1, 2, 3, 4, 5}}};
+    const AGTrackUV keys{{0}, {{1, 2, 3, 4, 5}}};
     const MaterialFile material{
         {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, 10, {{0}, {1}}, {{"t.png", 3, keys}}, {{"s", {{}, keys}, 4}}};
     const Bytes keyBytes = spell(1, 0., 1., 2., 3., 4., 5.);
@@ -195,7 +195,7 @@ TEST(EngineFormats, ShadedLightsMaterialsAndVertexColours)
                  light);
 
     // Without the mixed word the mixing colours take no bytes.
-    const FUVTrack keys{{0}, {{1, 2, 3, 4, 5}}};
+    const AGTrackUV keys{{0}, {{1, 2, 3, 4, 5}}};
     const Bytes keyBytes = spell(1, 0., 1., 2., 3., 4., 5.);
     const Bytes colours = spell(1., 2., 3., 4., 5., 6., 7., 8., 9., 10., 11., 12., 13., 14., 15., 16, 17);
     const Bytes rest = spell(1, 0., .5, 1, 3, "t.png", keyBytes, 1, 4, "s", keyBytes);

@@ -42,8 +42,8 @@ TEST_F(Resources, SomeAreSharedWhileTheyAreHeld)
 TEST_F(Resources, ASharedTextureKeepsTheCoordinateKeysOfTheFirstMaterialThatHasAny)
 {
     m_rig.addFile("shared.png", writePng(Bitmap({1, 1})));
-    const FUVTrack first{{0}, {{1, 2, 3, 4, 5}}}, second{{0, 10}, {{6, 7, 8, 9, 10}, {11, 12, 13, 14, 15}}};
-    const auto materialWith = [&](const std::string& name, const FUVTrack& keys) {
+    const AGTrackUV first{{0}, {{1, 2, 3, 4, 5}}}, second{{0, 10}, {{6, 7, 8, 9, 10}, {11, 12, 13, 14, 15}}};
+    const auto materialWith = [&](const std::string& name, const AGTrackUV& keys) {
         return m_rig.make<AGMaterial>(name, MaterialFile{.opacity = {{0}, {1}}, .textures = {{"shared.png", 0, keys}}});
     };
     const auto bare = materialWith("bare.mat", {});

@@ -658,7 +658,7 @@ TEST_F(Scene, ADigitDisplayShowsTheEndOfItsText)
         digits.names.add(static_cast<float>(digits.names.frames.size()), digits.textures.back());
     }
     m_rig.add("digits.tan", digits);
-    m_rig.add("digit.mat", MaterialFile{.animations = {{"digits.tan", std::vector<FUVTrack>(12)}}});
+    m_rig.add("digit.mat", MaterialFile{.animations = {{"digits.tan", std::vector<AGTrackUV>(12)}}});
     ModelFile display = makeSquare({}, 1);
     display.meshes[0].material = "digit.mat";
     display.meshes.resize(5, ModelFile::Mesh(display.meshes[0]));
@@ -690,7 +690,7 @@ TEST_F(Scene, ASignFlipsByItsOwnClockAndKeepsItsLastTextureForANameItLacks)
     m_rig.addFile("red.png", writePng(Bitmap({1, 1}, FColor::rgba(255, 0, 0))));
     m_rig.addFile("green.png", writePng(Bitmap({1, 1}, FColor::rgba(0, 255, 0))));
     m_rig.add("sign.tan", sign);
-    m_rig.add("sign.mat", MaterialFile{.opacity = {{0}, {1}}, .animations = {{"sign.tan", std::vector<FUVTrack>(2)}}});
+    m_rig.add("sign.mat", MaterialFile{.opacity = {{0}, {1}}, .animations = {{"sign.tan", std::vector<AGTrackUV>(2)}}});
     ModelFile board = makeSquare({}, 8);
     board.meshes[0].material = "sign.mat";
     const auto scene = stageOf({board});
@@ -753,7 +753,7 @@ TEST_F(Scene, StageModelsFollowTheClockABoneOrEachOther)
     EXPECT_NEAR(place(2).x, 0, 0.001);
     EXPECT_NEAR(place(2).y, 7, 0.001);
 
-    m_rig.add("v1.2/stage.tev", StageEventsFile{{{{FTrackEvents::k_loopStart, 10}}}, 30});
+    m_rig.add("v1.2/stage.tev", StageEventsFile{{{{AGTrackEvent::k_loopStart, 10}}}, 30});
     stage.loadEvents("v1.2/stage.scn");
     scene->update(1000 + 100);
     EXPECT_NEAR(place(0).y, 1.3, 0.001);

@@ -10,8 +10,8 @@ constexpr float k_eyelidMs = 150;
 /// 0 for a clip that does not know its pace.
 float paceOf(const AGSkinAnimation& clip)
 {
-    const FTrackEvents& events = clip.events();
-    return events.has(FTrackEvents::k_referenceRate) ? events.value(FTrackEvents::k_referenceRate) : 0;
+    const AGTrackEvent& events = clip.events();
+    return events.has(AGTrackEvent::k_referenceRate) ? events.value(AGTrackEvent::k_referenceRate) : 0;
 }
 
 } // namespace
@@ -33,8 +33,8 @@ void AGAnimationLayers::playAnimation(Clip clip, float crossfadeMs)
         body.setState(AGController::k_leaving);
 
     m_crossfade = {.duration = crossfadeMs};
-    if (clip->events().has(FTrackEvents::k_crossfadeFrames))
-        m_crossfade.duration = clip->events().value(FTrackEvents::k_crossfadeFrames) / AGController::k_framesPerMs;
+    if (clip->events().has(AGTrackEvent::k_crossfadeFrames))
+        m_crossfade.duration = clip->events().value(AGTrackEvent::k_crossfadeFrames) / AGController::k_framesPerMs;
     if (m_referenceRate != 0 && paceOf(*clip) != 0)
         m_crossfade.duration *= paceOf(*clip) / m_referenceRate;
     bindAnimation(std::move(clip), k_nextBodyLayer);

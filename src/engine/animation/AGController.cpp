@@ -83,13 +83,13 @@ void AGController::setFrameRate(float framesPerSecond)
     m_msPerFrame = framesPerSecond > 0 ? 1000 / framesPerSecond : 0;
 }
 
-void AGController::configure(const FTrackEvents& events)
+void AGController::configure(const AGTrackEvent& events)
 {
     rewind();
     m_loopStartFrame = 0;
-    if (events.has(FTrackEvents::k_loopStart)) {
+    if (events.has(AGTrackEvent::k_loopStart)) {
         m_mode = k_loop;
-        m_loopStartFrame = events.value(FTrackEvents::k_loopStart);
+        m_loopStartFrame = events.value(AGTrackEvent::k_loopStart);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/scene/formats/FTrackEvents.h"
+#include "engine/animation/AGTrack.h"
 
 class AGSkinAnimation;
 
@@ -42,7 +42,7 @@ public:
     void setFrameRate(float framesPerSecond);
     void setFrameCount(float count) { m_lastFrame = count - 1; }
     /// Rewinds. Events with a loop start make it loop; others leave the play mode as it is.
-    void configure(const FTrackEvents& events);
+    void configure(const AGTrackEvent& events);
     /// Takes the events and the length of an animation, at normal speed.
     void bind(const AGSkinAnimation& animation);
 

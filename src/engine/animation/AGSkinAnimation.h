@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/animation/AGTrack.h"
 #include "engine/resources/AGResource.h"
 #include "framework/scene/formats/AnimationFile.h"
 
@@ -12,7 +13,7 @@ public:
 
     float frameCount() const { return m_file.frameCount; }
     float framesPerSecond() const { return m_file.framesPerSecond; }
-    const FTrackEvents& events() const { return m_file.events; }
+    const AGTrackEvent& events() const { return m_file.events; }
 
     /// A failure that names both files when the clip moves a bone that the skeleton lacks. Posing checks this too.
     void checkFits(const AGSkin& skeleton) const;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/animation/AGTrack.h"
 #include "framework/files/Bytes.h"
-#include "framework/scene/formats/FTrack.h"
 
 #include <cstdint>
 #include <functional>
@@ -11,13 +11,13 @@ struct MaterialFile {
     struct Texture {
         std::string name; ///< Of a PNG or ".pic" file.
         std::int32_t slot = 0;
-        FUVTrack coordinates;
+        AGTrackUV coordinates;
 
         friend bool operator==(const Texture&, const Texture&) = default;
     };
     struct Animation {
         std::string name;
-        std::vector<FUVTrack> coordinates; ///< One, which may be empty, for each texture of the animation.
+        std::vector<AGTrackUV> coordinates; ///< One, which may be empty, for each texture of the animation.
         std::int32_t slot = 0;
 
         friend bool operator==(const Animation&, const Animation&) = default;
@@ -30,7 +30,7 @@ struct MaterialFile {
     float power = 0;
 
     /// Only frame 0 counts, and only on a lit mesh without vertex colours. With no key it is 0: invisible.
-    FFloatTrack opacity;
+    AGTrackFloat opacity;
     std::vector<Texture> textures;
     std::vector<Animation> animations;
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/animation/AGTrack.h"
 #include "framework/files/Bytes.h"
-#include "framework/scene/formats/FTrackEvents.h"
 
 #include <string>
 
 /// How a stage's clock runs: a part of every ".scn" file, and the whole of a ".tev" file.
 struct StageEventsFile {
-    FTrackEvents events;
+    AGTrackEvent events;
     float frameCount = 0; ///< 0 for a stage that stands still.
     float framesPerSecond = 30;
 

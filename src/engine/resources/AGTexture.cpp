@@ -97,7 +97,7 @@ void AGTexture::uploadPalettized()
     m_pending.reset();
 }
 
-void AGTexture::offerCoordinates(FUVTrack coordinates)
+void AGTexture::offerCoordinates(AGTrackUV coordinates)
 {
     if (m_coordinates.isEmpty())
         m_coordinates = std::move(coordinates);

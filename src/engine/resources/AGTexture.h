@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/animation/AGTrack.h"
 #include "engine/formats/PictureFile.h"
 #include "engine/resources/AGResource.h"
 #include "framework/media/image/Bitmap.h"
-#include "framework/scene/formats/FTrack.h"
 #include "platform/DrawingDevice.h"
 
 #include <mutex>
@@ -28,8 +28,8 @@ public:
     std::uint32_t revision() const { return m_revision; }
 
     /// It keeps the first keys that a material gives it.
-    void offerCoordinates(FUVTrack coordinates);
-    const FUVTrack& coordinates() const { return m_coordinates; }
+    void offerCoordinates(AGTrackUV coordinates);
+    const AGTrackUV& coordinates() const { return m_coordinates; }
 
 private:
     void load(ByteView bytes, AGResourceManager& resources) override;
@@ -46,6 +46,6 @@ private:
     std::vector<Bytes> m_compressedLevels;
     std::unique_ptr<platform::Texture> m_texture;
     std::optional<PictureFile> m_pending;
-    FUVTrack m_coordinates;
+    AGTrackUV m_coordinates;
     std::uint32_t m_revision = 0;
 };

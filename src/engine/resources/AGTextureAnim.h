@@ -20,7 +20,7 @@ public:
 private:
     void load(ByteView bytes, AGResourceManager& resources) override;
 
-    FNameTrack m_names;
+    AGTrackCrc m_names;
     std::vector<FHandle<AGTexture>> m_textures;
     AGTexture* m_current = nullptr;
     AGController m_clock;
