@@ -24,7 +24,7 @@ void DirectoryFile::add(std::string_view name, ByteView content)
 
 std::optional<ByteView> DirectoryFile::find(std::uint32_t hash) const
 {
-    const auto entry = std::ranges::find(entries, hash, &Entry::nameHash);
+    const auto entry = std::ranges::find(entries, hash, &AGDirectoryEntry::nameHash);
     if (entry == entries.end())
         return std::nullopt;
     return ByteView(contents).subspan(entry->offset, entry->size);
@@ -35,7 +35,7 @@ DirectoryFile DirectoryFile::read(ByteView bytes)
     LittleEndianReader reader(bytes);
     DirectoryFile file;
     file.entries.resize(reader.readCount(k_entryBytes));
-    for (Entry& entry : file.entries) {
+    for (AGDirectoryEntry& entry : file.entries) {
         entry = {reader.readUInt(), reader.readUInt(), reader.readUInt()};
         FDebug::checkFile(entry.offset >= tableSize(file) && std::uint64_t{entry.offset} + entry.size <= bytes.size(),
                           "an entry lies outside the contents");
@@ -49,7 +49,7 @@ Bytes DirectoryFile::write() const
 {
     LittleEndianWriter writer;
     writer.writeInt32(std::ssize(entries));
-    for (const Entry& entry : entries) {
+    for (const AGDirectoryEntry& entry : entries) {
         writer.writeInt32(entry.nameHash);
         writer.writeInt32(tableSize(*this) + entry.offset);
         writer.writeInt32(entry.size);

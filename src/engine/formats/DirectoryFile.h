@@ -4,17 +4,18 @@
 
 #include <optional>
 
+/// Where one resource of a ".dir" file lies.
+struct AGDirectoryEntry {
+    std::uint32_t nameHash = 0;
+    std::uint32_t offset = 0; ///< In `DirectoryFile::contents`.
+    std::uint32_t size = 0;
+
+    friend bool operator==(const AGDirectoryEntry&, const AGDirectoryEntry&) = default;
+};
+
 /// A ".dir" file: resources packed together, found by the hash of their names.
 struct DirectoryFile {
-    struct Entry {
-        std::uint32_t nameHash = 0;
-        std::uint32_t offset = 0; ///< In `contents`.
-        std::uint32_t size = 0;
-
-        friend bool operator==(const Entry&, const Entry&) = default;
-    };
-
-    std::vector<Entry> entries;
+    std::vector<AGDirectoryEntry> entries;
     Bytes contents;
 
     /// The name must be spelt exactly as it will be asked for.
