@@ -1,6 +1,6 @@
 #include "engine/resources/AGDirectory.h"
 
-#include "engine/resources/AGResourceManager.h"
+#include "engine/resources/AGFileManager.h"
 #include "framework/core/FDebug.h"
 #include "framework/core/Hash.h"
 
@@ -11,9 +11,7 @@ thread_local const AGDirectory* installedDirectory = nullptr;
 } // namespace
 
 AGDirectory::AGDirectory(std::string path)
-    : m_path(std::move(path)),
-      m_file(AGResourceManager::readFile<DirectoryFile>(m_path)),
-      m_previous(installedDirectory)
+    : m_path(std::move(path)), m_file(AGFileManager::read<DirectoryFile>(m_path)), m_previous(installedDirectory)
 {
     installedDirectory = this;
 }
@@ -27,7 +25,7 @@ void AGDirectory::open(std::string path)
 {
     m_file = {};
     m_path = std::move(path);
-    m_file = AGResourceManager::readFile<DirectoryFile>(m_path);
+    m_file = AGFileManager::read<DirectoryFile>(m_path);
 }
 
 const AGDirectory* AGDirectory::installed()

@@ -1,12 +1,12 @@
 #include "engine/resources/AGResourceManager.h"
 
 #include "engine/resources/AGDirectory.h"
+#include "engine/resources/AGFileManager.h"
 #include "framework/core/FContext.h"
 #include "framework/core/FDebug.h"
 #include "framework/core/FThread.h"
 #include "framework/core/FThreadPoolModule.h"
 #include "framework/core/Hash.h"
-#include "framework/files/FFileModule.h"
 
 #include <optional>
 
@@ -78,7 +78,7 @@ void AGResourceManager::readAhead(std::span<const std::string> names)
     }
     std::vector<std::optional<Bytes>> files(paths.size());
     // A file that cannot be read is read again by its load, which fails there.
-    forEachTogether(paths.size(), [&](std::size_t i) { files[i] = openFile(paths[i]); });
+    forEachTogether(paths.size(), [&](std::size_t i) { files[i] = AGFileManager::open(paths[i]); });
     for (std::size_t i = 0; i < files.size(); ++i)
         if (files[i])
             t_batch->files.emplace(hashes[i], std::move(*files[i]));
@@ -95,11 +95,6 @@ void AGResourceManager::clear()
     const std::lock_guard lock(m_mutex);
     m_cache.clear();
     m_aliases.clear();
-}
-
-Bytes AGResourceManager::openFile(const std::string& path)
-{
-    return service<FFileModule>().readFile(path);
 }
 
 void AGResourceManager::failWrongType(const AGResource& resource)
@@ -142,7 +137,7 @@ FHandle<AGResource> AGResourceManager::read(std::string_view name, Factory make)
                  t_batch ? t_batch->files.extract(resource->nameHash()) : decltype(Batch::files)::node_type())
         resource->load(readAhead.mapped(), *this);
     else
-        resource->load(openFile(resource->path()), *this);
+        resource->load(AGFileManager::open(resource->path()), *this);
     if (!resource->isDecoded()) {
         if (t_batch)
             t_batch->undecoded.push_back(resource);

@@ -43,14 +43,6 @@ public:
     /// Forgets what is shared. Those who hold it keep it.
     void clear();
 
-    /// A file in one of the engine's formats, by its path and never from an installed directory.
-    template <class File>
-    static File readFile(const std::string& path)
-    {
-        const FDebug::Subject subject(path);
-        return File::read(openFile(path));
-    }
-
 private:
     using Factory = FHandle<AGResource> (*)();
     using Table = std::map<std::uint32_t, FWeakHandle<AGResource>>;
@@ -63,7 +55,6 @@ private:
             failWrongType(*resource);
         return typed;
     }
-    static Bytes openFile(const std::string& path);
     [[noreturn]] static void failWrongType(const AGResource& resource);
     static FHandle<AGResource> find(const Table& table, std::uint32_t hash);
     /// One that fails is decoded again afterwards, in its turn on this thread, so that it fails there, naming its file.

@@ -1,5 +1,6 @@
 #include "engine/resources/AGTexture.h"
 
+#include "engine/resources/AGFileManager.h"
 #include "engine/resources/AGResourceManager.h"
 #include "framework/files/FFileModule.h"
 #include "framework/media/image/Dxt1.h"
@@ -84,8 +85,8 @@ bool AGTexture::openPalettized(const std::string& name, const std::string& palet
     const FFileModule& files = service<FFileModule>();
     if (m_pending || !files.findFile(pictureFile) || !files.findFile(paletteFile))
         return false;
-    PictureFile picture = AGResourceManager::readFile<PictureFile>(pictureFile);
-    picture.palette = AGResourceManager::readFile<PaletteFile>(paletteFile).palette;
+    PictureFile picture = AGFileManager::read<PictureFile>(pictureFile);
+    picture.palette = AGFileManager::read<PaletteFile>(paletteFile).palette;
     m_pending = std::move(picture);
     return true;
 }

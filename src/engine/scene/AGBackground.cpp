@@ -5,6 +5,7 @@
 #include "engine/animation/AGSkin.h"
 #include "engine/animation/AGSkinAnimation.h"
 #include "engine/formats/StageFile.h"
+#include "engine/resources/AGFileManager.h"
 #include "engine/scene/AGLight.h"
 #include "engine/scene/AGModel.h"
 #include "framework/core/Hash.h"
@@ -27,7 +28,7 @@ int digitFrame(char character)
 void AGBackground::load(const std::string& name)
 {
     AGResourceManager& resources = engine().resources();
-    const auto file = AGResourceManager::readFile<StageFile>(resources.basePath() + name);
+    const auto file = AGFileManager::read<StageFile>(resources.basePath() + name);
 
     resources.loadTogether([&] {
         resources.readAhead(file.models);
@@ -51,7 +52,7 @@ void AGBackground::load(const std::string& name)
 
 void AGBackground::loadEvents(const std::string& stagePath)
 {
-    setClock(AGResourceManager::readFile<StageEventsFile>(stagePath.substr(0, stagePath.rfind('.')) + ".tev"));
+    setClock(AGFileManager::read<StageEventsFile>(stagePath.substr(0, stagePath.rfind('.')) + ".tev"));
 }
 
 void AGBackground::setClock(const StageEventsFile& settings)
