@@ -41,6 +41,8 @@ protected:
 private:
     friend AGResourceManager;
 
+    /// The directory, the base name and the extension are read from it as they are asked for.
+    void setPath(std::string path) { m_path = std::move(path); }
     /// Reads the resource, and loads those that it names.
     virtual void load(ByteView bytes, AGResourceManager& resources) = 0;
     /// The slow part of reading that `load` may leave for later, so that it can be done beside that of others. Any

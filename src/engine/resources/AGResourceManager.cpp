@@ -127,7 +127,7 @@ FHandle<AGResource> AGResourceManager::loadResource(std::string_view name, std::
 FHandle<AGResource> AGResourceManager::read(std::string_view name, Factory make)
 {
     FHandle<AGResource> resource = make();
-    resource->m_path = m_basePath + std::string(name);
+    resource->setPath(m_basePath + std::string(name));
     resource->m_nameHash = hashName(name);
 
     const FDebug::Subject subject(resource->path());
