@@ -27,7 +27,7 @@ void AGEngine::init(platform::DrawingDevice& device)
 
 void AGEngine::shutdown()
 {
-    m_graphicDevice.init(nullptr);
+    m_graphicDevice.releaseDeviceObjects();
     m_resources.clear();
 }
 

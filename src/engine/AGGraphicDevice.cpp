@@ -5,7 +5,13 @@
 
 void AGGraphicDevice::init(platform::DrawingDevice* device)
 {
+    releaseDeviceObjects();
     m_device = device;
+}
+
+void AGGraphicDevice::releaseDeviceObjects()
+{
+    m_device = nullptr;
     m_scenes.clear();
 }
 

@@ -17,6 +17,8 @@ public:
 
     /// Starts afresh, with an empty table. Without a device nothing is drawn.
     void init(platform::DrawingDevice* device);
+    /// Lets go of the device and of the table's scenes.
+    void releaseDeviceObjects();
     void addScene(FHandle<AGScene> scene) { m_scenes.push_back(std::move(scene)); }
 
     /// Ticks the clock first.
