@@ -828,6 +828,20 @@ TEST_F(Scene, AClipOfASkeletonThatModelsShareMovesOnOnceInEachUpdate)
     }
 }
 
+TEST(Camera, APerspectiveIsNarrowedByItsAspectAndMapsItsNearAndFarPlanesOnTheDepthsZeroAndOne)
+{
+    const FMatrix4 projection = makePerspectiveMatrix(90, 2, 1, 1001);
+    EXPECT_FLOAT_EQ(projection[0], 0.5f);
+    EXPECT_FLOAT_EQ(projection[5], 1);
+    for (const auto& [depth, expected] : {std::pair{1.f, 0.f}, {1001, 1}}) {
+        const FVector3 point{depth, depth, depth};
+        const float w = point.z * projection[11] + projection[15];
+        EXPECT_NEAR((point.z * projection[10] + projection[14]) / w, expected, 1e-6f) << depth;
+        EXPECT_FLOAT_EQ((point.x * projection[0]) / w, 0.5f) << depth;
+        EXPECT_FLOAT_EQ((point.y * projection[5]) / w, 1) << depth;
+    }
+}
+
 TEST_F(Scene, ACameraFliesOnceAndStaysAtItsEnd)
 {
     const auto scene = stageOf({makeSquare({}, 1, k_red)});

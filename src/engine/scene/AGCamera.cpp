@@ -1,5 +1,12 @@
 #include "engine/scene/AGCamera.h"
 
+FMatrix4 makePerspectiveMatrix(float fieldOfView, float aspect, float nearPlane, float farPlane)
+{
+    FMatrix4 matrix = makePerspective(fieldOfView, fieldOfView, nearPlane, farPlane);
+    matrix[0] /= aspect;
+    return matrix;
+}
+
 void AGCamera::load(ByteView bytes, AGResourceManager&)
 {
     m_tracks = CameraFile::read(bytes);
@@ -35,9 +42,7 @@ FMatrix4 AGCamera::projection() const
 {
     if (m_aspect <= 0)
         return {};
-    FMatrix4 matrix = makePerspective(m_fieldOfView, m_fieldOfView, m_nearPlane, m_farPlane);
-    matrix[0] /= m_aspect;
-    return matrix;
+    return makePerspectiveMatrix(m_fieldOfView, m_aspect, m_nearPlane, m_farPlane);
 }
 
 void AGCamera::apply(platform::DrawingDevice& device) const

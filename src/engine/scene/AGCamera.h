@@ -5,6 +5,9 @@
 #include "framework/scene/formats/CameraFile.h"
 #include "platform/DrawingDevice.h"
 
+/// A perspective `fieldOfView` degrees high and `aspect`, the width over the height, times as wide.
+FMatrix4 makePerspectiveMatrix(float fieldOfView, float aspect, float nearPlane, float farPlane);
+
 /// Flies along its tracks, once, and says where on the screen a scene is drawn.
 class AGCamera final : public AGResource {
 public:
