@@ -124,23 +124,30 @@ void ContestantWidget::rebuildAvatar()
     const FHandle<SceneWidget> view = m_view.lock();
     if (!view)
         return;
-    if (!ownsView()) {
+    if (ownsView())
+        buildAvatar(*view);
+    else
         rebuildOnStage(*view);
-        return;
-    }
-    view->setVisible(m_profile != nullptr);
+}
+
+void ContestantWidget::buildAvatar(SceneWidget& view)
+{
+    view.setVisible(m_profile != nullptr);
     if (!m_profile)
         return;
-
-    view->createScene();
-    view->setCamera(AvatarSceneWidget::k_cameraTop);
-    createAvatar(*view, 0);
+    view.createScene();
+    view.setCamera(AvatarSceneWidget::k_cameraTop);
+    createAvatar(view, 0);
     avatar()->setAnimationEndListener([this, life = lifeWatch()] {
-        if (!life.isAlive())
-            return;
-        gameLog.write("Mood animation end");
-        setMood(k_moodIdle);
+        if (life.isAlive())
+            onMoodAnimationEnd();
     });
+}
+
+void ContestantWidget::onMoodAnimationEnd()
+{
+    gameLog.write("Mood animation end");
+    setMood(k_moodIdle);
 }
 
 void ContestantWidget::rebuildOnStage(SceneWidget& stage)

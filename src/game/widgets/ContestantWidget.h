@@ -70,7 +70,11 @@ private:
     /// Whether the view is the widget's own, and not a stage's.
     bool ownsView() const;
     void rebuildAvatar();
+    /// A new figure in the widget's own view, idle and seen from above, or none and the view hidden without a profile.
+    void buildAvatar(SceneWidget& view);
     void rebuildOnStage(SceneWidget& stage);
+    /// A mood that is acted once is over: back to idle.
+    void onMoodAnimationEnd();
     void act(Mood mood);
     int amountOfProfile() const;
 
