@@ -42,7 +42,7 @@ Game_OrioleScreen::Game_OrioleScreen()
     }
     for (std::size_t tag = 0; tag < k_orioleProducts; ++tag)
         m_rackLabels[tag]->setText(tagPrice(tag));
-    makeArrows();
+    createImageButtons();
     makeGlows();
     m_lever->setPivot(m_leverPivot->getPosition());
     m_leverTurn->setTarget(m_lever);
@@ -64,7 +64,7 @@ std::wstring Game_OrioleScreen::tagPrice(std::size_t tag) const
     return formatAmount(m_items.at(m_board.priceOn(tag))->priceInCents() / 100);
 }
 
-void Game_OrioleScreen::makeArrows()
+void Game_OrioleScreen::createImageButtons()
 {
     m_previous = m_controls->makeChild<ImageButton>(m_previousButton, m_previousArrowImage,
                                                     ImageButton::Pictures::of(m_previousArrowLooks));
@@ -169,8 +169,12 @@ void Game_OrioleScreen::startClock()
 void Game_OrioleScreen::onUpdate(int elapsedMs)
 {
     PhasedGame::onUpdate(elapsedMs);
-    if (m_mode != Mode::k_play || getApplication().isPaused())
-        return;
+    if (m_mode == Mode::k_play && !getApplication().isPaused())
+        updateClock(elapsedMs);
+}
+
+void Game_OrioleScreen::updateClock(int elapsedMs)
+{
     m_clock.advance(elapsedMs);
     showClock();
     if (m_clock.isUp())
@@ -309,7 +313,7 @@ void Game_OrioleScreen::checkAllPlaced()
         remark(m_allPlacedLine);
 }
 
-void Game_OrioleScreen::onDoneClicked(FButton&)
+void Game_OrioleScreen::onDone(FButton&)
 {
     if (!m_awaiting || !m_board.allPlaced())
         return;
@@ -408,6 +412,12 @@ void Game_OrioleScreen::runOutOfTime()
 /// Left while it played: the clock stops, the lever goes back up at once and no tag glows.
 void Game_OrioleScreen::resetInputState()
 {
+    stopAll();
+    PhasedGame::resetInputState();
+}
+
+void Game_OrioleScreen::stopAll()
+{
     m_mode = Mode::k_stopped;
     m_leverTurn->clearCompletionListeners();
     m_leverTurn->stop();
@@ -416,7 +426,6 @@ void Game_OrioleScreen::resetInputState()
     for (const auto* glows : {&m_rackGlows, &m_slotGlows})
         for (const FHandle<BlinkingButton>& glow : *glows)
             glow->setBlinking(false);
-    PhasedGame::resetInputState();
 }
 
 void Game_OrioleScreen::stopGame()

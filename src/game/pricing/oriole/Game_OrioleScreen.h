@@ -48,12 +48,12 @@ private:
     void runPhase(OriolePhase phase) override;
     void onUpdate(int elapsedMs) override;
     void resetInputState() override;
-    void onDoneClicked(FButton&) override;
+    void onDone(FButton&) override;
 
     ProductList fetchOrioleProducts();
     /// What a rack tag says: the whole dollars of the price it shows.
     std::wstring tagPrice(std::size_t tag) const;
-    void makeArrows();
+    void createImageButtons();
     void makeGlows();
     /// A move of the camera, at a quarter second, or more slowly once the game has stopped. The controls go along to a
     /// play view.
@@ -75,7 +75,11 @@ private:
     void runOutOfTime();
     void stopGame();
     void finish();
+    /// Runs the clock down while the game plays: the digits follow it, and at nought the time is up.
+    void updateClock(int elapsedMs);
     void showClock();
+    /// Nothing the game started goes on: the lever stands up again and no tag glows.
+    void stopAll();
 
     ProductList m_items = fetchOrioleProducts();
     OrioleBoard m_board{shuffleOrioleRack(service<FRandom>())};
