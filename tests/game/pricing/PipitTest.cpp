@@ -105,7 +105,7 @@ protected:
     bool climbing() const { return screen->m_climbing; }
     void pressStop()
     {
-        game->run([&] { screen->onStopClicked(*screen->m_stop); });
+        game->run([&] { screen->onStopPressed(*screen->m_stop); });
     }
     bool stopShown() const { return screen->m_stop->isVisible(); }
     const FButton& startButton() const { return *screen->m_start; }

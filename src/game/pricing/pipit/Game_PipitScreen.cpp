@@ -113,7 +113,7 @@ void Game_PipitScreen::resetInputState()
     Game_PipitScreenBinding::resetInputState();
 }
 
-void Game_PipitScreen::onStartClicked(FButton&)
+void Game_PipitScreen::onStartPressed(FButton&)
 {
     if (!std::exchange(m_startOffered, false))
         return;
@@ -150,7 +150,7 @@ void Game_PipitScreen::climbToTop()
     m_windowClimb->moveTo(markTop(k_topMark), k_climbToTop);
 }
 
-void Game_PipitScreen::onStopClicked(FButton&)
+void Game_PipitScreen::onStopPressed(FButton&)
 {
     if (!m_climbing)
         return;

@@ -20,8 +20,8 @@ private:
 
     void startGame() override;
     void resetInputState() override;
-    void onStartClicked(FButton&) override;
-    void onStopClicked(FButton&) override;
+    void onStartPressed(FButton&) override;
+    void onStopPressed(FButton&) override;
 
     PipitScale dealScale();
     /// In whole dollars, the cents dropped.
