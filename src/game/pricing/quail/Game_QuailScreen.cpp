@@ -38,10 +38,20 @@ Game_QuailScreen::Game_QuailScreen()
 
 QuailLock Game_QuailScreen::fetchCombination()
 {
-    fetchPrize(k_scriptPrize5, {.lowest = 2000, .highest = 9999, .gameType = k_screenQuail});
-    const ProductQuery query{.lowest = 102, .highest = 987, .gameType = k_screenQuail};
-    m_combination = fetchProducts(k_scriptQuail, k_lineItems, {query}, scriptRule(k_scriptQuail, k_lineItems)).front();
+    pickPrize();
+    m_combination = pickCombinationProduct();
     return QuailLock(m_combination->roundedPrice());
+}
+
+void Game_QuailScreen::pickPrize()
+{
+    fetchPrize(k_scriptPrize5, {.lowest = 2000, .highest = 9999, .gameType = k_screenQuail});
+}
+
+ProductRef Game_QuailScreen::pickCombinationProduct()
+{
+    const ProductQuery query{.lowest = 102, .highest = 987, .gameType = k_screenQuail};
+    return fetchProducts(k_scriptQuail, k_lineItems, {query}, scriptRule(k_scriptQuail, k_lineItems)).front();
 }
 
 /// Rank p stands at 120 p degrees round its dial, so that a dial turned p times shows it at the notch.
@@ -153,7 +163,7 @@ void Game_QuailScreen::turnDial(std::size_t dial)
     m_dialTurns[dial]->rotateTo(k_turnDegrees * static_cast<float>(steps), k_turnTiming);
 }
 
-void Game_QuailScreen::onOpenClicked(FButton&)
+void Game_QuailScreen::onCheckClicked(FButton&)
 {
     if (!m_dialsEnabled)
         return;

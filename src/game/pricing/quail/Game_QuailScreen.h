@@ -25,9 +25,12 @@ private:
     void startGame() override;
     void runPhase(QuailPhase phase) override;
     void onPointerUp(const FPointerEvent& event) override;
-    void onOpenClicked(FButton&) override;
+    void onCheckClicked(FButton&) override;
 
     QuailLock fetchCombination();
+    void pickPrize();
+    /// The product whose price, of three different digits, opens the safe.
+    ProductRef pickCombinationProduct();
     void layoutDials();
     void makeLights();
     void onCombinationShown();
