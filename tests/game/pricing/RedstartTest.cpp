@@ -43,8 +43,8 @@ TEST(RedstartTest, OnlyALineThroughTheHiddenMarkWins)
     };
     for (const Case& test : cases) {
         const RedstartBoard board = boardWith(test.hiddenRow, test.marks);
-        EXPECT_EQ(board.wins(), test.wins) << "row " << test.hiddenRow << ", first mark " << *test.marks.begin() << ", "
-                                           << test.marks.size() << " marks";
+        EXPECT_EQ(board.isWinningBoard(), test.wins) << "row " << test.hiddenRow << ", first mark "
+                                                     << *test.marks.begin() << ", " << test.marks.size() << " marks";
         EXPECT_EQ(board.marksPlaced(), static_cast<int>(test.marks.size()));
     }
 }

@@ -26,20 +26,31 @@ constexpr Crowd::Raise k_cheer{.durationMs = 4000, .level = 48};
 
 Game_RedstartScreen::Game_RedstartScreen() : m_board(RedstartBoard::deal(service<FRandom>()))
 {
-    fetchPrize(k_scriptPrize4, {.lowest = 2000, .highest = 9999, .gameType = k_screenRedstart});
-    fetchItems();
+    pickPrize();
+    pickProducts();
+    dealPrices();
     lightArcade(m_lightRig);
     makeGlows();
     gameLog.write("hidden row: {}", m_board.hiddenRow());
 }
 
-void Game_RedstartScreen::fetchItems()
+void Game_RedstartScreen::pickPrize()
+{
+    fetchPrize(k_scriptPrize4, {.lowest = 2000, .highest = 9999, .gameType = k_screenRedstart});
+}
+
+void Game_RedstartScreen::pickProducts()
 {
     const ProductQuery items{.lowest = k_redstartLowest,
                              .highest = k_redstartHighest,
                              .gameType = k_screenRedstart,
                              .count = k_redstartItems};
     m_items = fetchProducts(k_scriptRedstart, k_lineItems, {items});
+}
+
+/// Each item goes on its stand with its two tags, one of them at its real price.
+void Game_RedstartScreen::dealPrices()
+{
     FRandom& random = service<FRandom>();
     for (std::size_t item = 0; item < k_redstartItems; ++item) {
         m_itemWidgets[item] = placeProduct(m_items[item], *m_productSlots[item]);
@@ -90,9 +101,10 @@ void Game_RedstartScreen::runPhase(RedstartPhase phase)
 
     case k_placeMark: return offerCells();
     case k_markPlaced: setMood(k_moodIdle); return say(m_markPlacedLine, k_toItem);
-    case k_toItem: return moveToView(k_firstItemView + static_cast<int>(m_item), &Game_RedstartScreen::showItem);
+    case k_toItem:
+        return moveToView(k_firstItemView + static_cast<int>(m_item), &Game_RedstartScreen::showProductAndPrices);
     case k_choosePrice: return offerTags();
-    case k_choiceMade: setMood(k_moodAnticipation); return say(m_choiceMadeLine, &Game_RedstartScreen::revealPrice);
+    case k_choiceMade: setMood(k_moodAnticipation); return say(m_choiceMadeLine, &Game_RedstartScreen::revealStep);
     case k_answer: return answer();
 
     case k_final: {
@@ -150,7 +162,7 @@ void Game_RedstartScreen::openMiddle()
 /// The result is filed with the verdict; the game ends when the host has given it.
 void Game_RedstartScreen::judge()
 {
-    const bool won = m_board.wins();
+    const bool won = m_board.isWinningBoard();
     gameLog.write("{} with {} marks", won ? "won" : "lost", m_board.marksPlaced());
     if (won) {
         setMood(k_moodWinBig);
@@ -166,7 +178,7 @@ void Game_RedstartScreen::judge()
 
 // The items
 
-void Game_RedstartScreen::showItem()
+void Game_RedstartScreen::showProductAndPrices()
 {
     const PricePair& pair = m_pairs[m_item];
     for (std::size_t side = 0; side < 2; ++side)
@@ -210,7 +222,7 @@ void Game_RedstartScreen::choosePrice(std::size_t tag)
 }
 
 /// The shutter slides off the plate of the true price, and the chosen tag is stamped right or wrong.
-void Game_RedstartScreen::revealPrice()
+void Game_RedstartScreen::revealStep()
 {
     m_truePrices[m_item]->setText(formatAmount(m_pairs[m_item].realPrice()));
     const FHandle<FImage>& shutter = m_plateShutters[m_item];

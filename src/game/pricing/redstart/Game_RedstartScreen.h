@@ -43,7 +43,9 @@ private:
     void runPhase(RedstartPhase phase) override;
 
     // Setting up
-    void fetchItems();
+    void pickPrize();
+    void pickProducts();
+    void dealPrices();
     void makeGlows();
 
     // The board
@@ -54,10 +56,10 @@ private:
     void judge();
 
     // The items
-    void showItem();
+    void showProductAndPrices();
     void offerTags();
     void choosePrice(std::size_t tag);
-    void revealPrice();
+    void revealStep();
     void stampChoice();
     void answer();
 

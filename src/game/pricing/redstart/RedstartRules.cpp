@@ -46,7 +46,7 @@ void RedstartBoard::mark(std::size_t cell)
     ++m_marksPlaced;
 }
 
-bool RedstartBoard::wins() const
+bool RedstartBoard::isWinningBoard() const
 {
     return std::ranges::any_of(k_lines, [this](const Line& line) {
         return std::ranges::count(line, hiddenCell()) == 1 &&

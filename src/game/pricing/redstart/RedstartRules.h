@@ -35,7 +35,7 @@ public:
     int marksPlaced() const { return m_marksPlaced; }
     /// A line of three, across or corner to corner, through the hidden mark. A column of the contestant's own marks is
     /// no line through it.
-    bool wins() const;
+    bool isWinningBoard() const;
 
 private:
     std::size_t m_hiddenRow;
