@@ -93,7 +93,7 @@ TEST(Siskin, TheRevealSparesTheBallUntilOneCoveredAndOneEmptyCupAreLeft)
         SiskinReveal reveal(c.covered, c.ball);
         std::vector<std::size_t> lifts;
         bool decided = false;
-        while (const std::optional<std::size_t> next = reveal.next()) {
+        while (const std::optional<std::size_t> next = reveal.chooseShell()) {
             ASSERT_FALSE(decided) << "A lift after the one that decides";
             lifts.push_back(*next);
             decided = reveal.lift(*next);

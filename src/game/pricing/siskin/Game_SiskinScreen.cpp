@@ -61,15 +61,19 @@ void Game_SiskinScreen::fetchItems()
                              .gameType = k_screenSiskin,
                              .count = k_siskinItems};
     m_items = fetchProducts(k_scriptSiskin, k_lineItems, {items});
-    FRandom& random = service<FRandom>();
     for (std::size_t item = 0; item < k_siskinItems; ++item) {
         m_itemWidgets[item] = placeProduct(m_items[item], *m_productPlaceholder);
         m_itemWidgets[item]->setIgnoreInput(true);
         m_itemWidgets[item]->setVisible(false);
         m_prices[item] = m_items[item]->roundedPrice();
-        m_falsePrices[item] = siskinFalsePrice(m_prices[item], random);
-        gameLog.write("{}, t: {}", m_falsePrices[item], m_prices[item]);
+        makeFalsePrice(item);
     }
+}
+
+void Game_SiskinScreen::makeFalsePrice(std::size_t item)
+{
+    m_falsePrices[item] = siskinFalsePrice(m_prices[item], service<FRandom>());
+    gameLog.write("{}, t: {}", m_falsePrices[item], m_prices[item]);
 }
 
 void Game_SiskinScreen::setUpTable()
@@ -125,7 +129,7 @@ void Game_SiskinScreen::runPhase(SiskinPhase phase)
         if (m_swaps == k_siskinSwaps)
             return goTo(k_shuffled);
         ++m_swaps;
-        swapShells(pickSiskinSwap(service<FRandom>(), m_lastSwap));
+        pickSwap();
         return wait(k_swapGapMs, k_swap);
     case k_shuffled:
         m_ball->placeBehind(m_shells[m_shellAtPosition[m_ballPosition]]);
@@ -148,6 +152,11 @@ void Game_SiskinScreen::runPhase(SiskinPhase phase)
 }
 
 // The shuffle
+
+void Game_SiskinScreen::pickSwap()
+{
+    swapShells(pickSiskinSwap(service<FRandom>(), m_lastSwap));
+}
 
 /// The two cups trade places in a second, one passing in front of the other.
 void Game_SiskinScreen::swapShells(SiskinSwap swap)
@@ -190,17 +199,34 @@ void Game_SiskinScreen::sayLeadIn()
 /// The item comes on in the card, and its tag slides in beside it while it is described.
 void Game_SiskinScreen::presentItem()
 {
-    for (std::size_t item = 0; item < k_siskinItems; ++item)
-        m_itemWidgets[item]->setVisible(item == m_item);
-    m_itemWidgets[m_item]->showProduct();
-    m_falsePriceLabel->setText(formatAmount(m_falsePrices[m_item]));
+    setFalsePrice(m_falsePrices[m_item]);
     m_falsePriceLabel->setVisible(true);
     m_answerLabel->setVisible(false);
     m_realPriceLabel->setVisible(false);
     m_pricePanel->setPosition(m_panelStart->getPosition());
     m_pricePanel->setVisible(true);
     slide(m_pricePanel, m_panelShown->getPosition(), k_panelSlide);
-    presentProduct(m_itemWidgets[m_item], k_ask);
+    showItemProduct(m_item);
+}
+
+void Game_SiskinScreen::showItemProduct(std::size_t item)
+{
+    for (std::size_t other = 0; other < k_siskinItems; ++other)
+        m_itemWidgets[other]->setVisible(other == item);
+    m_itemWidgets[item]->showProduct();
+    presentProduct(m_itemWidgets[item], k_ask);
+}
+
+void Game_SiskinScreen::setFalsePrice(int price)
+{
+    m_falsePriceLabel->setText(formatAmount(price));
+}
+
+/// The tag says which way the real price lies, and what it is.
+void Game_SiskinScreen::showAnswer(bool realIsHigher, int price)
+{
+    m_answerLabel->setText(realIsHigher ? m_higherText : m_lowerText);
+    m_realPriceLabel->setText(formatAmount(price));
 }
 
 void Game_SiskinScreen::askQuestion()
@@ -227,8 +253,7 @@ void Game_SiskinScreen::answer(PriceCall call)
     clearPopups();
     m_itemWidgets[m_item]->stopMedia();
     const int price = m_prices[m_item];
-    m_answerLabel->setText(price > m_falsePrices[m_item] ? m_higherText : m_lowerText);
-    m_realPriceLabel->setText(formatAmount(price));
+    showAnswer(price > m_falsePrices[m_item], price);
     m_answerLabel->setVisible(true);
     m_realPriceLabel->setVisible(true);
     m_higherButton->setVisible(false);
@@ -376,11 +401,11 @@ std::size_t Game_SiskinScreen::countPlacedChips() const
     return static_cast<std::size_t>(std::ranges::count(m_chipPlaced, true));
 }
 
-std::size_t Game_SiskinScreen::positionAt(FPoint point) const
+std::size_t Game_SiskinScreen::positionUnderPointer() const
 {
     for (std::size_t position = 0; position < k_siskinShells; ++position) {
         const FWidget& area = *m_hitAreas[position];
-        const FPoint local = area.mapFromScreen(point);
+        const FPoint local = area.mapFromScreen(m_pointer);
         const FRect rect = area.getRect();
         if (local.x >= rect.left && local.x <= rect.right && local.y >= rect.top && local.y <= rect.bottom)
             return position;
@@ -389,7 +414,7 @@ std::size_t Game_SiskinScreen::positionAt(FPoint point) const
 }
 
 /// The cups that can be chosen pulse, and the one under the pointer is lit; each change of target ticks once.
-void Game_SiskinScreen::drawGlows(std::size_t target)
+void Game_SiskinScreen::drawShellGlow(std::size_t target)
 {
     if (target != m_lastGlowTarget) {
         m_lastGlowTarget = target;
@@ -426,7 +451,7 @@ void Game_SiskinScreen::onUpdate(int elapsedMs)
     if (!m_placing && !m_bonusPicking)
         return;
     m_glowMs += elapsedMs;
-    drawGlows(positionAt(m_pointer));
+    drawShellGlow(positionUnderPointer());
     if (m_placing && !m_carried.isCarrying())
         m_carried.pickUp(m_chips[firstAvailableChip()], m_pointer);
 }
@@ -451,13 +476,12 @@ void Game_SiskinScreen::onPointerDown(const FPointerEvent& event)
         return;
     if (m_placing) {
         // The cups' areas do not touch, so the one under the pointer is the one that is lit.
-        if (const std::size_t position = positionAt(event.position);
-            position != k_siskinNoShell && !m_chipPlaced[position])
+        if (const std::size_t position = positionUnderPointer(); position != k_siskinNoShell && !m_chipPlaced[position])
             dropChip(position);
         return;
     }
     if (m_bonusPicking)
-        pickShell(positionAt(event.position));
+        pickShell(positionUnderPointer());
 }
 
 // The end
@@ -506,7 +530,12 @@ void Game_SiskinScreen::revealNext()
 /// One cup a line: the ball's cup is never lifted before the one that decides.
 void Game_SiskinScreen::liftNext()
 {
-    m_lifted = *m_reveal->next();
+    revealShell(*m_reveal->chooseShell());
+}
+
+void Game_SiskinScreen::revealShell(std::size_t position)
+{
+    m_lifted = position;
     m_decided = m_reveal->lift(m_lifted);
     gameLog.write("Lift {}{}", m_lifted, m_decided ? ", deciding" : "");
     playSound(m_liftSound);
@@ -550,12 +579,18 @@ void Game_SiskinScreen::endGame()
     if (outcome.won) {
         setMood(k_moodWinBig);
         if (m_bonusPlayed && !m_bonusWon)
-            liftShell(m_ballPosition, k_ballReveal, k_ballReveal);
+            revealBall();
     } else {
         setMood(k_moodLoseBig);
-        liftShell(m_ballPosition, k_ballReveal, k_ballReveal);
+        revealBall();
     }
     wait(k_beforeResultMs, k_fileResult);
+}
+
+/// The ball's cup rises slowly and fades, showing what it hid.
+void Game_SiskinScreen::revealBall()
+{
+    liftShell(m_ballPosition, k_ballReveal, k_ballReveal);
 }
 
 void Game_SiskinScreen::fileResult()

@@ -49,17 +49,22 @@ private:
 
     // Setting up
     void fetchItems();
+    void makeFalsePrice(std::size_t item);
     void setUpTable();
     /// Paused or suspended.
     bool isHeld() const;
 
     // The shuffle
+    void pickSwap();
     void swapShells(SiskinSwap swap);
     FPoint raised(std::size_t position) const;
 
     // The items
     void sayLeadIn();
     void presentItem();
+    void showItemProduct(std::size_t item);
+    void setFalsePrice(int price);
+    void showAnswer(bool realIsHigher, int price);
     void askQuestion();
     void onHigherClicked(FButton&) override { answer(PriceCall::k_higher); }
     void onLowerClicked(FButton&) override { answer(PriceCall::k_lower); }
@@ -77,9 +82,9 @@ private:
     // The chips and the cups
     std::size_t firstAvailableChip() const;
     std::size_t countPlacedChips() const;
-    /// The position whose hit area holds the point of the screen, edges included; none is `k_siskinNoShell`.
-    std::size_t positionAt(FPoint point) const;
-    void drawGlows(std::size_t target);
+    /// The position whose hit area holds the pointer, edges included; none is `k_siskinNoShell`.
+    std::size_t positionUnderPointer() const;
+    void drawShellGlow(std::size_t target);
     void hideGlows();
 
     // The end
@@ -87,9 +92,11 @@ private:
     void pickShell(std::size_t position);
     void revealNext();
     void liftNext();
+    void revealShell(std::size_t position);
     void onLifted();
     void liftShell(std::size_t position, const FTiming& rise, const FTiming& vanish, Step next = nothing);
     void endGame();
+    void revealBall();
     void fileResult();
 
     // The play

@@ -52,7 +52,7 @@ SiskinReveal::SiskinReveal(const std::array<bool, k_siskinShells>& covered, std:
         m_empty[position] = !covered[position];
 }
 
-std::optional<std::size_t> SiskinReveal::next() const
+std::optional<std::size_t> SiskinReveal::chooseShell() const
 {
     const auto count = [](const std::array<bool, k_siskinShells>& flags) { return std::ranges::count(flags, true); };
     const auto lowest = [this](const std::array<bool, k_siskinShells>& flags,

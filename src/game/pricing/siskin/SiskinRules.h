@@ -46,10 +46,10 @@ public:
     SiskinReveal(const std::array<bool, k_siskinShells>& covered, std::size_t ball);
 
     /// The next shell to lift, if any.
-    std::optional<std::size_t> next() const;
+    std::optional<std::size_t> chooseShell() const;
     /// Lifts it; true when this lift decides the game.
     bool lift(std::size_t position);
-    bool isOver() const { return !next().has_value(); }
+    bool isOver() const { return !chooseShell().has_value(); }
 
 private:
     std::array<bool, k_siskinShells> m_covered{};
