@@ -142,6 +142,12 @@ void Game_TurnstoneScreen::openBoard()
     setMood(k_moodThink);
     m_flashing = false;
     remark(m_drawLines);
+    armBoard();
+}
+
+/// Every card still on the rack can be drawn, and blinks.
+void Game_TurnstoneScreen::armBoard()
+{
     m_boardOpen = true;
     for (std::size_t card = 0; card < k_turnstoneCards; ++card) {
         m_highlights[card]->setVisible(m_onRack[card]);
@@ -149,7 +155,7 @@ void Game_TurnstoneScreen::openBoard()
     }
 }
 
-void Game_TurnstoneScreen::closeBoard()
+void Game_TurnstoneScreen::disarmBoard()
 {
     m_boardOpen = false;
     for (const FHandle<BlinkingButton>& highlight : m_highlights)
@@ -163,7 +169,7 @@ void Game_TurnstoneScreen::drawCard(std::size_t card)
     clearPopups();
     setMood(k_moodIdle);
     m_onRack[card] = false;
-    closeBoard();
+    disarmBoard();
     m_highlights[card]->setVisible(false);
     m_drawn[m_drawCount] = card;
     playSound(m_cardSound);
@@ -244,7 +250,7 @@ void Game_TurnstoneScreen::closeEntry()
     m_confirm->setEnabled(false);
 }
 
-void Game_TurnstoneScreen::onConfirmClicked(FButton&)
+void Game_TurnstoneScreen::onConfirmGuess(FButton&)
 {
     if (!m_dial->isEnabled() || m_dial->getValue() == 0)
         return;
@@ -313,7 +319,7 @@ void Game_TurnstoneScreen::offerChoice(bool offered)
     }
 }
 
-void Game_TurnstoneScreen::onTakeCashClicked(FButton&)
+void Game_TurnstoneScreen::onTakeMoney(FButton&)
 {
     if (!m_choosing)
         return;
@@ -327,7 +333,7 @@ void Game_TurnstoneScreen::onTakeCashClicked(FButton&)
     goTo(k_end);
 }
 
-void Game_TurnstoneScreen::onTurnCardClicked(FButton&)
+void Game_TurnstoneScreen::onTurnCard(FButton&)
 {
     if (!m_choosing)
         return;

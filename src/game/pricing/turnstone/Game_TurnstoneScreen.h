@@ -38,9 +38,9 @@ private:
 
     void startGame() override;
     void runPhase(TurnstonePhase phase) override;
-    void onConfirmClicked(FButton&) override;
-    void onTakeCashClicked(FButton&) override;
-    void onTurnCardClicked(FButton&) override;
+    void onConfirmGuess(FButton&) override;
+    void onTakeMoney(FButton&) override;
+    void onTurnCard(FButton&) override;
 
     ProductList fetchItems();
     void setUpBoard();
@@ -49,7 +49,8 @@ private:
 
     // The draw
     void openBoard();
-    void closeBoard();
+    void armBoard();
+    void disarmBoard();
     void drawCard(std::size_t card);
     void dropIntoRow(std::size_t card);
     void afterDraw();
