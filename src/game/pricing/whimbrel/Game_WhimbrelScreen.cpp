@@ -33,18 +33,24 @@ Game_WhimbrelScreen::Game_WhimbrelScreen()
     lightArcade(m_lightRig);
     placeProduct(m_prizeProduct, *m_prize)->showProduct();
     m_bagSway->attachTo(*m_bagImage, m_bagFrames);
-    for (std::size_t index = 0; index < k_whimbrelTiles - 1; ++index)
-        m_tileDigits[index]->setText(std::to_wstring(m_bag.tileValue(index)));
+    setupTiles();
     makeSquares();
     makeDrawPrompt();
 }
 
-WhimbrelBag Game_WhimbrelScreen::fetchPrice()
+WhimbrelBag Game_WhimbrelScreen::pickProduct()
 {
     fetchPrize(k_scriptWhimbrel,
                {.lowest = 10000, .highest = 99999, .category = k_categoryCar, .gameType = k_screenWhimbrel});
     gameLog.write("Whimbrel price: {}", m_prizeProduct->roundedPrice());
     return WhimbrelBag(m_prizeProduct->roundedPrice(), service<FRandom>());
+}
+
+/// The digit tiles carry the four digits still to find, in the bag's shuffled order.
+void Game_WhimbrelScreen::setupTiles()
+{
+    for (std::size_t index = 0; index < k_whimbrelTiles - 1; ++index)
+        m_tileDigits[index]->setText(std::to_wstring(m_bag.tileValue(index)));
 }
 
 void Game_WhimbrelScreen::makeSquares()
@@ -65,7 +71,7 @@ void Game_WhimbrelScreen::makeDrawPrompt()
     m_drawPrompt = m_set->makeChild<BlinkingButton>(m_bagGlow, m_hoverSound);
     m_drawPrompt->joinGroup(*m_bagImage);
     m_drawPrompt->setHitRect(m_bagImage->getRect());
-    m_drawPrompt->button().setClickListener(then(&Game_WhimbrelScreen::onBagClicked));
+    m_drawPrompt->button().setClickListener(then(&Game_WhimbrelScreen::onBagReleased));
     m_drawPrompt->setBlinking(false);
 }
 
@@ -167,11 +173,10 @@ void Game_WhimbrelScreen::onTileInBag(std::size_t index)
 void Game_WhimbrelScreen::offerDraw()
 {
     setMood(k_moodIdle);
-    const auto rest = [this] { m_bagSway->gotoFrame(k_bagAtRest); };
     if (m_bag.openSquares() == 1)
-        say(m_lastSquareLine, rest);
+        say(m_lastSquareLine, &Game_WhimbrelScreen::stopBagAnimation);
     else
-        say(service<FRandom>().pick(m_drawLines), rest);
+        say(service<FRandom>().pick(m_drawLines), &Game_WhimbrelScreen::stopBagAnimation);
     m_phase = k_WHPhaseAwaitDraw;
     m_drawPrompt->setBlinking(true);
     m_drawPrompt->startBlinking();
@@ -181,7 +186,12 @@ void Game_WhimbrelScreen::offerDraw()
     m_bagSway->play(k_bagWaiting);
 }
 
-void Game_WhimbrelScreen::onBagClicked()
+void Game_WhimbrelScreen::stopBagAnimation()
+{
+    m_bagSway->gotoFrame(k_bagAtRest);
+}
+
+void Game_WhimbrelScreen::onBagReleased()
 {
     if (m_phase != k_WHPhaseAwaitDraw)
         return;
@@ -240,11 +250,16 @@ void Game_WhimbrelScreen::onTileShown()
         return offerSquares();
     m_strikeMarks.at(static_cast<std::size_t>(m_bag.strikes() - 1))->setVisible(true);
     if (m_bag.isLost()) {
-        m_phase = k_WHPhaseEnd;
         showMissedDigits();
-        return wait(k_afterLastStrikeMs, k_lose);
+        return scheduleEnd();
     }
     wait(k_afterStrikeMs, &Game_WhimbrelScreen::prepareDraw);
+}
+
+void Game_WhimbrelScreen::scheduleEnd()
+{
+    m_phase = k_WHPhaseEnd;
+    wait(k_afterLastStrikeMs, k_lose);
 }
 
 /// The open squares blink; the bubble points at the first of them that is not the last.
@@ -267,14 +282,20 @@ void Game_WhimbrelScreen::offerSquares()
     addHint(m_squareHint, PopupSide::k_leftHanging,
             MessagePopup::Anchor({std::min(spot.right - spot.width() / 4, m_prize->screenRect().left),
                                   spot.bottom + MessagePopup::k_tipInset}));
+    logSquares();
+    m_phase = k_WHPhaseChooseSquare;
+    remark(service<FRandom>().pick(m_whereLines));
+}
+
+/// Each open square is logged, and blinks.
+void Game_WhimbrelScreen::logSquares()
+{
     for (std::size_t square = 1; square < k_whimbrelSquares; ++square)
         gameLog.write("{}:{}", square, m_bag.isOpen(square) ? 1 : 0);
     for (std::size_t square = 0; square < k_whimbrelSquares; ++square) {
         m_squareGlows[square]->setBlinking(m_bag.isOpen(square));
         m_squareGlows[square]->startBlinking();
     }
-    m_phase = k_WHPhaseChooseSquare;
-    remark(service<FRandom>().pick(m_whereLines));
 }
 
 /// No square blinks; the state says that none can be chosen.

@@ -53,7 +53,8 @@ private:
     void startGame() override;
     void runPhase(WhimbrelStep step) override;
 
-    WhimbrelBag fetchPrice();
+    WhimbrelBag pickProduct();
+    void setupTiles();
     void makeSquares();
     void makeDrawPrompt();
     FHandle<FWidget> tile(std::size_t tile) const;
@@ -64,19 +65,22 @@ private:
     void fillBag();
     void onTileInBag(std::size_t tile);
     void offerDraw();
-    void onBagClicked();
+    void stopBagAnimation();
+    void onBagReleased();
     void drawTile();
     void drawStrike();
     void fillLastSquare();
     void onTileShown();
+    void scheduleEnd();
     void offerSquares();
+    void logSquares();
     void closeSquares();
     void onSquareClicked(std::size_t square);
     /// The tile flies to just under its square, and then slides in.
     void placeTile();
     FPoint inSquare(std::size_t square) const;
 
-    WhimbrelBag m_bag = fetchPrice();
+    WhimbrelBag m_bag = pickProduct();
     std::array<FHandle<BlinkingButton>, k_whimbrelSquares> m_squareGlows;
     FHandle<BlinkingButton> m_drawPrompt;
     FHandle<FFrameAnimation> m_bagSway = makeEffect<FFrameAnimation>();
