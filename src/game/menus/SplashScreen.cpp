@@ -28,9 +28,7 @@ void SplashScreen::onPrime()
 void SplashScreen::showNotice()
 {
     Application& application = getApplication();
-    const std::int64_t start = context().now();
-    application.loadStep(Application::k_loadModel);
-    gameLog.write("KickStart Loading 0: {}ms", context().now() - start);
+    kickStartLoadingStep();
     gameLog.write("Disclaimer displayed time: {}", context().now() - application.startTime());
     // The kick-start step above is step 0 on a new splash, and the notice then takes step 0 itself, so the save is
     // verified twice. Both only read.
@@ -38,11 +36,19 @@ void SplashScreen::showNotice()
     m_stepTimer->after(k_noticeMs, then(k_fadeNotice));
 }
 
+/// The first loading step runs while the notice is read: a new splash always starts from it.
+void SplashScreen::kickStartLoadingStep()
+{
+    const std::int64_t start = context().now();
+    getApplication().loadStep(Application::k_loadModel);
+    gameLog.write("KickStart Loading 0: {}ms", context().now() - start);
+}
+
 void SplashScreen::runStep(Step step)
 {
     switch (step) {
     case k_fadeNotice: return fadeOut({m_noticePanel, m_noticeLabel}, {800, EasingCurve::k_easeIn}, k_firstFilm);
-    case k_firstFilm: return playFilm(m_fanFilm, m_fanMusic, k_awaitLogo);
+    case k_firstFilm: return startFirstAnimation();
     case k_awaitLogo: return m_stepTimer->after(700, then(k_logoIn));
     case k_logoIn: return moveLogo(true, k_holdLogo);
     case k_holdLogo: return m_stepTimer->after(2500, then(k_logoOut));
@@ -50,10 +56,21 @@ void SplashScreen::runStep(Step step)
     case k_secondFilm: m_logoGroup->setVisible(false); return playFilm(m_stageFilm, m_signatureMusic, k_holdFilm);
     case k_holdFilm: return m_stepTimer->after(100, then(k_fadeFilm));
     case k_fadeFilm: m_finalPicture->setVisible(true); return fadeOut({m_filmImage}, {1000}, k_finalPicture);
-    // Time for the picture to be drawn before the loading holds the game up.
-    case k_finalPicture: return m_stepTimer->after(50, then(k_load));
+    case k_finalPicture: return showFinalPicture();
     case k_load: return runLoadingSteps();
     }
+}
+
+void SplashScreen::startFirstAnimation()
+{
+    playFilm(m_fanFilm, m_fanMusic, k_awaitLogo);
+}
+
+/// The title stands alone once the film has faded off it; it is given time to be drawn before the loading holds the
+/// game up.
+void SplashScreen::showFinalPicture()
+{
+    m_stepTimer->after(50, then(k_load));
 }
 
 FCallback SplashScreen::then(Step step)

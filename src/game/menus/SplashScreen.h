@@ -26,7 +26,10 @@ private:
     };
 
     void showNotice();
+    void kickStartLoadingStep();
     void runStep(Step step);
+    void startFirstAnimation();
+    void showFinalPicture();
     FCallback then(Step step);
     void playFilm(const FHandle<FVideoAsset>& film, const FHandle<FSample>& music, Step next);
     void fadeOut(std::vector<FWatched<FWidget>> widgets, const FTiming& timing, Step next);
