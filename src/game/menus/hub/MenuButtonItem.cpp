@@ -43,6 +43,11 @@ void MenuButtonItem::setPlate(FHandle<FPixmap> plate)
     m_plate->setImage(std::move(plate));
 }
 
+void MenuButtonItem::setPicture(FHandle<FPixmap> picture)
+{
+    m_icon->setImage(std::move(picture));
+}
+
 void MenuButtonItem::setClickDelegate(FCallback onClick)
 {
     button().setClickListener(std::move(onClick));
@@ -51,7 +56,7 @@ void MenuButtonItem::setClickDelegate(FCallback onClick)
 void MenuButtonItem::show(FHandle<FPixmap> picture, int delayMs)
 {
     hide();
-    m_icon->setImage(std::move(picture));
+    setPicture(std::move(picture));
     m_captionBand->setVisible(false);
     m_caption->setVisible(false);
     setState(k_free);

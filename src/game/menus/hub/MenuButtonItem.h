@@ -17,6 +17,7 @@ public:
 
     /// Free, and hidden until the delay has passed.
     void show(FHandle<FPixmap> picture, int delayMs);
+    void setPicture(FHandle<FPixmap> picture);
     /// What lies behind the picture.
     void setPlate(FHandle<FPixmap> plate);
     /// A place with nothing in it, which is no button.
