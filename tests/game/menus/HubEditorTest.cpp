@@ -396,7 +396,7 @@ TEST(HubEditorTest, AContestantWhoHasWonEverythingFindsEveryItemInTheWardrobeAnd
             // As a new contestant of that sex starts.
             run.player().look = run.model().presetLook(preset);
             run.player().addUnlockedItems(run.model().unlocksOfKind(k_unlockStarting, wanted));
-            for (const ScreenId won : k_galleryEntries)
+            for (const ScreenId won : GalleryEntryOrder)
                 run.win(won, 10);
             run.win(k_screenWren, 10);
         });

@@ -11,7 +11,7 @@ namespace {
 
 std::size_t entryOf(ScreenId game)
 {
-    return std::ranges::find(k_galleryEntries, game) - k_galleryEntries.begin();
+    return std::ranges::find(GalleryEntryOrder, game) - GalleryEntryOrder.begin();
 }
 
 void collectButtons(FWidget& widget, std::vector<FButton*>& buttons)
@@ -280,7 +280,7 @@ TEST(GalleryTest, EveryEntryIsOnOneOfThreePagesAndHasAVideoInBothLanguages)
         HubRun game({.language = language});
         game.use(game.hub.m_gallery);
         EXPECT_FALSE(game.hub.m_previousPageButton->isEnabled());
-        for (std::size_t entry = 0; entry < k_galleryEntries.size(); ++entry) {
+        for (std::size_t entry = 0; entry < GalleryEntryOrder.size(); ++entry) {
             if (entry == 12 || entry == 24)
                 game.use(game.hub.m_nextPageButton);
             EXPECT_TRUE(game.canReach(*game.hub.m_entryButtons[entry])) << entry;

@@ -16,7 +16,7 @@ public:
     {
         // The home may be one on which shows were played already.
         if (const auto& player = getApplication().model().humanPlayer(); player && m_robot.visitsTo(k_screenHub) == 1)
-            for (const ScreenId game : k_galleryEntries)
+            for (const ScreenId game : GalleryEntryOrder)
                 if (player->statistics(game).unlockedAchievement && !player->statistics(game).isNewUnlockedAchievement)
                     m_robot.seenBefore().insert(game);
     }
@@ -116,8 +116,8 @@ private:
     std::size_t firstLockedEntry() const
     {
         const auto& player = getApplication().model().humanPlayer();
-        for (std::size_t entry = 0; entry < MenuButtonList::k_cellCount && entry < k_galleryEntries.size(); ++entry)
-            if (!player || !player->statistics(k_galleryEntries[entry]).unlockedAchievement)
+        for (std::size_t entry = 0; entry < MenuButtonList::k_cellCount && entry < GalleryEntryOrder.size(); ++entry)
+            if (!player || !player->statistics(GalleryEntryOrder[entry]).unlockedAchievement)
                 return entry;
         return 0;
     }
@@ -127,7 +127,7 @@ private:
     {
         std::optional<ScreenId> found;
         for (const GameResult& result : m_robot.results()) {
-            const bool hasEntry = std::ranges::count(k_galleryEntries, result.gameType) > 0;
+            const bool hasEntry = std::ranges::count(GalleryEntryOrder, result.gameType) > 0;
             if (result.won && result.player == getApplication().model().humanPlayer() && hasEntry &&
                 (!found || (isPricingGame(result.gameType) && !isPricingGame(*found))))
                 found = result.gameType;
@@ -225,7 +225,7 @@ private:
     std::vector<Step> makePrizeTour(ScreenId game)
     {
         using enum HubPanel;
-        const std::size_t entry = std::ranges::find(k_galleryEntries, game) - k_galleryEntries.begin();
+        const std::size_t entry = std::ranges::find(GalleryEntryOrder, game) - GalleryEntryOrder.begin();
         const auto press = [this](const FHandle<FButton>& button, HubPanel then) {
             return Step{[this, button] { return m_robot.click(*button); }, then};
         };
@@ -335,11 +335,11 @@ private:
     void playWonGame()
     {
         const Profile& player = *getApplication().model().humanPlayer();
-        const auto entry = std::ranges::find_if(k_galleryEntries, [&](ScreenId game) {
+        const auto entry = std::ranges::find_if(GalleryEntryOrder, [&](ScreenId game) {
             return isPricingGame(game) && player.statistics(game).unlockedAchievement;
         });
-        FDebug::check(entry != k_galleryEntries.end(), "The show won no pricing game to play from the gallery");
-        const FButton& button = *m_hub.m_entryButtons.at(static_cast<std::size_t>(entry - k_galleryEntries.begin()));
+        FDebug::check(entry != GalleryEntryOrder.end(), "The show won no pricing game to play from the gallery");
+        const FButton& button = *m_hub.m_entryButtons.at(static_cast<std::size_t>(entry - GalleryEntryOrder.begin()));
         // The entry that is chosen is the one that cannot be pressed again.
         if (!button.isEnabled())
             click(m_hub.m_playGameButton);

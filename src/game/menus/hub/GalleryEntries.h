@@ -6,7 +6,7 @@
 
 /// What the gallery lists, in order: the three rounds, then the pricing games but for one. The place of an entry is
 /// also the number of its bonus video.
-inline constexpr auto k_galleryEntries = [] {
+inline constexpr auto GalleryEntryOrder = [] {
     std::array<ScreenId, k_gameTypeCount - 1> entries{k_screenBiddersBench, k_screenFinalFaceoff, k_screenGrandDial};
     std::size_t next = 3;
     for (int game = k_screenKestrel; game <= k_screenWhimbrel; ++game) {

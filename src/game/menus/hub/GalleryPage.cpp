@@ -29,9 +29,9 @@ GalleryPage::GalleryPage(HubScreen& hub)
       m_infoScroll(hub.makeEffect<FScrollEffect>(hub.m_lockedSides)),
       m_video(hub, hub.m_videoImage, [this] { stopBonusVideo(); })
 {
-    static_assert(std::tuple_size_v<decltype(hub.m_entryButtons)> == k_galleryEntries.size());
-    for (std::size_t entry = 0; entry < k_galleryEntries.size(); ++entry) {
-        hub.m_entryPictures[entry]->setImage(pictureOf(k_galleryEntries[entry]));
+    static_assert(std::tuple_size_v<decltype(hub.m_entryButtons)> == GalleryEntryOrder.size());
+    for (std::size_t entry = 0; entry < GalleryEntryOrder.size(); ++entry) {
+        hub.m_entryPictures[entry]->setImage(pictureOf(GalleryEntryOrder[entry]));
         hub.m_entryButtons[entry]->setClickListener([this, entry] { selectGalleryEntry(entry); });
     }
     hub.m_previousPageButton->setClickListener([this] { turnPage(-1); });
@@ -71,20 +71,20 @@ FHandle<FPixmap> GalleryPage::prizeOf(ScreenId game) const
 void GalleryPage::refreshGallery()
 {
     int wonCount = 0;
-    for (std::size_t entry = 0; entry < k_galleryEntries.size(); ++entry) {
-        const bool won = isWon(k_galleryEntries[entry]);
+    for (std::size_t entry = 0; entry < GalleryEntryOrder.size(); ++entry) {
+        const bool won = isWon(GalleryEntryOrder[entry]);
         m_hub.m_entryButtons[entry]->setSkin(won ? m_hub.m_wonEntrySkin : m_hub.m_lockedEntrySkin);
         wonCount += won;
     }
-    m_hub.m_wonCount->setText(FString::fromUtf8(fmt::format("{:02}/{}", wonCount, k_galleryEntries.size())));
+    m_hub.m_wonCount->setText(FString::fromUtf8(fmt::format("{:02}/{}", wonCount, GalleryEntryOrder.size())));
     selectGalleryEntry(std::nullopt);
 }
 
 void GalleryPage::showBadges()
 {
     bool anyIsNew = false;
-    for (std::size_t entry = 0; entry < k_galleryEntries.size(); ++entry) {
-        const ScreenId game = k_galleryEntries[entry];
+    for (std::size_t entry = 0; entry < GalleryEntryOrder.size(); ++entry) {
+        const ScreenId game = GalleryEntryOrder[entry];
         const bool isNew = isWon(game) && player().statistics(game).isNewUnlockedAchievement;
         m_hub.m_entryBadges[entry]->setImage(isNew ? m_hub.m_newBadge : m_hub.m_wonBadge);
         m_hub.m_entryBadges[entry]->setVisible(isWon(game));
@@ -102,9 +102,9 @@ void GalleryPage::showBadges()
 
 void GalleryPage::selectGalleryEntry(std::optional<std::size_t> entry)
 {
-    const bool won = entry && isWon(k_galleryEntries[*entry]);
+    const bool won = entry && isWon(GalleryEntryOrder[*entry]);
     m_playable = won ? entry : std::nullopt;
-    for (std::size_t other = 0; other < k_galleryEntries.size(); ++other)
+    for (std::size_t other = 0; other < GalleryEntryOrder.size(); ++other)
         m_hub.m_entryButtons[other]->setEnabled(other != entry);
     m_hub.m_galleryWelcome->setVisible(!entry);
     m_hub.m_entryInfo->setVisible(entry.has_value());
@@ -113,7 +113,7 @@ void GalleryPage::selectGalleryEntry(std::optional<std::size_t> entry)
     m_hub.m_playGameButton->setEnabled(won);
 
     if (entry) {
-        const ScreenId game = k_galleryEntries[*entry];
+        const ScreenId game = GalleryEntryOrder[*entry];
         m_hub.m_largePicture->setImage(pictureOf(game));
         m_hub.m_bestWinnings->setText(std::to_wstring(player().statistics(game).bestWinnings));
         m_hub.m_lockedNote->setText(isOnTheShow(game) ? m_hub.m_notWonText : m_hub.m_notBuiltText);
@@ -152,7 +152,7 @@ void GalleryPage::onPageTurned()
 void GalleryPage::onPlayGameClicked()
 {
     if (m_playable)
-        getApplication().goToScreen(getApplication().model().startMiniGame(k_galleryEntries[*m_playable]));
+        getApplication().goToScreen(getApplication().model().startMiniGame(GalleryEntryOrder[*m_playable]));
 }
 
 void GalleryPage::onBonusVideoClicked()
