@@ -17,7 +17,7 @@ void SetupPage::beginMultiplayerSetup(std::size_t playerCount)
         return;
     m_playerCount = playerCount;
     m_accepted.clear();
-    m_choice = firstFreePreset();
+    m_choice = firstFreeCell();
 }
 
 bool SetupPage::openSetupPage()
@@ -48,7 +48,7 @@ void SetupPage::showSource(Source source)
         m_hub.showProfiles(onChosen);
     else
         m_hub.showPresetLooks(onChosen);
-    markCells(source);
+    markTakenCells(source);
 }
 
 void SetupPage::choose(Source source, std::size_t cell)
@@ -57,12 +57,12 @@ void SetupPage::choose(Source source, std::size_t cell)
     m_choice = {source, cell,
                 source == k_savedProfiles ? model.roster().profiles().at(cell)
                                           : makeSetupProfile(model.presetLook(cell))};
-    markCells(source);
+    markTakenCells(source);
     m_hub.contestant().previewLook(m_choice.profile->look);
     m_hub.contestant().showProfileOnNamePlate(*m_choice.profile);
 }
 
-void SetupPage::markCells(Source source)
+void SetupPage::markTakenCells(Source source)
 {
     m_hub.m_grid->setStates([&](std::size_t cell) {
         if (isTaken(source, cell))
@@ -86,7 +86,7 @@ bool SetupPage::isTaken(Source source, std::size_t cell) const
     });
 }
 
-SetupPage::Choice SetupPage::firstFreePreset() const
+SetupPage::Choice SetupPage::firstFreeCell() const
 {
     std::size_t cell = 0;
     while (isTaken(k_presetLooks, cell))
@@ -107,7 +107,7 @@ void SetupPage::onSetupNextClicked()
     if (!openSetupPage())
         return;
     m_accepted.push_back(m_choice);
-    m_choice = firstFreePreset();
+    m_choice = firstFreeCell();
     if (m_accepted.size() < m_playerCount)
         return;
 

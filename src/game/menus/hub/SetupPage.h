@@ -26,9 +26,9 @@ private:
     void show();
     void showSource(Source source);
     void choose(Source source, std::size_t cell);
-    void markCells(Source source);
+    void markTakenCells(Source source);
     bool isTaken(Source source, std::size_t cell) const;
-    Choice firstFreePreset() const;
+    Choice firstFreeCell() const;
     FHandle<Profile> makeSetupProfile(const AvatarRecord& look) const;
     void onSetupNextClicked();
     void onSetupPreviousClicked();
