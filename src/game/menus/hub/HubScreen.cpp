@@ -26,7 +26,7 @@ HubScreen::HubScreen()
 {
     m_entryField->enterListeners().add([this](FTextField&, std::wstring_view) { onEnterKey(); });
     m_webLinkButton->setVisible(!webSite().empty());
-    layoutCredits();
+    buildCredits();
 
     if (m_hasAnimation) {
         m_idleAnimation->attachTo(*m_idleBird, m_idleBirdFrames);
@@ -190,13 +190,19 @@ void HubScreen::onOptionsDone(FButton&)
         getApplication().saveParams();
 }
 
-void HubScreen::layoutCredits()
+void HubScreen::buildCredits()
 {
     getApplication().setPlaceholder(L"{version}", getVersion());
     m_versionLabel->setText(getApplication().expandPlaceholders(m_versionCaption));
-    enum CreditStyle { k_role, k_name };
     m_creditsRoll->addStyle(m_roleStyle);
     m_creditsRoll->addStyle(m_nameStyle);
+    layoutCredits();
+}
+
+/// Each role over its names, and a gap before the next.
+void HubScreen::layoutCredits()
+{
+    enum CreditStyle { k_role, k_name };
     for (std::size_t group = 0; group < m_creditRoles.size(); ++group) {
         m_creditsRoll->addLine(k_role, m_creditRoles[group]);
         m_creditsRoll->addLine(k_name, m_creditNames[group]);
@@ -208,15 +214,15 @@ void HubScreen::onCreditsClicked(FButton&)
 {
     m_panels.open(HubPanel::k_credits, [this] {
         resetOptionsPanel();
-        rollCredits();
+        startCreditsScroll();
     });
 }
 
 /// Again and again, for as long as the panel stays.
-void HubScreen::rollCredits()
+void HubScreen::startCreditsScroll()
 {
     m_creditsRoll->roll((m_creditsRoll->getHeight() + m_creditsRoll->columnHeight()) * k_creditsMsPerPixel,
-                        [this] { rollCredits(); });
+                        [this] { startCreditsScroll(); });
 }
 
 void HubScreen::onAnimationClicked(FButton&)
@@ -240,8 +246,12 @@ void HubScreen::onAnimationDone()
 
 void HubScreen::armIdleAnimation()
 {
-    m_idleTimer->after(randomRange(k_shortestIdleWaitMs, k_longestIdleWaitMs),
-                       queued([this] { m_idleAnimation->play({.ms = k_idleAnimationMs}); }));
+    m_idleTimer->after(randomRange(k_shortestIdleWaitMs, k_longestIdleWaitMs), queued(&HubScreen::playIdleAnimation));
+}
+
+void HubScreen::playIdleAnimation()
+{
+    m_idleAnimation->play({.ms = k_idleAnimationMs});
 }
 
 void HubScreen::onWebLinkClicked(FButton&)

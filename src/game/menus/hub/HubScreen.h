@@ -57,10 +57,12 @@ private:
     void openProfilePage();
     void onEnterKey();
     void callDown(ShowMode mode);
+    void buildCredits();
     void layoutCredits();
-    void rollCredits();
+    void startCreditsScroll();
     void onAnimationDone();
     void armIdleAnimation();
+    void playIdleAnimation();
     bool settleAnimationPerch();
 
     /// Settled before the panels take their places, since the main menu's place depends on it.
