@@ -62,10 +62,25 @@ void HubPanels::showAtOnce(HubPanel panel)
 
 bool HubPanels::open(HubPanel panel, FCallback prepare)
 {
-    if (std::exchange(m_transitionBusy, true))
+    const Surroundings leaving = m_panels.at(m_current).surroundings;
+    if (!leaveCurrentPanel(panel, std::move(prepare)))
         return false;
 
-    const Panel& leaving = m_panels.at(std::exchange(m_current, panel));
+    const Surroundings next = m_panels.at(panel).surroundings;
+    if (next != leaving)
+        showButtons(k_nothing);
+    if (next != k_menu) {
+        for (const Slider& dressing : m_menuDressing)
+            dressing.move->moveTo(dressing.parked, {k_slideMs});
+    }
+    return true;
+}
+
+bool HubPanels::leaveCurrentPanel(HubPanel next, FCallback prepare)
+{
+    if (std::exchange(m_transitionBusy, true))
+        return false;
+    const Panel& leaving = m_panels.at(std::exchange(m_current, next));
     leaving.slider.widget->setIgnoreInput(true);
     leaving.slider.move->setCompletionListener(
         m_hub.queued([this, widget = leaving.slider.widget.get(), prepare = std::move(prepare)] {
@@ -73,14 +88,6 @@ bool HubPanels::open(HubPanel panel, FCallback prepare)
             enter(prepare);
         }));
     leaving.slider.move->moveTo(leaving.slider.parked, {leaving.leaveMs});
-
-    const Surroundings next = m_panels.at(panel).surroundings;
-    if (next != leaving.surroundings)
-        showButtons(k_nothing);
-    if (next != k_menu) {
-        for (const Slider& dressing : m_menuDressing)
-            dressing.move->moveTo(dressing.parked, {k_slideMs});
-    }
     return true;
 }
 
@@ -97,11 +104,14 @@ void HubPanels::enter(const FCallback& prepare)
     FWidget& widget = *arriving.slider.widget;
     widget.setIgnoreInput(true);
     widget.setVisible(true);
-    arriving.slider.move->setCompletionListener(m_hub.queued([this, &widget] {
-        widget.setIgnoreInput(false);
-        m_transitionBusy = false;
-    }));
+    arriving.slider.move->setCompletionListener(m_hub.queued([this, &widget] { onTransitionDone(widget); }));
     arriving.slider.move->moveTo(arriving.slider.home, {k_slideMs});
+}
+
+void HubPanels::onTransitionDone(FWidget& arrived)
+{
+    arrived.setIgnoreInput(false);
+    m_transitionBusy = false;
 }
 
 void HubPanels::showButtons(Surroundings surroundings)

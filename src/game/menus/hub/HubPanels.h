@@ -57,7 +57,11 @@ private:
 
     Slider makeSlider(const FHandle<FWidget>& widget, FPointF parkingSizes);
     void add(HubPanel id, const FHandle<FWidget>& widget, Surroundings surroundings, int leaveMs);
+    /// Starts the current panel's slide out, after which `next` comes in. False while a panel moves.
+    bool leaveCurrentPanel(HubPanel next, FCallback prepare);
     void enter(const FCallback& prepare);
+    /// The panel that came in takes presses, and another may be opened.
+    void onTransitionDone(FWidget& arrived);
     void showButtons(Surroundings surroundings);
 
     HubScreenBinding& m_hub;
