@@ -34,8 +34,8 @@ GalleryPage::GalleryPage(HubScreen& hub)
         hub.m_entryPictures[entry]->setImage(pictureOf(GalleryEntryOrder[entry]));
         hub.m_entryButtons[entry]->setClickListener([this, entry] { selectGalleryEntry(entry); });
     }
-    hub.m_previousPageButton->setClickListener([this] { turnPage(-1); });
-    hub.m_nextPageButton->setClickListener([this] { turnPage(+1); });
+    hub.m_previousPageButton->setClickListener([this] { onPagePreviousClicked(); });
+    hub.m_nextPageButton->setClickListener([this] { onPageNextClicked(); });
     hub.m_flipButton->setClickListener([this] { flipGalleryInfo(); });
     hub.m_playGameButton->setClickListener([this] { onPlayGameClicked(); });
     hub.m_bonusVideoButton->setClickListener([this] { onBonusVideoClicked(); });
@@ -83,13 +83,8 @@ void GalleryPage::refreshGallery()
 void GalleryPage::showBadges()
 {
     bool anyIsNew = false;
-    for (std::size_t entry = 0; entry < GalleryEntryOrder.size(); ++entry) {
-        const ScreenId game = GalleryEntryOrder[entry];
-        const bool isNew = isWon(game) && player().statistics(game).isNewUnlockedAchievement;
-        m_hub.m_entryBadges[entry]->setImage(isNew ? m_hub.m_newBadge : m_hub.m_wonBadge);
-        m_hub.m_entryBadges[entry]->setVisible(isWon(game));
-        anyIsNew |= isNew;
-    }
+    for (std::size_t entry = 0; entry < GalleryEntryOrder.size(); ++entry)
+        anyIsNew |= showGalleryBadge(entry);
 
     // A win in the game that has no entry could never be looked at, so it must not leave the badge blinking.
     player().hasNewAwards = anyIsNew;
@@ -98,6 +93,15 @@ void GalleryPage::showBadges()
     else
         m_newAwardFlash->stop();
     m_hub.m_newAwardBadge->setVisible(anyIsNew);
+}
+
+bool GalleryPage::showGalleryBadge(std::size_t entry)
+{
+    const ScreenId game = GalleryEntryOrder[entry];
+    const bool isNew = isWon(game) && player().statistics(game).isNewUnlockedAchievement;
+    m_hub.m_entryBadges[entry]->setImage(isNew ? m_hub.m_newBadge : m_hub.m_wonBadge);
+    m_hub.m_entryBadges[entry]->setVisible(isWon(game));
+    return isNew;
 }
 
 void GalleryPage::selectGalleryEntry(std::optional<std::size_t> entry)
@@ -142,6 +146,16 @@ void GalleryPage::turnPage(int direction)
     m_pageScroll->scrollTo(m_hub.m_galleryPages.at(m_pageIndex)->getPosition(), {k_pageTurnMs});
 }
 
+void GalleryPage::onPagePreviousClicked()
+{
+    turnPage(-1);
+}
+
+void GalleryPage::onPageNextClicked()
+{
+    turnPage(+1);
+}
+
 void GalleryPage::onPageTurned()
 {
     m_hub.m_previousPageButton->setEnabled(m_pageIndex > 0);
@@ -159,14 +173,24 @@ void GalleryPage::onBonusVideoClicked()
 {
     if (!m_playable)
         return;
-    const bool isFrench = getApplication().numberFormat() == Language::k_french;
-    const auto film =
-        openMediaFile<FVideoAsset>(fmt::format("BonusVideo{:02}{}.theora", *m_playable, isFrench ? ".fr" : ""));
-    const auto sound = openMediaFile<FSample>(fmt::format("BonusAudio{:02}.vorbis", *m_playable));
+    const auto film = loadBonusVideo(*m_playable);
+    const auto sound = loadBonusAudio(*m_playable);
     if (!film || !sound)
         return;
     m_hub.m_videoPopup->setVisible(true);
     m_video.play(film, sound);
+}
+
+/// The film of an entry, in the language of the game; none when the archives lack it.
+FHandle<FVideoAsset> GalleryPage::loadBonusVideo(std::size_t entry) const
+{
+    const bool isFrench = getApplication().numberFormat() == Language::k_french;
+    return openMediaFile<FVideoAsset>(fmt::format("BonusVideo{:02}{}.theora", entry, isFrench ? ".fr" : ""));
+}
+
+FHandle<FSample> GalleryPage::loadBonusAudio(std::size_t entry) const
+{
+    return openMediaFile<FSample>(fmt::format("BonusAudio{:02}.vorbis", entry));
 }
 
 void GalleryPage::stopBonusVideo()

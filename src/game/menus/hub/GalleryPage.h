@@ -21,14 +21,20 @@ private:
     FHandle<FPixmap> pictureOf(ScreenId game) const;
     FHandle<FPixmap> prizeOf(ScreenId game) const;
     void showBadges();
+    /// True when the entry's prize is new.
+    bool showGalleryBadge(std::size_t entry);
     void selectGalleryEntry(std::optional<std::size_t> entry);
     void flipGalleryInfo();
 
+    void onPagePreviousClicked();
+    void onPageNextClicked();
     void turnPage(int direction);
     void onPageTurned();
 
     void onPlayGameClicked();
     void onBonusVideoClicked();
+    FHandle<FVideoAsset> loadBonusVideo(std::size_t entry) const;
+    FHandle<FSample> loadBonusAudio(std::size_t entry) const;
     void stopBonusVideo();
 
     HubScreen& m_hub;
