@@ -15,14 +15,11 @@ bool isNameTaken(const std::wstring& name)
 NewContestantPage::NewContestantPage(HubScreen& hub) : m_hub(hub)
 {
     hub.m_nextStepButton->setClickListener([this] { onNextClicked(); });
-    hub.m_previousStepButton->setClickListener([this] { showStep(static_cast<Step>(m_step - 1)); });
-    hub.m_nameTakenButton->setClickListener([this] { m_hub.m_nameTakenPopup->setVisible(false); });
-    for (std::size_t index = 0; index < hub.m_attitudeButtons.size(); ++index) {
-        hub.m_attitudeButtons[index]->setClickListener([this, index] {
-            m_hub.contestant().previewAttitude(static_cast<Attitude>(index));
-            markAttitude();
-        });
-    }
+    hub.m_previousStepButton->setClickListener([this] { onBackClicked(); });
+    hub.m_nameTakenButton->setClickListener([this] { onNameTakenClosed(); });
+    for (std::size_t index = 0; index < hub.m_attitudeButtons.size(); ++index)
+        hub.m_attitudeButtons[index]->setClickListener(
+            [this, index] { onAttitudeChosen(static_cast<Attitude>(index)); });
 }
 
 void NewContestantPage::show()
@@ -61,10 +58,20 @@ void NewContestantPage::onNextClicked()
         showStep(static_cast<Step>(m_step + 1));
 }
 
+void NewContestantPage::onBackClicked()
+{
+    showStep(static_cast<Step>(m_step - 1));
+}
+
+void NewContestantPage::onNameTakenClosed()
+{
+    m_hub.m_nameTakenPopup->setVisible(false);
+}
+
 void NewContestantPage::onEnterKey()
 {
     if (m_hub.m_nameTakenPopup->isVisible())
-        m_hub.m_nameTakenPopup->setVisible(false);
+        onNameTakenClosed();
     else
         createContestant();
 }
@@ -74,6 +81,12 @@ void NewContestantPage::onBaseAvatarChosen(std::size_t preset)
     m_baseAvatarChoice = preset;
     m_hub.m_grid->choose(preset);
     m_hub.contestant().previewLook(getApplication().model().presetLook(preset), HubContestant::Greeting::k_applause);
+}
+
+void NewContestantPage::onAttitudeChosen(Attitude attitude)
+{
+    m_hub.contestant().previewAttitude(attitude);
+    markAttitude();
 }
 
 void NewContestantPage::markAttitude()

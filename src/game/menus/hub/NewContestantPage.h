@@ -23,7 +23,10 @@ private:
 
     void showStep(Step step);
     void onNextClicked();
+    void onBackClicked();
+    void onNameTakenClosed();
     void onBaseAvatarChosen(std::size_t preset);
+    void onAttitudeChosen(Attitude attitude);
     void markAttitude();
     /// The player text with the first of the numbers 1 to 12 that no contestant's name has.
     std::optional<std::wstring> suggestPlayerName() const;
