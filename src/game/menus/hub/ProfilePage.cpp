@@ -19,10 +19,19 @@ std::size_t currentIndex()
 
 ProfilePage::ProfilePage(HubScreen& hub) : m_hub(hub)
 {
-    hub.m_newPlayerButton->setClickListener([this] { m_hub.openBaseAvatarPage(); });
-    hub.m_deletePlayerButton->setClickListener([this] {
-        m_hub.showConfirmDialog(HubScreen::Question::k_deleteContestant, [this] { deleteChosenProfile(); });
-    });
+    hub.m_newPlayerButton->setClickListener([this] { onNewPlayerClicked(); });
+    hub.m_deletePlayerButton->setClickListener([this] { onDeletePlayerClicked(); });
+}
+
+void ProfilePage::onNewPlayerClicked()
+{
+    m_hub.openBaseAvatarPage();
+}
+
+/// The contestant goes only once the player has said so.
+void ProfilePage::onDeletePlayerClicked()
+{
+    m_hub.showConfirmDialog(HubScreen::Question::k_deleteContestant, [this] { deleteChosenProfile(); });
 }
 
 void ProfilePage::show()

@@ -13,6 +13,8 @@ public:
     void show();
 
 private:
+    void onNewPlayerClicked();
+    void onDeletePlayerClicked();
     void onProfileChosen(std::size_t index);
     void deleteChosenProfile();
 
