@@ -156,13 +156,19 @@ void HubScreen::onQuitClicked(FButton&)
     getApplication().quit();
 }
 
+/// The cover dims the hub while what it started comes up.
+void HubScreen::showLoadingCover()
+{
+    m_loadingCover->setVisible(true);
+}
+
 /// The call-down screen starts the season or the show.
 void HubScreen::callDown(ShowMode mode)
 {
     Show& show = getApplication().model().show();
     show.mode = mode;
     show.inProgress = false;
-    m_loadingCover->setVisible(true);
+    showLoadingCover();
     getApplication().goToScreen(k_screenSummons);
 }
 
@@ -228,7 +234,7 @@ void HubScreen::startCreditsScroll()
 void HubScreen::onAnimationClicked(FButton&)
 {
     m_panels.open(HubPanel::k_animation, [this] {
-        m_loadingCover->setVisible(true);
+        showLoadingCover();
         // The contestant stands behind the film, but the name tag would hang out under it.
         m_contestant.hideNamePlate();
         m_animationPlayer.play(m_animationFilm, m_animationVoice);

@@ -56,6 +56,7 @@ private:
     void openPage(HubPanel page, const FText& cancelCaption, std::function<void()> show);
     void openProfilePage();
     void onEnterKey();
+    void showLoadingCover();
     void callDown(ShowMode mode);
     void buildCredits();
     void layoutCredits();
