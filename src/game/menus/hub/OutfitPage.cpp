@@ -31,14 +31,26 @@ void OutfitPage::showTab(std::size_t tab)
         m_hub.m_outfitTabs[other]->setEnabled(other != tab);
     m_hub.m_codeWordButton->setVisible(asksForWord);
 
+    if (tab == k_codeWordTab)
+        fillCodeWordTab(asksForWord);
+    else
+        fillItemCategoryPage(tab);
+}
+
+/// Until a code word is accepted the tab asks for one; then it lists what the word gave.
+void OutfitPage::fillCodeWordTab(bool asksForWord)
+{
     if (asksForWord) {
         m_hub.m_entryField->setEntryText({});
         m_hub.showTextEntry();
-    } else if (tab == k_codeWordTab) {
-        showItems(codeWordItems(), MenuButtonList::k_plainSkin);
     } else {
-        showItems(ownedItems(k_itemCategories[tab]), static_cast<int>(tab));
+        showItems(collectCodeWordItems(), MenuButtonList::k_plainSkin);
     }
+}
+
+void OutfitPage::fillItemCategoryPage(std::size_t tab)
+{
+    showItems(ownedItems(k_itemCategories[tab]), static_cast<int>(tab));
 }
 
 void OutfitPage::onCodeWordEntered()
@@ -59,7 +71,7 @@ std::vector<OutfitPage::Item> OutfitPage::ownedItems(ItemCategory category) cons
     return items;
 }
 
-std::vector<OutfitPage::Item> OutfitPage::codeWordItems() const
+std::vector<OutfitPage::Item> OutfitPage::collectCodeWordItems() const
 {
     VLVOOnlineUserInterface& application = getApplication();
     const auto unlocks = application.model().unlocksOfKind(application.settings().unlocked, player().look.sex());

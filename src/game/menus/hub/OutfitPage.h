@@ -27,7 +27,10 @@ private:
     };
 
     std::vector<Item> ownedItems(ItemCategory category) const;
-    std::vector<Item> codeWordItems() const;
+    /// What the accepted code word gives, by category and without repeats.
+    std::vector<Item> collectCodeWordItems() const;
+    void fillCodeWordTab(bool asksForWord);
+    void fillItemCategoryPage(std::size_t tab);
     void showItems(std::vector<Item> items, int skin);
     void onOutfitItemChosen(std::size_t cell);
     void markWornItems();
