@@ -95,9 +95,9 @@ protected:
 
     void goTo(std::size_t product)
     {
-        while (screen.m_current != static_cast<int>(product)) {
+        while (screen.m_currentProduct != static_cast<int>(product)) {
             awaitPlay();
-            const bool back = static_cast<int>(product) < screen.m_current;
+            const bool back = static_cast<int>(product) < screen.m_currentProduct;
             game.click((back ? screen.m_previous : screen.m_next)->button());
         }
         awaitPlay();
@@ -108,7 +108,7 @@ protected:
     {
         constexpr int k_inset = 4; // the tags have round corners
         const FWidget& tag = onRack ? static_cast<const FWidget&>(rackTag(index)) : *screen.m_slotCards.at(index);
-        const BlinkingButton& glow = *(onRack ? screen.m_rackGlows : screen.m_slotGlows).at(index);
+        const BlinkingButton& glow = *(onRack ? screen.m_rackBlinkers : screen.m_slotBlinkers).at(index);
         for (const FPoint aim : aimsAt(tag.getRect(), k_inset)) {
             const FWidget* met = game.widgetAt(tag.mapToScreen(aim));
             EXPECT_TRUE(met && met->isWithin(glow.button()))
@@ -122,7 +122,7 @@ protected:
     void hang(std::size_t tag, std::size_t product)
     {
         goTo(product);
-        game.click(screen.m_rackGlows.at(tag)->button());
+        game.click(screen.m_rackBlinkers.at(tag)->button());
         ASSERT_EQ(screen.m_board.tagOn(product), tag);
     }
 
@@ -137,7 +137,7 @@ protected:
             {&next(), &next().button(), k_next, "the next arrow"},
             {&done(), &done(), k_done, "Done"}};
         std::vector<const FWidget*> middles{&slotGlow(static_cast<std::size_t>(current()))};
-        for (const FHandle<BlinkingButton>& glow : screen.m_rackGlows)
+        for (const FHandle<BlinkingButton>& glow : screen.m_rackBlinkers)
             middles.push_back(&glow->button());
         std::vector<std::pair<FRect, std::string>> whole{{screen.m_rulePlaque->screenRect(), "the rule"}};
         for (const auto& [shown, face, which, name] : controls) {
@@ -257,7 +257,7 @@ protected:
         return *screen.result();
     }
 
-    int current() const { return screen.m_current; }
+    int current() const { return screen.m_currentProduct; }
     int remainingMs() const { return screen.m_clock.remainingMs(); }
     bool leverDown() const { return screen.m_leverDown; }
     bool awaiting() const { return screen.m_awaiting; }
@@ -268,7 +268,7 @@ protected:
     FButton& done() const { return *screen.m_done; }
     ImageButton& next() const { return *screen.m_next; }
     ImageButton& previous() const { return *screen.m_previous; }
-    FButton& slotGlow(std::size_t product) const { return screen.m_slotGlows.at(product)->button(); }
+    FButton& slotGlow(std::size_t product) const { return screen.m_slotBlinkers.at(product)->button(); }
     bool rackShown() const { return screen.m_rack->isVisible(); }
     bool inOverview() const { return screen.getCurrentView() == screen.getView(0); }
 

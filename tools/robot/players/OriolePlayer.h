@@ -16,10 +16,10 @@ public:
 private:
     void playGame() override
     {
-        if (!m_screen.m_awaiting || m_screen.m_current < 0 || (m_pressedDone && !m_robot.wantsToWin()))
+        if (!m_screen.m_awaiting || m_screen.m_currentProduct < 0 || (m_pressedDone && !m_robot.wantsToWin()))
             return;
         const OrioleBoard& board = m_screen.m_board;
-        const auto current = static_cast<std::size_t>(m_screen.m_current);
+        const auto current = static_cast<std::size_t>(m_screen.m_currentProduct);
         const std::size_t wanted = tagFor(current);
         const std::optional<std::size_t> hanging = board.tagOn(current);
         if (hanging == wanted) {
@@ -30,9 +30,9 @@ private:
                 m_robot.click(*m_screen.m_done);
             }
         } else if (hanging) {
-            m_robot.click(m_screen.m_slotGlows.at(current)->button());
+            m_robot.click(m_screen.m_slotBlinkers.at(current)->button());
         } else if (!board.isHung(wanted)) {
-            m_robot.click(m_screen.m_rackGlows.at(wanted)->button());
+            m_robot.click(m_screen.m_rackBlinkers.at(wanted)->button());
         } else {
             for (std::size_t product = 0; product < k_orioleProducts; ++product)
                 if (board.tagOn(product) == wanted)
@@ -60,7 +60,7 @@ private:
 
     void walkTowards(std::size_t product)
     {
-        const auto current = static_cast<std::size_t>(m_screen.m_current);
+        const auto current = static_cast<std::size_t>(m_screen.m_currentProduct);
         m_robot.click((product < current ? m_screen.m_previous : m_screen.m_next)->button());
     }
 

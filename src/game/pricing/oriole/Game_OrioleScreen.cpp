@@ -45,7 +45,7 @@ Game_OrioleScreen::Game_OrioleScreen()
     createImageButtons();
     makeGlows();
     m_lever->setPivot(m_leverPivot->getPosition());
-    m_leverTurn->setTarget(m_lever);
+    m_leverEffect->setTarget(m_lever);
     m_countDigit->setImage(m_countDigits[0]);
     showClock();
     gameLog.write("Loaded products");
@@ -87,12 +87,12 @@ void Game_OrioleScreen::makeGlows()
         return glow;
     };
     for (std::size_t tag = 0; tag < k_orioleProducts; ++tag) {
-        m_rackGlows[tag] = glowOver(*m_rackGlowLayer, *m_rackTags[tag]);
-        m_rackGlows[tag]->button().setClickListener(then([this, tag] { onRackTagClicked(tag); }));
-        m_slotGlows[tag] = glowOver(*m_slotGlowLayer, *m_slotCards[tag]);
-        m_slotGlows[tag]->button().setClickListener(then([this, tag] { onSlotTagClicked(tag); }));
+        m_rackBlinkers[tag] = glowOver(*m_rackGlowLayer, *m_rackTags[tag]);
+        m_rackBlinkers[tag]->button().setClickListener(then([this, tag] { onRackTagClicked(tag); }));
+        m_slotBlinkers[tag] = glowOver(*m_slotGlowLayer, *m_slotCards[tag]);
+        m_slotBlinkers[tag]->button().setClickListener(then([this, tag] { onSlotTagClicked(tag); }));
     }
-    BlinkingButton::formGroup(m_rackGlows);
+    BlinkingButton::formGroup(m_rackBlinkers);
 }
 
 void Game_OrioleScreen::startGame()
@@ -106,7 +106,7 @@ void Game_OrioleScreen::runPhase(OriolePhase phase)
 {
     switch (phase) {
     case k_ORPhaseGreeting:
-        m_current = -1;
+        m_currentProduct = -1;
         for (int product = 0; product < static_cast<int>(k_orioleProducts); ++product)
             queuePhases({moveTo(k_firstShowView + product), k_ORPhasePresentProduct});
         queuePhases(
@@ -114,13 +114,13 @@ void Game_OrioleScreen::runPhase(OriolePhase phase)
         return say(m_presentLine);
     case k_ORPhasePresentProduct:
         setMood(k_moodClap);
-        return presentProduct(m_productWidgets.at(static_cast<std::size_t>(++m_current)), [this] {
+        return presentProduct(m_productWidgets.at(static_cast<std::size_t>(++m_currentProduct)), [this] {
             setMood(k_moodIdle);
             nextPhase();
         });
     case k_ORPhaseWait: return wait(k_pauseMs);
     case k_ORPhaseOverview:
-        m_current = -1;
+        m_currentProduct = -1;
         moveToView(0, nothing, {0});
         return nextPhase();
     case k_ORPhaseLine1: return say(m_rulesLines[0]);
@@ -161,7 +161,7 @@ void Game_OrioleScreen::startClock()
     playSound(m_startSound);
     m_mode = Mode::k_play;
     m_rack->setVisible(true);
-    m_current = 0;
+    m_currentProduct = 0;
     queuePhases({moveTo(k_firstPlayView), k_ORPhasePlay});
     nextPhase();
 }
@@ -202,9 +202,9 @@ void Game_OrioleScreen::offerTags()
 
 void Game_OrioleScreen::refreshControls()
 {
-    const bool browsing = m_mode == Mode::k_play && m_current >= 0;
-    m_previous->setVisible(browsing && m_current > 0);
-    m_next->setVisible(browsing && m_current < k_lastProduct);
+    const bool browsing = m_mode == Mode::k_play && m_currentProduct >= 0;
+    m_previous->setVisible(browsing && m_currentProduct > 0);
+    m_next->setVisible(browsing && m_currentProduct < k_lastProduct);
     m_done->setVisible(browsing && m_board.allPlaced());
     m_previous->setEnabled(m_awaiting);
     m_next->setEnabled(m_awaiting);
@@ -213,7 +213,7 @@ void Game_OrioleScreen::refreshControls()
         const bool onRack = m_mode == Mode::k_play && !m_board.isHung(tag);
         m_rackTags[tag]->setVisible(onRack);
         m_rackLabels[tag]->setVisible(onRack);
-        glowIf(*m_rackGlows[tag], onRack && browsing && m_awaiting);
+        glowIf(*m_rackBlinkers[tag], onRack && browsing && m_awaiting);
     }
     for (std::size_t product = 0; product < k_orioleProducts; ++product) {
         const std::optional<std::size_t> tag = m_board.tagOn(product);
@@ -221,21 +221,22 @@ void Game_OrioleScreen::refreshControls()
         m_slotLabels[product]->setVisible(tag.has_value());
         if (tag)
             m_slotLabels[product]->setText(tagPrice(*tag));
-        glowIf(*m_slotGlows[product], tag && browsing && m_awaiting && product == static_cast<std::size_t>(m_current));
+        glowIf(*m_slotBlinkers[product],
+               tag && browsing && m_awaiting && product == static_cast<std::size_t>(m_currentProduct));
     }
 }
 
 void Game_OrioleScreen::addHints()
 {
-    if (m_mode != Mode::k_play || m_current < 0)
+    if (m_mode != Mode::k_play || m_currentProduct < 0)
         return;
-    const bool tagged = m_board.tagOn(static_cast<std::size_t>(m_current)).has_value();
+    const bool tagged = m_board.tagOn(static_cast<std::size_t>(m_currentProduct)).has_value();
     const bool anyOnRack = !m_board.allPlaced();
     if (tagged) {
         // Beside the tag hang the neighbours' tags, and under it stand the controls: the bubble rises between the
         // products and the tags, its tail on the string of the tag in view, its foot above the cards. The camera
         // stands still here.
-        const FRect card = m_slotCards[static_cast<std::size_t>(m_current)]->screenRect();
+        const FRect card = m_slotCards[static_cast<std::size_t>(m_currentProduct)]->screenRect();
         addHint(m_takeBackHint, PopupSide::k_leftRising,
                 MessagePopup::Anchor({card.center().x, card.top - k_overCards - MessagePopup::k_tipInset}));
     }
@@ -252,32 +253,32 @@ void Game_OrioleScreen::addHints()
         // The button stands under the arrows' hints, on the rack, which is empty by then. Under the first products
         // its hint opens to the right, under the next arrow; further on, the play views hold the end of the window,
         // and the button stands too far right for that.
-        const bool roomOnTheRight = m_controlsAt.at(static_cast<std::size_t>(m_current))->getPosition().x == 0;
+        const bool roomOnTheRight = m_controlsAt.at(static_cast<std::size_t>(m_currentProduct))->getPosition().x == 0;
         const PopupSide side = roomOnTheRight ? PopupSide::k_rightHanging : PopupSide::k_leftHanging;
         addHint(m_doneHint, side, beside(*m_done, side));
     }
-    if (m_current > 0)
+    if (m_currentProduct > 0)
         addHint(m_previousHint, PopupSide::k_leftHanging, beside(m_previous->button(), PopupSide::k_leftHanging));
-    if (m_current < k_lastProduct)
+    if (m_currentProduct < k_lastProduct)
         addHint(m_nextHint, PopupSide::k_leftHanging, beside(m_next->button(), PopupSide::k_leftHanging));
 }
 
 void Game_OrioleScreen::onPrevious()
 {
-    if (m_awaiting && m_current > 0)
-        browseTo(m_current - 1);
+    if (m_awaiting && m_currentProduct > 0)
+        browseTo(m_currentProduct - 1);
 }
 
 void Game_OrioleScreen::onNext()
 {
-    if (m_awaiting && m_current >= 0 && m_current < k_lastProduct)
-        browseTo(m_current + 1);
+    if (m_awaiting && m_currentProduct >= 0 && m_currentProduct < k_lastProduct)
+        browseTo(m_currentProduct + 1);
 }
 
 void Game_OrioleScreen::browseTo(int product)
 {
     m_awaiting = false;
-    m_current = product;
+    m_currentProduct = product;
     clearPopups();
     refreshControls();
     queuePhases({moveTo(k_firstPlayView + product), k_ORPhasePlay});
@@ -287,9 +288,9 @@ void Game_OrioleScreen::browseTo(int product)
 /// The tag goes onto the product in view; one that hung there goes back to the rack first.
 void Game_OrioleScreen::onRackTagClicked(std::size_t tag)
 {
-    if (!m_awaiting || m_current < 0 || m_board.isHung(tag))
+    if (!m_awaiting || m_currentProduct < 0 || m_board.isHung(tag))
         return;
-    if (m_board.hang(tag, static_cast<std::size_t>(m_current)))
+    if (m_board.hang(tag, static_cast<std::size_t>(m_currentProduct)))
         playSound(m_pickUpSound);
     playSound(m_dropSound);
     checkAllPlaced();
@@ -297,7 +298,7 @@ void Game_OrioleScreen::onRackTagClicked(std::size_t tag)
 
 void Game_OrioleScreen::onSlotTagClicked(std::size_t product)
 {
-    if (!m_awaiting || product != static_cast<std::size_t>(m_current) || !m_board.takeBack(product))
+    if (!m_awaiting || product != static_cast<std::size_t>(m_currentProduct) || !m_board.takeBack(product))
         return;
     playSound(m_pickUpSound);
     checkAllPlaced();
@@ -319,7 +320,7 @@ void Game_OrioleScreen::onDone(FButton&)
         return;
     m_awaiting = false;
     clearPopups();
-    m_current = -1;
+    m_currentProduct = -1;
     refreshControls();
     m_halveNextMove = true;
     queuePhases({moveTo(0), k_ORPhaseLever, k_ORPhaseEvaluate, k_ORPhaseLever, k_ORPhaseCheck});
@@ -331,13 +332,13 @@ void Game_OrioleScreen::onDone(FButton&)
 /// Down, the clock stands; up again, the game goes on.
 void Game_OrioleScreen::pullLever()
 {
-    m_leverTurn->setCompletionListener(then());
+    m_leverEffect->setCompletionListener(then());
     if (!m_leverDown) {
         m_mode = Mode::k_stopped;
         playSound(m_leverSound);
-        m_leverTurn->rotateTo(k_leverDownDegrees, k_leverDown);
+        m_leverEffect->rotateTo(k_leverDownDegrees, k_leverDown);
     } else {
-        m_leverTurn->rotateTo(0, k_leverUp);
+        m_leverEffect->rotateTo(0, k_leverUp);
     }
     m_leverDown = !m_leverDown;
 }
@@ -395,7 +396,7 @@ void Game_OrioleScreen::check()
         queuePhases({k_ORPhaseWait, k_ORPhaseResult, k_ORPhaseFinish});
         return nextPhase();
     }
-    m_current = 0;
+    m_currentProduct = 0;
     queuePhases({k_ORPhaseResume, moveTo(k_firstPlayView), k_ORPhasePlay});
     nextPhase();
 }
@@ -419,11 +420,11 @@ void Game_OrioleScreen::resetInputState()
 void Game_OrioleScreen::stopAll()
 {
     m_mode = Mode::k_stopped;
-    m_leverTurn->clearCompletionListeners();
-    m_leverTurn->stop();
+    m_leverEffect->clearCompletionListeners();
+    m_leverEffect->stop();
     m_lever->setRotation(0);
     m_leverDown = false;
-    for (const auto* glows : {&m_rackGlows, &m_slotGlows})
+    for (const auto* glows : {&m_rackBlinkers, &m_slotBlinkers})
         for (const FHandle<BlinkingButton>& glow : *glows)
             glow->setBlinking(false);
 }
@@ -435,7 +436,7 @@ void Game_OrioleScreen::stopGame()
     clearPhases();
     cancelWait();
     moveToView(0, nothing, {0});
-    m_current = -1;
+    m_currentProduct = -1;
     m_halveNextMove = false;
     m_mode = Mode::k_stopped;
     m_awaiting = false;

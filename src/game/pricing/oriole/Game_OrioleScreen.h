@@ -86,13 +86,13 @@ private:
     std::array<FHandle<ProductWidget>, k_orioleProducts> m_productWidgets;
     FHandle<ImageButton> m_previous;
     FHandle<ImageButton> m_next;
-    std::array<FHandle<BlinkingButton>, k_orioleProducts> m_rackGlows;
-    std::array<FHandle<BlinkingButton>, k_orioleProducts> m_slotGlows;
-    FHandle<FRotateEffect> m_leverTurn = makeEffect<FRotateEffect>();
+    std::array<FHandle<BlinkingButton>, k_orioleProducts> m_rackBlinkers;
+    std::array<FHandle<BlinkingButton>, k_orioleProducts> m_slotBlinkers;
+    FHandle<FRotateEffect> m_leverEffect = makeEffect<FRotateEffect>();
     PlayClock m_clock{k_orioleTimeMs};
     Mode m_mode = Mode::k_intro;
     /// The product in view, in a presentation or in play; none in the overview.
-    int m_current = -1;
+    int m_currentProduct = -1;
     /// Controls are live: the game waits for the contestant.
     bool m_awaiting = false;
     bool m_halveNextMove = false;
