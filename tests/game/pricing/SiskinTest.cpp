@@ -133,7 +133,7 @@ protected:
     explicit SiskinPlayTest(const GameRun::Options& options) : game(options) {}
 
     Game_SiskinScreen& screen() const { return m_screen; }
-    std::size_t ball() const { return screen().m_ballPosition; }
+    std::size_t ball() const { return screen().m_ballIndex; }
 
     void call(bool right)
     {

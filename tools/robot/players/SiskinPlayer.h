@@ -36,7 +36,7 @@ private:
     template <class Free>
     std::size_t wantedCup(Free isFree) const
     {
-        const std::size_t ball = m_screen.m_ballPosition;
+        const std::size_t ball = m_screen.m_ballIndex;
         if (m_robot.wantsToWin() && isFree(ball))
             return ball;
         for (std::size_t cup = 0; cup < k_siskinShells; ++cup)

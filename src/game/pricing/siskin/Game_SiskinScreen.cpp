@@ -49,8 +49,8 @@ Game_SiskinScreen::Game_SiskinScreen()
     FRandom& random = service<FRandom>();
     fetchPrize(k_scriptSiskin, k_siskinCashPrizes);
     fetchItems();
-    m_ballPosition = static_cast<std::size_t>(random.random(0, static_cast<int>(k_siskinShells) - 1));
-    gameLog.write("m_ballIndex: {}", m_ballPosition);
+    m_ballIndex = static_cast<std::size_t>(random.random(0, static_cast<int>(k_siskinShells) - 1));
+    gameLog.write("m_ballIndex: {}", m_ballIndex);
     setUpTable();
 }
 
@@ -82,7 +82,7 @@ void Game_SiskinScreen::setUpTable()
         m_shells[position]->setRect(m_shellSpots[position]->getRect());
         m_shells[position]->setAlpha(255);
     }
-    m_ball->setRect(m_ballSpots[m_ballPosition]->getRect());
+    m_ball->setRect(m_ballSpots[m_ballIndex]->getRect());
     m_ball->setVisible(false);
     hideGlows();
 }
@@ -132,7 +132,7 @@ void Game_SiskinScreen::runPhase(SiskinPhase phase)
         pickSwap();
         return wait(k_swapGapMs, k_swap);
     case k_shuffled:
-        m_ball->placeBehind(m_shells[m_shellAtPosition[m_ballPosition]]);
+        m_ball->placeBehind(m_shells[m_shellAtPosition[m_ballIndex]]);
         m_ball->setVisible(true);
         return say(m_firstProductLines, k_present);
 
@@ -384,7 +384,7 @@ void Game_SiskinScreen::finishItems()
         return say(m_coveredLine, k_bonus);
     if (placed == 0)
         return say(m_noChipLine, k_gameEnd);
-    m_reveal.emplace(m_chipPlaced, m_ballPosition);
+    m_reveal.emplace(m_chipPlaced, m_ballIndex);
     moveToView(k_tableView);
     goTo(k_revealStart);
 }
@@ -504,7 +504,7 @@ void Game_SiskinScreen::pickShell(std::size_t position)
     hideGlows();
     liftShell(position, k_cupLift, k_liftFade);
     gameLog.write("Bonus pick {}", position);
-    if (position == m_ballPosition) {
+    if (position == m_ballIndex) {
         m_bonusWon = true;
         playWinTicks(k_wonTicks);
         getApplication().crowd().settleCrowd();
@@ -548,7 +548,7 @@ void Game_SiskinScreen::revealShell(std::size_t position)
 void Game_SiskinScreen::onLifted()
 {
     if (m_decided) {
-        if (m_lifted == m_ballPosition) {
+        if (m_lifted == m_ballIndex) {
             celebrate(k_wonTicks);
             return say(m_revealWinLine, k_gameEnd);
         }
@@ -575,7 +575,7 @@ void Game_SiskinScreen::liftShell(std::size_t position, const FTiming& rise, con
 
 void Game_SiskinScreen::endGame()
 {
-    const SiskinOutcome outcome = siskinOutcome(m_chipPlaced, m_ballPosition);
+    const SiskinOutcome outcome = siskinOutcome(m_chipPlaced, m_ballIndex);
     if (outcome.won) {
         setMood(k_moodWinBig);
         if (m_bonusPlayed && !m_bonusWon)
@@ -590,12 +590,12 @@ void Game_SiskinScreen::endGame()
 /// The ball's cup rises slowly and fades, showing what it hid.
 void Game_SiskinScreen::revealBall()
 {
-    liftShell(m_ballPosition, k_ballReveal, k_ballReveal);
+    liftShell(m_ballIndex, k_ballReveal, k_ballReveal);
 }
 
 void Game_SiskinScreen::fileResult()
 {
-    const SiskinOutcome outcome = siskinOutcome(m_chipPlaced, m_ballPosition);
+    const SiskinOutcome outcome = siskinOutcome(m_chipPlaced, m_ballIndex);
     if (m_bonusWon)
         m_cashWon.push_back(k_siskinBonus);
     m_resultData = {m_bonusWon ? 1 : 0};

@@ -107,7 +107,7 @@ private:
     std::size_t m_item = 0;
     bool m_answering = false;
     bool m_lastRight = false;
-    std::size_t m_ballPosition = 0;
+    std::size_t m_ballIndex = 0;
     std::array<std::size_t, k_siskinShells> m_shellAtPosition{0, 1, 2, 3};
     SiskinSwap m_lastSwap{0, 0};
     int m_swaps = 0;
