@@ -176,7 +176,7 @@ protected:
     WhimbrelPhase phase() const { return screen.m_phase; }
     bool drawEnabled() const { return phase() == WhimbrelPhase::k_WHPhaseAwaitDraw; }
     bool squaresEnabled() const { return phase() == WhimbrelPhase::k_WHPhaseChooseSquare; }
-    std::size_t tile() const { return screen.m_tile; }
+    std::size_t tile() const { return screen.m_currentTile; }
     int elapsed() const { return screen.elapsedMs(); }
     std::wstring digitShown(std::size_t square) const
     {
@@ -185,7 +185,7 @@ protected:
     }
     const ProductRef& prize() const { return screen.m_prizeProduct; }
     const FButton& bagButton() const { return screen.m_drawPrompt->button(); }
-    const FButton& squareButton(std::size_t square) const { return screen.m_squareGlows.at(square)->button(); }
+    const FButton& squareButton(std::size_t square) const { return screen.m_squareBlinkers.at(square)->button(); }
     const FWidget& squareSpot(std::size_t square) const { return *screen.m_squares.at(square); }
     const FWidget& bagSpot() const { return *screen.m_bagImage; }
     /// The picture of the pointer now.

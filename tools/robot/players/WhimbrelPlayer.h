@@ -33,10 +33,10 @@ private:
         if (!choosing)
             return;
         const WhimbrelBag& bag = m_screen.m_bag;
-        const int digit = bag.tileValue(m_screen.m_tile);
+        const int digit = bag.tileValue(m_screen.m_currentTile);
         for (std::size_t square = 1; square < k_whimbrelSquares; ++square) {
             if (bag.isOpen(square) && (bag.digit(square) == digit) == m_robot.wantsToWin()) {
-                m_robot.click(m_screen.m_squareGlows[square]->button());
+                m_robot.click(m_screen.m_squareBlinkers[square]->button());
                 return;
             }
         }

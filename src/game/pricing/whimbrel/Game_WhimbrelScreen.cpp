@@ -32,7 +32,7 @@ Game_WhimbrelScreen::Game_WhimbrelScreen()
 {
     lightArcade(m_lightRig);
     placeProduct(m_prizeProduct, *m_prize)->showProduct();
-    m_bagSway->attachTo(*m_bagImage, m_bagFrames);
+    m_bagAnimation->attachTo(*m_bagImage, m_bagFrames);
     setupTiles();
     makeSquares();
     makeDrawPrompt();
@@ -56,14 +56,14 @@ void Game_WhimbrelScreen::setupTiles()
 void Game_WhimbrelScreen::makeSquares()
 {
     for (std::size_t square = 0; square < k_whimbrelSquares; ++square) {
-        const FHandle<BlinkingButton>& glow = m_squareGlows[square] =
+        const FHandle<BlinkingButton>& glow = m_squareBlinkers[square] =
             m_set->makeChild<BlinkingButton>(m_squareGlow, m_hoverSound);
         glow->joinGroup(*m_squares[square]);
         glow->setHitRect(m_squares[square]->getRect());
         glow->button().setClickListener(then([this, square] { onSquareClicked(square); }));
         glow->setBlinking(false);
     }
-    BlinkingButton::formGroup(m_squareGlows);
+    BlinkingButton::formGroup(m_squareBlinkers);
 }
 
 void Game_WhimbrelScreen::makeDrawPrompt()
@@ -119,18 +119,25 @@ void Game_WhimbrelScreen::runPhase(WhimbrelStep step)
     case k_settleTile:
         m_phase = k_WHPhaseClearDigit;
         playSound(m_placedSound);
-        return slide(tile(m_tile), inSquare(m_square), k_intoSquare, k_tilePlaced);
+        return slide(tile(m_currentTile), inSquare(m_square), k_intoSquare, k_tilePlaced);
     case k_tilePlaced:
-        tile(m_tile)->setVisible(false);
+        tile(m_currentTile)->setVisible(false);
         showDigit(m_square);
         return prepareDraw();
-    case k_end:
-        // The result is filed as the board comes into view; the game ends once the host has said so.
-        m_resultData = {m_bag.strikes() == 0 ? 1 : 0};
-        filePrizeWon(m_bag.strikes() == 0 ? Grade::k_win : Grade::k_neutral);
-        return say(m_wonLine, &Game_WhimbrelScreen::queueFinishGame);
-    case k_lose: m_resultData = {0}; return lose();
+    case k_finish: return finishWhimbrel();
     }
+}
+
+/// Won, the result is filed as the board comes into view, and the game ends once the host has said so.
+void Game_WhimbrelScreen::finishWhimbrel()
+{
+    if (m_bag.isLost()) {
+        m_resultData = {0};
+        return lose();
+    }
+    m_resultData = {m_bag.strikes() == 0 ? 1 : 0};
+    filePrizeWon(m_bag.strikes() == 0 ? Grade::k_win : Grade::k_neutral);
+    say(m_wonLine, &Game_WhimbrelScreen::queueFinishGame);
 }
 
 /// The tile that is out of the bag waits on the tray, in view, while the camera goes to the bag. Tiles waiting
@@ -151,7 +158,7 @@ void Game_WhimbrelScreen::prepareDraw()
 void Game_WhimbrelScreen::fillBag()
 {
     m_phase = k_WHPhaseFillBag;
-    m_bagSway->gotoFrame(k_bagAtRest);
+    m_bagAnimation->gotoFrame(k_bagAtRest);
     for (const std::size_t index : m_bag.tilesInPlay()) {
         if (m_inBag[index])
             continue;
@@ -166,7 +173,7 @@ void Game_WhimbrelScreen::fillBag()
 void Game_WhimbrelScreen::onTileInBag(std::size_t index)
 {
     tile(index)->setVisible(false);
-    m_bagSway->gotoFrame(k_bagGulping);
+    m_bagAnimation->gotoFrame(k_bagGulping);
     wait(k_betweenTilesMs, &Game_WhimbrelScreen::fillBag);
 }
 
@@ -183,12 +190,12 @@ void Game_WhimbrelScreen::offerDraw()
     // Right of the bag stands the prize: the bubble rises left of it, over the tray, which is empty while a tile is
     // to be drawn, and under the contestant's head.
     addHint(m_drawHint, PopupSide::k_leftRising, *m_drawHintAnchor);
-    m_bagSway->play(k_bagWaiting);
+    m_bagAnimation->play(k_bagWaiting);
 }
 
 void Game_WhimbrelScreen::stopBagAnimation()
 {
-    m_bagSway->gotoFrame(k_bagAtRest);
+    m_bagAnimation->gotoFrame(k_bagAtRest);
 }
 
 void Game_WhimbrelScreen::onBagReleased()
@@ -205,20 +212,20 @@ void Game_WhimbrelScreen::onBagReleased()
 /// The tile comes out of the bag's mouth onto the tray.
 void Game_WhimbrelScreen::drawTile()
 {
-    m_bagSway->gotoFrame(k_bagAtRest);
-    m_tile = m_bag.draw(service<FRandom>());
-    m_inBag[m_tile] = false;
-    gameLog.write("Whimbrel drew tile {}", m_tile);
-    const FHandle<FWidget> drawn = tile(m_tile);
+    m_bagAnimation->gotoFrame(k_bagAtRest);
+    m_currentTile = m_bag.draw(service<FRandom>());
+    m_inBag[m_currentTile] = false;
+    gameLog.write("Whimbrel drew tile {}", m_currentTile);
+    const FHandle<FWidget> drawn = tile(m_currentTile);
     drawn->setPosition(m_bagMouth->getPosition());
     drawn->setVisible(true);
     drawn->bringToFront();
     if (m_bag.fillsByItself())
         return fillLastSquare();
     slide(drawn, m_drawSpot->getPosition(), k_outOfBag, k_toBoard);
-    if (WhimbrelBag::isStrike(m_tile))
+    if (WhimbrelBag::isStrike(m_currentTile))
         return drawStrike();
-    remark(m_digitLines.at(static_cast<std::size_t>(m_bag.tileValue(m_tile))));
+    remark(m_digitLines.at(static_cast<std::size_t>(m_bag.tileValue(m_currentTile))));
 }
 
 void Game_WhimbrelScreen::drawStrike()
@@ -237,16 +244,16 @@ void Game_WhimbrelScreen::drawStrike()
 void Game_WhimbrelScreen::fillLastSquare()
 {
     m_square = m_bag.placeLast();
-    slide(tile(m_tile), inSquare(m_square), k_outOfBag, [this] {
-        tile(m_tile)->setVisible(false);
+    slide(tile(m_currentTile), inSquare(m_square), k_outOfBag, [this] {
+        tile(m_currentTile)->setVisible(false);
         showDigit(m_square);
     });
-    moveToView(k_boardView, k_end);
+    moveToView(k_boardView, k_finish);
 }
 
 void Game_WhimbrelScreen::onTileShown()
 {
-    if (!WhimbrelBag::isStrike(m_tile))
+    if (!WhimbrelBag::isStrike(m_currentTile))
         return offerSquares();
     m_strikeMarks.at(static_cast<std::size_t>(m_bag.strikes() - 1))->setVisible(true);
     if (m_bag.isLost()) {
@@ -259,7 +266,7 @@ void Game_WhimbrelScreen::onTileShown()
 void Game_WhimbrelScreen::scheduleEnd()
 {
     m_phase = k_WHPhaseEnd;
-    wait(k_afterLastStrikeMs, k_lose);
+    wait(k_afterLastStrikeMs, k_finish);
 }
 
 /// The open squares blink; the bubble points at the first of them that is not the last.
@@ -293,15 +300,15 @@ void Game_WhimbrelScreen::logSquares()
     for (std::size_t square = 1; square < k_whimbrelSquares; ++square)
         gameLog.write("{}:{}", square, m_bag.isOpen(square) ? 1 : 0);
     for (std::size_t square = 0; square < k_whimbrelSquares; ++square) {
-        m_squareGlows[square]->setBlinking(m_bag.isOpen(square));
-        m_squareGlows[square]->startBlinking();
+        m_squareBlinkers[square]->setBlinking(m_bag.isOpen(square));
+        m_squareBlinkers[square]->startBlinking();
     }
 }
 
 /// No square blinks; the state says that none can be chosen.
 void Game_WhimbrelScreen::closeSquares()
 {
-    for (const FHandle<BlinkingButton>& glow : m_squareGlows)
+    for (const FHandle<BlinkingButton>& glow : m_squareBlinkers)
         glow->setBlinking(false);
 }
 
@@ -322,17 +329,17 @@ void Game_WhimbrelScreen::onSquareClicked(std::size_t square)
     }
     m_phase = k_WHPhasePlaceDigit;
     m_square = square;
-    ++m_rightSquares;
+    ++m_correctCount;
     playWinSound();
     getApplication().crowd().raiseCrowd(k_rightCheer);
-    setMood(m_rightSquares == 1 ? k_moodClap : m_rightSquares == 2 ? k_moodWinSmall : k_moodWinMedium);
+    setMood(m_correctCount == 1 ? k_moodClap : m_correctCount == 2 ? k_moodWinSmall : k_moodWinMedium);
     say(service<FRandom>().pick(m_rightLines), &Game_WhimbrelScreen::placeTile);
 }
 
 void Game_WhimbrelScreen::placeTile()
 {
     m_phase = k_WHPhaseSlideDigit;
-    slide(tile(m_tile), inSquare(m_square) + FPoint{0, k_underSquare}, k_toSquare, k_settleTile);
+    slide(tile(m_currentTile), inSquare(m_square) + FPoint{0, k_underSquare}, k_toSquare, k_settleTile);
 }
 
 /// Where a tile stands in the middle of a square.

@@ -30,8 +30,7 @@ enum class WhimbrelStep {
     k_tileShown,
     k_settleTile,
     k_tilePlaced,
-    k_end,
-    k_lose,
+    k_finish,
 };
 
 /// A prize whose price has five different digits, played on a board of five squares. The first digit is given; the
@@ -72,6 +71,7 @@ private:
     void fillLastSquare();
     void onTileShown();
     void scheduleEnd();
+    void finishWhimbrel();
     void offerSquares();
     void logSquares();
     void closeSquares();
@@ -81,15 +81,15 @@ private:
     FPoint inSquare(std::size_t square) const;
 
     WhimbrelBag m_bag = pickProduct();
-    std::array<FHandle<BlinkingButton>, k_whimbrelSquares> m_squareGlows;
+    std::array<FHandle<BlinkingButton>, k_whimbrelSquares> m_squareBlinkers;
     FHandle<BlinkingButton> m_drawPrompt;
-    FHandle<FFrameAnimation> m_bagSway = makeEffect<FFrameAnimation>();
+    FHandle<FFrameAnimation> m_bagAnimation = makeEffect<FFrameAnimation>();
     /// The tiles that have flown into the bag; the others stand on the tray, or have been placed.
     std::array<bool, k_whimbrelTiles> m_inBag{};
     /// The drawn tile, and the square that it was placed in.
-    std::size_t m_tile = 0;
+    std::size_t m_currentTile = 0;
     std::size_t m_square = 0;
     bool m_bagLineSaid = false;
     WhimbrelPhase m_phase = k_WHPhasePrimed;
-    int m_rightSquares = 0;
+    int m_correctCount = 0;
 };
