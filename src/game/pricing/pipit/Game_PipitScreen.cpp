@@ -23,7 +23,7 @@ Game_PipitScreen::Game_PipitScreen()
     lightArcade(m_lightRig);
     m_productWidget = placeProduct(m_prizeProduct, *m_productSpot);
     m_productWidget->showProduct();
-    m_windowClimb->setTarget(m_window);
+    m_windowMove->setTarget(m_window);
     showScale(m_scale);
 }
 
@@ -108,8 +108,8 @@ void Game_PipitScreen::resetInputState()
 {
     m_climbing = false;
     m_startOffered = false;
-    m_windowClimb->clearCompletionListeners();
-    m_windowClimb->stop();
+    m_windowMove->clearCompletionListeners();
+    m_windowMove->stop();
     Game_PipitScreenBinding::resetInputState();
 }
 
@@ -136,8 +136,8 @@ void Game_PipitScreen::climbToThirdMark()
     addHint(m_stopHint, PopupSide::k_rightRising, *m_stopHintAnchor);
     m_stop->setVisible(true);
     m_climbing = true;
-    m_windowClimb->setCompletionListener(then(&Game_PipitScreen::climbToTop));
-    m_windowClimb->moveTo(markTop(k_thirdMark), k_firstClimb);
+    m_windowMove->setCompletionListener(then(&Game_PipitScreen::climbToTop));
+    m_windowMove->moveTo(markTop(k_thirdMark), k_firstClimb);
 }
 
 /// The camera rises with the window, so that it stands still on the screen.
@@ -146,8 +146,8 @@ void Game_PipitScreen::climbToTop()
     if (!m_climbing)
         return;
     moveToView(k_climbTop, &Game_PipitScreen::onTimeOver, k_climbToTop);
-    m_windowClimb->clearCompletionListeners();
-    m_windowClimb->moveTo(markTop(k_topMark), k_climbToTop);
+    m_windowMove->clearCompletionListeners();
+    m_windowMove->moveTo(markTop(k_topMark), k_climbToTop);
 }
 
 void Game_PipitScreen::onStopPressed(FButton&)
@@ -173,8 +173,8 @@ void Game_PipitScreen::halt(const SpokenLine& line)
     getApplication().sound().fadeOutMusic(k_musicFadeMs);
     clearPopups();
     m_stop->setVisible(false);
-    m_windowClimb->clearCompletionListeners();
-    m_windowClimb->stop();
+    m_windowMove->clearCompletionListeners();
+    m_windowMove->stop();
     holdView();
     say(line, &Game_PipitScreen::revealPrice);
 }

@@ -47,7 +47,7 @@ private:
     FHandle<ProductWidget> m_productWidget;
     FPoint m_panelHome = m_productPanel->getPosition();
     PipitScale m_scale = dealScale();
-    FHandle<FMoveEffect> m_windowClimb = makeEffect<FMoveEffect>();
+    FHandle<FMoveEffect> m_windowMove = makeEffect<FMoveEffect>();
     bool m_startOffered = false;
     /// From the start of the climb until the window stops.
     bool m_climbing = false;
