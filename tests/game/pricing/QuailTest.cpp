@@ -76,7 +76,7 @@ protected:
         EXPECT_TRUE(game.runUntil([&] { return game.findPointOn(*screen.m_open).has_value(); }, 120'000));
     }
 
-    void click(std::size_t dial) { game.click(screen.m_dialGlows.at(dial)->button()); }
+    void click(std::size_t dial) { game.click(screen.m_dialButtons.at(dial)->button()); }
     void awaitRest(std::size_t dial)
     {
         ASSERT_TRUE(game.runUntil([&] { return !screen.m_turning.at(dial); }, 2000));
@@ -88,13 +88,13 @@ protected:
             awaitRest(dial);
         }
     }
-    const FButton& glowOf(std::size_t dial) const { return screen.m_dialGlows.at(dial)->button(); }
+    const FButton& glowOf(std::size_t dial) const { return screen.m_dialButtons.at(dial)->button(); }
     void tryTheHandle() { game.click(*screen.m_open); }
     const FButton& handle() const { return *screen.m_open; }
 
     int position(std::size_t dial) const { return screen.m_lock.position(dial); }
     float angle(std::size_t dial) const { return screen.m_dials.at(dial)->getRotation(); }
-    bool dialsEnabled() const { return screen.m_dialsEnabled; }
+    bool dialsEnabled() const { return screen.m_inputEnabled; }
     const FWidget& wheel() const { return *screen.m_wheels[0]; }
     int elapsed() const { return screen.elapsedMs(); }
     bool signShown(bool open) const { return (open ? screen.m_openSign : screen.m_shutSign)->isVisible(); }
@@ -107,8 +107,8 @@ class QuailHintsTest : public testing::Test {
 protected:
     static testing::AssertionResult standClear(const Game_QuailScreen& screen)
     {
-        return hintsStandClear(screen, {&screen.m_dialGlows[0]->button(), &screen.m_dialGlows[1]->button(),
-                                        &screen.m_dialGlows[2]->button(), screen.m_open.get()});
+        return hintsStandClear(screen, {&screen.m_dialButtons[0]->button(), &screen.m_dialButtons[1]->button(),
+                                        &screen.m_dialButtons[2]->button(), screen.m_open.get()});
     }
 };
 

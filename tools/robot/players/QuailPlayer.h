@@ -15,14 +15,14 @@ public:
 private:
     void playGame() override
     {
-        if (!m_screen.m_dialsEnabled || !m_robot.canClick(*m_screen.m_open) ||
+        if (!m_screen.m_inputEnabled || !m_robot.canClick(*m_screen.m_open) ||
             std::ranges::count(m_screen.m_turning, true))
             return;
         const QuailLock& lock = m_screen.m_lock;
         for (std::size_t dial = 0; dial < QuailLock::k_dials; ++dial) {
             const int wanted = (lock.rightPosition(dial) + (m_robot.wantsToWin() ? 0 : 1)) % 3;
             if (lock.position(dial) != wanted) {
-                m_robot.click(m_screen.m_dialGlows[dial]->button());
+                m_robot.click(m_screen.m_dialButtons[dial]->button());
                 return;
             }
         }

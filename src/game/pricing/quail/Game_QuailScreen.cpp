@@ -26,21 +26,21 @@ constexpr Crowd::Raise k_consolation{.durationMs = 3000, .level = 40, .applauseO
 Game_QuailScreen::Game_QuailScreen()
 {
     lightArcade(m_lightRig);
-    m_productWidget = placeProduct(m_combination, *m_productSpot);
+    m_productWidget = placeProduct(m_combinationProduct, *m_productSpot);
     m_productWidget->showProduct();
     layoutDials();
     makeLights();
-    for (std::size_t wheel = 0; wheel < m_wheelTurns.size(); ++wheel) {
-        m_wheelTurns[wheel] = makeEffect<FRotateEffect>();
-        m_wheelTurns[wheel]->setTarget(m_wheels[wheel]);
+    for (std::size_t wheel = 0; wheel < m_wheelRotations.size(); ++wheel) {
+        m_wheelRotations[wheel] = makeEffect<FRotateEffect>();
+        m_wheelRotations[wheel]->setTarget(m_wheels[wheel]);
     }
 }
 
 QuailLock Game_QuailScreen::fetchCombination()
 {
     pickPrize();
-    m_combination = pickCombinationProduct();
-    return QuailLock(m_combination->roundedPrice());
+    m_combinationProduct = pickCombinationProduct();
+    return QuailLock(m_combinationProduct->roundedPrice());
 }
 
 void Game_QuailScreen::pickPrize()
@@ -69,17 +69,17 @@ void Game_QuailScreen::layoutDials()
             m_digits[index]->setText(std::to_wstring(digit));
             m_digitBars[index]->setVisible(digit == 6 || digit == 9);
         }
-        m_dialTurns[dial] = makeEffect<FRotateEffect>();
-        m_dialTurns[dial]->setTarget(m_dials[dial]);
-        m_dialTurns[dial]->setCompletionListener(then([this, dial] { m_turning[dial] = false; }));
+        m_dialRotations[dial] = makeEffect<FRotateEffect>();
+        m_dialRotations[dial]->setTarget(m_dials[dial]);
+        m_dialRotations[dial]->setCompletionListener(then([this, dial] { m_turning[dial] = false; }));
 
-        const FHandle<BlinkingButton>& glow = m_dialGlows[dial] =
+        const FHandle<BlinkingButton>& glow = m_dialButtons[dial] =
             m_set->makeChild<BlinkingButton>(m_dialGlow, m_hoverSound);
         glow->joinGroup(container);
         glow->setHitRect(container.getRect());
         glow->setBlinking(false);
     }
-    BlinkingButton::formGroup(m_dialGlows);
+    BlinkingButton::formGroup(m_dialButtons);
 }
 
 void Game_QuailScreen::makeLights()
@@ -118,7 +118,7 @@ void Game_QuailScreen::runPhase(QuailPhase phase)
 void Game_QuailScreen::onCombinationShown()
 {
     setMood(k_moodIdle);
-    m_dialsEnabled = true;
+    m_inputEnabled = true;
     queuePhases({k_toDials});
     say(m_productLine);
 }
@@ -129,7 +129,7 @@ void Game_QuailScreen::offerDials()
 {
     addHint(m_turnHint, PopupSide::k_leftRising, *m_dials[0]);
     addHint(m_openHint, PopupSide::k_leftHanging, *m_openHintSpot);
-    for (const FHandle<BlinkingButton>& glow : m_dialGlows) {
+    for (const FHandle<BlinkingButton>& glow : m_dialButtons) {
         glow->setBlinking(true);
         glow->startBlinking();
     }
@@ -152,7 +152,7 @@ void Game_QuailScreen::onPointerUp(const FPointerEvent& event)
 
 void Game_QuailScreen::turnDial(std::size_t dial)
 {
-    if (!m_dialsEnabled || m_turning[dial])
+    if (!m_inputEnabled || m_turning[dial])
         return;
     m_turning[dial] = true;
     m_lock.turn(dial);
@@ -160,19 +160,19 @@ void Game_QuailScreen::turnDial(std::size_t dial)
     FWidgetContainer& container = *m_dials[dial];
     container.setRotation(std::fmod(std::round(container.getRotation()), 360.f));
     const int steps = m_lock.position(dial) == 0 ? static_cast<int>(QuailLock::k_dials) : m_lock.position(dial);
-    m_dialTurns[dial]->rotateTo(k_turnDegrees * static_cast<float>(steps), k_turnTiming);
+    m_dialRotations[dial]->rotateTo(k_turnDegrees * static_cast<float>(steps), k_turnTiming);
 }
 
 void Game_QuailScreen::onCheckClicked(FButton&)
 {
-    if (!m_dialsEnabled)
+    if (!m_inputEnabled)
         return;
     setMood(k_moodAnticipation);
     if (m_lock.showsADigitTwice())
         return say(m_sameDigitLine);
-    m_dialsEnabled = false;
+    m_inputEnabled = false;
     for (std::size_t dial = 0; dial < QuailLock::k_dials; ++dial) {
-        m_dialGlows[dial]->setBlinking(false);
+        m_dialButtons[dial]->setBlinking(false);
         if (m_lock.position(dial) == 0 && !m_turning[dial])
             m_dials[dial]->setRotation(0);
     }
@@ -185,8 +185,8 @@ void Game_QuailScreen::onCheckClicked(FButton&)
 /// The lock's wheels turn; the first to stop brings the verdict.
 void Game_QuailScreen::spinWheels()
 {
-    m_wheelTurns[0]->setCompletionListener(then(k_judge));
-    for (const FHandle<FRotateEffect>& turn : m_wheelTurns)
+    m_wheelRotations[0]->setCompletionListener(then(k_judge));
+    for (const FHandle<FRotateEffect>& turn : m_wheelRotations)
         turn->rotateTo(k_wheelDegrees, k_wheelTiming);
 }
 
@@ -218,6 +218,6 @@ void Game_QuailScreen::finish()
     }
     getApplication().crowd().settleCrowd();
     m_prizesWon.push_back(m_prizeProduct);
-    m_prizesWon.push_back(m_combination);
+    m_prizesWon.push_back(m_combinationProduct);
     win();
 }

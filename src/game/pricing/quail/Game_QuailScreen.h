@@ -40,17 +40,17 @@ private:
     void judge();
     void finish();
 
-    ProductRef m_combination;
+    ProductRef m_combinationProduct;
     QuailLock m_lock = fetchCombination();
     FHandle<ProductWidget> m_productWidget;
-    std::array<FHandle<FRotateEffect>, QuailLock::k_dials> m_dialTurns;
+    std::array<FHandle<FRotateEffect>, QuailLock::k_dials> m_dialRotations;
     std::array<bool, QuailLock::k_dials> m_turning{};
-    std::array<FHandle<BlinkingButton>, QuailLock::k_dials> m_dialGlows;
-    std::array<FHandle<FRotateEffect>, 2> m_wheelTurns;
+    std::array<FHandle<BlinkingButton>, QuailLock::k_dials> m_dialButtons;
+    std::array<FHandle<FRotateEffect>, 2> m_wheelRotations;
     FHandle<FFrameAnimation> m_chaseLights = makeEffect<FFrameAnimation>();
     FHandle<FFrameAnimation> m_winLampLight = makeEffect<FFrameAnimation>();
     FHandle<FFrameAnimation> m_lossLampLight = makeEffect<FFrameAnimation>();
     /// While the contestant may turn the dials and try the handle.
-    bool m_dialsEnabled = false;
+    bool m_inputEnabled = false;
     bool m_won = false;
 };
