@@ -104,7 +104,7 @@ protected:
     {
         ASSERT_TRUE(
             game->runUntil([&] { return screen->m_waiting == Game_RedstartScreen::Waiting::k_price; }, 120'000));
-        const std::size_t item = screen->m_item;
+        const std::size_t item = screen->m_productIndex;
         const PricePair& pair = screen->m_pairs[item];
         EXPECT_NE(pair.realPrice(), pair.falsePrice());
         EXPECT_EQ(pair.realPrice(), static_cast<int>(screen->m_items[item]->price));
@@ -135,9 +135,9 @@ protected:
     FButton& tagButton(std::size_t tag) const { return screen->m_tagGlows.at(tag)->button(); }
     const FWidget& tagSpot(std::size_t tag) const { return *screen->m_tagSpots.at(tag); }
     std::size_t tagCount() const { return screen->m_tagGlows.size(); }
-    std::size_t itemInPlay() const { return screen->m_item; }
+    std::size_t itemInPlay() const { return screen->m_productIndex; }
     /// The tag of the real price of the item in play.
-    std::size_t realTag() const { return screen->tagOf(screen->m_pairs[screen->m_item].realSide); }
+    std::size_t realTag() const { return screen->tagOf(screen->m_pairs[screen->m_productIndex].realSide); }
     void awaitMark() const
     {
         ASSERT_TRUE(game->runUntil([&] { return screen->m_waiting == Game_RedstartScreen::Waiting::k_mark; }, 120'000));

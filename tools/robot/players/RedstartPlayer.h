@@ -21,7 +21,7 @@ private:
         if (m_screen.m_waiting == Screen::Waiting::k_mark) {
             m_robot.click(m_screen.m_cellGlows[pickCell()]->button());
         } else if (m_screen.m_waiting == Screen::Waiting::k_price) {
-            const std::size_t realSide = m_screen.m_pairs[m_screen.m_item].realSide;
+            const std::size_t realSide = m_screen.m_pairs[m_screen.m_productIndex].realSide;
             const std::size_t side = m_robot.wantsToWin() ? realSide : 1 - realSide;
             m_robot.click(m_screen.m_tagGlows[m_screen.tagOf(side)]->button());
         }

@@ -102,7 +102,8 @@ void Game_RedstartScreen::runPhase(RedstartPhase phase)
     case k_placeMark: return offerCells();
     case k_markPlaced: setMood(k_moodIdle); return say(m_markPlacedLine, k_toItem);
     case k_toItem:
-        return moveToView(k_firstItemView + static_cast<int>(m_item), &Game_RedstartScreen::showProductAndPrices);
+        return moveToView(k_firstItemView + static_cast<int>(m_productIndex),
+                          &Game_RedstartScreen::showProductAndPrices);
     case k_choosePrice: return offerTags();
     case k_choiceMade: setMood(k_moodAnticipation); return say(m_choiceMadeLine, &Game_RedstartScreen::revealStep);
     case k_answer: return answer();
@@ -144,7 +145,7 @@ void Game_RedstartScreen::placeMark(std::size_t cell)
     m_marks[cell]->setVisible(true);
     playSound(m_markSound);
     gameLog.write("mark {}: cell {}", m_board.marksPlaced(), cell);
-    goTo(m_itemsDone ? k_final : k_markPlaced);
+    goTo(m_bothProductsDone ? k_final : k_markPlaced);
 }
 
 /// The shutters of the middle column lift together, and one of them leaves its redstart behind.
@@ -180,12 +181,12 @@ void Game_RedstartScreen::judge()
 
 void Game_RedstartScreen::showProductAndPrices()
 {
-    const PricePair& pair = m_pairs[m_item];
+    const PricePair& pair = m_pairs[m_productIndex];
     for (std::size_t side = 0; side < 2; ++side)
         m_tagPrices[tagOf(side)]->setText(formatAmount(pair.prices[side]));
     setMood(k_moodClap);
-    m_itemWidgets[m_item]->showProduct();
-    presentProduct(m_itemWidgets[m_item], [this] {
+    m_itemWidgets[m_productIndex]->showProduct();
+    presentProduct(m_itemWidgets[m_productIndex], [this] {
         setMood(k_moodIdle);
         say(m_productLine, k_choosePrice);
     });
@@ -197,8 +198,8 @@ void Game_RedstartScreen::offerTags()
     clearPopups();
     // The bubble hangs below the tags, over the plate that shows the real price once one is picked, and towards the
     // board, away from the screen's edge.
-    const FWidget& under = *m_tagHintAnchors[m_item];
-    addHint(m_tagHint, m_item == 0 ? PopupSide::k_rightHanging : PopupSide::k_leftHanging,
+    const FWidget& under = *m_tagHintAnchors[m_productIndex];
+    addHint(m_tagHint, m_productIndex == 0 ? PopupSide::k_rightHanging : PopupSide::k_leftHanging,
             MessagePopup::Anchor(under.screenRect().topLeft() + FPoint{0, MessagePopup::k_tipInset}));
     setMood(k_moodThink);
     m_waiting = Waiting::k_price;
@@ -208,24 +209,25 @@ void Game_RedstartScreen::offerTags()
 
 void Game_RedstartScreen::choosePrice(std::size_t tag)
 {
-    if (m_waiting != Waiting::k_price || tag / 2 != m_item)
+    if (m_waiting != Waiting::k_price || tag / 2 != m_productIndex)
         return;
     m_waiting = Waiting::k_nothing;
     clearPopups();
     for (const FHandle<BlinkingButton>& glow : m_tagGlows)
         glow->setBlinking(false);
     m_choice = tag % 2;
-    m_right = m_choice == m_pairs[m_item].realSide;
+    m_answerCorrect = m_choice == m_pairs[m_productIndex].realSide;
     m_chosenRings[tag]->setVisible(true);
-    gameLog.write("item {}: picked {}, {}", m_item, m_pairs[m_item].prices[m_choice], m_right ? "right" : "wrong");
+    gameLog.write("item {}: picked {}, {}", m_productIndex, m_pairs[m_productIndex].prices[m_choice],
+                  m_answerCorrect ? "right" : "wrong");
     goTo(k_choiceMade);
 }
 
 /// The shutter slides off the plate of the true price, and the chosen tag is stamped right or wrong.
 void Game_RedstartScreen::revealStep()
 {
-    m_truePrices[m_item]->setText(formatAmount(m_pairs[m_item].realPrice()));
-    const FHandle<FImage>& shutter = m_plateShutters[m_item];
+    m_truePrices[m_productIndex]->setText(formatAmount(m_pairs[m_productIndex].realPrice()));
+    const FHandle<FImage>& shutter = m_plateShutters[m_productIndex];
     playSound(m_shutterSound);
     slide(shutter, shutter->getPosition() + FPoint{0, shutter->getHeight()}, k_plateSlide);
     fade(shutter, 0, k_plateSlide, [this] { wait(k_beforeStampMs, &Game_RedstartScreen::stampChoice); });
@@ -234,7 +236,7 @@ void Game_RedstartScreen::revealStep()
 void Game_RedstartScreen::stampChoice()
 {
     const FHandle<FImage>& stamp = m_stamps[tagOf(m_choice)];
-    stamp->setImage(m_right ? m_rightStamp : m_wrongStamp);
+    stamp->setImage(m_answerCorrect ? m_rightStamp : m_wrongStamp);
     stamp->setVisible(true);
     playSound(m_stampSound);
     wait(k_afterStampMs, k_answer);
@@ -242,13 +244,13 @@ void Game_RedstartScreen::stampChoice()
 
 void Game_RedstartScreen::answer()
 {
-    const bool last = m_item + 1 == k_redstartItems;
+    const bool last = m_productIndex + 1 == k_redstartItems;
     Step next = k_toBoard;
-    if (m_right) {
+    if (m_answerCorrect) {
         setMood(k_moodWinSmall);
         playWinTicks();
         getApplication().crowd().raiseCrowd(k_cheer);
-        paySmallItem(*m_items[m_item]);
+        paySmallItem(*m_items[m_productIndex]);
     } else {
         playLoseSound();
         setMood(k_moodLoseSmall);
@@ -258,8 +260,8 @@ void Game_RedstartScreen::answer()
             next = m_board.marksPlaced() >= 2 ? k_final : k_judge;
     }
     if (last)
-        m_itemsDone = true;
+        m_bothProductsDone = true;
     else
-        ++m_item;
-    say(m_right ? m_correctLine : m_wrongLine, std::move(next));
+        ++m_productIndex;
+    say(m_answerCorrect ? m_correctLine : m_wrongLine, std::move(next));
 }

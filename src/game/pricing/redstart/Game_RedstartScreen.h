@@ -63,16 +63,16 @@ private:
     void stampChoice();
     void answer();
 
-    std::size_t tagOf(std::size_t side) const { return 2 * m_item + side; }
+    std::size_t tagOf(std::size_t side) const { return 2 * m_productIndex + side; }
 
     // The play
     RedstartBoard m_board;
     ProductList m_items;
     std::array<PricePair, k_redstartItems> m_pairs{};
-    std::size_t m_item = 0;
-    bool m_itemsDone = false;
+    std::size_t m_productIndex = 0;
+    bool m_bothProductsDone = false;
     std::size_t m_choice = 0;
-    bool m_right = false;
+    bool m_answerCorrect = false;
     Waiting m_waiting = Waiting::k_nothing;
 
     // The set
