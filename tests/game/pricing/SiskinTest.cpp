@@ -140,7 +140,7 @@ protected:
         ASSERT_TRUE(game.runUntil([&] { return screen().m_answering; }, 120'000));
         const std::size_t item = screen().m_item;
         if (right)
-            paid += static_cast<int>(screen().m_items[item]->price);
+            paid += static_cast<int>(screen().m_itemProducts[item]->price);
         clickPriceCall(game, screen().m_prices[item], screen().m_falsePrices[item], *screen().m_higherButton,
                        *screen().m_lowerButton, right);
     }

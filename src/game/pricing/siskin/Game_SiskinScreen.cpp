@@ -60,12 +60,12 @@ void Game_SiskinScreen::fetchItems()
                              .highest = k_siskinHighestPrice + .49f,
                              .gameType = k_screenSiskin,
                              .count = k_siskinItems};
-    m_items = fetchProducts(k_scriptSiskin, k_lineItems, {items});
+    m_itemProducts = fetchProducts(k_scriptSiskin, k_lineItems, {items});
     for (std::size_t item = 0; item < k_siskinItems; ++item) {
-        m_itemWidgets[item] = placeProduct(m_items[item], *m_productPlaceholder);
+        m_itemWidgets[item] = placeProduct(m_itemProducts[item], *m_productPlaceholder);
         m_itemWidgets[item]->setIgnoreInput(true);
         m_itemWidgets[item]->setVisible(false);
-        m_prices[item] = m_items[item]->roundedPrice();
+        m_prices[item] = m_itemProducts[item]->roundedPrice();
         makeFalsePrice(item);
     }
 }
@@ -262,7 +262,7 @@ void Game_SiskinScreen::answer(PriceCall call)
     m_lastRight = isRightCall(call, price, m_falsePrices[m_item]);
     const Step toChip = [this] { wait(k_beforeChipMs, k_chip); };
     if (m_lastRight) {
-        paySmallItem(*m_items[m_item]);
+        paySmallItem(*m_itemProducts[m_item]);
         playWinSound();
         moveToView(k_homeView);
         say(m_rightLines, toChip);

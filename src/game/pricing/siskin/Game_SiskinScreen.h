@@ -100,7 +100,7 @@ private:
     void fileResult();
 
     // The play
-    ProductList m_items;
+    ProductList m_itemProducts;
     std::array<int, k_siskinItems> m_prices{};
     std::array<int, k_siskinItems> m_falsePrices{};
     std::array<FHandle<ProductWidget>, k_siskinItems> m_itemWidgets;
