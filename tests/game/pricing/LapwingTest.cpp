@@ -21,7 +21,7 @@ TEST(LapwingTest, ExactlyOneDigitIsWrongAndAWrongTensDigitIsNearTheRealOneAndNev
     int farTens = 0;
     for (int price = 10; price <= 99; ++price) {
         for (int draw = 0; draw < 40; ++draw) {
-            const LapwingPriceChoice choice = makeLapwingPriceChoice(price, random);
+            const PriceChoice choice = makePriceChoice(price, random);
             ++wrongSides[choice.tensWrong ? 1 : 0];
             ASSERT_EQ(choice.realPrice, price);
             ASSERT_GE(choice.shownPrice, 10) << price;
@@ -225,7 +225,7 @@ protected:
     {
         for (std::size_t item = 0; item < k_lapwingItems; ++item) {
             ASSERT_TRUE(game.runUntil([&] { return screen.m_choiceOpen; }, 120'000)) << item;
-            const bool tensWrong = screen.m_choices[item].tensWrong;
+            const bool tensWrong = screen.m_priceChoices[item].tensWrong;
             game.click(right != tensWrong ? *screen.m_tensButton : *screen.m_onesButton);
             EXPECT_FALSE(screen.m_choiceOpen);
             namedPrices.emplace_back(textOf(game.application().expandPlaceholders(makeText(L"{itemPrice}"))));
@@ -304,7 +304,7 @@ protected:
     }
 
     ProductList& items() { return screen.m_items; }
-    std::array<LapwingPriceChoice, k_lapwingItems>& choices() { return screen.m_choices; }
+    std::array<PriceChoice, k_lapwingItems>& choices() { return screen.m_priceChoices; }
     int chipsLeft() const { return screen.m_chipsLeft; }
     /// As if earlier chips had won so much.
     void setTotal(int total) { screen.m_total = total; }
@@ -355,7 +355,7 @@ TEST_F(LapwingPlayTest, FourRightPicksGiveFiveChipsAndPayEachItemToTheDollarAtOn
         Product item = *items()[0];
         item.price = 24.5f;
         items()[0] = makeHandle<Product>(item);
-        choices()[0] = makeLapwingPriceChoice(item.roundedPrice(), service<FRandom>());
+        choices()[0] = makePriceChoice(item.roundedPrice(), service<FRandom>());
     });
     EXPECT_EQ(choices()[0].realPrice, 25);
     pickDigits(true);

@@ -27,7 +27,7 @@ private:
 
     void pickDigit()
     {
-        const bool tensWrong = m_screen.m_choices[m_screen.currentItem()].tensWrong;
+        const bool tensWrong = m_screen.m_priceChoices[m_screen.currentItem()].tensWrong;
         const bool pickTens = m_robot.wantsToWin() != tensWrong;
         m_robot.click(pickTens ? *m_screen.m_tensButton : *m_screen.m_onesButton);
     }

@@ -56,7 +56,7 @@ Game_LapwingScreen::Game_LapwingScreen()
     m_items = fetchProducts(k_scriptLapwing, k_lineItems, {items});
     FRandom& random = service<FRandom>();
     for (std::size_t item = 0; item < k_lapwingItems; ++item) {
-        m_choices[item] = makeLapwingPriceChoice(m_items[item]->roundedPrice(), random);
+        m_priceChoices[item] = makePriceChoice(m_items[item]->roundedPrice(), random);
         m_itemWidgets[item] = placeProduct(m_items[item], *m_productSlots[item]);
     }
 
@@ -158,7 +158,7 @@ void Game_LapwingScreen::moveToFirstItem()
 void Game_LapwingScreen::presentItem()
 {
     const std::size_t item = currentItem();
-    const LapwingPriceChoice& choice = m_choices[item];
+    const PriceChoice& choice = m_priceChoices[item];
     m_tensButton->setCaption(makeText(std::to_wstring(choice.shownTens())));
     m_onesButton->setCaption(makeText(std::to_wstring(choice.shownOnes())));
     for (const FHandle<FLabel>& price : {m_rightPrice, m_wrongPrice}) {
@@ -241,7 +241,7 @@ void Game_LapwingScreen::pickDigit(bool tens)
     m_buttonFrame->setVisible(false);
     m_tensHover->setVisible(false);
     m_onesHover->setVisible(false);
-    const LapwingPriceChoice& choice = m_choices[currentItem()];
+    const PriceChoice& choice = m_priceChoices[currentItem()];
     // The host names the price the card shows, in whole dollars.
     setAmount(L"{itemPrice}", choice.realPrice);
     tens != choice.tensWrong ? onRightDigit() : onWrongDigit();
@@ -286,7 +286,7 @@ void Game_LapwingScreen::finishItem()
     m_rightStamp->setVisible(false);
     const std::size_t item = currentItem();
     // The card comes back down with the price on it, and keeps it.
-    m_cardPrices[item]->setText(formatAmount(m_choices[item].realPrice));
+    m_cardPrices[item]->setText(formatAmount(m_priceChoices[item].realPrice));
     if (m_wrongMarks[item]->isVisible())
         m_cardPrices[item]->setColor(k_missedPriceColor);
     const FHandle<FWidgetContainer>& card = m_priceCards[item];

@@ -68,7 +68,7 @@ private:
 
     ProductList m_items;
     std::array<FHandle<ProductWidget>, k_lapwingItems> m_itemWidgets;
-    std::array<LapwingPriceChoice, k_lapwingItems> m_choices{};
+    std::array<PriceChoice, k_lapwingItems> m_priceChoices{};
     std::size_t m_itemsLeft = k_lapwingItems;
     /// Earned in the pricing half, and then still to drop.
     int m_chipsLeft = 1;

@@ -28,11 +28,11 @@ int wrongOnes(int tens, int ones, FRandom& random)
 
 } // namespace
 
-LapwingPriceChoice makeLapwingPriceChoice(int realPrice, FRandom& random)
+PriceChoice makePriceChoice(int realPrice, FRandom& random)
 {
     const int tens = realPrice / 10;
     const int ones = realPrice % 10;
-    LapwingPriceChoice choice{.tensWrong = random.random(0, 1) == 1, .realPrice = realPrice};
+    PriceChoice choice{.tensWrong = random.random(0, 1) == 1, .realPrice = realPrice};
     choice.shownPrice =
         choice.tensWrong ? 10 * wrongTens(tens, ones, random) + ones : 10 * tens + wrongOnes(tens, ones, random);
     return choice;

@@ -19,7 +19,7 @@ inline constexpr int k_lapwingTopSlot = 4;
 inline constexpr int k_lapwingTopAmount = k_lapwingMostChips * k_lapwingSlotValues[k_lapwingTopSlot];
 
 /// A two-digit price as the buttons show it: the real whole-dollar price with exactly one digit changed.
-struct LapwingPriceChoice {
+struct PriceChoice {
     /// Else the ones digit is the wrong one.
     bool tensWrong = false;
     int realPrice = 0;
@@ -31,7 +31,7 @@ struct LapwingPriceChoice {
 
 /// For a price of 10 to 99 dollars. A wrong tens digit lies near the real one and is never 0; a wrong ones digit is
 /// any other.
-LapwingPriceChoice makeLapwingPriceChoice(int realPrice, FRandom& random);
+PriceChoice makePriceChoice(int realPrice, FRandom& random);
 
 /// How a drop total is filed: above one top slot is the best result, nothing is a loss.
 struct LapwingOutcome {
