@@ -52,12 +52,12 @@ FPointF PerspectiveMap::toScreen(FPointF ground) const
     return {m_corner.x + picture.x * m_scale.x, m_corner.y + picture.y * m_scale.y};
 }
 
-FPointF PerspectiveMap::toGround(FPointF screen) const
+FPointF PerspectiveMap::screenToGround(FPointF screen) const
 {
     return apply(m_toGround, (screen.x - m_corner.x) / m_scale.x, (screen.y - m_corner.y) / m_scale.y);
 }
 
-FPoint PerspectiveMap::toPixel(FPointF ground) const
+FPoint PerspectiveMap::groundToScreen(FPointF ground) const
 {
     const FPointF screen = toScreen(ground);
     return {static_cast<int>(screen.x), static_cast<int>(screen.y)};

@@ -19,9 +19,9 @@ public:
     void place(FPointF corner, FPointF scale);
 
     FPointF toScreen(FPointF ground) const;
-    FPointF toGround(FPointF screen) const;
+    FPointF screenToGround(FPointF screen) const;
     /// Truncated towards zero, as a widget is placed.
-    FPoint toPixel(FPointF ground) const;
+    FPoint groundToScreen(FPointF ground) const;
     /// Screen pixels that one ground unit across takes at that point: how large a thing lying there is drawn.
     float widthAt(FPointF ground) const;
 

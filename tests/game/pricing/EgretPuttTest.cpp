@@ -50,8 +50,10 @@ protected:
     {
         const EgretGreen laid = green(level);
         const FPoint tee = laid.tee();
-        return {
-            level, laid.map().toGround(toFloat(tee)), laid.backLine(), {laid.screenAngle(tee), laid.groundAngle(tee)}};
+        return {level,
+                laid.map().screenToGround(toFloat(tee)),
+                laid.backLine(),
+                {laid.screenAngle(tee), laid.groundAngle(tee)}};
     }
 
     static inline EgretGreen::Pictures s_pictures;
@@ -206,7 +208,7 @@ TEST_F(EgretGreenTest, TheHoleLiesOnTheFarEndsRowAndEveryTeeWithinReach)
         EXPECT_NEAR(laid.holeRow(), laid.hole().y, 1);
         EXPECT_NEAR(laid.backLine(), 0, 0.03f);
         // Ground and screen map back and forth.
-        const FPointF teeOnGround = laid.map().toGround(toFloat(laid.tee()));
+        const FPointF teeOnGround = laid.map().screenToGround(toFloat(laid.tee()));
         const FPointF back = laid.map().toScreen(teeOnGround);
         EXPECT_NEAR(back.x, static_cast<float>(laid.tee().x), 0.01f);
         EXPECT_NEAR(back.y, static_cast<float>(laid.tee().y), 0.01f);
@@ -219,7 +221,7 @@ TEST_F(EgretGreenTest, TheHoleLiesOnTheFarEndsRowAndEveryTeeWithinReach)
         EXPECT_EQ(ball.phase(), EgretBall::Phase::k_captured) << level;
     }
     EXPECT_LE(green(4).tee().y - green(4).holeRow(), 93);
-    EXPECT_LE(green(4).map().toGround(toFloat(green(4).tee())).y, 0.9f);
+    EXPECT_LE(green(4).map().screenToGround(toFloat(green(4).tee())).y, 0.9f);
 }
 
 TEST_F(EgretGreenTest, APressTimedByTheSwingingArrowHolesOrMissesAtWill)

@@ -36,7 +36,7 @@ TEST(PerspectiveMap, MapsBackWhatItMapsWhereverThePictureIsPlaced)
                                             {FPointF{-30, 500}, FPointF{1.3f, .8f}}}) {
             map.place(corner, scale);
             for (const FPointF ground : {FPointF{0, 0}, FPointF{-1.2f, 3.5f}, FPointF{2, -.7f}, FPointF{7, 12}})
-                EXPECT_THAT(map.toGround(map.toScreen(ground)), isNear(ground, 1e-4f));
+                EXPECT_THAT(map.screenToGround(map.toScreen(ground)), isNear(ground, 1e-4f));
         }
     }
 }
@@ -46,7 +46,7 @@ TEST(PerspectiveMap, PlacesTheOriginOnThePictureAndShrinksWhatLiesFurtherOff)
     PerspectiveMap map(k_green);
     map.place({100, 50}, {.5f, .5f});
     EXPECT_THAT(map.toScreen({0, 0}), isNear({100 + 357.47f / 2, 50 + 156.10f / 2}, .01f));
-    EXPECT_EQ(map.toPixel({0, 0}), (FPoint{278, 128}));
+    EXPECT_EQ(map.groundToScreen({0, 0}), (FPoint{278, 128}));
 
     // The tee lies towards the viewer, at positive y.
     EXPECT_GT(map.widthAt({0, 1}), map.widthAt({0, 0}));

@@ -58,7 +58,7 @@ EgretGreen::EgretGreen(int level, int width, const Pictures& pictures)
 
 float EgretGreen::backLine() const
 {
-    return m_map.toGround(toFloat(FPoint{at(0).left, m_holeRow})).y;
+    return m_map.screenToGround(toFloat(FPoint{at(0).left, m_holeRow})).y;
 }
 
 int EgretGreen::screenAngle(FPoint from) const
@@ -68,7 +68,7 @@ int EgretGreen::screenAngle(FPoint from) const
 
 int EgretGreen::groundAngle(FPoint from) const
 {
-    return angleTo(m_map.toGround(toFloat(from)), m_map.toGround(toFloat(m_aimReference)));
+    return angleTo(m_map.screenToGround(toFloat(from)), m_map.screenToGround(toFloat(m_aimReference)));
 }
 
 void EgretGreen::addRow(int scale)

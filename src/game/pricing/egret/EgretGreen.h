@@ -63,7 +63,7 @@ public:
     /// Ground units to the layer's pixels and back.
     const PerspectiveMap& map() const { return m_map; }
     /// Where the hole is drawn.
-    FPoint hole() const { return m_map.toPixel({0, 0}); }
+    FPoint hole() const { return m_map.groundToScreen({0, 0}); }
     /// Ground y of the hole's row: the back wall acts only on a ball beyond it.
     float backLine() const;
 

@@ -129,7 +129,7 @@ void EgretPutting::placeBallOnTee()
     const FPoint tee = m_green->tee();
     m_ballSize = sizeOf(m_game.m_ball->getImage()).width;
     const PerspectiveMap& map = m_green->map();
-    const FPointF teeOnGround = map.toGround(toFloat(tee));
+    const FPointF teeOnGround = map.screenToGround(toFloat(tee));
     m_teeWidth = map.widthAt({0, teeOnGround.y});
     m_game.m_ball->setRect(FRect::around(tee, {m_ballSize, m_ballSize}));
     m_game.m_ball->setVisible(true);
@@ -148,7 +148,7 @@ void EgretPutting::setupAim(int level)
 {
     const FPoint tee = m_green->tee();
     const PerspectiveMap& map = m_green->map();
-    m_putt.emplace(level, map.toGround(toFloat(tee)), m_green->backLine(),
+    m_putt.emplace(level, map.screenToGround(toFloat(tee)), m_green->backLine(),
                    EgretPutt::Aim{m_green->screenAngle(tee), m_green->groundAngle(tee)});
 
     const int percent = k_aimMarkerPercent.at(static_cast<std::size_t>(std::clamp(level, 1, 4) - 1));
@@ -259,7 +259,7 @@ void EgretPutting::showBall()
     const PerspectiveMap& map = m_green->map();
     const float width = map.widthAt({0, ball.position().y});
     const int size = std::max(1, static_cast<int>(static_cast<float>(m_ballSize) * (width / m_teeWidth)));
-    FRect rect = FRect::around(map.toPixel(ball.position()), {size, size});
+    FRect rect = FRect::around(map.groundToScreen(ball.position()), {size, size});
     if (ball.isHoled())
         rect = FRect::around({m_green->hole().x, rect.center().y}, rect.size());
     if (ball.depth() > 0) {
