@@ -64,10 +64,10 @@ TEST(LapwingBoardTest, ThePegsLieWhereTheBoardsPictureHasThem)
     const auto near = [](FPoint point, FPoint expected) {
         return std::abs(point.x - expected.x) <= 1 && std::abs(point.y - expected.y) <= 1;
     };
-    EXPECT_TRUE(near(board.toPixel(LapwingBoard::pegAt(0, 0)), {146, 66}));
-    EXPECT_TRUE(near(board.toPixel(LapwingBoard::pegAt(18, 0)), {402, 66}));
-    EXPECT_TRUE(near(board.toPixel(LapwingBoard::pegAt(0, 12)), {124, 349}));
-    EXPECT_TRUE(near(board.toPixel(LapwingBoard::pegAt(18, 12)), {423, 349}));
+    EXPECT_TRUE(near(board.boardToScreen(LapwingBoard::pegAt(0, 0)), {146, 66}));
+    EXPECT_TRUE(near(board.boardToScreen(LapwingBoard::pegAt(18, 0)), {402, 66}));
+    EXPECT_TRUE(near(board.boardToScreen(LapwingBoard::pegAt(0, 12)), {124, 349}));
+    EXPECT_TRUE(near(board.boardToScreen(LapwingBoard::pegAt(18, 12)), {423, 349}));
     // Nearer the front, a chip is drawn larger.
     EXPECT_GT(board.chipSizeAt(LapwingBoard::pegAt(9, 12)), board.chipSizeAt(LapwingBoard::pegAt(9, 0)));
 }
@@ -78,7 +78,7 @@ TEST(LapwingBoardTest, AChipIsLetGoAboveThePegsWithinTheWindowAndLiftedWhenJustO
     const LapwingBoard board(corner);
     // The picture's top left corner for a chip centred at a board point.
     const auto cornerFor = [&](float x, float y) {
-        const FPoint centre = board.toPixel({x, y});
+        const FPoint centre = board.boardToScreen({x, y});
         const int size = board.chipSizeAt({x, y});
         return FPoint{centre.x - size / 2, centre.y - size / 2};
     };
@@ -92,7 +92,7 @@ TEST(LapwingBoardTest, AChipIsLetGoAboveThePegsWithinTheWindowAndLiftedWhenJustO
     const std::optional<FPoint> lifted = board.acceptRelease(justOver);
     ASSERT_TRUE(lifted);
     EXPECT_LT(lifted->y, justOver.y - 20);
-    EXPECT_NEAR(board.toBoard(*lifted).y, -3.25 - LapwingBoard::k_chipRadius, 0.3);
+    EXPECT_NEAR(board.screenToBoard(*lifted).y, -3.25 - LapwingBoard::k_chipRadius, 0.3);
 
     struct Refused {
         const char* where;
@@ -572,7 +572,7 @@ TEST_F(LapwingPlayTest, AChipLetGoAmongThePegsGoesBackToTheTrayAndAFairDropThenF
     awaitDrop();
     const FPoint home = topChipCentre();
     const FPoint amongThePegs =
-        screen.m_boardArea->mapToScreen(board().toPixel(LapwingBoard::pegAt(9, 6)) + FPoint{0, 8});
+        screen.m_boardArea->mapToScreen(board().boardToScreen(LapwingBoard::pegAt(9, 6)) + FPoint{0, 8});
     game.press(home);
     EXPECT_TRUE(isCarrying());
     EXPECT_EQ(game.application().cursorType(), CursorType::k_grab);

@@ -369,7 +369,7 @@ void Game_LapwingScreen::pickUpChip(FPoint position)
 
 FSize Game_LapwingScreen::carriedChipSize(FPoint position) const
 {
-    const FPointF board = m_board.toBoard(m_boardLayer->mapFromAncestor(position));
+    const FPointF board = m_board.screenToBoard(m_boardLayer->mapFromAncestor(position));
     const int side = std::clamp(m_board.chipSizeAt(board), k_smallestCarriedChip, k_largestCarriedChip);
     return {side, side};
 }

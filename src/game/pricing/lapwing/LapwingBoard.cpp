@@ -81,7 +81,7 @@ LapwingBoard::LapwingBoard(FPoint corner) : m_map(k_boardToPicture), m_corner(co
 
 int LapwingBoard::chipSizeAt(FPointF centre) const
 {
-    const int across = toPixel({centre.x + 1, centre.y}).x - toPixel({centre.x - 1, centre.y}).x;
+    const int across = boardToScreen({centre.x + 1, centre.y}).x - boardToScreen({centre.x - 1, centre.y}).x;
     return across * 80 / 100;
 }
 
@@ -89,10 +89,10 @@ std::optional<FPoint> LapwingBoard::acceptRelease(FPoint corner) const
 {
     if (corner.y <= 0)
         return {};
-    const FPointF board = toBoard(corner);
+    const FPointF board = screenToBoard(corner);
     const double x = board.x + k_radius;
     const double y = board.y + k_radius;
-    const int pixelX = toPixel({static_cast<float>(x), static_cast<float>(y)}).x - m_corner.x;
+    const int pixelX = boardToScreen({static_cast<float>(x), static_cast<float>(y)}).x - m_corner.x;
     if (y / k_rowHeight >= x - k_radius || pixelX < k_windowLeft)
         return {};
     if (k_lastColumn - y / k_rowHeight <= x + k_radius || pixelX > k_windowRight)
@@ -102,14 +102,14 @@ std::optional<FPoint> LapwingBoard::acceptRelease(FPoint corner) const
     if (y + k_radius >= k_justAbove)
         return {};
     // Just over the top row: lifted clear of it, so that it falls into the pegs rather than starting among them.
-    const FPoint centre = toPixel({static_cast<float>(x), static_cast<float>(k_liftedTo)});
+    const FPoint centre = boardToScreen({static_cast<float>(x), static_cast<float>(k_liftedTo)});
     const int size = chipSizeAt({static_cast<float>(x), static_cast<float>(k_liftedTo)});
     return FPoint{centre.x - size / 2, centre.y - size / 2};
 }
 
 void LapwingBoard::release(FPoint corner)
 {
-    const FPointF board = toBoard(corner);
+    const FPointF board = screenToBoard(corner);
     start({static_cast<float>(board.x + k_radius), static_cast<float>(board.y + k_radius)});
 }
 
@@ -218,7 +218,7 @@ bool LapwingBoard::detectContact()
 
     bool sidesToo = true;
     if (m_y + k_radius < 0) {
-        if (detectFunnel(toPixel(chip())))
+        if (detectFunnel(boardToScreen(chip())))
             return true;
         sidesToo = false;
     }
@@ -249,7 +249,7 @@ bool LapwingBoard::detectFunnel(FPoint pixel)
 {
     // Above the board the chip is kept within the funnel's lines and the release window, a pixel at a time.
     const auto inside = [this](FPoint at, bool left) {
-        const FPointF board = toBoard(at);
+        const FPointF board = screenToBoard(at);
         const int x = at.x - m_corner.x;
         return left ? board.y / k_rowHeight < board.x && x >= k_windowLeft
                     : k_lastColumn - board.y / k_rowHeight > board.x && x <= k_windowRight;
@@ -261,7 +261,7 @@ bool LapwingBoard::detectFunnel(FPoint pixel)
         --pixel.x;
     if (pixel == from)
         return false;
-    const FPointF board = toBoard(pixel);
+    const FPointF board = screenToBoard(pixel);
     m_contact = Contact::k_side;
     m_contactPoint = board;
     return true;
@@ -314,7 +314,7 @@ std::optional<bool> LapwingBoard::detectPeg(int i0, int i1, int j0, int j1)
 FRect LapwingBoard::chipRect() const
 {
     const int size = chipSizeAt(chip());
-    FPoint corner = toPixel({static_cast<float>(m_x - k_radius), static_cast<float>(m_y - k_radius)});
+    FPoint corner = boardToScreen({static_cast<float>(m_x - k_radius), static_cast<float>(m_y - k_radius)});
     corner.y = std::min(corner.y, k_landingLine - size);
     return FRect::at(corner, {size, size});
 }
@@ -322,7 +322,8 @@ FRect LapwingBoard::chipRect() const
 bool LapwingBoard::hasLanded() const
 {
     const int size = chipSizeAt(chip());
-    return toPixel({static_cast<float>(m_x - k_radius), static_cast<float>(m_y - k_radius)}).y + size >= k_landingLine;
+    return boardToScreen({static_cast<float>(m_x - k_radius), static_cast<float>(m_y - k_radius)}).y + size >=
+           k_landingLine;
 }
 
 int LapwingBoard::slot() const

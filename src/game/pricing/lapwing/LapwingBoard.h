@@ -32,8 +32,8 @@ public:
     /// `corner` is where the board's picture has its top left, in the layer in which the chip falls.
     explicit LapwingBoard(FPoint corner);
 
-    FPoint toPixel(FPointF board) const { return m_map.groundToScreen(board); }
-    FPointF toBoard(FPoint pixel) const { return m_map.screenToGround(toFloat(pixel)); }
+    FPoint boardToScreen(FPointF board) const { return m_map.groundToScreen(board); }
+    FPointF screenToBoard(FPoint pixel) const { return m_map.screenToGround(toFloat(pixel)); }
     /// Where a peg stands, in board units.
     static FPointF pegAt(int column, int row) { return {column * k_columnWidth, row * k_rowHeight}; }
     /// The side of the chip's square picture where it lies, so that it covers its diameter in the perspective.
