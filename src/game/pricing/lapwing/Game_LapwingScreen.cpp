@@ -131,7 +131,7 @@ void Game_LapwingScreen::showChipArea()
 void Game_LapwingScreen::presentFirstChip()
 {
     awardChip();
-    say(m_firstChipLine, &Game_LapwingScreen::moveToFirstItem);
+    say(m_firstChipLine, &Game_LapwingScreen::moveToFirstProduct);
 }
 
 void Game_LapwingScreen::awardChip()
@@ -148,7 +148,7 @@ void Game_LapwingScreen::awardChip()
 
 // The products
 
-void Game_LapwingScreen::moveToFirstItem()
+void Game_LapwingScreen::moveToFirstProduct()
 {
     const Step both = afterAll(2, &Game_LapwingScreen::presentItem);
     moveToView(k_firstItemView, both, k_toFirstItem);
@@ -253,7 +253,7 @@ void Game_LapwingScreen::onRightDigit()
     playWinSound();
     getApplication().crowd().raiseCrowdForDuration(2000);
     setMoodFor(k_moodClap, 2500, k_moodIdle);
-    say(service<FRandom>().pick(m_rightLines), &Game_LapwingScreen::finishItem);
+    say(service<FRandom>().pick(m_rightLines), &Game_LapwingScreen::finishProduct);
     paySmallItem(*m_items[item]);
     m_rightMarks[item]->setVisible(true);
     m_rightPrice->setVisible(true);
@@ -276,12 +276,12 @@ void Game_LapwingScreen::onWrongDigit()
     const std::size_t item = currentItem();
     playLoseSound();
     setMood(k_moodLoseSmall);
-    say(service<FRandom>().pick(m_wrongLines), &Game_LapwingScreen::finishItem);
+    say(service<FRandom>().pick(m_wrongLines), &Game_LapwingScreen::finishProduct);
     m_wrongMarks[item]->setVisible(true);
     m_wrongPrice->setVisible(true);
 }
 
-void Game_LapwingScreen::finishItem()
+void Game_LapwingScreen::finishProduct()
 {
     m_rightStamp->setVisible(false);
     const std::size_t item = currentItem();
@@ -293,10 +293,10 @@ void Game_LapwingScreen::finishItem()
     --m_itemsLeft;
     playSound(m_slideSound);
     slide(card, card->getPosition() + FPoint{0, m_cardSlide->getHeight()}, k_cardDown,
-          &Game_LapwingScreen::nextItemOrDrops);
+          &Game_LapwingScreen::nextProductOrDrops);
 }
 
-void Game_LapwingScreen::nextItemOrDrops()
+void Game_LapwingScreen::nextProductOrDrops()
 {
     m_rightPrice->setVisible(false);
     m_wrongPrice->setVisible(false);
@@ -319,9 +319,14 @@ void Game_LapwingScreen::moveToBoard()
 {
     if (!m_itemWidgets[0]->hasSound())
         getApplication().sound().fadeOutMusic(k_musicFadeMs);
-    const Step both = afterAll(2, [this] { say(m_explainLine, &Game_LapwingScreen::prepareDrop); });
+    const Step both = afterAll(2, &Game_LapwingScreen::explainBoard);
     moveToView(k_boardView, both, k_cut);
     say(m_boardLine, both);
+}
+
+void Game_LapwingScreen::explainBoard()
+{
+    say(m_explainLine, &Game_LapwingScreen::prepareDrop);
 }
 
 void Game_LapwingScreen::prepareDrop()
@@ -338,6 +343,11 @@ void Game_LapwingScreen::prepareDrop()
     } else {
         remark(service<FRandom>().pick(m_nextChipLines));
     }
+    enableDrag();
+}
+
+void Game_LapwingScreen::enableDrag()
+{
     m_dragEnabled = true;
     m_dropGuide->setVisible(true);
     m_chipGlows[static_cast<std::size_t>(m_chipsLeft - 1)]->setBlinking(true);

@@ -34,20 +34,23 @@ private:
     void awardChip();
 
     // The products
-    void moveToFirstItem();
+    void moveToFirstProduct();
     void presentItem();
     void offerDigits();
     void setDigitsHovered(FImage& highlight, bool hovered);
     void pickDigit(bool tens);
     void onRightDigit();
     void onWrongDigit();
-    void finishItem();
-    void nextItemOrDrops();
+    void finishProduct();
+    void nextProductOrDrops();
 
     // The board
     void announceDrops();
     void moveToBoard();
+    void explainBoard();
     void prepareDrop();
+    /// The top chip may be picked up and carried to the board.
+    void enableDrag();
     void pickUpChip(FPoint position);
     void releaseChip(FPoint corner);
     void onChipFalling();
