@@ -55,7 +55,7 @@ Game_MerlinScreen::Game_MerlinScreen()
     makeBoardBlinker();
     m_punchFrames->ensureLoaded();
     m_punchAnimation->attachTo(*m_punchImage, m_punchFrames);
-    m_punchAnimation->setCompletionListener(queued([this] { onPunchShown(); }));
+    m_punchAnimation->setCompletionListener(queued([this] { onPunchAnimationDone(); }));
     const FRect grid = m_gridArea->getRect();
     m_cellSize = {grid.width() / k_merlinColumns, grid.height() / k_merlinRows};
 }
@@ -85,6 +85,11 @@ void Game_MerlinScreen::logPrices() const
 void Game_MerlinScreen::dealBoard()
 {
     m_tickets = dealMerlinBoard(service<FRandom>());
+    logBoard();
+}
+
+void Game_MerlinScreen::logBoard() const
+{
     for (std::size_t hole = 0; hole < k_merlinHoles; ++hole)
         gameLog.write("{}: {}{}", hole, m_tickets[hole].value, m_tickets[hole].secondChance ? "; SECOND CHANCE" : "");
 }
@@ -128,11 +133,11 @@ void Game_MerlinScreen::runPhase(MerlinPhase phase)
         return say(m_startLines, both);
     }
 
-    case k_uncover: return uncoverItem();
+    case k_uncover: return uncoverProduct();
     case k_ask: return askQuestion();
     case k_lifted: return onLifted();
     case k_awardChip: return awardChip();
-    case k_nextItem: return finishItem();
+    case k_nextItem: return finishProduct();
     case k_allPriced: return afterLastItem();
 
     case k_openBoard: return openBoard();
@@ -152,7 +157,7 @@ void Game_MerlinScreen::runPhase(MerlinPhase phase)
 
 /// The shutter drops off the card as the host brings the item on. The calls, still hidden, move under the card now,
 /// so that they stand there by the time their hints are placed.
-void Game_MerlinScreen::uncoverItem()
+void Game_MerlinScreen::uncoverProduct()
 {
     m_callPanel->setPosition({m_productCards[m_item]->getPosition().x, m_callPanel->getPosition().y});
     const FHandle<FImage>& cover = m_covers[m_item];
@@ -263,7 +268,7 @@ void Game_MerlinScreen::awardChip()
     });
 }
 
-void Game_MerlinScreen::finishItem()
+void Game_MerlinScreen::finishProduct()
 {
     m_falsePriceLabels[m_item]->setVisible(false);
     m_priceTags[m_item]->setVisible(false);
@@ -369,20 +374,17 @@ void Game_MerlinScreen::onPointerDown(const FPointerEvent& event)
     clearPopups();
     m_boardBlinker->setBlinking(false);
     m_punched[*hole] = true;
-    punch(*hole);
+    punchHole(*hole);
 }
 
-void Game_MerlinScreen::punch(std::size_t hole)
+void Game_MerlinScreen::punchHole(std::size_t hole)
 {
     m_boardState = Board::k_punching;
     m_currentHole = hole;
-    moveToView(k_homeView, nothing, k_boardMove);
+    viewHome();
     playSound(service<FRandom>().pick(m_punchSounds));
-
     const FRect cell = cellOf(hole);
-    const FHandle<FImage>& mark = m_punchMarks.at(m_marksUsed++);
-    mark->setPosition(cell.topLeft());
-    mark->setVisible(true);
+    markPunched(cell.topLeft());
 
     const MerlinTicket& ticket = m_tickets[hole];
     m_lastPunch = m_punches.punch(ticket);
@@ -403,6 +405,19 @@ void Game_MerlinScreen::punch(std::size_t hole)
     m_punchAnimation->play({.ms = flightMs});
     setMood(k_moodAnticipation);
     sayTicket();
+}
+
+void Game_MerlinScreen::viewHome()
+{
+    moveToView(k_homeView, nothing, k_boardMove);
+}
+
+/// The next of the marks goes over the hole whose cell has its corner there.
+void Game_MerlinScreen::markPunched(FPoint corner)
+{
+    const FHandle<FImage>& mark = m_punchMarks.at(m_marksUsed++);
+    mark->setPosition(corner);
+    mark->setVisible(true);
 }
 
 /// The value, in words to the voice; the total too when a second chance came before.
@@ -428,7 +443,7 @@ void Game_MerlinScreen::sayTicket()
     say(line, next(), {.skippable = false});
 }
 
-void Game_MerlinScreen::onPunchShown()
+void Game_MerlinScreen::onPunchAnimationDone()
 {
     playSound(m_ticketSound);
     m_punchImage->setVisible(false);
@@ -477,7 +492,7 @@ void Game_MerlinScreen::onTryAgainClicked(FButton&)
     if (m_boardState != Board::k_choosing || isHeld())
         return;
     clearPopups();
-    clearRecords();
+    clearSecondChanceRecords();
     hideTicket();
     m_punches.tryAgain();
     m_boardState = Board::k_waiting;
@@ -511,7 +526,7 @@ void Game_MerlinScreen::hideTicket()
     m_secondChanceBanner->setVisible(false);
 }
 
-void Game_MerlinScreen::clearRecords()
+void Game_MerlinScreen::clearSecondChanceRecords()
 {
     for (std::size_t record = 0; record < m_recordBacks.size(); ++record) {
         for (const FHandle<FWidget>& part : std::initializer_list<FHandle<FWidget>>{
@@ -529,7 +544,7 @@ void Game_MerlinScreen::fileResult()
     if (total == k_merlinTopTicket)
         getApplication().sound().playRepeatedEffect(k_topTicks, k_topTickGapMs);
     hideTicket();
-    clearRecords();
+    clearSecondChanceRecords();
     const MerlinOutcome outcome = merlinOutcome(total);
     m_cashWon.push_back(total);
     m_resultData = {m_punches.secondChances(), outcome.bigWin ? 1 : 0};

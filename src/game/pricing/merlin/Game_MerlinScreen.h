@@ -60,12 +60,13 @@ private:
     void fetchItems();
     void logPrices() const;
     void dealBoard();
+    void logBoard() const;
     void makeBoardBlinker();
     /// Paused or suspended.
     bool isHeld() const;
 
     // The items
-    void uncoverItem();
+    void uncoverProduct();
     void sayItemLine();
     void askQuestion();
     void onHigherClicked(FButton&) override { answer(PriceCall::k_higher); }
@@ -74,7 +75,7 @@ private:
     void liftPriceTag();
     void onLifted();
     void awardChip();
-    void finishItem();
+    void finishProduct();
     void afterLastItem();
 
     // The board
@@ -87,15 +88,17 @@ private:
     /// which stand in front of the board. The highlight shows the same hole.
     std::optional<std::size_t> holeAt(FPoint point) const;
     FRect cellOf(std::size_t hole) const;
-    void punch(std::size_t hole);
+    void punchHole(std::size_t hole);
+    void viewHome();
+    void markPunched(FPoint corner);
     void sayTicket();
-    void onPunchShown();
+    void onPunchAnimationDone();
     void keepSecondChance();
     void offerChoice();
     void onKeepClicked(FButton&) override;
     void onTryAgainClicked(FButton&) override;
     void hideTicket();
-    void clearRecords();
+    void clearSecondChanceRecords();
     void fileResult();
 
     // The play
