@@ -71,7 +71,7 @@ TEST(Merlin, TheFiftyTicketsTotal49000WithOneSecondChanceAmongEachRunOfTen)
         std::map<int, int> dealt;
         std::map<int, int> marked;
         std::vector<int> values;
-        for (const MerlinTicket& ticket : board) {
+        for (const BoardHole& ticket : board) {
             total += ticket.value;
             ++dealt[ticket.value];
             marked[ticket.value] += ticket.secondChance ? 1 : 0;
@@ -238,7 +238,7 @@ protected:
     std::size_t holeWith(int value, bool secondChance) const
     {
         for (std::size_t hole = 0; hole < k_merlinHoles; ++hole) {
-            const MerlinTicket& ticket = screen().m_tickets[hole];
+            const BoardHole& ticket = screen().m_tickets[hole];
             if (ticket.value == value && ticket.secondChance == secondChance && !screen().m_punched[hole])
                 return hole;
         }
@@ -264,7 +264,7 @@ protected:
     std::size_t marksUsed() const { return screen().m_marksUsed; }
     bool isPunched(std::size_t hole) const { return screen().m_punched[hole]; }
     FRect cellOf(std::size_t hole) const { return screen().cellOf(hole); }
-    const MerlinTicket& ticketIn(std::size_t hole) const { return screen().m_tickets[hole]; }
+    const BoardHole& ticketIn(std::size_t hole) const { return screen().m_tickets[hole]; }
     bool isBoardBlinking() const { return screen().m_boardBlinker->isBlinking(); }
     int chipsLeft() const { return screen().m_punches.chips(); }
     const FText& punchedText() const { return screen().m_punchedText; }
@@ -387,7 +387,7 @@ TEST_F(MerlinPlayTest, TryingAgainDropsTheValueAndTheLastChipsTicketStands)
     game.click(onScreen({first.right, first.top + first.height() / 2}));
     EXPECT_TRUE(isPunched(0));
     EXPECT_FALSE(isPunched(1));
-    const MerlinTicket& ticket = ticketIn(0);
+    const BoardHole& ticket = ticketIn(0);
     if (ticket.secondChance)
         punch(holeWith(5000, false));
     choose(tryAgainButton());

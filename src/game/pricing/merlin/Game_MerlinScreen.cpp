@@ -386,7 +386,7 @@ void Game_MerlinScreen::punchHole(std::size_t hole)
     const FRect cell = cellOf(hole);
     markPunched(cell.topLeft());
 
-    const MerlinTicket& ticket = m_tickets[hole];
+    const BoardHole& ticket = m_tickets[hole];
     m_lastPunch = m_punches.punch(ticket);
     if (ticket.secondChance)
         m_recordLabels.at(static_cast<std::size_t>(m_punches.secondChances() - 1))->setText(formatAmount(ticket.value));

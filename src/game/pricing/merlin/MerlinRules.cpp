@@ -35,7 +35,7 @@ int merlinFalsePrice(int price, FRandom& random)
 MerlinBoard dealMerlinBoard(FRandom& random)
 {
     // The tickets in the order they are dealt, and which of them are marked: one drawn in each run of ten.
-    std::vector<MerlinTicket> tickets;
+    std::vector<BoardHole> tickets;
     for (const TicketRun& run : k_ticketRuns) {
         const int marked = run.hasSecondChance ? random.random(0, run.count - 1) : -1;
         for (int ticket = 0; ticket < run.count; ++ticket)
@@ -45,7 +45,7 @@ MerlinBoard dealMerlinBoard(FRandom& random)
     for (std::size_t hole = 0; hole < k_merlinHoles; ++hole)
         empty[hole] = hole;
     MerlinBoard board{};
-    for (const MerlinTicket& ticket : tickets) {
+    for (const BoardHole& ticket : tickets) {
         const std::size_t pick = random.index(empty.size());
         board[empty[pick]] = ticket;
         empty.erase(empty.begin() + static_cast<std::ptrdiff_t>(pick));
@@ -64,7 +64,7 @@ std::optional<std::size_t> merlinHoleAt(FPoint point, FSize cell)
     return std::nullopt;
 }
 
-MerlinPunches::Punch MerlinPunches::punch(const MerlinTicket& ticket)
+MerlinPunches::Punch MerlinPunches::punch(const BoardHole& ticket)
 {
     m_total = std::exchange(m_adding, false) ? m_total + ticket.value : ticket.value;
     Punch punch{.next = Next::k_choice};

@@ -30,11 +30,12 @@ inline constexpr FalsePriceBounds k_merlinPriceBounds{.low = 10, .high = 111};
 /// price that has none (the fetch keeps such prices out) is shown 50 percent off, or as $10 or $111.
 int merlinFalsePrice(int price, FRandom& random);
 
-struct MerlinTicket {
+/// A hole of the board, with the ticket that it hides. Where it lies and whether it is punched are the screen's.
+struct BoardHole {
     int value = 0;
     bool secondChance = false;
 };
-using MerlinBoard = std::array<MerlinTicket, k_merlinHoles>;
+using MerlinBoard = std::array<BoardHole, k_merlinHoles>;
 
 /// Two tickets of $10,000, three of $5,000, five of $1,000 and ten each of $500, $250, $100 and $50; one of each ten
 /// carries the second-chance mark. Each, from the largest down, goes into a hole drawn from those still empty.
@@ -61,7 +62,7 @@ public:
 
     explicit MerlinPunches(int chips) : m_chips(chips) {}
 
-    Punch punch(const MerlinTicket& ticket);
+    Punch punch(const BoardHole& ticket);
     /// The value held is dropped, unpaid.
     void tryAgain();
 
