@@ -135,7 +135,7 @@ void Game_CurlewScreen::openShelf()
     m_browser->open();
 }
 
-void Game_CurlewScreen::onSelectButtonClicked(FButton&)
+void Game_CurlewScreen::onSelectClicked(FButton&)
 {
     if (!m_browser->isOpen())
         return;
@@ -152,7 +152,7 @@ void Game_CurlewScreen::onSelectButtonClicked(FButton&)
     showQuantityButtons(true);
 }
 
-void Game_CurlewScreen::onQuantityButtonsClicked(int index)
+void Game_CurlewScreen::onQuantityClicked(int index)
 {
     if (!m_quantityButtons.at(static_cast<std::size_t>(index))->isEnabled())
         return;

@@ -42,8 +42,8 @@ private:
     void startGame() override;
     void runPhase(CurlewPhase phase) override;
     void followBrowser();
-    void onSelectButtonClicked(FButton&) override;
-    void onQuantityButtonsClicked(int index) override;
+    void onSelectClicked(FButton&) override;
+    void onQuantityClicked(int index) override;
 
     CurlewBasket stockShelf();
     void makeArrows();
