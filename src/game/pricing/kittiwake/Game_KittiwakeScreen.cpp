@@ -187,7 +187,7 @@ void Game_KittiwakeScreen::addSwitchHints()
             MessagePopup::Anchor({submit.left, submit.top + submit.height() / 2}));
 }
 
-void Game_KittiwakeScreen::onSubmitButtonClicked(FButton&)
+void Game_KittiwakeScreen::onSubmit(FButton&)
 {
     if (!m_switching || m_rolling)
         return;

@@ -60,9 +60,9 @@ private:
 
     void startGame() override;
     void runPhase(KittiwakePhase phase) override;
-    void onUpButtonsClicked(int place) override { choose(columnAt(place), Choice::k_higher); }
-    void onDownButtonsClicked(int place) override { choose(columnAt(place), Choice::k_lower); }
-    void onSubmitButtonClicked(FButton&) override;
+    void onUpClicked(int place) override { choose(columnAt(place), Choice::k_higher); }
+    void onDownClicked(int place) override { choose(columnAt(place), Choice::k_lower); }
+    void onSubmit(FButton&) override;
 
     KittiwakeBoard dealBoard();
     /// The drums stand from the left, where the first digit asked is; the board counts columns from the units.
