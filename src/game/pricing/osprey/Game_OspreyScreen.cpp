@@ -146,7 +146,7 @@ void Game_OspreyScreen::remindOfEntry()
         remark(m_reminderLines);
 }
 
-void Game_OspreyScreen::onSubmitClicked(FButton&)
+void Game_OspreyScreen::submitGuess(FButton&)
 {
     if (!m_dial->isEnabled() || m_dial->getValue() == 0)
         return;

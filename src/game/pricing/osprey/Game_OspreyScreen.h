@@ -18,7 +18,7 @@ private:
     friend class OspreyPlayer;
 
     void startGame() override;
-    void onSubmitClicked(FButton&) override;
+    void submitGuess(FButton&) override;
     void onPointerMove(const FPointerEvent& event) override;
 
     // The opening
