@@ -113,7 +113,7 @@ void Game_MagpieScreen::awaitGuess()
     dial.setEnabled(true);
 }
 
-void Game_MagpieScreen::onConfirmClicked(FButton&)
+void Game_MagpieScreen::onConfirm(FButton&)
 {
     DigitDisplay& dial = *item().dial;
     if (!dial.isEnabled())

@@ -46,7 +46,7 @@ private:
 
     void startGame() override;
     void runPhase(MagpiePhase phase) override;
-    void onConfirmClicked(FButton&) override;
+    void onConfirm(FButton&) override;
 
     const Item& item() const { return m_items[m_current]; }
     void moveShutter(Cover cover, const FHandle<FSample>& sound, Step next);
