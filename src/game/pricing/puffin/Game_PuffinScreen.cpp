@@ -133,7 +133,7 @@ void Game_PuffinScreen::showPair(std::size_t pair)
     }
 }
 
-void Game_PuffinScreen::onConfirmClicked(FButton&)
+void Game_PuffinScreen::onConfirm(FButton&)
 {
     offerFlips(false);
     setMood(k_moodAnticipation);

@@ -18,7 +18,7 @@ private:
 
     void startGame() override;
     void runPhase(PuffinPhase phase) override;
-    void onConfirmClicked(FButton&) override;
+    void onConfirm(FButton&) override;
 
     PuffinBoard dealBoard();
     void startFlipping();
