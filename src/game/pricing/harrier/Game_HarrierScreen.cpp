@@ -547,7 +547,7 @@ void Game_HarrierScreen::onPointerUp(const FPointerEvent& event)
         tryKeyInLock();
 }
 
-void Game_HarrierScreen::onLockButtonsClicked(int /*index*/)
+void Game_HarrierScreen::onLockClicked(int /*index*/)
 {
     // Only the lock in play is enabled.
     tryKeyInLock();

@@ -94,7 +94,7 @@ private:
     void prizesShown();
     void tryLock();
     void showPrizeInPlay();
-    void onLockButtonsClicked(int index) override;
+    void onLockClicked(int index) override;
     void tryKeyInLock();
     void onKeyTurnAnimDone();
     void onKeyTurned();
