@@ -24,8 +24,8 @@ private:
     void onPointerMove(const FPointerEvent& event) override;
     void onPointerUp(const FPointerEvent& event) override;
     void resetInputState() override;
-    void onTensButtonClicked(FButton&) override { pickDigit(true); }
-    void onOnesButtonClicked(FButton&) override { pickDigit(false); }
+    void onTensClicked(FButton&) override { pickDigit(true); }
+    void onOnesClicked(FButton&) override { pickDigit(false); }
 
     // The chips
     void introducePricing();
