@@ -117,12 +117,17 @@ void Game_CurlewScreen::nextProduct()
 /// phase. The close views pass over where the contestant stands, so they step out of them and back for the overview.
 void Game_CurlewScreen::choosePrompt()
 {
+    viewFirstFreeProduct();
+    queuePhases({k_choose});
+    say(m_choiceLine);
+}
+
+void Game_CurlewScreen::viewFirstFreeProduct()
+{
     if (const std::optional<std::size_t> free = m_browser->firstFree()) {
         m_contestantPanel->slideAside(k_viewTiming);
         m_browser->lookAt(*free);
     }
-    queuePhases({k_choose});
-    say(m_choiceLine);
 }
 
 void Game_CurlewScreen::openShelf()

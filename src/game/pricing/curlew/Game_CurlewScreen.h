@@ -49,6 +49,8 @@ private:
     void makeArrows();
     void nextProduct();
     void choosePrompt();
+    /// Nothing when all five are bought.
+    void viewFirstFreeProduct();
     void openShelf();
     void showQuantityButtons(bool shown);
     void showPrice();
