@@ -94,12 +94,12 @@ void Game_EgretScreen::runPhase(EgretPhase phase)
     case k_placeLast: return placeLastProduct();
     case k_reveal: return startReveal();
 
-    case k_revealSlot: return revealSlot();
+    case k_revealSlot: return nextReveal();
     case k_slotLine: return say(m_slotLines[m_revealed], k_showPrice);
     case k_showPrice: return showPrice();
-    case k_judge: return judgeSlot();
+    case k_judge: return judgePrice();
     case k_endReveal: return endReveal();
-    case k_putt: return startPutt();
+    case k_putt: return setupPutting();
     }
 }
 
@@ -245,7 +245,7 @@ void Game_EgretScreen::startReveal()
     say(m_revealLine, both);
 }
 
-void Game_EgretScreen::revealSlot()
+void Game_EgretScreen::nextReveal()
 {
     if (m_revealed > 0)
         setMood(k_moodAnticipation);
@@ -265,7 +265,7 @@ void Game_EgretScreen::showPrice()
     slide(tag, tag->getPosition() - FPoint{0, m_tagLift->getHeight()}, k_tagRise, k_judge);
 }
 
-void Game_EgretScreen::judgeSlot()
+void Game_EgretScreen::judgePrice()
 {
     const std::size_t slot = m_revealed;
     if (m_outcome->isPaid(slot)) {
@@ -296,7 +296,7 @@ void Game_EgretScreen::endReveal()
     showAmountCounter(m_outcome->bonus(), m_bonusAnchor->getCenter(), 1, then(k_putt));
 }
 
-void Game_EgretScreen::startPutt()
+void Game_EgretScreen::setupPutting()
 {
     hideAmountCounter();
     moveToView(k_overview, nothing, k_cut);

@@ -56,11 +56,11 @@ private:
     void moveToLastProduct(std::size_t product);
     void placeLastProduct();
     void startReveal();
-    void revealSlot();
+    void nextReveal();
     void showPrice();
-    void judgeSlot();
+    void judgePrice();
     void endReveal();
-    void startPutt();
+    void setupPutting();
 
     /// The card of a product, at rest in its rack or lifted to be seen.
     void liftCard(std::size_t product, bool lifted, Step next = nothing);
