@@ -211,18 +211,18 @@ void EgretPutting::press(const FPointerEvent& event)
     // The club goes back at once, comes through to the ball, and follows through as the ball rolls away.
     m_game.m_club->setVisible(true);
     m_game.m_club->bringToFront();
-    m_clubAnimation->setCompletionListener(m_game.then([this] { strokeStage(0); }));
+    m_clubAnimation->setCompletionListener(m_game.then([this] { onStrokeStage(0); }));
     m_clubAnimation->play({.first = k_impactFrame, .last = k_backswingFrame, .ms = k_snapBackMs});
 }
 
-void EgretPutting::strokeStage(int stage)
+void EgretPutting::onStrokeStage(int stage)
 {
     const int frames = m_game.m_clubFrames->getFrameCount();
     switch (stage) {
     case 0: {
         const int from = m_clubAnimation->getFrame();
         const int count = std::abs(k_impactFrame - from) + 1;
-        m_clubAnimation->setCompletionListener(m_game.then([this] { strokeStage(1); }));
+        m_clubAnimation->setCompletionListener(m_game.then([this] { onStrokeStage(1); }));
         m_clubAnimation->play({.first = from, .last = k_impactFrame, .ms = k_msPerFrame * count});
         return;
     }
@@ -230,7 +230,7 @@ void EgretPutting::strokeStage(int stage)
         const int last = std::max(frames - 1, k_impactFrame);
         const int count = last - k_impactFrame + 1;
         m_state = State::k_rolling;
-        m_clubAnimation->setCompletionListener(m_game.then([this] { strokeStage(2); }));
+        m_clubAnimation->setCompletionListener(m_game.then([this] { onStrokeStage(2); }));
         m_clubAnimation->play({.first = k_impactFrame, .last = last, .ms = k_msPerFrame * count});
         return;
     }

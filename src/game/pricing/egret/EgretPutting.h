@@ -49,7 +49,7 @@ private:
     void placeBallOnTee();
     void setupAim(int level);
     void startAiming();
-    void strokeStage(int stage);
+    void onStrokeStage(int stage);
     void rollBall(int elapsedMs);
     void showBall();
     void judge();
