@@ -40,7 +40,7 @@ bool EgretBall::hasStopped() const
     return m_phase != Phase::k_captured && length(m_velocity) < k_stopSpeed;
 }
 
-void EgretBall::classify()
+void EgretBall::classifyBall()
 {
     // Along the line from the hole through the ball, which the two circles cross on the ball's side.
     const FPointF offset = m_position - k_hole;
@@ -64,7 +64,7 @@ void EgretBall::classify()
 void EgretBall::step()
 {
     if (m_phase != Phase::k_captured)
-        classify();
+        classifyBall();
     FPointF& v = m_velocity;
     switch (m_phase) {
     case Phase::k_backWall: {

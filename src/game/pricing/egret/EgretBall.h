@@ -45,7 +45,7 @@ public:
     bool takeWallHit() { return std::exchange(m_wallHit, false); }
 
 private:
-    void classify();
+    void classifyBall();
 
     FPointF m_position;
     FPointF m_velocity;
