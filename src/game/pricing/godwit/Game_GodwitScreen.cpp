@@ -42,14 +42,14 @@ void Game_GodwitScreen::runPhase(GodwitPhase phase)
     switch (phase) {
     case k_tokens: return showTokens();
     case k_start: return say(m_startLine, k_firstDigit);
-    case k_firstDigit: return liftCover(k_ask);
+    case k_firstDigit: return moveCover(k_ask);
 
     case k_ask: return askForDigit();
     case k_reaction:
         setMood(k_moodAnticipation);
         getApplication().setPlaceholder(L"{digit}", std::to_wstring(m_guess));
         return say(m_reactionLines[m_board.place() - 1]);
-    case k_reveal: return liftCover(k_judge);
+    case k_reveal: return moveCover(k_judge);
     case k_judge: return judge();
     case k_goodReveal: return commentOnGood();
     case k_badReveal: return commentOnBad();
@@ -102,7 +102,7 @@ void Game_GodwitScreen::showCount(int count)
 }
 
 /// The shutter comes up onto the rail, whose caption makes way for it until it is put away.
-void Game_GodwitScreen::liftCover(Step next)
+void Game_GodwitScreen::moveCover(Step next)
 {
     playSound(m_coverSound);
     fade(m_boardCaption, 0, k_captionFade);

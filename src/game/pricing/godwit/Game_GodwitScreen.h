@@ -40,7 +40,7 @@ private:
     GodwitBoard dealBoard();
     std::array<FHandle<FWidget>, 3> tokenParts() const { return {m_tokenImage, m_tokenCountLabel, m_timesLabel}; }
     void showTokens();
-    void liftCover(Step next);
+    void moveCover(Step next);
     void askForDigit();
     void chooseDigit(int digit);
     void judge();
