@@ -41,12 +41,12 @@ TEST(KittiwakeTest, TheRevealStopsAtTheFirstWrongDigitFromTheLeft)
     const auto wrongChoice = [&](std::size_t column) { return board.isPriceHigher(column) ? k_lower : k_higher; };
     for (std::size_t column = 0; column < KittiwakeBoard::k_columns; ++column)
         board.choose(column, rightChoice(column));
-    EXPECT_EQ(board.countRight(), 5);
+    EXPECT_EQ(board.countCorrect(), 5);
     EXPECT_EQ(board.firstWrongFromLeft(), std::nullopt);
 
     board.choose(1, wrongChoice(1));
     board.choose(3, wrongChoice(3));
-    EXPECT_EQ(board.countRight(), 3);
+    EXPECT_EQ(board.countCorrect(), 3);
     EXPECT_EQ(board.firstWrongFromLeft(), 3U);
 }
 
@@ -204,7 +204,7 @@ TEST_F(KittiwakePlayTest, NoRightDigitSoundsNoHornAndSwitchingTwiceGoesBack)
     });
     EXPECT_EQ(mostHorns, 0);
     ASSERT_TRUE(switching());
-    EXPECT_EQ(board().countRight(), 0);
+    EXPECT_EQ(board().countCorrect(), 0);
 
     // Each column offers only its other choice; the reveal waits for its button.
     for (std::size_t column = 0; column < KittiwakeBoard::k_columns; ++column) {

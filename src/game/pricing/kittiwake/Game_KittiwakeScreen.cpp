@@ -68,7 +68,7 @@ void Game_KittiwakeScreen::runPhase(KittiwakePhase phase)
     case k_setDigit: return askForDigit();
     case k_passOneDone: m_secondPass = true; return say(m_passDoneLine, k_hornSFX);
     case k_hornSFX:
-        m_hornsLeft = m_board.countRight();
+        m_hornsLeft = m_board.countCorrect();
         if (m_hornsLeft < static_cast<int>(KittiwakeBoard::k_columns))
             setMood(k_moodLoseSmall);
         return honk();
@@ -156,7 +156,7 @@ void Game_KittiwakeScreen::honk()
 
 void Game_KittiwakeScreen::countHorns()
 {
-    const int right = m_board.countRight();
+    const int right = m_board.countCorrect();
     if (right < static_cast<int>(KittiwakeBoard::k_columns))
         return say(m_countLines[static_cast<std::size_t>(right)], k_playPhase2Text);
     playWinTicks(k_winTicks);

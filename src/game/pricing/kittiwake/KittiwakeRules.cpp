@@ -30,7 +30,7 @@ int KittiwakeBoard::digitFor(std::size_t column, Choice choice) const
     return shownDigit(column);
 }
 
-int KittiwakeBoard::countRight() const
+int KittiwakeBoard::countCorrect() const
 {
     int right = 0;
     for (std::size_t column = 0; column < k_columns; ++column)

@@ -29,7 +29,7 @@ public:
     Choice choice(std::size_t column) const { return m_choices.at(column); }
     int guess(std::size_t column) const { return digitFor(column, choice(column)); }
     bool isRight(std::size_t column) const { return guess(column) == priceDigit(column); }
-    int countRight() const;
+    int countCorrect() const;
     /// Where the reveal from the left stops: the leftmost wrong column, or none when all are right.
     std::optional<std::size_t> firstWrongFromLeft() const;
 
