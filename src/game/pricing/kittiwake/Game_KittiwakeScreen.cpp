@@ -93,7 +93,7 @@ void Game_KittiwakeScreen::askForDigit()
     addPopup(choiceHintAt(placeOf(m_column)));
     setMood(k_moodThink);
     m_choosing = true;
-    updateButtons();
+    updateChoiceButtons();
 }
 
 /// Over the drums stands the prize, right of them the legend, left of the board the contestant: the bubble hangs under
@@ -170,7 +170,7 @@ void Game_KittiwakeScreen::offerSwitches()
 {
     setMood(k_moodThink);
     m_switching = true;
-    updateButtons();
+    updateChoiceButtons();
     addSwitchHints();
 }
 
@@ -193,7 +193,7 @@ void Game_KittiwakeScreen::onSubmit(FButton&)
         return;
     m_switching = false;
     clearPopups();
-    updateButtons();
+    updateChoiceButtons();
     goTo(k_priceReveal);
 }
 
@@ -235,7 +235,7 @@ bool Game_KittiwakeScreen::showsButton(std::size_t column, bool higher) const
     return asked || (m_switching && (m_board.choice(column) == Choice::k_higher) != higher);
 }
 
-void Game_KittiwakeScreen::updateButtons()
+void Game_KittiwakeScreen::updateChoiceButtons()
 {
     for (std::size_t column = 0; column < KittiwakeBoard::k_columns; ++column) {
         const bool up = showsButton(column, true);

@@ -87,7 +87,7 @@ private:
     bool showsButton(std::size_t column, bool higher) const;
     /// Shows the buttons that the player may press now: the asked column's two, or the other choice of every column
     /// and the reveal. Those shown are enabled, but none while a drum rolls.
-    void updateButtons();
+    void updateChoiceButtons();
 
     // The drums, the cover and the flash
     /// To the up or the down digit: in two steps from the shown digit, or in four from the other choice.

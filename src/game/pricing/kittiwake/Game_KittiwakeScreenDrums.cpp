@@ -28,7 +28,7 @@ void Game_KittiwakeScreen::rollDown(std::size_t column)
 void Game_KittiwakeScreen::roll(std::size_t column, std::span<const RollStep> steps)
 {
     m_rolling = true;
-    updateButtons();
+    updateChoiceButtons();
     m_animatedDigit = column;
     m_rollSteps = steps;
     m_rollStep = 0;
@@ -55,7 +55,7 @@ void Game_KittiwakeScreen::runRollStep()
 void Game_KittiwakeScreen::onRollDone()
 {
     m_rolling = false;
-    updateButtons();
+    updateChoiceButtons();
     onPartDone();
 }
 
