@@ -13,7 +13,7 @@ TEST(Sanderling, EachRightAnswerHalvesTheBoardAndThePrizeBoxStaysToTheEnd)
         const int prize = board.winningBox();
         std::vector<int> left{k_sanderlingBoxes};
         for (std::size_t answer = 0; answer < k_sanderlingPairs; ++answer) {
-            for (const int box : board.removeHalf())
+            for (const int box : board.removeHalfOfBoxes())
                 EXPECT_NE(box, prize) << seed;
             left.push_back(board.boxesLeft());
             EXPECT_FALSE(board.isRemoved(prize)) << seed;

@@ -105,7 +105,7 @@ void Game_SanderlingScreen::runPhase(SanderlingPhase phase)
 
     case k_showBoxes: return moveToView(k_boardView, k_boxesGoLine);
     case k_boxesGoLine: setMood(k_moodClap); return say(m_boxesGoLine, k_removeBoxes);
-    case k_removeBoxes: return removeBoxes(m_board.removeHalf(), k_nextPair);
+    case k_removeBoxes: return removeBoxes(m_board.removeHalfOfBoxes(), k_nextPair);
     case k_nextPair: return nextPair();
 
     case k_boxBoard:

@@ -13,7 +13,7 @@ SanderlingBoard::SanderlingBoard(FRandom& random) : m_winningBox(random.random(0
     random.shuffle(m_losingBoxes);
 }
 
-std::vector<int> SanderlingBoard::removeHalf()
+std::vector<int> SanderlingBoard::removeHalfOfBoxes()
 {
     const auto count = static_cast<std::size_t>(roundToInt(static_cast<float>(m_boxesLeft) * 0.5f));
     std::vector<int> leaving(m_losingBoxes.begin(), m_losingBoxes.begin() + static_cast<std::ptrdiff_t>(count));

@@ -29,7 +29,7 @@ public:
     bool isRemoved(int box) const { return m_removed.at(static_cast<std::size_t>(box)); }
 
     /// Half of the boxes left, rounded up, in the order in which they leave.
-    std::vector<int> removeHalf();
+    std::vector<int> removeHalfOfBoxes();
     /// All the others, in their order, and the prize box last unless it is the one picked.
     std::vector<int> removeAllBut(int picked);
 
