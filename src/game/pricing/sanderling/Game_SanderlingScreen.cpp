@@ -153,6 +153,11 @@ void Game_SanderlingScreen::offerItems()
     const FRect cover = m_covers[firstItem()]->screenRect();
     addHint(m_itemHint, PopupSide::k_rightHanging,
             MessagePopup::Anchor({cover.right, cover.bottom + MessagePopup::k_tipInset}));
+    beginItemChoice();
+}
+
+void Game_SanderlingScreen::beginItemChoice()
+{
     for (std::size_t side = 0; side < 2; ++side)
         m_itemGlows[firstItem() + side]->setBlinking(true);
     m_choosingItem = true;

@@ -60,6 +60,8 @@ private:
     void presentItem(std::size_t item, Step next);
     void setPrices();
     void offerItems();
+    /// The pair's two covers glow, and take a pick.
+    void beginItemChoice();
     void chooseItem(std::size_t item);
     void uncover();
     void judge();
