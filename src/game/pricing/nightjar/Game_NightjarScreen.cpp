@@ -59,7 +59,7 @@ void Game_NightjarScreen::showRam(bool shown)
     m_pushLabel->setVisible(shown);
 }
 
-void Game_NightjarScreen::showHints()
+void Game_NightjarScreen::showMessagePopup()
 {
     clearPopups();
     // Right of the ram lies the row, and above it the ram's word and the stop button: the push bubble opens to the
@@ -87,7 +87,7 @@ void Game_NightjarScreen::startGame()
 
 void Game_NightjarScreen::onOpeningDone()
 {
-    showHints();
+    showMessagePopup();
     say(m_rulesLine, &Game_NightjarScreen::onRulesDone);
 }
 
@@ -123,7 +123,8 @@ void Game_NightjarScreen::onPush(FButton&)
 void Game_NightjarScreen::pushRow()
 {
     const bool drops = m_pushCount > NightjarRow::k_firstStop;
-    const Step done = drops ? afterAll(2, &Game_NightjarScreen::onPushDone) : Step(&Game_NightjarScreen::onPushDone);
+    const Step done =
+        drops ? afterAll(2, &Game_NightjarScreen::onPushPartDone) : Step(&Game_NightjarScreen::onPushPartDone);
     const int onCounter = NightjarRow::blocksLeft(m_pushCount);
     const FSize size = m_blocks[0]->getSize();
     for (int block = 0; block < onCounter; ++block) {
@@ -148,8 +149,12 @@ void Game_NightjarScreen::dropBlock(int block, Step landed)
 void Game_NightjarScreen::onUpdate(int elapsedMs)
 {
     Game_NightjarScreenBinding::onUpdate(elapsedMs);
-    if (!m_fall)
-        return;
+    if (m_fall)
+        stepFall(elapsedMs);
+}
+
+void Game_NightjarScreen::stepFall(int elapsedMs)
+{
     const auto& application = getApplication();
     const bool landed = m_fall->advance(elapsedMs, application.isPaused() || application.isSuspended());
     FWidget& block = *m_blocks[static_cast<std::size_t>(m_fallingBlock)];
@@ -161,13 +166,13 @@ void Game_NightjarScreen::onUpdate(int elapsedMs)
     goTo(std::exchange(m_afterLanding, {}));
 }
 
-void Game_NightjarScreen::onPushDone()
+void Game_NightjarScreen::onPushPartDone()
 {
     if (m_pushCount > NightjarRow::k_firstStop)
         playSound(m_blockDropSound);
     if (m_pushCount >= NightjarRow::k_lastPush)
         return endPushing();
-    showHints();
+    showMessagePopup();
     offerPush();
 }
 
@@ -185,11 +190,16 @@ void Game_NightjarScreen::onStop(FButton&)
 void Game_NightjarScreen::closePushing()
 {
     setMood(k_moodAnticipation);
-    for (int block = NightjarRow::blocksLeft(m_pushCount); block < NightjarRow::k_blocks; ++block)
-        m_blocks[static_cast<std::size_t>(block)]->setVisible(false);
+    hidePushedBlocks();
     clearPopups();
     showRam(false);
     setButtonsEnabled(false);
+}
+
+void Game_NightjarScreen::hidePushedBlocks()
+{
+    for (int block = NightjarRow::blocksLeft(m_pushCount); block < NightjarRow::k_blocks; ++block)
+        m_blocks[static_cast<std::size_t>(block)]->setVisible(false);
 }
 
 void Game_NightjarScreen::endPushing()

@@ -19,6 +19,8 @@ private:
 
     void startGame() override;
     void onUpdate(int elapsedMs) override;
+    /// The block in the air, one frame on; the step of its landing follows when it lands.
+    void stepFall(int elapsedMs);
     void onPush(FButton&) override;
     void onStop(FButton&) override;
 
@@ -27,7 +29,7 @@ private:
     FPoint slotCenter(int slot) const;
     void placeControls();
     void showRam(bool shown);
-    void showHints();
+    void showMessagePopup();
     void setButtonsEnabled(bool enabled);
 
     void onOpeningDone();
@@ -35,9 +37,11 @@ private:
     void offerPush();
     void pushRow();
     void dropBlock(int block, Step landed);
-    void onPushDone();
+    void onPushPartDone();
     /// What the stop button and the ninth push share: the row is cleared of what fell, and the controls go.
     void closePushing();
+    /// The blocks that have been pushed off the table are hidden.
+    void hidePushedBlocks();
     void endPushing();
     void revealPrice();
 
