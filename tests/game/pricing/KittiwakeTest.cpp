@@ -32,6 +32,20 @@ TEST(KittiwakeTest, EachShownDigitIsOneOffThePriceAndNeverWraps)
     EXPECT_THAT(shown[0], ElementsAre(7));
 }
 
+TEST(KittiwakeTest, ADrumTurnsRoundFromNineToZeroAndBack)
+{
+    struct Case {
+        int digit;
+        int up;
+        int down;
+    };
+    const Case cases[] = {{0, 1, 9}, {1, 2, 0}, {5, 6, 4}, {8, 9, 7}, {9, 0, 8}, {10, 0, 0}, {-1, 0, 0}};
+    for (const Case& turn : cases) {
+        EXPECT_EQ(numberUp(turn.digit), turn.up) << turn.digit;
+        EXPECT_EQ(numberDown(turn.digit), turn.down) << turn.digit;
+    }
+}
+
 TEST(KittiwakeTest, TheRevealStopsAtTheFirstWrongDigitFromTheLeft)
 {
     using enum KittiwakeBoard::Choice;

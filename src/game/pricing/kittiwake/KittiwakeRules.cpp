@@ -4,6 +4,25 @@
 
 #include <vector>
 
+namespace {
+
+bool isDigit(int digit)
+{
+    return digit >= 0 && digit <= 9;
+}
+
+} // namespace
+
+int numberUp(int digit)
+{
+    return isDigit(digit) ? (digit + 1) % 10 : 0;
+}
+
+int numberDown(int digit)
+{
+    return isDigit(digit) ? (digit + 9) % 10 : 0;
+}
+
 KittiwakeBoard::KittiwakeBoard(int price, FRandom& random)
 {
     const std::vector<int> digits = splitDigits(price);
@@ -23,8 +42,8 @@ KittiwakeBoard::KittiwakeBoard(int price, FRandom& random)
 int KittiwakeBoard::digitFor(std::size_t column, Choice choice) const
 {
     switch (choice) {
-    case Choice::k_higher: return shownDigit(column) + 1;
-    case Choice::k_lower: return shownDigit(column) - 1;
+    case Choice::k_higher: return numberUp(shownDigit(column));
+    case Choice::k_lower: return numberDown(shownDigit(column));
     case Choice::k_none: break;
     }
     return shownDigit(column);

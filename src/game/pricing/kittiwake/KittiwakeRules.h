@@ -6,6 +6,10 @@
 #include <cstddef>
 #include <optional>
 
+/// The digit one up or one down on a drum, round from 9 to 0 and from 0 to 9. What is not a digit gives 0.
+int numberUp(int digit);
+int numberDown(int digit);
+
 /// A price of five digits and, for each, a digit shown one above or one below it. The player says for each whether the
 /// price's digit is higher or lower than the one shown.
 ///
