@@ -155,16 +155,20 @@ void Game_LapwingScreen::moveToFirstProduct()
     say(service<FRandom>().pick(m_startLines), both);
 }
 
+void Game_LapwingScreen::setDigits(const PriceChoice& choice)
+{
+    m_tensButton->setCaption(makeText(std::to_wstring(choice.shownTens())));
+    m_onesButton->setCaption(makeText(std::to_wstring(choice.shownOnes())));
+    m_rightPrice->setText(formatAmount(choice.realPrice));
+    m_wrongPrice->setText(formatAmount(choice.realPrice));
+}
+
 void Game_LapwingScreen::presentItem()
 {
     const std::size_t item = currentItem();
-    const PriceChoice& choice = m_priceChoices[item];
-    m_tensButton->setCaption(makeText(std::to_wstring(choice.shownTens())));
-    m_onesButton->setCaption(makeText(std::to_wstring(choice.shownOnes())));
-    for (const FHandle<FLabel>& price : {m_rightPrice, m_wrongPrice}) {
-        price->setText(formatAmount(choice.realPrice));
-        price->setVisible(false);
-    }
+    setDigits(m_priceChoices[item]);
+    m_rightPrice->setVisible(false);
+    m_wrongPrice->setVisible(false);
     // The digits stand in the column being priced.
     const FPoint offset = m_columnMarks[item]->getPosition() - m_columnMarks[0]->getPosition();
     for (const auto& [widget, home] : m_choiceHomes)
@@ -452,12 +456,17 @@ void Game_LapwingScreen::advanceChip(int steps)
         touched = m_board.step(random) || touched;
     // However many pegs a frame's steps touched, one sound.
     if (touched)
-        playSound(random.pick(m_pegSounds));
+        playPegSound();
     const FHandle<FImage>& chip = m_chips[static_cast<std::size_t>(m_chipsLeft)];
     chip->setRect(m_board.chipRect());
     chip->setRotation(static_cast<float>(m_board.spin()));
     if (m_board.hasLanded())
         land();
+}
+
+void Game_LapwingScreen::playPegSound()
+{
+    playSound(service<FRandom>().pick(m_pegSounds));
 }
 
 void Game_LapwingScreen::land()

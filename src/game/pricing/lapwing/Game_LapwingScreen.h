@@ -35,6 +35,8 @@ private:
 
     // The products
     void moveToFirstProduct();
+    /// The two digits that the buttons show, and the real price that the labels keep until the pick.
+    void setDigits(const PriceChoice& choice);
     void presentItem();
     void offerDigits();
     void setDigitsHovered(FImage& highlight, bool hovered);
@@ -55,6 +57,7 @@ private:
     void releaseChip(FPoint corner);
     void onChipFalling();
     void advanceChip(int steps);
+    void playPegSound();
     void land();
     void blinkSlot(int blink);
     void endLanding();
