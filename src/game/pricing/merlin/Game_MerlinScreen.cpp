@@ -177,13 +177,18 @@ void Game_MerlinScreen::sayItemLine()
 }
 
 /// The buttons come up at once, and an answer given while the item is still being described skips the question.
-void Game_MerlinScreen::askQuestion()
+void Game_MerlinScreen::showQuestion()
 {
     setAmount(L"{falsePrice}", m_falsePrices[m_item]);
     // Left of the calls under the first items stands the contestant, whose name tag the lower bubble would cover:
     // there the bubbles open to the right, over the board, which is not in play yet.
     addStackedHints(getApplication().expandPlaceholders(m_higherHint), *m_questionAnchorA, m_lowerHint,
                     *m_questionAnchorB, m_callPanel->screenRect().left >= k_screenSize.width / 2);
+}
+
+void Game_MerlinScreen::askQuestion()
+{
+    showQuestion();
     m_callPanel->setVisible(true);
     m_callPanel->bringToFront();
     setMood(k_moodIdle);
@@ -256,16 +261,22 @@ void Game_MerlinScreen::awardChip()
     playSound(m_awardSound);
     const FHandle<FImage>& chip = m_chipWidgets[static_cast<std::size_t>(m_chips - 1)];
     m_contestantPanel->addWidget(chip);
-    wait(k_beforeChipMs, [this, chip] {
-        m_chipZoom->setTarget(chip);
-        m_chipZoom->setCompletionListener(queued([this, chip] {
-            chip->setVisible(true);
-            m_chipZoom->setCompletionListener({});
-            m_chipZoom->zoomTo(1, k_chipSettle);
-            wait(k_afterAnswerMs, k_nextItem);
-        }));
-        m_chipZoom->zoomTo(k_chipGrowth, k_chipGrow);
-    });
+    wait(k_beforeChipMs, [this, chip] { growChip(chip); });
+}
+
+void Game_MerlinScreen::growChip(FHandle<FImage> chip)
+{
+    m_chipZoom->setTarget(chip);
+    m_chipZoom->setCompletionListener(queued([this, chip] { settleChip(chip); }));
+    m_chipZoom->zoomTo(k_chipGrowth, k_chipGrow);
+}
+
+void Game_MerlinScreen::settleChip(FHandle<FImage> chip)
+{
+    chip->setVisible(true);
+    m_chipZoom->setCompletionListener({});
+    m_chipZoom->zoomTo(1, k_chipSettle);
+    wait(k_afterAnswerMs, k_nextItem);
 }
 
 void Game_MerlinScreen::finishProduct()

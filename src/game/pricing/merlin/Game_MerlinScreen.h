@@ -68,6 +68,8 @@ private:
     // The items
     void uncoverProduct();
     void sayItemLine();
+    /// The false price, and the two bubbles for the calls.
+    void showQuestion();
     void askQuestion();
     void onHigherClicked(FButton&) override { answer(PriceCall::k_higher); }
     void onLowerClicked(FButton&) override { answer(PriceCall::k_lower); }
@@ -75,6 +77,9 @@ private:
     void liftPriceTag();
     void onLifted();
     void awardChip();
+    /// The chip won pops up on the contestant's panel, and then settles to its size.
+    void growChip(FHandle<FImage> chip);
+    void settleChip(FHandle<FImage> chip);
     void finishProduct();
     void afterLastItem();
 
