@@ -140,7 +140,7 @@ DieThrow::DieThrow(const DiceFelt& felt, FPoint direction, float speed, FPoint s
 
 DieThrow::Leg DieThrow::firstLeg()
 {
-    const Hit hit = wallHit();
+    const Hit hit = computeWallHit();
     m_hitSide = hit.onSide;
     return legTo(hit.corner, false);
 }
@@ -149,9 +149,9 @@ DieThrow::Leg DieThrow::nextLeg(FRandom& random)
 {
     (m_hitSide ? m_direction.x : m_direction.y) *= -1;
     if (m_speed <= k_restingSpeed)
-        return legTo(restPoint(random), true);
+        return legTo(computeRestPoint(random), true);
     m_speed *= k_slowing;
-    const Hit hit = wallHit();
+    const Hit hit = computeWallHit();
     m_hitSide = hit.onSide;
     return legTo(hit.corner, false);
 }
@@ -165,7 +165,7 @@ DieThrow::Leg DieThrow::legTo(FPoint corner, bool isLast)
     return leg;
 }
 
-DieThrow::Hit DieThrow::wallHit() const
+DieThrow::Hit DieThrow::computeWallHit() const
 {
     const auto [x0, y0] = m_corner;
     const auto [dx, dy] = m_direction;
@@ -184,7 +184,7 @@ DieThrow::Hit DieThrow::wallHit() const
     return {m_felt.clamp({wallX + cut(static_cast<float>(wallY - y) / slope), wallY}), false};
 }
 
-FPoint DieThrow::restPoint(FRandom& random) const
+FPoint DieThrow::computeRestPoint(FRandom& random) const
 {
     const auto [x0, y0] = m_corner;
     const auto [dx, dy] = m_direction;

@@ -122,8 +122,8 @@ private:
         bool onSide = false; ///< The left or right edge, rather than the top or bottom.
     };
 
-    Hit wallHit() const;
-    FPoint restPoint(FRandom& random) const;
+    Hit computeWallHit() const;
+    FPoint computeRestPoint(FRandom& random) const;
     Leg legTo(FPoint corner, bool isLast);
 
     DiceFelt m_felt;
