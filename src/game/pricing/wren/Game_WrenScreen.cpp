@@ -195,7 +195,7 @@ void Game_WrenScreen::onPointerUp(const FPointerEvent& event)
     getApplication().restoreDefaultCursor();
     const FRect die = dieRect(m_thrown);
     const FRect zone = m_throwZone->getRect();
-    if (DiceFelt::isInside(die, zone))
+    if (DiceFelt::isDieInside(die, zone))
         throwDie();
     else
         refuseThrow(die.top < zone.top ? m_farEndHint : m_offTableHint);

@@ -96,7 +96,7 @@ FPoint DiceFelt::clamp(FPoint corner) const
             std::clamp(corner.y, minY(), std::max(minY(), maxY()))};
 }
 
-bool DiceFelt::isInside(const FRect& die, const FRect& zone)
+bool DiceFelt::isDieInside(const FRect& die, const FRect& zone)
 {
     return die.left >= zone.left && die.top >= zone.top && die.right <= zone.right && die.bottom <= zone.bottom;
 }

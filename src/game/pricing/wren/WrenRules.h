@@ -86,8 +86,8 @@ struct DiceFelt {
     FPoint cornerOf(FPoint centre) const { return centre - FPoint{die.width / 2, die.height / 2}; }
     FPoint centreOf(FPoint corner) const { return corner + FPoint{die.width / 2, die.height / 2}; }
     FPoint clamp(FPoint corner) const;
-    static bool isInside(const FRect& die, const FRect& zone);
-    bool hasLanded(FPoint corner) const { return isInside(FRect::at(corner, die), landing); }
+    static bool isDieInside(const FRect& die, const FRect& zone);
+    bool hasLanded(FPoint corner) const { return isDieInside(FRect::at(corner, die), landing); }
 };
 
 /// A die's way across the felt once it is let go: straight to a wall, off it four times slower, and so on until it
