@@ -222,7 +222,7 @@ void Game_BitternScreen::hideChoices()
     m_choiceTitle->setVisible(false);
 }
 
-void Game_BitternScreen::onChoicesClicked(int choice)
+void Game_BitternScreen::onChoice(int choice)
 {
     const auto picked = static_cast<std::size_t>(choice);
     if (!m_choosing || !m_choices[picked]->isEnabled())

@@ -38,7 +38,7 @@ private:
 
     void startGame() override;
     void runPhase(BitternPhase phase) override;
-    void onChoicesClicked(int choice) override;
+    void onChoice(int choice) override;
 
     BitternRoad dealRoad();
     /// The pick that is open, or was made last: 0 to 2.
