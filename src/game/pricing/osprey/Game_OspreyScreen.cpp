@@ -99,15 +99,15 @@ void Game_OspreyScreen::approachFirstItem()
 {
     m_dialogueBox->clear();
     setMood(k_moodIdle);
-    moveToView(itemView(0), &Game_OspreyScreen::announceItem);
+    moveToView(itemView(0), &Game_OspreyScreen::announceNextItem);
 }
 
 // Each item
 
-void Game_OspreyScreen::announceItem()
+void Game_OspreyScreen::announceNextItem()
 {
     if (itemsLeft() == 0)
-        return winCash();
+        return finishWon();
     // The entry stands beside each item as it stands beside the first. It moves, hidden, while the host speaks, so
     // that it stands there by the time that its hints are placed from it.
     m_entryPanel->setPosition(m_entryHome + m_frames[m_current]->getPosition() - m_frames[0]->getPosition());
@@ -211,8 +211,8 @@ void Game_OspreyScreen::stepBack()
 void Game_OspreyScreen::showNextItemView()
 {
     if (itemsLeft() == 0)
-        return announceItem();
-    moveToView(itemView(m_current), &Game_OspreyScreen::announceItem);
+        return announceNextItem();
+    moveToView(itemView(m_current), &Game_OspreyScreen::announceNextItem);
 }
 
 // The climb
@@ -290,7 +290,7 @@ void Game_OspreyScreen::onClimbDone()
         fade(part, 255, {k_sceneFadeMs}, part == m_scaleBoard ? Step(&Game_OspreyScreen::onSceneRestored) : nothing);
 
     if (itemsLeft() == 0)
-        return winCash();
+        return finishWon();
     setMood(k_moodWinSmall);
     getApplication().setPlaceholder(L"{steps}", std::to_wstring(m_mountain.total()));
     say(m_afterClimbLines, nothing);
@@ -322,18 +322,19 @@ void Game_OspreyScreen::startFall()
 void Game_OspreyScreen::tumble()
 {
     playSound(m_fallSound);
-    slide(m_climber, m_climber->getPosition() + m_fallOffset->getPosition(), k_dropTiming, &Game_OspreyScreen::fall);
+    slide(m_climber, m_climber->getPosition() + m_fallOffset->getPosition(), k_dropTiming,
+          &Game_OspreyScreen::finishLost);
     say(m_fallLine, nothing);
 }
 
-void Game_OspreyScreen::fall()
+void Game_OspreyScreen::finishLost()
 {
     lose();
 }
 
 // The win
 
-void Game_OspreyScreen::winCash()
+void Game_OspreyScreen::finishWon()
 {
     if (result())
         return;

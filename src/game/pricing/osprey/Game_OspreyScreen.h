@@ -28,7 +28,7 @@ private:
     void approachFirstItem();
 
     // Each item
-    void announceItem();
+    void announceNextItem();
     void presentItem();
     void openEntry();
     void remindOfEntry();
@@ -47,9 +47,9 @@ private:
     void onSceneRestored();
     void startFall();
     void tumble();
-    void fall();
+    void finishLost();
 
-    void winCash();
+    void finishWon();
 
     int grandPrize() const { return k_ospreyPrizes[m_prizeIndex]; }
     std::size_t itemsLeft() const { return k_ospreyItems - m_current; }
