@@ -44,22 +44,22 @@ TEST(FinalFaceoffRulesTest, TheCloserBidThatIsNotOverWins)
 TEST(FinalFaceoffRulesTest, TheComputerPlaysLikeAFalliblePerson)
 {
     FRandom random(1);
-    const auto bid = [&] { return guessAI(10000, {}, random); };
+    const auto bid = [&] { return GuessAI(10000, {}, random); };
     EXPECT_NEAR(shareOf([&] { return computerKeepsPackage(random); }), 1. / 3, .02);
     EXPECT_EQ(shareOf([&] { return bid() < 4000; }), 0);
     EXPECT_NEAR(shareOf([&] { return bid() >= 15000; }), 1. / 41, .008);
     EXPECT_NEAR(shareOf([&] { return bid() >= 10000; }), .1 + 1. / 41, .02);
     EXPECT_NEAR(shareOf([&] { return bid() % 1000 == 499; }), .083, .015);
-    EXPECT_EQ(guessAI(0, {}, random), 0);
+    EXPECT_EQ(GuessAI(0, {}, random), 0);
     // A wild bid on a large package needs more places than a person can dial.
-    EXPECT_GT(shareOf([&] { return guessAI(57000, {}, random) > 99'999; }), 0);
+    EXPECT_GT(shareOf([&] { return GuessAI(57000, {}, random) > 99'999; }), 0);
 }
 
 TEST(FinalFaceoffRulesTest, TheComputerBidsADollarOnlyAgainstABidThatIsFarOver)
 {
     FRandom random(1);
-    EXPECT_EQ(shareOf([&] { return guessAI(50000, FinalBid{14000, 10000}, random) == 1; }), 0);
-    EXPECT_NEAR(shareOf([&] { return guessAI(50000, FinalBid{14001, 10000}, random) == 1; }), .5, .03);
+    EXPECT_EQ(shareOf([&] { return GuessAI(50000, FinalBid{14000, 10000}, random) == 1; }), 0);
+    EXPECT_NEAR(shareOf([&] { return GuessAI(50000, FinalBid{14001, 10000}, random) == 1; }), .5, .03);
 }
 
 TEST(FinalFaceoffRulesTest, WithoutAScriptEachPackageHasOnePrizeOfEachRange)

@@ -68,7 +68,7 @@ bool computerKeepsPackage(FRandom& random)
     return random.random(0, 2) == 0;
 }
 
-int guessAI(int value, const std::optional<FinalBid>& rival, FRandom& random)
+int GuessAI(int value, const std::optional<FinalBid>& rival, FRandom& random) // NOLINT(readability-identifier-naming)
 {
     const int bid = roundLikeAPerson(estimate(value, random), random);
     // Against a bid that is plainly over, a dollar is enough.

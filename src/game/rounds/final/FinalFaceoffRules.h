@@ -32,7 +32,7 @@ ProductList drawPackages(ProductDatabase& database);
 
 bool computerKeepsPackage(FRandom& random);
 /// The computer's bid. It knows the rival's only when it bids second.
-int guessAI(int value, const std::optional<FinalBid>& rival, FRandom& random);
+int GuessAI(int value, const std::optional<FinalBid>& rival, FRandom& random); // NOLINT(readability-identifier-naming)
 
 /// The closer bid that is not over wins, and takes both packages when it is no more than $250 under.
 FinalVerdict computeResult(const std::array<FinalBid, 2>& bids);

@@ -280,7 +280,7 @@ void FinalFaceoffScreen::onSubmitBid(FButton&)
 
 void FinalFaceoffScreen::bidForComputer()
 {
-    takeBid(guessAI(packageLeader(active().package)->roundedPrice(), rival().bid, service<FRandom>()));
+    takeBid(GuessAI(packageLeader(active().package)->roundedPrice(), rival().bid, service<FRandom>()));
     announceBid();
 }
 
