@@ -163,15 +163,20 @@ void Game_SanderlingScreen::beginItemChoice()
     m_choosingItem = true;
 }
 
+void Game_SanderlingScreen::endItemChoice()
+{
+    m_choosingItem = false;
+    for (std::size_t side = 0; side < 2; ++side)
+        m_itemGlows[firstItem() + side]->setBlinking(false);
+}
+
 void Game_SanderlingScreen::chooseItem(std::size_t item)
 {
     // Only the two covers of the pair in play can be picked, and only once. A click in a pause counts for nothing.
     if (!m_choosingItem || item / 2 != m_pair || isHeld())
         return;
-    m_choosingItem = false;
     m_choice = item % 2;
-    for (std::size_t side = 0; side < 2; ++side)
-        m_itemGlows[firstItem() + side]->setBlinking(false);
+    endItemChoice();
     clearPopups();
     m_choiceCorrect = m_choice == m_offer.halfPriceItem;
     goTo(k_choiceLine);
@@ -230,27 +235,38 @@ void Game_SanderlingScreen::offerBoxes()
 {
     clearPopups();
     setMood(k_moodThinkHard);
-    bool hinted = false;
+    // The hint points at a box that is still there.
     for (int box = 0; box < k_sanderlingBoxes; ++box) {
-        if (m_board.isRemoved(box))
-            continue;
-        const auto index = static_cast<std::size_t>(box);
-        // The hint points at a box that is still there.
-        if (!std::exchange(hinted, true))
-            addHint(m_boxHint, PopupSide::k_leftRising, *m_boxes[index]);
-        m_boxGlows[index]->setBlinking(true);
+        if (!m_board.isRemoved(box)) {
+            addHint(m_boxHint, PopupSide::k_leftRising, *m_boxes[static_cast<std::size_t>(box)]);
+            break;
+        }
+    }
+    beginBoxChoice();
+    remark(m_boxPrompt);
+}
+
+void Game_SanderlingScreen::beginBoxChoice()
+{
+    for (int box = 0; box < k_sanderlingBoxes; ++box) {
+        if (!m_board.isRemoved(box))
+            m_boxGlows[static_cast<std::size_t>(box)]->setBlinking(true);
     }
     m_choosingBox = true;
-    remark(m_boxPrompt);
+}
+
+void Game_SanderlingScreen::endBoxChoice()
+{
+    m_choosingBox = false;
+    for (const FHandle<BlinkingButton>& glow : m_boxGlows)
+        glow->setBlinking(false);
 }
 
 void Game_SanderlingScreen::chooseBox(int box)
 {
     if (!m_choosingBox || m_board.isRemoved(box) || isHeld())
         return;
-    m_choosingBox = false;
-    for (const FHandle<BlinkingButton>& glow : m_boxGlows)
-        glow->setBlinking(false);
+    endBoxChoice();
     clearPopups();
     m_pickedBox = box;
     goTo(k_clearBoard);

@@ -62,12 +62,16 @@ private:
     void offerItems();
     /// The pair's two covers glow, and take a pick.
     void beginItemChoice();
+    void endItemChoice();
     void chooseItem(std::size_t item);
     void uncover();
     void judge();
     void removeBoxes(const std::vector<int>& boxes, Step next);
     void nextPair();
     void offerBoxes();
+    /// Every box still on the board glows, and takes a pick.
+    void beginBoxChoice();
+    void endBoxChoice();
     void chooseBox(int box);
     void startFlash();
     void showCloseUp();
