@@ -294,7 +294,7 @@ void Game_LapwingScreen::finishProduct()
     if (m_wrongMarks[item]->isVisible())
         m_cardPrices[item]->setColor(k_missedPriceColor);
     const FHandle<FWidgetContainer>& card = m_priceCards[item];
-    --m_itemsLeft;
+    --m_productsLeft;
     playSound(m_slideSound);
     slide(card, card->getPosition() + FPoint{0, m_cardSlide->getHeight()}, k_cardDown,
           &Game_LapwingScreen::nextProductOrDrops);
@@ -304,7 +304,7 @@ void Game_LapwingScreen::nextProductOrDrops()
 {
     m_rightPrice->setVisible(false);
     m_wrongPrice->setVisible(false);
-    if (m_itemsLeft > 0)
+    if (m_productsLeft > 0)
         return moveToView(k_firstItemView + static_cast<int>(currentItem()), &Game_LapwingScreen::presentItem,
                           k_toItem);
     wait(1000, &Game_LapwingScreen::announceDrops);

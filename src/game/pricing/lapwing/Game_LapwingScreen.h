@@ -70,12 +70,12 @@ private:
     const FHandle<FImage>& topChip() const { return m_chips.at(static_cast<std::size_t>(m_chipsLeft - 1)); }
     /// The chip's size where the pointer carries it, as it would lie on the board there.
     FSize carriedChipSize(FPoint position) const;
-    std::size_t currentItem() const { return k_lapwingItems - m_itemsLeft; }
+    std::size_t currentItem() const { return k_lapwingItems - m_productsLeft; }
 
     ProductList m_items;
     std::array<FHandle<ProductWidget>, k_lapwingItems> m_itemWidgets;
     std::array<PriceChoice, k_lapwingItems> m_priceChoices{};
-    std::size_t m_itemsLeft = k_lapwingItems;
+    std::size_t m_productsLeft = k_lapwingItems;
     /// Earned in the pricing half, and then still to drop.
     int m_chipsLeft = 1;
     int m_total = 0;
