@@ -171,7 +171,7 @@ protected:
     void call(bool right)
     {
         ASSERT_TRUE(game.runUntil([&] { return screen().m_answering; }, 120'000));
-        const std::size_t item = screen().m_item;
+        const std::size_t item = screen().m_productIndex;
         if (right)
             paid += static_cast<int>(screen().m_items[item]->price);
         clickPriceCall(game, screen().m_prices[item], screen().m_falsePrices[item], *screen().m_higherButton,
@@ -283,11 +283,11 @@ protected:
     /// Once the last item has been priced, before the result's own music.
     bool isMusicFadedOutAfterTheItems()
     {
-        EXPECT_TRUE(game.runUntil([&] { return screen().m_item == k_merlinItems; }, 60'000));
+        EXPECT_TRUE(game.runUntil([&] { return screen().m_productIndex == k_merlinItems; }, 60'000));
         return game.application().sound().isMusicFadedOut();
     }
 
-    bool allItemsPriced() const { return screen().m_item == k_merlinItems; }
+    bool allItemsPriced() const { return screen().m_productIndex == k_merlinItems; }
     const auto& answerLines(bool right) const { return right ? screen().m_rightLines : screen().m_wrongLines; }
     /// What the box says of the chips won, once the last item has been priced.
     std::wstring chipsWonText() const

@@ -28,7 +28,7 @@ private:
 
     void call()
     {
-        const std::size_t item = m_screen.m_item;
+        const std::size_t item = m_screen.m_productIndex;
         callPrice(m_screen.m_prices[item], m_screen.m_falsePrices[item], *m_screen.m_higherButton,
                   *m_screen.m_lowerButton);
     }

@@ -159,19 +159,19 @@ void Game_MerlinScreen::runPhase(MerlinPhase phase)
 /// so that they stand there by the time their hints are placed.
 void Game_MerlinScreen::uncoverProduct()
 {
-    m_callPanel->setPosition({m_productCards[m_item]->getPosition().x, m_callPanel->getPosition().y});
-    const FHandle<FImage>& cover = m_covers[m_item];
+    m_callPanel->setPosition({m_productCards[m_productIndex]->getPosition().x, m_callPanel->getPosition().y});
+    const FHandle<FImage>& cover = m_covers[m_productIndex];
     slide(cover, cover->getPosition() + FPoint{0, cover->getHeight()}, k_coverSlide);
     fade(cover, 0, k_coverFade);
-    m_itemWidgets[m_item]->showProduct();
+    m_itemWidgets[m_productIndex]->showProduct();
     sayItemLine();
 }
 
 void Game_MerlinScreen::sayItemLine()
 {
-    if (m_item == 0)
+    if (m_productIndex == 0)
         return say(m_firstProductLines, k_ask);
-    if (m_item + 1 == k_merlinItems)
+    if (m_productIndex + 1 == k_merlinItems)
         return say(m_lastProductLines, k_ask);
     say(m_nextProductLines, k_ask);
 }
@@ -179,7 +179,7 @@ void Game_MerlinScreen::sayItemLine()
 /// The buttons come up at once, and an answer given while the item is still being described skips the question.
 void Game_MerlinScreen::showQuestion()
 {
-    setAmount(L"{falsePrice}", m_falsePrices[m_item]);
+    setAmount(L"{falsePrice}", m_falsePrices[m_productIndex]);
     // Left of the calls under the first items stands the contestant, whose name tag the lower bubble would cover:
     // there the bubbles open to the right, over the board, which is not in play yet.
     addStackedHints(getApplication().expandPlaceholders(m_higherHint), *m_questionAnchorA, m_lowerHint,
@@ -194,7 +194,7 @@ void Game_MerlinScreen::askQuestion()
     setMood(k_moodIdle);
     m_answered = false;
     m_answering = true;
-    presentProduct(m_itemWidgets[m_item], [this] {
+    presentProduct(m_itemWidgets[m_productIndex], [this] {
         if (m_answered)
             return;
         setMood(k_moodThink);
@@ -209,22 +209,22 @@ void Game_MerlinScreen::answer(PriceCall call)
     m_answering = false;
     m_answered = true;
     clearPopups();
-    m_itemWidgets[m_item]->stopMedia();
-    const int price = m_prices[m_item];
-    const int falsePrice = m_falsePrices[m_item];
-    m_answerLabels[m_item]->setText(price > falsePrice ? m_higherText : m_lowerText);
+    m_itemWidgets[m_productIndex]->stopMedia();
+    const int price = m_prices[m_productIndex];
+    const int falsePrice = m_falsePrices[m_productIndex];
+    m_answerLabels[m_productIndex]->setText(price > falsePrice ? m_higherText : m_lowerText);
     m_lastRight = isRightCall(call, price, falsePrice);
     if (m_lastRight) {
         playWinSound();
-        paySmallItem(*m_items[m_item]);
+        paySmallItem(*m_items[m_productIndex]);
         ++m_chips;
         remark(m_rightLines);
     } else {
         playLoseSound();
         remark(m_wrongLines);
     }
-    m_answerLabels[m_item]->setVisible(true);
-    m_priceLabels[m_item]->setVisible(true);
+    m_answerLabels[m_productIndex]->setVisible(true);
+    m_priceLabels[m_productIndex]->setVisible(true);
     m_callPanel->setVisible(false);
     setMood(k_moodIdle);
     liftPriceTag();
@@ -233,10 +233,10 @@ void Game_MerlinScreen::answer(PriceCall call)
 /// The tag rises into the rail above the card and uncovers the real price.
 void Game_MerlinScreen::liftPriceTag()
 {
-    const int height = m_priceTags[m_item]->getHeight();
+    const int height = m_priceTags[m_productIndex]->getHeight();
     const FPoint lift{0, -(height + height / 5)};
-    const FHandle<FImage>& tag = m_priceTags[m_item];
-    const FHandle<FLabel>& falsePrice = m_falsePriceLabels[m_item];
+    const FHandle<FImage>& tag = m_priceTags[m_productIndex];
+    const FHandle<FLabel>& falsePrice = m_falsePriceLabels[m_productIndex];
     tag->bringToFront();
     falsePrice->bringToFront();
     slide(tag, tag->getPosition() + lift, k_tagLift);
@@ -281,11 +281,11 @@ void Game_MerlinScreen::settleChip(FHandle<FImage> chip)
 
 void Game_MerlinScreen::finishProduct()
 {
-    m_falsePriceLabels[m_item]->setVisible(false);
-    m_priceTags[m_item]->setVisible(false);
-    m_itemWidgets[m_item]->stopMedia();
-    if (++m_item < k_merlinItems)
-        return moveToView(k_firstItemView + static_cast<int>(m_item), k_uncover, k_toItem);
+    m_falsePriceLabels[m_productIndex]->setVisible(false);
+    m_priceTags[m_productIndex]->setVisible(false);
+    m_itemWidgets[m_productIndex]->stopMedia();
+    if (++m_productIndex < k_merlinItems)
+        return moveToView(k_firstItemView + static_cast<int>(m_productIndex), k_uncover, k_toItem);
     goTo(k_allPriced);
 }
 

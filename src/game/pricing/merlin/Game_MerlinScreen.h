@@ -110,7 +110,7 @@ private:
     ProductList m_items;
     std::array<int, k_merlinItems> m_prices{};
     std::array<int, k_merlinItems> m_falsePrices{};
-    std::size_t m_item = 0;
+    std::size_t m_productIndex = 0;
     int m_chips = 0;
     bool m_answering = false;
     bool m_answered = false;
