@@ -18,6 +18,11 @@ Game_GodwitScreen::Game_GodwitScreen()
 {
     lightArcade(m_lightRig);
     placeProduct(m_prizeProduct, *m_prize)->showProduct();
+    splitPrice();
+}
+
+void Game_GodwitScreen::splitPrice()
+{
     for (std::size_t place = 0; place < GodwitBoard::k_places; ++place) {
         gameLog.write("Price of car {}: {}", place + 1, m_board.digit(place));
         m_digitImages[place]->setImage(m_digitPictures[static_cast<std::size_t>(m_board.digit(place))]);

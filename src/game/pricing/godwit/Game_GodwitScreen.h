@@ -38,6 +38,8 @@ private:
     void onNumberButtonsClicked(int index) override { chooseDigit(index + 1); }
 
     GodwitBoard dealBoard();
+    /// The price's digits, logged and laid under their covers.
+    void splitPrice();
     std::array<FHandle<FWidget>, 3> tokenParts() const { return {m_tokenImage, m_tokenCountLabel, m_timesLabel}; }
     void showTokens();
     void moveCover(Step next);
