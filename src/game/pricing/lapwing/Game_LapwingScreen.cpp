@@ -266,13 +266,16 @@ void Game_LapwingScreen::onRightDigit()
     // The stamp grows as it fades, and is put back as it was, out of sight.
     const FRect stamp = m_rightStamp->getRect();
     m_stampZoom->zoom(1, k_stampZoom, k_stampFade);
-    fade(m_rightStamp, 0, k_stampFade, [this, stamp] {
-        m_rightStamp->setVisible(false);
-        m_rightStamp->setRect(stamp);
-        m_rightStamp->setAlpha(255);
-    });
+    fade(m_rightStamp, 0, k_stampFade, [this, stamp] { restoreStamp(stamp); });
     ++m_chipsLeft;
     awardChip();
+}
+
+void Game_LapwingScreen::restoreStamp(FRect rect)
+{
+    m_rightStamp->setVisible(false);
+    m_rightStamp->setRect(rect);
+    m_rightStamp->setAlpha(255);
 }
 
 void Game_LapwingScreen::onWrongDigit()

@@ -42,6 +42,8 @@ private:
     void setDigitsHovered(FImage& highlight, bool hovered);
     void pickDigit(bool tens);
     void onRightDigit();
+    /// Out of sight, at its size before it grew and at full strength for the next right pick.
+    void restoreStamp(FRect rect);
     void onWrongDigit();
     void finishProduct();
     void nextProductOrDrops();
