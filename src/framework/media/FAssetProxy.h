@@ -14,7 +14,7 @@ public:
     explicit FAssetProxy(FHandle<FAsset> source);
     ~FAssetProxy() override;
 
-    const FHandle<FAsset>& source() const { return m_source; }
+    const FHandle<FAsset>& getSource() const { return m_source; }
     int getFrameCount() const { return m_video ? m_video->getFrameCount() : 1; }
     /// The frame last started. It is not below the frame count once the video has run past its end.
     int currentFrame() const { return m_frame; }
