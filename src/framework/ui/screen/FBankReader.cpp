@@ -30,7 +30,7 @@ FColor FBankReader::readColor()
 FText FBankReader::readText()
 {
     const ScreenFile::ObjectId id = readUShort();
-    return id != 0 ? m_objects.findText(id) : nullptr;
+    return id != 0 ? m_objects.findSecondary(id) : nullptr;
 }
 
 FHandle<FPixmap> FBankReader::readPicture()

@@ -20,7 +20,7 @@ public:
 
     /// An id that is missing, or names the other kind of object, is a failure.
     FHandle<FAsset> findAsset(ScreenFile::ObjectId id) const { return find<FAsset>(id); }
-    FText findText(ScreenFile::ObjectId id) const { return find<std::wstring>(id); }
+    FText findSecondary(ScreenFile::ObjectId id) const { return find<std::wstring>(id); }
     /// Changes the words for everyone who holds the text.
     void rewriteText(ScreenFile::ObjectId id, std::wstring words) { *find<std::wstring>(id) = std::move(words); }
 

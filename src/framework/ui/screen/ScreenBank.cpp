@@ -28,7 +28,7 @@ void ScreenBank::reload(int context) const
 FText ScreenBank::text(ScreenFile::ObjectId id) const
 {
     const FDebug::Subject subject(ScreenFile::fileName(m_bank));
-    return service<FScreenModule>().objects().findText(id);
+    return service<FScreenModule>().objects().findSecondary(id);
 }
 
 FHandle<FButton> ScreenBank::button(ScreenFile::NameKey key, FDelegate<FButton&> onClick) const
