@@ -32,6 +32,13 @@ TEST(Widget, SettersKeepWhatTheyShould)
     }
 }
 
+TEST(Widget, NamesTheCornersOfItsRect)
+{
+    const FRectangle widget({10, 20, 60, 50}, k_red);
+    EXPECT_EQ(widget.getBottomLeft(), (FPoint{10, 50}));
+    EXPECT_EQ(widget.getTopRight(), (FPoint{60, 20}));
+}
+
 /// Counts what it hears of its own size and place.
 class Measured final : public FWidget {
 public:

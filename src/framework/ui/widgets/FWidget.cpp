@@ -153,6 +153,11 @@ FWidgetContainer* FWidget::getParent() const
     return m_parent.get();
 }
 
+void FWidget::setParent(FWidgetContainer* container)
+{
+    m_parent = container;
+}
+
 FScreen* FWidget::getScreen() const
 {
     return m_asScreen || !m_parent ? m_asScreen : m_parent->getScreen();

@@ -40,6 +40,8 @@ public:
     int getTop() const { return m_rect.top; }
     int getRight() const { return m_rect.right; }
     int getBottom() const { return m_rect.bottom; }
+    FPoint getBottomLeft() const { return {m_rect.left, m_rect.bottom}; }
+    FPoint getTopRight() const { return {m_rect.right, m_rect.top}; }
 
     /// These move the widget and keep its size.
     void setPosition(FPoint topLeft);
@@ -201,6 +203,8 @@ private:
     friend class FWidgetContainer;
     struct Drag;
 
+    /// Set by the container as it adds or drops the widget.
+    void setParent(FWidgetContainer* container);
     void resizeTo(const FRect& rect);
     void changeTree(std::function<void(FWidgetContainer& parent)> change);
     void notifyDropTargets(const FDelegate<FWidget&, FWidget&, int>& listener, int pointer);

@@ -45,7 +45,7 @@ FWidgetContainer::~FWidgetContainer()
 {
     for (const FHandle<FWidget>& child : m_children) {
         if (child->m_parent.get() == this)
-            child->m_parent = nullptr;
+            child->setParent(nullptr);
     }
     // What outlives the container is no longer drawn, so nothing need wait for the main thread.
     for (const auto& object : m_tracked) {
@@ -60,11 +60,11 @@ void FWidgetContainer::addChild(const FHandle<FWidget>& child)
     const auto adopt = [this, child] {
         if (FWidgetContainer* old = child->getParent(); old && old->findChildHandle(*child))
             old->doRemoveChild(*child);
-        child->m_parent = this;
+        child->setParent(this);
         appendChild(child);
     };
     if (!child->m_parent)
-        child->m_parent = this;
+        child->setParent(this);
     FWidget& turn = child->isThreadSafe() ? *child : *this;
     turn.callOnOwnerThread(makeCallbackDelegate(*this, adopt));
 }
@@ -98,7 +98,7 @@ void FWidgetContainer::doRemoveChild(FWidget& child)
     std::replace(m_hovered.begin(), m_hovered.end(), held, FHandle<FWidget>());
     std::erase(m_children, held);
     doUntrackChild(child);
-    child.m_parent = nullptr;
+    child.setParent(nullptr);
 }
 
 void FWidgetContainer::trackChild(const FHandle<FGraphSceneObjectBase>& object)
