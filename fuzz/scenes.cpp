@@ -9,9 +9,9 @@
 #include "framework/media/image/Dxt1.h"
 #include "framework/media/image/RiffPalette.h"
 #include "framework/scene/FCamera.h"
-#include "framework/scene/FEmitter.h"
 #include "framework/scene/FRenderContext3D.h"
 #include "framework/scene/FResourceContainer.h"
+#include "framework/scene/FSceneEmitter.h"
 #include "framework/scene/FSceneModel.h"
 #include "framework/scene/FSceneResourceCache.h"
 #include "framework/scene/FSkeleton.h"
@@ -64,7 +64,7 @@ void tryLoadingParticles(const Bytes& bytes)
     files.mount(makeMemoryFile("fuzz", bytes));
     FSceneResourceCache cache(files);
     FParticleSystem(cache).load("fuzz");
-    cache.createUnshared<FEmitter>("fuzz");
+    cache.createUnshared<FSceneEmitter>("fuzz");
 }
 
 /// A small model that is whole, and its skeleton, for the fuzzed file to play against: three points, two of them on

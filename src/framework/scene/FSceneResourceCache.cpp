@@ -3,12 +3,12 @@
 #include "framework/core/FDebug.h"
 #include "framework/core/Hash.h"
 #include "framework/scene/FCamera.h"
-#include "framework/scene/FEmitter.h"
 #include "framework/scene/FLight.h"
 #include "framework/scene/FMesh.h"
 #include "framework/scene/FModelMaterial.h"
 #include "framework/scene/FNodeAnimation.h"
 #include "framework/scene/FParticleSystem.h"
+#include "framework/scene/FSceneEmitter.h"
 #include "framework/scene/FSceneModel.h"
 #include "framework/scene/FSkeleton.h"
 #include "framework/scene/FSkinAnimation.h"
@@ -101,9 +101,9 @@ std::unique_ptr<FModelMaterial> FSceneResourceCache::createMaterial()
     return std::make_unique<FModelMaterial>(*this);
 }
 
-std::unique_ptr<FEmitter> FSceneResourceCache::createEmitter()
+std::unique_ptr<FSceneEmitter> FSceneResourceCache::createEmitter()
 {
-    return std::make_unique<FEmitter>(*this);
+    return std::make_unique<FSceneEmitter>(*this);
 }
 
 void FSceneResourceCache::setFactory(ResourceKind kind, Factory factory)

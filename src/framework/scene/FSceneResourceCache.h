@@ -12,7 +12,7 @@
 #include <vector>
 
 class FCamera;
-class FEmitter;
+class FSceneEmitter;
 class FFileModule;
 class FLight;
 class FMesh;
@@ -51,7 +51,7 @@ public:
     /// Meshes have no kind: models make theirs here and own them. Defined with the mesh.
     std::unique_ptr<FMesh> createMesh();
     std::unique_ptr<FModelMaterial> createMaterial();
-    std::unique_ptr<FEmitter> createEmitter();
+    std::unique_ptr<FSceneEmitter> createEmitter();
 
     /// Makes and loads a resource for a name, enters it and returns it with one reference. When another thread has
     /// entered the same shared name first, that one is returned, with one more reference, and this one dropped.

@@ -1,12 +1,12 @@
 #include "framework/core/Hash.h"
 #include "framework/media/image/Png.h"
-#include "framework/scene/FEmitter.h"
 #include "framework/scene/FLight.h"
 #include "framework/scene/FMesh.h"
 #include "framework/scene/FModelMaterial.h"
 #include "framework/scene/FNodeAnimation.h"
 #include "framework/scene/FParticleSystem.h"
 #include "framework/scene/FResourceContainer.h"
+#include "framework/scene/FSceneEmitter.h"
 #include "framework/scene/FSceneModel.h"
 #include "framework/scene/FSkeleton.h"
 #include "framework/scene/FSkinAnimation.h"
@@ -254,8 +254,8 @@ TEST_F(Container, GivesEachKindWhatItsFileGivesIt)
 
     EXPECT_EQ(fromContainer<FParticleSystem>(7, container).spawnAmount, 7);
     EXPECT_TRUE(fromContainer<FParticleSystem>(7, container).materials().empty());
-    const FEmitter& emitter = fromContainer<FEmitter>(8, container);
-    const FEmitter& emitterFromFile = fromFile<FEmitter>("sparks.emt");
+    const FSceneEmitter& emitter = fromContainer<FSceneEmitter>(8, container);
+    const FSceneEmitter& emitterFromFile = fromFile<FSceneEmitter>("sparks.emt");
     EXPECT_EQ(emitter.loadState(), LoadState::k_ready);
     EXPECT_EQ(emitter.emitterMatrix(), emitterFromFile.emitterMatrix());
     EXPECT_EQ(emitter.particleOrigin(), emitterFromFile.particleOrigin());
@@ -275,7 +275,7 @@ TEST_F(Container, LeavesAResourceEmptyWithoutItsEntryAndFailsItOnAShortOne)
     EXPECT_TRUE(missing.meshes().empty());
     EXPECT_TRUE(fromContainer<FSkeleton>(99, container).bones().empty());
     EXPECT_EQ(fromContainer<FLight>(99, container).data(), SceneLightFile());
-    const FEmitter& noEmitter = fromContainer<FEmitter>(99, container);
+    const FSceneEmitter& noEmitter = fromContainer<FSceneEmitter>(99, container);
     EXPECT_EQ(noEmitter.loadState(), LoadState::k_none) << "left unread";
     EXPECT_EQ(noEmitter.particleSystem(), nullptr);
     const FTexture& absent = hold(m_packed, *m_packed.createTextureFromContainer("absent.png", m_containers.back()));
@@ -289,7 +289,7 @@ TEST_F(Container, LeavesAResourceEmptyWithoutItsEntryAndFailsItOnAShortOne)
     EXPECT_EQ(fromContainer<FSceneModel>(1, shortened).loadState(), LoadState::k_failed);
     EXPECT_TRUE(fromContainer<FSkeleton>(2, shortened).bones().empty());
     EXPECT_EQ(fromContainer<FLight>(6, shortened).data(), SceneLightFile());
-    EXPECT_EQ(fromContainer<FEmitter>(8, shortened).loadState(), LoadState::k_failed);
+    EXPECT_EQ(fromContainer<FSceneEmitter>(8, shortened).loadState(), LoadState::k_failed);
 }
 
 TEST(ModelMaterialEntry, CutsValueCTowardZero)

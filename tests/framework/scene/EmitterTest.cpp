@@ -1,9 +1,9 @@
 #include "ParticleFiles.h"
 #include "framework/files/FFileModule.h"
 #include "framework/scene/FCamera.h"
-#include "framework/scene/FEmitter.h"
 #include "framework/scene/FNodeAnimation.h"
 #include "framework/scene/FRenderContext3D.h"
+#include "framework/scene/FSceneEmitter.h"
 #include "framework/scene/FSceneResourceCache.h"
 #include "framework/scene/formats/AnimationFile.h"
 
@@ -31,10 +31,10 @@ public:
 /// An emitter of the block, whose pool is the first of a manager, on a clock of its own that the test moves.
 class Emitter : public testing::Test {
 protected:
-    FEmitter& load(const ParticleBlock& block, const FMatrix4& axes = {})
+    FSceneEmitter& load(const ParticleBlock& block, const FMatrix4& axes = {})
     {
         m_files.mount(makeMemoryFile("spray.emt", emitterFile(block, axes, {1, 2, 3})));
-        m_emitter = m_cache.createUnshared<FEmitter>("spray.emt");
+        m_emitter = m_cache.createUnshared<FSceneEmitter>("spray.emt");
         m_clock.setFrameCount(100);
         m_clock.mode = FPlayController::Mode::k_once;
         m_emitter->setSharedController(&m_clock);
@@ -60,7 +60,7 @@ protected:
     FFileModule m_files;
     FSceneResourceCache m_cache{m_files};
     FCamera* m_camera = m_cache.createUnshared<FCamera>("none.cam");
-    FEmitter* m_emitter = nullptr;
+    FSceneEmitter* m_emitter = nullptr;
     FPlayController m_clock;
     std::optional<FParticleManager> m_manager;
     CountingMesh* m_mesh = nullptr;
@@ -73,7 +73,7 @@ TEST_F(Emitter, LoadsItsAxesOriginAndParticleSystem)
 {
     FMatrix4 axes;
     axes.m[12] = 7;
-    const FEmitter& emitter = load({.spawnAmount = 3, .lifeBase = 40, .lifeVariation = 0}, axes);
+    const FSceneEmitter& emitter = load({.spawnAmount = 3, .lifeBase = 40, .lifeVariation = 0}, axes);
     EXPECT_TRUE(emitter.isReady());
     EXPECT_EQ(emitter.renderClass(), 0);
     EXPECT_TRUE(emitter.flags() & FSceneObject::k_inFront);
@@ -94,7 +94,7 @@ TEST_F(Emitter, LoadsItsAxesOriginAndParticleSystem)
     for (const Bytes& bytes : damagedFiles) {
         SCOPED_TRACE(bytes.size());
         m_files.mount(makeMemoryFile("cut.emt", bytes));
-        const auto* damaged = m_cache.createUnshared<FEmitter>("cut.emt");
+        const auto* damaged = m_cache.createUnshared<FSceneEmitter>("cut.emt");
         EXPECT_EQ(damaged->loadState(), LoadState::k_failed);
         EXPECT_EQ(damaged->particleSystem(), nullptr);
         EXPECT_TRUE(damaged->materials().empty());
@@ -127,7 +127,7 @@ TEST_F(Emitter, SpawnsInItsWindowAtTheSystemsAnglesWhileOldParticlesGoOn)
         EXPECT_EQ(particle.initialSize, m_emitter->particleSystem()->sizeAt(0));
         EXPECT_NEAR(particle.position.y, 2 + expected.y, 1e-6) << "moved once, at speed 1";
     }
-    EXPECT_EQ(m_mesh->vertices.size(), 3 * FEmitter::k_verticesPerParticle);
+    EXPECT_EQ(m_mesh->vertices.size(), 3 * FSceneEmitter::k_verticesPerParticle);
 
     // Past the window nothing new comes, and what came goes on.
     updateAt(2);
@@ -198,7 +198,7 @@ TEST_F(Emitter, AgesEveryParticleButDrawsNoMoreThanAThousand)
     load({.spawnAmount = 0, .lifeBase = 3, .lifeVariation = 0});
     m_manager->addParticles(std::vector<FParticleManager::Particle>(1001), 0);
     updateAt(0);
-    EXPECT_EQ(m_mesh->vertices.size(), FEmitter::k_maxParticles * FEmitter::k_verticesPerParticle);
+    EXPECT_EQ(m_mesh->vertices.size(), FSceneEmitter::k_maxParticles * FSceneEmitter::k_verticesPerParticle);
     EXPECT_TRUE(std::ranges::all_of(particles(), [](const auto& particle) { return particle.age == 1; }));
 
     // They live three updates, and are gone at the fourth.
@@ -223,7 +223,7 @@ TEST_F(Emitter, WritesEachParticleAsASquareOfItsSizeInItsColour)
                             {0.5f, 0.25f, 0.999f, 0.5f},
                             {0.5f, 0.25f, 0.999f, 0.5f}}});
     updateAt(0);
-    ASSERT_EQ(m_mesh->vertices.size(), FEmitter::k_verticesPerParticle);
+    ASSERT_EQ(m_mesh->vertices.size(), FSceneEmitter::k_verticesPerParticle);
     const float half = system.sizeAt(1.0f / 50) / 2;
     std::set<std::pair<float, float>> corners[2];
     for (std::size_t i = 0; i < m_mesh->vertices.size(); ++i) {
@@ -274,7 +274,8 @@ TEST_F(Emitter, ANodeAnimationCarriesAndTurnsItsAxes)
     const float half = std::sqrt(0.5f);
     path.rotation.add(0, {half, 0, 0, half});
     m_files.mount(makeMemoryFile("turn.anm", path.write()));
-    FEmitter& emitter = load({.spawnAmount = 1, .firstFrame = 0, .lastFrame = 10, .lifeBase = 50, .lifeVariation = 0});
+    FSceneEmitter& emitter =
+        load({.spawnAmount = 1, .firstFrame = 0, .lastFrame = 10, .lifeBase = 50, .lifeVariation = 0});
     emitter.setNodeAnimation(m_cache.getOrCreate<FNodeAnimation>("turn.anm"));
 
     updateAt(5);
@@ -293,7 +294,8 @@ TEST_F(Emitter, ANodeAnimationCarriesAndTurnsItsAxes)
 // while a node animation is linked.
 TEST_F(Emitter, StepsItsOwnControllerOnlyWithANodeAnimation)
 {
-    FEmitter& emitter = load({.spawnAmount = 1, .firstFrame = 3, .lastFrame = 10, .lifeBase = 50, .lifeVariation = 0});
+    FSceneEmitter& emitter =
+        load({.spawnAmount = 1, .firstFrame = 3, .lastFrame = 10, .lifeBase = 50, .lifeVariation = 0});
     emitter.setSharedController(nullptr);
     FPlayController& own = emitter.nodeController();
     own.setFrameCount(20);
@@ -314,7 +316,8 @@ TEST_F(Emitter, StepsItsOwnControllerOnlyWithANodeAnimation)
 
 TEST_F(Emitter, SpawnsNothingIntoAPoolThatTheManagerLacks)
 {
-    FEmitter& emitter = load({.spawnAmount = 2, .firstFrame = 0, .lastFrame = 10, .lifeBase = 50, .lifeVariation = 0});
+    FSceneEmitter& emitter =
+        load({.spawnAmount = 2, .firstFrame = 0, .lastFrame = 10, .lifeBase = 50, .lifeVariation = 0});
     emitter.setPoolIndex(1);
     updateAt(1);
     EXPECT_TRUE(particles().empty()) << "nor into the first";

@@ -1,6 +1,6 @@
 #include "framework/media/image/Png.h"
 #include "framework/scene/FCamera.h"
-#include "framework/scene/FEmitter.h"
+#include "framework/scene/FSceneEmitter.h"
 #include "framework/scene/FSceneResourceCache.h"
 #include "framework/scene/ParticleFiles.h"
 #include "framework/scene/formats/CameraFile.h"
@@ -36,7 +36,7 @@ protected:
         m_widget.scene().clear();
         for (FCamera* camera : m_cameras)
             m_cache.release(*camera);
-        for (FEmitter* emitter : m_emitters)
+        for (FSceneEmitter* emitter : m_emitters)
             m_cache.release(*emitter);
     }
 
@@ -58,18 +58,18 @@ protected:
     }
 
     /// Its pool is the next of the view's particle manager.
-    FEmitter& addEmitter(const std::string& name, const ParticleBlock& block,
-                         const std::vector<std::string>& materials = {}, FVector3 origin = {})
+    FSceneEmitter& addEmitter(const std::string& name, const ParticleBlock& block,
+                              const std::vector<std::string>& materials = {}, FVector3 origin = {})
     {
         m_context.addFile(name, emitterFile(block, {}, origin, materials));
-        FEmitter& emitter = *m_emitters.emplace_back(m_cache.createUnshared<FEmitter>(name));
+        FSceneEmitter& emitter = *m_emitters.emplace_back(m_cache.createUnshared<FSceneEmitter>(name));
         emitter.setPoolIndex(static_cast<std::uint16_t>(m_emitters.size() - 1));
         emitter.setSharedController(&m_clock);
         emitter.setFlags(FSceneObject::k_visible);
         m_widget.scene().addModel(emitter);
         m_widget.scene().setRoot(&emitter);
         std::vector<FParticleSystem*> systems;
-        for (FEmitter* each : m_emitters)
+        for (FSceneEmitter* each : m_emitters)
             systems.push_back(each->particleSystem());
         m_manager.emplace(systems);
         m_widget.renderContext().m_particleManager = &*m_manager;
@@ -100,7 +100,7 @@ protected:
     platform::ManualClock m_renderClock;
     FRender3DWidget m_widget{m_cache, m_renderClock};
     std::vector<FCamera*> m_cameras;
-    std::vector<FEmitter*> m_emitters;
+    std::vector<FSceneEmitter*> m_emitters;
     std::optional<FParticleManager> m_manager;
     FPlayController m_clock = firstFrame();
 };
@@ -173,7 +173,7 @@ TEST_F(ParticleView, AgesAndDrawsAPoolThatTwoEmittersShareOnceAFrame)
 {
     ParticleBlock one = k_spark;
     one.spawnAmount = 1;
-    FEmitter& first = addEmitter("first.emt", one);
+    FSceneEmitter& first = addEmitter("first.emt", one);
     addEmitter("second.emt", one, {}, {5, 0, 0}).setPoolIndex(0);
     first.particleSystem()->setColourCurve({{{0, 0, 1, 0.5f}, {0, 0, 1, 0.5f}, {0, 0, 1, 0.5f}, {0, 0, 1, 0.5f}}});
     constexpr int k_right = 362; // 5 units across at 10 away.
@@ -199,7 +199,7 @@ TEST_F(ParticleView, KeepsThePoolsParticlesShownWhenAnotherEmitterJoinsIt)
     addEmitter("first.emt", lasting);
     render();
     m_context.addFile("second.emt", emitterFile(lasting));
-    FEmitter& second = *m_emitters.emplace_back(m_cache.createUnshared<FEmitter>("second.emt"));
+    FSceneEmitter& second = *m_emitters.emplace_back(m_cache.createUnshared<FSceneEmitter>("second.emt"));
     second.setSharedController(&m_clock);
     second.setFlags(FSceneObject::k_visible);
     m_widget.scene().addModel(second);
@@ -212,7 +212,7 @@ TEST_F(ParticleView, KeepsThePoolsParticlesShownWhenAnotherEmitterJoinsIt)
 // A draw of a pool whose system is not visible draws nothing, but makes it visible from the next.
 TEST_F(ParticleView, ShowsAHiddenParticleSystemFromTheFrameAfterItsFirstDraw)
 {
-    FEmitter& emitter = addEmitter("spark.emt", k_spark);
+    FSceneEmitter& emitter = addEmitter("spark.emt", k_spark);
     std::vector<std::uint32_t> seen{renderCentre() & 0xFFFFFF};
     emitter.particleSystem()->visible = false;
     for (int frame = 1; frame < 5; ++frame)
@@ -302,7 +302,7 @@ TEST_F(ParticleView, ColoursEachParticleAlongItsCurve)
 {
     ParticleBlock one = k_spark;
     one.spawnAmount = 1;
-    FEmitter& emitter = addEmitter("one.emt", one);
+    FSceneEmitter& emitter = addEmitter("one.emt", one);
     emitter.particleSystem()->setColourCurve({{{1, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 0.5f}}});
     std::vector<std::uint32_t> seen;
     for (int frame = 0; frame < 5; ++frame)

@@ -1,4 +1,4 @@
-#include "framework/scene/FEmitter.h"
+#include "framework/scene/FSceneEmitter.h"
 
 #include "framework/core/FDebug.h"
 #include "framework/graphics/FRenderer.h"
@@ -48,7 +48,7 @@ constexpr EffectParameter k_textureSwitches[] = {EffectParameter::k_hasBaseTex, 
 
 } // namespace
 
-void FEmitter::load(std::string_view path)
+void FSceneEmitter::load(std::string_view path)
 {
     setLoadState(LoadState::k_loading);
     const std::optional<Bytes> bytes = readFile(path);
@@ -61,7 +61,7 @@ void FEmitter::load(std::string_view path)
     setLoadState(LoadState::k_ready);
 }
 
-void FEmitter::loadFromContainer(std::uint32_t id, const FResourceContainer& container)
+void FSceneEmitter::loadFromContainer(std::uint32_t id, const FResourceContainer& container)
 {
     setLoadState(LoadState::k_none);
     const std::optional<ByteView> entry = container.entry(id);
@@ -76,7 +76,7 @@ void FEmitter::loadFromContainer(std::uint32_t id, const FResourceContainer& con
     setLoadState(LoadState::k_ready);
 }
 
-bool FEmitter::take(ByteView bytes, const FResourceContainer* container)
+bool FSceneEmitter::take(ByteView bytes, const FResourceContainer* container)
 {
     std::vector<std::string> materials;
     auto system = std::make_unique<FParticleSystem>(cache());
@@ -105,14 +105,14 @@ bool FEmitter::take(ByteView bytes, const FResourceContainer* container)
     return true;
 }
 
-void FEmitter::releaseReferences()
+void FSceneEmitter::releaseReferences()
 {
     FSceneModel::releaseReferences();
     if (m_particleSystem)
         m_particleSystem->releaseReferences();
 }
 
-FVector3 FEmitter::emissionDirection()
+FVector3 FSceneEmitter::emissionDirection()
 {
     FParticleRandom& random = cache().particleRandom();
     const FParticleSystem& system = *m_particleSystem;
@@ -124,7 +124,7 @@ FVector3 FEmitter::emissionDirection()
            row(m_emitterMatrix, 2) * (-std::sin(phi) * std::sin(theta));
 }
 
-void FEmitter::spawn(FRenderContext3D& context)
+void FSceneEmitter::spawn(FRenderContext3D& context)
 {
     if (!context.m_camera || !context.m_particleManager)
         return;
@@ -155,7 +155,7 @@ void FEmitter::spawn(FRenderContext3D& context)
     context.m_particleManager->addParticles(std::move(born), m_poolIndex);
 }
 
-void FEmitter::applyFirstMaterial(FRenderContext3D& context, bool createTextures)
+void FSceneEmitter::applyFirstMaterial(FRenderContext3D& context, bool createTextures)
 {
     context.m_effect.dropTextures();
     for (const EffectParameter texture : k_textureSwitches)
@@ -173,7 +173,7 @@ void FEmitter::applyFirstMaterial(FRenderContext3D& context, bool createTextures
     m_opacityTexture = context.m_effect.getBool(EffectParameter::k_hasOpacTex);
 }
 
-void FEmitter::update(FRenderContext3D& context)
+void FSceneEmitter::update(FRenderContext3D& context)
 {
     spawn(context);
     FParticleManager::Pool* pool =
@@ -196,7 +196,7 @@ void FEmitter::update(FRenderContext3D& context)
         writeParticles(*pool, right, up, ageAll);
 }
 
-void FEmitter::writeParticles(FParticleManager::Pool& pool, FVector3 right, FVector3 up, bool ageAll)
+void FSceneEmitter::writeParticles(FParticleManager::Pool& pool, FVector3 right, FVector3 up, bool ageAll)
 {
     const FParticleSystem& system = *pool.system;
     std::vector<platform::MeshVertex> vertices;
@@ -240,7 +240,7 @@ void FEmitter::writeParticles(FParticleManager::Pool& pool, FVector3 right, FVec
     pool.vertexBuffer->rewrite(vertices);
 }
 
-void FEmitter::prepare(FRenderer& renderer)
+void FSceneEmitter::prepare(FRenderer& renderer)
 {
     if (FRenderContext3D* context = renderer.context3D()) {
         applyFirstMaterial(*context, true);
@@ -258,7 +258,7 @@ void FEmitter::prepare(FRenderer& renderer)
     clearFlags(k_busy);
 }
 
-void FEmitter::draw(FRenderer& renderer)
+void FSceneEmitter::draw(FRenderer& renderer)
 {
     FRenderContext3D* context = renderer.context3D();
     FParticleManager::Pool* pool =

@@ -9,14 +9,14 @@
 /// A model that, in place of meshes, releases particles from a point: each frame of its system's window it sends the
 /// system's number of them out around its axis, into a pool of the view's particle manager; then it ages, moves and
 /// draws every particle of its pool as a small square that faces the camera, or lies flat.
-class FEmitter final : public FSceneModel {
+class FSceneEmitter final : public FSceneModel {
 public:
     static constexpr ResourceKind k_kind = ResourceKind::k_emitter;
     static constexpr std::size_t k_verticesPerParticle = 6;
     /// The most that are drawn: a pool may hold more, which still age.
     static constexpr std::size_t k_maxParticles = 1000;
 
-    explicit FEmitter(FSceneResourceCache& cache) : FSceneModel(cache) {}
+    explicit FSceneEmitter(FSceneResourceCache& cache) : FSceneModel(cache) {}
 
     ResourceKind kind() const override { return k_kind; }
     /// A missing or damaged file fails the emitter.
