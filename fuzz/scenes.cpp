@@ -14,9 +14,9 @@
 #include "framework/scene/FSceneEmitter.h"
 #include "framework/scene/FSceneModel.h"
 #include "framework/scene/FSceneResourceCache.h"
+#include "framework/scene/FSceneTexture.h"
 #include "framework/scene/FSkeleton.h"
 #include "framework/scene/FSkinAnimation.h"
-#include "framework/scene/FTexture.h"
 #include "framework/scene/FVertexColorAnimation.h"
 #include "framework/scene/formats/AnimationFile.h"
 #include "framework/scene/formats/CameraFile.h"
@@ -139,7 +139,7 @@ void tryLoadingFromContainers(const Bytes& bytes)
         if (FSceneResource* made = cache.createFromContainer(static_cast<ResourceKind>(kind), 1, container))
             cache.release(*made);
     for (const char* name : {"fuzzed.png", "fuzzed.dds"})
-        if (FTexture* texture = cache.createTextureFromContainer(name, container))
+        if (FSceneTexture* texture = cache.createTextureFromContainer(name, container))
             cache.release(*texture);
 }
 

@@ -57,7 +57,7 @@ bool FModelMaterial::isReady() const
 {
     LoadState waiting = LoadState::k_waiting;
     if (m_state == waiting &&
-        std::ranges::all_of(m_textures, [](const FTexture* texture) { return !texture || texture->isReady(); }))
+        std::ranges::all_of(m_textures, [](const FSceneTexture* texture) { return !texture || texture->isReady(); }))
         m_state.compare_exchange_strong(waiting, LoadState::k_ready);
     return m_state == LoadState::k_ready;
 }
@@ -141,8 +141,8 @@ void FModelMaterial::takeTextures(ModelMaterialFile& file, const FResourceContai
     growSlots(file.textures.size());
     for (std::size_t slot = 0; slot < file.textures.size(); ++slot) {
         ModelMaterialFile::Texture& record = file.textures[slot];
-        FTexture* texture = container ? cache().createTextureFromContainer(record.name, *container)
-                                      : cache().getOrCreate<FTexture>(record.name);
+        FSceneTexture* texture = container ? cache().createTextureFromContainer(record.name, *container)
+                                           : cache().getOrCreate<FSceneTexture>(record.name);
         m_roles[slot] = static_cast<TextureRole>(record.slot);
         if (texture)
             texture->setRole(m_roles[slot]);
@@ -181,7 +181,7 @@ void FModelMaterial::apply(FRenderContext3D& context) const
     // Each texture says whether its coordinates move; they all move while any of them does.
     bool moving = false;
     for (std::size_t slot = 0; slot < m_textures.size(); ++slot)
-        if (const FTexture* texture = m_textures[slot]) {
+        if (const FSceneTexture* texture = m_textures[slot]) {
             context.m_uvTrack = &m_uvTracks[slot];
             context.m_uvController = &m_coordinateController;
             texture->apply(context, slot, m_roles[slot]);
@@ -200,7 +200,7 @@ void FModelMaterial::releaseReferences()
 
 void FModelMaterial::releaseHeld()
 {
-    for (const FTexture* texture : m_textures)
+    for (const FSceneTexture* texture : m_textures)
         if (texture)
             cache().release(*texture);
     for (const FTextureAnimation* animation : m_animations)
@@ -210,23 +210,24 @@ void FModelMaterial::releaseHeld()
 
 void FModelMaterial::createDeviceTextures(FRenderContext3D& context)
 {
-    for (FTexture* texture : m_textures)
+    for (FSceneTexture* texture : m_textures)
         if (texture)
             texture->createTexture(context);
 }
 
 bool FModelMaterial::texturesCreated() const
 {
-    return std::ranges::all_of(m_textures, [](const FTexture* texture) { return !texture || texture->isCreated(); });
+    return std::ranges::all_of(m_textures,
+                               [](const FSceneTexture* texture) { return !texture || texture->isCreated(); });
 }
 
 bool FModelMaterial::setTexture(std::size_t slot, std::string_view name, bool shared)
 {
     if (slot >= m_textures.size())
         growSlots(slot + 1);
-    FTexture*& entry = m_textures[slot];
+    FSceneTexture*& entry = m_textures[slot];
     if (!entry) {
-        entry = shared ? cache().getOrCreate<FTexture>(name) : cache().createUnshared<FTexture>(name);
+        entry = shared ? cache().getOrCreate<FSceneTexture>(name) : cache().createUnshared<FSceneTexture>(name);
         // A slot that had no texture has the role that its first texture was given, as by the flip book that plays it.
         if (entry)
             m_roles[slot] = entry->role();
@@ -235,7 +236,7 @@ bool FModelMaterial::setTexture(std::size_t slot, std::string_view name, bool sh
     if (entry->nameHash() == ::hashName(name))
         return false;
     const TextureRole role = entry->role();
-    entry = static_cast<FTexture*>(cache().replace(entry->key(), name, FTexture::k_kind, shared));
+    entry = static_cast<FSceneTexture*>(cache().replace(entry->key(), name, FSceneTexture::k_kind, shared));
     // In its predecessor's role from now on: swapped between frames, that one goes at the next frame's commit of the
     // cache, before the model commits the swap.
     if (entry)
@@ -245,9 +246,9 @@ bool FModelMaterial::setTexture(std::size_t slot, std::string_view name, bool sh
 
 void FModelMaterial::commitTextures()
 {
-    for (FTexture* texture : m_textures)
+    for (FSceneTexture* texture : m_textures)
         if (texture && texture->source()) {
-            texture->setRole(static_cast<const FTexture*>(texture->source())->role());
+            texture->setRole(static_cast<const FSceneTexture*>(texture->source())->role());
             texture->commit();
         }
 }

@@ -3,7 +3,7 @@
 #include "framework/graphics/FDeviceState3D.h"
 #include "framework/scene/FFrameLatch.h"
 #include "framework/scene/FPlayController.h"
-#include "framework/scene/FTexture.h"
+#include "framework/scene/FSceneTexture.h"
 #include "framework/scene/FTextureAnimation.h"
 #include "framework/scene/formats/FTrack.h"
 
@@ -59,7 +59,7 @@ public:
     void commitTextures();
 
     /// Entries may be empty.
-    const std::vector<FTexture*>& textures() const { return m_textures; }
+    const std::vector<FSceneTexture*>& textures() const { return m_textures; }
     /// What each slot's texture is to the shading, whatever other materials make of the same texture.
     const std::vector<TextureRole>& roles() const { return m_roles; }
     /// The k-th drives texture slot k.
@@ -98,7 +98,7 @@ private:
 
     mutable std::atomic<LoadState> m_state = LoadState::k_none;
     std::shared_ptr<FPendingRead> m_pendingRead;
-    std::vector<FTexture*> m_textures;
+    std::vector<FSceneTexture*> m_textures;
     std::vector<TextureRole> m_roles;
     std::vector<FTextureAnimation*> m_animations;
     std::vector<FUVTrack> m_uvTracks;

@@ -10,9 +10,9 @@
 #include "framework/scene/FParticleSystem.h"
 #include "framework/scene/FSceneEmitter.h"
 #include "framework/scene/FSceneModel.h"
+#include "framework/scene/FSceneTexture.h"
 #include "framework/scene/FSkeleton.h"
 #include "framework/scene/FSkinAnimation.h"
-#include "framework/scene/FTexture.h"
 #include "framework/scene/FVertexColorAnimation.h"
 
 namespace {
@@ -86,9 +86,9 @@ std::unique_ptr<FCamera> FSceneResourceCache::createCamera()
     return std::make_unique<FCamera>(*this);
 }
 
-std::unique_ptr<FTexture> FSceneResourceCache::createTexture()
+std::unique_ptr<FSceneTexture> FSceneResourceCache::createTexture()
 {
-    return std::make_unique<FTexture>(*this);
+    return std::make_unique<FSceneTexture>(*this);
 }
 
 std::unique_ptr<FMesh> FSceneResourceCache::createMesh()
@@ -147,14 +147,15 @@ FSceneResource* FSceneResourceCache::createFromContainer(ResourceKind kind, std:
     return enter(std::move(made));
 }
 
-FTexture* FSceneResourceCache::createTextureFromContainer(std::string_view name, const FResourceContainer& container)
+FSceneTexture* FSceneResourceCache::createTextureFromContainer(std::string_view name,
+                                                               const FResourceContainer& container)
 {
     const ResourceKey key = ResourceKey::of(hashName(name));
     {
         const std::scoped_lock lock(m_mutex);
         if (FSceneResource* found = findLocked({ResourceKind::k_texture, key})) {
             ++found->m_references;
-            return static_cast<FTexture*>(found);
+            return static_cast<FSceneTexture*>(found);
         }
     }
     std::unique_ptr<FSceneResource> made = createResource(ResourceKind::k_texture);
@@ -163,7 +164,7 @@ FTexture* FSceneResourceCache::createTextureFromContainer(std::string_view name,
     made->m_nameHash = key.nameHash();
     made->m_references = 1;
     made->loadFromMemory(name, container);
-    return static_cast<FTexture*>(enter(std::move(made)));
+    return static_cast<FSceneTexture*>(enter(std::move(made)));
 }
 
 std::uint32_t FSceneResourceCache::nextSerial()

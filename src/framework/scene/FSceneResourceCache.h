@@ -19,7 +19,7 @@ class FMesh;
 class FModelMaterial;
 class FResourceContainer;
 class FSceneModel;
-class FTexture;
+class FSceneTexture;
 
 /// Makes every 3D resource, and shares those that are asked for by name: one object a name and kind, counted, until
 /// its last holder gives it back. It also carries the replacements through which a model or a material swaps one of
@@ -47,7 +47,7 @@ public:
     std::unique_ptr<FSceneModel> createModel();
     std::unique_ptr<FLight> createLight();
     std::unique_ptr<FCamera> createCamera();
-    std::unique_ptr<FTexture> createTexture();
+    std::unique_ptr<FSceneTexture> createTexture();
     /// Meshes have no kind: models make theirs here and own them. Defined with the mesh.
     std::unique_ptr<FMesh> createMesh();
     std::unique_ptr<FModelMaterial> createMaterial();
@@ -67,7 +67,7 @@ public:
     FSceneResource* createFromContainer(ResourceKind kind, std::uint32_t id, const FResourceContainer& container);
     /// The shared texture of the name, with one more reference; on a miss, made without a name from the container's
     /// entry under the name's hash.
-    FTexture* createTextureFromContainer(std::string_view name, const FResourceContainer& container);
+    FSceneTexture* createTextureFromContainer(std::string_view name, const FResourceContainer& container);
 
     template <class Resource>
     Resource* getOrCreate(std::string_view name)

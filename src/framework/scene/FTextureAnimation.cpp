@@ -30,7 +30,7 @@ void FTextureAnimation::take(TextureAnimFile& file, const FResourceContainer* co
     m_role = static_cast<TextureRole>(file.slot);
     for (const std::string& name : file.textures)
         if (auto* texture = container ? cache().createTextureFromContainer(name, *container)
-                                      : cache().getOrCreate<FTexture>(name)) {
+                                      : cache().getOrCreate<FSceneTexture>(name)) {
             texture->setRole(m_role);
             m_textures.push_back(texture);
         }
@@ -47,7 +47,7 @@ void FTextureAnimation::take(TextureAnimFile& file, const FResourceContainer* co
 
 void FTextureAnimation::releaseReferences()
 {
-    for (const FTexture* texture : m_textures)
+    for (const FSceneTexture* texture : m_textures)
         cache().release(*texture);
     m_textures.clear();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/scene/FPlayController.h"
-#include "framework/scene/FTexture.h"
+#include "framework/scene/FSceneTexture.h"
 #include "framework/scene/formats/FTrack.h"
 
 #include <vector>
@@ -32,7 +32,7 @@ public:
     /// The name of the texture to show at a frame; empty when the track has none.
     std::string nameAt(float frame) const { return m_names.sample(frame); }
     /// Each held with a reference, in the file's order.
-    const std::vector<FTexture*>& textures() const { return m_textures; }
+    const std::vector<FSceneTexture*>& textures() const { return m_textures; }
 
     /// Given to every texture as it loads.
     TextureRole role() const { return m_role; }
@@ -43,5 +43,5 @@ private:
     FPlayController m_controller;
     FNameTrack m_names;
     TextureRole m_role = TextureRole::k_none;
-    std::vector<FTexture*> m_textures;
+    std::vector<FSceneTexture*> m_textures;
 };

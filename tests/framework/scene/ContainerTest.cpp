@@ -278,7 +278,8 @@ TEST_F(Container, LeavesAResourceEmptyWithoutItsEntryAndFailsItOnAShortOne)
     const FSceneEmitter& noEmitter = fromContainer<FSceneEmitter>(99, container);
     EXPECT_EQ(noEmitter.loadState(), LoadState::k_none) << "left unread";
     EXPECT_EQ(noEmitter.particleSystem(), nullptr);
-    const FTexture& absent = hold(m_packed, *m_packed.createTextureFromContainer("absent.png", m_containers.back()));
+    const FSceneTexture& absent =
+        hold(m_packed, *m_packed.createTextureFromContainer("absent.png", m_containers.back()));
     EXPECT_TRUE(absent.isFailed()) << "not read from nothing";
     EXPECT_EQ(absent.key(), ResourceKey::of(hashName("absent.png")));
 

@@ -62,7 +62,8 @@ TEST_F(ModelMaterial, TakesItsColoursTexturesAndTracksFromItsFile)
     EXPECT_EQ(material.mixColor1(), FVector3());
     EXPECT_EQ(material.frameSelector(), FModelMaterial::k_followControllers);
 
-    ASSERT_THAT(material.textures(), testing::ElementsAre(find<FTexture>("base.png"), find<FTexture>("mask.png")));
+    ASSERT_THAT(material.textures(),
+                testing::ElementsAre(find<FSceneTexture>("base.png"), find<FSceneTexture>("mask.png")));
     EXPECT_EQ(material.textures()[0]->role(), TextureRole::k_base);
     EXPECT_EQ(material.textures()[1]->role(), TextureRole::k_mask);
     EXPECT_EQ(material.uvTracks(), (std::vector{uvTrack(1), uvTrack(2)}));
@@ -121,7 +122,8 @@ TEST_F(ModelMaterial, ReadsItsFieldsInTheOrderLaidOut)
         EXPECT_TRUE(material.isMixed());
         EXPECT_EQ(material.mixColor1(), (FVector3{0.1f, 0.2f, 0.3f}));
         EXPECT_EQ(material.mixColor2(), (FVector3{0.4f, 0.5f, 0.6f}));
-        ASSERT_THAT(material.textures(), testing::ElementsAre(find<FTexture>("base.png"), find<FTexture>("mask.png")));
+        ASSERT_THAT(material.textures(),
+                    testing::ElementsAre(find<FSceneTexture>("base.png"), find<FSceneTexture>("mask.png")));
         EXPECT_THAT(material.roles(), testing::ElementsAre(TextureRole::k_base, TextureRole::k_mask));
         ASSERT_EQ(material.uvTracks().size(), 2u);
         EXPECT_EQ(material.uvTracks()[0].values, std::vector{flipping ? first : base});
@@ -153,11 +155,11 @@ TEST_F(ModelMaterial, SharesTexturesThatTheCacheHasAlready)
     add("second.mtl", m_file);
     load<FModelMaterial>("plain.mtl");
     const FModelMaterial& second = *load<FModelMaterial>("second.mtl");
-    EXPECT_EQ(second.textures()[0], find<FTexture>("base.png"));
+    EXPECT_EQ(second.textures()[0], find<FSceneTexture>("base.png"));
     EXPECT_EQ(second.textures()[0]->referenceCount(), 2);
 
     m_cache.release(second);
-    EXPECT_EQ(find<FTexture>("base.png")->referenceCount(), 1);
+    EXPECT_EQ(find<FSceneTexture>("base.png")->referenceCount(), 1);
 }
 
 TEST_F(ModelMaterial, MaterialsThatShareTexturesLoadOnSeveralThreadsAtOnce)
@@ -170,8 +172,8 @@ TEST_F(ModelMaterial, MaterialsThatShareTexturesLoadOnSeveralThreadsAtOnce)
         threads.emplace_back([this, i] { load<FModelMaterial>("material" + std::to_string(i) + ".mtl"); });
     for (std::thread& thread : threads)
         thread.join();
-    EXPECT_EQ(find<FTexture>("base.png")->referenceCount(), k_threads);
-    EXPECT_EQ(find<FTexture>("mask.png")->role(), TextureRole::k_mask);
+    EXPECT_EQ(find<FSceneTexture>("base.png")->referenceCount(), k_threads);
+    EXPECT_EQ(find<FSceneTexture>("mask.png")->role(), TextureRole::k_mask);
 }
 
 TEST_F(ModelMaterial, HasAFlipBookOfItsOwnForEachRecord)
@@ -186,8 +188,8 @@ TEST_F(ModelMaterial, HasAFlipBookOfItsOwnForEachRecord)
     EXPECT_EQ(material.uvTracks(), (std::vector{uvTrack(7), uvTrack(8)}));
 
     m_cache.release(material);
-    EXPECT_EQ(find<FTexture>("frame0.png"), nullptr);
-    EXPECT_EQ(find<FTexture>("base.png"), nullptr);
+    EXPECT_EQ(find<FSceneTexture>("frame0.png"), nullptr);
+    EXPECT_EQ(find<FSceneTexture>("base.png"), nullptr);
 }
 
 TEST_F(ModelMaterial, KeepsOneTrackForEachSlotWhateverItsFlipBooksHave)
@@ -206,14 +208,14 @@ TEST_F(ModelMaterial, AMissingOrDamagedFileFailsItAndHoldsNothing)
         EXPECT_TRUE(material.textures().empty());
         EXPECT_TRUE(material.textureAnimations().empty());
         for (const char* texture : {"base.png", "mask.png", "frame0.png"})
-            EXPECT_EQ(find<FTexture>(texture), nullptr) << texture;
+            EXPECT_EQ(find<FSceneTexture>(texture), nullptr) << texture;
     }
 }
 
 TEST_F(ModelMaterial, SettingTheSameTextureChangesNothing)
 {
     FModelMaterial& material = *load<FModelMaterial>("plain.mtl");
-    FTexture* base = material.textures()[0];
+    FSceneTexture* base = material.textures()[0];
     EXPECT_FALSE(material.setTexture(0, "base.png", true));
     EXPECT_FALSE(material.setTexture(0, "base.png", false));
     EXPECT_EQ(material.textures()[0], base);
@@ -229,10 +231,10 @@ TEST_F(ModelMaterial, ASwappedTextureTakesTheOldRoleAndTheOldGoesAtTheCommit)
     for (const bool shared : {true, false}) {
         SCOPED_TRACE(shared);
         FModelMaterial& material = *m_cache.createUnshared<FModelMaterial>("plain.mtl");
-        FTexture* base = material.textures()[0];
+        FSceneTexture* base = material.textures()[0];
         ASSERT_TRUE(material.setTexture(0, "other.png", shared));
-        FTexture* other = material.textures()[0];
-        EXPECT_EQ(other == find<FTexture>("other.png"), shared);
+        FSceneTexture* other = material.textures()[0];
+        EXPECT_EQ(other == find<FSceneTexture>("other.png"), shared);
         EXPECT_EQ(other->serial() == 0, shared);
         EXPECT_EQ(other->source(), base);
 
@@ -241,7 +243,7 @@ TEST_F(ModelMaterial, ASwappedTextureTakesTheOldRoleAndTheOldGoesAtTheCommit)
         std::vector<FSceneResource*> dropped;
         m_cache.commitReplacements(&dropped);
         EXPECT_THAT(dropped, testing::ElementsAre(base));
-        EXPECT_EQ(find<FTexture>("base.png"), nullptr);
+        EXPECT_EQ(find<FSceneTexture>("base.png"), nullptr);
         m_cache.release(material);
     }
 }
@@ -252,7 +254,7 @@ TEST_F(ModelMaterial, ASlotPastTheEndGrowsTheSlotsAndTheirTracks)
     EXPECT_TRUE(material.setTexture(3, "other.png", true));
     ASSERT_EQ(material.textures().size(), 4u);
     EXPECT_EQ(material.textures()[2], nullptr);
-    EXPECT_EQ(material.textures()[3], find<FTexture>("other.png"));
+    EXPECT_EQ(material.textures()[3], find<FSceneTexture>("other.png"));
     EXPECT_EQ(material.uvTracks().size(), 4u);
     EXPECT_EQ(material.textures()[3]->source(), nullptr);
 
@@ -315,7 +317,7 @@ TEST_F(ModelMaterial, WithoutTexturesItEmptiesTheFirstStage)
     m_file.textures.clear();
     add("bare.mtl", m_file);
     addPng("a.png", Bitmap({1, 1}, k_white));
-    FTexture& texture = *load<FTexture>("a.png");
+    FSceneTexture& texture = *load<FSceneTexture>("a.png");
     texture.createTexture(m_renderContext);
     texture.apply(m_renderContext, 0);
     ASSERT_NE(m_renderContext.m_samplers[0], nullptr);

@@ -6,7 +6,7 @@
 #include "framework/scene/FSceneEmitter.h"
 #include "framework/scene/FSceneModel.h"
 #include "framework/scene/FSceneModule.h"
-#include "framework/scene/FTexture.h"
+#include "framework/scene/FSceneTexture.h"
 #include "support/TestContext.h"
 
 #include <gmock/gmock.h>

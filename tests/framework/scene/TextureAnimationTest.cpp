@@ -25,11 +25,11 @@ protected:
 
 TEST_F(TextureAnimation, HoldsItsTexturesAndPlaysItsFramesInALoop)
 {
-    FTexture* zero = load<FTexture>("zero.png");
+    FSceneTexture* zero = load<FSceneTexture>("zero.png");
     zero->setRole(TextureRole::k_base);
     FTextureAnimation& animation = *m_cache.createUnshared<FTextureAnimation>("digit.tan");
 
-    ASSERT_THAT(animation.textures(), testing::ElementsAre(zero, find<FTexture>("one.png")));
+    ASSERT_THAT(animation.textures(), testing::ElementsAre(zero, find<FSceneTexture>("one.png")));
     EXPECT_EQ(zero->referenceCount(), 2);
     EXPECT_EQ(animation.textures()[1]->referenceCount(), 1);
     EXPECT_EQ(zero->role(), TextureRole::k_opacity);
@@ -45,7 +45,7 @@ TEST_F(TextureAnimation, HoldsItsTexturesAndPlaysItsFramesInALoop)
 
     m_cache.release(animation);
     EXPECT_EQ(zero->referenceCount(), 1);
-    EXPECT_EQ(find<FTexture>("one.png"), nullptr);
+    EXPECT_EQ(find<FSceneTexture>("one.png"), nullptr);
 }
 
 // Written byte by byte: the role, the texture names, the name track's key table and then its names, each ended by a
@@ -78,7 +78,8 @@ TEST_F(TextureAnimation, ReadsItsTexturesNamesAndTimingAsLaidOut)
         FTextureAnimation& animation = *m_cache.createUnshared<FTextureAnimation>(name);
 
         EXPECT_EQ(animation.role(), TextureRole::k_mask);
-        ASSERT_THAT(animation.textures(), testing::ElementsAre(find<FTexture>("zero.png"), find<FTexture>("one.png")));
+        ASSERT_THAT(animation.textures(),
+                    testing::ElementsAre(find<FSceneTexture>("zero.png"), find<FSceneTexture>("one.png")));
         EXPECT_EQ(animation.textures()[1]->role(), TextureRole::k_mask);
         EXPECT_EQ(animation.nameAt(2), "one.png");
         EXPECT_EQ(animation.nameAt(8), "zero.png");
@@ -95,7 +96,7 @@ TEST_F(TextureAnimation, GivesBackItsTexturesAndForgetsThem)
     FTextureAnimation& animation = *m_cache.createUnshared<FTextureAnimation>("digit.tan");
     animation.releaseReferences();
     EXPECT_TRUE(animation.textures().empty());
-    EXPECT_EQ(find<FTexture>("zero.png"), nullptr);
+    EXPECT_EQ(find<FSceneTexture>("zero.png"), nullptr);
 }
 
 TEST_F(TextureAnimation, AMissingOrShortFileLeavesItEmpty)
@@ -108,7 +109,7 @@ TEST_F(TextureAnimation, AMissingOrShortFileLeavesItEmpty)
         EXPECT_EQ(animation.controller().lastFrame, 0);
         EXPECT_EQ(animation.nameAt(3), "");
     }
-    EXPECT_EQ(find<FTexture>("zero.png"), nullptr);
+    EXPECT_EQ(find<FSceneTexture>("zero.png"), nullptr);
 }
 
 } // namespace

@@ -36,7 +36,7 @@ TEST_F(Texture, IsReadByTheKindThatItsNameSays)
     for (const auto& [name, file, loads] : cases) {
         SCOPED_TRACE(name);
         m_context.addFile(name, file);
-        FTexture& texture = *m_cache.createUnshared<FTexture>("none");
+        FSceneTexture& texture = *m_cache.createUnshared<FSceneTexture>("none");
         if (loads) {
             texture.load(name);
             EXPECT_TRUE(texture.isReady());
@@ -47,7 +47,7 @@ TEST_F(Texture, IsReadByTheKindThatItsNameSays)
         }
         m_cache.release(texture);
     }
-    EXPECT_TRUE(load<FTexture>("missing.png")->isFailed()) << "missing, which is not damaged";
+    EXPECT_TRUE(load<FSceneTexture>("missing.png")->isFailed()) << "missing, which is not damaged";
 }
 
 /// A PNG of three bytes a pixel, written chunk by chunk: its rows unfiltered in one stored block.
@@ -96,21 +96,21 @@ Bytes rgbPng(FSize size, ByteView rows)
 TEST_F(Texture, IsOpaqueAndTopRowFirst)
 {
     addPng("rows.png", twoRows());
-    EXPECT_THAT(load<FTexture>("rows.png")->pixels().pixels,
+    EXPECT_THAT(load<FSceneTexture>("rows.png")->pixels().pixels,
                 testing::ElementsAre(FColor::rgba(255, 0, 0), FColor::rgba(0, 0, 255)));
 
     // A gray picture on a surface is gray, not a white mask.
     m_context.addFile("gray.png", encodePng(Bitmap({1, 1}, k_white.withAlpha(90)), PngChannels::k_alphaAsGray));
-    EXPECT_THAT(load<FTexture>("gray.png")->pixels().pixels, testing::ElementsAre(FColor::rgba(90, 90, 90)));
+    EXPECT_THAT(load<FSceneTexture>("gray.png")->pixels().pixels, testing::ElementsAre(FColor::rgba(90, 90, 90)));
 
     // Three bytes a pixel, red, green and blue in that order.
     m_context.addFile("rgb.png", rgbPng({2, 2}, Bytes{255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30}));
-    EXPECT_THAT(load<FTexture>("rgb.png")->pixels().pixels,
+    EXPECT_THAT(load<FSceneTexture>("rgb.png")->pixels().pixels,
                 testing::ElementsAre(FColor::rgba(255, 0, 0), FColor::rgba(0, 255, 0), FColor::rgba(0, 0, 255),
                                      FColor::rgba(10, 20, 30)));
 
     m_context.addFile("blocks.dds", writeDxt1Dds(Bitmap({5, 3}, FColor::rgba(255, 0, 0))));
-    const FTexture* blocks = load<FTexture>("blocks.dds");
+    const FSceneTexture* blocks = load<FSceneTexture>("blocks.dds");
     EXPECT_EQ(blocks->size(), (FSize{5, 3}));
     EXPECT_EQ(blocks->pixels(), Bitmap({5, 3}, FColor::rgba(255, 0, 0)));
 }
@@ -155,7 +155,7 @@ TEST_F(Texture, ReadsTheCommonKindsOfDdsFileAndRefusesTheOthersByName)
                  {"rgbx.dds", ddsFile("", bgrx, 32), FColor::rgba(255, 0, 0)}};
     for (const auto& [name, file, seen] : cases) {
         m_context.addFile(name, file);
-        EXPECT_EQ(load<FTexture>(name)->pixels(), Bitmap({4, 4}, seen)) << name;
+        EXPECT_EQ(load<FSceneTexture>(name)->pixels(), Bitmap({4, 4}, seen)) << name;
     }
     EXPECT_THAT([&] { readDds(ddsFile("ATI2", alphaThenColours)); }, failsWith("ATI2"));
     EXPECT_THAT([&] { readDds(ddsFile("", bgr, 16)); }, failsWith("24"));
@@ -169,11 +169,11 @@ TEST_F(Texture, TakesTheColoursOfAnImageOfIndicesFromAPaletteFile)
         "indexed.png",
         encodeIndexedPng({3, 1}, indices, std::vector<PaletteEntry>{{255, 0, 0, 0}, {0, 255, 0, 0}, {1, 1, 1, 0}}));
     m_context.addFile("cold.pal", writeRiffPalette(std::vector<PaletteEntry>{{0, 0, 255, 7}, {255, 255, 255, 0}}));
-    FTexture& own = *load<FTexture>("indexed.png");
+    FSceneTexture& own = *load<FSceneTexture>("indexed.png");
     EXPECT_THAT(own.pixels().pixels,
                 testing::ElementsAre(FColor::rgba(255, 0, 0), FColor::rgba(0, 255, 0), FColor::rgba(1, 1, 1)));
 
-    FTexture& cold = *m_cache.createUnshared<FTexture>("none");
+    FSceneTexture& cold = *m_cache.createUnshared<FSceneTexture>("none");
     cold.loadWithPalette("indexed.png", "cold.pal");
     EXPECT_TRUE(cold.isReady());
     EXPECT_EQ(cold.role(), TextureRole::k_base);
@@ -201,7 +201,7 @@ TEST_F(Texture, CountsAPalettesEntriesByItsChunkSize)
     m_context.addFile("pair.png",
                       encodeIndexedPng({2, 1}, Bytes{1, 0}, std::vector<PaletteEntry>{{9, 9, 9, 0}, {8, 8, 8, 0}}));
     m_context.addFile("pair.pal", palette);
-    FTexture& texture = *m_cache.createUnshared<FTexture>("none");
+    FSceneTexture& texture = *m_cache.createUnshared<FSceneTexture>("none");
     texture.loadWithPalette("pair.png", "pair.pal");
     EXPECT_THAT(texture.pixels().pixels, testing::ElementsAre(k_white, FColor::rgba(0, 0, 255)));
     m_cache.release(texture);
@@ -224,7 +224,7 @@ TEST_F(Texture, ADamagedFileRaisesThatItIsCorruptedAndFailsIt)
         damaged.emplace_back("short" + std::to_string(size) + ".dds", ByteView(dds).first(size));
     for (const auto& [name, bytes] : damaged) {
         m_context.addFile(name, bytes);
-        FTexture& texture = *m_cache.createUnshared<FTexture>("none");
+        FSceneTexture& texture = *m_cache.createUnshared<FSceneTexture>("none");
         EXPECT_THAT([&] { texture.load(name); }, failsWith("corrupted")) << name;
         EXPECT_TRUE(texture.isFailed()) << name;
         EXPECT_TRUE(texture.pixels().pixels.empty()) << name;
@@ -235,7 +235,7 @@ TEST_F(Texture, ADamagedFileRaisesThatItIsCorruptedAndFailsIt)
 TEST_F(Texture, IsMadeOnTheDeviceOnceAndThenDropsItsPixels)
 {
     addPng("a.png", twoRows());
-    FTexture& texture = *load<FTexture>("a.png");
+    FSceneTexture& texture = *load<FSceneTexture>("a.png");
     FRenderContext3D blind;
     texture.createTexture(blind);
     EXPECT_FALSE(texture.isCreated());
@@ -248,7 +248,7 @@ TEST_F(Texture, IsMadeOnTheDeviceOnceAndThenDropsItsPixels)
     texture.createTexture(m_renderContext);
     EXPECT_EQ(texture.deviceTexture(), made);
 
-    FTexture& missing = *load<FTexture>("missing.png");
+    FSceneTexture& missing = *load<FSceneTexture>("missing.png");
     missing.createTexture(m_renderContext);
     EXPECT_FALSE(missing.isCreated());
 }
@@ -256,7 +256,7 @@ TEST_F(Texture, IsMadeOnTheDeviceOnceAndThenDropsItsPixels)
 TEST_F(Texture, FillsTheShadingSlotOfItsRole)
 {
     addPng("a.png", twoRows());
-    FTexture& texture = *load<FTexture>("a.png");
+    FSceneTexture& texture = *load<FSceneTexture>("a.png");
     texture.createTexture(m_renderContext);
     const struct {
         TextureRole role;
@@ -299,7 +299,7 @@ TEST_F(Texture, FillsTheShadingSlotOfItsRole)
 TEST_F(Texture, MovesItsCoordinatesOnlyWhenAControllerPlaysATrackOfKeys)
 {
     addPng("a.png", twoRows());
-    FTexture& texture = *load<FTexture>("a.png");
+    FSceneTexture& texture = *load<FSceneTexture>("a.png");
     FUVTrack track;
     track.add(0, {0, 0, 1, 1, 0});
     track.add(10, {2, 4, 3, 5, 1});

@@ -4,7 +4,7 @@
 #include "framework/scene/FModelMaterial.h"
 #include "framework/scene/FSceneModel.h"
 #include "framework/scene/FSceneResourceCache.h"
-#include "framework/scene/FTexture.h"
+#include "framework/scene/FSceneTexture.h"
 #include "framework/scene/formats/CameraFile.h"
 #include "framework/scene/formats/ModelFile.h"
 #include "framework/scene/formats/ModelMaterialFile.h"
@@ -501,7 +501,7 @@ TEST_F(Render3DWidget, ShowsATextureSwappedInBetweenFramesInTheRoleOfTheOneThatI
     EXPECT_THAT(render().at(k_centre.x, k_centre.y), hasColor(k_red));
     m_model->setMaterialTexture(0, 0, "green.png", true);
     EXPECT_THAT(render().at(k_centre.x, k_centre.y), hasColor(k_green));
-    EXPECT_EQ(m_cache.find<FTexture>(ResourceKey::of(hashName("red.png"))), nullptr);
+    EXPECT_EQ(m_cache.find<FSceneTexture>(ResourceKey::of(hashName("red.png"))), nullptr);
 }
 
 // Each technique of a mesh, by its model's render class and its material's textures, on a white material without a

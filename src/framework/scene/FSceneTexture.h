@@ -24,12 +24,12 @@ enum class TextureRole : std::uint32_t {
 
 /// A picture on a 3D surface, shared by name: a PNG, or a ".dds" of a common kind. It is decoded when it loads, and
 /// goes to the device at its first draw, which makes its smaller levels; the pixels are dropped then.
-class FTexture final : public FSceneResource {
+class FSceneTexture final : public FSceneResource {
 public:
     static constexpr ResourceKind k_kind = ResourceKind::k_texture;
 
-    explicit FTexture(FSceneResourceCache& cache);
-    ~FTexture() override;
+    explicit FSceneTexture(FSceneResourceCache& cache);
+    ~FSceneTexture() override;
 
     ResourceKind kind() const override { return k_kind; }
     /// Decoded, whether or not the device has it yet.

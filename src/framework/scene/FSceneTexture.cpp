@@ -1,4 +1,4 @@
-#include "framework/scene/FTexture.h"
+#include "framework/scene/FSceneTexture.h"
 
 #include "framework/core/FDebug.h"
 #include "framework/core/FString.h"
@@ -114,16 +114,16 @@ FMatrix4 coordinateMatrix(const FUVKey& key)
 
 } // namespace
 
-FTexture::FTexture(FSceneResourceCache& cache) : FSceneResource(cache) {}
+FSceneTexture::FSceneTexture(FSceneResourceCache& cache) : FSceneResource(cache) {}
 
-FTexture::~FTexture() = default;
+FSceneTexture::~FSceneTexture() = default;
 
-void FTexture::load(std::string_view path)
+void FSceneTexture::load(std::string_view path)
 {
     loadWithPalette(path, {});
 }
 
-void FTexture::loadWithPalette(std::string_view path, std::string_view palettePath)
+void FSceneTexture::loadWithPalette(std::string_view path, std::string_view palettePath)
 {
     const std::optional<Bytes> file = readFile(path);
     m_state = State::k_failed;
@@ -142,7 +142,7 @@ void FTexture::loadWithPalette(std::string_view path, std::string_view palettePa
     m_state = State::k_loaded;
 }
 
-void FTexture::loadFromMemory(std::string_view name, const FResourceContainer& container)
+void FSceneTexture::loadFromMemory(std::string_view name, const FResourceContainer& container)
 {
     m_state = State::k_failed;
     const std::optional<ByteView> entry = container.entry(::hashName(name));
@@ -153,7 +153,7 @@ void FTexture::loadFromMemory(std::string_view name, const FResourceContainer& c
     m_state = State::k_loaded;
 }
 
-void FTexture::decode(std::string_view path, ByteView file, std::span<const PaletteEntry> palette)
+void FSceneTexture::decode(std::string_view path, ByteView file, std::span<const PaletteEntry> palette)
 {
     switch (fileKind(path)) {
     case TextureFile::k_png: m_pixels = readPngTexture(file, palette); return;
@@ -162,7 +162,7 @@ void FTexture::decode(std::string_view path, ByteView file, std::span<const Pale
     }
 }
 
-void FTexture::createTexture(FRenderContext3D& context)
+void FSceneTexture::createTexture(FRenderContext3D& context)
 {
     using platform::TextureImage;
     if (m_texture || !isReady() || !context.m_device)
@@ -175,7 +175,7 @@ void FTexture::createTexture(FRenderContext3D& context)
     m_pixels = {};
 }
 
-void FTexture::apply(FRenderContext3D& context, std::size_t stage, TextureRole role) const
+void FSceneTexture::apply(FRenderContext3D& context, std::size_t stage, TextureRole role) const
 {
     context.setSampler(stage, m_texture.get());
     FEffectPool& effect = context.m_effect;
