@@ -101,14 +101,14 @@ bool FPatternMusic::beginRow(FSequencerState& state) const
 {
     takeJump(state);
     if (state.order >= std::ssize(m_order)) {
-        state.endListeners.notify();
+        state.endListeners.notifyListeners();
         takeJump(state);
         if (state.order >= std::ssize(m_order))
             return false;
     }
     for (const Note& note : m_patterns[m_order[state.order]][state.row])
         strike(state, note);
-    state.rowListeners.notify(state.order, state.row);
+    state.rowListeners.notifyListeners(state.order, state.row);
     return true;
 }
 

@@ -40,10 +40,10 @@ void FVoice::mix(FMixContext& context)
     if (!positionListeners.empty()) {
         const FAudioClock& clock = context.find(&FMixContext::clock);
         const int time = clock.timeOfFrame(clock.count + range.start);
-        positionListeners.notify(&m_sample, before, m_cursor.position, time);
+        positionListeners.notifyListeners(&m_sample, before, m_cursor.position, time);
     }
     if (hasEnded())
-        endListeners.notify(&m_sample);
+        endListeners.notifyListeners(&m_sample);
 }
 
 int FVoice::phaseStep(int outputRate)

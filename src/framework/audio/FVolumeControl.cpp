@@ -28,7 +28,7 @@ void FVolumeControl::advanceFade(int frames, int sampleRate)
     m_current = arrived ? m_fade->target : static_cast<int>(reached);
     if (arrived) {
         m_fade.reset();
-        volumeListeners.notify(volume());
+        volumeListeners.notifyListeners(volume());
     }
 }
 

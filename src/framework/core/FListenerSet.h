@@ -23,7 +23,7 @@ public:
     void remove(const Listener& listener) { std::erase(m_listeners, listener); }
     void clear() { m_listeners.clear(); }
 
-    void notify(Args... args) const
+    void notifyListeners(Args... args) const
     {
         const FLifeWatch set = lifeWatch();
         for (const Listener& listener : std::vector(m_listeners)) {

@@ -62,7 +62,7 @@ void FEffect::advance(int elapsedMs)
 void FEffect::doFinish()
 {
     doStop();
-    m_completionListeners.notify();
+    m_completionListeners.notifyListeners();
 }
 
 void FEffect::startIf(FStart when)

@@ -61,7 +61,7 @@ void FFrameAnimation::step(int elapsedMs)
     for (const unsigned run = m_run; m_frame != target;) {
         m_frame += m_frame < target ? 1 : -1;
         if (const auto listeners = m_frameListeners.find(m_frame); listeners != m_frameListeners.end())
-            listeners->second.notify();
+            listeners->second.notifyListeners();
         if (run != m_run)
             return;
     }

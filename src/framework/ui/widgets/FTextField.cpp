@@ -39,7 +39,7 @@ void FTextField::placeCaret(int index)
 void FTextField::doSetText(FText text)
 {
     if (const FText old = getText(); textOf(old) != textOf(text))
-        m_changeListeners.notify(*this, textOf(old), textOf(text));
+        m_changeListeners.notifyListeners(*this, textOf(old), textOf(text));
     FLabel::doSetText(std::move(text));
     m_caret = std::min(m_caret, length());
     m_anchor = std::min(m_anchor, length());
@@ -52,8 +52,8 @@ bool FTextField::onKeyDown(KeyCode key)
     const bool hasSelection = first != last;
 
     switch (key) {
-    case k_keyEscape: m_escapeListeners.notify(*this); return false;
-    case k_keyEnter: m_enterListeners.notify(*this, std::wstring(textOf(getText()))); return false;
+    case k_keyEscape: m_escapeListeners.notifyListeners(*this); return false;
+    case k_keyEnter: m_enterListeners.notifyListeners(*this, std::wstring(textOf(getText()))); return false;
     case k_keyLeft: placeCaret(m_caret - 1); return false;
     case k_keyRight: placeCaret(m_caret + 1); return false;
     case k_keyBackspace: return replace(hasSelection ? first : std::max(first - 1, 0), last, {});
