@@ -49,7 +49,7 @@ bool OggReader::takePage()
     for (;;) {
         ogg_page page;
         const int result = ogg_sync_pageout(&m_sync, &page);
-        if (result == 0 && !feed())
+        if (result == 0 && !feedOggSync())
             return false;
         if (result > 0 && wants(page)) {
             ogg_stream_pagein(&m_stream, &page);
@@ -69,7 +69,7 @@ bool OggReader::wants(ogg_page& page)
     return m_selected && ogg_page_serialno(&page) == m_stream.serialno;
 }
 
-bool OggReader::feed()
+bool OggReader::feedOggSync()
 {
     auto* buffer = reinterpret_cast<std::uint8_t*>(ogg_sync_buffer(&m_sync, k_chunkSize));
     FDebug::check(buffer != nullptr, "ogg_sync_buffer (NULL)");

@@ -30,7 +30,7 @@ public:
 private:
     bool takePage();
     bool wants(ogg_page& page);
-    bool feed();
+    bool feedOggSync();
 
     FStreamHandle m_source;
     Selector m_selector;
