@@ -107,7 +107,7 @@ void FScreenModule::addObjects(const Bank& bank)
     std::size_t added = 0;
     try {
         for (; added < bank.records.size(); ++added)
-            m_objects.add(bank.records[added].id, createObject(bank.records[added]));
+            m_objects.add(bank.records[added].id, createScreenObject(bank.records[added]));
     } catch (...) {
         removeObjects(std::span(bank.records).first(added));
         throw;
@@ -120,7 +120,7 @@ void FScreenModule::removeObjects(std::span<const Record> records)
         m_objects.remove(record.id);
 }
 
-FScreenObjectTable::Object FScreenModule::createObject(const Record& record) const
+FScreenObjectTable::Object FScreenModule::createScreenObject(const Record& record) const
 {
     FBankReader reader = readerOf(record.body);
     switch (record.type) {

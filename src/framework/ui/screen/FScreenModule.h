@@ -43,7 +43,7 @@ private:
     void parse(Bank& bank) const;
     void addObjects(const Bank& bank);
     void removeObjects(std::span<const Record> records);
-    FScreenObjectTable::Object createObject(const Record& record) const;
+    FScreenObjectTable::Object createScreenObject(const Record& record) const;
     std::wstring readText(const Record& record, int context) const;
 
     FUiFactory m_factory;
