@@ -302,7 +302,7 @@ void EndSequence::flyStrikeToNamePlate()
     // The mark's place is known only once the plate has grown.
     auto& flight = m_motions.make<FRectEffect>(m_screen.m_strikeImage);
     flight.callOnOwnerThread([=, this, &flight] {
-        flight.resizeTo(m_screen.m_contestantPanel->namePlate().markRectOnScreen(mark), k_flight);
+        flight.animateRect(m_screen.m_contestantPanel->namePlate().markRectOnScreen(mark), k_flight);
     });
     m_motions.fadeOut(m_screen.m_strikeBackdrop, {k_flight.ms});
     m_screen.playSound(m_screen.m_strikeFlySound);

@@ -19,7 +19,7 @@ void Motions::moveTo(const FHandle<FWidget>& widget, FPoint topLeft, const FTimi
 
 void Motions::resizeTo(const FHandle<FWidget>& widget, const FRect& rect, const FTiming& timing)
 {
-    make<FRectEffect>(widget).resizeTo(rect, timing);
+    make<FRectEffect>(widget).animateRect(rect, timing);
 }
 
 void Motions::rotateTo(const FHandle<FWidget>& widget, float degrees, const FTiming& timing)

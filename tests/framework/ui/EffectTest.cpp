@@ -196,7 +196,7 @@ TEST_F(EffectTest, RectScrollRotateAndMorphAreHalfwayAtHalfTime)
     const auto morphed = m_stage.makeChild<FWidgetContainer>();
     make<FTransformEffect>(morphed)->morph(from, to, {100});
     EXPECT_EQ(morphed->getOwnScale().x, 2);
-    make<FRectEffect>(m_widget)->resizeTo({100, 100, 120, 120}, {100});
+    make<FRectEffect>(m_widget)->animateRect({100, 100, 120, 120}, {100});
     make<FScrollEffect>(m_box)->scrollTo({-50, 10}, {100});
     make<FRotateEffect>(m_box)->rotateTo(30, {100, EasingCurve::k_easeIn});
     const auto scaled = m_stage.makeChild<FWidgetContainer>();

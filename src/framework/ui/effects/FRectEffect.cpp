@@ -1,6 +1,6 @@
 #include "framework/ui/effects/FRectEffect.h"
 
-void FRectEffect::resizeTo(const FRect& rect, const FTiming& timing)
+void FRectEffect::animateRect(const FRect& rect, const FTiming& timing)
 {
     callOnOwnerThread([=, this] {
         m_from = getTarget() ? getTarget()->getRect() : rect;

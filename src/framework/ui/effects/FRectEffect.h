@@ -8,7 +8,7 @@ class FRectEffect final : public FTween<FWidget> {
 public:
     using FTween::FTween;
 
-    void resizeTo(const FRect& rect, const FTiming& timing);
+    void animateRect(const FRect& rect, const FTiming& timing);
 
     /// Its centre and its size each move from those of `from` to those of `to`.
     static FRect between(const FRect& from, const FRect& to, const FProgress& progress);

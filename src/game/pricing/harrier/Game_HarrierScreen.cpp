@@ -407,7 +407,7 @@ void Game_HarrierScreen::onKeyClicked(std::size_t key)
     // The key grows about its own middle as it fades away, and turns up in the contestant's panel.
     m_keyTarget->setCenter(m_keys[key]->getCenter());
     m_keyResize->setTarget(m_keys[key]);
-    m_keyResize->resizeTo(m_keyTarget->getRect(), {k_keyGrowMs});
+    m_keyResize->animateRect(m_keyTarget->getRect(), {k_keyGrowMs});
     m_keyFade->setTarget(m_keys[key]);
     m_keyFade->fadeTo(0, {k_keyFadeMs});
     takeKey(key);

@@ -49,7 +49,7 @@ void Game_KittiwakeScreen::runRollStep()
                                                      : queued([this] { runRollStep(); }));
     const std::array places{step.up, step.shown, step.down};
     for (std::size_t index = 0; index < m_rollEffects.size(); ++index)
-        m_rollEffects[index]->resizeTo(marker(m_animatedDigit, places[index % 3])->getRect(), k_rollTiming);
+        m_rollEffects[index]->animateRect(marker(m_animatedDigit, places[index % 3])->getRect(), k_rollTiming);
 }
 
 void Game_KittiwakeScreen::onRollDone()

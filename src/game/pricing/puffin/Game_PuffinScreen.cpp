@@ -118,7 +118,7 @@ void Game_PuffinScreen::turnPair(std::size_t pair, bool edgeOn, Step next)
         if (edgeOn)
             home = parts[part]->getRect();
         m_flipTweens[part]->setTarget(parts[part]);
-        m_flipTweens[part]->resizeTo(edgeOn ? FRect{axis - 1, home.top, axis + 1, home.bottom} : home, k_halfTurn);
+        m_flipTweens[part]->animateRect(edgeOn ? FRect{axis - 1, home.top, axis + 1, home.bottom} : home, k_halfTurn);
     }
 }
 

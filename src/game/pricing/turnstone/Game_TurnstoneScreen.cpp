@@ -355,11 +355,11 @@ void Game_TurnstoneScreen::turnCard()
     const Step flat = afterAll(2, &Game_TurnstoneScreen::showFace);
     m_turnTweens[0]->setTarget(card);
     m_turnTweens[0]->setCompletionListener(then(flat));
-    m_turnTweens[0]->resizeTo({home.left, middle, home.right, middle}, k_halfTurn);
+    m_turnTweens[0]->animateRect({home.left, middle, home.right, middle}, k_halfTurn);
     m_turnTweens[1]->setTarget(m_turnStrip);
     m_turnTweens[1]->setCompletionListener(then(flat));
-    m_turnTweens[1]->resizeTo({home.left, middle - k_edgeHalfHeight, home.right, middle + k_edgeHalfHeight},
-                              k_halfTurn);
+    m_turnTweens[1]->animateRect({home.left, middle - k_edgeHalfHeight, home.right, middle + k_edgeHalfHeight},
+                                 k_halfTurn);
 }
 
 void Game_TurnstoneScreen::showFace()
@@ -371,9 +371,9 @@ void Game_TurnstoneScreen::showFace()
         goTo(k_turned);
     });
     m_turnTweens[0]->setCompletionListener(then(up));
-    m_turnTweens[0]->resizeTo(slot, k_halfTurn);
+    m_turnTweens[0]->animateRect(slot, k_halfTurn);
     m_turnTweens[1]->setCompletionListener(then(up));
-    m_turnTweens[1]->resizeTo({slot.left, slot.bottom, slot.right, slot.bottom}, k_halfTurn);
+    m_turnTweens[1]->animateRect({slot.left, slot.bottom, slot.right, slot.bottom}, k_halfTurn);
 }
 
 void Game_TurnstoneScreen::collectCard()

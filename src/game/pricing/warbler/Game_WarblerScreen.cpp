@@ -161,7 +161,7 @@ void Game_WarblerScreen::openCurtains()
         for (std::size_t side = 0; side < m_curtains.size(); ++side) {
             m_curtainPulls[side]->setTarget(m_curtains[side]);
             m_curtainPulls[side]->setCompletionListener(then(pulled));
-            m_curtainPulls[side]->resizeTo(to[side], k_curtainPull);
+            m_curtainPulls[side]->animateRect(to[side], k_curtainPull);
         }
     };
     const FRect lifted = m_curtainLifted->getRect();
