@@ -23,7 +23,7 @@ public:
 
         m_jointStereo = flags & GWSample::k_stereo && flags & GWSample::k_jointStereo;
         m_framesLeft = static_cast<int>(pcmBytes / m_format.channels / 2);
-        FDebug::checkFile(bytesFor(m_framesLeft) <= m_file->remaining(), "No more bytes");
+        FDebug::checkFile(bytesFor(m_framesLeft) <= m_file->streamRemaining(), "No more bytes");
         m_format.lengthMs = m_framesLeft / (m_format.sampleRate / 1000);
         if (flags & GWSample::k_loop)
             m_format.loop = loop;

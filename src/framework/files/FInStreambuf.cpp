@@ -81,7 +81,7 @@ void FInStreambuf::seek(std::uint64_t position)
 
 std::size_t FInStreambuf::read(std::span<std::uint8_t> target)
 {
-    target = target.first(std::min<std::uint64_t>(target.size(), remaining()));
+    target = target.first(std::min<std::uint64_t>(target.size(), streamRemaining()));
     if (!target.empty())
         readAt(m_position, target);
     m_position += target.size();
@@ -90,7 +90,7 @@ std::size_t FInStreambuf::read(std::span<std::uint8_t> target)
 
 Bytes FInStreambuf::readBytes(std::uint64_t count)
 {
-    if (count > remaining())
+    if (count > streamRemaining())
         failAtEnd(m_name);
     Bytes bytes(count);
     read(bytes);

@@ -13,8 +13,8 @@ public:
     /// The name of the file, for failures to mention.
     const std::string& name() const { return m_name; }
     std::uint64_t size() const { return m_size; }
-    std::uint64_t position() const { return m_position; }
-    std::uint64_t remaining() const { return m_size - m_position; }
+    std::uint64_t streamPosition() const { return m_position; }
+    std::uint64_t streamRemaining() const { return m_size - m_position; }
 
     /// Going past the end is a failure.
     void seek(std::uint64_t position);

@@ -102,7 +102,7 @@ std::ptrdiff_t FRawSocket::send(std::span<const char> bytes)
 
 std::ptrdiff_t FRawSocket::sendStream(FInStreambuf& stream)
 {
-    const Bytes bytes = stream.readBytes(stream.remaining());
+    const Bytes bytes = stream.readBytes(stream.streamRemaining());
     const std::string_view text = asText(bytes);
     return send(text);
 }

@@ -70,7 +70,7 @@ bool FSmartSocket::sendAll(std::span<const char> bytes)
 
 bool FSmartSocket::sendStream(FInStreambuf& stream)
 {
-    const Bytes bytes = stream.readBytes(stream.remaining());
+    const Bytes bytes = stream.readBytes(stream.streamRemaining());
     return sendAll(asText(bytes));
 }
 
