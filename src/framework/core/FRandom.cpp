@@ -59,7 +59,7 @@ int randomRange(int low, int high)
     return service<FRandom>().random(low, high);
 }
 
-float randomGaussian(float mean, float spread)
+float randomNormal(float mean, float spread)
 {
     return service<FRandom>().gaussian(mean, spread);
 }

@@ -44,4 +44,4 @@ private:
 
 /// Draws from the program's source, `service<FRandom>()`.
 int randomRange(int low, int high);
-float randomGaussian(float mean, float spread);
+float randomNormal(float mean, float spread);

@@ -26,7 +26,7 @@ int drawRainColumn(int width)
 {
     constexpr int k_tries = 32;
     for (int i = 0; i < k_tries; ++i) {
-        const int x = static_cast<int>(randomGaussian(k_middle, 20));
+        const int x = static_cast<int>(randomNormal(k_middle, 20));
         if (x >= k_rainMargin && x <= k_screenSize.width - k_rainMargin - width)
             return x;
     }
