@@ -43,8 +43,8 @@ void AmountCounter::build()
     m_pops.clear();
     m_glyphs.clear();
     if (m_amount >= 0)
-        addGlyphs();
-    fitToGlyphs();
+        buildDigits();
+    fitToDigits();
     setCenter(k_defaultCenter);
     setVisible(false);
     for (const FHandle<FImage>& glyph : m_glyphs)
@@ -91,7 +91,7 @@ void AmountCounter::fadeOut(int ms, int fromAlpha)
     m_fade->fade(fromAlpha, 0, {ms});
 }
 
-void AmountCounter::addGlyphs()
+void AmountCounter::buildDigits()
 {
     int x = 0;
     const auto add = [&](const FHandle<FPixmap>& picture, float drop = 0) {
@@ -118,7 +118,7 @@ void AmountCounter::addGlyphs()
 }
 
 /// Twice as large as the row, which leaves the glyphs room to pop.
-void AmountCounter::fitToGlyphs()
+void AmountCounter::fitToDigits()
 {
     FSize row;
     for (const FHandle<FImage>& glyph : m_glyphs)

@@ -34,8 +34,8 @@ public:
 private:
     void onBuild() override { bringToFront(); }
 
-    void addGlyphs();
-    void fitToGlyphs();
+    void buildDigits();
+    void fitToDigits();
 
     Look m_look;
     int m_amount;
