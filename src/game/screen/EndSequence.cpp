@@ -231,7 +231,7 @@ void EndSequence::afterLostWheel()
 void EndSequence::onAmountArrived()
 {
     m_screen.m_contestantPanel->enlargeNamePlate();
-    m_screen.m_contestantPanel->namePlate().flash();
+    m_screen.m_contestantPanel->namePlate().flashStep();
     m_coinDelay->after(200, [this] {
         const FWidget& spot = *m_screen.m_plateCoinsSpot;
         const auto coins = makeHandle<FloatingTextLayer>(m_screen.m_floatingSprite, k_coinCount, spot.getWidth());

@@ -182,7 +182,7 @@ void ContestantNamePlate::pulseStep()
         m_glowFade->fadeTo(0, {k_pulseMs, EasingCurve::k_easeIn});
 }
 
-void ContestantNamePlate::flash()
+void ContestantNamePlate::flashStep()
 {
     m_flashFade->setCompletionListener([this] {
         if (m_flash->getAlpha() != 0)

@@ -58,8 +58,8 @@ public:
     void showHighlight(std::optional<int> highlight);
     void hideHighlight() { showHighlight(std::nullopt); }
 
-    /// A light swells over the amount and dies down.
-    void flash();
+    /// Starts a flash: a light swells over the amount and dies down.
+    void flashStep();
     void cancelFlash();
     /// Shows the plate and zooms it while its corner moves. One that shrinks is hidden at the end.
     void popTo(float fromScale, float toScale, FPoint from, FPoint to);

@@ -260,7 +260,7 @@ TEST_F(ContestantTest, AFlashSwellsForTwoSecondsDiesInAnotherEightTenthsAndGoesO
     const FWidget& flash = *plate.getChild(2);
     const auto between = [&] { return flash.getAlpha() > 0 && flash.getAlpha() < 255; };
     ASSERT_EQ(flash.getAlpha(), 0);
-    game.run([&] { plate.flash(); });
+    game.run([&] { plate.flashStep(); });
     game.advance(1000);
     EXPECT_TRUE(between()) << flash.getAlpha();
     game.advance(1000);
@@ -272,7 +272,7 @@ TEST_F(ContestantTest, AFlashSwellsForTwoSecondsDiesInAnotherEightTenthsAndGoesO
     game.advance(2000);
     EXPECT_EQ(flash.getAlpha(), 0);
 
-    game.run([&] { plate.flash(); });
+    game.run([&] { plate.flashStep(); });
     game.advance(1000);
     game.run([&] { plate.cancelFlash(); });
     for (const int ms : {0, 500, 2000}) {
