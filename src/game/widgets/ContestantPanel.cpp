@@ -156,9 +156,16 @@ void ContestantPanel::relayout()
 FRect ContestantPanel::frameAroundStack() const
 {
     FRect frame = m_emptyFrame;
-    for (const FHandle<FWidget>& widget : m_stack)
-        frame.bottom = std::max(frame.bottom, widget->getBottom() + k_marginUnderStack);
+    frame.bottom = stackBottom();
     return frame;
+}
+
+int ContestantPanel::stackBottom() const
+{
+    int bottom = m_emptyFrame.bottom;
+    for (const FHandle<FWidget>& widget : m_stack)
+        bottom = std::max(bottom, widget->getBottom() + k_marginUnderStack);
+    return bottom;
 }
 
 void ContestantPanel::onFrameResized()

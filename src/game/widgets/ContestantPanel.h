@@ -57,6 +57,8 @@ public:
 private:
     void slideTo(FPoint position, const FTiming& timing, FCallback done);
     FRect frameAroundStack() const;
+    /// Where the frame ends below the stack, or where an empty one does.
+    int stackBottom() const;
     void onFrameResized();
 
     FHandle<FImage> m_backdrop;
