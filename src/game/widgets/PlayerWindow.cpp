@@ -14,10 +14,14 @@ PlayerWindow::PlayerWindow()
 {
     setRect(FRect::at({}, k_screenSize));
     setVisible(false);
-    m_shadeFade->setCompletionListener(makeCallbackDelegate(*this, [this] {
-        const FCallback done = m_onShadeFaded;
-        done();
-    }));
+    m_shadeFade->setCompletionListener(makeCallbackDelegate(*this, [this] { onShadeFaded(); }));
+}
+
+void PlayerWindow::onShadeFaded()
+{
+    // A copy, since the callback may give the shade another.
+    const FCallback done = m_onShadeFaded;
+    done();
 }
 
 void PlayerWindow::setMode(Mode mode)

@@ -36,6 +36,7 @@ private:
     void removeModeEffect();
     void prepareFade(int fromAlpha, int toAlpha, bool blocksInput);
     void fadeTo(int alpha);
+    void onShadeFaded();
 
     Mode m_mode = Mode::k_none;
     int m_targetAlpha = 0;
