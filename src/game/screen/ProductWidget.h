@@ -20,8 +20,8 @@ public:
     void setProduct(ProductRef product);
     const ProductRef& product() const { return m_product; }
     bool hasSound() const { return m_sound != nullptr; }
-    /// For a game that brings media of its own.
-    void setSound(FHandle<FSample> sound) { m_sound = std::move(sound); }
+    /// For a game that brings media of its own: a sound in place of the product's.
+    void setSpeech(FHandle<FSample> sound) { m_sound = std::move(sound); }
     void setVideo(FHandle<FVideoAsset> video);
 
     /// Uncovers the still picture, and says nothing.

@@ -102,7 +102,7 @@ protected:
     /// A sound of the game's own, in the place of one that the first product would bring.
     void giveTheFirstProductASound()
     {
-        game.run([&] { screen.m_productWidgets[0]->setSound(screen.m_ballHoled); });
+        game.run([&] { screen.m_productWidgets[0]->setSpeech(screen.m_ballHoled); });
     }
     int rounded(std::size_t rank) const { return screen.m_productsOnCards[byPrice()[rank]]->roundedPrice(); }
     int winnings() const { return screen.activePlayer()->lifetimeWinnings(); }

@@ -323,7 +323,7 @@ protected:
     /// A sound of the screen's, in the place of one that the first product would bring.
     void giveTheFirstProductASound()
     {
-        game.run([&] { screen.m_itemWidgets[0]->setSound(mark()); });
+        game.run([&] { screen.m_itemWidgets[0]->setSpeech(mark()); });
     }
     bool isChoiceOpen() const { return screen.m_choiceOpen; }
     bool isMusicFadedOut() const { return game.application().sound().isMusicFadedOut(); }

@@ -278,7 +278,7 @@ protected:
     /// A sound of the screen's, in the place of one that the first item would bring.
     void giveTheFirstItemASound()
     {
-        game.run([&] { screen().m_itemWidgets[0]->setSound(screen().m_ticketSound); });
+        game.run([&] { screen().m_itemWidgets[0]->setSpeech(screen().m_ticketSound); });
     }
     /// Once the last item has been priced, before the result's own music.
     bool isMusicFadedOutAfterTheItems()

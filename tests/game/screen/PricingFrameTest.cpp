@@ -319,7 +319,7 @@ TEST_F(PricingFrameTest, ASecondPackageFollowsOneThatWasSkippedHalfOpen)
     game.run([&] {
         reveal.reset();
         widgets = reveal.loadProducts(products);
-        widgets[1]->setSound(screen.m_popupSound);
+        widgets[1]->setSpeech(screen.m_popupSound);
         reveal.revealLoadedPrize(0, note('1'), {.skippable = true});
     });
     game.advance(1500);
@@ -366,7 +366,7 @@ TEST_F(PricingFrameTest, AFilmEndsWithOrWithoutItsSoundOrAtAPress)
     EXPECT_EQ(steps, "ab");
 
     game.run([&] {
-        widget->setSound(nullptr);
+        widget->setSpeech(nullptr);
         widget->present(note('c'));
     });
     game.advance(15'000);
