@@ -200,9 +200,12 @@ void BiddersBenchScreen::showBidInput()
 
 void BiddersBenchScreen::onBidConfirmed(FButton&)
 {
-    if (!m_awaitsHuman)
-        return;
-    const int bid = m_bidInput->getValue();
+    if (m_awaitsHuman)
+        submitHumanBid(m_bidInput->getValue());
+}
+
+void BiddersBenchScreen::submitHumanBid(int bid)
+{
     const auto refuse = [this](const FText& text, int amount) {
         getApplication().setPlaceholder(L"{highestPossiblePrice}", formatAmount(amount));
         m_dialogueBox->showText(text, k_noWait);

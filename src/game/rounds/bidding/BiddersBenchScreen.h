@@ -36,6 +36,8 @@ private:
     void nextBid();
     void showBidInput();
     void onBidConfirmed(FButton&) override;
+    /// A bid that is out of reach or taken is refused, and the input stays.
+    void submitHumanBid(int bid);
     void showComputerBid();
     void endTurn(int bid);
     /// Shows the first digits of a bid on the bidder's desk, and hides the rest.
