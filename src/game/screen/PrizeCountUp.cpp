@@ -23,7 +23,7 @@ PrizeCountUp::PrizeCountUp(const GameScreenBinding& bank, FWidgetContainer& owne
     bank.m_prizeTotalShine->setVisible(false);
 }
 
-void PrizeCountUp::start(Flyers flyers, Timeline::Action done)
+void PrizeCountUp::startPrizeCountUp(Flyers flyers, Timeline::Action done)
 {
     constexpr FTiming k_fade{500};
     m_flyers = flyers;
@@ -33,7 +33,7 @@ void PrizeCountUp::start(Flyers flyers, Timeline::Action done)
     m_bank.m_prizeTotalLabel->setText(formatAmount(m_total));
     m_motions.fadeIn(m_bank.m_prizeTotalBackdrop, k_fade);
     m_motions.fadeIn(m_bank.m_prizeTotalLabel, k_fade);
-    m_steps->after(k_fade.ms, [this] { tick(); });
+    m_steps->after(k_fade.ms, [this] { onPrizeCountUpTick(); });
 }
 
 void PrizeCountUp::stop()
@@ -42,16 +42,16 @@ void PrizeCountUp::stop()
     m_motions.stop();
 }
 
-void PrizeCountUp::tick()
+void PrizeCountUp::onPrizeCountUpTick()
 {
     m_total += prizeCountUpStep(m_total, service<FRandom>());
     m_bank.m_prizeTotalLabel->setText(formatAmount(m_total));
     if (m_total <= k_target)
-        m_steps->after(100, [this] { tick(); });
+        m_steps->after(100, [this] { onPrizeCountUpTick(); });
     else if (m_flyers)
         flyPrizes();
     else
-        fadeOut();
+        fadeOutPrizeCountUp();
 }
 
 void PrizeCountUp::flyPrizes()
@@ -67,10 +67,10 @@ void PrizeCountUp::flyPrizes()
             m_motions.fadeIn(flyer, k_flight);
         });
     }
-    m_steps->then(k_flight.ms, [this] { fadeOut(); });
+    m_steps->then(k_flight.ms, [this] { fadeOutPrizeCountUp(); });
 }
 
-void PrizeCountUp::fadeOut()
+void PrizeCountUp::fadeOutPrizeCountUp()
 {
     constexpr FTiming k_fade{1000};
     for (const auto& flyer : m_bank.m_prizeFlyers)

@@ -22,13 +22,13 @@ public:
     PrizeCountUp(const GameScreenBinding& bank, FWidgetContainer& owner);
 
     /// The flyers are pictures of three prizes, which fly out of the sign at the end.
-    void start(Flyers flyers, Timeline::Action done);
+    void startPrizeCountUp(Flyers flyers, Timeline::Action done);
     void stop();
 
 private:
-    void tick();
+    void onPrizeCountUpTick();
     void flyPrizes();
-    void fadeOut();
+    void fadeOutPrizeCountUp();
 
     const GameScreenBinding& m_bank;
     FHandle<Timeline> m_steps;

@@ -81,14 +81,15 @@ void ShowOpening::writeOneShow()
 {
     const auto& lines = m_screen.m_oneShowLines;
     layOutPanels(m_screen.m_oneShowPanels);
-    m_beats = {{lines[0], timed([this] { showTitle(); })},
-               {lines[1], [this] { m_countUp.start(PrizeCountUp::k_withoutFlyers, [this] { onPartDone(); }); }},
-               {lines[2], slide(0)},
-               {lines[3], slide(1)},
-               {lines[4], slide(2)},
-               {lines[5], sparkle(k_sparkleMs)},
-               {lines[6], timed([this] { sendPanelsOff(); })},
-               {{}, timed([this] { crossFade(); })}};
+    m_beats = {
+        {lines[0], timed([this] { showTitle(); })},
+        {lines[1], [this] { m_countUp.startPrizeCountUp(PrizeCountUp::k_withoutFlyers, [this] { onPartDone(); }); }},
+        {lines[2], slide(0)},
+        {lines[3], slide(1)},
+        {lines[4], slide(2)},
+        {lines[5], sparkle(k_sparkleMs)},
+        {lines[6], timed([this] { sendPanelsOff(); })},
+        {{}, timed([this] { crossFade(); })}};
 }
 
 void ShowOpening::writeDuel()
@@ -143,7 +144,7 @@ ShowOpening::Act ShowOpening::titleAndCountUp(PrizeCountUp::Flyers flyers)
 {
     return [=, this] {
         showTitle();
-        m_countUp.start(flyers, [this] { onPartDone(); });
+        m_countUp.startPrizeCountUp(flyers, [this] { onPartDone(); });
     };
 }
 

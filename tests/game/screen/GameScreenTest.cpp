@@ -359,7 +359,7 @@ TEST_F(GameScreenTest, ThePrizeTotalTicksEveryTenthAndItsPrizesFlyOutHalfASecond
             for (const auto& flyer : screen->m_prizeFlyers)
                 flyer->setAlpha(0);
             countUp.emplace(*screen, *screen);
-            countUp->start(flyers, [&] { done = game.now(); });
+            countUp->startPrizeCountUp(flyers, [&] { done = game.now(); });
         });
         const std::int64_t start = game.now();
         std::vector<std::int64_t> ticks;
