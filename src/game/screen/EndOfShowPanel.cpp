@@ -12,6 +12,8 @@ constexpr int k_animationFrameMs = 41;
 constexpr int k_avatarCueMs = 738;
 constexpr int k_winningsCueMs = 1107;
 constexpr int k_newBestBlinks = 6;
+constexpr int k_plainTextMoveMs = 416;
+constexpr int k_plainTextFadeMs = 500;
 
 } // namespace
 
@@ -88,12 +90,21 @@ void EndOfShowPanel::onAvatarAnimationEnd()
         m_avatar->playAnimation(k_animIdle, AGController::k_loop, Transition::k_cut);
 }
 
-void EndOfShowPanel::showWinnings()
+void EndOfShowPanel::playBurst()
 {
     constexpr int k_burstMs = 1000;
     m_motions.play(*m_bank.m_endBurstImage, m_bank.m_endBurst, {.ms = k_burstMs});
-    m_stageSteps->after(k_burstMs, [this] { m_bank.m_endBurstImage->setVisible(false); });
+    m_stageSteps->after(k_burstMs, [this] { hideBurst(); });
+}
 
+void EndOfShowPanel::hideBurst()
+{
+    m_bank.m_endBurstImage->setVisible(false);
+}
+
+void EndOfShowPanel::showWinnings()
+{
+    playBurst();
     constexpr FTiming k_fade{500};
     m_count = CountUp(m_profile->seasonWinnings());
     m_bank.m_endAmountLabel->setText(formatAmount(0));
@@ -146,14 +157,21 @@ void EndOfShowPanel::celebrateNewBest()
 
 void EndOfShowPanel::showPlainTexts()
 {
-    constexpr int k_moveMs = 416;
-    constexpr int k_fadeMs = 500;
-    m_steps->after(1271, [this] { slideIn(m_bank.m_endPlainTexts[0], {0, -50}, k_moveMs, k_fadeMs); });
-    m_steps->then(451, [this] {
-        slideIn(m_bank.m_endPlainTexts[1], {40, 0}, k_moveMs, k_fadeMs);
-        slideIn(m_bank.m_endPlainTexts[2], {-40, 0}, k_moveMs, k_moveMs);
-    });
-    m_steps->then(k_fadeMs, [this] { showButtons(); });
+    m_steps->after(1271, [this] { showPlainText1(); });
+    m_steps->then(451, [this] { showPlainText2(); });
+    m_steps->then(k_plainTextFadeMs, [this] { showButtons(); });
+}
+
+void EndOfShowPanel::showPlainText1()
+{
+    slideIn(m_bank.m_endPlainTexts[0], {0, -50}, k_plainTextMoveMs, k_plainTextFadeMs);
+}
+
+/// The two lines under the first come in from either side.
+void EndOfShowPanel::showPlainText2()
+{
+    slideIn(m_bank.m_endPlainTexts[1], {40, 0}, k_plainTextMoveMs, k_plainTextFadeMs);
+    slideIn(m_bank.m_endPlainTexts[2], {-40, 0}, k_plainTextMoveMs, k_plainTextMoveMs);
 }
 
 void EndOfShowPanel::slideIn(const FHandle<FWidget>& widget, FPoint from, int moveMs, int fadeMs)
@@ -170,12 +188,14 @@ void EndOfShowPanel::showButtons()
     const FHandle<FWidget> parts[] = {m_bank.m_endFrame, m_bank.m_endQuitButton, m_bank.m_endContinueButton};
     for (const auto& part : parts)
         slideIn(part, {0, 40}, k_slideMs, k_slideMs);
-    m_steps->after(k_slideMs, [this] {
-        m_bank.m_endPromptLabel->setVisible(true);
-        m_bank.m_endQuitButton->setClickListener(makeCallbackDelegate(*this, [this] { choose(Choice::k_quit); }));
-        m_bank.m_endContinueButton->setClickListener(
-            makeCallbackDelegate(*this, [this] { choose(Choice::k_continue); }));
-    });
+    m_steps->after(k_slideMs, [this] { enableButtons(); });
+}
+
+void EndOfShowPanel::enableButtons()
+{
+    m_bank.m_endPromptLabel->setVisible(true);
+    m_bank.m_endQuitButton->setClickListener(makeCallbackDelegate(*this, [this] { onQuitChosen(); }));
+    m_bank.m_endContinueButton->setClickListener(makeCallbackDelegate(*this, [this] { onContinueChosen(); }));
 }
 
 void EndOfShowPanel::choose(Choice choice)

@@ -39,13 +39,20 @@ private:
     void openStage();
     void onAvatarCue();
     void onAvatarAnimationEnd();
+    void playBurst();
+    void hideBurst();
     void showWinnings();
     void onCountTick();
     void flipCard();
     void celebrateNewBest();
     void showPlainTexts();
+    void showPlainText1();
+    void showPlainText2();
     void slideIn(const FHandle<FWidget>& widget, FPoint from, int moveMs, int fadeMs);
     void showButtons();
+    void enableButtons();
+    void onQuitChosen() { choose(Choice::k_quit); }
+    void onContinueChosen() { choose(Choice::k_continue); }
     void choose(Choice choice);
     bool celebrates() const { return m_variant == Variant::k_celebration; }
     const FHandle<FVideoAsset>& animationFrames() const;
