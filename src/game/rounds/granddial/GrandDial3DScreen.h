@@ -68,10 +68,12 @@ private:
     void startSpin();
     void offerWheel();
     void pulseGrabHint();
+    bool isOnWheelHandle(FPoint point) const;
     void grabWheel(FPoint position);
     void releaseWheel();
     void windUp();
     void throwWheel();
+    void onWheelStopped();
     void cutSpinShort();
 
     GrandDialRules m_rules;

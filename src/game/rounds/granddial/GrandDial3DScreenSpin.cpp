@@ -52,8 +52,13 @@ void GrandDial3DScreen::onPointerDown(const FPointerEvent& event)
         return;
     if (m_grip == Grip::k_thrown && !m_dialogueBox->isOverButton(event.position))
         cutSpinShort();
-    else if ((m_grip == Grip::k_offered || m_grip == Grip::k_held) && touches(m_grabArea->getRect(), event.position))
+    else if ((m_grip == Grip::k_offered || m_grip == Grip::k_held) && isOnWheelHandle(event.position))
         grabWheel(event.position);
+}
+
+bool GrandDial3DScreen::isOnWheelHandle(FPoint point) const
+{
+    return touches(m_grabArea->getRect(), point);
 }
 
 void GrandDial3DScreen::onPointerMove(const FPointerEvent& event)
@@ -123,12 +128,15 @@ void GrandDial3DScreen::throwWheel()
     gameLog.write("m_force: {}", m_force);
     m_grip = Grip::k_thrown;
     m_viewportScene3D->wheel().throwWith(m_force);
-    m_viewportScene3D->setStopCallback(queued([this] {
-        m_grip = Grip::k_locked;
-        const int value = m_viewportScene3D->wheel().getCurrentScore();
-        gameLog.write("m_viewportScene3D->getCurrentScore(): {}", value);
-        scoreSpin(value);
-    }));
+    m_viewportScene3D->setStopCallback(queued(&GrandDial3DScreen::onWheelStopped));
+}
+
+void GrandDial3DScreen::onWheelStopped()
+{
+    m_grip = Grip::k_locked;
+    const int value = m_viewportScene3D->wheel().getCurrentScore();
+    gameLog.write("m_viewportScene3D->getCurrentScore(): {}", value);
+    scoreSpin(value);
 }
 
 void GrandDial3DScreen::cutSpinShort()
