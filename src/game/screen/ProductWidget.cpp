@@ -217,7 +217,7 @@ void ProductWidget::uncover()
 
 void ProductWidget::showProduct()
 {
-    if (m_product->id == 0)
+    if (m_product->id == 0 && !m_productPicture)
         return;
     gameLog.write("Showing product: {}", m_product->id);
     const FHandle<FPixmap> picture = loadImage();

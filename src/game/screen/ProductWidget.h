@@ -23,6 +23,8 @@ public:
     /// For a game that brings media of its own: a sound in place of the product's.
     void setSpeech(FHandle<FSample> sound) { m_sound = std::move(sound); }
     void setVideo(FHandle<FVideoAsset> video);
+    /// Shown in place of the product's own picture, and for a cash prize in place of nothing, until the next product.
+    void setPicture(FHandle<FPixmap> picture) { m_productPicture = std::move(picture); }
 
     /// Uncovers the still picture, and says nothing.
     void showProduct();

@@ -1165,6 +1165,33 @@ TEST(ProductMedia, AFilmThatBreaksOffMidwayEndsThereAndTheShowGoesOn)
     EXPECT_EQ(screen.productsShown, 1);
 }
 
+TEST(ProductMedia, AGivenPictureStandsInForThePrizesOwnOrGivesACashPrizeOneUntilTheNextPrize)
+{
+    GameRun game;
+    auto& screen = showBareStarling(game);
+    const ProductRef product = game.model().products().findProducts({.count = 1}).front();
+    const ProductRef cash = makeHandle<Product>(20'000, Language::k_english);
+    const FHandle<FPixmap>& given = screen.m_prizeFlyerPictures[0];
+    game.run([&] { screen.presentProduct(product); });
+    game.advance(6000);
+    const FImage& picture = childOf<FImage>(*screen.lastProduct);
+
+    const auto shows = [&](const ProductRef& prize, bool withGiven) {
+        game.run([&] {
+            screen.lastProduct->setProduct(prize);
+            if (withGiven)
+                screen.lastProduct->setPicture(given);
+            screen.lastProduct->showProduct();
+        });
+        game.frame();
+        return picture.getImage();
+    };
+    EXPECT_EQ(shows(product, true), given);
+    const FHandle<FPixmap> own = shows(product, false);
+    EXPECT_TRUE(own && own != given) << "the next product has its own";
+    EXPECT_EQ(shows(cash, true), given) << "a cash prize, which has no picture of its own";
+}
+
 TEST(ProductMedia, AProductWithAnAnimationOfItsOwnShowsItsPictureAndNotItsFilm)
 {
     GameRun game;
