@@ -75,12 +75,18 @@ void BiddersBenchScreen::onPrime()
 {
     GameScreen::onPrime();
     m_contestantPanel->setVisible(false);
-    getApplication().crowd().raiseCrowd({.durationMs = k_musicFadeMs, .level = 32, .levelAfter = 16});
-    playMusic(m_callDownMusic);
-    getApplication().sound().fadeOutMusic(k_musicFadeMs);
+    startAmbience();
     m_playerWindow->setMode(PlayerWindow::Mode::k_clear);
     m_playerWindow->setFadeCallback(queued(&BiddersBenchScreen::beginIntro));
     m_playerWindow->start();
+}
+
+/// The call-down's music fades under the crowd.
+void BiddersBenchScreen::startAmbience()
+{
+    getApplication().crowd().raiseCrowd({.durationMs = k_musicFadeMs, .level = 32, .levelAfter = 16});
+    playMusic(m_callDownMusic);
+    getApplication().sound().fadeOutMusic(k_musicFadeMs);
 }
 
 void BiddersBenchScreen::onPointerDown(const FPointerEvent& event)

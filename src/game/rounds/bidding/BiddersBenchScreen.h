@@ -27,6 +27,7 @@ private:
 
     void nameDesk(std::size_t seat, const Profile& profile);
 
+    void startAmbience();
     void beginIntro();
     void showHelpOrIntroduce();
     void introduceContestants();
@@ -48,6 +49,7 @@ private:
     void onExactBid();
     void announcePrice();
     void setResultMoods();
+    void showPriceCounter();
     void revealPrice();
     void blinkWinnerBid();
     void announceWinner();

@@ -53,9 +53,14 @@ void BiddersBenchScreen::announcePrice()
 {
     m_dialogueBox->sayRandomLine(m_priceLines, queued(&BiddersBenchScreen::revealPrice));
     m_steps->after(k_moodDelayMs, [this] { setResultMoods(); }).then(k_counterDelayMs - k_moodDelayMs, [this] {
-        m_motions.fadeIn(m_priceBoard, {200});
-        showAmountCounter(m_bidding.price(), m_priceBoard->getCenter(), 0.7f);
+        showPriceCounter();
     });
+}
+
+void BiddersBenchScreen::showPriceCounter()
+{
+    m_motions.fadeIn(m_priceBoard, {200});
+    showAmountCounter(m_bidding.price(), m_priceBoard->getCenter(), 0.7f);
 }
 
 void BiddersBenchScreen::setResultMoods()
