@@ -36,16 +36,9 @@ void OverlayScreen::onPrime()
         giveButtonsCursor(*layer);
 
     // A screen that comes back finds every panel closed, and the menu out of sight.
-    for (const auto& layer : {m_pauseMenuLayer, m_confirmLayer, m_helpLayer, m_adLayer})
+    for (const auto& layer : {m_confirmLayer, m_helpLayer, m_adLayer})
         layer->setVisible(false);
-    m_menuHoldsPause = false;
-    m_buttonsMove->stop();
-    m_frameMove->stop();
-    m_dimFade->stop();
-    const FPoint away{m_pauseMenuFrame->getHeight(), 0};
-    m_pauseMenuButtons->setPosition(m_menuHome - away);
-    m_pauseMenuFrame->setPosition(m_menuHome + away);
-    enableMenu(false);
+    resetPauseMenu();
     resetOptionsPanel();
     updateVolumeSliders();
 
@@ -75,6 +68,19 @@ void OverlayScreen::onPointerDown(const FPointerEvent& event)
 
 // The pause menu
 
+void OverlayScreen::resetPauseMenu()
+{
+    m_pauseMenuLayer->setVisible(false);
+    m_menuHoldsPause = false;
+    m_buttonsMove->stop();
+    m_frameMove->stop();
+    m_dimFade->stop();
+    const FPoint away{m_pauseMenuFrame->getHeight(), 0};
+    m_pauseMenuButtons->setPosition(m_menuHome - away);
+    m_pauseMenuFrame->setPosition(m_menuHome + away);
+    enableMenu(false);
+}
+
 void OverlayScreen::pauseGame()
 {
     if (std::exchange(m_menuHoldsPause, true))
@@ -85,6 +91,11 @@ void OverlayScreen::pauseGame()
     application.setPaused(true);
     application.flags().menuOpen = true;
 
+    slideMenuIn();
+}
+
+void OverlayScreen::slideMenuIn()
+{
     showOnTop(*m_pauseMenuLayer);
     m_pauseMenuDim->setAlpha(k_dimAlpha);
     slideMenu(0, k_dimAlpha, queued([this] { enableMenu(m_menuHoldsPause); }));

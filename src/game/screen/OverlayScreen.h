@@ -91,6 +91,9 @@ private:
     enum Volume { k_music, k_effects, k_voice };
 
     /// The buttons go so far to the left of their home, the frame so far to the right.
+    /// Out of sight, and closed.
+    void resetPauseMenu();
+    void slideMenuIn();
     void slideMenu(int distance, int dimAlpha, FCallback then);
     void enableMenu(bool enabled);
     void endReplay();
