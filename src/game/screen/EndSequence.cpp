@@ -232,14 +232,18 @@ void EndSequence::onAmountArrived()
 {
     m_screen.m_contestantPanel->enlargeNamePlate();
     m_screen.m_contestantPanel->namePlate().flashStep();
-    m_coinDelay->after(200, [this] {
-        const FWidget& spot = *m_screen.m_plateCoinsSpot;
-        const auto coins = makeHandle<FloatingTextLayer>(m_screen.m_floatingSprite, k_coinCount, spot.getWidth());
-        coins->setPosition(spot.getPosition());
-        coins->start();
-        m_screen.addChild(coins);
-        m_coins = coins;
-    });
+    m_coinDelay->after(200, [this] { startFloatingText(); });
+}
+
+/// Coins rain over the plate as the amount comes into it.
+void EndSequence::startFloatingText()
+{
+    const FWidget& spot = *m_screen.m_plateCoinsSpot;
+    const auto coins = makeHandle<FloatingTextLayer>(m_screen.m_floatingSprite, k_coinCount, spot.getWidth());
+    coins->setPosition(spot.getPosition());
+    coins->start();
+    m_screen.addChild(coins);
+    m_coins = coins;
 }
 
 void EndSequence::countUpWinnings()
@@ -249,7 +253,12 @@ void EndSequence::countUpWinnings()
         return;
     }
     getApplication().crowd().settleCrowd();
-    m_countUp.emplace(m_result.total());
+    startWinningsCountUp(m_result.total());
+}
+
+void EndSequence::startWinningsCountUp(int amount)
+{
+    m_countUp.emplace(amount);
     m_steps->after(CountUp::k_tickMs, [this] { onCountUpTick(); });
 }
 
@@ -288,10 +297,22 @@ void EndSequence::addStrike()
     m_motions.fadeIn(m_screen.m_strikeBackdrop, {200});
     m_motions.play(*m_screen.m_strikeImage, m_screen.m_strikeSheet, {.ms = k_stampMs});
     m_screen.playSound(m_screen.m_strikeSound);
-    if (!player().isOut())
-        getApplication().sound().playRandomSpeech(
-            std::span(m_screen.m_strikeSpeech).subspan(2 * player().strikes(), 2));
-    m_skippableSteps->after(k_stampMs, [this] { m_steps->after(3000, [this] { flyStrikeToNamePlate(); }); });
+    sayStrikeLine(player().strikes());
+    m_skippableSteps->after(k_stampMs, [this] { waitAfterStrike(); });
+}
+
+/// The host has two lines for each of the three strikes, told apart by how many came before; a player who is out
+/// hears none.
+void EndSequence::sayStrikeLine(int strikesBefore)
+{
+    const std::span lines(m_screen.m_strikeSpeech);
+    if (strikesBefore >= 0 && 2 * strikesBefore + 2 <= std::ssize(lines))
+        getApplication().sound().playRandomSpeech(lines.subspan(2 * strikesBefore, 2));
+}
+
+void EndSequence::waitAfterStrike()
+{
+    m_steps->after(3000, [this] { flyStrikeToNamePlate(); });
 }
 
 void EndSequence::flyStrikeToNamePlate()
@@ -370,10 +391,15 @@ void EndSequence::recordResult()
     if (after.bestWinnings != before.bestWinnings && show().isSingleGame)
         getApplication().saveProfile();
     if (after.unlockedAchievement && !before.unlockedAchievement)
-        m_screen.m_information->showMessage(
-            {.kind = InformationKind::k_banner, .onEnd = now(&EndSequence::afterResultRecorded)});
+        showNewAward();
     else
         afterResultRecorded();
+}
+
+void EndSequence::showNewAward()
+{
+    m_screen.m_information->showMessage(
+        {.kind = InformationKind::k_banner, .onEnd = now(&EndSequence::afterResultRecorded)});
 }
 
 void EndSequence::afterResultRecorded()

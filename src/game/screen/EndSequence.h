@@ -48,12 +48,16 @@ private:
     void afterLostWheel();
 
     void onAmountArrived();
+    void startFloatingText();
     void countUpWinnings();
+    void startWinningsCountUp(int amount);
     void onCountUpTick();
     void pay(int amount);
     void onCountUpDone();
 
     void addStrike();
+    void sayStrikeLine(int strikesBefore);
+    void waitAfterStrike();
     void flyStrikeToNamePlate();
     void countStrike();
     void showStrikeHelp();
@@ -62,6 +66,7 @@ private:
 
     void scheduleRecordResult();
     void recordResult();
+    void showNewAward();
     void afterResultRecorded();
     void continueAfterResult();
     void afterPlayerWindow();
