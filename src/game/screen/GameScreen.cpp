@@ -188,10 +188,10 @@ void GameScreen::showProduct(const FHandle<ProductWidget>& product)
         m_productSteps->after(50, [this] { onProductShown(); });
     }));
     if (product->hasAdvertisement())
-        offerProductHelp(*product);
+        showProductHelp(*product);
 }
 
-void GameScreen::offerProductHelp(ProductWidget& product)
+void GameScreen::showProductHelp(ProductWidget& product)
 {
     VLVOModel& model = getApplication().model();
     if (model.show().mode == ShowMode::k_multiplayer ||

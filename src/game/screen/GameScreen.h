@@ -119,7 +119,7 @@ private:
     friend class GamePlayer;
 
     void serveUpdateRequest();
-    void offerProductHelp(ProductWidget& product);
+    void showProductHelp(ProductWidget& product);
     void skipAhead();
 
     FHandle<ShowOpening> m_opening;
