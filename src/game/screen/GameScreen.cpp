@@ -73,9 +73,14 @@ void GameScreen::onPrime()
 
     m_opening->prepareOpening(show);
     m_playerWindow->setMode(PlayerWindow::Mode::k_clear);
-    m_playerWindow->setFadeCallback([this] { m_playerWindow->setMode(PlayerWindow::Mode::k_none); });
+    m_playerWindow->setFadeCallback([this] { hidePlayerWindow(); });
     m_playerWindow->start();
     logBetweenBanners("GameScreen::onPrime");
+}
+
+void GameScreen::hidePlayerWindow()
+{
+    m_playerWindow->setMode(PlayerWindow::Mode::k_none);
 }
 
 void GameScreen::onUpdate(int elapsedMs)

@@ -118,6 +118,8 @@ private:
     friend class EndSequence;
     friend class GamePlayer;
 
+    /// Once the shade has cleared as the screen came up.
+    void hidePlayerWindow();
     void serveUpdateRequest();
     void showProductHelp(ProductWidget& product);
     void skipAhead();
