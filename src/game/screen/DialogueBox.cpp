@@ -98,15 +98,20 @@ void DialogueBox::layOut(const FText& text)
     const FHandle<FFont>& font = isShort ? m_largeFont : m_smallFont;
     m_rows = font->layoutLines(*text, width);
 
-    m_textLabel->setVisibleCharacters(0);
+    resetTextView();
     m_textLabel->setFont(font);
     m_textLabel->setText(text);
 
     const int height = font->getLineHeight() * std::clamp(static_cast<int>(m_rows.size()), 1, k_smallRows);
-    m_textScroll->stop();
-    m_textView->setContentOffset({});
     m_textView->setHeight(height);
     m_textView->setY(m_pauseButton->getCenter().y - height / 2);
+}
+
+void DialogueBox::resetTextView()
+{
+    m_textLabel->setVisibleCharacters(0);
+    m_textScroll->stop();
+    m_textView->setContentOffset({});
 }
 
 void DialogueBox::update(FRenderer& renderer, int elapsedMs)
@@ -125,7 +130,12 @@ void DialogueBox::type(int elapsedMs)
         else
             m_textLabel->setVisibleCharacters(typedLength());
     }
+    autoScroll();
+}
 
+/// A row that has begun below the view brings the text up by one row.
+void DialogueBox::autoScroll()
+{
     const auto rowsBegun =
         std::ranges::count_if(m_rows, [&](const FTextLine& row) { return row.start < typedLength(); });
     const int rowHeight = m_textLabel->lineHeight();

@@ -91,7 +91,10 @@ private:
     };
 
     void layOut(const FText& text);
+    /// Nothing typed, and the first row at the top.
+    void resetTextView();
     void type(int elapsedMs);
+    void autoScroll();
     int typedLength() const;
     /// A callback that does nothing once another line has begun.
     FCallback duringLine(void (DialogueBox::*method)());
