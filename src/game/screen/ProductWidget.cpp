@@ -163,8 +163,8 @@ void ProductWidget::setProduct(ProductRef product)
     stopMedia();
     m_product = std::move(product);
     m_productPicture = nullptr;
-    m_video = hasForeignAnimation(*m_product) ? nullptr : loadMedia<FVideoAsset>(*m_product, ".theora");
-    m_sound = loadSound(*m_product);
+    loadVideo();
+    loadAudio();
     m_uncovered = false;
     m_caption->setVisible(false);
     m_captionPlate->setVisible(false);
@@ -174,6 +174,16 @@ void ProductWidget::setProduct(ProductRef product)
     m_coverFade->stop();
     m_cover->setAlpha(255);
     m_cover->setVisible(true);
+}
+
+void ProductWidget::loadVideo()
+{
+    m_video = hasForeignAnimation(*m_product) ? nullptr : loadMedia<FVideoAsset>(*m_product, ".theora");
+}
+
+void ProductWidget::loadAudio()
+{
+    m_sound = loadSound(*m_product);
 }
 
 void ProductWidget::setVideo(FHandle<FVideoAsset> video)

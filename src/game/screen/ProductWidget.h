@@ -63,6 +63,9 @@ private:
     void fitCaption();
 
     bool isClickable() const;
+    /// None for a product whose animation nothing here plays.
+    void loadVideo();
+    void loadAudio();
     const FHandle<FPixmap>& loadImage();
     void uncover();
     void playVideo();
