@@ -43,7 +43,7 @@ void ResultsScreen::onPrime()
     playMusic(m_standingsMusic);
     getApplication().crowd().raiseCrowd({.durationMs = 1, .level = 1, .levelAfter = 1});
     m_steps->after(k_openingMs, [this] {
-        m_show.showsInterimResults ? showBanner(m_interimBanner, [this] { popNameTags(); }) : popNameTags();
+        m_show.showsInterimResults ? popBanner(m_interimBanner, [this] { popNameTags(); }) : popNameTags();
     });
 }
 
@@ -55,7 +55,7 @@ const FText& ResultsScreen::openingText() const
     return m_show.playerCount == 2 ? m_interimDuelText : m_interimText;
 }
 
-void ResultsScreen::showBanner(const FHandle<FWidgetContainer>& banner, Timeline::Action then)
+void ResultsScreen::popBanner(const FHandle<FWidgetContainer>& banner, Timeline::Action then)
 {
     banner->setPivot(banner->getRect().center() - banner->getPosition());
     banner->setVisible(true);
@@ -128,7 +128,7 @@ void ResultsScreen::celebrate(std::size_t winner)
     if (m_show.showsInterimResults)
         return;
     m_winnerName->setText(nameOnTag(m_characterNames, *m_bench.profile(winner)));
-    showBanner(m_finalBanner, [this] { closingLine(); });
+    popBanner(m_finalBanner, [this] { closingLine(); });
 }
 
 void ResultsScreen::showWinner()

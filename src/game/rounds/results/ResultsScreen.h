@@ -25,7 +25,7 @@ private:
     /// The host's first words, which say what the count decides.
     const FText& openingText() const;
     /// Pops a banner in, holds it, and sends it off through the top.
-    void showBanner(const FHandle<FWidgetContainer>& banner, Timeline::Action then);
+    void popBanner(const FHandle<FWidgetContainer>& banner, Timeline::Action then);
     void popNameTags();
     void startCount();
     void countTick();
