@@ -1,5 +1,6 @@
 #include "game/pricing/starling/Game_StarlingScreen.h"
 #include "game_harness/Cues.h"
+#include "game_harness/Hints.h"
 
 #include <gtest/gtest.h>
 
@@ -56,3 +57,26 @@ TEST_P(StarlingPlayTest, OnlyTheCardPickedDecidesAndItIsPickedOnce)
 
 // The first seed puts the real price on the left card, the second on the right.
 INSTANTIATE_TEST_SUITE_P(BothCards, StarlingPlayTest, testing::Combine(testing::Bool(), testing::Values(1u, 2u)));
+
+class StarlingHintTest : public testing::TestWithParam<Language> {
+protected:
+    GameRun game{{.language = GetParam()}};
+    Game_StarlingScreen& screen = game.show<Game_StarlingScreen>(game.model().startMiniGame(k_screenStarling));
+};
+
+TEST_P(StarlingHintTest, TheHintPointsAtTheFirstCardAndLeavesTheCardsThePrizeAndTheContestant)
+{
+    ASSERT_TRUE(game.runUntil([&] { return !screen.popups().empty(); }, 90'000));
+    ASSERT_EQ(screen.popups().size(), 1u);
+    EXPECT_TRUE(hintsStandClear(screen, {screen.m_cardSpots[0].get(), screen.m_cardSpots[1].get()}));
+    EXPECT_TRUE(hintsLeaveWhole(screen, {screen.m_prize.get(), screen.m_prices[0].get(), screen.m_prices[1].get(),
+                                         screen.dialogueBox().get()}));
+    EXPECT_TRUE(hintsLeaveTheContestant(screen));
+    const FPoint tip = pointedAt(*screen.popups().front());
+    const FRect card = screen.m_cardSpots[0]->screenRect();
+    EXPECT_LE(card.left - tip.x, 40) << "the hint points at nothing near the first card";
+    EXPECT_GE(tip.y, card.top);
+    EXPECT_LE(tip.y, card.bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, StarlingHintTest, testing::Values(Language::k_english, Language::k_french));

@@ -54,8 +54,12 @@ void Game_StarlingScreen::offerCards()
 {
     setMood(k_moodThinkHard);
     moveToView(k_closeView, [this] {
+        // The bubble rises from the card's upper edge, so that it stays over the contestant's body and clear of
+        // the name tag below.
+        const FRect card = m_cardSpots[0]->screenRect();
         if (m_choosing)
-            addHint(m_pickHint, PopupSide::k_leftRising, *m_cardSpots[0]);
+            addHint(m_pickHint, PopupSide::k_leftRising,
+                    MessagePopup::Anchor({card.center().x, card.top}, static_cast<int>(card.width())));
     });
     m_choosing = true;
     for (const FHandle<BlinkingButton>& highlight : m_highlights)
