@@ -170,6 +170,31 @@ TEST_P(FinchStopTest, StoppingFilesTheLadderAndTheItemsAreAlreadyPaid)
 
 INSTANTIATE_TEST_SUITE_P(AfterEachOfTheFirstThree, FinchStopTest, Values(1, 2, 3), testing::PrintToStringParamName());
 
+class FinchOfferHintTest : public FinchPlayTest, public WithParamInterface<Language> {
+protected:
+    FinchOfferHintTest() : FinchPlayTest({.language = GetParam()}) {}
+};
+
+TEST_P(FinchOfferHintTest, TheOfferHintsStandByTheirButtonsAndLeaveTheHostsLineInSight)
+{
+    priceItems(1);
+    ASSERT_TRUE(awaitOffer());
+    ASSERT_EQ(screen.popups().size(), 2u);
+    EXPECT_TRUE(hintsStandClear(screen, {screen.m_continueButton.get(), screen.m_stopButton.get()}));
+    EXPECT_TRUE(hintsLeaveWhole(screen, {screen.dialogueBox().get()}));
+    EXPECT_TRUE(hintsLeaveTheContestant(screen));
+    // Each tail points at the height of its own button.
+    const std::array<const FWidget*, 2> buttons{screen.m_continueButton.get(), screen.m_stopButton.get()};
+    for (std::size_t index = 0; index < buttons.size(); ++index) {
+        const FRect button = buttons[index]->screenRect();
+        const FPoint tip = pointedAt(*screen.popups()[index]);
+        EXPECT_GE(tip.y, button.top) << "hint " << index;
+        EXPECT_LE(tip.y, button.bottom) << "hint " << index;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, FinchOfferHintTest, Values(Language::k_english, Language::k_french));
+
 TEST_F(FinchPlayTest, AMissAfterGoingOnFilesNoMoneyButKeepsWhatWasPaid)
 {
     priceItems(1);

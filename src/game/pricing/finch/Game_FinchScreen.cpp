@@ -277,9 +277,15 @@ void Game_FinchScreen::offerToStop()
     getApplication().setPlaceholder(L"{winAmount}", *ladderText(m_level + 1));
     getApplication().setPlaceholder(L"{nextWinAmount}", *ladderText(m_level + 2));
     remark(m_offerLines[m_level]);
-    // The buttons stand at the right edge: both bubbles open to their left, one above the other.
-    addStackedHints(getApplication().expandPlaceholders(m_continueHint), *m_offerAnchor2,
-                    getApplication().expandPlaceholders(m_stopHint), *m_offerAnchor1, true);
+    // The buttons stand at the right edge: both bubbles open to their left, one above the other. The upper one rises
+    // from the top of its button; the lower one rises from the middle of its own, as one hanging from its bottom
+    // would reach into the host's line.
+    const FWidget& stop = *m_offerAnchor1;
+    const FWidget& goOn = *m_offerAnchor2;
+    addHint(getApplication().expandPlaceholders(m_continueHint), PopupSide::k_leftRising,
+            MessagePopup::Anchor(goOn.mapToScreen({goOn.getLeft(), goOn.getTop()})));
+    addHint(getApplication().expandPlaceholders(m_stopHint), PopupSide::k_leftRising,
+            MessagePopup::Anchor(stop.mapToScreen({stop.getLeft(), stop.getCenter().y})));
     m_offering = true;
     m_continueButton->setVisible(true);
     m_stopButton->setVisible(true);
