@@ -53,7 +53,7 @@ FHandle<FPixmap> wearing(const FHandle<FPixmap>& portrait, const FHandle<FPixmap
 
 HubScreenBase::HubScreenBase()
 {
-    m_grid->addItem(*this);
+    m_grid->buildItems(*this);
     m_keyboard->build(*this, m_entryField);
 }
 

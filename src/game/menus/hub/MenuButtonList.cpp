@@ -11,7 +11,7 @@ constexpr int k_appearIntervalMs = 50;
 
 } // namespace
 
-void MenuButtonList::addItem(const Bank066Binding& looks)
+void MenuButtonList::buildItems(const Bank066Binding& looks)
 {
     m_looks = &looks;
     constexpr int margin = ZoomingButton::k_margin;

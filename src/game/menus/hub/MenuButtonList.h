@@ -15,7 +15,7 @@ public:
     using Pictures = std::vector<FHandle<FPixmap>>;
 
     /// The cells share the list's rectangle among them.
-    void addItem(const Bank066Binding& looks);
+    void buildItems(const Bank066Binding& looks);
 
     /// The plate of every cell: that of outfit tab `index`, or the plain one.
     void setSkin(int index);
