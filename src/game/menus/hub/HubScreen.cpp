@@ -73,8 +73,9 @@ void HubScreen::onPrime()
     application.sound().playMusic(m_hubMusic);
 }
 
-void HubScreen::onLeave()
+void HubScreen::resetInputState()
 {
+    HubScreenBase::resetInputState();
     getApplication().saveProfile();
 }
 

@@ -17,7 +17,8 @@ public:
     HubScreen();
 
     void onPrime() override;
-    void onLeave() override;
+    /// Writes the save file, so that the next screen finds the players as the hub left them from its priming on.
+    void resetInputState() override;
 
     HubPanels& panels() { return m_panels; }
     HubContestant& contestant() { return m_contestant; }
