@@ -38,7 +38,26 @@ void LabelButtonList::build(const Bank066Binding& looks, FHandle<EntryField> fie
 
 FButton& LabelButtonList::addKey(KeyCode code, const FHandle<FButtonSkin>& skin, const FRect& rect)
 {
-    m_keys[code] = makeChild<ZoomingButton>(skin, rect, k_hoverZoom);
-    key(code).setClickListener([this, code] { m_field->pressAtEnd(code); });
+    m_keys[code] = makeChild<ZoomingButton>(skin, rect, k_hoverZoom, false);
+    key(code).setClickListener([this, code] { onKeyClicked(code); });
     return key(code);
+}
+
+void LabelButtonList::onKeyClicked(KeyCode code)
+{
+    m_field->pressAtEnd(code);
+}
+
+void LabelButtonList::updateHover()
+{
+    if (!isVisible())
+        return;
+    for (const auto& [code, key] : m_keys)
+        key->updateHover();
+}
+
+void LabelButtonList::update(FRenderer& renderer, int elapsedMs)
+{
+    updateHover();
+    FWidgetContainer::update(renderer, elapsedMs);
 }

@@ -16,8 +16,14 @@ public:
     /// A capital, a space or `k_keyBackspace`.
     FButton& key(KeyCode code) const { return m_keys.at(code)->button(); }
 
+    /// The keys grow under the pointer, while the keyboard is seen.
+    void updateHover();
+
+    void update(FRenderer& renderer, int elapsedMs) override;
+
 private:
     FButton& addKey(KeyCode code, const FHandle<FButtonSkin>& skin, const FRect& rect);
+    void onKeyClicked(KeyCode code);
 
     FHandle<EntryField> m_field;
     std::map<KeyCode, FHandle<ZoomingButton>> m_keys;
