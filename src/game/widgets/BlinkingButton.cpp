@@ -88,7 +88,7 @@ void BlinkingButton::followHoverOf(FWidget& host)
     host.setPointerLeaveListener(whileVisible(&BlinkingButton::onLeave));
 }
 
-void BlinkingButton::copyCompanion(const FImage& model)
+void BlinkingButton::setCompanion(const FImage& model)
 {
     m_companion->setImage(model.getImage());
     m_companion->setRect(model.getRect());

@@ -47,7 +47,7 @@ public:
     /// The host's area takes the place of the button's.
     void followHoverOf(FWidget& host);
     /// What is shown in place of the picture while it holds still.
-    void copyCompanion(const FImage& model);
+    void setCompanion(const FImage& model);
     void setHitRect(const FRect& rect);
     /// The button's rectangle while it is pointed at. The one it has now comes back when the pointer leaves.
     void setHighlightRect(const FRect& rect);

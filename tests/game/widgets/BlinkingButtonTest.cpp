@@ -118,7 +118,7 @@ TEST(BlinkingButton, TheCompanionStandsInForTheStillPictureAndAnOffButtonOnlyHol
         model = game.screen.makeChild<FImage>(game.screen.m_unlitBulb);
         model->setRect({100, 100, 150, 150});
         button = game.screen.makeChild<BlinkingButton>(game.screen.m_litBulb);
-        button->copyCompanion(*model);
+        button->setCompanion(*model);
         button->setHitRect({100, 100, 150, 150});
     });
     const FImage& companion = dynamic_cast<const FImage&>(*button->children()[1]);

@@ -310,7 +310,7 @@ void Game_HarrierScreen::setUpPriceButtons(std::size_t item)
         button.setHighlightRect(pair);
         FImage companion(m_pairGlow);
         companion.setCenter(pair.center());
-        button.copyCompanion(companion);
+        button.setCompanion(companion);
     };
     setUp(*m_priceButtons[0], leftThird, leftPair);
     setUp(*m_priceButtons[1], rightThird, rightPair);
