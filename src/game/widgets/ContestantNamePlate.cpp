@@ -97,7 +97,7 @@ void ContestantNamePlate::useBenchLayout()
 
 void ContestantNamePlate::showProfile(const Profile& profile)
 {
-    showName(profile);
+    setName(profile);
     setAmount(profile.seasonWinnings());
     setAmountVisible(profile.isHuman());
     setColorFromProfile(profile);
@@ -105,7 +105,7 @@ void ContestantNamePlate::showProfile(const Profile& profile)
     showHighlight(profile.highlight);
 }
 
-void ContestantNamePlate::showName(const Profile& profile)
+void ContestantNamePlate::setName(const Profile& profile)
 {
     m_nameLabel->setText(nameOnTag(m_characterNames, profile));
 }

@@ -35,7 +35,7 @@ public:
     void showProfile(const Profile& profile);
 
     /// What the profile is called, in capitals.
-    void showName(const Profile& profile);
+    void setName(const Profile& profile);
     std::wstring_view name() const;
     void setAmount(int amount);
     int amount() const { return m_amount; }

@@ -98,7 +98,7 @@ void ContestantWidget::refreshFromProfile()
         return;
     if (m_shownName != m_profile->getName()) {
         m_shownName = m_profile->getName();
-        m_namePlate->showName(*m_profile);
+        m_namePlate->setName(*m_profile);
     }
     if (m_shownAmount != amountOfProfile()) {
         m_shownAmount = amountOfProfile();

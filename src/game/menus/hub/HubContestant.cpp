@@ -127,7 +127,7 @@ void HubContestant::holdButtons(bool held)
 
 void HubContestant::showProfileOnNamePlate(const Profile& profile)
 {
-    m_namePlate->showName(profile);
+    m_namePlate->setName(profile);
     m_namePlate->setAmount(profile.bestSeason());
     m_namePlate->setColorFromProfile(profile);
     m_namePlate->setVisible(true);
