@@ -77,7 +77,7 @@ void FAudioGroup::mix(FMixContext& context)
             continue;
         // So an idle track costs next to nothing, and a busy one clears no more than the pass uses.
         gain.scratch->markSilent(range.count);
-        *gain.scratchRange = {.count = range.count};
+        gain.scratchRange->set(0, range.count);
         const FMixContext::Link link(entry->context, inside);
         entry->track.mix(entry->context);
         output.mixAdd(range, *gain.scratch, cursor);

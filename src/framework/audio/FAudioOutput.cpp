@@ -52,7 +52,7 @@ void FAudioOutput::mixPass(int frames)
     FAudioBuffer& output = *m_root.output;
     {
         const std::lock_guard guard(m_lock);
-        *m_root.range = {.count = frames};
+        m_root.range->set(0, frames);
         m_root.visitedCount = 0;
         m_root.playingCount = 0;
         m_lock.masterGroup()->mix(m_root);

@@ -14,6 +14,14 @@ struct FMixRange {
     int count = 0;
     int done = 0;
 
+    /// Starts the range over at these frames, with none of them written yet.
+    void set(int newStart, int newCount)
+    {
+        start = newStart;
+        count = newCount;
+        done = 0;
+    }
+
     int next() const { return start + done; }
     int remaining() const { return count - done; }
 };
