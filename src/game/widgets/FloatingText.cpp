@@ -4,8 +4,13 @@
 
 FloatingText::FloatingText(FHandle<FAsset> source, const Way& way) : m_way(way)
 {
-    m_frames.attachTo(*this, std::move(source));
+    setSource(std::move(source));
     setVisible(false);
+}
+
+void FloatingText::setSource(FHandle<FAsset> source)
+{
+    m_frames.attachTo(*this, std::move(source));
 }
 
 void FloatingText::arm(int flightMs)
@@ -24,11 +29,14 @@ void FloatingText::launch(int flightMs)
     m_frames.play({.ms = flightMs / randomRange(2, 3), .loop = true});
     m_move.moveTo(m_way.end, {flightMs, EasingCurve::k_easeIn});
     setVisible(true);
-    m_fade.setCompletionListener([=, this] {
-        m_fade.setCompletionListener([this] { setVisible(false); });
-        m_fade.fadeTo(0, {flightMs / 2, EasingCurve::k_easeIn});
-    });
+    m_fade.setCompletionListener([=, this] { fadeOut(flightMs); });
     m_fade.fadeTo(255, {flightMs / 2});
+}
+
+void FloatingText::fadeOut(int flightMs)
+{
+    m_fade.setCompletionListener([this] { setVisible(false); });
+    m_fade.fadeTo(0, {flightMs / 2, EasingCurve::k_easeIn});
 }
 
 void FloatingText::update(FRenderer& /*renderer*/, int elapsedMs)

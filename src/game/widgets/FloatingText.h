@@ -20,7 +20,11 @@ public:
     void update(FRenderer& renderer, int elapsedMs) override;
 
 private:
+    /// Each sprite runs the frames of its own copy of the source.
+    void setSource(FHandle<FAsset> source);
     void launch(int flightMs);
+    /// The second half of the flight: fades away, then hides.
+    void fadeOut(int flightMs);
 
     Way m_way;
     FFrameAnimation m_frames;
