@@ -17,12 +17,16 @@ FloatingTextLayer::FloatingTextLayer(const FHandle<FAsset>& source, int count, i
 {
     setRect(FRect::at({}, k_screenSize));
     setIgnoreInput(true);
+    build(source, count, spread);
+}
 
+void FloatingTextLayer::build(const FHandle<FAsset>& source, int count, int spread)
+{
     std::vector<int> offsets;
     offsets.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i)
         offsets.push_back(i == 0 ? 0 : randomRange(0, spread));
-    if (layout == Layout::k_top)
+    if (m_layout == Layout::k_top)
         std::ranges::sort(offsets);
     for (const int offset : offsets) {
         m_sprites.push_back(makeChild<FloatingText>(source, drawWay(offset, spread)));

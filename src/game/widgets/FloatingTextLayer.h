@@ -19,6 +19,7 @@ public:
     void start();
 
 private:
+    void build(const FHandle<FAsset>& source, int count, int spread);
     FloatingText::Way drawWay(int offset, int spread) const;
 
     Layout m_layout;
