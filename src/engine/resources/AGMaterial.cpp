@@ -24,7 +24,7 @@ void AGMaterial::load(ByteView bytes, AGResourceManager& resources)
     }
 }
 
-void AGMaterial::update(int elapsedMs)
+void AGMaterial::apply(int elapsedMs)
 {
     if (std::exchange(m_reload, false))
         for (const FHandle<AGTexture>& texture : m_textures)

@@ -9,7 +9,8 @@ public:
     /// Of the ambient and of the direct light, whatever the file says.
     static constexpr float k_reflectance = 0.5f;
 
-    void update(int elapsedMs);
+    /// Uploads the palettes that are readied and steps the texture animations; its model does this every frame.
+    void apply(int elapsedMs);
     /// The next update uploads the palettes that its textures have readied.
     void requestReload() { m_reload = true; }
 

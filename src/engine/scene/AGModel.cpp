@@ -50,7 +50,7 @@ void AGModel::update(int elapsedMs, const FMatrix4& view)
             m_modelView = m_skeleton->findBoneMatrix(m_attachBoneHash) * m_modelView;
     }
     for (const AGMesh& mesh : m_meshes)
-        mesh.material().update(elapsedMs);
+        mesh.material().apply(elapsedMs);
 }
 
 void AGModel::prepare(platform::DrawingDevice& device)
