@@ -53,7 +53,7 @@ void FAudioGroup::setSource(FAudioGroupEntry& entry, FHandle<FAudioSource> sourc
 
 void FAudioGroup::attach(FMixContext& context)
 {
-    context.gain = makeHandle<FGroupGain>();
+    FGroupGain::ensure(context);
 }
 
 void FAudioGroup::mix(FMixContext& context)

@@ -18,8 +18,13 @@ struct FAudioClock {
     std::function<int(std::int64_t frame)> timeOfFrame;
 };
 
+struct FMixContext;
+
 /// What a group needs for one playing.
 struct FGroupGain {
+    /// Gives the context a new gain of its own in place of any it had, and leaves its parents' alone.
+    static FGroupGain& ensure(FMixContext& context);
+
     int level = k_unityVolume;
     /// Each entry in turn is mixed here, then added to the group's output.
     FHandle<FAudioBuffer> scratch;
@@ -69,3 +74,9 @@ struct FMixContext {
     void countPlaying() { ++root().playingCount; }
     int inheritedVolume() const { return parent ? parent->inheritedVolume() * volume / k_unityVolume : volume; }
 };
+
+inline FGroupGain& FGroupGain::ensure(FMixContext& context)
+{
+    context.gain = makeHandle<FGroupGain>();
+    return *context.gain;
+}
