@@ -103,7 +103,7 @@ void FSample::attach(FMixContext& context)
     if (m_playsOnce)
         format.loop.reset();
     if (!m_openDecoder) {
-        context.voice = makeHandle<FVoice>(*this, format, m_whole);
+        FVoice::ensure(context, *this, format, m_whole);
         return;
     }
     if (m_streamReserved.exchange(true))
@@ -114,7 +114,7 @@ void FSample::attach(FMixContext& context)
             return std::make_unique<SilenceDecoder>(rate, length);
         };
     }
-    context.voice = makeHandle<FVoice>(*this, format, std::make_unique<FAudioStream>(source, m_streamReserved));
+    FVoice::ensure(context, *this, format, std::make_unique<FAudioStream>(source, m_streamReserved));
 }
 
 void FSample::mix(FMixContext& context)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/audio/FAudioBuffer.h"
+#include "framework/audio/FMixContext.h"
 #include "framework/audio/FSampleDecoder.h"
 #include "framework/core/FListenerSet.h"
 
@@ -9,7 +10,6 @@
 
 class FAudioStream;
 class FSample;
-struct FMixContext;
 struct FVolumeControl;
 
 /// One playing of a sample: its place in the sound, the resampler that brings it to the output's rate, and who
@@ -26,6 +26,10 @@ public:
     FVoice(const FSample& sample, const FSampleFormat& format, FHandle<const FAudioBuffer> whole);
     FVoice(const FSample& sample, const FSampleFormat& format, std::unique_ptr<FAudioStream> stream);
     ~FVoice();
+
+    /// Gives the context a new voice of its own in place of any it had, made from a whole buffer or a stream.
+    template <class Body>
+    static FVoice& ensure(FMixContext& context, const FSample& sample, const FSampleFormat& format, Body body);
 
     void mix(FMixContext& context);
 
@@ -78,3 +82,10 @@ private:
     std::array<FAudioFrame, k_blockFrames + 2> m_source;
     std::array<FAudioFrame, k_blockFrames> m_mixed;
 };
+
+template <class Body>
+FVoice& FVoice::ensure(FMixContext& context, const FSample& sample, const FSampleFormat& format, Body body)
+{
+    context.voice = makeHandle<FVoice>(sample, format, std::move(body));
+    return *context.voice;
+}
