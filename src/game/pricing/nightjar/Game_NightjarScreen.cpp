@@ -24,7 +24,7 @@ Game_NightjarScreen::Game_NightjarScreen()
         m_blocks[index]->setImage(m_blockFaces[static_cast<std::size_t>(m_row.digits[index])]);
     }
     m_priceCover->setPosition(m_coverClosedSpot->getPosition());
-    layoutButtons();
+    placeControls();
 }
 
 NightjarRow Game_NightjarScreen::dealRow()
@@ -45,7 +45,7 @@ FPoint Game_NightjarScreen::slotCenter(int slot) const
 }
 
 /// The ram stands just left of block 0, and stays there while the row moves away from it.
-void Game_NightjarScreen::layoutButtons()
+void Game_NightjarScreen::placeControls()
 {
     m_pushButton->setCenter(m_blocks[0]->getCenter() - FPoint{m_pushButton->getWidth(), 0});
     showRam(false);

@@ -27,7 +27,7 @@ private:
     NightjarRow dealRow();
     /// Slot 0 is where block 0 stands at the start, slot 12 the template, the last on the counter.
     FPoint slotCenter(int slot) const;
-    void layoutButtons();
+    void placeControls();
     void showRam(bool shown);
     void showMessagePopup();
     void setButtonsEnabled(bool enabled);
