@@ -136,7 +136,7 @@ void Game_MagpieScreen::nextItem()
     if (++m_current < m_items.size())
         return goTo(k_approach);
     m_current = 0;
-    m_guessTotal->setText(formatShownCents(m_guessedCents));
+    showTotal(*m_guessTotal, m_guessedCents);
     m_contestantPanel->slideHome(k_viewTiming);
     moveToView(k_shopView, k_suspense);
 }
@@ -154,7 +154,7 @@ void Game_MagpieScreen::addPrice()
     setMood(k_moodIdle);
     playWinSound();
     m_trueCents += cents;
-    m_priceTotal->setText(formatShownCents(m_trueCents));
+    showTotal(*m_priceTotal, m_trueCents);
     setCents(L"{itemPrice}", cents);
     remark(m_priceText);
     wait(k_priceShownMs, k_nextPrice);
@@ -169,12 +169,17 @@ void Game_MagpieScreen::nextPrice()
     wait(k_betweenPricesMs, k_revealItem);
 }
 
+void Game_MagpieScreen::showTotal(FLabel& display, int cents)
+{
+    display.setText(formatShownCents(cents));
+}
+
 void Game_MagpieScreen::giveVerdict()
 {
     m_verdict = judgeMagpie(m_guessedCents, m_trueCents);
     m_resultData.push_back(m_verdict.differenceInCents);
     m_priceCaption->setText(m_differenceCaption);
-    m_priceTotal->setText(formatShownCents(m_verdict.differenceInCents));
+    showTotal(*m_priceTotal, m_verdict.differenceInCents);
     setCents(L"{difference}", m_verdict.differenceInCents);
     if (!m_verdict.won()) {
         commiserate();

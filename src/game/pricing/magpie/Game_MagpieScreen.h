@@ -59,6 +59,8 @@ private:
     void revealItem();
     void addPrice();
     void nextPrice();
+    /// On the guess total or the price total (which later shows the difference).
+    void showTotal(FLabel& display, int cents);
     void giveVerdict();
 
     std::size_t m_prizeIndex;
