@@ -79,7 +79,7 @@ void Game_WrenScreen::runPhase(WrenPhase phase)
         ++m_place;
         return say(m_equalText, k_nextThrow);
     case k_askCall: return say(m_chooseText, k_offerCall);
-    case k_offerCall: return offerCall(true);
+    case k_offerCall: return showChoiceButtons(true);
     case k_higherForYou: setCall(Call::k_higher); return say(m_autoHigherText, k_nextThrow);
     case k_lowerForYou: setCall(Call::k_lower); return say(m_autoLowerText, k_nextThrow);
     case k_allThrown: return m_board.allEqual() ? say(m_allEqualText, k_won) : goTo(k_announceCheck);
@@ -279,15 +279,15 @@ void Game_WrenScreen::placeDie()
 
 // The calls
 
-void Game_WrenScreen::offerCall(bool offered)
+void Game_WrenScreen::showChoiceButtons(bool shown)
 {
-    m_callOffered = offered;
+    m_callOffered = shown;
     for (const auto& [button, mark] : {std::pair(m_higher, m_higherMarks[m_place]), {m_lower, m_lowerMarks[m_place]}}) {
         button->setCenter(mark->getCenter());
         button->bringToFront();
-        button->setVisible(offered);
+        button->setVisible(shown);
     }
-    if (!offered)
+    if (!shown)
         return clearPopups();
     setMood(k_moodThink);
     // At the mark that the button has just been moved onto: the move reaches the button itself only later. The bubble
@@ -303,7 +303,7 @@ void Game_WrenScreen::callByHand(Call call)
 {
     if (!m_callOffered)
         return;
-    offerCall(false);
+    showChoiceButtons(false);
     // The contestant has made up their mind, and does not stand thinking through the throws and the verdict.
     setMood(k_moodIdle);
     setCall(call);

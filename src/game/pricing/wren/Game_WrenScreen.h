@@ -64,7 +64,7 @@ private:
     void placeDie();
 
     // The calls
-    void offerCall(bool offered);
+    void showChoiceButtons(bool shown);
     void callByHand(Call call);
     void setCall(Call call);
     void announceCheck();
