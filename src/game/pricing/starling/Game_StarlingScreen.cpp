@@ -88,6 +88,12 @@ void Game_StarlingScreen::revealPrice()
     setAmount(L"{price}", m_deal.prices[m_deal.realSide]);
     say(m_priceText, k_verdict);
     m_won ? celebrate() : commiserate();
+    startExitSlide();
+}
+
+/// The shutter over the true price slides off to the right and fades as it goes.
+void Game_StarlingScreen::startExitSlide()
+{
     slide(m_shutter, m_shutter->getPosition() + FPoint{10 * m_shutter->getHeight(), 0}, k_shutterSlide);
     fade(m_shutter, 0, k_shutterFade);
 }

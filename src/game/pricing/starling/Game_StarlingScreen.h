@@ -22,6 +22,7 @@ private:
     void offerCards();
     void chooseSide(std::size_t side);
     void revealPrice();
+    void startExitSlide();
 
     PricePair m_deal;
     std::array<FHandle<BlinkingButton>, 2> m_highlights;
