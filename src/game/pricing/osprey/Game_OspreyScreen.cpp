@@ -170,9 +170,9 @@ void Game_OspreyScreen::submitGuess(FButton&)
     revealPrice();
     m_resultData = {m_mountain.total()};
     if (itemsLeft() == 1)
-        return settleItem();
+        return onItemSettled();
     moveToView(k_climbView, nothing, k_cut);
-    say(m_exactLine, &Game_OspreyScreen::settleItem);
+    say(m_exactLine, &Game_OspreyScreen::onItemSettled);
 }
 
 void Game_OspreyScreen::closeEntry()
@@ -195,14 +195,14 @@ void Game_OspreyScreen::revealPrice()
     m_prices[m_current]->bringToFront();
 }
 
-void Game_OspreyScreen::settleItem()
+void Game_OspreyScreen::onItemSettled()
 {
     m_dialogueBox->setDoneHandler({});
     ++m_current;
-    stepBack();
+    cutToPricingAux2();
 }
 
-void Game_OspreyScreen::stepBack()
+void Game_OspreyScreen::cutToPricingAux2()
 {
     moveToView(k_overview);
     wait(k_settleMs, &Game_OspreyScreen::showNextItemView);
@@ -301,7 +301,7 @@ void Game_OspreyScreen::onSceneRestored()
     m_climbPanel->setVisible(false);
     m_backgroundLights->switchOff(false);
     if (itemsLeft() > 0)
-        stepBack();
+        cutToPricingAux2();
 }
 
 // The fall

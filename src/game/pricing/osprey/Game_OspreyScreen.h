@@ -34,8 +34,9 @@ private:
     void remindOfEntry();
     void closeEntry();
     void revealPrice();
-    void settleItem();
-    void stepBack();
+    void onItemSettled();
+    /// Back to the whole mountain, and after a pause on to the next item.
+    void cutToPricingAux2();
     void showNextItemView();
 
     // The climb, and the fall
