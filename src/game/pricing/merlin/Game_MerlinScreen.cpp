@@ -51,7 +51,7 @@ Game_MerlinScreen::Game_MerlinScreen()
 {
     lightArcade(m_lightRig);
     fetchItems();
-    dealBoard();
+    buildBoard();
     makeBoardBlinker();
     m_punchFrames->ensureLoaded();
     m_punchAnimation->attachTo(*m_punchImage, m_punchFrames);
@@ -82,7 +82,7 @@ void Game_MerlinScreen::logPrices() const
         gameLog.write("{}, t: {}", m_falsePrices[item], m_prices[item]);
 }
 
-void Game_MerlinScreen::dealBoard()
+void Game_MerlinScreen::buildBoard()
 {
     m_tickets = dealMerlinBoard(service<FRandom>());
     logBoard();
@@ -145,10 +145,7 @@ void Game_MerlinScreen::runPhase(MerlinPhase phase)
     case k_secondChance: return say(m_secondChanceLine, &Game_MerlinScreen::keepSecondChance);
     case k_offerChoice: return say(m_keepOrTryLines, &Game_MerlinScreen::offerChoice);
     case k_lastTicket: return say(m_lastTicketLine, k_gameOver);
-    case k_gameOver:
-        gameLog.write("game over");
-        m_boardState = Board::k_over;
-        return wait(k_beforeResultMs, k_fileResult);
+    case k_gameOver: return gameOver();
     case k_fileResult: return fileResult();
     }
 }
@@ -547,6 +544,14 @@ void Game_MerlinScreen::clearSecondChanceRecords()
         }
     }
     m_recordsShown = 0;
+}
+
+/// The board closes, and the result follows after a short pause.
+void Game_MerlinScreen::gameOver()
+{
+    gameLog.write("game over");
+    m_boardState = Board::k_over;
+    wait(k_beforeResultMs, k_fileResult);
 }
 
 void Game_MerlinScreen::fileResult()

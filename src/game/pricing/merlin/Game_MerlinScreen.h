@@ -59,7 +59,7 @@ private:
     // Setting up
     void fetchItems();
     void logPrices() const;
-    void dealBoard();
+    void buildBoard();
     void logBoard() const;
     void makeBoardBlinker();
     /// Paused or suspended.
@@ -104,6 +104,7 @@ private:
     void onTryAgainClicked(FButton&) override;
     void hideTicket();
     void clearSecondChanceRecords();
+    void gameOver();
     void fileResult();
 
     // The play
