@@ -31,11 +31,11 @@ KittiwakeBoard::KittiwakeBoard(int price, FRandom& random)
         m_priceDigits[column] = digit;
         // A shown digit never lies outside 1 to 8, so that neither choice wraps round from 9 to 0.
         if (digit <= 1)
-            m_shownDigits[column] = digit + 1;
+            m_shownDigits[column] = numberUp(digit);
         else if (digit >= 8)
-            m_shownDigits[column] = digit - 1;
+            m_shownDigits[column] = numberDown(digit);
         else
-            m_shownDigits[column] = random.random(1, 2) == 1 ? digit + 1 : digit - 1;
+            m_shownDigits[column] = random.random(1, 2) == 1 ? numberUp(digit) : numberDown(digit);
     }
 }
 
