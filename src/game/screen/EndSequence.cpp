@@ -297,17 +297,16 @@ void EndSequence::addStrike()
     m_motions.fadeIn(m_screen.m_strikeBackdrop, {200});
     m_motions.play(*m_screen.m_strikeImage, m_screen.m_strikeSheet, {.ms = k_stampMs});
     m_screen.playSound(m_screen.m_strikeSound);
-    sayStrikeLine(player().strikes());
+    // A player who is out hears none.
+    if (!player().isOut())
+        sayStrikeLine(player().strikes());
     m_skippableSteps->after(k_stampMs, [this] { waitAfterStrike(); });
 }
 
-/// The host has two lines for each of the three strikes, told apart by how many came before; a player who is out
-/// hears none.
+/// The host has two lines for each of the three strikes, told apart by how many came before.
 void EndSequence::sayStrikeLine(int strikesBefore)
 {
-    const std::span lines(m_screen.m_strikeSpeech);
-    if (strikesBefore >= 0 && 2 * strikesBefore + 2 <= std::ssize(lines))
-        getApplication().sound().playRandomSpeech(lines.subspan(2 * strikesBefore, 2));
+    getApplication().sound().playRandomSpeech(std::span(m_screen.m_strikeSpeech).subspan(2 * strikesBefore, 2));
 }
 
 void EndSequence::waitAfterStrike()
