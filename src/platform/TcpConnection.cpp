@@ -18,7 +18,7 @@
 namespace platform {
 namespace {
 
-SocketError socketError(int number)
+SocketError toSocketError(int number)
 {
     switch (number) {
     case ENOMEM: return SocketError::k_noMemory;
@@ -52,7 +52,7 @@ SocketError lookupError(int code)
 #endif
         return SocketError::k_unknownHost;
     case EAI_MEMORY: return SocketError::k_noMemory;
-    case EAI_SYSTEM: return socketError(errno);
+    case EAI_SYSTEM: return toSocketError(errno);
     default: return SocketError::k_other;
     }
 }
@@ -138,7 +138,7 @@ Descriptor connectTo(const HostAddress& host, int timeoutMs, SocketError& error)
     }
     Descriptor socket(::socket(address.sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!socket || (connect(socket.get(), &address, length) != 0 && errno != EINPROGRESS)) {
-        error = socketError(errno);
+        error = toSocketError(errno);
         return Descriptor();
     }
     int result = 0;
@@ -148,7 +148,7 @@ Descriptor connectTo(const HostAddress& host, int timeoutMs, SocketError& error)
         return Descriptor();
     }
     if (getsockopt(socket.get(), SOL_SOCKET, SO_ERROR, &result, &size) != 0 || result) {
-        error = socketError(result ? result : errno);
+        error = toSocketError(result ? result : errno);
         return Descriptor();
     }
     return socket;
@@ -244,7 +244,7 @@ std::optional<Ipv4Endpoint> nameOf(int socket, NameCall call, SocketError& error
     sockaddr_in address{};
     socklen_t size = sizeof address;
     if (call(socket, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        error = socketError(errno);
+        error = toSocketError(errno);
         return std::nullopt;
     }
     return fromSystem(address);
@@ -277,7 +277,7 @@ std::unique_ptr<TcpSocket> TcpSocket::create(SocketError& error)
 {
     Descriptor socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!socket) {
-        error = socketError(errno);
+        error = toSocketError(errno);
         return nullptr;
     }
     return std::make_unique<TcpSocket>(std::move(socket));
@@ -287,7 +287,7 @@ std::optional<Ipv4Endpoint> TcpSocket::bind(Ipv4Endpoint local, SocketError& err
 {
     const sockaddr_in address = toSystem(local);
     if (::bind(m_socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        error = socketError(errno);
+        error = toSocketError(errno);
         return std::nullopt;
     }
     return nameOf(m_socket.get(), getsockname, error);
@@ -301,7 +301,7 @@ std::optional<Ipv4Endpoint> TcpSocket::connect(Ipv4Endpoint remote, SocketError&
         result = ::connect(m_socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
     while (result != 0 && errno == EINTR);
     if (result != 0) {
-        error = socketError(errno);
+        error = toSocketError(errno);
         return std::nullopt;
     }
     return nameOf(m_socket.get(), getpeername, error);
@@ -310,7 +310,7 @@ std::optional<Ipv4Endpoint> TcpSocket::connect(Ipv4Endpoint remote, SocketError&
 bool TcpSocket::listen(int backlog, SocketError& error)
 {
     if (::listen(m_socket.get(), backlog) != 0) {
-        error = socketError(errno);
+        error = toSocketError(errno);
         return false;
     }
     return true;
@@ -322,7 +322,7 @@ std::optional<TcpSocket::Accepted> TcpSocket::accept(SocketError& error)
     socklen_t size = sizeof peer;
     Descriptor connection(accept4(m_socket.get(), reinterpret_cast<sockaddr*>(&peer), &size, SOCK_CLOEXEC));
     if (!connection) {
-        error = socketError(errno);
+        error = toSocketError(errno);
         return std::nullopt;
     }
     const auto local = nameOf(connection.get(), getsockname, error);
@@ -340,7 +340,7 @@ bool TcpSocket::waitReadable(std::uint32_t milliseconds, SocketError& error) con
         result = poll(&entry, 1, limit);
     while (result < 0 && errno == EINTR);
     if (result < 0)
-        error = socketError(errno);
+        error = toSocketError(errno);
     return result > 0;
 }
 
@@ -348,7 +348,7 @@ std::ptrdiff_t TcpSocket::send(std::span<const char> bytes, SocketError& error)
 {
     const ssize_t count = ::send(m_socket.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
     if (count < 0)
-        error = socketError(errno);
+        error = toSocketError(errno);
     return count;
 }
 
@@ -359,7 +359,7 @@ std::ptrdiff_t TcpSocket::receive(std::span<char> buffer, SocketError& error)
         count = recv(m_socket.get(), buffer.data(), buffer.size(), 0);
     while (count < 0 && errno == EINTR);
     if (count < 0)
-        error = socketError(errno);
+        error = toSocketError(errno);
     return count;
 }
 
@@ -368,7 +368,7 @@ bool TcpSocket::close(SocketError& error)
     if (!m_socket)
         return true;
     if (::close(m_socket.release()) != 0 && errno != EINTR) {
-        error = socketError(errno);
+        error = toSocketError(errno);
         return false;
     }
     return true;
