@@ -41,11 +41,16 @@ void FIdleModule::update(int)
 {
     if (auto* pool = findService<FThreadPoolModule>())
         pool->purge();
+    notifyHandleSet();
+    requestUpdate();
+}
 
+void FIdleModule::notifyHandleSet()
+{
+    // A callback may add or remove callbacks; it does so for the next round.
     std::unique_lock lock(m_callbacksMutex);
     const std::vector<FCallback> callbacks = m_callbacks;
     lock.unlock();
     for (const FCallback& callback : callbacks)
         callback();
-    requestUpdate();
 }

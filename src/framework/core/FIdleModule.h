@@ -16,6 +16,8 @@ public:
 private:
     void startHook() override;
     void update(int elapsedMs) override;
+    /// Calls every callback that was there when the round began.
+    void notifyHandleSet();
 
     std::mutex m_callbacksMutex;
     std::vector<FCallback> m_callbacks;
