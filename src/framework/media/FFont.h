@@ -83,6 +83,11 @@ private:
     void releaseData() override;
     /// Loads the font, and keeps other threads from unloading it.
     std::unique_lock<std::recursive_mutex> lockLoaded();
+    /// Places the glyphs of the layout's text, as far as the style's width allows, and sets its boxes.
+    void layoutRun(FTextLayout& layout, const FTextStyle& style) const;
+    /// One glyph of a layout, as the quad that draws it at the point.
+    static void emitGlyph(FPointF point, const FGlyphPosition& position, float glyphScale,
+                          const std::function<void(const FGlyphQuad&)>& sink);
 
     template <class Value>
     Value read(Value FFontMetrics::*metric)

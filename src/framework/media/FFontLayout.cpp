@@ -96,11 +96,18 @@ FTextLayout FFont::layoutText(std::wstring_view text, const FTextStyle& style)
 {
     const auto lock = lockLoaded();
     FTextLayout layout{.text = std::wstring(text)};
-    layout.positions.reserve(text.size());
+    layoutRun(layout, style);
+    layout.shift =
+        -FPoint{static_cast<int>(anchorX(layout, style.hAlign)), anchorY(m_metrics, style.vAlign) / m_metrics.scale};
+    return layout;
+}
 
+void FFont::layoutRun(FTextLayout& layout, const FTextStyle& style) const
+{
+    layout.positions.reserve(layout.text.size());
     Extent extent;
     wchar_t previous = 0;
-    for (GlyphScanner scanner(m_metrics, text, style); !scanner.atEnd();) {
+    for (GlyphScanner scanner(m_metrics, layout.text, style); !scanner.atEnd();) {
         const auto [charIndex, code, glyph, color] = scanner.nextGlyph();
         const int x = extent.pen + m_metrics.findKerning(previous, code);
         const Extent grown = extent.with(glyph, x);
@@ -112,11 +119,7 @@ FTextLayout FFont::layoutText(std::wstring_view text, const FTextStyle& style)
         extent = grown;
         previous = code;
     }
-
     setBoxes(layout, extent, m_metrics);
-    layout.shift =
-        -FPoint{static_cast<int>(anchorX(layout, style.hAlign)), anchorY(m_metrics, style.vAlign) / m_metrics.scale};
-    return layout;
 }
 
 FSize FFont::measureText(std::wstring_view text)
@@ -156,9 +159,16 @@ void FFont::drawText(FPointF origin, const FTextLayout& layout, const std::funct
     const FPointF shifted = origin + toFloat(layout.shift);
     const FPointF start = toFloat({static_cast<int>(shifted.x), static_cast<int>(shifted.y)});
 
-    for (const auto& [charIndex, x, glyph, color] : layout.positions) {
-        if (charIndex >= maxCharacters || !sink)
+    for (const FGlyphPosition& position : layout.positions) {
+        if (position.charIndex >= maxCharacters || !sink)
             break;
-        sink({glyph.atlasRect, start + FPointF{x, 0} + toFloat(glyph.box.topLeft()) * glyphScale, glyphScale, color});
+        emitGlyph(start + FPointF{position.x, 0}, position, glyphScale, sink);
     }
+}
+
+void FFont::emitGlyph(FPointF point, const FGlyphPosition& position, float glyphScale,
+                      const std::function<void(const FGlyphQuad&)>& sink)
+{
+    const FGlyph& glyph = position.glyph;
+    sink({glyph.atlasRect, point + toFloat(glyph.box.topLeft()) * glyphScale, glyphScale, position.color});
 }
