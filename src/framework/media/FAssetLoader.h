@@ -27,8 +27,14 @@ public:
 
     FHandle<Asset> createFromFile(FFileHandle file, FHandle<Asset> asset = {})
     {
-        adopt(asset).attachFile(std::move(file));
+        attachFile(adopt(asset), std::move(file));
         return asset;
+    }
+    /// Makes this module the asset's loader, and the file what it loads from.
+    void attachFile(Asset& asset, FFileHandle file)
+    {
+        asset.setLoader(this);
+        asset.attachFile(std::move(file));
     }
 
     FHandle<Asset> createFromName(std::string_view name, FHandle<Asset> asset = {})

@@ -54,6 +54,12 @@ TEST(Asset, ALoaderFillsTheAssetItIsGivenOrANewOneAndBecomesItsLoader)
         [](SigningLoader& loader, FHandle<Note> note) {
             return loader.createFromName("notes/first.txt", std::move(note));
         },
+        [](SigningLoader& loader, FHandle<Note> note) {
+            if (!note)
+                note = makeHandle<Note>();
+            loader.attachFile(*note, service<FFileModule>().getFile("notes/first.txt"));
+            return note;
+        },
     };
     for (std::size_t way = 0; way < std::size(ways); ++way) {
         const FHandle<Note> made = ways[way](first, {});
