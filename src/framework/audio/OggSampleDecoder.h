@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/audio/FSampleDecoder.h"
-#include "framework/media/OggReader.h"
+#include "framework/media/FOggReadState.h"
 
 /// What the Vorbis and Speex decoders share: finding their stream in an Ogg file, and making chunks of whole packets.
 class OggSampleDecoder : public FSampleDecoder {
@@ -21,5 +21,5 @@ protected:
 
 private:
     bool m_hasStreams = false;
-    OggReader m_reader;
+    FOggReadState m_reader;
 };

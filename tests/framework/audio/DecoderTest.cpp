@@ -5,8 +5,8 @@
 #include "framework/audio/GWSampleFormat.h"
 #include "framework/audio/SoundRig.h"
 #include "framework/files/ByteWriter.h"
+#include "framework/media/FOggReadState.h"
 #include "framework/media/OggPages.h"
-#include "framework/media/OggReader.h"
 #include "support/Failures.h"
 
 #include <ogg/ogg.h>
@@ -186,7 +186,7 @@ TEST_F(Decoders, VorbisLevelsAreTheLibrarysCutToSixteenBits)
 {
     // Each float of the library, scaled by 32767, cut toward zero and held to 16 bits.
     const auto levels = [](Bytes file) {
-        OggReader reader(makeMemoryStream(std::move(file)));
+        FOggReadState reader(makeMemoryStream(std::move(file)));
         vorbis_info info;
         vorbis_comment comments;
         vorbis_info_init(&info);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/media/OggReader.h"
+#include "framework/media/FOggReadState.h"
 #include "framework/media/image/Yuv.h"
 #include "framework/media/video/FVideoDecoder.h"
 
@@ -30,7 +30,7 @@ private:
     void startOver();
 
     int m_assetId;
-    OggReader m_reader;
+    FOggReadState m_reader;
     FVideoInfo m_info;
     FPoint m_pictureOffset; ///< Of the picture in the coded frame, from its top left.
     int m_chromaFactor = 2;

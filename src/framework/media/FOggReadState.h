@@ -8,16 +8,16 @@
 
 /// Reads the packets of one logical stream of an Ogg file, headers included, and passes over all other streams.
 /// It keeps a position of its own, so several readers can share a stream.
-class OggReader final {
+class FOggReadState final {
 public:
     /// Says from its first packet whether a logical stream is the one wanted.
     using Selector = std::function<bool(ByteView firstPacket)>;
 
     /// Without a selector, the first logical stream is read.
-    explicit OggReader(FStreamHandle stream, Selector selector = {});
-    ~OggReader();
-    OggReader(const OggReader&) = delete;
-    OggReader& operator=(const OggReader&) = delete;
+    explicit FOggReadState(FStreamHandle stream, Selector selector = {});
+    ~FOggReadState();
+    FOggReadState(const FOggReadState&) = delete;
+    FOggReadState& operator=(const FOggReadState&) = delete;
 
     /// Null at the end of the file. The packet is valid until the next call.
     ogg_packet* nextPacket();

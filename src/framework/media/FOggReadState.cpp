@@ -1,4 +1,4 @@
-#include "framework/media/OggReader.h"
+#include "framework/media/FOggReadState.h"
 
 #include "framework/core/FDebug.h"
 
@@ -8,20 +8,20 @@ constexpr std::size_t k_chunkSize = 4096;
 
 } // namespace
 
-OggReader::OggReader(FStreamHandle stream, Selector selector)
+FOggReadState::FOggReadState(FStreamHandle stream, Selector selector)
     : m_source(std::move(stream)), m_selector(std::move(selector))
 {
     ogg_sync_init(&m_sync);
     ogg_stream_init(&m_stream, 0);
 }
 
-OggReader::~OggReader()
+FOggReadState::~FOggReadState()
 {
     ogg_stream_clear(&m_stream);
     ogg_sync_clear(&m_sync);
 }
 
-ogg_packet* OggReader::nextPacket()
+ogg_packet* FOggReadState::nextPacket()
 {
     for (;;) {
         const int result = ogg_stream_packetout(&m_stream, &m_packet);
@@ -34,7 +34,7 @@ ogg_packet* OggReader::nextPacket()
     }
 }
 
-void OggReader::rewind()
+void FOggReadState::rewind()
 {
     ogg_sync_reset(&m_sync);
     ogg_stream_reset(&m_stream);
@@ -44,7 +44,7 @@ void OggReader::rewind()
 }
 
 // Pages that are already buffered come first: the last feed of a file may hold several.
-bool OggReader::takePage()
+bool FOggReadState::takePage()
 {
     for (;;) {
         ogg_page page;
@@ -58,7 +58,7 @@ bool OggReader::takePage()
     }
 }
 
-bool OggReader::wants(ogg_page& page)
+bool FOggReadState::wants(ogg_page& page)
 {
     // A stream's first page holds its first packet and nothing else.
     const ByteView body(page.body, static_cast<std::size_t>(page.body_len));
@@ -69,7 +69,7 @@ bool OggReader::wants(ogg_page& page)
     return m_selected && ogg_page_serialno(&page) == m_stream.serialno;
 }
 
-bool OggReader::feedOggSync()
+bool FOggReadState::feedOggSync()
 {
     auto* buffer = reinterpret_cast<std::uint8_t*>(ogg_sync_buffer(&m_sync, k_chunkSize));
     FDebug::check(buffer != nullptr, "ogg_sync_buffer (NULL)");
