@@ -47,7 +47,7 @@ void PricingGameScreen::beginPlay()
 void PricingGameScreen::nextPhase()
 {
     if (m_phases.empty())
-        return gameLog.write("Empty phase vector error!");
+        return gameLog.writeLine(m_emptyQueueNote);
     const Step phase = std::move(m_phases.front());
     m_phases.pop_front();
     goTo(phase);

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <span>
+#include <string_view>
 
 /// The frame of the pricing games, with the words that their scripts are written in. docs/adding-a-game.md is the
 /// guide.
@@ -82,6 +83,7 @@ protected:
     /// For a run of phases that is known beforehand. Each `{}` step, and each `nextPhase`, takes one.
     void queuePhases(std::initializer_list<Step> phases) { m_phases.insert(m_phases.end(), phases); }
     void clearPhases() { m_phases.clear(); }
+    /// Runs the first phase of the queue; with the queue empty, it only writes `m_emptyQueueNote` to the game's log.
     void nextPhase();
     void goTo(const Step& step) { step(*this); }
     /// The step as the listener of an effect, a button or anything else.
@@ -177,6 +179,8 @@ protected:
     void beginPlay();
 
     ProductRef m_prizeProduct;
+    /// What the log says of a step that finds the queue empty, for a game that words it otherwise.
+    std::string_view m_emptyQueueNote = "Empty phase vector error!";
 
 private:
     virtual void runPhaseNumber(int /*phase*/) {}

@@ -1,4 +1,5 @@
 #include "framework/core/FRandom.h"
+#include "game/model/GameLog.h"
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/finch/Game_FinchScreen.h"
 #include "game_harness/GameRun.h"
@@ -98,6 +99,12 @@ protected:
         for (std::size_t item = 0; item < items; ++item)
             dollars += screen.m_items[item]->priceInCents() / 100;
         return dollars;
+    }
+
+    void stepWithNothingQueued()
+    {
+        screen.clearPhases();
+        screen.nextPhase();
     }
 
     bool isLadderLit() const { return screen.m_ladderLabels[0]->isVisible(); }
@@ -232,6 +239,19 @@ TEST_F(FinchPlayTest, TheWholeLadderFilesItsTopAtTheBestGrade)
     }
     for (std::size_t change = 1; change < changes.size(); ++change)
         EXPECT_NEAR(changes[change] - changes[change - 1], 200, ApplicationDriver::k_frameMs);
+}
+
+TEST_F(FinchPlayTest, AStepWithNothingQueuedOnlySaysSoInItsOwnWords)
+{
+    priceItems(0);
+    ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 60'000));
+    std::vector<std::string> lines;
+    gameLog.setActive(true);
+    setLogOutput([&](std::string_view line) { lines.emplace_back(line); });
+    game.run([&] { stepWithNothingQueued(); });
+    setLogOutput({});
+    gameLog.setActive(false);
+    EXPECT_THAT(lines, ElementsAre(StartsWith("Empty phase vector! [")));
 }
 
 class FinchPictureTest : public FinchPlayTest {

@@ -28,6 +28,7 @@ constexpr FColor k_atStakeColor = FColor::rgba(255, 241, 184);
 
 Game_FinchScreen::Game_FinchScreen()
 {
+    m_emptyQueueNote = "Empty phase vector!";
     const ProductQuery groceries{
         .highest = 25, .category = k_categoryGrocery, .gameType = k_screenFinch, .count = k_finchProducts};
     const ProductRule pricedApart = scriptRule(k_scriptFinch, k_lineItems);
