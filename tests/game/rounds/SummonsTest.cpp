@@ -1,4 +1,7 @@
 #include "engine/scene/AGAvatar.h"
+#include "engine/scene/AGCamera.h"
+#include "engine/scene/AGScene.h"
+#include "game/avatar/Avatar.h"
 #include "game/rounds/summons/Summons3DScreen.h"
 #include "game/widgets/PlayerWindow.h"
 #include "game_harness/GameRun.h"
@@ -13,13 +16,38 @@ TEST(Summons, RevealsTheStallsAndStartsTheShowThatWasAskedFor)
     game.model().show().mode = ShowMode::k_oneShow;
     auto& screen = dynamic_cast<Summons3DScreen&>(game.show(k_screenSummons));
     game.advance(13'000);
-    EXPECT_FALSE(screen.m_stage->isVisible());
+    EXPECT_FALSE(screen.m_stage->showsContent());
     game.advance(1000);
-    EXPECT_TRUE(screen.m_stage->isVisible());
+    EXPECT_TRUE(screen.m_stage->showsContent());
 
     game.waitForScreen(k_screenBiddersBench);
     EXPECT_EQ(game.model().currentPhase(), VLVOModel::GamePhase::k_showBiddersBench);
     EXPECT_NE(game.application().cursorType(), CursorType::k_hidden);
+}
+
+TEST(Summons, TheStallsKeepTheirTimeWhileOutOfSight)
+{
+    GameRun game;
+    game.model().show().mode = ShowMode::k_oneShow;
+    auto& screen = dynamic_cast<Summons3DScreen&>(game.show(k_screenSummons));
+    const SummonsStageWidget& stage = *screen.m_stage;
+    const auto flown = [&] { return stage.scene()->camera()->controller().time(); };
+    game.advance(2000);
+    const float early = flown();
+    game.advance(2000);
+    EXPECT_TRUE(stage.isVisible());
+    EXPECT_FALSE(stage.showsContent());
+    EXPECT_FALSE(screen.m_contestantName->isShownWithin(screen));
+    EXPECT_GT(flown(), early) << "the stage stood still while hidden";
+    for (const FHandle<AGAvatar>& neighbour : stage.crowd())
+        EXPECT_FALSE(neighbour->isActive());
+
+    ASSERT_TRUE(game.runUntil([&] { return stage.showsContent(); }, 30'000));
+    game.frame();
+    EXPECT_TRUE(screen.m_contestantName->isShownWithin(screen));
+    EXPECT_TRUE(stage.avatar(0)->isActive());
+    for (const FHandle<AGAvatar>& neighbour : stage.crowd())
+        EXPECT_TRUE(neighbour->isActive());
 }
 
 TEST(Summons, TheShadeFallsFiveSecondsAfterTheStallsComeUp)
@@ -28,7 +56,7 @@ TEST(Summons, TheShadeFallsFiveSecondsAfterTheStallsComeUp)
     game.model().show().mode = ShowMode::k_oneShow;
     auto& screen = dynamic_cast<Summons3DScreen&>(game.show(k_screenSummons));
     const PlayerWindow& shade = childOf<PlayerWindow>(screen);
-    ASSERT_TRUE(game.runUntil([&] { return screen.m_stage->isVisible(); }, 30'000));
+    ASSERT_TRUE(game.runUntil([&] { return screen.m_stage->showsContent(); }, 30'000));
     EXPECT_FALSE(shade.isVisible());
     const std::int64_t stageUp = game.now();
     ASSERT_TRUE(game.runUntil([&] { return shade.isVisible(); }, 10'000));
@@ -61,9 +89,9 @@ TEST(Summons, APauseHoldsTheCaptionsAndTheStage)
 
     // The stage comes up some 13.7 seconds into the call-down.
     game.advance(7800);
-    EXPECT_FALSE(screen.m_stage->isVisible());
+    EXPECT_FALSE(screen.m_stage->showsContent());
     game.advance(700);
-    EXPECT_TRUE(screen.m_stage->isVisible());
+    EXPECT_TRUE(screen.m_stage->showsContent());
     EXPECT_EQ(game.application().currentScreenId(), k_screenSummons);
 }
 
@@ -80,7 +108,7 @@ TEST(Summons, APressChangesNothingAndTheSeasonMovesOnOnce)
         game.click(FPoint{400, 300});
         game.advance(3000);
         EXPECT_EQ(game.application().currentScreenId(), k_screenSummons);
-        EXPECT_FALSE(screen.m_stage->isVisible());
+        EXPECT_FALSE(screen.m_stage->showsContent());
 
         game.waitForScreen(k_screenBiddersBench, 60'000);
         EXPECT_EQ(game.model().humanPlayer()->strikes(), 1);

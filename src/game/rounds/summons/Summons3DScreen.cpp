@@ -30,6 +30,8 @@ Summons3DScreen::Summons3DScreen() : m_playerWindow(makeChild<PlayerWindow>())
     // Beside themselves with joy.
     m_stage->createAvatar(0, player.look)->playAnimation(k_animWinBig, AGController::k_loop);
     m_stage->placeAvatars();
+    // Out of sight until the captions are done, but its time runs.
+    m_stage->setVisible(false);
     application.addPausableTimer(m_stage);
 
     application.setPlaceholder(L"{player}", nameInSentence(m_characterNames, player));

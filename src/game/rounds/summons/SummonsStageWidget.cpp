@@ -4,6 +4,7 @@
 #include "engine/EngineCalls.h"
 #include "engine/animation/AGSkin.h"
 #include "engine/animation/AGSkinAnimation.h"
+#include "engine/scene/AGBackground.h"
 #include "engine/scene/AGModel.h"
 #include "engine/scene/AGScene.h"
 #include "framework/core/FRandom.h"
@@ -72,6 +73,26 @@ SummonsStageWidget::~SummonsStageWidget()
 {
     for (FHandle<AGAvatar>& figure : m_crowd)
         releaseOnOwnerThread(figure);
+}
+
+void SummonsStageWidget::draw(FRenderer& renderer)
+{
+    if (m_showsContent)
+        SceneWidget::draw(renderer);
+}
+
+void SummonsStageWidget::doSetVisible(bool visible)
+{
+    m_showsContent = visible;
+    for (const FHandle<FWidget>& child : children())
+        child->setVisible(visible);
+    if (!isLoaded())
+        return;
+    const auto showOrHide = visible ? &AGAvatar::show : &AGAvatar::hide;
+    for (const FHandle<AGAvatar>& figure : m_crowd)
+        callEngineOnOwnerThread(figure, showOrHide);
+    callEngineOnOwnerThread(background(), visible ? &AGBackground::showAll : &AGBackground::hideAll);
+    callEngineOnOwnerThread(FHandle<AGAvatar>(avatar(0)), showOrHide);
 }
 
 void SummonsStageWidget::loadScene()
