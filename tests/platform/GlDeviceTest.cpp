@@ -569,6 +569,76 @@ TEST_P(EveryDevice, PutsACopyBackOverTheWholePictureInPlaceOfTheClear)
     expectCopiesPutBackOverNoClear(device());
 }
 
+// A view that reaches past the picture's edge, as one does while it slides in, shows what lies on the picture of the
+// scene that a whole view would show there: it is neither squeezed to fit nor moved. Its copy goes back where it was
+// taken, and meshes cut to a part of it that reaches past the edge too are drawn in that part only.
+TEST_P(EveryDevice, AViewPastThePicturesEdgeShowsItsPartInPlace)
+{
+    DrawingDevice& device = this->device();
+    const auto square = makeSquare(device, 0.5f, 0.5f, 0xFF2080E0);
+    const auto drawView = [&](const FRect& view, const FRect& clip) {
+        device.beginFrame();
+        device.setViewport(view);
+        device.clipMeshes(clip);
+        device.clearDepth();
+        device.drawMesh(*square, {.modelView = k_identity, .projection = k_identity});
+        return device.readPicture();
+    };
+    const FRect k_shifted{-100, 100, 300, 300};
+    const Picture whole = drawView({0, 100, 400, 300}, {});
+    device.present();
+    const Picture past = drawView(k_shifted, {});
+    const auto differing = [](const Picture& seen, const std::function<std::uint32_t(int x, int y)>& expected) {
+        int count = 0;
+        for (int y = 0; y < seen.size.height; ++y)
+            for (int x = 0; x < seen.size.width; ++x)
+                count += (seen.at(x, y) & 0xFFFFFF) != (expected(x, y) & 0xFFFFFF);
+        return count;
+    };
+    // The square covers the middle half of the view, from 0 to 200 across and 150 to 250 down.
+    EXPECT_EQ(at(past, {100, 200}), 0xFF2080E0);
+    EXPECT_EQ(at(past, {201, 200}), 0xFF000000);
+    EXPECT_EQ(differing(past, [&](int x, int y) { return x + 100 < 800 ? whole.at(x + 100, y) : 0; }), 0);
+
+    ASSERT_TRUE(device.canKeepViewport());
+    const std::uint64_t copy = device.keepViewport();
+    ASSERT_NE(copy, 0u);
+    device.present();
+    device.beginFrame();
+    device.setViewport(k_shifted);
+    ASSERT_TRUE(device.isKept(copy));
+    device.restoreViewport(copy, {});
+    EXPECT_EQ(differing(device.readPicture(), [&](int x, int y) { return past.at(x, y); }), 0);
+    device.present();
+
+    const FRect k_cut{-50, 150, 100, 250};
+    const Picture cut = drawView(k_shifted, k_cut);
+    device.present();
+    EXPECT_EQ(differing(cut, [&](int x, int y) { return k_cut.contains({x, y}) ? past.at(x, y) : 0; }), 0);
+}
+
+// Meshes cut to a part of the picture leave the rest of it as the frame drew it, in the picture read, when nothing
+// after them lifts the cut: not as an earlier frame left it.
+TEST_P(EveryDevice, APictureWhoseLastMeshesWereCutIsReadWhole)
+{
+    DrawingDevice& device = this->device();
+    const auto square = makeSquare(device, 0.5f, 0.5f, 0xFF2080E0);
+    const auto drawFrame = [&](const FRect& cut) {
+        device.beginFrame();
+        device.setViewport({0, 100, 400, 300});
+        device.clipMeshes(cut);
+        device.clearDepth();
+        device.drawMesh(*square, {.modelView = k_identity, .projection = k_identity});
+        const Picture picture = device.readPicture();
+        device.present();
+        return picture;
+    };
+    EXPECT_EQ(at(drawFrame({}), {250, 200}), 0xFF2080E0);
+    const Picture cut = drawFrame({50, 150, 200, 250});
+    EXPECT_EQ(at(cut, {150, 200}), 0xFF2080E0);
+    EXPECT_EQ(at(cut, {250, 200}), 0xFF000000);
+}
+
 // A mesh whose vertices change after it was drawn, as a skinned figure's do between two views, was drawn with the old
 // ones, though its draw may still be held.
 TEST(GlDevice, DrawsAMeshWithTheVerticesThatItHadWhenItWasDrawn)

@@ -1197,7 +1197,10 @@ void GlDevice::drawIntoWindow()
 {
     // The picture is scaled into its part of the window as a textured quad, by the program that drew the frame. A
     // copy between frame buffers would have the driver make shaders of its own, which in software delays the first
-    // frame by tens of milliseconds.
+    // frame by tens of milliseconds. It goes whole: not cut to the part that the last meshes were cut to, nor tested
+    // against the window's depth, which no frame drawn into the target clears.
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
     const GLuint picture = m_target->resolve();
     const FSize window = m_window->clientSize();
     const FRect area = m_window->viewport();
@@ -1243,6 +1246,8 @@ Picture GlDevice::readPicture()
 {
     drawGathered();
     drawOwedClear();
+    // The cut of the last meshes drawn would cut the copy of the samples into the picture that is read.
+    glDisable(GL_SCISSOR_TEST);
     if (!m_drawsIntoWindow)
         return m_target->read();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -604,4 +604,67 @@ TEST(RealWindow, AResizedWindowShowsThePictureBetweenBars)
     EXPECT_FALSE(game.hasFailed()) << game.failureText();
 }
 
+// Where the frames end with meshes, cut to a part of their view, the window that scales the picture still shows all of
+// it as it changes, between bars.
+TEST(RealWindow, AScaledWindowShowsAllOfAPictureThatEndsWithMeshes)
+{
+    const VirtualDisplay display({1280, 1024});
+    TestContext game({.preparePlatform = [](platform::Platform& machine) {
+        machine.window = std::make_unique<platform::SdlWindow>();
+        machine.drawingDevice = platform::makeWindowDevice();
+    }});
+    FGraphModule& graph = game.addModule<FGraphModule>();
+    std::unique_ptr<platform::Mesh> square;
+    FColor backdrop = FColor::rgba(200, 0, 0);
+    game.addModule<Painter>().draw = [&](FRenderer& renderer) {
+        renderer.fillRect(backdrop, FRect::at({}, k_screenSize));
+        platform::DrawingDevice& device = *renderer.device();
+        if (!square) {
+            const auto corner = [](float x, float y) {
+                return platform::MeshVertex{.position = {x, y, 0.5f}, .color = 0xFF2080E0};
+            };
+            const std::array corners{corner(-0.5f, -0.5f), corner(0.5f, -0.5f), corner(0.5f, 0.5f),
+                                     corner(-0.5f, 0.5f)};
+            const std::array<std::uint16_t, 12> indices{0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
+            square = device.createMesh(corners, indices);
+        }
+        constexpr platform::Matrix k_identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        renderer.begin3D({0, 100, 400, 300});
+        device.clipMeshes({0, 100, 200, 300});
+        device.clearDepth();
+        device.drawMesh(*square, {.modelView = k_identity, .projection = k_identity});
+        device.clipMeshes({});
+        renderer.end3D();
+    };
+    graph.setWindowMode(k_modeWindowedResizable);
+    game.startModules();
+    graph.setReady();
+
+    display.resizeWindow("Valuvio 2010", {1000, 600});
+    std::string seen; // On the left bar, the square, round it, and on the right bar.
+    const auto shows = [&](std::uint32_t around) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            game.advance(48);
+            if (const auto window = display.findWindow("Valuvio 2010"); window && window->size() == FSize{1000, 600}) {
+                const platform::Picture screen = display.screenshot();
+                const auto color = [&](int x, int y) {
+                    return screen.at(window->left + x, window->top + y) & 0xFFFFFF;
+                };
+                seen = fmt::format("{:06x} {:06x} {:06x} {:06x} {:06x}", color(99, 300), color(250, 200),
+                                   color(350, 200), color(800, 500), color(900, 300));
+                if (color(99, 300) == 0 && color(250, 200) == 0x2080E0 && color(350, 200) == around &&
+                    color(800, 500) == around && color(900, 300) == 0)
+                    return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    };
+    EXPECT_TRUE(shows(0xC80000)) << seen;
+    backdrop = FColor::rgba(0, 200, 0);
+    EXPECT_TRUE(shows(0x00C800)) << seen;
+    game.stopModules();
+    EXPECT_FALSE(game.hasFailed()) << game.failureText();
+}
+
 } // namespace
