@@ -36,12 +36,15 @@ void SplashScreen::showNotice()
     m_stepTimer->after(k_noticeMs, then(k_fadeNotice));
 }
 
-/// The first loading step runs while the notice is read: a new splash always starts from it.
+/// A loading step runs while the notice is read: the first on a new splash, the next at each showing after.
 void SplashScreen::kickStartLoadingStep()
 {
+    if (m_kickStartStep > Application::k_loadCursors)
+        return;
     const std::int64_t start = context().now();
-    getApplication().loadStep(Application::k_loadModel);
-    gameLog.write("KickStart Loading 0: {}ms", context().now() - start);
+    getApplication().loadStep(static_cast<Application::LoadStep>(m_kickStartStep));
+    gameLog.write("KickStart Loading {}: {}ms", m_kickStartStep, context().now() - start);
+    ++m_kickStartStep;
 }
 
 void SplashScreen::runStep(Step step)

@@ -41,5 +41,8 @@ private:
     FHandle<FFadeEffect> m_logoFade = makeEffect<FFadeEffect>(m_logo);
     FHandle<FZoomEffect> m_logoZoom = makeEffect<FZoomEffect>();
     FHandle<FrameAnimator> m_animator = makeEffect<FrameAnimator>();
+    /// The loading step that the next notice starts early. A splash counts on from one showing to the next, and
+    /// starts none once the last has run.
+    int m_kickStartStep = 0;
     bool m_loadingPending = false;
 };

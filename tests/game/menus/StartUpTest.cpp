@@ -1,5 +1,7 @@
+#include "framework/core/FLog.h"
 #include "framework/ui/screen/FScreen.h"
 #include "framework/ui/widgets/FImage.h"
+#include "game/model/GameLog.h"
 #include "game_harness/GameRun.h"
 
 #include <gmock/gmock.h>
@@ -69,4 +71,20 @@ TEST(StartUp, TheLoadingScreenKeepsItsPicturesDecodedFromOneVisitToTheNextAndLoo
     const Visit second = visitLoading();
     EXPECT_EQ(second.pictures, first.pictures);
     EXPECT_TRUE(second.look == first.look);
+}
+
+TEST(StartUp, EachShowingOfTheSameSplashStartsTheNextLoadingStepEarlyUntilTheLastHasRun)
+{
+    GameRun game({.quiet = false});
+    service<FScreenModule>().factory().addScreen<FScreen>(k_screenHub);
+    std::vector<std::string> kickStarts;
+    setLogOutput([&](std::string_view line) {
+        if (const auto at = line.find("KickStart Loading "); at != std::string_view::npos)
+            kickStarts.emplace_back(line.substr(at + 18, line.find(':', at) - at - 18));
+    });
+    FScreen& splash = game.show(k_screenSplash);
+    for (int showing = 1; showing < 10; ++showing)
+        game.run([&] { splash.onPrime(); });
+    setLogOutput({});
+    EXPECT_THAT(kickStarts, testing::ElementsAre("0", "1", "2", "3", "4", "5", "6", "7"));
 }
