@@ -3,18 +3,21 @@
 VolumeSlider::VolumeSlider(FHandle<FWidget> track, FHandle<FWidget> fill, FHandle<FWidget> knob)
     : m_track(std::move(track)), m_fill(std::move(fill)), m_knob(std::move(knob))
 {
+    m_knob->setCenter(m_track->getCenter());
 }
 
 void VolumeSlider::setValue(int value)
 {
-    moveKnob(m_track->getWidth() * std::clamp(value, 0, k_maxValue) / k_maxValue);
+    m_value = std::clamp(value, 0, k_maxValue);
+    moveKnob(m_track->getWidth() * m_value / k_maxValue);
 }
 
 int VolumeSlider::drag(FPoint position)
 {
     const int distance = std::clamp(m_track->mapFromScreen(position).x - m_track->getLeft(), 0, m_track->getWidth());
     moveKnob(distance);
-    return k_maxValue * distance / m_track->getWidth();
+    m_value = k_maxValue * distance / m_track->getWidth();
+    return m_value;
 }
 
 void VolumeSlider::moveKnob(int distance)

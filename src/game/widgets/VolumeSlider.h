@@ -7,9 +7,11 @@ class VolumeSlider {
 public:
     static constexpr int k_maxValue = 64;
 
-    /// The knob's middle runs from the track's left edge to its right edge, and the bar ends there.
+    /// The knob's middle runs from the track's left edge to its right edge, and the bar ends there. A new slider
+    /// stands at half volume, its knob in the middle of the track, until it is given a value.
     VolumeSlider(FHandle<FWidget> track, FHandle<FWidget> fill, FHandle<FWidget> knob);
 
+    int value() const { return m_value; }
     void setValue(int value);
     /// Brings the knob as near to a point of the screen as it goes, and returns the value there.
     int drag(FPoint position);
@@ -20,4 +22,5 @@ private:
     FHandle<FWidget> m_track;
     FHandle<FWidget> m_fill;
     FHandle<FWidget> m_knob;
+    int m_value = k_maxValue / 2;
 };

@@ -463,3 +463,15 @@ TEST(OverlayScreen, APressOnAPopupReachesWhatLiesUnderIt)
     game.click(point);
     EXPECT_EQ(clicks, 1);
 }
+
+TEST(OverlayScreen, ANewSliderStandsAtHalfVolumeWithItsKnobInTheMiddleOfItsTrack)
+{
+    OverlayRun game;
+    auto& screen = game.screen;
+    game.run([&] { screen.m_volumeKnobs[0]->setCenter(screen.m_volumeTracks[0]->getRect().topLeft()); });
+    std::optional<VolumeSlider> slider;
+    game.run([&] { slider.emplace(screen.m_volumeTracks[0], screen.m_volumeFills[0], screen.m_volumeKnobs[0]); });
+    game.advance(GameRun::k_frameMs);
+    EXPECT_EQ(slider->value(), 32);
+    EXPECT_EQ(screen.m_volumeKnobs[0]->getCenter(), screen.m_volumeTracks[0]->getCenter());
+}
