@@ -314,10 +314,10 @@ TEST_P(SiskinLanguageTest, TheCallHintsLeaveTheButtonsTheTagTheItemAndTheNameInS
     }
 }
 
-TEST_P(SiskinLanguageTest, TheChipAndBonusHintsLeaveEveryCupThatMayBePickedInSight)
+TEST_P(SiskinLanguageTest, TheChipAndBonusHintsLeaveEveryCupThatMayBePickedAndTheHostsWordsInSight)
 {
     // Whatever cup the lowest chip lies on, the bubble stands clear of the cups that are still free, and of all four
-    // when the bonus is picked; the fourth right answer lays its chip by itself.
+    // when the bonus is picked, and above the dialogue box; the fourth right answer lays its chip by itself.
     const auto expectCupsInSight = [&](const char* when) {
         ASSERT_EQ(screen().popups().size(), 1U) << when;
         std::vector<const FWidget*> cups;
@@ -330,6 +330,7 @@ TEST_P(SiskinLanguageTest, TheChipAndBonusHintsLeaveEveryCupThatMayBePickedInSig
         }
         EXPECT_TRUE(hintsStandClear(screen(), controls)) << when;
         EXPECT_TRUE(hintsLeaveWhole(screen(), cups)) << when;
+        EXPECT_TRUE(hintsLeaveWhole(screen(), {screen().dialogueBox().get()})) << when;
     };
     call(true);
     waitForChip();
