@@ -395,6 +395,29 @@ TEST_F(TurnstonePlayTest, TheDialAndTheButtonsAnswerWhereverTheyAreSeen)
     pressAt(takeCashButton(), 4); // on its left edge
     EXPECT_EQ(result().cash, std::vector{1000});
 }
+class TurnstonePictureTest : public TurnstonePlayTest {
+protected:
+    TurnstonePictureTest() : TurnstonePlayTest({.pictures = true}) {}
+};
+
+TEST_F(TurnstonePictureTest, TheDialLeavesTheCaptionOfItsWindowInSightAtEveryItem)
+{
+    // Where the caption stands, the window looks the same with the dial in it as without.
+    draw(0);
+    draw(1);
+    for (std::size_t item = 0; item < k_turnstoneItems; ++item) {
+        ASSERT_TRUE(game.runUntil([&] { return dialEnabled(); }, 60'000)) << item;
+        const FWidget& entry = *screen.m_entry;
+        const FRect caption = FRect::at(entry.mapToScreen(entry.getPosition() + FPoint{4, 2}), {72, 18});
+        const Bitmap withDial = game.takePicture().cropped(caption);
+        game.run([&] { screen.m_entry->setVisible(false); });
+        game.advance(GameRun::k_frameMs);
+        EXPECT_TRUE(game.takePicture().cropped(caption) == withDial) << item;
+        game.run([&] { screen.m_entry->setVisible(true); });
+        guess(90);
+    }
+}
+
 class TurnstoneLanguageTest : public TurnstonePlayTest, public WithParamInterface<Language> {
 protected:
     TurnstoneLanguageTest() : TurnstonePlayTest({.language = GetParam()}) {}

@@ -233,10 +233,11 @@ void Game_TurnstoneScreen::openEntry()
     m_entry->bringToFront();
     m_dial->setEnabled(true);
     // Placed once the entry stands beside the item, and the camera by it, for a bubble stays where it was put. Left
-    // of the entry is the item's picture: the bubbles open left of that, at the heights of the dial and the button.
+    // of the entry is the item's picture: the bubbles open left of that, at the heights of the window and the button.
+    // The dial stands low in the window, under its caption, and the middle of the window is still on the dial.
     const int left = m_frames[m_current]->screenRect().left;
-    const FWidget& digit = m_dial->slot(0);
-    addHint(m_dialHint, PopupSide::k_leftRising, MessagePopup::Anchor({left, digit.mapToScreen(digit.getCenter()).y}));
+    addHint(m_dialHint, PopupSide::k_leftRising,
+            MessagePopup::Anchor({left, m_entry->mapToScreen(m_entry->getCenter()).y}));
     addHint(m_confirmHint, PopupSide::k_leftRising,
             MessagePopup::Anchor({left, m_confirm->mapToScreen(m_confirm->getCenter()).y}));
     m_dialogueBox->setReplayButtonVisible(true);
