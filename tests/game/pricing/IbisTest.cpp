@@ -259,7 +259,7 @@ protected:
     IbisLanguageTest() : IbisPlayTest(GetParam()) {}
 };
 
-TEST_P(IbisLanguageTest, TheHintHangsUnderTheBoardByAPanelOfTheLowestRowStillDownClearOfThePanelsAndThePrize)
+TEST_P(IbisLanguageTest, TheHintHangsUnderTheBoardByAPanelOfTheLowestRowStillDownClearOfThePanelsThePrizeAndItsPrice)
 {
     deal10305();
     // After no pick, the first and second of the bottom row, and the whole bottom row: 8 is the last column's.
@@ -284,6 +284,8 @@ TEST_P(IbisLanguageTest, TheHintHangsUnderTheBoardByAPanelOfTheLowestRowStillDow
         EXPECT_TRUE(hintsStandClear(screen, {screen.m_prize.get(), &strikeNumber(0), &strikeNumber(1), &strikeNumber(2),
                                              &strikeNumber(3), &priceLabel(2)}))
             << pointedAt;
+        // Nor does it hide the caption of the price.
+        EXPECT_TRUE(hintsLeaveWhole(screen, {screen.m_priceCaption.get()})) << pointedAt;
     }
 }
 
