@@ -160,6 +160,79 @@ TEST_F(AvatarPictureTest, AFigureMadeElsewhereIsDrawnMovedAndTakenAwayAsTheViews
     EXPECT_EQ(game.takePicture(), empty);
 }
 
+/// Each item of each look is drawn where it is worn, from head to foot, and changes nothing else of the figure.
+TEST_F(AvatarPictureTest, EveryItemOfEveryLookIsDrawnWhereItIsWornAndTouchesNothingElse)
+{
+    struct Band {
+        ItemCategory category;
+        AvatarPart part;
+        /// Of the bald figure's height, from the top of its head.
+        float top, bottom;
+    };
+    constexpr std::array k_bands{
+        Band{k_itemHairstyle, k_partHair, -0.15F, 0.45F}, Band{k_itemEyewear, k_partEyewear, 0.0F, 0.3F},
+        Band{k_itemTop, k_partTop, 0.2F, 0.7F},           Band{k_itemBottom, k_partBottom, 0.5F, 0.95F},
+        Band{k_itemFootwear, k_partFootwear, 0.8F, 1.0F},
+    };
+    // The smallest rectangle of the pixels that differ, or of those that are not the background when `b` is null.
+    const auto areaOf = [](const Bitmap& a, const Bitmap* b) {
+        FRect area{k_screenSize.width, k_screenSize.height, 0, 0};
+        for (int y = 0; y < k_screenSize.height; ++y)
+            for (int x = 0; x < k_screenSize.width; ++x)
+                if (b ? a.at(x, y) != b->at(x, y) : a.at(x, y) != k_wall && !k_beltArea.contains({x, y}))
+                    area = {std::min(area.left, x), std::min(area.top, y), std::max(area.right, x + 1),
+                            std::max(area.bottom, y + 1)};
+        return area;
+    };
+    constexpr int k_numbers = 6;
+    for (const Sex sex : {Sex::k_female, Sex::k_male}) {
+        for (int number = 1; number <= k_numbers; ++number) {
+            AvatarRecord look = AvatarRecord::defaultLook();
+            look.baseAvatar = AvatarRecord::baseAvatarFile(sex, number);
+            // Measured bald, as hair may stand out of the rest.
+            game.run([&] {
+                view.createAvatar(0, look);
+                callEngineOnOwnerThread(FHandle<AGAvatar>(view.avatar(0)), &AGAvatar::removePart, k_partHair);
+            });
+            const FRect figure = areaOf(game.takePicture(), nullptr);
+            ASSERT_EQ(figure.intersected(k_viewArea), figure);
+            ASSERT_GT(figure.height(), 200);
+            const int spread = figure.height() / 10;
+            const FRect reach{figure.left - spread, figure.top - spread, figure.right + spread, figure.bottom};
+            game.run([&] { view.createAvatar(0, look); });
+
+            for (const Band& band : k_bands) {
+                const BaseAvatar::Names& options = avatar().base().options(band.category);
+                ASSERT_EQ(options.size(), k_itemsPerCategory);
+                std::optional<Bitmap> bare;
+                for (int index = 0; index < k_itemsPerCategory; ++index) {
+                    SCOPED_TRACE(fmt::format("{} {}: {}", number, options[index], index));
+                    game.run([&] { avatar().selectOption(band.category, index); });
+                    const Bitmap worn = game.takePicture();
+                    game.run([&] {
+                        callEngineOnOwnerThread(FHandle<AGAvatar>(view.avatar(0)), &AGAvatar::removePart, band.part);
+                    });
+                    const Bitmap taken = game.takePicture();
+                    if (!bare)
+                        bare = taken;
+                    EXPECT_TRUE(taken == *bare);
+
+                    if (options[index].ends_with("_eyes_noeyewear_mat0001.mdl")) {
+                        EXPECT_TRUE(worn == taken);
+                        continue;
+                    }
+                    const FRect item = areaOf(worn, &taken);
+                    ASSERT_FALSE(item.isEmpty());
+                    EXPECT_EQ(item.intersected(reach), item);
+                    EXPECT_GE(item.top, figure.top + band.top * figure.height());
+                    EXPECT_LE(item.bottom, figure.top + band.bottom * figure.height());
+                }
+                game.run([&] { avatar().selectOption(band.category, 0); });
+            }
+        }
+    }
+}
+
 TEST_F(AvatarPictureTest, AViewWithoutACameraStillDrawsItsSceneInItsRectangle)
 {
     // With no view, in the flat screen's projection, only a thin slice of depth shows: that of a figure standing in
