@@ -233,6 +233,31 @@ TEST_F(AvatarPictureTest, EveryItemOfEveryLookIsDrawnWhereItIsWornAndTouchesNoth
     }
 }
 
+/// Each of the four attitudes that a contestant can be given makes the figure stand in its own way.
+TEST_F(AvatarPictureTest, EachAttitudeStandsInItsOwnWay)
+{
+    for (const Sex sex : {Sex::k_female, Sex::k_male}) {
+        SCOPED_TRACE(static_cast<int>(sex));
+        AvatarRecord look = AvatarRecord::defaultLook();
+        look.baseAvatar = AvatarRecord::baseAvatarFile(sex, 2);
+        game.run([&] { view.createAvatar(0, look); });
+        const auto stanceOf = [&](Attitude attitude) {
+            game.run([&] { avatar().loadAnimationKit(AvatarRecord::animationKitFile(sex, attitude)); });
+            game.advance(1500);
+            return game.takePicture();
+        };
+        std::vector<Bitmap> stances;
+        for (const Attitude attitude : {Attitude::k_peppy, Attitude::k_shy, Attitude::k_natural, Attitude::k_rowdy}) {
+            const Bitmap stance = stanceOf(attitude);
+            for (const Bitmap& other : stances)
+                EXPECT_FALSE(stance == other) << static_cast<int>(attitude);
+            stances.push_back(stance);
+        }
+        // Each starts its loop afresh, so that the same attitude stands the same.
+        EXPECT_TRUE(stanceOf(Attitude::k_peppy) == stances.front());
+    }
+}
+
 TEST_F(AvatarPictureTest, AViewWithoutACameraStillDrawsItsSceneInItsRectangle)
 {
     // With no view, in the flat screen's projection, only a thin slice of depth shows: that of a figure standing in
