@@ -1,6 +1,7 @@
 #include "game/rounds/bidding/Bidding.h"
 
 #include "framework/core/FRandom.h"
+#include "game/model/products/Product.h"
 #include "game/rounds/bidding/ComputerBid.h"
 
 #include <gmock/gmock.h>
@@ -39,6 +40,24 @@ TEST(Bidding, TheClosestBidThatIsNotOverWins)
     EXPECT_EQ(biddingWith(500, {499, 501, 1, 500}).winner(), 3u);
     EXPECT_EQ(biddingWith(500, {501, 502, 900, 600}).winner(), std::nullopt);
     EXPECT_THAT(biddingWith(500, {900, 1, 501, 300}).rankBids(), ElementsAre(3, 1, 2, 0));
+}
+
+/// The price is bid on in whole dollars: fifty cents or more count as the next dollar.
+TEST(Bidding, IsOnThePriceRoundedToTheNearestDollar)
+{
+    const struct {
+        float price;
+        int bid;
+        int under;
+    } cases[] = {{499.50f, 500, 0}, {499.49f, 499, 0}, {499.49f, 500, -1}, {1234.5f, 1235, 0}, {0.5f, 1, 0}};
+    for (const auto& [price, bid, under] : cases) {
+        SCOPED_TRACE(testing::Message() << price << " " << bid);
+        Product prize;
+        prize.price = price;
+        const Bidding bidding = biddingWith(prize.roundedPrice(), {bid, bid + 1, bid + 2, bid + 3});
+        EXPECT_EQ(bidding.difference(0), under);
+        EXPECT_EQ(bidding.winner(), under < 0 ? std::nullopt : std::optional<std::size_t>(0));
+    }
 }
 
 TEST(Bidding, ABidIsFreeAndBelowTheLowestOfAPassThatWasAllOver)
