@@ -164,6 +164,8 @@ void Robot::watch()
     m_signature = std::move(found.signature);
     if (m_seen.insert(m_signature).second)
         m_lastProgress = now;
+    if (m_onLook)
+        m_onLook();
     if (const int progress = m_player ? m_player->progress() : 0; std::exchange(m_progress, progress) != progress)
         m_lastProgress = now;
     if (now - m_lastProgress >= k_patienceMs)

@@ -4,6 +4,7 @@
 #include "robot/Player.h"
 #include "robot/RobotOptions.h"
 
+#include <functional>
 #include <set>
 
 /// Plays the real game under the manual clock, by pointer and keys alone, and fails at the first thing that a player
@@ -58,6 +59,8 @@ public:
     std::set<ScreenId>& seenBefore() { return m_seenBefore; }
     /// The goal is reached.
     void finish() { m_finished = true; }
+    /// Called at each look that the robot takes at a screen, after each action and between its glances.
+    void setWatcher(std::function<void()> watcher) { m_onLook = std::move(watcher); }
 
 private:
     struct VisitEnded {};
@@ -90,6 +93,7 @@ private:
     int m_paidAtOnce = 0;
     bool m_wantsToWin = true;
     std::set<std::string> m_seen;
+    std::function<void()> m_onLook;
     std::string m_signature;
     std::int64_t m_lastProgress = 0;
     std::int64_t m_lastChange = 0;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "framework/ui/widgets/FButton.h"
+#include "game_harness/GameRun.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+/// Something that the player is asked to click.
+struct Control {
+    const FButton* button;
+    std::string name;
+};
+
+/// The rectangle of the screen in which the widget's own pixels show: where the frame differs with the widget hidden.
+/// None when nothing of it is seen.
+std::optional<FRect> drawnRectOf(GameRun& game, const FWidget& widget);
+
+/// The same for a control, or for a button that has no look of its own, the picture that it stands for.
+std::optional<FRect> drawnRectOfControl(GameRun& game, const FWidget& widget);
+
+/// The buttons under `root` that a player could click now: shown with everything around them, enabled, listened to.
+std::vector<Control> liveButtons(const FWidget& root);
+
+/// Runs until the live buttons under `root` stand still from one frame to the next; false if they do not in time.
+bool settle(GameRun& game, const FWidget& root, int timeoutMs = 2000);
+
+/// For each control, what went wrong at the middle of what is drawn for it, where a player aims: what the hit test
+/// meets there when that is not the control, or that the press there did not hold it as a click's press does. The
+/// press is let go off the button, which then does nothing, so that the screen is left as it was.
+std::vector<std::string> middleFaults(GameRun& game, const std::vector<Control>& controls);
