@@ -17,6 +17,7 @@ struct Visit {
     ScreenId screen = k_screenHub;
     Skill skill = Skill::k_perfect;
     std::uint32_t seed = 1;
+    std::size_t players = 1;
 };
 
 std::string nameOf(const testing::TestParamInfo<std::tuple<Visit, Language>>& info)
@@ -27,9 +28,13 @@ std::string nameOf(const testing::TestParamInfo<std::tuple<Visit, Language>>& in
 /// At each moment, each button that the player could click answers at the middle of what is drawn for it.
 std::vector<std::string> faultsOf(const Visit& visit, Language language)
 {
-    Robot robot(
-        {.goal = visit.goal, .screen = visit.screen, .skill = visit.skill, .seed = visit.seed, .language = language},
-        [] { return std::make_unique<ShutterDevice>(); });
+    Robot robot({.goal = visit.goal,
+                 .players = visit.players,
+                 .screen = visit.screen,
+                 .skill = visit.skill,
+                 .seed = visit.seed,
+                 .language = language},
+                [] { return std::make_unique<ShutterDevice>(); });
     GameRun& game = robot.game();
     std::set<std::string> moments;
     std::set<std::string> faults;
@@ -103,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Combine(
         testing::Values(Visit{.name = "GrandDial", .goal = Goal::k_screen, .screen = k_screenGrandDial},
                         Visit{.name = "BiddersBench", .goal = Goal::k_screen, .screen = k_screenBiddersBench},
-                        Visit{.name = "FinalFaceoff", .goal = Goal::k_screen, .screen = k_screenFinalFaceoff}),
+                        Visit{.name = "FinalFaceoff", .goal = Goal::k_screen, .screen = k_screenFinalFaceoff},
+                        Visit{.name = "TwoPlayers", .goal = Goal::k_multiplayer, .players = 2}),
         testing::Values(Language::k_english, Language::k_french)),
     nameOf);
 
