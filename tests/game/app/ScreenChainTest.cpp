@@ -191,6 +191,37 @@ TEST(ScreenChainTest, EveryPricingGameAndTheBargainBarLoadTheSharedBanksAndThePa
     }
 }
 
+TEST(ScreenChainTest, ABankThatScreensOfDifferentKindsShareStaysLoadedUntilTheLastOfThemLetsGo)
+{
+    const std::vector<int> picker{9, 61, 77, 59, 60, 68, 78, 70, 76, 25, 3, 5, 65, 69};
+    const auto besidePicker = [&](std::vector<int> banks) {
+        std::erase_if(banks, [&](int bank) { return std::ranges::find(picker, bank) != picker.end(); });
+        return banks;
+    };
+    const std::vector<int> harrier{9, 61, 77, 59, 60, 68, 78, 70, 76, 25, 80, 11,
+                                   1, 22, 27, 12, 73, 71, 4,  5,  15, 19, 44};
+    const std::vector<int> hub{9, 61, 77, 59, 60, 68, 78, 70, 76, 25, 13, 23, 66, 63, 3, 14, 17, 65, 67};
+    const GameRun run;
+    run.model().startShow();
+    std::vector<int> reads;
+    noteBankReads(reads);
+    const auto readsOf = [&](const std::function<FHandle<FScreen>()>& make) {
+        reads.clear();
+        make();
+        return reads;
+    };
+    {
+        const FHandle<FScreen> standing = makeHandle<GamePickerScreen>();
+        // Each goes twice: one that gave back a bank more often than it took it would leave the second to read it.
+        for (int visit = 0; visit < 2; ++visit) {
+            SCOPED_TRACE(visit);
+            EXPECT_EQ(readsOf(maker<Game_HarrierScreen>()), besidePicker(harrier));
+            EXPECT_EQ(readsOf(maker<HubScreen>()), besidePicker(hub));
+        }
+    }
+    EXPECT_EQ(readsOf(maker<Game_HarrierScreen>()), harrier);
+}
+
 TEST(ScreenChainTest, APointerThatLeavesTheWindowStaysOverWhatItWasOver)
 {
     TestContext context;
