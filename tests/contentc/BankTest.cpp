@@ -151,6 +151,15 @@ TEST_F(BankTest, BadSourcesStopTheBuild)
     }
 }
 
+// Nothing would ever build them: a bank that no screen owns is loaded for its assets and texts alone.
+TEST_F(BankTest, WidgetsInABankThatNoScreenOwnsStopTheBuild)
+{
+    m_folder.write("screens/004-shared/bank.vlv", "text name \"Amy\" \"Amélie\"\nmark spot 0 0\n");
+    EXPECT_THAT([&] { preview("mark here 0 0"); },
+                ThrowsMessage<SourceError>(
+                    testing::AllOf(HasSubstr("004-shared/bank.vlv:2"), HasSubstr("bank 4 is not a screen's own"))));
+}
+
 TEST_F(BankTest, BindingsHaveTypedMembersThatArtDoesNotChange)
 {
     const std::string members = R"(
