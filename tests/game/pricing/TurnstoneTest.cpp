@@ -224,7 +224,7 @@ TEST_F(TurnstonePlayTest, ThirtyFiveAgainstTwentyFourNinetyNinePaysTwentyFourAnd
     awaitBoard();
     EXPECT_EQ(screen.paidAtOnce(), 24);
     EXPECT_EQ(*screen.m_guesses[0]->getText(), L"$35");
-    EXPECT_EQ(*screen.m_prices[0]->getText(), L"$10 off");
+    EXPECT_EQ(*screen.m_prices[0]->getText(), L"Off by $10");
     draw(2);
     guess(36);
     guess(13);
