@@ -2,10 +2,13 @@
 #include "engine/animation/AGSkin.h"
 #include "engine/animation/AGSkinAnimation.h"
 #include "engine/scene/AGAvatar.h"
+#include "engine/scene/AGModel.h"
+#include "engine/scene/AGScene.h"
 #include "engine/scene/AGVertexBuffer.h"
 #include "framework/core/Hash.h"
 #include "support/Failures.h"
 
+#include <numbers>
 #include <random>
 
 namespace {
@@ -261,6 +264,67 @@ TEST(Skinning, NormalMatricesKeepEveryBitOfTheInverse)
                 ASSERT_EQ(std::bit_cast<std::uint32_t>(actual), std::bit_cast<std::uint32_t>(expected))
                     << "bone " << bone.nameHash << " at " << row << ", " << column;
             }
+    }
+}
+
+/// A bar 16 units long and 1 high along x, red and facing the camera: its left half on the first bone, its right half
+/// on the second, which turns it about the origin.
+ModelFile makeBar()
+{
+    ModelFile bar = makeSquare({}, 1, 0xFFFF0000);
+    bar.positions = {{-8, 0.5f, 0}, {-8, -0.5f, 0}, {0, -0.5f, 0}, {0, 0.5f, 0},
+                     {0, 0.5f, 0},  {0, -0.5f, 0},  {8, -0.5f, 0}, {8, 0.5f, 0}};
+    bar.normals.assign(bar.positions.size(), {0, 0, -1});
+    ModelFile::Mesh right = bar.meshes[0];
+    for (std::uint16_t& index : right.vertexIndices)
+        index = static_cast<std::uint16_t>(index + 4);
+    bar.meshes.push_back(right);
+    for (std::uint16_t i = 0; i < bar.positions.size(); ++i)
+        bar.skin.push_back({i, 1, {static_cast<std::uint16_t>(i / 4)}});
+    return bar;
+}
+
+/// The bar bends a quarter turn up over a second, drawn with the camera 10 units away: 10 pixels to a unit, the origin
+/// in the middle of the view. Its right half is where the turn of its bone puts it, at the start, half way and at the
+/// end, and nowhere else; its left half does not move.
+TEST(Skinning, ABarBentByOneBoneIsDrawnWhereTheBendPutsIt)
+{
+    EngineRig rig({.preparePlatform = [](platform::Platform& machine) {
+        machine.drawingDevice = platform::makeOffscreenDevice();
+    }});
+    const auto scene = rig.makeScene();
+    const auto avatar = makeHandle<AGAvatar>();
+    avatar->setSkeleton(engine().resources().load<AGSkin>("rig.skl"));
+    scene->addAvatar(avatar);
+    avatar->attachPart(0, rig.make<AGModel>("bar.mdl", makeBar()));
+    const float half = std::sqrt(0.5f);
+    SkinAnimationFile bend{.frameCount = 30};
+    bend.tracks.push_back({k_arm, {}, {{0, 30}, {{}, {0, 0, half, half}}}});
+    avatar->playAnimationNow(rig.make<AGSkinAnimation>("bend.anm", bend));
+    avatar->controller(k_bodyLayer).setPlayMode(k_once);
+    avatar->show();
+
+    constexpr std::uint32_t k_lit = 0xFF4040;
+    const auto along = [](float degrees, float distance) {
+        const float angle = degrees * std::numbers::pi_v<float> / 180;
+        return FPoint{static_cast<int>(std::lround(100 + 10 * distance * std::cos(angle))),
+                      static_cast<int>(std::lround(100 - 10 * distance * std::sin(angle)))};
+    };
+    const float bends[] = {0, 45, 90};
+    for (std::size_t step = 0; step < std::size(bends); ++step) {
+        SCOPED_TRACE(bends[step]);
+        const platform::Picture picture = rig.show(*scene, step == 0 ? 0 : 500);
+        for (const float distance : {-7.0f, -4.0f, -1.0f})
+            EXPECT_THAT(picture.at(100 + static_cast<int>(10 * distance), 100), hasColor(k_lit)) << distance;
+        for (const float degrees : bends)
+            for (const float distance : {1.5f, 4.0f, 7.5f}) {
+                const FPoint point = along(degrees, distance);
+                EXPECT_THAT(picture.at(point.x, point.y), hasColor(degrees == bends[step] ? k_lit : 0))
+                    << degrees << " at " << distance;
+            }
+        // Only as long as it is.
+        const FPoint beyond = along(bends[step], 8.6f);
+        EXPECT_THAT(picture.at(beyond.x, beyond.y), hasColor(0));
     }
 }
 
