@@ -43,6 +43,35 @@ TEST(Tracks, BlendBetweenKeysAndFallBackOnTheFirst)
     EXPECT_EQ((AGTrackCrc{{0, 2}, {"a", "b"}}.sample(1.9f)), "a");
 }
 
+TEST(Tracks, OneKeyHoldsEmptyTracksKeepWhatTheyHadAndKeysMayShareAFrame)
+{
+    const AGTrackPosition still{{5}, {{1, 2, 3}}};
+    for (const float frame : {0.f, 5.f, 99.f})
+        EXPECT_EQ(still.sample(frame), (FVector3{1, 2, 3})) << frame;
+    EXPECT_EQ(AGTrackPosition().sample(3, {7, 7, 7}), (FVector3{7, 7, 7}));
+    const FQuaternion turned{0, 1, 0, 0};
+    EXPECT_EQ(AGTrackRotation().sample(3, turned), turned);
+    EXPECT_EQ(AGTrackCrc().sample(3), "");
+
+    // A jump: the first of two keys on one frame is the end of one blend, the second the start of the next.
+    const AGTrackFloat jump{{0, 10, 10, 20}, {0, 10, 50, 100}};
+    for (const auto& [frame, value] : {std::pair{5.f, 5.f}, {10, 10}, {15, 75}, {20, 100}})
+        EXPECT_EQ(jump.sample(frame), value) << frame;
+}
+
+/// A quarter turn given as its negation is the same turn, and is blended to the short way round.
+TEST(Tracks, TurnsBlendTheShortWayRound)
+{
+    const float half = std::sqrt(0.5f);
+    const AGTrackRotation turn{{0, 10}, {{}, {0, 0, -half, -half}}};
+    const FQuaternion midway = turn.sample(5);
+    const float eighth = std::numbers::pi_v<float> / 8;
+    EXPECT_NEAR(midway.x, 0, k_close);
+    EXPECT_NEAR(midway.y, 0, k_close);
+    EXPECT_NEAR(midway.z, std::sin(eighth), k_close);
+    EXPECT_NEAR(midway.w, std::cos(eighth), k_close);
+}
+
 TEST(Controller, PlayModes)
 {
     struct Case {
