@@ -122,6 +122,67 @@ TEST_F(AvatarPictureTest, TheFigureMovesBetweenTheFlatLayersAndGoesWhereItsWidge
     EXPECT_NE(moved.at(610, 230), k_wall);
 }
 
+/// The pixels of `area` in `picture` that are clearly not those of `wanted` moved by `by`: edges and shades may come
+/// out a shade apart where a view's rectangle has moved.
+int clearlyApart(const Bitmap& picture, const FRect& area, const Bitmap& wanted, FPoint by = {})
+{
+    int apart = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const FColor seen = picture.at(x, y), other = wanted.at(x - by.x, y - by.y);
+            apart +=
+                std::max({std::abs(seen.r - other.r), std::abs(seen.g - other.g), std::abs(seen.b - other.b)}) > 32;
+        }
+    return apart;
+}
+
+/// A view that goes partly off the screen shows the part of its picture that is still on it, as it was; a view that
+/// is made smaller, or is in a container that is scaled down, shows its figure smaller in the middle of it.
+TEST_F(AvatarPictureTest, AViewPartlyOffTheScreenIsCutAndAResizedOrScaledOneFillsItsNewRectangle)
+{
+    game.run([&] { screen.removeChild(screen.getChild(2)); }); // the belt
+    const Bitmap home = game.takePicture();
+    for (const FPoint by : {FPoint{-200, 0}, FPoint{0, -250}, FPoint{600, 0}, FPoint{0, 350}}) {
+        SCOPED_TRACE(fmt::format("{}, {}", by.x, by.y));
+        game.run([&] { view.setRect(k_viewArea.movedBy(by)); });
+        const FRect shown = k_viewArea.movedBy(by).intersected(FRect::at({}, k_screenSize));
+        EXPECT_LT(clearlyApart(game.takePicture(), shown, home, by), shown.width() * shown.height() / 1000);
+    }
+
+    // The figure's height follows the view's.
+    const auto figureRows = [&](const Bitmap& picture) {
+        int top = k_screenSize.height, bottom = 0;
+        for (int y = 0; y < k_screenSize.height; ++y)
+            for (int x = 0; x < k_screenSize.width; ++x)
+                if (picture.at(x, y) != k_wall) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y + 1);
+                }
+        return std::pair{top, bottom};
+    };
+    const auto [homeTop, homeBottom] = figureRows(home);
+    constexpr FRect k_half{100, 100, 210, 250};
+    game.run([&] { view.setRect(k_half); });
+    const Bitmap halved = game.takePicture();
+    const auto [top, bottom] = figureRows(halved);
+    EXPECT_NEAR(bottom - top, (homeBottom - homeTop) / 2, 2);
+    EXPECT_NEAR(top - 100, (homeTop - 100) / 2, 2);
+
+    game.run([&] {
+        const auto holder = screen.makeChild<FWidgetContainer>();
+        holder->setRect({100, 100, 100 + k_viewArea.width(), 100 + k_viewArea.height()});
+        view.setRect(FRect::at({}, k_viewArea.size()));
+        view.reparent(holder);
+        holder->setPivot({});
+        holder->setScale({0.5f, 0.5f});
+    });
+    ASSERT_EQ(view.screenRect(), k_half);
+    EXPECT_LT(clearlyApart(game.takePicture(), k_half, halved), k_half.width() * k_half.height() / 1000);
+
+    game.run([&] { view.setVisible(false); });
+    EXPECT_EQ(figureRows(game.takePicture()), (std::pair{k_screenSize.height, 0}));
+}
+
 TEST_F(AvatarPictureTest, AFigureThatLeavesItsSlotLeavesTheStageThoughItIsStillHeld)
 {
     const FHandle<Avatar> first = view.avatar(0);
