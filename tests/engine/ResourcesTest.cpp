@@ -7,9 +7,11 @@
 #include "engine/resources/AGMaterial.h"
 #include "engine/scene/AGAvatar.h"
 #include "engine/scene/AGBackground.h"
+#include "engine/scene/AGCamera.h"
 #include "engine/scene/AGLight.h"
 #include "engine/scene/AGModel.h"
 #include "engine/scene/AGScene.h"
+#include "framework/core/FGraphSceneObjectBase.h"
 #include "framework/core/Hash.h"
 #include "framework/media/image/ImageWriters.h"
 #include "framework/scene/formats/SkeletonFile.h"
@@ -165,6 +167,53 @@ TEST_F(Resources, CallsFromOtherThreadsWaitInOrderWithCopiesOfTheirArguments)
     const FCallQueue::Ownership owner(queue);
     EXPECT_FALSE(callEngineOnOwnerThread(scene, &AGScene::clear));
     EXPECT_FALSE(scene->camera());
+}
+
+/// Written as widgets and effects are.
+class Mark final : public FGraphSceneObjectBase {
+public:
+    void set(int value)
+    {
+        callOnOwnerThread([=, this] { m_value = value; });
+    }
+    int value() const { return m_value; }
+
+private:
+    int m_value = 0;
+};
+
+/// Engine calls and widget writes share one queue: each runs after all that was posted before it, of either kind.
+TEST_F(Resources, CallsToTheEngineAndWritesToWidgetsRunInTheOrderTheyWereMade)
+{
+    FCallQueue& queue = m_rig.addModule<CallQueueModule>().queue;
+    const auto camera = m_resources.load<AGCamera>("front.cam");
+    camera->controller().setFrameCount(30);
+    camera->controller().update(500);
+    const auto mark = makeHandle<Mark>();
+    mark->setThreadSafe();
+
+    std::vector<int> seen;
+    const auto look = [&](AGCamera&) { seen.push_back(mark->value()); };
+    std::jthread([&] {
+        mark->set(1);
+        callEngineOnOwnerThread(camera, look);
+        mark->set(2);
+        callEngineOnOwnerThread(camera, [](AGCamera& flying) { flying.controller().rewind(); });
+        callEngineOnOwnerThread(camera,
+                                [](AGCamera& flying) { flying.controller().setPlayMode(AGController::k_once); });
+        callEngineOnOwnerThread(camera, look);
+    }).join();
+    EXPECT_TRUE(seen.empty());
+    EXPECT_NEAR(camera->controller().frame(), 15, 0.001f);
+    queue.replay();
+    EXPECT_EQ(seen, (std::vector{1, 2}));
+
+    // Rewound, and then played once from the start.
+    const AGController& flight = camera->controller();
+    EXPECT_EQ(flight.frame(), 0);
+    EXPECT_EQ(flight.playMode(), AGController::k_once);
+    camera->controller().update(2000);
+    EXPECT_EQ(flight.state(), AGController::k_ended);
 }
 
 TEST_F(Resources, OtherThreadsLoadAndReleaseWhileASceneRuns)
