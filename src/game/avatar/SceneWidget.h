@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/ui/widgets/FWidgetContainer.h"
+#include "game/avatar/Widget3D.h"
 
 class AGBackground;
 class AGCamera;
@@ -22,14 +22,14 @@ struct StageFiles {
 /// still while the widget is hidden.
 ///
 /// Files are read on the caller's thread; what changes in the engine travels through the call queue.
-class SceneWidget : public FWidgetContainer {
+class SceneWidget : public Widget3D {
 public:
     static constexpr std::size_t k_avatarSlots = 8;
 
     ~SceneWidget() override;
 
     /// Loads the stage, once, and starts camera 0. All that follows needs it.
-    void createScene();
+    void createScene() override;
     bool isLoaded() const { return m_scene != nullptr; }
 
     /// The camera flies along its track, once.
