@@ -25,12 +25,19 @@ PrizeCountUp::PrizeCountUp(const GameScreenBinding& bank, FWidgetContainer& owne
 
 void PrizeCountUp::startPrizeCountUp(Flyers flyers, Timeline::Action done)
 {
-    constexpr FTiming k_fade{500};
     m_flyers = flyers;
     m_done = std::move(done);
     m_total = k_start;
+    m_flyerIndex = 0;
     m_bank.m_prizeTotalShine->setVisible(true);
     m_bank.m_prizeTotalLabel->setText(formatAmount(m_total));
+    fadeInPrizeCountUp();
+}
+
+/// The first tick comes as the sign has come up.
+void PrizeCountUp::fadeInPrizeCountUp()
+{
+    constexpr FTiming k_fade{500};
     m_motions.fadeIn(m_bank.m_prizeTotalBackdrop, k_fade);
     m_motions.fadeIn(m_bank.m_prizeTotalLabel, k_fade);
     m_steps->after(k_fade.ms, [this] { onPrizeCountUpTick(); });
@@ -49,25 +56,23 @@ void PrizeCountUp::onPrizeCountUpTick()
     if (m_total <= k_target)
         m_steps->after(100, [this] { onPrizeCountUpTick(); });
     else if (m_flyers)
-        flyPrizes();
+        flyNextPrizeFlyer();
     else
         fadeOutPrizeCountUp();
 }
 
-void PrizeCountUp::flyPrizes()
+/// Each flyer grows out of the sign into its place; the sign fades once the last is there.
+void PrizeCountUp::flyNextPrizeFlyer()
 {
     constexpr FTiming k_flight{500};
-    for (std::size_t i = 0; i < m_bank.m_prizeFlyers.size(); ++i) {
-        m_steps->then(i == 0 ? 0 : k_flight.ms, [=, this] {
-            const auto& flyer = m_bank.m_prizeFlyers[i];
-            const FRect place = flyer->getRect();
-            flyer->setImage(m_bank.m_prizeFlyerPictures[i]);
-            flyer->setRect(FRect::around(m_bank.m_prizeTotalLabel->getCenter(), {}));
-            m_motions.resizeTo(flyer, place, k_flight);
-            m_motions.fadeIn(flyer, k_flight);
-        });
-    }
-    m_steps->then(k_flight.ms, [this] { fadeOutPrizeCountUp(); });
+    const auto& flyer = m_bank.m_prizeFlyers[m_flyerIndex];
+    const FRect place = flyer->getRect();
+    flyer->setImage(m_bank.m_prizeFlyerPictures[m_flyerIndex]);
+    flyer->setRect(FRect::around(m_bank.m_prizeTotalLabel->getCenter(), {}));
+    m_motions.resizeTo(flyer, place, k_flight);
+    m_motions.fadeIn(flyer, k_flight);
+    const bool last = ++m_flyerIndex == m_bank.m_prizeFlyers.size();
+    m_steps->after(k_flight.ms, [this, last] { last ? fadeOutPrizeCountUp() : flyNextPrizeFlyer(); });
 }
 
 void PrizeCountUp::fadeOutPrizeCountUp()
@@ -77,5 +82,11 @@ void PrizeCountUp::fadeOutPrizeCountUp()
         m_motions.fadeOut(flyer, k_fade);
     m_motions.fadeOut(m_bank.m_prizeTotalBackdrop, k_fade);
     m_motions.fadeOut(m_bank.m_prizeTotalLabel, k_fade);
-    m_steps->after(k_fade.ms, m_done);
+    m_steps->after(k_fade.ms, [this] { endPrizeCountUp(); });
+}
+
+void PrizeCountUp::endPrizeCountUp()
+{
+    if (m_done)
+        m_done();
 }

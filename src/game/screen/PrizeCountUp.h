@@ -26,9 +26,11 @@ public:
     void stop();
 
 private:
+    void fadeInPrizeCountUp();
     void onPrizeCountUpTick();
-    void flyPrizes();
+    void flyNextPrizeFlyer();
     void fadeOutPrizeCountUp();
+    void endPrizeCountUp();
 
     const GameScreenBinding& m_bank;
     FHandle<Timeline> m_steps;
@@ -36,4 +38,5 @@ private:
     Flyers m_flyers = k_withoutFlyers;
     Timeline::Action m_done;
     int m_total = k_start;
+    std::size_t m_flyerIndex = 0;
 };
