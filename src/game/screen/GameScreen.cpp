@@ -51,6 +51,7 @@ void GameScreen::onPrime()
 {
     VLVOOnlineUserInterface& application = getApplication();
     const Show& show = application.model().show();
+    onPrimeHook();
     application.restoreDefaultCursor();
     application.sound().stopAllSounds();
     OverlayScreen::onPrime();

@@ -47,9 +47,15 @@ public:
 
     /// Leaves for the show's next screen.
     void nextGamePhase();
+    /// A game or a show that has come to its end leaves for the show's next screen. Only the first way out counts.
+    virtual void onGameOver() { nextGamePhase(); }
+    virtual void onShowOver() { nextGamePhase(); }
 
 protected:
     GameScreen();
+
+    /// Runs at the start of every visit, before the screen is put back as it was before the last one.
+    virtual void onPrimeHook() {}
 
     /// These end the game. Only the first call counts.
     void win(Grade grade = Grade::k_neutral) { endGame({grade, true}); }

@@ -46,8 +46,11 @@ public:
         lastProduct = widget;
     }
     void onProductShown() override { ++productsShown; }
+    void onPrimeHook() override { popupsAtPrime.push_back(popups().size()); }
 
     int productsShown = 0;
+    /// What each visit found when it began.
+    std::vector<std::size_t> popupsAtPrime;
     FHandle<ProductWidget> lastProduct;
 };
 
@@ -712,12 +715,37 @@ TEST_F(GameScreenTest, APressCompletesOnlyALineThatMayBeSkippedAndNothingInAPaus
 TEST_F(GameScreenTest, LeavesOnceHoweverOftenItIsAskedTo)
 {
     openUnderWay(game.model().startSingleShow());
+    FHandle<FScreen> held;
+    game.run([&] { held = game.application().getScreen(game.application().currentScreenId().value()); });
     game.run([&] { screen->nextGamePhase(); });
     const auto phase = game.model().currentPhase();
     const auto next = game.application().pendingScreen();
     game.run([&] { screen->nextGamePhase(); });
     EXPECT_EQ(game.model().currentPhase(), phase);
     EXPECT_EQ(game.application().pendingScreen(), next);
+}
+
+/// A game over and a show over lead on as leaving does, and only once, whichever ways are asked.
+TEST(GameOver, AndShowOverLeaveForTheShowsNextScreenOnce)
+{
+    using Way = void (GameScreen::*)();
+    const auto leave = [](std::initializer_list<Way> ways) {
+        GameRun game;
+        game.model().show().opening = OpeningKind::k_none;
+        BareGame& screen = game.show<BareGame>(game.model().startSingleShow());
+        game.advance(600);
+        // The screen that is left goes with the loading screen unless it is held.
+        FHandle<FScreen> held;
+        game.run([&] { held = game.application().getScreen(game.application().currentScreenId().value()); });
+        for (const Way way : ways)
+            game.run([&] { (screen.*way)(); });
+        return std::pair(game.model().currentPhase(), game.application().pendingScreen());
+    };
+    const auto expected = leave({&GameScreen::nextGamePhase});
+    ASSERT_NE(expected.second, k_screenHub);
+    EXPECT_EQ(leave({&GameScreen::onGameOver}), expected);
+    EXPECT_EQ(leave({&GameScreen::onShowOver}), expected);
+    EXPECT_EQ(leave({&GameScreen::onShowOver, &GameScreen::onGameOver, &GameScreen::nextGamePhase}), expected);
 }
 
 /// The bare game, up with no opening as a show's first screen, loses on the player's third strike, so that the show
@@ -933,6 +961,8 @@ TEST_F(GameScreenTest, AScreenPrimedAgainFindsNoPopupAndNoReplayButton)
     game.run([&] { screen->onPrime(); });
     EXPECT_TRUE(screen->popups().empty());
     EXPECT_FALSE(screen->m_replayPopups->isVisible());
+    // The screen's own start of a visit comes first, while the last visit's popup is still there.
+    EXPECT_THAT(screen->popupsAtPrime, testing::ElementsAre(0u, 1u));
 }
 
 TEST_F(GameScreenTest, AScreenPrimedAgainStartsAGameOfItsOwn)
