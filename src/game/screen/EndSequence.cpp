@@ -249,7 +249,7 @@ void EndSequence::startFloatingText()
 void EndSequence::countUpWinnings()
 {
     if (m_result.total() == 0) {
-        m_steps->after(1500, [this] { recordResult(); });
+        m_closing->after(1500, [this] { recordResult(); });
         return;
     }
     getApplication().crowd().settleCrowd();
@@ -428,7 +428,7 @@ void EndSequence::afterPlayerWindow()
 {
     getApplication().saveProfile();
     m_screen.dialogueBox()->setPlacement(DialogueBox::k_belowScreen);
-    m_steps->after(500, [this] { m_screen.nextGamePhase(); });
+    m_closing->after(500, [this] { m_screen.nextGamePhase(); });
 }
 
 void EndSequence::showSeasonSummary(EndOfShowPanel::Variant variant)

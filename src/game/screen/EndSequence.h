@@ -26,6 +26,8 @@ public:
 
     /// The first strike is explained, and the game waits for a press.
     bool isStrikeHelpUp() const { return m_strikeHelpPopup != nullptr; }
+    /// Waiting to file a result that won nothing, or to leave the screen.
+    bool isClosing() const { return m_closing->isWaiting(); }
     void closeStrikeHelp();
 
 private:
@@ -78,6 +80,7 @@ private:
     /// The waits that a press cuts short.
     FHandle<Timeline> m_skippableSteps = makeEffect<Timeline>(*this);
     FHandle<Timeline> m_coinDelay = makeEffect<Timeline>(*this);
+    FHandle<Timeline> m_closing = makeEffect<Timeline>(*this);
     Motions m_motions{*this};
 
     GameResult m_result;

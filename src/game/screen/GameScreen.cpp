@@ -16,11 +16,13 @@
 namespace {
 
 /// Makes the start and the end of a visit easy to find in the log.
-void logBetweenBanners(std::string_view what)
+/// With whether the screen was on its way out.
+void logBetweenBanners(std::string_view what, bool closing)
 {
     const std::string rule(48, '$');
     gameLog.write("DEBUG{}", rule);
     gameLog.write("{}", what);
+    gameLog.write("m_timerNextPhase is running? {}", closing ? 1 : 0);
     gameLog.write("{}DEBUG", rule);
 }
 
@@ -76,7 +78,7 @@ void GameScreen::onPrime()
     m_playerWindow->setMode(PlayerWindow::Mode::k_clear);
     m_playerWindow->setFadeCallback([this] { hidePlayerWindow(); });
     m_playerWindow->start();
-    logBetweenBanners("GameScreen::onPrime");
+    logBetweenBanners("GameScreen::onPrime", m_endSequence->isClosing());
 }
 
 void GameScreen::hidePlayerWindow()
@@ -174,7 +176,7 @@ void GameScreen::nextGamePhase()
 {
     if (std::exchange(m_leaving, true))
         return;
-    logBetweenBanners("GameScreen::nextGamePhase()");
+    logBetweenBanners("GameScreen::nextGamePhase()", m_endSequence->isClosing());
     getApplication().goToScreen(getApplication().model().nextGamePhase());
 }
 

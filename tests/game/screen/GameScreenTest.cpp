@@ -748,6 +748,40 @@ TEST(GameOver, AndShowOverLeaveForTheShowsNextScreenOnce)
     EXPECT_EQ(leave({&GameScreen::onShowOver, &GameScreen::onGameOver, &GameScreen::nextGamePhase}), expected);
 }
 
+/// The log tells, as a screen comes up and as it is left, whether it was waiting to close: to file a result that won
+/// nothing, or to leave.
+TEST(ClosingLog, TellsWhetherTheScreenWasOnItsWayOut)
+{
+    for (const bool early : {false, true}) {
+        SCOPED_TRACE(early ? "left while it waits" : "left on time");
+        GameRun game;
+        std::vector<std::string> lines;
+        gameLog.setActive(true);
+        setLogOutput([&](std::string_view line) { lines.emplace_back(line.substr(0, line.find(" [ @"))); });
+        BareGame& screen = showBareStarling(game);
+        FHandle<FScreen> held;
+        game.run([&] { held = game.application().getScreen(k_screenStarling); });
+        game.run([&] { screen.endGame({Grade::k_loss, false, game.model().humanPlayer()}); });
+        if (early) {
+            ASSERT_TRUE(game.runUntil([&] { return screen.m_information->isRunning(); }));
+            ASSERT_TRUE(game.runUntil([&] { return !screen.m_information->isRunning(); }));
+            game.advance(500);
+            game.run([&] { screen.nextGamePhase(); });
+        } else {
+            ASSERT_TRUE(game.runUntil([&] { return !game.application().isInputEnabled(); }, k_longMs));
+        }
+        setLogOutput({});
+        gameLog.setActive(false);
+        const auto after = [&](std::string_view heading) {
+            const auto line = std::ranges::find(lines, heading);
+            return line != lines.end() && line + 1 != lines.end() ? *(line + 1) : std::string();
+        };
+        EXPECT_EQ(after("GameScreen::onPrime"), "m_timerNextPhase is running? 0");
+        EXPECT_EQ(after("GameScreen::nextGamePhase()"),
+                  early ? "m_timerNextPhase is running? 1" : "m_timerNextPhase is running? 0");
+    }
+}
+
 /// The bare game, up with no opening as a show's first screen, loses on the player's third strike, so that the show
 /// ends on the panel.
 BareGame& loseOnTheThirdStrike(GameRun& game, ScreenId first)
