@@ -102,13 +102,17 @@ void GameScreen::onPointerDown(const FPointerEvent& event)
     if (m_endSequence->isStrikeHelpUp())
         m_endSequence->closeStrikeHelp();
     else if (!getApplication().isPaused() && !m_dialogueBox->isOverButton(event.position))
-        skipAhead();
+        skipAhead(event.position);
 }
 
-void GameScreen::skipAhead()
+void GameScreen::skipAhead(FPoint position)
 {
-    if (m_opening->isUp())
-        return m_opening->skip();
+    // A press on the host's box leaves an opening playing; one anywhere else skips the rest of it.
+    if (m_opening->isUp()) {
+        if (!m_dialogueBox->isShownWithin(*this) || !m_dialogueBox->screenRect().contains(position))
+            m_opening->skip();
+        return;
+    }
     if (getApplication().flags().lineSkippable)
         m_dialogueBox->skip();
     getApplication().sound().skipSpeech();

@@ -128,7 +128,7 @@ private:
     void hidePlayerWindow();
     void serveUpdateRequest();
     void showProductHelp(ProductWidget& product);
-    void skipAhead();
+    void skipAhead(FPoint position);
 
     FHandle<ShowOpening> m_opening;
     FHandle<EndSequence> m_endSequence;

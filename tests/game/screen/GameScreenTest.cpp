@@ -1529,6 +1529,12 @@ TEST_P(OpeningTest, APressSkipsIt)
 {
     start();
     game.advance(1500);
+    // Not on the host's box, where the lines are written.
+    const FRect box = screen->dialogueBox()->screenRect();
+    ASSERT_LE(box.bottom, k_screenSize.height);
+    game.click({box.left + 100, box.center().y});
+    game.advance(100);
+    EXPECT_EQ(timesDone, 0);
     game.click(k_nowhere);
     EXPECT_EQ(timesDone, 1);
     EXPECT_EQ(revealed->getAlpha(), 255);
