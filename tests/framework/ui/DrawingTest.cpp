@@ -66,6 +66,66 @@ TEST_F(DrawingTest, AContainerPlacesAndClipsItsChildrenWhereItHitsThem)
     EXPECT_EQ(pixelAt({200, 110}), k_black);
 }
 
+TEST_F(DrawingTest, APictureOrAFillCoversItsRectangleToThePixelAndNothingWhenItHasNoArea)
+{
+    const auto image = add<FImage>({}, [&](FImage& it) { it.setImage(m_stock->asset<FPixmap>(k_whiteId)); });
+    const auto fill = add<FRectangle>({}, [](auto& it) { it.setColor(k_red); });
+    const FRect nothing = Bitmap({1, 1}, k_black).visibleArea();
+    for (const FRect& rect :
+         {FRect{100, 100, 100, 100}, FRect{100, 100, 100, 150}, FRect{100, 100, 160, 100}, FRect{100, 100, 101, 101},
+          FRect{100, 100, 101, 150}, FRect{100, 100, 103, 101}, FRect{0, 0, 800, 600}}) {
+        const FRect drawn = rect.isEmpty() ? nothing : rect;
+        m_driver.run([&] {
+            image->setRect(rect);
+            image->setVisible(true);
+            fill->setVisible(false);
+        });
+        EXPECT_EQ(areaOf(k_white), drawn) << testing::PrintToString(rect);
+        m_driver.run([&] {
+            fill->setRect(rect);
+            fill->setVisible(true);
+            image->setVisible(false);
+        });
+        EXPECT_EQ(areaOf(k_red), drawn) << testing::PrintToString(rect);
+    }
+}
+
+TEST_F(DrawingTest, AFillIsBlendedByItsAlphaAndTakesThePointerEvenWhenItIsClear)
+{
+    const auto fill = add<FRectangle>({10, 10, 60, 60}, [](auto& it) { it.setColor(FColor::rgba(255, 0, 0, 128)); });
+    m_driver.frame();
+    EXPECT_NEAR(pixelAt({20, 20}).r, 128, 1);
+    EXPECT_EQ(pixelAt({20, 20}).g, 0);
+
+    // A clear fill is an area that screens lay over things to catch clicks.
+    m_driver.run([&] { fill->setAlpha(0); });
+    m_driver.frame();
+    EXPECT_EQ(pixelAt({20, 20}), k_black);
+    EXPECT_EQ(m_driver.widgetAt({10, 10}), fill.get());
+    EXPECT_EQ(m_driver.widgetAt({59, 59}), fill.get());
+    EXPECT_EQ(m_driver.widgetAt({60, 59}), &screen());
+}
+
+TEST_F(DrawingTest, AChildThatStandsPartlyOutsideItsParentIsDrawnAndHitOnlyInsideIt)
+{
+    const auto box = add<FWidgetContainer>({200, 200, 250, 250});
+    const auto image = add<FImage>(
+        {-10, 40, 20, 60}, [&](FImage& it) { it.setImage(m_stock->asset<FPixmap>(k_whiteId)); }, *box);
+    EXPECT_EQ(areaOf(k_white), (FRect{200, 240, 220, 250}));
+    EXPECT_EQ(m_driver.widgetAt({200, 249}), image.get());
+    EXPECT_EQ(m_driver.widgetAt({199, 245}), &screen());
+    EXPECT_EQ(m_driver.widgetAt({205, 250}), &screen());
+
+    // And what stands off the screen's edge is cut there.
+    m_driver.run([&] {
+        box->setRect({-30, -20, 20, 50});
+        image->setRect({0, 0, 50, 70});
+    });
+    EXPECT_EQ(areaOf(k_white), (FRect{0, 0, 20, 50}));
+    EXPECT_EQ(m_driver.widgetAt({0, 0}), image.get());
+    EXPECT_EQ(m_driver.widgetAt({20, 0}), &screen());
+}
+
 TEST_F(DrawingTest, ThePointerHitsAPictureOnEveryPixelThatItCoversAtAnyScale)
 {
     const auto box = add<FWidgetContainer>({0, 0, 800, 600});
@@ -251,6 +311,41 @@ TEST_F(DrawingTest, ALabelIsClippedShadowedAndRevealed)
     m_driver.run([&] { label->setVisibleCharacters(2); });
     EXPECT_EQ(areaOf(k_white), (FRect{301, 100, 319, 110}));
     EXPECT_EQ(areaOf(k_blue).right, 321);
+}
+
+TEST_F(DrawingTest, ALabelShowsNothingWithoutTextOrRoomAndCutsALongTextAtItsEdge)
+{
+    // The glyphs stand 10 apart from 16 right of the label's left edge, each a block from 1 to 9 past its pen.
+    const auto label = add<FLabel>({100, 100, 150, 130}, [&](FLabel& it) {
+        it.setFont(m_stock->asset<FFont>(k_fontId));
+        it.setText(L"");
+    });
+    const FRect nothing = Bitmap({1, 1}, k_black).visibleArea();
+    EXPECT_EQ(areaOf(k_white), nothing);
+
+    m_driver.run([&] { label->setText(L"abcdefghijkl"); });
+    EXPECT_EQ(areaOf(k_white), (FRect{117, 103, 150, 115}));
+
+    // A character that the font lacks leaves its place empty, and the text goes on after it.
+    m_driver.run([&] { label->setText(L"a\u4e00b"); });
+    EXPECT_EQ(areaOf(k_white), (FRect{117, 103, 145, 115}));
+    for (int x = 125; x < 137; ++x)
+        EXPECT_EQ(pixelAt({x, 109}), k_black) << x;
+
+    for (const FRect& rect : {FRect{100, 100, 100, 130}, FRect{100, 100, 150, 100}}) {
+        for (const bool wrapped : {false, true}) {
+            m_driver.run([&] {
+                label->setRect(rect);
+                label->enableWordWrap(wrapped);
+            });
+            EXPECT_EQ(areaOf(k_white), nothing) << testing::PrintToString(rect) << " wrapped " << wrapped;
+        }
+    }
+    m_driver.run([&] {
+        label->setRect({100, 100, 150, 130});
+        label->setText(L"");
+    });
+    EXPECT_EQ(areaOf(k_white), nothing);
 }
 
 TEST_F(DrawingTest, ARevealGoesOnFromOneWrappedLineToTheNext)
