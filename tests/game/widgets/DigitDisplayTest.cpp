@@ -1,6 +1,8 @@
 #include "game/widgets/DigitDisplay.h"
 
 #include "bindings/Bank011Binding.h"
+#include "bindings/Bank061Binding.h"
+#include "framework/media/FCursor.h"
 #include "framework/media/image/Bitmap.h"
 #include "game/screen/OverlayRun.h"
 
@@ -181,4 +183,53 @@ TEST(DigitDisplay, KeepsTheLastDigitsOfAValueAndTurnsRoundPastNineAndZero)
     game.run([&] { dial->setEnabled(false); });
     game.click(upper);
     EXPECT_EQ(dial->getValue(), 999) << "off";
+}
+
+TEST(DigitDisplay, ThePointerShowsAnUpOrADownArrowOverASlotChangingOnlyAsItCrossesTheMiddle)
+{
+    OverlayRun game;
+    const Bank011Binding bank;
+    FHandle<DigitDisplay> dial;
+    game.run([&] {
+        dial = game.screen.makeChild<DigitDisplay>(bank, k_slots);
+        dial->setEnabled(true);
+    });
+    const auto& window = game.headlessWindow().state();
+    // The pixels of the pointer shown; none for the system's own.
+    const auto cursorAfter = [&](FPoint position) {
+        game.movePointer(position);
+        return window.cursor ? window.cursor->pixels : std::vector<std::uint32_t>();
+    };
+
+    const auto normal = cursorAfter({500, 400});
+    // The arrows as the pointer shows them.
+    const Bank061Binding arrows;
+    const auto shown = [&](const FHandle<FPixmap>& arrow) {
+        game.run([&] { game.application().showCursor(0, FCursor::createFromImage(arrow)); });
+        game.frame();
+        return window.cursor->pixels;
+    };
+    const auto up = shown(arrows.m_upCursor);
+    const auto down = shown(arrows.m_downCursor);
+    game.run([&] { game.application().showCursor(0, nullptr); });
+    ASSERT_NE(up, down);
+
+    EXPECT_EQ(cursorAfter({320, 210}), up);
+    const int set = window.cursorsSet;
+    EXPECT_EQ(cursorAfter({325, 220}), up);
+    EXPECT_EQ(cursorAfter({330, 239}), up);
+    EXPECT_EQ(window.cursorsSet, set) << "moves within a half set nothing";
+
+    EXPECT_EQ(cursorAfter({330, 240}), down);
+    EXPECT_EQ(cursorAfter({320, 270}), down);
+    EXPECT_EQ(window.cursorsSet, set + 1);
+
+    // Onto the next slot's upper half, then off the display: the arrow follows, then the usual pointer is back.
+    EXPECT_EQ(cursorAfter({360, 210}), up);
+    EXPECT_EQ(cursorAfter({500, 400}), normal);
+
+    // A display that takes no presses shows no arrows.
+    game.run([&] { dial->setEnabled(false); });
+    EXPECT_EQ(cursorAfter({320, 210}), normal);
+    EXPECT_EQ(cursorAfter({320, 270}), normal);
 }
