@@ -203,12 +203,18 @@ void ContestantNamePlate::popTo(float fromScale, float toScale, FPoint from, FPo
     setVisible(true);
     setScale(fromScale);
     setPosition(from);
-    m_popZoom->setCompletionListener([this, shrinks] {
-        if (shrinks)
-            setVisible(false);
-    });
+    if (shrinks)
+        m_popZoom->setCompletionListener(makeDelegate(*this, &ContestantNamePlate::onPopOutDone));
+    else
+        m_popZoom->clearCompletionListeners();
     m_popZoom->zoom(fromScale, toScale, {shrinks ? 300 : 600, EasingCurve::k_easeIn});
     m_popMove->moveTo(to, {shrinks ? 75 : 150});
+}
+
+void ContestantNamePlate::onPopOutDone()
+{
+    m_popZoom->clearCompletionListeners();
+    setVisible(false);
 }
 
 void ContestantNamePlate::reset()

@@ -75,6 +75,8 @@ private:
     void addLabels(const Bank076Binding& screen);
     void pulseStep();
     void updateMarks();
+    /// A plate that has shrunk away is hidden.
+    void onPopOutDone();
 
     CharacterNames m_characterNames;
     std::vector<Colors> m_colors;
