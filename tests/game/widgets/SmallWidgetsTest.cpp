@@ -104,6 +104,33 @@ TEST(MessagePopup, StandsBesideWhatItPointsAtWithItsTipOnIt)
     }
 }
 
+TEST(MessagePopup, HiddenBeforeItsDelayHasRunOutItNeverAppearsAndShownAgainItPopsInAfresh)
+{
+    OverlayRun game;
+    FHandle<MessagePopup> popup;
+    game.run([&] {
+        popup = game.screen.addPopup(makeText(L"Here"), PopupSide::k_rightHanging, MessagePopup::Anchor({400, 300}));
+        popup->show(500);
+    });
+    game.advance(300);
+    EXPECT_FALSE(popup->isVisible());
+    game.run([&] { popup->hide(); });
+    game.advance(1000);
+    EXPECT_FALSE(popup->isVisible()) << "its delay had been stopped";
+
+    for (int round = 0; round < 2; ++round) {
+        game.run([&] { popup->show(0); });
+        game.advance(50);
+        ASSERT_TRUE(popup->isVisible()) << round;
+        EXPECT_LT(popup->getScale().x, 1) << round;
+        game.advance(400);
+        EXPECT_EQ(popup->getScale().x, 1) << round;
+        EXPECT_EQ(popup->getChild(0)->getAlpha(), 255) << round;
+        game.run([&] { popup->hide(); });
+        EXPECT_FALSE(popup->isVisible()) << round;
+    }
+}
+
 TEST(NinePatchPanel, StretchesAllButItsCorners)
 {
     const OverlayRun game;
