@@ -519,6 +519,26 @@ TEST_F(Scene, ALightTakesWhatItsKindUses)
     }
 }
 
+TEST_F(Scene, ALightTakenAwayLeavesTheModelUnlitAndAPointLightLightsLessFartherAway)
+{
+    const auto scene = stageOf({makeSquare({}, 0.5f)});
+    AGModel& model = *scene->background()->models()[0];
+    model.setLight(m_rig.make<AGLight>("red.lgt", LightFile{.diffuse = {1, 0, 0}}));
+    EXPECT_THAT(m_rig.show(*scene).at(100, 100), hasColor(0xC04040));
+    model.setLight(nullptr);
+    EXPECT_THAT(m_rig.show(*scene).at(100, 100), hasColor(0xFFFFFF));
+
+    // Beside the camera, x units to the right of the line of sight: the square is d = sqrt(x * x + 100) away, which
+    // leaves 20 / (d * d) of red over the quarter of ambient light; beyond 12.5 units nothing.
+    const FVector3 dim{0.002f, 0, 0};
+    for (const auto& [x, color] : {std::pair{0.f, 0x734040u}, {6.f, 0x654040u}, {8.f, 0x404040u}}) {
+        model.setLight(m_rig.make<AGLight>(
+            fmt::format("point{}.lgt", x),
+            LightFile{.type = LightFile::k_point, .range = 5, .position = {x, 0, 0}, .diffuse = dim}));
+        EXPECT_THAT(m_rig.show(*scene).at(100, 100), hasColor(color)) << x;
+    }
+}
+
 /// A lit model that its matrix stretches, shears or mirrors is lit as it would be if it had been modelled so: its
 /// normals go by the inverse of the matrix, transposed, and stay square to its surface.
 TEST_F(Scene, AStretchedModelIsLitAsItsSurfaceFaces)
@@ -551,6 +571,37 @@ TEST_F(Scene, AStretchedModelIsLitAsItsSurfaceFaces)
         }
         EXPECT_EQ(colors[0], colors[1]);
         EXPECT_GT(colors[0], 0x505050u); // More than the ambient light.
+    }
+}
+
+TEST_F(Scene, OnlyALitMeshWithoutVertexColoursTakesTheOpacityOfItsMaterial)
+{
+    // Half of a white light's three quarters over the blue behind. Vertex colours, whose alpha is whole, take the
+    // place of the material's half in the direct light.
+    m_rig.add("half.mat", MaterialFile{.opacity = {{0}, {0.5f}}});
+    const auto seen = [&](bool lit, std::optional<std::uint32_t> color) {
+        ModelFile glass = makeSquare({}, 2, color);
+        glass.meshes[0].material = "half.mat";
+        glass.transparent = true;
+        const auto scene = stageOf({glass, makeSquare({0, 0, 1}, 4, k_blue)});
+        if (lit)
+            scene->background()->models()[0]->setLight(m_rig.make<AGLight>("white.lgt", LightFile()));
+        return m_rig.show(*scene).at(100, 100);
+    };
+    EXPECT_THAT(seen(true, {}), hasColor(0x6060E0));
+    EXPECT_THAT(seen(false, {}), hasColor(0xFFFFFF));
+    EXPECT_THAT(seen(true, 0xFF808080), hasColor(0xC0C0C0));
+}
+
+TEST_F(Scene, AMirroredModelTurnsItsFacesAwayButOneTurnedHalfwayRoundDoesNot)
+{
+    FMatrix4 mirrored, turned;
+    mirrored[0] = -1;
+    turned[0] = turned[5] = -1;
+    for (const auto& [matrix, color] : {std::pair{mirrored, k_dark}, {turned, k_red}}) {
+        ModelFile square = makeSquare({}, 2, k_red);
+        square.localMatrix = matrix;
+        EXPECT_THAT(m_rig.show(*stageOf({square})).at(100, 100), hasColor(color)) << color;
     }
 }
 
@@ -880,6 +931,33 @@ TEST_F(Scene, AnOffCameraKeepsItsViewAndProjectionAndAHeldOneItsFrame)
     EXPECT_THAT(picture.at(365, 300), hasColor(k_dark));
     EXPECT_THAT(picture.at(375, 300), hasColor(k_red));
     EXPECT_THAT(picture.at(425, 300), hasColor(k_red));
+}
+
+TEST_F(Scene, AViewportPlacesAndShapesTheViewAndOneOfNoWidthOrHeightTakesTheScreens)
+{
+    // A square of two units at the origin, 10 units before the camera: at 90 degrees the view's height is 20 units.
+    struct Case {
+        FRect viewport;
+        FSize projection;
+        FPoint middle;
+        int halfSide; ///< Of the square, in pixels.
+    };
+    const auto scene = stageOf({makeSquare({}, 1, k_red)});
+    for (const auto& [viewport, projection, middle, halfSide] :
+         {Case{{300, 100, 700, 300}, {400, 200}, {500, 200}, 10}, Case{{100, 50, 100, 350}, {800, 300}, {500, 200}, 15},
+          Case{{100, 50, 300, 50}, {200, 600}, {200, 350}, 30}}) {
+        SCOPED_TRACE(testing::Message() << viewport.left << ", " << viewport.top);
+        scene->camera()->setViewport(viewport);
+        scene->camera()->setProjection(static_cast<float>(projection.width), static_cast<float>(projection.height), 1,
+                                       5000);
+        const platform::Picture picture = m_rig.show(*scene);
+        for (const int sign : {-1, 1}) {
+            EXPECT_THAT(picture.at(middle.x + sign * (halfSide - 2), middle.y), hasColor(k_red));
+            EXPECT_THAT(picture.at(middle.x + sign * (halfSide + 2), middle.y), hasColor(k_dark));
+            EXPECT_THAT(picture.at(middle.x, middle.y + sign * (halfSide - 2)), hasColor(k_red));
+            EXPECT_THAT(picture.at(middle.x, middle.y + sign * (halfSide + 2)), hasColor(k_dark));
+        }
+    }
 }
 
 TEST_F(Scene, WhatStandsStillIsDrawnOnceAndAgainWhenItChanges)
