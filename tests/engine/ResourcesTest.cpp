@@ -2,6 +2,7 @@
 #include "engine/EngineCalls.h"
 #include "engine/animation/AGSkin.h"
 #include "engine/animation/AGSkinAnimation.h"
+#include "engine/formats/LightFile.h"
 #include "engine/formats/MaterialFile.h"
 #include "engine/resources/AGDirectory.h"
 #include "engine/resources/AGMaterial.h"
@@ -15,6 +16,7 @@
 #include "framework/core/Hash.h"
 #include "framework/media/image/ImageWriters.h"
 #include "framework/scene/formats/SkeletonFile.h"
+#include "framework/scene/formats/TextureAnimFile.h"
 #include "support/CallQueueModule.h"
 #include "support/Failures.h"
 
@@ -88,6 +90,47 @@ TEST_F(Resources, AFailureNamesTheFileHoweverDeepItLies)
     model.skin = {{0, 1, {3}}};
     const auto sleeve = m_rig.make<AGModel>("sleeve.mdl", model);
     EXPECT_THAT([&] { sleeve->setSkeleton(m_resources.load<AGSkin>("rig.skl")); }, failsWith("sleeve.mdl needs 4"));
+}
+
+TEST_F(Resources, EveryKindOfFileCutShortIsRefusedByName)
+{
+    const auto cut = [&](const std::string& name, const Bytes& whole) {
+        m_rig.addFile(name, Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)));
+    };
+    m_rig.add("trail.tan", TextureAnimFile{.textures = {"a.png"}, .names = {{0}, {"a.png"}}, .frameCount = 1});
+    m_rig.addFile("a.png", writePng(Bitmap({2, 2})));
+    cut("trail.mdl", makeSquare({}, 1).write());
+    cut("trail.cam", CameraFile{1, {{0}, {{0, 0, -10}}}, {{0}, {{}}}, {{0}, {90}}}.write());
+    cut("trail.lgt", LightFile().write());
+    cut("trail.skl", SkeletonFile{{{hashName("Bone_COM")}}}.write());
+    cut("trail.anm", makeSlide({0}, 0, 1).write());
+    cut("cut.tan", TextureAnimFile{.textures = {"a.png"}, .names = {{0}, {"a.png"}}, .frameCount = 1}.write());
+    cut("trail.mat", MaterialFile{.opacity = {{0}, {1}}, .textures = {{"a.png"}}}.write());
+    cut("trail.pic", PictureFile{{2, 2}, false, Bytes(4)}.write());
+    cut("trail.tev", StageEventsFile{{{{AGTrackEvent::k_loopStart, 1}}}, 30}.write());
+    DirectoryFile packed;
+    packed.add("x", Bytes(8));
+    cut("trail.dir", packed.write());
+
+    const std::pair<std::string, std::function<void()>> loads[] = {
+        {"trail.mdl", [&] { m_resources.load<AGModel>("trail.mdl"); }},
+        {"trail.cam", [&] { m_resources.load<AGCamera>("trail.cam"); }},
+        {"trail.lgt", [&] { m_resources.load<AGLight>("trail.lgt"); }},
+        {"trail.skl", [&] { m_resources.load<AGSkin>("trail.skl"); }},
+        {"trail.anm", [&] { m_resources.load<AGSkinAnimation>("trail.anm"); }},
+        {"cut.tan", [&] { m_resources.load<AGTextureAnim>("cut.tan"); }},
+        {"trail.mat", [&] { m_resources.load<AGMaterial>("trail.mat"); }},
+        {"trail.pic", [&] { m_resources.load<AGTexture>("trail.pic"); }},
+        {"trail.tev", [&] { AGBackground().loadEvents("trail.scn"); }},
+        {"trail.dir", [&] { AGDirectory("trail.dir"); }},
+        {"trail.pic",
+         [&] {
+             m_rig.add("blue.pal", PaletteFile());
+             m_resources.load<AGTexture>("a.png")->openPalettized("trail.png", "blue.pal");
+         }},
+    };
+    for (const auto& [name, load] : loads)
+        EXPECT_THAT(load, failsWith(name));
 }
 
 TEST(DrawnResources, AStagesFilesAndTexturesAreReadTogetherEachForItsOwnMesh)

@@ -382,12 +382,14 @@ TEST_F(Scene, AFigureWhollyOutsideTheViewIsNotDrawn)
 
 TEST_F(Scene, TransparentModelsAreDrawnLastAndFarthestFirst)
 {
-    ModelFile near = makeSquare({0, 0, -1}, 2, 0x80FF0000), far = makeSquare({0, 0, 1}, 2, 0x8000FF00);
-    near.transparent = far.transparent = true;
+    // Behind the blue one, the yellow one is hidden whatever the order.
+    ModelFile near = makeSquare({0, 0, -1}, 2, 0x80FF0000), far = makeSquare({0, 0, 1}, 2, 0x8000FF00),
+              hidden = makeSquare({0, 0, 2.5f}, 2, 0x80FFFF00);
+    near.transparent = far.transparent = hidden.transparent = true;
     ModelFile turnedAway = makeSquare({0, 0, -2}, 2, 0xFFFFFFFF);
     std::ranges::reverse(turnedAway.meshes[0].triangleIndices);
     const auto scene = stageOf({near, far, makeSquare({0, 0, 3}, 2, 0xFFFFFFFF), makeSquare({0, 0, 2}, 2, k_blue),
-                                makeSquare({0, 0, -3}, 2, 0x00FFFFFF), turnedAway});
+                                makeSquare({0, 0, -3}, 2, 0x00FFFFFF), turnedAway, hidden});
     EXPECT_THAT(m_rig.show(*scene).at(100, 100), hasColor(0x804040));
 }
 
