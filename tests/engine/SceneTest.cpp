@@ -380,6 +380,17 @@ TEST_F(Scene, AFigureWhollyOutsideTheViewIsNotDrawn)
     }
 }
 
+TEST_F(Scene, AHiddenModelHasItsBuffersMadeAtTheFirstDrawButIsNotDrawn)
+{
+    const auto scene = stageOf({makeSquare({}, 1, k_red), makeSquare({}, 2, k_green)});
+    AGModel& hidden = *scene->background()->models()[1];
+    hidden.setVisible(false);
+    m_device->meshDraws = 0;
+    EXPECT_THAT(m_rig.show(*scene).at(100, 85), hasColor(k_dark));
+    EXPECT_EQ(m_device->meshDraws, 1);
+    EXPECT_TRUE(hidden.meshes()[0].hasBuffers());
+}
+
 TEST_F(Scene, TransparentModelsAreDrawnLastAndFarthestFirst)
 {
     // Behind the blue one, the yellow one is hidden whatever the order.

@@ -55,8 +55,7 @@ void AGModel::update(int elapsedMs, const FMatrix4& view)
 
 void AGModel::prepare(platform::DrawingDevice& device)
 {
-    if (!m_hasDeviceObjects)
-        createDeviceObjects(device);
+    createDeviceObjects(device);
     if (std::ranges::any_of(m_meshes, &AGMesh::hasBuffers))
         followSkeleton();
 }
@@ -96,6 +95,8 @@ platform::MeshState AGModel::meshState(const FMatrix4& projection) const
 
 void AGModel::createDeviceObjects(platform::DrawingDevice& device)
 {
+    if (m_hasDeviceObjects)
+        return;
     for (AGMesh& mesh : m_meshes)
         mesh.createBuffers(device, m_pool);
     m_hasDeviceObjects = true;

@@ -34,6 +34,8 @@ public:
     void update(int elapsedMs, const FMatrix4& view);
     /// Makes the device's buffers, once, and skins the vertices if the skeleton has moved since. `draw` does it too.
     void prepare(platform::DrawingDevice& device);
+    /// Makes the device's buffers, once, as they are modelled.
+    void createDeviceObjects(platform::DrawingDevice& device);
     /// Leaves out what cannot reach a pixel of `area`, or of the device's viewport when `area` is empty: all of a
     /// skinned model whose box lies outside it, and, when `area` is given, each mesh of another whose own box does.
     void draw(platform::DrawingDevice& device, const FMatrix4& projection, const FRect& area = {});
@@ -54,7 +56,6 @@ public:
 
 private:
     void load(ByteView bytes, AGResourceManager& resources) override;
-    void createDeviceObjects(platform::DrawingDevice& device);
     void followSkeleton();
     platform::MeshState meshState(const FMatrix4& projection) const;
     /// Whether no triangle between the corners of `box` can reach a pixel of `area`, through `toView`, the model's

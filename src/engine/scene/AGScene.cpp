@@ -97,12 +97,18 @@ void AGScene::update(int elapsedMs)
         model->update(elapsedMs, view);
 }
 
-std::vector<FHandle<AGModel>> AGScene::modelsToDraw()
+std::vector<FHandle<AGModel>> AGScene::modelsToDraw(platform::DrawingDevice& device)
 {
     std::vector<FHandle<AGModel>> models = holdLiving(m_models);
+    // A hidden model has its buffers made all the same, so that showing it later costs no more than any other frame.
     // A camera that looks straight down, or at itself, gives depths that cannot be sorted.
-    std::erase_if(models,
-                  [](const auto& model) { return !model->isVisible() || std::isnan(drawingOrder(model).second); });
+    std::erase_if(models, [&](const auto& model) {
+        if (!model->isVisible()) {
+            model->createDeviceObjects(device);
+            return true;
+        }
+        return std::isnan(drawingOrder(model).second);
+    });
     std::ranges::stable_sort(models, {}, drawingOrder);
     return models;
 }
@@ -110,7 +116,7 @@ std::vector<FHandle<AGModel>> AGScene::modelsToDraw()
 void AGScene::draw(platform::DrawingDevice& device, AGScene* front)
 {
     if (!m_camera) {
-        m_stillPicture.draw(device, modelsToDraw(), screenProjection());
+        m_stillPicture.draw(device, modelsToDraw(device), screenProjection());
         return;
     }
     m_camera->apply(device);
@@ -118,6 +124,6 @@ void AGScene::draw(platform::DrawingDevice& device, AGScene* front)
     std::vector<FHandle<AGModel>> inFront;
     if (front && front->m_camera && front->m_camera->viewport() == m_camera->viewport() &&
         front->m_camera->projection().m == m_camera->projection().m)
-        inFront = front->modelsToDraw();
-    m_stillPicture.draw(device, modelsToDraw(), m_camera->projection(), inFront);
+        inFront = front->modelsToDraw(device);
+    m_stillPicture.draw(device, modelsToDraw(device), m_camera->projection(), inFront);
 }

@@ -50,8 +50,8 @@ public:
     void draw(platform::DrawingDevice& device, AGScene* front = nullptr);
 
 private:
-    /// Those that are drawn, in their order.
-    std::vector<FHandle<AGModel>> modelsToDraw();
+    /// Those that are drawn, in their order. The others get their buffers on the device.
+    std::vector<FHandle<AGModel>> modelsToDraw(platform::DrawingDevice& device);
 
     FHandle<AGBackground> m_background;
     FHandle<AGCamera> m_camera;
