@@ -57,6 +57,22 @@ TEST_F(Resources, ASharedTextureKeepsTheCoordinateKeysOfTheFirstMaterialThatHasA
     EXPECT_EQ(b->texture()->coordinates(), first);
 }
 
+TEST_F(Resources, ATextureGoesWithTheLastMaterialOrAnimationThatHoldsIt)
+{
+    m_rig.addFile("shared.png", writePng(Bitmap({1, 1})));
+    m_rig.addMaterial("a.mat", "shared.png");
+    m_rig.add("flip.tan", TextureAnimFile{.textures = {"shared.png"}, .names = {{0}, {"shared.png"}}, .frameCount = 1});
+    m_rig.add("b.mat", MaterialFile{.opacity = {{0}, {1}}, .animations = {{"flip.tan", {{}}}}});
+    auto a = m_resources.load<AGMaterial>("a.mat");
+    auto b = m_resources.load<AGMaterial>("b.mat");
+    const FWeakHandle<AGTexture> texture = b->textureAnimations()[0]->textures()[0];
+    EXPECT_EQ(texture.lock().get(), a->texture());
+    a.reset();
+    EXPECT_FALSE(texture.expired());
+    b.reset();
+    EXPECT_TRUE(texture.expired());
+}
+
 TEST_F(Resources, PathsAreMadeFromTheBasePath)
 {
     m_rig.add("data/v1.0/clap", makeSlide({0}, 0, 1));
