@@ -499,6 +499,14 @@ TEST_F(Scene, OnlyModelsWithALightAreLit)
         {{.type = LightFile::k_point, .range = 3, .diffuse = dim}, 0x404040},
         {{.type = LightFile::k_spot, .innerCone = 20, .outerCone = 40, .range = 5, .diffuse = dim}, 0x734040},
         {{.type = LightFile::k_spot, .outerCone = 40, .range = 5, .direction = {1, 0, 1}, .diffuse = dim}, 0x404040},
+        // Turned 15 degrees, between the halves of the cones: (cos 15 - cos 20) / (cos 10 - cos 20) of the light.
+        {{.type = LightFile::k_spot,
+          .innerCone = 20,
+          .outerCone = 40,
+          .range = 5,
+          .direction = {std::sin(15 * k_radiansPerDegree), 0, std::cos(15 * k_radiansPerDegree)},
+          .diffuse = dim},
+         0x5D4040},
     };
     for (int count = 0; const auto& [light, color] : cases) {
         scene->background()->models()[0]->setLight(m_rig.make<AGLight>(std::to_string(++count) + ".lgt", light));
