@@ -560,6 +560,25 @@ TEST_F(Scene, ALightTakenAwayLeavesTheModelUnlitAndAPointLightLightsLessFartherA
     }
 }
 
+TEST_F(Scene, ColoursAndLightAreTakenAtTheCornersAndBlendedBetweenThem)
+{
+    // Red, green, blue and white from the top left corner round, across the pixels 20 to 180: the two triangles meet
+    // on the line from the top left to the bottom right.
+    ModelFile square = makeSquare({}, 8);
+    square.colors = {k_red, k_green, k_blue, 0xFFFFFFFF};
+    square.meshes[0].colorIndices = {0, 1, 2, 3};
+    const auto scene = stageOf({square});
+    const platform::Picture picture = m_rig.show(*scene);
+    EXPECT_THAT(picture.at(100, 100), hasColor(0x800080));
+    EXPECT_THAT(picture.at(20, 100), hasColor(0x808000));
+    EXPECT_THAT(picture.at(179, 100), hasColor(0x8080FF));
+
+    // A point light near the middle that does not reach the corners leaves all of it in the ambient light.
+    scene->background()->models()[0]->setLight(m_rig.make<AGLight>(
+        "near.lgt", LightFile{.type = LightFile::k_point, .range = 5, .diffuse = {0.002f, 0.002f, 0.002f}}));
+    EXPECT_THAT(m_rig.show(*scene).at(100, 100), hasColor(0x404040));
+}
+
 /// A lit model that its matrix stretches, shears or mirrors is lit as it would be if it had been modelled so: its
 /// normals go by the inverse of the matrix, transposed, and stay square to its surface.
 TEST_F(Scene, AStretchedModelIsLitAsItsSurfaceFaces)
