@@ -719,6 +719,25 @@ TEST_F(Scene, PalettePicturesHaveAllTheirLevelsAndCanBeRecolored)
     }
 }
 
+TEST_F(Scene, APalettePictureShowsItsRowsTopFirstAndItsColoursInTheirPlaces)
+{
+    // Quarters of red, green, blue and white, from the top left: four texels a side, or eight for one kept as DXT1,
+    // whose blocks each hold one colour.
+    const Palette palette{{{}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}};
+    for (const int side : {4, 8}) {
+        PictureFile picture{{side, side}, side == 8, {}, palette};
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                picture.indices.push_back(static_cast<std::uint8_t>(1 + (x >= side / 2) + 2 * (y >= side / 2)));
+        const platform::Picture shown =
+            m_rig.show(*stageOf({texturedSquare(fmt::format("quarters{}.pic", side), picture.write())}));
+        const std::pair<FPoint, std::uint32_t> quarters[] = {
+            {{60, 60}, k_red}, {{140, 60}, k_green}, {{60, 140}, k_blue}, {{140, 140}, 0xFFFFFF}};
+        for (const auto& [at, color] : quarters)
+            EXPECT_THAT(shown.at(at.x, at.y), hasColor(color)) << side << " at " << at.x << ", " << at.y;
+    }
+}
+
 TEST_F(Scene, AFarSurfaceShowsTheMeanOfItsPixels)
 {
     Bitmap checks({64, 64}, k_white);
