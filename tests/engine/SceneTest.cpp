@@ -962,6 +962,23 @@ TEST_F(Scene, ACameraFliesOnceAndStaysAtItsEnd)
     EXPECT_EQ(camera->controller().state(), AGController::k_ended);
 }
 
+TEST_F(Scene, ACameraZoomsByItsFieldOfViewTrack)
+{
+    // From 90 degrees to 45 in 30 frames: a square of two units, 10 before the camera, is 20 pixels wide in the view of
+    // 200, 30 halfway, at 67.5 degrees, and nearly 48 at its last frame.
+    const auto scene = stageOf({makeSquare({}, 1, k_red)});
+    const auto camera =
+        m_rig.make<AGCamera>("zoom.cam", CameraFile{30, {{0}, {{0, 0, -10}}}, {{0}, {{}}}, {{0, 30}, {90, 45}}});
+    camera->setProjection(200, 200, 1, 5000);
+    camera->setViewport({0, 0, 200, 200});
+    scene->setCamera(camera);
+    for (const auto& [elapsedMs, halfSide] : {std::pair{0, 10}, {500, 15}, {1000, 24}}) {
+        const platform::Picture picture = m_rig.show(*scene, elapsedMs);
+        EXPECT_THAT(picture.at(100 + halfSide - 2, 100), hasColor(k_red)) << elapsedMs;
+        EXPECT_THAT(picture.at(100 + halfSide + 2, 100), hasColor(k_dark)) << elapsedMs;
+    }
+}
+
 TEST_F(Scene, ACameraThatIsSetLooksFromWhereItsClockIsAtOnce)
 {
     const auto scene = stageOf({});
