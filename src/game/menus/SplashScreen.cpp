@@ -50,7 +50,9 @@ void SplashScreen::kickStartLoadingStep()
 void SplashScreen::runStep(Step step)
 {
     switch (step) {
-    case k_fadeNotice: return fadeOut({m_noticePanel, m_noticeLabel}, {800, EasingCurve::k_easeIn}, k_firstFilm);
+    // The words are in the colour of the wall, so over the fading card they fade as its heading does. Faded as well,
+    // they would be gone long before the card.
+    case k_fadeNotice: return fadeOut({m_noticePanel}, {800, EasingCurve::k_easeIn}, k_firstFilm);
     case k_firstFilm: return startFirstAnimation();
     case k_awaitLogo: return m_stepTimer->after(700, then(k_logoIn));
     case k_logoIn: return moveLogo(true, k_holdLogo);
@@ -66,6 +68,7 @@ void SplashScreen::runStep(Step step)
 
 void SplashScreen::startFirstAnimation()
 {
+    m_noticeLabel->setVisible(false);
     playFilm(m_fanFilm, m_fanMusic, k_awaitLogo);
 }
 

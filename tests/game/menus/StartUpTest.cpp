@@ -88,3 +88,28 @@ TEST(StartUp, EachShowingOfTheSameSplashStartsTheNextLoadingStepEarlyUntilTheLas
     setLogOutput({});
     EXPECT_THAT(kickStarts, testing::ElementsAre("0", "1", "2", "3", "4", "5", "6", "7"));
 }
+
+TEST(StartUp, TheNoticesWordsFadeWithItsCardAsItsHeadingDoes)
+{
+    GameRun game({.fromTheStart = true, .pictures = true});
+    game.waitForScreen(k_screenSplash);
+    const auto darkest = [](const Bitmap& picture, const FRect& area) {
+        int found = 255 * 3;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) {
+                const FColor c = picture.at(x, y);
+                found = std::min(found, c.r + c.g + c.b);
+            }
+        return found;
+    };
+    const FRect heading = FRect::at({230, 222}, {340, 44});
+    const FRect words = FRect::at({165, 300}, {470, 116});
+    const Bitmap shown = game.takePicture();
+    ASSERT_NEAR(darkest(shown, words), darkest(shown, heading), 30);
+    // Half way through the card's fade and near its end, the words are still as dark as the heading.
+    for (const int at : {3450, 3650}) {
+        game.advance(at - game.now());
+        const Bitmap fading = game.takePicture();
+        EXPECT_NEAR(darkest(fading, words), darkest(fading, heading), 30) << at;
+    }
+}
