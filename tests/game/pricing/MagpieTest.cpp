@@ -3,6 +3,7 @@
 #include "game_harness/Cues.h"
 #include "game_harness/Hints.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 TEST(MagpieTest, TwoDollarsOffStillWinsEitherWay)
@@ -88,6 +89,8 @@ TEST_F(MagpiePlayTest, TwoDollarsOverWinsTheCashAndTheWholeDollarsOfTheGroceries
     EXPECT_EQ(result.cash, std::vector{prize()});
     EXPECT_TRUE(result.prizes.empty());
     EXPECT_EQ(result.figures, std::vector{200});
+    // The amount is on the board; said as "$2.00 off" it would sound like a discount, and "$0.00" for a perfect bill.
+    EXPECT_THAT(cues.lines, testing::Contains(L"Within two dollars! The hoard is yours, and the shopping too!"));
     EXPECT_EQ(*screen.m_priceTotal->getText(), shownCents(200));
     int groceries = 0;
     for (std::size_t item = 0; item < k_magpieItems; ++item)
@@ -107,6 +110,7 @@ TEST_F(MagpiePlayTest, ACentMoreLosesAndPaysNothing)
     EXPECT_EQ(result.grade, Grade::k_loss);
     EXPECT_TRUE(result.cash.empty());
     EXPECT_EQ(result.figures, std::vector{201});
+    EXPECT_THAT(cues.lines, testing::Contains(L"Off by $2.01, I'm afraid. The magpie keeps her savings."));
     EXPECT_EQ(winnings(), winningsBefore);
 }
 
