@@ -53,11 +53,16 @@ void FGraphModule::startHook()
     if (m_engine)
         m_engine->init(m_device);
 
-    m_renderer = makeHandle<FRenderer>(m_device);
-    applyPixelOffsets();
+    createRenderer();
     if (auto* source = findService<FFrameSource>())
         source->setRenderer(m_renderer);
     service<FProcessModule>().addListener(*this, *this);
+}
+
+void FGraphModule::createRenderer()
+{
+    m_renderer = makeHandle<FRenderer>(m_device);
+    applyPixelOffsets();
 }
 
 void FGraphModule::openWindow()

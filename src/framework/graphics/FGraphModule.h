@@ -135,6 +135,8 @@ private:
     void openWindow();
     void openDevice();
     void closeWindow();
+    /// The renderer that the frames draw with, at the pixel offsets set so far.
+    void createRenderer();
     void applyWindowMode(WindowMode mode);
     void renderFrame();
     void countFrame();
