@@ -196,7 +196,7 @@ void FGraphModule::releaseCursorClip()
 void FGraphModule::createMaterial(const FHandle<FPixmap>& image)
 {
     if (image)
-        FMaterial::of(*image);
+        prepareTexture(*image);
 }
 
 void FGraphModule::prepareTexture(FPixmap& image)

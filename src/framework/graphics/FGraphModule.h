@@ -55,7 +55,7 @@ public:
 
     /// Empty while no window is open. Main thread only.
     const FHandle<FRenderer>& getRenderer() const { return m_renderer; }
-    /// Readies an image for drawing. Its pixels go to the device when it is first drawn.
+    /// Gives an image its material, and makes its texture now, as `prepareTexture` does.
     void createMaterial(const FHandle<FPixmap>& image);
     /// Sends the pixels of a decoded image to the device now, on this thread, where the device can do that beside the
     /// frames; otherwise they still go when it is first drawn.

@@ -802,6 +802,7 @@ TEST_F(Renderer, ATextureFollowsItsPixelsAndIsFreedByTheNextFrame)
     };
     auto image = makeQuarters({16, 16});
     std::jthread([&] { service<FGraphModule>().createMaterial(image); }).join();
+    EXPECT_TRUE(FMaterial::of(*image)->hasTexture()) << "made on the thread that asked";
     EXPECT_THAT(paint([&](FRenderer& r) { r.drawImageAt(image, {}); }).at(0, 0), hasColor(k_red));
     EXPECT_EQ(videoMemory(), 16 * 16 * 4);
 
