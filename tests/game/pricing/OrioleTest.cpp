@@ -324,6 +324,26 @@ TEST_F(OriolePlayTest, TheClocksCountFortyFiveDownAndStandWhileTheLeverIsDown)
     EXPECT_THAT(result.prizes, IsEmpty());
 }
 
+TEST_F(OriolePlayTest, TheClockStandsWhileTheGameIsPausedAndTheShadeTakesTheClicks)
+{
+    awaitPlay();
+    game.click(*screen.m_pause);
+    game.advance(200);
+    const int left = remainingMs();
+    game.advance(5000);
+    EXPECT_EQ(remainingMs(), left);
+    EXPECT_EQ(clockShown(), (left + 666) / 1333);
+    game.click(rackTag(0).mapToScreen(rackTag(0).getCenter()));
+    EXPECT_FALSE(tagOn(0));
+
+    game.click(*screen.m_resumeButton);
+    game.advance(200);
+    const int resumed = remainingMs();
+    game.advance(1000);
+    EXPECT_NEAR(resumed - remainingMs(), 1000, 2 * GameRun::k_frameMs);
+    hang(0, 0);
+}
+
 TEST_F(OriolePlayTest, AtTimeOutOnlyTheProductsThatCarryTheirOwnPriceAreWon)
 {
     awaitPlay();
