@@ -1,3 +1,4 @@
+#include "game/model/GameLog.h"
 #include "game/rounds/granddial/GrandDial3DScreen.h"
 #include "game/rounds/granddial/GrandDialStageWidget.h"
 #include "game/widgets/ContestantPanel.h"
@@ -80,6 +81,12 @@ public:
         return screen->result().value();
     }
 
+    /// As after a computer's throw, which is left for the next human.
+    void holdForce(float force)
+    {
+        run([&] { screen->m_force = force; });
+    }
+
     /// Whether the contestant on the wheel has had a spin and been given, or has taken, a second.
     bool turnIsDecided() const { return screen->m_rules.current().done; }
     bool isHumanTurn() const { return screen->isHumanTurn(); }
@@ -154,6 +161,36 @@ TEST(GrandDialScreen, OnlyASecondSpinCutShortHearsAboutIt)
     game.click(FPoint{400, 300});
     game.frame(2);
     EXPECT_FALSE(hearsCutShort());
+}
+
+TEST(GrandDialScreen, TheLogTellsEachThrowsForceWhetherDrawnOrHeldAndEachTotal)
+{
+    WheelRun game;
+    std::vector<std::string> lines;
+    setLogOutput([&](std::string_view line) {
+        for (const std::string_view start : {"getRandomForce", "m_force", "m_arrow", "m_viewportScene3D", "m_screen"})
+            if (line.starts_with(start))
+                lines.emplace_back(line.substr(0, line.rfind(" [")));
+    });
+    gameLog.setActive(true);
+    game.model().startShow();
+    game.begin();
+    game.humanSpins(30);
+    game.choose(*game.screen->m_spinAgain);
+    // Harder than any that a human is given.
+    game.holdForce(10.5f);
+    game.humanSpins(20);
+    game.waitFor([&] { return lines.size() == 11; });
+    setLogOutput({});
+    gameLog.setActive(false);
+
+    EXPECT_THAT(lines,
+                ElementsAre(StartsWith("getRandomForce(): "), StartsWith("m_force_rand: "), "m_arrowRotationAngle: 0",
+                            "m_arrowMoved: 0", "m_viewportScene3D->getCurrentScore(): 30",
+                            "m_screen->m_GDplayer[m_screen->m_current]->m_score: 30", "m_force: 10.5",
+                            "m_arrowRotationAngle: 0", "m_arrowMoved: 0", "m_viewportScene3D->getCurrentScore(): 20",
+                            "m_screen->m_GDplayer[m_screen->m_current]->m_score: 50"));
+    EXPECT_EQ(lines[0].substr(lines[0].find(": ")), lines[1].substr(lines[1].find(": ")));
 }
 
 TEST(GrandDialScreen, AWheelPlayedAloneIsNotWelcomedAsTheWayToTheFinal)

@@ -97,6 +97,7 @@ void GrandDial3DScreen::scoreSpin(int value)
 {
     m_resultData.push_back(value);
     m_rules.addSpin(value);
+    gameLog.write("m_screen->m_GDplayer[m_screen->m_current]->m_score: {}", m_rules.current().score);
     showTotal();
     if (m_rules.current().score == GrandDialRules::k_limit)
         cheer();

@@ -99,8 +99,12 @@ void GrandDial3DScreen::releaseWheel()
     service<FGraphModule>().releaseCursorClip();
     clearPopups();
     setMood(k_moodAnticipation);
-    if (m_force < WheelMotion::k_fullForce)
+    if (m_force < WheelMotion::k_fullForce) {
         m_force = getRandomForce(service<FRandom>());
+        gameLog.write("m_force_rand: {}", m_force);
+    } else {
+        gameLog.write("m_force: {}", m_force);
+    }
     hushCrowd();
     throwWheel();
 }
@@ -125,7 +129,6 @@ void GrandDial3DScreen::windUp()
 
 void GrandDial3DScreen::throwWheel()
 {
-    gameLog.write("m_force: {}", m_force);
     m_grip = Grip::k_thrown;
     m_viewportScene3D->wheel().throwWith(m_force);
     m_viewportScene3D->setStopCallback(queued(&GrandDial3DScreen::onWheelStopped));
@@ -135,6 +138,9 @@ void GrandDial3DScreen::onWheelStopped()
 {
     m_grip = Grip::k_locked;
     const int value = m_viewportScene3D->wheel().getCurrentScore();
+    // The arrow itself never moves: it is always read straight out.
+    gameLog.write("m_arrowRotationAngle: {}", 0);
+    gameLog.write("m_arrowMoved: {}", 0);
     gameLog.write("m_viewportScene3D->getCurrentScore(): {}", value);
     scoreSpin(value);
 }

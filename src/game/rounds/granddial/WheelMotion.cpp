@@ -1,6 +1,7 @@
 #include "game/rounds/granddial/WheelMotion.h"
 
 #include "framework/core/FRandom.h"
+#include "game/model/GameLog.h"
 
 #include <cmath>
 
@@ -129,10 +130,14 @@ void WheelMotion::stop()
 
 float getRandomForce(FRandom& random)
 {
-    return static_cast<float>(random.random(780, 1030)) / 100;
+    const float force = static_cast<float>(random.random(780, 1030)) / 100;
+    gameLog.write("getRandomForce(): {}", force);
+    return force;
 }
 
 float getRandomForceAI(FRandom& random)
 {
-    return static_cast<float>(random.random(780, 1214)) / 100;
+    const float force = static_cast<float>(random.random(780, 1214)) / 100;
+    gameLog.write("getRandomForceAI(): {}", force);
+    return force;
 }
