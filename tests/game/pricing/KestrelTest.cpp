@@ -295,3 +295,18 @@ TEST_F(KestrelPlayTest, AWrongCheckCostsOnlyTimeAndARightOneLaterWinsWithoutTheB
     EXPECT_TRUE(screen.result()->won);
     EXPECT_EQ(screen.result()->grade, Grade::k_neutral);
 }
+
+TEST_F(KestrelPlayTest, ThePauseMenuHoldsTheClock)
+{
+    game.advance(5000);
+    game.run([&] { screen.pauseGame(); });
+    const float needle = screen.m_needle->getRotation();
+    game.advance(40'000);
+    EXPECT_EQ(screen.m_needle->getRotation(), needle);
+    EXPECT_TRUE(screen.m_submit->isVisible());
+
+    game.run([&] { screen.resumeGame(); });
+    game.advance(5000);
+    EXPECT_LT(screen.m_needle->getRotation(), needle - 20);
+    EXPECT_FALSE(screen.result().has_value());
+}
