@@ -69,6 +69,8 @@ protected:
     int price(std::size_t item) const { return screen.m_items.at(item).product->priceInCents(); }
     int winnings() const { return screen.activePlayer()->lifetimeWinnings(); }
     int prize() const { return k_magpiePrizes[screen.m_prizeIndex]; }
+    /// How the host asks for each item, in their order.
+    static const std::vector<SpokenLine>& questionsOf(const Game_MagpieScreen& play) { return play.m_questions; }
     static std::wstring shownCents(int cents) { return Game_MagpieScreen::formatShownCents(cents); }
 
     GameRun game;
@@ -135,6 +137,16 @@ TEST_F(MagpiePlayTest, TheConfirmHumsOnceEachTimeThePointerComesOntoIt)
         }
         game.run([&] { dial().setValue(price(item)); });
         game.click(*screen.m_confirm);
+    }
+}
+
+TEST_F(MagpiePlayTest, TheTwoMiddleItemsAreNeverAskedForInTheSameWords)
+{
+    for (int play = 0; play < 12; ++play) {
+        FHandle<Game_MagpieScreen> again;
+        game.run([&] { again = makeHandle<Game_MagpieScreen>(); });
+        ASSERT_EQ(questionsOf(*again).size(), k_magpieItems);
+        EXPECT_NE(questionsOf(*again)[1].voice.get(), questionsOf(*again)[2].voice.get()) << play;
     }
 }
 
