@@ -294,6 +294,45 @@ TEST_F(AvatarPictureTest, EveryItemOfEveryLookIsDrawnWhereItIsWornAndTouchesNoth
     }
 }
 
+/// The badge of the show is pinned on the chest of either sex, and stays in sight over every top that is put on after
+/// it.
+TEST_F(AvatarPictureTest, TheNameTagIsDrawnOnTheChestOverEveryTop)
+{
+    for (const Sex sex : {Sex::k_female, Sex::k_male}) {
+        AvatarRecord look = AvatarRecord::defaultLook();
+        look.baseAvatar = AvatarRecord::baseAvatarFile(sex, 4);
+        game.run([&] { view.createAvatar(0, look); });
+        const Bitmap untagged = game.takePicture();
+        FRect figure{k_screenSize.width, k_screenSize.height, 0, 0};
+        for (int y = 0; y < k_screenSize.height; ++y)
+            for (int x = 0; x < k_screenSize.width; ++x)
+                if (untagged.at(x, y) != k_wall && !k_beltArea.contains({x, y}))
+                    figure = {std::min(figure.left, x), std::min(figure.top, y), std::max(figure.right, x + 1),
+                              std::max(figure.bottom, y + 1)};
+        const FRect chest{figure.left + figure.width() / 3, figure.top + figure.height() * 3 / 10,
+                          figure.right - figure.width() / 3, figure.top + figure.height() / 2};
+
+        game.run([&] { avatar().wearNameTag(); });
+        for (int top = 0; top < k_itemsPerCategory; ++top) {
+            SCOPED_TRACE(fmt::format("{} {}", static_cast<int>(sex), top));
+            game.run([&] { avatar().selectOption(k_itemTop, top); });
+            const Bitmap tagged = game.takePicture();
+            game.run([&] {
+                callEngineOnOwnerThread(FHandle<AGAvatar>(view.avatar(0)), &AGAvatar::removePart, k_partNameTag);
+            });
+            const Bitmap bare = game.takePicture();
+            int inside = 0, outside = 0;
+            for (int y = 0; y < k_screenSize.height; ++y)
+                for (int x = 0; x < k_screenSize.width; ++x)
+                    if (tagged.at(x, y) != bare.at(x, y))
+                        ++(chest.contains({x, y}) ? inside : outside);
+            EXPECT_GT(inside, 60);
+            EXPECT_EQ(outside, 0);
+            game.run([&] { avatar().wearNameTag(); });
+        }
+    }
+}
+
 /// Each of the four attitudes that a contestant can be given makes the figure stand in its own way.
 TEST_F(AvatarPictureTest, EachAttitudeStandsInItsOwnWay)
 {
