@@ -193,20 +193,25 @@ void FSceneEmitter::update(FRenderContext3D& context)
     if (ageAll)
         ++pool->system->frameCounter;
     if (pool->vertexBuffer)
-        writeParticles(*pool, right, up, ageAll);
+        writeParticles(*pool, right, up, context.m_view, ageAll);
 }
 
-void FSceneEmitter::writeParticles(FParticleManager::Pool& pool, FVector3 right, FVector3 up, bool ageAll)
+void FSceneEmitter::writeParticles(FParticleManager::Pool& pool, FVector3 right, FVector3 up, const FMatrix4& view,
+                                   bool ageAll)
 {
     const FParticleSystem& system = *pool.system;
-    std::vector<platform::MeshVertex> vertices;
-    vertices.reserve(std::min(pool.particles.size(), k_maxParticles) * k_verticesPerParticle);
+    struct Shown {
+        const FParticleManager::Particle* particle;
+        float depth; ///< Along the line of sight.
+    };
+    std::vector<Shown> shown;
+    shown.reserve(std::min(pool.particles.size(), k_maxParticles));
     std::erase_if(pool.particles, [&](FParticleManager::Particle& particle) {
         const bool ages = ageAll || particle.age == 0;
         if (ages && ++particle.age > system.lifeSpan)
             return true;
-        const float age = static_cast<float>(particle.age) * system.reciprocalLife;
         if (ages) {
+            const float age = static_cast<float>(particle.age) * system.reciprocalLife;
             FVector3 velocity = particle.direction * system.speedAt(age);
             // Wind carries the particle, and friction takes from what it carries on with.
             if (system.windSwitch) {
@@ -215,8 +220,19 @@ void FSceneEmitter::writeParticles(FParticleManager::Pool& pool, FVector3 right,
             }
             particle.position = particle.position + velocity;
         }
-        if (vertices.size() == k_maxParticles * k_verticesPerParticle)
-            return false;
+        if (shown.size() < k_maxParticles)
+            shown.push_back({&particle, transformPoint(particle.position, view).z});
+        return false;
+    });
+    // The farthest first, so that a see-through particle lets those behind it show through, as it would drawn the
+    // other way round; those at one depth in the pool's order.
+    std::ranges::stable_sort(shown, std::ranges::greater(), &Shown::depth);
+
+    std::vector<platform::MeshVertex> vertices;
+    vertices.reserve(shown.size() * k_verticesPerParticle);
+    for (const Shown& each : shown) {
+        const FParticleManager::Particle& particle = *each.particle;
+        const float age = static_cast<float>(particle.age) * system.reciprocalLife;
         const std::uint32_t colour = packed(system.colourAt(age));
         const float size = system.sizeAt(age);
         const FVector3 across = right * size;
@@ -235,8 +251,7 @@ void FSceneEmitter::writeParticles(FParticleManager::Pool& pool, FVector3 right,
         corner(topRight, {1, 0});
         corner(topLeft, {0, 0});
         corner(bottomLeft, {0, 1});
-        return false;
-    });
+    }
     pool.vertexBuffer->rewrite(vertices);
 }
 

@@ -49,8 +49,9 @@ private:
     FVector3 emissionDirection();
     /// Clears the effect's texture switches, lets the first material apply itself, and reads which it turned on.
     void applyFirstMaterial(FRenderContext3D& context, bool createTextures);
-    /// Ages and moves the pool's particles, or only those not yet aged, and writes them all.
-    void writeParticles(FParticleManager::Pool& pool, FVector3 right, FVector3 up, bool ageAll);
+    /// Ages and moves the pool's particles, or only those not yet aged, and writes them all, the farthest from the
+    /// view first.
+    void writeParticles(FParticleManager::Pool& pool, FVector3 right, FVector3 up, const FMatrix4& view, bool ageAll);
 
     std::unique_ptr<FParticleSystem> m_particleSystem;
     FMatrix4 m_emitterMatrix;

@@ -5,6 +5,7 @@
 #include "framework/scene/ParticleFiles.h"
 #include "framework/scene/formats/CameraFile.h"
 #include "framework/scene/formats/ModelMaterialFile.h"
+#include "framework/ui/SceneView.h"
 #include "framework/ui/widgets/FRender3DWidget.h"
 #include "support/Drawing.h"
 
@@ -38,6 +39,8 @@ protected:
             m_cache.release(*camera);
         for (FSceneEmitter* emitter : m_emitters)
             m_cache.release(*emitter);
+        for (FSceneModel* model : m_models)
+            m_cache.release(*model);
     }
 
     /// From now on the scene is seen from there, looking at the origin.
@@ -76,6 +79,27 @@ protected:
         return emitter;
     }
 
+    /// An opaque red square of two units across the line of sight, at that depth along it; drawn from the next frame.
+    FSceneModel& addRedSquare(float z)
+    {
+        if (m_models.empty()) {
+            ModelMaterialFile red;
+            red.diffuse = {1, 0, 0};
+            red.opacity.add(0, 1);
+            m_context.addFile("red.mtl", red.write());
+        }
+        const std::string name = fmt::format("square{}.mdl", m_models.size());
+        m_context.addFile(name, squareModel("red.mtl"));
+        FSceneModel& square = *m_models.emplace_back(m_cache.getOrCreate<FSceneModel>(name));
+        FMatrix4 place;
+        place.setTranslation({0, 0, z});
+        square.setWorld(place);
+        square.setRenderClass(0);
+        square.setFlags(FSceneObject::k_visible);
+        m_widget.scene().addModel(square);
+        return square;
+    }
+
     /// A clock of 100 frames, played once, at its first.
     static FPlayController firstFrame()
     {
@@ -101,6 +125,7 @@ protected:
     FRender3DWidget m_widget{m_cache, m_renderClock};
     std::vector<FCamera*> m_cameras;
     std::vector<FSceneEmitter*> m_emitters;
+    std::vector<FSceneModel*> m_models;
     std::optional<FParticleManager> m_manager;
     FPlayController m_clock = firstFrame();
 };
@@ -189,6 +214,36 @@ TEST_F(ParticleView, AgesAndDrawsAPoolThatTwoEmittersShareOnceAFrame)
     EXPECT_THAT(right,
                 testing::ElementsAre(shown(false), shown(true), shown(true), shown(true), shown(false), shown(false)));
     EXPECT_EQ(first.particleSystem()->frameCounter, 5u) << "aged once at every frame after the first";
+}
+
+// Two half-clear white particles of one pool, one before the other on the line of sight, the nearer first in the
+// pool: the farther shows through the nearer, as it would if it came first, and both stay hidden behind an opaque red
+// square set before them.
+TEST_F(ParticleView, ASeeThroughParticleHidesNoneBehindItButIsHiddenByWhatStandsBeforeIt)
+{
+    ParticleBlock one = k_spark;
+    one.spawnAmount = 1;
+    FSceneEmitter& nearer = addEmitter("nearer.emt", one, {}, {0, 0, -3});
+    addEmitter("farther.emt", one).setPoolIndex(0);
+    nearer.particleSystem()->setColourCurve({{{1, 1, 1, 0.5f}, {1, 1, 1, 0.5f}, {1, 1, 1, 0.5f}, {1, 1, 1, 0.5f}}});
+    render();
+    EXPECT_THAT(renderCentre(), hasColor(0xBFBFBF)) << "white at a half over white at a half";
+
+    addRedSquare(-5);
+    render();
+    EXPECT_THAT(renderCentre(), hasColor(0xFF0000));
+}
+
+// An emitter that is not drawn in front, as one read from a container, is sorted among the models, the nearest first:
+// a red square farther off, drawn after its particle, is not drawn over it.
+TEST_F(ParticleView, AParticleNotDrawnInFrontStaysBeforeAModelDrawnAfterIt)
+{
+    ParticleBlock one = k_spark;
+    one.spawnAmount = 1;
+    addEmitter("among.emt", one, {}, {0, 0, -3}).clearFlags(FSceneObject::k_inFront);
+    addRedSquare(5);
+    render();
+    EXPECT_THAT(renderCentre(), hasColor(k_lit));
 }
 
 // An emitter that joins a pool while its particles live draws with the pool's mesh, which keeps them.
