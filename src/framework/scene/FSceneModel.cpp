@@ -189,6 +189,14 @@ void FSceneModel::linkTo(FSceneModel* linked)
         linked->m_linkedToThis.push_back(this);
 }
 
+void FSceneModel::clearSeenThisFrame()
+{
+    m_seenThisFrame = false;
+    // Up the links for as far as they are marked, which ends at a ring too.
+    for (FSceneModel* linked = m_linked; linked && linked->m_seenThisFrame; linked = linked->m_linked)
+        linked->m_seenThisFrame = false;
+}
+
 void FSceneModel::update(FRenderContext3D& context)
 {
     // Marked on the way in, so that a ring of links, or a model linked to itself, ends here.

@@ -117,7 +117,8 @@ public:
     void draw(FRenderer& renderer) override;
     /// The renderer clears this at the start of each render; `update` sets it.
     bool isSeenThisFrame() const { return m_seenThisFrame; }
-    void clearSeenThisFrame() { m_seenThisFrame = false; }
+    /// Also for the models that this one is linked to, which its update updates, and which may be in no scene.
+    void clearSeenThisFrame();
     bool isInScene() const { return m_inScene; }
     void setInScene(bool inScene) { m_inScene = inScene; }
 

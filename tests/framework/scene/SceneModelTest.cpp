@@ -394,6 +394,25 @@ TEST_F(SceneModel, StandsWhereItsLinkedModelIsInTheSameFrame)
     EXPECT_EQ(leader.nodeController().frame, 6) << "stepped once in the frame";
 }
 
+// A model that only the models linked to it reach, outside the scene's list, is still updated once in every frame:
+// the one that follows it goes on moving with it.
+TEST_F(SceneModel, ALinkedModelOutsideTheSceneMovesOnOnceAFrame)
+{
+    FSceneModel& leader = loadSlidingModel("leader.smd");
+    SceneModelFile file = twoMeshes();
+    file.linkHash = hashName("leader.smd");
+    FSceneModel& follower = loadModel("follower.smd", file);
+
+    std::vector<FVector3> places;
+    for (int frame = 0; frame < 4; ++frame) {
+        render({&follower}, 101);
+        places.push_back(follower.world().translation());
+    }
+    EXPECT_THAT(places, ElementsAre(FVector3{10, 0, 0}, FVector3{0, 0, 3}, FVector3{0, 0, 6}, FVector3{0, 0, 9}))
+        << "found in the first frame, and updated from the next";
+    EXPECT_EQ(leader.nodeController().frame, 9);
+}
+
 TEST_F(SceneModel, ShowsTheFramesOfItsMaterialsFlipBooks)
 {
     TextureAnimFile flip{.textures = {"a.png", "b.png"}, .frameCount = 4};
