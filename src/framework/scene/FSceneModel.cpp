@@ -203,6 +203,9 @@ void FSceneModel::update(FRenderContext3D& context)
     if (m_seenThisFrame)
         return;
     m_seenThisFrame = true;
+    // A second view of the frame shows it as the first left it, so that it moves on at one pace however many show it.
+    if (!m_updates.take(context.m_frame))
+        return;
     if (m_linked)
         m_linked->update(context);
 

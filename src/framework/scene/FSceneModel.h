@@ -2,6 +2,7 @@
 
 #include "framework/graphics/FSceneObject.h"
 #include "framework/scene/FColorAnimationSlots.h"
+#include "framework/scene/FFrameLatch.h"
 #include "framework/scene/FPlayController.h"
 #include "framework/scene/FSceneResource.h"
 #include "framework/scene/FSoftwareSkin.h"
@@ -200,6 +201,7 @@ private:
     bool m_materialsChanged = false;
     bool m_texturesChanged = false;
     bool m_seenThisFrame = false;
+    FFrameLatch m_updates;
     bool m_inScene = false;
     std::mutex m_commitLock;
     std::array<FCamera*, k_cameraSlots> m_mounts{};

@@ -711,6 +711,35 @@ TEST_F(ScenePicture, AModelMovesFromFrameToFrame)
     expectGoneAtFrame10AndBackAt0(square);
 }
 
+// A sliding square that a second view shows too, both drawn in each frame: it moves on by the frame's time once, as
+// in one view, not once in each.
+TEST_F(ScenePicture, AModelInTwoViewsMovesOnOnceAFrame)
+{
+    ModelAnimationFile slide;
+    slide.position.add(0, {0, 0, 0});
+    slide.position.add(100, {100, 0, 0});
+    FCamera& camera = addCamera("ahead.cam", lookingAtTheOrigin());
+    FSceneModel& square = addModel("slider.mdl", squareModel("red.mtl"));
+    m_context.addFile("slide.anm", slide.write());
+    square.setNodeAnimation(m_cache.getOrCreate<FNodeAnimation>("slide.anm"));
+    square.nodeController().setFrameCount(101);
+    FRender3DWidget second{m_cache, m_clock};
+    second.doSetRect(FRect::at({}, k_screenSize));
+    second.scene().addModel(square);
+    second.scene().setRoot(&square);
+    second.scene().addCamera(camera);
+    for (int frame = 0; frame < 4; ++frame) {
+        m_painter.paint([&](FRenderer& renderer) {
+            m_widget.draw(renderer);
+            second.draw(renderer);
+        });
+        m_clock.advance(40);
+    }
+    EXPECT_EQ(square.nodeController().time, 120) << "40 ms in each frame after the first";
+    EXPECT_EQ(square.world().translation(), (FVector3{3, 0, 0}));
+    second.scene().clear();
+}
+
 // A small square 2 to the right of its model's origin, which a node animation turns a quarter about z over frames 0 to
 // 4: between the keys it turns by the blended angle, so that at frame f it stands on the circle of radius 2 at f / 4 of
 // a quarter turn, where a straight blend of the two rotations would leave it off the circle and short of that angle;
