@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/scene/FFrameLatch.h"
 #include "framework/scene/FPlayController.h"
 #include "framework/scene/FSceneResource.h"
 #include "framework/scene/formats/CameraFile.h"
@@ -73,6 +74,11 @@ public:
 
     const Viewport& viewport() const { return m_viewport; }
     void setViewport(const Viewport& viewport) { m_viewport = viewport; }
+    /// Makes the projection again by the field-of-view mode, for the viewport as it is, as an update does.
+    void project();
+    /// Whether a scene that draws with the camera is the first to move it on in that frame: views that share it move
+    /// it once a frame.
+    bool takeStep(std::uint64_t frame) { return m_steps.take(frame); }
     Rig rig;
     FSceneModel* followedModel() const { return m_follow.model; }
     float followLag() const { return m_followLag; }
@@ -89,7 +95,6 @@ private:
     /// False when the camera is not mounted; the update then goes on along the path.
     bool rideBone();
     void flyPath(std::uint32_t elapsedMs, bool followed);
-    void project();
     /// A bone of a model that the camera looks at or rides on.
     struct BoneLink {
         FSceneModel* model = nullptr;
@@ -119,4 +124,5 @@ private:
     float m_fieldOfViewY = 45;
     FieldOfView m_fieldOfViewMode = FieldOfView::k_vertical;
     bool m_active = false;
+    FFrameLatch m_steps;
 };

@@ -115,7 +115,12 @@ void FSceneRenderer::renderScene(FRenderer& renderer, FRenderContext3D& context)
                 viewport.height = static_cast<float>(context.m_viewport.height());
                 camera->setViewport(viewport);
             }
-            camera->update(elapsedMs);
+            // Another view may have moved it on in this frame already: it stands where that one left it, in the
+            // shape of this view.
+            if (camera->takeStep(context.m_frame))
+                camera->update(elapsedMs);
+            else
+                camera->project();
             camera->apply(context);
             context.m_camera = camera;
             applied = camera;

@@ -740,6 +740,42 @@ TEST_F(ScenePicture, AModelInTwoViewsMovesOnOnceAFrame)
     second.scene().clear();
 }
 
+// A camera whose flight takes it sideways while it looks at a square, shared by a second view half as wide over the
+// left of the screen: it flies on by the frame's time once, and each view shows the square in its own proportions,
+// some 130 pixels across, not squeezed into the narrow one.
+TEST_F(ScenePicture, ACameraInTwoViewsFliesOnOnceAFrameAndTakesTheShapeOfEach)
+{
+    CameraFile flight = lookingAtTheOrigin();
+    flight.frameCount = 101;
+    flight.eye = {};
+    flight.eye.add(0, {0, 0, -10});
+    flight.eye.add(100, {100, 0, -10});
+    FCamera& camera = addCamera("sideways.cam", flight);
+    FSceneModel& square = addModel("square.mdl", squareModel("red.mtl"));
+    FRender3DWidget narrow{m_cache, m_clock};
+    narrow.doSetRect(FRect::at({}, {k_screenSize.width / 2, k_screenSize.height}));
+    narrow.scene().addModel(square);
+    narrow.scene().setRoot(&square);
+    narrow.scene().addCamera(camera);
+    platform::Picture picture;
+    for (int frame = 0; frame < 4; ++frame) {
+        picture = m_painter.paint([&](FRenderer& renderer) {
+            m_widget.draw(renderer);
+            narrow.draw(renderer);
+        });
+        m_clock.advance(40);
+    }
+    EXPECT_EQ(camera.controller().time, 120) << "40 ms in each frame after the first";
+    for (const int centre : {k_centre.x, k_centre.x / 2}) {
+        SCOPED_TRACE(centre);
+        EXPECT_THAT(picture.at(centre - 60, k_centre.y), hasColor(k_red));
+        EXPECT_THAT(picture.at(centre + 60, k_centre.y), hasColor(k_red));
+        EXPECT_THAT(picture.at(centre - 90, k_centre.y), hasColor(k_dark));
+        EXPECT_THAT(picture.at(centre + 90, k_centre.y), hasColor(k_dark));
+    }
+    narrow.scene().clear();
+}
+
 // A small square 2 to the right of its model's origin, which a node animation turns a quarter about z over frames 0 to
 // 4: between the keys it turns by the blended angle, so that at frame f it stands on the circle of radius 2 at f / 4 of
 // a quarter turn, where a straight blend of the two rotations would leave it off the circle and short of that angle;
