@@ -372,3 +372,55 @@ TEST(GalleryTest, ADamagedVideoOrSoundLeavesTheGalleryAsItWas)
         EXPECT_EQ(game.canReach(*hub.m_playGameButton), !plays) << damaged;
     }
 }
+
+TEST(HubScreenTest, TheBirdOverTheStagePlaysOnceEvery30To60SecondsWhileTheGameRunsAndNotInFrench)
+{
+    {
+        HubRun game;
+        const auto& bird = dynamic_cast<const FAssetProxy&>(*game.hub.m_idleBird->getImage());
+        const int lastFrame = bird.getFrameCount() - 1;
+        ASSERT_GT(lastFrame, 10);
+        // When each pass left the first frame, and when it reached the last, in ms from now: the frames share the
+        // pass's 1944 ms evenly, and these two are all but two of them apart.
+        std::vector<std::pair<int, int>> passes;
+        const auto watch = [&](int ms) {
+            for (int frame = 0, from = bird.currentFrame(); frame < ms / GameRun::k_frameMs; ++frame) {
+                game.frame(1);
+                const int now = frame * GameRun::k_frameMs;
+                if (bird.currentFrame() == from)
+                    continue;
+                if (from == 0 && bird.currentFrame() != lastFrame)
+                    passes.emplace_back(now, -1);
+                else if (bird.currentFrame() == lastFrame && !passes.empty())
+                    passes.back().second = now;
+                from = bird.currentFrame();
+            }
+        };
+        watch(250'000);
+        ASSERT_GE(passes.size(), 4);
+        for (std::size_t pass = 0; pass < passes.size(); ++pass) {
+            const auto [start, end] = passes[pass];
+            EXPECT_NEAR(end - start, 1944 * (lastFrame - 1) / (lastFrame + 1), 2 * GameRun::k_frameMs) << pass;
+            // The wait lies between the last frame and the first step of the next pass.
+            if (pass > 0) {
+                const int wait = start - passes[pass - 1].second - 2 * 1944 / (lastFrame + 1);
+                EXPECT_GE(wait, 30'000 - 2 * GameRun::k_frameMs) << pass;
+                EXPECT_LE(wait, 60'000 + 2 * GameRun::k_frameMs) << pass;
+            }
+        }
+
+        // Its wait stands still while the window is minimised.
+        passes.clear();
+        game.send({platform::WindowEvent::k_minimized});
+        watch(120'000);
+        EXPECT_TRUE(passes.empty());
+        game.send({platform::WindowEvent::k_restored});
+        watch(64'000);
+        EXPECT_FALSE(passes.empty());
+    }
+    HubRun french({.language = Language::k_french});
+    const auto* still = dynamic_cast<const FAssetProxy*>(french.hub.m_idleBird->getImage().get());
+    const int shown = still ? still->currentFrame() : 0;
+    french.advance(70'000);
+    EXPECT_EQ(still ? still->currentFrame() : 0, shown);
+}
