@@ -161,11 +161,25 @@ TEST(HubScreenTest, TheWebLinkIsThereOnlyWithAHost)
 {
     EXPECT_FALSE(HubRun().hub.m_webLinkButton->isVisible());
 
-    HubRun game({}, [](HubRun&) { context().platform().preferences->write("WEB_SITE", "example.org"); });
-    game.use(game.hub.m_about);
-    game.click(*game.hub.m_webLinkButton);
-    EXPECT_THAT(dynamic_cast<platform::HeadlessDesktop&>(context().desktop()).openedUrls,
-                testing::ElementsAre("https://example.org/LiveGame"));
+    // What names more than a host would lead elsewhere than the live game's page.
+    const std::pair<std::string, bool> hosts[] = {
+        {"example.org", true},       {"play.example-site.org:8080", true},
+        {"localhost", true},         {"example.org/Other?", false},
+        {"user@example.org", false}, {"example.org#", false},
+        {"example..org", false},     {"-example.org", false},
+        {"example.org:", false},     {"example.org:80a", false},
+        {"exa mple.org", false},     {"example.org\\x", false},
+    };
+    for (const auto& [host, isHost] : hosts) {
+        HubRun game({}, [&](HubRun&) { context().platform().preferences->write("WEB_SITE", host); });
+        EXPECT_EQ(game.hub.m_webLinkButton->isVisible(), isHost) << host;
+        if (!isHost)
+            continue;
+        game.use(game.hub.m_about);
+        game.click(*game.hub.m_webLinkButton);
+        EXPECT_THAT(dynamic_cast<platform::HeadlessDesktop&>(context().desktop()).openedUrls,
+                    testing::ElementsAre("https://" + host + "/LiveGame"));
+    }
 }
 
 TEST(GalleryTest, AWonGameIsNewUntilSeenHasItsVideoAndCanBePlayedAlone)

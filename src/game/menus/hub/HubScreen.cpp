@@ -5,6 +5,8 @@
 #include "framework/graphics/FGraphModule.h"
 #include "game/app/VLVOOnlineUserInterface.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::size_t k_fewestPlayers = 2;
@@ -14,10 +16,36 @@ constexpr int k_idleAnimationMs = 1944;
 constexpr int k_shortestIdleWaitMs = 30'000;
 constexpr int k_longestIdleWaitMs = 60'000;
 
-/// The host of the game's web site. Empty unless the edition has one.
+/// A name of letters, digits and inner hyphens, or several joined by dots, with a port after a colon if need be.
+bool isHostName(std::string_view host)
+{
+    if (const std::size_t colon = host.find(':'); colon != host.npos) {
+        const std::string_view port = host.substr(colon + 1);
+        if (port.empty() || port.size() > 5 || !std::ranges::all_of(port, [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+        host = host.substr(0, colon);
+    }
+    const auto isAlphanumeric = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    };
+    for (std::size_t start = 0;;) {
+        const std::size_t dot = std::min(host.find('.', start), host.size());
+        const std::string_view label = host.substr(start, dot - start);
+        if (label.empty() || !isAlphanumeric(label.front()) || !isAlphanumeric(label.back()) ||
+            !std::ranges::all_of(label, [&](char c) { return isAlphanumeric(c) || c == '-'; }))
+            return false;
+        if (dot == host.size())
+            return true;
+        start = dot + 1;
+    }
+}
+
+/// The host of the game's web site. Empty unless the edition has one; a value that names more than a host, such as
+/// another page or a user, is no host, so that the link always leads to the live game's page.
 std::string webSite()
 {
-    return context().platform().preferences->read("WEB_SITE").value_or("");
+    std::string host = context().platform().preferences->read("WEB_SITE").value_or("");
+    return isHostName(host) ? host : "";
 }
 
 } // namespace
