@@ -186,12 +186,13 @@ TEST(GalleryTest, AWonGameIsNewUntilSeenHasItsVideoAndCanBePlayedAlone)
 {
     HubRun game({}, [](HubRun& run) {
         run.win(k_screenStarling, 1500);
+        run.win(k_screenKestrel, 700);
         run.win(k_screenWren, 10); // It has no entry.
     });
     HubScreen& hub = game.hub;
     EXPECT_TRUE(hub.m_newAwardBadge->isVisible());
     game.use(hub.m_gallery);
-    EXPECT_EQ(shownText(hub.m_wonCount), L"01/32");
+    EXPECT_EQ(shownText(hub.m_wonCount), L"02/32");
     ASSERT_EQ(entryOf(k_screenStarling), 8);
 
     game.use(hub.m_entryButtons[entryOf(k_screenHeron)]);
@@ -206,10 +207,15 @@ TEST(GalleryTest, AWonGameIsNewUntilSeenHasItsVideoAndCanBePlayedAlone)
     game.use(hub.m_entryButtons[entryOf(k_screenMagpie)]);
     EXPECT_EQ(flipCaption(), L"Peek at the prize");
 
+    // The badge blinks until the last new prize has been looked at.
     game.use(hub.m_entryButtons[8]);
     EXPECT_EQ(shownText(hub.m_bestWinnings), L"1500");
+    EXPECT_TRUE(game.player().hasNewAwards);
+    EXPECT_TRUE(hub.m_newAwardBadge->isVisible());
+    game.use(hub.m_entryButtons[entryOf(k_screenKestrel)]);
     EXPECT_FALSE(game.player().hasNewAwards);
     EXPECT_FALSE(hub.m_newAwardBadge->isVisible());
+    game.use(hub.m_entryButtons[8]);
 
     // The hub's music stops for the film's own sound and comes back after it.
     const auto music = [&] { return game.application().sound().musicChannel().trackSample(); };
