@@ -304,6 +304,7 @@ TEST(GalleryTest, EveryEntryIsOnOneOfThreePagesAndHasAVideoInBothLanguages)
             if (entry == 12 || entry == 24)
                 game.use(game.hub.m_nextPageButton);
             EXPECT_TRUE(game.canReach(*game.hub.m_entryButtons[entry])) << entry;
+            EXPECT_EQ(shownText(game.hub.m_pageCaption), textOf(game.hub.m_pageCaptions.at(entry / 12))) << entry;
             const char* suffix = language == Language::k_french ? ".fr" : "";
             EXPECT_TRUE(service<FFileModule>().findFile(fmt::format("BonusVideo{:02}{}.theora", entry, suffix)));
             EXPECT_TRUE(service<FFileModule>().findFile(fmt::format("BonusAudio{:02}.vorbis", entry)));
