@@ -33,16 +33,21 @@ TEST(StartUp, TheLoadingAndTitleScreensPassOnByThemselvesAndTheSplashAgainToTheH
     game.waitForScreen(k_screenHub, 40'000);
 }
 
-TEST(StartUp, TheTitleScreenWaitsOutAPause)
+TEST(StartUp, TheTitleScreenWaitsOutAPauseButAClickLeavesItAtOnce)
 {
-    GameRun game;
-    game.run([&] { game.application().setPaused(true); });
-    game.show(k_screenTitle);
-    game.advance(5000);
-    EXPECT_EQ(game.application().currentScreenId(), k_screenTitle);
-    // It goes on the first steps once the pause is over.
-    game.run([&] { game.application().setPaused(false); });
-    game.waitForScreen(k_screenSplash, 100);
+    for (const bool clicks : {false, true}) {
+        GameRun game;
+        game.run([&] { game.application().setPaused(true); });
+        game.show(k_screenTitle);
+        game.advance(5000);
+        EXPECT_EQ(game.application().currentScreenId(), k_screenTitle);
+        // It goes on by itself once the pause is over, and at a click without waiting for that.
+        if (clicks)
+            game.click(FPoint{400, 300});
+        else
+            game.run([&] { game.application().setPaused(false); });
+        game.waitForScreen(k_screenSplash, 100);
+    }
 }
 
 TEST(StartUp, TheLoadingScreenKeepsItsPicturesDecodedFromOneVisitToTheNextAndLooksTheSame)
