@@ -32,6 +32,18 @@ WheelMotion stoppingOn(int value)
     }
 }
 
+/// The enamel of a segment, which tells its kind of score apart.
+std::string_view enamelAt(const Bitmap& picture, int x, int y)
+{
+    const FColor seen = picture.at(x, y);
+    return seen.r > 180 ? (seen.b > 170 ? "cream" : "gold") : seen.r > seen.g ? "plum" : "teal";
+}
+
+std::string_view enamelOf(int value)
+{
+    return value == 100 ? "gold" : value == 5 || value == 15 ? "plum" : value % 10 ? "cream" : "teal";
+}
+
 } // namespace
 
 /// Plays the round by the pointer, with a wheel that stops where it is told.
@@ -225,15 +237,53 @@ TEST(GrandDialScreen, TheSegmentAtTheArrowHasTheEnamelOfItsScore)
     for (const int value : WheelMotion::k_segmentValues) {
         game.wheel() = stoppingOn(value);
         game.frame(2);
-        const FColor seen = game.takePicture().at(388, 262);
-        const std::string_view enamel = seen.r > 180      ? (seen.b > 170 ? "cream" : "gold")
-                                        : seen.r > seen.g ? "plum"
-                                                          : "teal";
-        EXPECT_EQ(enamel, value == 100                ? "gold"
-                          : value == 5 || value == 15 ? "plum"
-                          : value % 10                ? "cream"
-                                                      : "teal")
-            << value;
+        EXPECT_EQ(enamelAt(game.takePicture(), 388, 262), enamelOf(value)) << value;
+    }
+}
+
+TEST(GrandDialScreen, TheArrowPointsAtASegmentsEdgeJustWhereItsScoreChanges)
+{
+    WheelRun game({.pictures = true});
+    game.model().startShow();
+    game.begin();
+    game.advance(1000);
+    game.screen->m_viewportScene3D->setCamera(GrandDialStageWidget::k_cameraCloseUp);
+    game.frame();
+    game.screen->m_viewportScene3D->skipCameraToEnd();
+    // A pull of 270 pixels turns the wheel back by one segment; 40 of them are a seventh of one.
+    constexpr int k_pullPerSegment = 270;
+    constexpr int k_aside = 40;
+    const auto turnTo = [&](int pull) {
+        game.wheel() = WheelMotion{};
+        game.wheel().drag(pull);
+        game.frame(2);
+        return game.takePicture();
+    };
+    // The row of the arrow's tip, the middle of its red.
+    const Bitmap still = turnTo(0);
+    std::vector<int> redRows;
+    for (int y = 200; y < 330; ++y)
+        if (const FColor seen = still.at(352, y); seen.r > 200 && seen.g < 120)
+            redRows.push_back(y);
+    ASSERT_FALSE(redRows.empty());
+    const int tip = (redRows.front() + redRows.back()) / 2;
+
+    // Across the wrap too, from the 5 back to the 100.
+    for (const int edge : {1, 4, 10, 20}) {
+        SCOPED_TRACE(edge);
+        const Bitmap on = turnTo(edge * k_pullPerSegment);
+        ASSERT_NEAR(game.wheel().angle(), -static_cast<float>(edge) * WheelMotion::k_segmentAngle, 1e-4);
+        // The dark line between two segments lies across the tip.
+        std::vector<int> lineRows;
+        for (int y = tip - 8; y <= tip + 8; ++y)
+            if (const FColor seen = on.at(388, y); seen.r < 130 && seen.b < 40)
+                lineRows.push_back(y);
+        ASSERT_FALSE(lineRows.empty());
+        EXPECT_LE(std::abs((lineRows.front() + lineRows.back()) / 2 - tip), 1);
+        for (const int pull : {edge * k_pullPerSegment - k_aside, edge * k_pullPerSegment + k_aside}) {
+            const Bitmap aside = turnTo(pull);
+            EXPECT_EQ(enamelAt(aside, 388, tip), enamelOf(game.wheel().getCurrentScore())) << pull;
+        }
     }
 }
 
