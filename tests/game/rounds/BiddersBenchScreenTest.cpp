@@ -19,6 +19,8 @@ namespace {
 
 /// One round of bidding, played by the test.
 struct BenchRound {
+    explicit BenchRound(GameRun::Options options = {}) : game(options) {}
+
     /// Among friends every bid is the test's own.
     void startWithFriends()
     {
@@ -328,6 +330,48 @@ TEST(BiddersBenchStage, StandsTwoToFourOnTheirMarkersAndNobodyElse)
     EXPECT_THAT(placesFor(2), ElementsAre(four[1], four[2]));
     for (const std::size_t count : {1, 5})
         EXPECT_THAT(placesFor(count), testing::Each(0.f)) << count;
+}
+
+/// What the bench shows of each contestant, the rest of the picture left as it is.
+TEST(BiddersBenchStage, EachContestantIsDrawnAboveTheDeskOfTheirSeatAndNowhereElse)
+{
+    const std::vector<std::pair<std::size_t, std::vector<bool>>> cases{
+        {2, {false, true, true, false}}, {3, {true, true, true, false}}, {4, {true, true, true, true}}};
+    for (const auto& [friends, standing] : cases) {
+        SCOPED_TRACE(friends);
+        BenchRound round({.pictures = true});
+        ProfileList players{round.first, round.second};
+        while (players.size() < friends)
+            players.push_back(round.game.model().roster().createProfile());
+        round.game.model().startMultiShow(players);
+        round.start();
+        round.game.advance(3000);
+        const Bitmap with = round.game.takePicture();
+        round.game.run([&] {
+            for (std::size_t slot = 0; slot < friends; ++slot)
+                round.screen->m_crowdStage->avatar(slot)->hide();
+        });
+        const Bitmap without = round.game.takePicture();
+
+        // Pixels that the figures drew, above the desks, by the desk of their column; the last count is for the gaps.
+        const auto& desks = round.screen->m_deskFaces;
+        std::vector<int> drawn(desks.size() + 1);
+        for (int x = 0; x < with.size.width; ++x) {
+            const auto desk = std::ranges::find_if(desks, [&](const FHandle<FImage>& face) {
+                return x >= face->screenRect().left && x < face->screenRect().right;
+            });
+            for (int y = 0; y < desks[0]->screenRect().top; ++y)
+                drawn[desk - desks.begin()] += with.at(x, y) != without.at(x, y);
+        }
+        for (std::size_t seat = 0; seat < desks.size(); ++seat) {
+            const FRect desk = desks[seat]->screenRect();
+            if (standing[seat])
+                EXPECT_GT(drawn[seat], desk.width() * desk.top / 20) << seat;
+            else
+                EXPECT_EQ(drawn[seat], 0) << seat;
+        }
+        EXPECT_EQ(drawn.back(), 0);
+    }
 }
 
 TEST_F(BiddersBench, TheWinnerSmilesForThreeSecondsAndThePriceFollowsHalfASecondLater)
