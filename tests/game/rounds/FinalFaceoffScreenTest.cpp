@@ -1,5 +1,6 @@
 #include "game/rounds/final/FinalFaceoffScreen.h"
 
+#include "game/avatar/Avatar.h"
 #include "game/screen/ProductWidget.h"
 #include "game/widgets/ContestantWidget.h"
 #include "game/widgets/DigitDisplay.h"
@@ -7,12 +8,17 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <ranges>
+
 namespace {
 
 constexpr int k_longMs = 120'000;
 
 class FinalFaceoffScreenTest : public testing::Test {
 protected:
+    explicit FinalFaceoffScreenTest(GameRun::Options options = {}) : game(options) {}
+
     void open()
     {
         game.model().show().opening = OpeningKind::k_none;
@@ -59,6 +65,17 @@ protected:
     FinalFaceoffScreen* screen = nullptr;
     std::array<int, 2> m_values{};
 };
+
+/// The same, drawn.
+struct FinaleStage : FinalFaceoffScreenTest {
+    FinaleStage() : FinalFaceoffScreenTest({.pictures = true}) {}
+};
+
+int pixelsApart(const Bitmap& one, const Bitmap& other)
+{
+    return static_cast<int>(std::ranges::count_if(std::views::iota(std::size_t{0}, one.pixels.size()),
+                                                  [&](std::size_t at) { return one.pixels[at] != other.pixels[at]; }));
+}
 
 } // namespace
 
@@ -271,5 +288,49 @@ TEST_F(FinalFaceoffScreenTest, TheHostAndTheFinalistsMarkEachOutcome)
         playOut();
         game.runUntil([&] { return !game.application().sound().isTicking(); }, k_longMs);
         EXPECT_EQ(game.application().sound().ticksPlayed() - ticksBefore, ticks);
+    }
+}
+
+/// Each close-up shows the finalist of its stand and that stand's number, and nothing of the other; the whole stage
+/// shows both.
+TEST_F(FinaleStage, EachViewShowsItsOwnStandsNumberAndFinalist)
+{
+    openDuel();
+    ASSERT_TRUE(game.runUntil([&] { return screen->m_decisionDesk->isVisible(); }, k_longMs));
+    FinaleStageWidget& stage = *screen->m_stage;
+    // Held still, so that only what the test changes changes, and with nothing over the stage.
+    game.run([&] {
+        game.application().setPaused(true);
+        screen->m_decisionDesk->setVisible(false);
+    });
+    const std::vector<std::pair<std::function<void()>, std::array<bool, 2>>> views{
+        {[&] { stage.showCloseUp(0); }, {true, false}},
+        {[&] { stage.showCloseUp(1); }, {false, true}},
+        {[&] { stage.showWholeStage(); }, {true, true}},
+    };
+    for (std::size_t view = 0; view < views.size(); ++view) {
+        SCOPED_TRACE(view);
+        const auto& [show, seen] = views[view];
+        const auto pictureAfter = [&](const std::function<void()>& change) {
+            game.run(change);
+            game.frame(2);
+            return game.takePicture();
+        };
+        const Bitmap bare = pictureAfter([&] {
+            show();
+            stage.clearStand(0);
+            stage.clearStand(1);
+        });
+        for (const std::size_t stand : {0, 1}) {
+            const Bitmap numbered =
+                pictureAfter([&] { stage.setStandNumber(888888, stand, FinaleStageWidget::Padding::k_zeros); });
+            EXPECT_EQ(pixelsApart(numbered, bare) > 0, seen[stand]) << "the number of stand " << stand;
+            const Bitmap gone = pictureAfter([&] { stage.avatar(stand)->hide(); });
+            EXPECT_EQ(pixelsApart(gone, numbered) > 0, seen[stand]) << "the finalist of stand " << stand;
+            pictureAfter([&] {
+                stage.avatar(stand)->show();
+                stage.clearStand(stand);
+            });
+        }
     }
 }
