@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ranges>
 #include <set>
 
 TEST(Summons, RevealsTheStallsAndStartsTheShowThatWasAskedFor)
@@ -145,5 +147,40 @@ TEST(Summons, EveryNeighbourCanBeBuiltAndHasAPlaceOfItsOwn)
         for (const FHandle<AGAvatar>& neighbour : stage->crowd())
             places.insert(neighbour->rootMatrix().translation().x);
         EXPECT_EQ(places.size(), 5u);
+    }
+}
+
+/// The contestant and each neighbour are seen from when the stalls come up to the end of the camera's move.
+TEST(Summons, EveryoneOnTheStallsIsSeenOnceTheyComeUp)
+{
+    GameRun game({.pictures = true});
+    game.model().show().mode = ShowMode::k_oneShow;
+    auto& screen = dynamic_cast<Summons3DScreen&>(game.show(k_screenSummons));
+    SummonsStageWidget& stage = *screen.m_stage;
+    const std::vector<std::pair<std::string_view, std::function<void()>>> moments{
+        {"coming up", [&] { ASSERT_TRUE(game.runUntil([&] { return stage.showsContent(); }, 30'000)); }},
+        {"at the end of the camera's move", [&] { game.run([&] { stage.skipCameraToEnd(); }); }},
+    };
+    for (const auto& [moment, reach] : moments) {
+        SCOPED_TRACE(moment);
+        reach();
+        game.frame(2);
+        // Held still, so that only the figure that the test takes away changes.
+        game.run([&] { game.application().setPaused(true); });
+        game.frame(2);
+        const Bitmap all = game.takePicture();
+        std::vector<FHandle<AGAvatar>> figures = stage.crowd();
+        figures.push_back(stage.avatar(0));
+        for (std::size_t figure = 0; figure < figures.size(); ++figure) {
+            game.run([&] { figures[figure]->hide(); });
+            game.frame(2);
+            const Bitmap without = game.takePicture();
+            const auto apart =
+                std::ranges::count_if(std::views::iota(std::size_t{0}, all.pixels.size()),
+                                      [&](std::size_t at) { return all.pixels[at] != without.pixels[at]; });
+            EXPECT_GT(apart, 0) << figure;
+            game.run([&] { figures[figure]->show(); });
+        }
+        game.run([&] { game.application().setPaused(false); });
     }
 }
