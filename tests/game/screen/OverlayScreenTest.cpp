@@ -442,6 +442,39 @@ TEST(OverlayScreen, OnlyWebAddressesOfAdvertisementsReachTheBrowser)
                 testing::ElementsAre("http://example.org/"));
 }
 
+/// Each of the advertisement's three answers closes its panel: the first opens the site at once, over a game left
+/// paused on its menu, the second when play is over, the third never.
+TEST(OverlayScreen, AnAdvertisementsSiteOpensNowOrWhenPlayIsOverOrNever)
+{
+    enum Answer { k_now, k_later, k_never };
+    for (const Answer answer : {k_now, k_later, k_never}) {
+        SCOPED_TRACE(answer);
+        OverlayRun game;
+        auto& screen = game.screen;
+        auto& desktop = dynamic_cast<platform::HeadlessDesktop&>(context().desktop());
+        game.run([&] {
+            game.application().setPaused(true);
+            screen.showAdPanel({7, L"https://example.org/", [&] { game.application().setPaused(false); }});
+        });
+        game.frame();
+        const FHandle<FButton> buttons[]{screen.m_adVisitButton, screen.m_adLaterButton, screen.m_adCloseButton};
+        game.click(*buttons[answer]);
+        game.advance(200);
+        EXPECT_FALSE(screen.m_adLayer->isVisible());
+        EXPECT_EQ(game.headlessWindow().isMinimized(), answer == k_now);
+        EXPECT_EQ(desktop.openedUrls.size(), answer == k_now ? 1U : 0U);
+        EXPECT_EQ(game.application().isPaused(), answer == k_now);
+        EXPECT_EQ(screen.m_pauseMenuLayer->isVisible(), answer == k_now);
+        if (answer == k_now) {
+            game.send({platform::WindowEvent::k_restored});
+            game.advance(200);
+            EXPECT_TRUE(game.findPointOn(*screen.m_resumeButton));
+        }
+        game.application().adLog().openDeferredUrls();
+        EXPECT_EQ(std::ranges::count(desktop.openedUrls, "https://example.org/"), answer == k_never ? 0 : 1);
+    }
+}
+
 TEST(OverlayScreen, APressOnAPopupReachesWhatLiesUnderIt)
 {
     OverlayRun game;
