@@ -224,6 +224,30 @@ TEST(OverlayScreen, AKnobStopsAtTheEndsOfItsTrackAndAPressOnTheTrackSetsTheVolum
     }
 }
 
+/// The effects are heard again at every step of their knob, so that the player hears the volume being chosen; the
+/// music and the host have their own sound to go by.
+TEST(OverlayScreen, OnlyTheEffectsKnobSoundsAndAtEveryStepOfItsWay)
+{
+    OverlayRun game;
+    auto& screen = game.screen;
+    GameSound& sound = game.application().sound();
+    game.openMenu();
+    game.click(*screen.m_optionsButton);
+    for (std::size_t slider = 0; slider < screen.m_volumeKnobs.size(); ++slider) {
+        SCOPED_TRACE(slider);
+        // The knobs of the music, the effects and the host's voice, in that order.
+        const bool effects = slider == 1;
+        const FRect track = screen.m_volumeTracks[slider]->screenRect();
+        game.press(*game.findPointOn(*screen.m_volumeKnobs[slider]));
+        for (const int x : {track.left + 10, track.center().x, track.right - 10}) {
+            game.run([&] { sound.replaySoundEffect({}); });
+            game.movePointer({x, track.center().y});
+            EXPECT_EQ(sound.lastEffect() == screen.m_volumePreviewSound, effects) << x;
+        }
+        game.release({track.right - 10, track.center().y});
+    }
+}
+
 TEST(OverlayScreen, AKnobHeldWhenTheOptionsCloseStaysPutUntilItIsLetGo)
 {
     OverlayRun game;
