@@ -60,6 +60,17 @@ public:
         screen = &show<GrandDial3DScreen>(k_screenGrandDial);
     }
 
+    /// A show's wheel, drawn from the camera that looks at the arrow, its flight over.
+    void closeUpOnTheWheel()
+    {
+        model().startShow();
+        begin();
+        advance(1000);
+        screen->m_viewportScene3D->setCamera(GrandDialStageWidget::k_cameraCloseUp);
+        frame();
+        screen->m_viewportScene3D->skipCameraToEnd();
+    }
+
     WheelMotion& wheel() const { return screen->m_viewportScene3D->wheel(); }
     void waitFor(const std::function<bool()>& condition) { ASSERT_TRUE(runUntil(condition, k_patienceMs)); }
     void waitForGrab()
@@ -228,12 +239,7 @@ TEST(GrandDialScreen, AWheelPlayedAloneIsNotWelcomedAsTheWayToTheFinal)
 TEST(GrandDialScreen, TheSegmentAtTheArrowHasTheEnamelOfItsScore)
 {
     WheelRun game({.pictures = true});
-    game.model().startShow();
-    game.begin();
-    game.advance(1000);
-    game.screen->m_viewportScene3D->setCamera(GrandDialStageWidget::k_cameraCloseUp);
-    game.frame();
-    game.screen->m_viewportScene3D->skipCameraToEnd();
+    game.closeUpOnTheWheel();
     for (const int value : WheelMotion::k_segmentValues) {
         game.wheel() = stoppingOn(value);
         game.frame(2);
@@ -244,12 +250,7 @@ TEST(GrandDialScreen, TheSegmentAtTheArrowHasTheEnamelOfItsScore)
 TEST(GrandDialScreen, TheArrowPointsAtASegmentsEdgeJustWhereItsScoreChanges)
 {
     WheelRun game({.pictures = true});
-    game.model().startShow();
-    game.begin();
-    game.advance(1000);
-    game.screen->m_viewportScene3D->setCamera(GrandDialStageWidget::k_cameraCloseUp);
-    game.frame();
-    game.screen->m_viewportScene3D->skipCameraToEnd();
+    game.closeUpOnTheWheel();
     // A pull of 270 pixels turns the wheel back by one segment; 40 of them are a seventh of one.
     constexpr int k_pullPerSegment = 270;
     constexpr int k_aside = 40;
