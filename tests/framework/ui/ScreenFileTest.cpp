@@ -93,6 +93,20 @@ TEST_F(ScreenFileTest, AReloadGivesEveryHolderTheOtherVariant)
     }
 }
 
+TEST_F(ScreenFileTest, AReloadNeitherCountsAUseNorBuildsTheWidgetsAgain)
+{
+    m_context.addBank(k_bank, makeFormBank());
+    FScreen form;
+    std::optional<ScreenBank> bank(std::in_place, k_bank, form);
+    const auto widgets = form.children();
+    for (const int context : {-1, 1, -1})
+        bank->reload(context);
+
+    EXPECT_EQ(form.children(), widgets);
+    bank.reset();
+    EXPECT_FALSE(service<FScreenModule>().objects().contains(100));
+}
+
 TEST_F(ScreenFileTest, AFaultyBankFailsByNameAndLeavesNothingBehind)
 {
     const auto with = [](const sf::Widget& widget) {
