@@ -222,6 +222,40 @@ TEST(ScreenChainTest, ABankThatScreensOfDifferentKindsShareStaysLoadedUntilTheLa
     EXPECT_EQ(readsOf(maker<Game_HarrierScreen>()), harrier);
 }
 
+/// The picker's chain, which holds a bank and uses shared banks of its own as well as those of every screen.
+class RefreshCountingPicker final : public GamePickerScreenBinding {
+public:
+    int refreshes = 0;
+
+    void refreshBindings(int context) override
+    {
+        ++refreshes;
+        GamePickerScreenBinding::refreshBindings(context);
+    }
+};
+
+TEST(ScreenChainTest, AReloadReachedThroughAnyBankUnderAScreenRefreshesTheWholeScreen)
+{
+    const GameRun run;
+    RefreshCountingPicker picker;
+    // By the number of the bank.
+    const std::pair<const char*, std::function<void(int)>> throughBases[] = {
+        {"9", [&](int context) { static_cast<Bank009Binding&>(picker).reload(context); }},
+        {"61", [&](int context) { static_cast<Bank061Binding&>(picker).reload(context); }},
+        {"59", [&](int context) { static_cast<Bank059Binding&>(picker).reload(context); }},
+        {"60", [&](int context) { static_cast<Bank060Binding&>(picker).reload(context); }},
+        {"3", [&](int context) { static_cast<Bank003Binding&>(picker).reload(context); }},
+        {"5, held", [&](int context) { static_cast<HeldBank<5>&>(picker).reload(context); }},
+        {"65", [&](int context) { static_cast<Bank065Binding&>(picker).reload(context); }},
+    };
+    for (const auto& [whose, reload] : throughBases) {
+        SCOPED_TRACE(whose);
+        const int before = picker.refreshes;
+        reload(FContext::k_bankLoadContext);
+        EXPECT_EQ(picker.refreshes, before + 1);
+    }
+}
+
 TEST(ScreenChainTest, APointerThatLeavesTheWindowStaysOverWhatItWasOver)
 {
     TestContext context;

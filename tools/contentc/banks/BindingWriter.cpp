@@ -51,11 +51,22 @@ std::string BindingWriter::header() const
             handlers += fmt::format("    virtual void {}({}) {{}}\n", member.handler,
                                     member.shape == BindingMember::k_array ? "int /*index*/" : "FButton&");
     }
-    const std::string reload = m_entry.ownsWidgets() ? "refreshBindings(int context) override" : "reload(int context)";
+    // A screen's banks below it may be reached as their own classes; their reload then refreshes the whole screen.
+    const bool hasParts = !partBindings().empty();
+    std::string reloads;
+    if (m_entry.ownsWidgets()) {
+        reloads = "    void refreshBindings(int context) override;\n";
+        if (hasParts)
+            reloads += "    void reload(int context) override { refreshBindings(context); }\n";
+    } else {
+        reloads = hasParts ? "    void reload(int context) override;\n" : "    virtual void reload(int context);\n";
+    }
+    const std::string destructor = m_entry.ownsWidgets() || hasParts ? "" : "virtual ";
     return fmt::format("{0}#pragma once\n\n{1}\n#include <array>\n\n/// The objects of bank {2}.\nclass {3}{4} {{\n"
                        "    ScreenBank m_bank; // Before the members, which are fetched from it.\n\n"
-                       "public:\n    {3}();\n    ~{3}();\n\n    void {5};\n\n{6}\nprotected:\n{7}}};\n",
-                       banner(), includes(), m_entry.number, m_entry.className, bases(), reload, members, handlers);
+                       "public:\n    {3}();\n    {8}~{3}();\n\n{5}\n{6}\nprotected:\n{7}}};\n",
+                       banner(), includes(), m_entry.number, m_entry.className, bases(), reloads, members, handlers,
+                       destructor);
 }
 
 std::string BindingWriter::source() const

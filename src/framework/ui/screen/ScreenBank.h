@@ -27,6 +27,8 @@ class FWidget;
 ///             m_bank.reload(context);
 ///             refresh();
 ///         }
+///         // What reloads one of the banks under it, reached as that bank's class, refreshes the whole screen.
+///         void reload(int context) override { refreshBindings(context); }
 ///
 ///     private: // The loads come first: members are made in this order.
 ///         ScreenBank m_bank{35, *this};
@@ -49,7 +51,8 @@ class FWidget;
 ///
 ///     class Bank016Binding {
 ///     public:
-///         void reload(int context) { m_bank.reload(context); }
+///         virtual ~Bank016Binding();
+///         virtual void reload(int context) { m_bank.reload(context); }
 ///
 ///     private:
 ///         ScreenBank m_bank{16};
@@ -119,7 +122,10 @@ private:
 template <int Bank>
 class HeldBank {
 public:
-    void reload(int context) const { m_held.reload(context); }
+    virtual ~HeldBank() = default;
+
+    /// Reached through this base of a screen, the screen's own refreshes the whole screen.
+    virtual void reload(int context) { m_held.reload(context); }
 
 private:
     BankHolder m_held{Bank};
