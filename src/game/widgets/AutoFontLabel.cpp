@@ -8,22 +8,23 @@ void AutoFontLabel::setFonts(std::vector<FHandle<FFont>> fonts, FSize maxSize)
     m_maxSize = maxSize;
 }
 
-void AutoFontLabel::doSetText(FText text)
+void AutoFontLabel::setText(FText text)
 {
-    FLabel::doSetText(std::move(text));
-    if (m_autoAdjust)
-        adjustFont();
+    FLabel::setText(text);
+    adjustFont(text);
 }
 
-void AutoFontLabel::adjustFont()
+void AutoFontLabel::adjustFont(const FText& text)
 {
+    if (!m_autoAdjust)
+        return;
     if (m_fonts.empty())
         return gameLog.write("WARNING: attempt to adjust font in AutoFontLabel without font set");
     if (m_maxSize.width == 0 || m_maxSize.height == 0)
         return gameLog.write("WARNING: attempt to adjust font without max size set");
 
     for (const auto& font : m_fonts) {
-        const FSize size = font->measureText(textOf(getText()));
+        const FSize size = font->measureText(textOf(text));
         if (size.width < m_maxSize.width && size.height < m_maxSize.height)
             return setFont(font);
     }

@@ -10,10 +10,11 @@ public:
     /// While this is off, the font stays as it is.
     void setAutoAdjust(bool adjust) { m_autoAdjust = adjust; }
 
-    void doSetText(FText text) override;
-
-private:
-    void adjustFont();
+    /// Sets the text, then fits the font to it. A text set through the plain label, as loading the label from its
+    /// bank does, keeps the font that the label has.
+    void setText(FText text);
+    void setText(std::wstring text) { setText(makeText(std::move(text))); }
+    void adjustFont(const FText& text);
 
     std::vector<FHandle<FFont>> m_fonts;
     FSize m_maxSize;

@@ -78,6 +78,18 @@ TEST(AutoFontLabel, TakesTheFirstFontThatIsStrictlySmallEnoughOrElseTheLastWithA
         EXPECT_THAT(written, log) << fonts.size() << " " << maxSize.width << " " << adjusts;
         EXPECT_EQ(textOf(label.getText()), L"MARGUERITE");
     }
+
+    // A text set through the plain label, as its bank sets it when the label is loaded, fits nothing and warns of
+    // nothing, even before the owner has given the label its fonts.
+    for (const bool hasFonts : {false, true}) {
+        AutoFontLabel label;
+        label.setFont(large);
+        if (hasFonts)
+            label.setFonts({small}, {1000, 1000});
+        EXPECT_THAT(gameLogOf([&] { static_cast<FLabel&>(label).setText(L"MARGUERITE"); }), IsEmpty()) << hasFonts;
+        EXPECT_EQ(label.getFont(), large) << hasFonts;
+        EXPECT_EQ(textOf(label.getText()), L"MARGUERITE");
+    }
 }
 
 TEST(MessagePopup, StandsBesideWhatItPointsAtWithItsTipOnIt)
