@@ -56,6 +56,9 @@ TEST_F(TextTest, WrappedLinesAreSpreadByTheScaleAndStopAtTheBottom)
     EXPECT_EQ(label->characterPosition(15), (FPoint{16, 90}));
     EXPECT_EQ(label->characterPosition(20).y, 90);
     EXPECT_EQ(label->hitTestCharacter({27, 35}, FLabel::Hit::k_character), 6);
+    // A line whose top would stand on the bottom edge is not laid out.
+    m_driver.run([&] { label->setHeight(90); });
+    EXPECT_EQ(label->characterPosition(15), (FPoint{56, 60}));
 
     m_driver.run([&] { label->enableAutoHeight(); });
     EXPECT_EQ(label->getHeight(), 180);
@@ -115,7 +118,10 @@ TEST_F(TextTest, KeysEditAtTheCaret)
 TEST_F(TextTest, ASelectionGoesWithBackspaceOrDeleteAndAHeldKeyGoesOnTyping)
 {
     const auto field = addField(L"abcdef");
-    m_driver.drag({36, 20}, {66, 20});
+    // Pressed on the middle of "c", the selection starts at the boundary before it; once let go, the pointer no
+    // longer selects.
+    m_driver.drag({41, 20}, {66, 20});
+    m_driver.movePointer({120, 20});
     m_driver.pressKey(k_keyDelete);
     EXPECT_EQ(*field->getText(), L"abf");
     m_driver.drag({190, 20}, {0, 20});
