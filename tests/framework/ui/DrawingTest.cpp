@@ -284,6 +284,34 @@ TEST_F(DrawingTest, AButtonShowsItsStateAndPlacesItsImageAndCaption)
     }
 }
 
+TEST_F(DrawingTest, AButtonsCaptionTakesTheInkAndTheShadowOfEachLook)
+{
+    const auto look = [&](FColor ink, FPoint shadow = {}) {
+        return FButtonSkin::StateRecord{.image = m_stock->asset<FPixmap>(k_whiteId),
+                                        .imageColor = k_blue,
+                                        .font = m_stock->asset<FFont>(k_fontId),
+                                        .textColor = ink,
+                                        .textShadowOffset = shadow};
+    };
+    const FButtonSkin::States states{look(k_green), look(k_white), look(k_red, {3, 0}), look(k_gray)};
+    const auto button = add<FButton>({100, 100, 200, 160}, [&](FButton& it) {
+        it.setSkin(makeHandle<FButtonSkin>(states));
+        it.setCaption(m_stock->text(k_greetingId));
+        it.caption().centerText();
+    });
+    const FRect caption = areaOf(k_green);
+    ASSERT_EQ(caption.size(), (FSize{48, 12}));
+    EXPECT_EQ(pixelAt({caption.right, caption.top}), k_blue);
+
+    // Hovered, the caption turns red over a shadow that shows on the right of its last glyph.
+    m_driver.movePointer({110, 110});
+    EXPECT_EQ(areaOf(k_red), caption);
+    EXPECT_EQ(pixelAt({caption.right, caption.top}), k_black);
+    m_driver.run([&] { button->setLatched(true); });
+    EXPECT_EQ(areaOf(k_white), caption);
+    EXPECT_EQ(pixelAt({caption.right, caption.top}), k_blue);
+}
+
 TEST_F(DrawingTest, ALabelIsClippedShadowedAndRevealed)
 {
     const auto label = add<FLabel>({100, 100, 200, 110}, [&](FLabel& it) {
@@ -325,6 +353,10 @@ TEST_F(DrawingTest, ALabelShowsNothingWithoutTextOrRoomAndCutsALongTextAtItsEdge
 
     m_driver.run([&] { label->setText(L"abcdefghijkl"); });
     EXPECT_EQ(areaOf(k_white), (FRect{117, 103, 150, 115}));
+    // Centred, only the glyphs that the label's width holds are laid out: it shows the first five, not the middle.
+    m_driver.run([&] { label->setHorizontalAlignment(HorizontalAlignment::k_center); });
+    EXPECT_EQ(areaOf(k_white), (FRect{101, 103, 149, 115}));
+    m_driver.run([&] { label->setHorizontalAlignment(HorizontalAlignment::k_left); });
 
     // A character that the font lacks leaves its place empty, and the text goes on after it.
     m_driver.run([&] { label->setText(L"a\u4e00b"); });

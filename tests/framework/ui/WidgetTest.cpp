@@ -459,6 +459,14 @@ TEST_F(WidgetTest, AButtonDisabledOrHiddenBeforeTheReleaseDoesNotClick)
         m_driver.run([&] { change(false); });
         EXPECT_EQ(button->getState(), FButtonSkin::k_normal);
     }
+    // Nor when it is disabled and enabled again while it is held.
+    m_driver.press({10, 10});
+    m_driver.run([&] {
+        button->setEnabled(false);
+        button->setEnabled(true);
+    });
+    m_driver.release({10, 10});
+    EXPECT_EQ(m_clicks, 0);
 
     // Nor does a second click that is already waiting when the first disables it.
     m_driver.run([&] { button->setEnabled(true); });
@@ -554,6 +562,8 @@ TEST_F(WidgetTest, AToggleLatchesAndHitOffsetsScaleWithTheButton)
     m_driver.run([&] { button->setToggleMode(true); });
     m_driver.click(*button);
     EXPECT_TRUE(button->isLatched());
+    m_driver.movePointer({900, 10});
+    EXPECT_EQ(button->getState(), FButtonSkin::k_pressed);
     m_driver.click(*button);
     EXPECT_FALSE(button->isLatched());
     m_driver.run([&] { button->setIgnorePressesWhileLatched(true); });
