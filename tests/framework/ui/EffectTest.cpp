@@ -138,6 +138,12 @@ TEST_F(EffectTest, AMoveFollowsItsCurveAndEndsExactly)
     EXPECT_EQ(m_widget->getLeft(), 100);
     step(60);
     EXPECT_EQ(m_widget->getLeft(), 169);
+
+    // Linear, it reckons in whole numbers: a third of the way from 10 down to 0 is 7.
+    m_widget->setPosition({10, 0});
+    move->moveTo({0, 0}, {3});
+    step(1);
+    EXPECT_EQ(m_widget->getLeft(), 7);
 }
 
 TEST_F(EffectTest, AnEffectSetUpAgainByItsOwnListenerRunsAgainFromItsEnd)
