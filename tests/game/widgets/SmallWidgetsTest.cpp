@@ -40,19 +40,21 @@ TEST(AutoFontLabel, TakesTheFirstFontThatIsStrictlySmallEnoughOrElseTheLastWithA
     const OverlayRun game;
     const FHandle<FFont> large = game.screen.m_dialogueFont;
     const FHandle<FFont> small = game.screen.m_smallDialogueFont;
-    const int width = large->measureText(L"MARGUERITE").width;
+    const auto [width, height] = large->measureText(L"MARGUERITE");
     const auto nothingFits = ElementsAre(HasSubstr("the text does not fit the label even with the smallest font"));
     struct Case {
-        int maxWidth;
+        FSize maxSize;
         FHandle<FFont> font;
         testing::Matcher<std::vector<std::string>> log;
     };
-    for (const auto& [maxWidth, font, log] :
-         {Case{width + 1, large, IsEmpty()}, {width, small, IsEmpty()}, {1, small, nothingFits}}) {
+    for (const auto& [maxSize, font, log] : {Case{{width + 1, 100}, large, IsEmpty()},
+                                             {{width, 100}, small, IsEmpty()},
+                                             {{width + 1, height}, small, IsEmpty()},
+                                             {{1, 100}, small, nothingFits}}) {
         AutoFontLabel label;
-        label.setFonts({large, small}, {maxWidth, 100});
-        EXPECT_THAT(gameLogOf([&] { label.setText(L"MARGUERITE"); }), log) << maxWidth;
-        EXPECT_EQ(label.getFont(), font) << maxWidth;
+        label.setFonts({large, small}, maxSize);
+        EXPECT_THAT(gameLogOf([&] { label.setText(L"MARGUERITE"); }), log) << maxSize.width << " x " << maxSize.height;
+        EXPECT_EQ(label.getFont(), font) << maxSize.width << " x " << maxSize.height;
         EXPECT_EQ(textOf(label.getText()), L"MARGUERITE");
     }
 
@@ -459,6 +461,10 @@ TEST_F(ScrollingTextListTest, TakesEachLineFromTheStyleOfItsNumberAndShowsAllIts
     const auto narrow = makeHandle<FLabel>();
     narrow->setFont(game.screen.m_dialogueFont);
     narrow->setWidth(60);
+    narrow->setColor(FColor::rgba(250, 200, 40, 180));
+    narrow->setHorizontalAlignment(HorizontalAlignment::k_right);
+    narrow->setVerticalAlignment(VerticalAlignment::k_top);
+    narrow->setTextOffset(FPoint{30, 2});
     const auto list = makeList({100, 100}, [&](ScrollingTextList& lines) {
         lines.addStyle(narrow);
         for (int line = 0; line < 6; ++line)
@@ -466,6 +472,12 @@ TEST_F(ScrollingTextListTest, TakesEachLineFromTheStyleOfItsNumberAndShowsAllIts
     });
     EXPECT_EQ(list->getChild(0)->getWidth(), 100);
     EXPECT_EQ(list->getChild(1)->getWidth(), 60);
+    // Its ink, see-through included, and where its text stands in it.
+    const auto& second = dynamic_cast<const FLabel&>(*list->getChild(1));
+    EXPECT_EQ(second.getTextColor(), narrow->getTextColor());
+    EXPECT_EQ(second.getHorizontalAlignment(), HorizontalAlignment::k_right);
+    EXPECT_EQ(second.getVerticalAlignment(), VerticalAlignment::k_top);
+    EXPECT_EQ(second.getTextOffset(), std::optional(FPoint{30, 2}));
 
     game.run([&] { list->updateShownLines(); });
     const std::string settled = shownLines(*list);
