@@ -564,13 +564,19 @@ TEST(AmountCounter, GroupsTheDigitsInThreesFromTheRightAndPopsEveryGlyphInTheOrd
         }
         EXPECT_EQ(shown, written);
 
-        // One more glyph every 50 ms, from the left.
+        // One more glyph every 50 ms, from the left, each coming in at twice its size.
+        std::vector<int> widths;
+        for (const FImage* glyph : glyphs)
+            widths.push_back(glyph->getWidth());
         game.run([&] { counter->start(); });
         std::vector<std::int64_t> popTimes(glyphs.size(), -1);
         for (const std::int64_t start = game.now(); game.now() - start < 1000; game.frame()) {
-            for (std::size_t glyph = 0; glyph < glyphs.size(); ++glyph)
-                if (popTimes[glyph] < 0 && glyphs[glyph]->isVisible())
+            for (std::size_t glyph = 0; glyph < glyphs.size(); ++glyph) {
+                if (popTimes[glyph] < 0 && glyphs[glyph]->isVisible()) {
                     popTimes[glyph] = game.now() - start;
+                    EXPECT_NEAR(glyphs[glyph]->getWidth(), 2 * widths[glyph], 1) << written << " " << glyph;
+                }
+            }
         }
         for (std::size_t glyph = 1; glyph < glyphs.size(); ++glyph)
             EXPECT_NEAR(popTimes[glyph] - popTimes[glyph - 1], 50, GameRun::k_frameMs) << written << " " << glyph;
