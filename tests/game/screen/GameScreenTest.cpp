@@ -1464,6 +1464,38 @@ TEST_P(EndingTest, LeadsOnWithoutAStrike)
 INSTANTIATE_TEST_SUITE_P(All, EndingTest, testing::ValuesIn(k_endings),
                          [](const auto& test) { return test.param.name; });
 
+/// In a show of its own, a lost bid is followed at once by the host's count of the tries that are left: five after the
+/// first, one after the fifth. The sixth ends the show on its panel (the endings above).
+TEST(LostBidInOneShow, IsFollowedByTheCountOfTheTriesLeft)
+{
+    for (int round = 0; round < Show::k_biddingTries - 1; ++round) {
+        SCOPED_TRACE(round);
+        GameRun game;
+        game.model().setPricingGames({k_screenStarling});
+        game.model().startShow();
+        game.model().show().biddingRound = round;
+        game.model().show().opening = OpeningKind::k_none;
+        auto& screen = game.show<BareGame>(k_screenBiddersBench);
+        game.advance(600);
+        game.run([&] { screen.endGame({Grade::k_loss, false, game.model().humanPlayer()}); });
+        const std::wstring_view line = textOf(screen.m_triesLeftLines.at(round).text);
+        const FLifeWatch alive = screen.lifeWatch();
+        bool messageShown = false;
+        bool said = false;
+        game.runUntil(
+            [&] {
+                if (!alive.isAlive())
+                    return true;
+                messageShown = messageShown || screen.m_information->isRunning();
+                said = screen.dialogueBox()->typedText() == line;
+                return said;
+            },
+            k_longMs);
+        EXPECT_TRUE(said);
+        EXPECT_FALSE(messageShown) << "the line comes without a message before it";
+    }
+}
+
 /// Which tune follows the end of a round or game.
 struct ResultTune {
     const char* name;
