@@ -47,7 +47,7 @@ void collect(const FWidget& widget, std::vector<Control>& found)
 
 } // namespace
 
-std::optional<FRect> drawnRectOf(GameRun& game, const FWidget& widget)
+std::optional<DrawnShape> drawnShapeOf(GameRun& game, const FWidget& widget)
 {
     auto& shown = const_cast<FWidget&>(widget);
     const Bitmap with = game.takePicture();
@@ -62,25 +62,34 @@ std::optional<FRect> drawnRectOf(GameRun& game, const FWidget& widget)
     const FRect near = FRect{rect.left - rect.width(), rect.top - rect.height(), rect.right + rect.width(),
                              rect.bottom + rect.height()}
                            .intersected(FRect::at({}, with.size));
-    FRect seen{near.right, near.bottom, near.left, near.top};
+    DrawnShape shape{.bounds = {near.right, near.bottom, near.left, near.top}, .area = near};
+    shape.seen.resize(static_cast<std::size_t>(near.width() * near.height()));
     for (int y = near.top; y < near.bottom; ++y)
         for (int x = near.left; x < near.right; ++x)
             if (differs(with.at(x, y), without.at(x, y)) && !differs(with.at(x, y), again.at(x, y))) {
-                seen.left = std::min(seen.left, x);
-                seen.top = std::min(seen.top, y);
-                seen.right = std::max(seen.right, x + 1);
-                seen.bottom = std::max(seen.bottom, y + 1);
+                shape.seen[static_cast<std::size_t>((y - near.top) * near.width() + x - near.left)] = true;
+                shape.bounds.left = std::min(shape.bounds.left, x);
+                shape.bounds.top = std::min(shape.bounds.top, y);
+                shape.bounds.right = std::max(shape.bounds.right, x + 1);
+                shape.bounds.bottom = std::max(shape.bounds.bottom, y + 1);
             }
-    if (seen.isEmpty())
+    if (shape.bounds.isEmpty())
         return std::nullopt;
-    return seen;
+    return shape;
 }
 
-std::optional<FRect> drawnRectOfControl(GameRun& game, const FWidget& widget)
+std::optional<FRect> drawnRectOf(GameRun& game, const FWidget& widget)
+{
+    if (std::optional<DrawnShape> shape = drawnShapeOf(game, widget))
+        return shape->bounds;
+    return std::nullopt;
+}
+
+std::optional<DrawnShape> drawnShapeOfControl(GameRun& game, const FWidget& widget)
 {
     const auto* glow = dynamic_cast<const BlinkingButton*>(widget.getParent());
     if (!glow || &glow->button() != &widget)
-        return drawnRectOf(game, widget);
+        return drawnShapeOf(game, widget);
     // A glow's button has no look of its own: the player aims at what the glow marks, where its picture stands. That
     // is seen here at its brightest, as between two blinks, and not where something covers it.
     FImage& glowPicture = glow->image();
@@ -90,12 +99,19 @@ std::optional<FRect> drawnRectOfControl(GameRun& game, const FWidget& widget)
         glowPicture.setVisible(true);
         glowPicture.setAlpha(255);
     });
-    std::optional<FRect> drawn = drawnRectOf(game, glowPicture);
+    std::optional<DrawnShape> drawn = drawnShapeOf(game, glowPicture);
     game.run([&] {
         glowPicture.setAlpha(alpha);
         glowPicture.setVisible(wasVisible);
     });
     return drawn;
+}
+
+std::optional<FRect> drawnRectOfControl(GameRun& game, const FWidget& widget)
+{
+    if (std::optional<DrawnShape> shape = drawnShapeOfControl(game, widget))
+        return shape->bounds;
+    return std::nullopt;
 }
 
 std::vector<Control> liveButtons(const FWidget& root)
@@ -152,6 +168,107 @@ std::vector<std::string> middleFaults(GameRun& game, const std::vector<Control>&
         if (!held && metAfter && metAfter->isWithin(*button))
             faults.push_back(
                 fmt::format("{}: the press at its middle {}, {} did not hold it", name, middle.x, middle.y));
+    }
+    return faults;
+}
+
+namespace {
+
+/// How far in from its outline a player aims at the edge of a shape: past the soft fringe of a picture.
+constexpr int k_edgeInset = 3;
+/// How far off its outline a near miss lands.
+constexpr int k_nearMiss = 3;
+/// How far the shadow under a button may reach past the rectangle that it answers in.
+constexpr int k_fringe = 6;
+
+/// Across the shape at a quarter, a half and three quarters of its height and of its width, the first and the last
+/// of its pixels on each line, taken `inset` further in (or out, when it is negative). Points inside that are not
+/// drawn, as in a gap of a ring, are left out.
+std::vector<FPoint> edgeAims(const DrawnShape& shape, int inset)
+{
+    std::vector<FPoint> aims;
+    const FRect& bounds = shape.bounds;
+    const auto keep = [&](FPoint aim) {
+        if (inset < 0 || shape.isSeenAt(aim))
+            aims.push_back(aim);
+    };
+    for (const int quarter : {1, 2, 3}) {
+        const int y = bounds.top + bounds.height() * quarter / 4;
+        int first = bounds.right;
+        int last = bounds.left - 1;
+        for (int x = bounds.left; x < bounds.right; ++x)
+            if (shape.isSeenAt({x, y})) {
+                first = std::min(first, x);
+                last = x;
+            }
+        if (first <= last && last - first > 2 * inset) {
+            keep({first + inset, y});
+            keep({last - inset, y});
+        }
+        const int x = bounds.left + bounds.width() * quarter / 4;
+        first = bounds.bottom;
+        last = bounds.top - 1;
+        for (int y2 = bounds.top; y2 < bounds.bottom; ++y2)
+            if (shape.isSeenAt({x, y2})) {
+                first = std::min(first, y2);
+                last = y2;
+            }
+        if (first <= last && last - first > 2 * inset) {
+            keep({x, first + inset});
+            keep({x, last - inset});
+        }
+    }
+    return aims;
+}
+
+bool isShade(const FWidget& widget)
+{
+    return widget.screenRect() == FRect::at({}, k_screenSize);
+}
+
+} // namespace
+
+std::vector<std::string> edgeFaults(GameRun& game, const std::vector<Control>& controls)
+{
+    std::vector<std::optional<DrawnShape>> shapes;
+    for (const Control& control : controls)
+        shapes.push_back(drawnShapeOfControl(game, *control.button));
+
+    std::vector<std::string> faults;
+    for (std::size_t index = 0; index < controls.size(); ++index) {
+        const auto& [button, name] = controls[index];
+        const std::optional<DrawnShape>& shape = shapes[index];
+        if (!shape)
+            continue;
+        const FRect& drawn = shape->bounds;
+        for (const FPoint aim : edgeAims(*shape, k_edgeInset)) {
+            const FWidget* met = game.widgetAt(aim);
+            if (met && (met->isWithin(*button) || isShade(*met)))
+                continue;
+            const FRect rect = button->screenRect();
+            const int beyond =
+                std::max({rect.left - aim.x, aim.x - (rect.right - 1), rect.top - aim.y, aim.y - (rect.bottom - 1), 0});
+            // A glow's halo reaches well past what it marks, where the player does not aim.
+            const auto* glow = dynamic_cast<const BlinkingButton*>(button->getParent());
+            const bool isHalo = glow && &glow->button() == button;
+            if (beyond > k_fringe && !isHalo)
+                faults.push_back(fmt::format("{} drawn at {}, {} ({} x {}): {}, {}, {} beyond it, meets {}", name,
+                                             drawn.left, drawn.top, drawn.width(), drawn.height(), aim.x, aim.y, beyond,
+                                             met ? ApplicationDriver::nameOf(*met) : "nothing"));
+            else if (beyond == 0)
+                faults.push_back(fmt::format("{} drawn at {}, {} ({} x {}): {}, {} inside it meets {}", name,
+                                             drawn.left, drawn.top, drawn.width(), drawn.height(), aim.x, aim.y,
+                                             met ? ApplicationDriver::nameOf(*met) : "nothing"));
+        }
+        for (const FPoint aim : edgeAims(*shape, -k_nearMiss)) {
+            const FWidget* met = game.widgetAt(aim);
+            if (!met || !met->isWithin(*button))
+                continue;
+            for (std::size_t other = 0; other < controls.size(); ++other)
+                if (other != index && shapes[other] && shapes[other]->isSeenAt(aim))
+                    faults.push_back(
+                        fmt::format("{} takes {}, {}, where {} is drawn", name, aim.x, aim.y, controls[other].name));
+        }
     }
     return faults;
 }

@@ -13,6 +13,26 @@ struct Control {
     std::string name;
 };
 
+/// Where a widget's own pixels show on the screen.
+struct DrawnShape {
+    /// The least rectangle round them.
+    FRect bounds;
+    /// Where they were looked for, a row after another in `seen`.
+    FRect area;
+    std::vector<bool> seen;
+
+    bool isSeenAt(FPoint point) const
+    {
+        return area.contains(point) &&
+               seen[static_cast<std::size_t>((point.y - area.top) * area.width() + point.x - area.left)];
+    }
+};
+
+/// Where the frame differs with the widget hidden. None when nothing of it is seen.
+std::optional<DrawnShape> drawnShapeOf(GameRun& game, const FWidget& widget);
+/// The same for a control, as `drawnRectOfControl` has it.
+std::optional<DrawnShape> drawnShapeOfControl(GameRun& game, const FWidget& widget);
+
 /// The rectangle of the screen in which the widget's own pixels show: where the frame differs with the widget hidden.
 /// None when nothing of it is seen.
 std::optional<FRect> drawnRectOf(GameRun& game, const FWidget& widget);
@@ -30,3 +50,8 @@ bool settle(GameRun& game, const FWidget& root, int timeoutMs = 2000);
 /// meets there when that is not the control, or that the press there did not hold it as a click's press does. The
 /// press is let go off the button, which then does nothing, so that the screen is left as it was.
 std::vector<std::string> middleFaults(GameRun& game, const std::vector<Control>& controls);
+
+/// For each control, what went wrong where a player aims near the edges of what is drawn for it: a point a little way
+/// inside its outline, along rows and columns across it, whose hit test meets something else; or a point just outside
+/// its outline that it takes while another control is drawn there.
+std::vector<std::string> edgeFaults(GameRun& game, const std::vector<Control>& controls);

@@ -25,8 +25,10 @@ std::string nameOf(const testing::TestParamInfo<std::tuple<Visit, Language>>& in
     return std::get<0>(info.param).name + (std::get<1>(info.param) == Language::k_french ? "InFrench" : "");
 }
 
-/// At each moment, each button that the player could click answers at the middle of what is drawn for it.
-std::vector<std::string> faultsOf(const Visit& visit, Language language)
+using Check = std::vector<std::string> (*)(GameRun&, const std::vector<Control>&);
+
+/// At each moment, what the check finds wrong with the buttons that the player could click.
+std::vector<std::string> faultsOf(const Visit& visit, Language language, Check check)
 {
     Robot robot({.goal = visit.goal,
                  .players = visit.players,
@@ -52,7 +54,7 @@ std::vector<std::string> faultsOf(const Visit& visit, Language language)
         }
         if (!moments.insert(moment).second || !settle(game, screen))
             return;
-        for (const std::string& fault : middleFaults(game, liveButtons(screen)))
+        for (const std::string& fault : check(game, liveButtons(screen)))
             if (faults.insert(fault).second)
                 inOrder.push_back(
                     fmt::format("screen {}: {}", game.application().currentScreenId().value_or(-1), fault));
@@ -68,7 +70,13 @@ class MiddleClicks : public testing::TestWithParam<std::tuple<Visit, Language>> 
 TEST_P(MiddleClicks, EveryButtonAnswersAtTheMiddleOfWhatIsDrawn)
 {
     const auto& [visit, language] = GetParam();
-    EXPECT_THAT(faultsOf(visit, language), testing::IsEmpty());
+    EXPECT_THAT(faultsOf(visit, language, middleFaults), testing::IsEmpty());
+}
+
+TEST_P(MiddleClicks, EveryButtonAnswersNearTheEdgesOfWhatIsDrawnAndNotBeyond)
+{
+    const auto& [visit, language] = GetParam();
+    EXPECT_THAT(faultsOf(visit, language, edgeFaults), testing::IsEmpty());
 }
 
 namespace {
