@@ -181,9 +181,8 @@ constexpr int k_nearMiss = 3;
 /// How far the shadow under a button may reach past the rectangle that it answers in.
 constexpr int k_fringe = 6;
 
-/// Across the shape at a quarter, a half and three quarters of its height and of its width, the first and the last
-/// of its pixels on each line, taken `inset` further in (or out, when it is negative). Points inside that are not
-/// drawn, as in a gap of a ring, are left out.
+} // namespace
+
 std::vector<FPoint> edgeAims(const DrawnShape& shape, int inset)
 {
     std::vector<FPoint> aims;
@@ -220,6 +219,15 @@ std::vector<FPoint> edgeAims(const DrawnShape& shape, int inset)
     }
     return aims;
 }
+
+std::vector<FPoint> edgeAimsAt(GameRun& game, const FWidget& widget)
+{
+    if (std::optional<DrawnShape> shape = drawnShapeOf(game, widget))
+        return edgeAims(*shape, k_edgeInset);
+    return {};
+}
+
+namespace {
 
 bool isShade(const FWidget& widget)
 {

@@ -51,6 +51,13 @@ bool settle(GameRun& game, const FWidget& root, int timeoutMs = 2000);
 /// press is let go off the button, which then does nothing, so that the screen is left as it was.
 std::vector<std::string> middleFaults(GameRun& game, const std::vector<Control>& controls);
 
+/// Across the shape at a quarter, a half and three quarters of its height and of its width, the first and the last
+/// of its pixels on each line, taken `inset` further in (or out, when it is negative). Points inside that are not
+/// drawn, as in a gap of a ring, are left out.
+std::vector<FPoint> edgeAims(const DrawnShape& shape, int inset);
+/// Where a player aims near the edges of what the widget draws: a little way in from its outline, on the screen.
+std::vector<FPoint> edgeAimsAt(GameRun& game, const FWidget& widget);
+
 /// For each control, what went wrong where a player aims near the edges of what is drawn for it: a point a little way
 /// inside its outline, along rows and columns across it, whose hit test meets something else; or a point just outside
 /// its outline that it takes while another control is drawn there.

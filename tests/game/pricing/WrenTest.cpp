@@ -2,6 +2,7 @@
 #include "game/pricing/wren/Game_WrenScreen.h"
 #include "game_harness/Cues.h"
 #include "game_harness/Hints.h"
+#include "game_harness/Middles.h"
 
 #include <gmock/gmock.h>
 
@@ -187,6 +188,7 @@ protected:
     std::size_t place() const { return screen.m_place; }
     int price() const { return screen.m_prizeProduct->roundedPrice(); }
     bool isAwaitingThrow() const { return screen.m_awaitingThrow; }
+    std::optional<std::size_t> held() const { return screen.m_held; }
     bool isCallOffered() const { return screen.m_callOffered; }
     int face(std::size_t place) const { return screen.m_board.face(place); }
 
@@ -219,6 +221,30 @@ TEST_F(WrenPlayTest, ADieThatIsNotFlungGoesHomeAndABubbleSaysWhy)
         EXPECT_EQ(shownBubbles(), std::vector{*reason}) << how;
     }
     EXPECT_EQ(face(0), 0);
+}
+
+class WrenPictureTest : public WrenPlayTest {
+protected:
+    WrenPictureTest() : WrenPlayTest({.pictures = true}) {}
+};
+
+TEST_F(WrenPictureTest, EachDieAtHomeIsPickedUpJustInsideItsDrawnOutline)
+{
+    // Before any bubble comes up over the dice.
+    std::vector<std::vector<FPoint>> aims;
+    for (std::size_t die = 0; die < 4; ++die) {
+        aims.push_back(edgeAimsAt(game, *screen.m_dice[die]));
+        ASSERT_FALSE(aims.back().empty()) << "die " << die;
+    }
+    for (std::size_t die = 0; die < 4; ++die) {
+        for (const FPoint aim : aims[die]) {
+            game.press(aim);
+            EXPECT_EQ(held(), die) << "die " << die << " at " << aim.x << ", " << aim.y;
+            game.release(aim);
+            game.advance(400);
+            ASSERT_TRUE(isAwaitingThrow());
+        }
+    }
 }
 
 TEST_F(WrenPlayTest, ADieLetGoAsItCrossesTheLineIsThrown)
