@@ -6,6 +6,7 @@
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
+#include "game_harness/Middles.h"
 #include "game_harness/PriceCalls.h"
 #include "game_harness/PricedProducts.h"
 #include "support/Printers.h"
@@ -623,4 +624,21 @@ TEST_F(SiskinPlayTest, TheCallsAtEveryItemAnswerAllAlongThem)
             EXPECT_THAT(missedAims(game, *button, button->getHeight() / 4), IsEmpty()) << "item " << item;
         call(false);
     }
+}
+
+TEST_F(SiskinPictureTest, EachCupLightsJustInsideItsDrawnOutline)
+{
+    call(true);
+    waitForChip();
+    std::vector<std::vector<FPoint>> aims;
+    for (std::size_t position = 0; position < k_siskinShells; ++position) {
+        aims.push_back(edgeAimsAt(game, cupAt(position)));
+        ASSERT_FALSE(aims.back().empty()) << "cup " << position;
+    }
+    for (std::size_t position = 0; position < k_siskinShells; ++position)
+        for (const FPoint aim : aims[position]) {
+            game.movePointer(aim);
+            game.frame();
+            EXPECT_EQ(litCup(), position) << "cup " << position << " at " << aim.x << ", " << aim.y;
+        }
 }
