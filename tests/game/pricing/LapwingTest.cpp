@@ -5,6 +5,7 @@
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
+#include "game_harness/Middles.h"
 #include "support/Printers.h"
 
 #include <gmock/gmock.h>
@@ -237,6 +238,7 @@ protected:
         ASSERT_TRUE(game.runUntil([&] { return screen.m_dragEnabled && !screen.m_carried.isCarrying(); }, 120'000));
     }
 
+    const FImage& topChip() const { return *screen.topChip(); }
     FPoint topChipCentre() const
     {
         const FImage& chip = *screen.topChip();
@@ -564,6 +566,25 @@ TEST_F(LapwingPlayTest, APickedChipSoundsTheAwardAndALetGoOneNothing)
     game.release(dropZoneCentre() + FPoint{1, 0});
     EXPECT_TRUE(isFalling());
     EXPECT_EQ(lastEffect(), mark());
+}
+
+class LapwingPictureTest : public LapwingPlayTest {
+protected:
+    LapwingPictureTest() : LapwingPlayTest({.pictures = true}) {}
+};
+
+TEST_F(LapwingPictureTest, TheTopChipIsPickedUpJustInsideItsDrawnOutline)
+{
+    pickDigits(true);
+    awaitDrop();
+    const std::vector<FPoint> aims = edgeAimsAt(game, topChip());
+    ASSERT_FALSE(aims.empty());
+    for (const FPoint aim : aims) {
+        game.press(aim);
+        EXPECT_TRUE(isCarrying()) << aim.x << ", " << aim.y;
+        game.release(aim);
+        awaitDrop();
+    }
 }
 
 TEST_F(LapwingPlayTest, AChipLetGoAmongThePegsGoesBackToTheTrayAndAFairDropThenFalls)
