@@ -2,6 +2,7 @@
 
 #include "framework/ui/widgets/FWidgetContainer.h"
 #include "game/widgets/BlinkingButton.h"
+#include "game/widgets/ImageButton.h"
 
 #include <fmt/format.h>
 
@@ -87,6 +88,10 @@ std::optional<FRect> drawnRectOf(GameRun& game, const FWidget& widget)
 
 std::optional<DrawnShape> drawnShapeOfControl(GameRun& game, const FWidget& widget)
 {
+    // A picture button's look is its picture, which keeps its own size round the button's middle.
+    if (const auto* pictured = dynamic_cast<const ImageButton*>(widget.getParent());
+        pictured && &pictured->button() == &widget)
+        return drawnShapeOf(game, childOf<FImage>(*pictured));
     const auto* glow = dynamic_cast<const BlinkingButton*>(widget.getParent());
     if (!glow || &glow->button() != &widget)
         return drawnShapeOf(game, widget);
