@@ -169,6 +169,8 @@ for i in 0..2
         look normal
 button rest 0 0 9 9 click=onPauseClicked
     look normal
+button glow 0 0 9 9 as=Wheel click=onGlowClicked
+    look normal
 group wheel as=Wheel
 names faces
     same "amy" blue
@@ -182,8 +184,9 @@ names faces
           "std::map<std::string, FHandle<FPixmap>, std::less<>> m_faces;"})
         EXPECT_THAT(files.first, HasSubstr(line));
     EXPECT_THAT(files.first, testing::Not(HasSubstr("onPauseClicked")));
-    for (const char* line : {"m_bank.text(142)", "onKeysClicked(2)", "onPauseClicked(button)", "asset<FPixmap>(7)",
-                             "HeldBank<3>::reload(context);\n    SharedBinding::reload(context);\n    Root::"})
+    for (const char* line :
+         {"m_bank.text(142)", "onKeysClicked(2)", "onPauseClicked(button)", "asset<FPixmap>(7)",
+          "m_bank.button<Wheel>(", "HeldBank<3>::reload(context);\n    SharedBinding::reload(context);\n    Root::"})
         EXPECT_THAT(files.second, HasSubstr(line));
 
     EXPECT_EQ(bind("<circle r=\"9\"/>\nlabel - 0 0 99 30 \"1\" font=plain size=20" + members), files);

@@ -147,12 +147,15 @@ TEST_F(ScreenFileTest, AFaultyBankFailsByNameAndLeavesNothingBehind)
 
 TEST_F(ScreenFileTest, FetchingWhatIsNotThereFailsByName)
 {
+    // A button of a kind of its own, which the bank's plain button is not.
+    struct OwnButton : FButton {};
     m_context.addBank(k_bank, makeFormBank());
     FScreen form;
     const ScreenBank bank(k_bank, form);
     const std::pair<std::function<void()>, std::string> cases[] = {
         {[&] { bank.widget<FWidget>(0xBEEF); }, "0000BEEF"},
         {[&] { bank.button(nameKey("page"), {}); }, fmt::format("{:08X}", nameKey("page"))},
+        {[&] { bank.button<OwnButton>(nameKey("ok"), {}); }, fmt::format("{:08X}", nameKey("ok"))},
         {[&] { bank.asset<FFont>(k_clickId); }, " 4 "},
         {[&] { bank.text(555); }, "555"},
     };

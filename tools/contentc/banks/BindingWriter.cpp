@@ -161,11 +161,10 @@ std::string BindingWriter::fetch(const BindingMember& member, int index) const
     if (member.handler.empty())
         return fmt::format("m_bank.widget<{}>(0x{:08X})", member.className, item.id);
     const bool isRow = member.shape == BindingMember::k_array;
-    const std::string button =
-        fmt::format("m_bank.button(0x{:08X}, {{[this](FButton&{}) {{ {}({}); }}, lifeWatch()}})", item.id,
-                    isRow ? "" : " button", member.handler, isRow ? std::to_string(index) : "button");
-    return member.className == "FButton" ? button
-                                         : fmt::format("std::dynamic_pointer_cast<{}>({})", member.className, button);
+    // A button of a kind of its own is fetched as that kind, so that a bank that holds another fails by name.
+    const std::string kind = member.className == "FButton" ? "" : "<" + member.className + ">";
+    return fmt::format("m_bank.button{}(0x{:08X}, {{[this](FButton&{}) {{ {}({}); }}, lifeWatch()}})", kind, item.id,
+                       isRow ? "" : " button", member.handler, isRow ? std::to_string(index) : "button");
 }
 
 std::string BindingWriter::reloadFunction() const

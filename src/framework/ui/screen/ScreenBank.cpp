@@ -31,13 +31,6 @@ FText ScreenBank::text(ScreenFile::ObjectId id) const
     return service<FScreenModule>().objects().findSecondary(id);
 }
 
-FHandle<FButton> ScreenBank::button(ScreenFile::NameKey key, FDelegate<FButton&> onClick) const
-{
-    auto found = widget<FButton>(key);
-    found->setClickListener(std::move(onClick));
-    return found;
-}
-
 FHandle<FAsset> ScreenBank::findAsset(ScreenFile::ObjectId id) const
 {
     const FDebug::Subject subject(ScreenFile::fileName(m_bank));

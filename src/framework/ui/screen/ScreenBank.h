@@ -87,7 +87,14 @@ public:
     {
         return as<Widget>(findWidget(key), key);
     }
-    FHandle<FButton> button(ScreenFile::NameKey key, FDelegate<FButton&> onClick) const;
+    /// A button, or a button of a kind of its own, that calls `onClick` when clicked.
+    template <class Button = FButton>
+    FHandle<Button> button(ScreenFile::NameKey key, FDelegate<FButton&> onClick) const
+    {
+        auto found = widget<Button>(key);
+        found->setClickListener(std::move(onClick));
+        return found;
+    }
 
 private:
     template <class Wanted, class Found>
