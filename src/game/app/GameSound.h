@@ -53,6 +53,8 @@ public:
     /// Stops the line before. With an empty clip that is all, though an armed handler still follows.
     void playSpeech(const FHandle<FSample>& clip, SpeechOptions options = {});
     void playRandomSpeech(std::span<const FHandle<FSample>> clips, SpeechOptions options = {});
+    /// What the line is, for as long as its channel holds it.
+    FHandle<FAudioSource> currentSpeech() const { return m_speech.channel().trackSample(); }
     /// Called once, 50 ms after the line has ended, with or without a sound device. An empty one clears it.
     void setSpeechEndHandler(FCallback handler) { m_speech.setEndHandler(std::move(handler)); }
     bool isSpeechSkippable() const { return m_speechSkippable && m_speech.isArmed(); }

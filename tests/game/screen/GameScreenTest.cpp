@@ -19,8 +19,10 @@
 #include "game_harness/GameRun.h"
 #include "support/TemporaryFolder.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <limits>
 #include <set>
 
@@ -651,6 +653,29 @@ TEST_F(GameScreenTest, AStrikeIsStampedRestsAndFliesIntoItsSlotOnTime)
     ASSERT_TRUE(game.runUntil([&] { return player().statistics(k_screenBiddersBench).loseCount == 1; }, k_longMs));
     EXPECT_NEAR(game.now() - stamped, 6300, 4 * GameRun::k_frameMs);
 }
+
+/// How many strikes the player had before the one stamped now.
+class StrikeLineTest : public GameScreenTest, public testing::WithParamInterface<int> {};
+
+TEST_P(StrikeLineTest, TheHostSaysOneOfTheTwoLinesOfThatStrike)
+{
+    const int before = GetParam();
+    const ScreenId first = game.model().startSingleShow();
+    for (int strike = 0; strike < before; ++strike)
+        player().addStrike();
+    player().hasSeenStrikeHelp = player().showInProgress = true;
+    openUnderWay(first);
+    end(Grade::k_loss);
+    ASSERT_TRUE(game.runUntil([&] { return screen->m_strikeImage->isVisible(); }, k_longMs));
+    const FHandle<FAudioSource> said = game.application().sound().currentSpeech();
+    ASSERT_TRUE(said);
+    const auto& lines = screen->m_strikeSpeech;
+    const auto index = std::ranges::find(lines, said) - lines.begin();
+    EXPECT_EQ(index / 2, before) << "line " << index;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, StrikeLineTest, testing::Values(0, 1, 2),
+                         [](const auto& test) { return fmt::format("After{}", test.param); });
 
 TEST_F(GameScreenTest, TheLoseSoundChimesThreeTimesASecondApart)
 {
