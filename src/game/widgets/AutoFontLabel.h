@@ -16,6 +16,7 @@ public:
     void setText(std::wstring text) { setText(makeText(std::move(text))); }
     void adjustFont(const FText& text);
 
+private:
     std::vector<FHandle<FFont>> m_fonts;
     FSize m_maxSize;
     bool m_autoAdjust = true;
