@@ -196,31 +196,24 @@ std::vector<FPoint> edgeAims(const DrawnShape& shape, int inset)
         if (inset < 0 || shape.isSeenAt(aim))
             aims.push_back(aim);
     };
+    // Along a line from `start`, a pixel at a time by `step`, the first and the last of the shape's.
+    const auto across = [&](FPoint start, FPoint step, int length) {
+        const auto at = [&](int offset) { return FPoint{start.x + step.x * offset, start.y + step.y * offset}; };
+        std::optional<int> first;
+        int last = 0;
+        for (int offset = 0; offset < length; ++offset)
+            if (shape.isSeenAt(at(offset))) {
+                first = first.value_or(offset);
+                last = offset;
+            }
+        if (first && last - *first > 2 * inset) {
+            keep(at(*first + inset));
+            keep(at(last - inset));
+        }
+    };
     for (const int quarter : {1, 2, 3}) {
-        const int y = bounds.top + bounds.height() * quarter / 4;
-        int first = bounds.right;
-        int last = bounds.left - 1;
-        for (int x = bounds.left; x < bounds.right; ++x)
-            if (shape.isSeenAt({x, y})) {
-                first = std::min(first, x);
-                last = x;
-            }
-        if (first <= last && last - first > 2 * inset) {
-            keep({first + inset, y});
-            keep({last - inset, y});
-        }
-        const int x = bounds.left + bounds.width() * quarter / 4;
-        first = bounds.bottom;
-        last = bounds.top - 1;
-        for (int y2 = bounds.top; y2 < bounds.bottom; ++y2)
-            if (shape.isSeenAt({x, y2})) {
-                first = std::min(first, y2);
-                last = y2;
-            }
-        if (first <= last && last - first > 2 * inset) {
-            keep({x, first + inset});
-            keep({x, last - inset});
-        }
+        across({bounds.left, bounds.top + bounds.height() * quarter / 4}, {1, 0}, bounds.width());
+        across({bounds.left + bounds.width() * quarter / 4, bounds.top}, {0, 1}, bounds.height());
     }
     return aims;
 }
