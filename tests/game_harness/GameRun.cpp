@@ -6,6 +6,9 @@
 #include "game/setup/Setup.h"
 #include "game_harness/ShutterDevice.h"
 
+#include <algorithm>
+#include <ranges>
+
 namespace {
 
 platform::Platform makePlatform(const GameRun::Options& options, const std::string& freshHome)
@@ -84,4 +87,10 @@ void GameRun::screenshot(const std::string& path)
 {
     takePicture();
     savePng(path);
+}
+
+int pixelsApart(const Bitmap& one, const Bitmap& other)
+{
+    return static_cast<int>(std::ranges::count_if(std::views::iota(std::size_t{0}, one.pixels.size()),
+                                                  [&](std::size_t at) { return one.pixels[at] != other.pixels[at]; }));
 }

@@ -97,3 +97,6 @@ Widget& childOf(const FWidgetContainer& parent)
     }
     throw std::logic_error("No such child");
 }
+
+/// How many pixels two pictures of the same size differ in.
+int pixelsApart(const Bitmap& one, const Bitmap& other);

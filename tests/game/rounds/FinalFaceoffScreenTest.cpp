@@ -9,7 +9,6 @@
 #include <gmock/gmock.h>
 
 #include <functional>
-#include <ranges>
 
 namespace {
 
@@ -70,12 +69,6 @@ protected:
 struct FinaleStage : FinalFaceoffScreenTest {
     FinaleStage() : FinalFaceoffScreenTest({.pictures = true}) {}
 };
-
-int pixelsApart(const Bitmap& one, const Bitmap& other)
-{
-    return static_cast<int>(std::ranges::count_if(std::views::iota(std::size_t{0}, one.pixels.size()),
-                                                  [&](std::size_t at) { return one.pixels[at] != other.pixels[at]; }));
-}
 
 } // namespace
 

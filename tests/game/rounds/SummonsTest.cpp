@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ranges>
 #include <set>
 
 TEST(Summons, RevealsTheStallsAndStartsTheShowThatWasAskedFor)
@@ -175,10 +174,7 @@ TEST(Summons, EveryoneOnTheStallsIsSeenOnceTheyComeUp)
             game.run([&] { figures[figure]->hide(); });
             game.frame(2);
             const Bitmap without = game.takePicture();
-            const auto apart =
-                std::ranges::count_if(std::views::iota(std::size_t{0}, all.pixels.size()),
-                                      [&](std::size_t at) { return all.pixels[at] != without.pixels[at]; });
-            EXPECT_GT(apart, 0) << figure;
+            EXPECT_GT(pixelsApart(all, without), 0) << figure;
             game.run([&] { figures[figure]->show(); });
         }
         game.run([&] { game.application().setPaused(false); });
