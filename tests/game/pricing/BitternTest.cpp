@@ -217,4 +217,47 @@ TEST_F(BitternPlayTest, AtEveryPickTheNameBoardIsWholeOnTheScreenOrOutOfIt)
     atEveryPick([&](std::size_t pick) { EXPECT_TRUE(wholeOrOutOfTheScreen(*screen.m_nameBoard)) << "pick " << pick; });
 }
 
+class BitternPictureTest : public BitternPlayTest, public testing::WithParamInterface<Language> {
+protected:
+    BitternPictureTest() : BitternPlayTest({.language = GetParam(), .pictures = true}) {}
+};
+
+TEST_P(BitternPictureTest, EveryPricesDollarSignStaysInsideItsWell)
+{
+    // Each price is read in a dark well as wide as its signboard, under a brass rim. The first and the last boards
+    // stand at the same height, so away from anything drawn over them their rims look the same, unless a dollar sign
+    // is drawn across one.
+    ASSERT_TRUE(awaitChoice());
+    game.run([&] {
+        screen.setView(0);
+        for (const auto& cover : screen.m_covers)
+            cover->setVisible(false);
+        for (const auto& bird : screen.m_birds)
+            bird->setVisible(false);
+    });
+    game.advance(100);
+    const Bitmap picture = game.takePicture();
+    const auto distance = [](FColor one, FColor other) {
+        return std::abs(one.r - other.r) + std::abs(one.g - other.g) + std::abs(one.b - other.b);
+    };
+    const FRect first = screen.m_stops[1]->screenRect();
+    const FRect last = screen.m_stops[3]->screenRect();
+    ASSERT_EQ(first.top, last.top);
+    ASSERT_EQ(first.width(), last.width());
+    // The well reaches 6 pixels past the board's picture on each side, the rim 1 pixel each side of its edge.
+    constexpr int k_wellMargin = 6;
+    const FRect row = screen.m_slots1.front()->screenRect();
+    int apart = 0;
+    for (int y = row.top; y < row.bottom; ++y)
+        for (int rim = -1; rim <= 0; ++rim) {
+            apart += distance(picture.at(first.left - k_wellMargin + rim, y),
+                              picture.at(last.left - k_wellMargin + rim, y)) > 60;
+            apart += distance(picture.at(first.right + k_wellMargin + rim, y),
+                              picture.at(last.right + k_wellMargin + rim, y)) > 60;
+        }
+    EXPECT_EQ(apart, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, BitternPictureTest, testing::Values(Language::k_english, Language::k_french));
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, BitternLanguageTest, testing::Values(Language::k_english, Language::k_french));
