@@ -1,3 +1,4 @@
+#include "framework/core/FString.h"
 #include "game/avatar/Avatar.h"
 #include "game/menus/HubRun.h"
 #include "game/menus/hub/GalleryEntries.h"
@@ -292,6 +293,22 @@ TEST(HubEditorTest, EachContestantsPortraitCarriesTheirNameAndTheGuestsCarryNone
     game.use(game.hub.m_playerCount[0]);
     game.use(game.hub.m_sourceTabs[1]);
     EXPECT_THAT(captions(), testing::IsEmpty());
+}
+
+/// Eight of the widest letter is the longest name that the keyboard lets a player type.
+TEST(HubEditorTest, TheLongestNameFitsUnderItsPortrait)
+{
+    for (const Language language : {Language::k_english, Language::k_french}) {
+        HubRun game({.language = language}, [](HubRun& run) {
+            run.addProfile(std::wstring(EntryField::k_longestEntry, L'W'), 1);
+            run.addProfile(std::wstring(EntryField::k_longestEntry, L'M'), 2);
+        });
+        game.use(game.hub.m_profilesButton);
+        for (const auto& item : game.hub.m_grid->shownItems()) {
+            const FLabel& caption = item->caption();
+            EXPECT_LE(caption.getTextExtent().width, caption.getWidth()) << FString::toUtf8(textOf(caption.getText()));
+        }
+    }
 }
 
 TEST(HubEditorTest, TheNamePlateShowsTheChosenContestantsBestSeasonAndNotTheSeasonUnderWay)

@@ -19,8 +19,10 @@ MenuButtonItem::MenuButtonItem(const Bank066Binding& looks, const FRect& rect)
 {
     m_captionBand->setImage(looks.m_nameBand);
     m_takenMark->setImage(looks.m_takenMark);
+    // As wide as the band inside the frame: the longest name the keyboard allows takes all of it.
     const FRect face = button().getRect();
-    m_caption->setRect({face.left + 6, face.bottom - face.height() / 4, face.right - 6, face.bottom - 4});
+    m_caption->setRect(
+        {face.left + k_frameWidth, face.bottom - face.height() / 4, face.right - k_frameWidth, face.bottom - 4});
     m_caption->setIgnoreInput(true);
     addChild(m_caption);
     button().bringToFront();
