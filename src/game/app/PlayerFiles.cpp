@@ -73,10 +73,20 @@ void PlayerFiles::tryWrite(CheckedFile& file, Saved saved, Record& record)
     } catch (const FDebug::LoomcraftException& failure) {
         gameLog.write("{} cannot be saved: {}", file.path(), failure.cause());
         const std::string text = writeFailureText(saved, file.path(), file.writeError(), FMessageTable::language());
-        if (!m_leaving && !std::exchange(m_failureWasShown, true))
+        if (!m_leaving && isNews(saved))
             service<FProcessModule>().postJob(
                 [text] { context().desktop().showError(context().product().displayName, text); });
     }
+}
+
+bool PlayerFiles::isNews(Saved saved)
+{
+    // A box about the settings says nothing of the contestants, whose failure is still told after it; once theirs has
+    // been told, the settings' adds nothing that matters.
+    if (m_contestantsFailureWasShown)
+        return false;
+    bool& shown = saved == Saved::k_contestants ? m_contestantsFailureWasShown : m_settingsFailureWasShown;
+    return !std::exchange(shown, true);
 }
 
 std::string PlayerFiles::unreadableText(bool olderLoaded, const std::string& path, std::error_code cause,

@@ -5,7 +5,8 @@
 #include "game/model/storage/GameSettings.h"
 
 /// The save file and the settings file in the user's folder. Neither is written before it has been read, and a write
-/// that fails does not end the game: the player is told, once, and plays on.
+/// that fails does not end the game: the player is told, once, and plays on. The contestants' file is told of even
+/// after the settings' has been.
 class PlayerFiles {
 public:
     PlayerFiles();
@@ -33,10 +34,13 @@ public:
 private:
     template <class Record>
     void tryWrite(CheckedFile& file, Saved saved, Record& record);
+    /// Whether a failure to save this is worth a box.
+    bool isNews(Saved saved);
 
     CheckedFile m_save;
     CheckedFile m_settings;
     bool m_settingsLoaded = false;
-    bool m_failureWasShown = false;
+    bool m_contestantsFailureWasShown = false;
+    bool m_settingsFailureWasShown = false;
     bool m_leaving = false;
 };

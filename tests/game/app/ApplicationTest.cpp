@@ -100,6 +100,23 @@ TEST(Application, AFolderThatCannotBeWrittenIsReportedOnceAndPlayGoesOn)
                                                     testing::Not(testing::HasSubstr("full")))));
 }
 
+/// A show saves its settings before its contestants, and a box about the settings says nothing of them.
+TEST(Application, TheContestantsFailedSaveIsToldEvenAfterTheSettings)
+{
+    const TemporaryFolder home;
+    home.write("file", "");
+    GameRun game({.home = home.path("file/below")});
+    game.application().saveParams();
+    game.application().saveParams();
+    game.application().saveProfile();
+    game.application().saveProfile();
+    game.application().saveParams();
+    game.frame();
+    EXPECT_THAT(dynamic_cast<platform::HeadlessDesktop&>(context().desktop()).errors,
+                testing::ElementsAre(testing::StartsWith("Your settings could not be saved"),
+                                     testing::StartsWith("Your contestants could not be saved")));
+}
+
 TEST(Application, TheFailedSaveOfAQuitIsOnlyLogged)
 {
     const TemporaryFolder home;
