@@ -2,11 +2,11 @@
 
 #include "game/model/products/Product.h"
 
-#include <initializer_list>
+#include <vector>
 
 /// Products that have nothing but a price, and a category for the rules that ask for one, for the rules that judge
 /// prices.
-inline ProductList productsAt(std::initializer_list<float> prices, ProductCategory category = k_categoryGoods)
+inline ProductList productsAt(const std::vector<float>& prices, ProductCategory category = k_categoryGoods)
 {
     ProductList products;
     for (const float price : prices) {

@@ -116,7 +116,8 @@ TEST(Siskin, EveryCupCoveredWinsOutrightAndTheRevealWinsLess)
 
 TEST(Siskin, ItsLineHoldsFourItemsThatRoundToTenToNineHundredAndNinetyNine)
 {
-    const std::pair<std::initializer_list<float>, bool> cases[] = {
+    // Vectors, not initializer lists: a pair would keep a list whose numbers are gone after this line.
+    const std::pair<std::vector<float>, bool> cases[] = {
         {{9.50f, 24.50f, 600, 999.49f}, true},
         {{9.49f, 24.50f, 60, 100}, false},
         {{12, 24.50f, 60, 999.50f}, false},

@@ -564,10 +564,13 @@ TEST_F(GameScreenTest, AGameEndedAgainWhileItsWinningsAreCountedShowsAndPaysThem
     ASSERT_TRUE(game.runUntil([&] { return player().seasonWinnings() > 0; }, k_longMs));
     end(Grade::k_win, 1000);
     bool shownAgain = false;
+    // Once the screen is being left it may already be gone, so it is looked at only before.
     ASSERT_TRUE(game.runUntil(
         [&] {
+            if (!game.application().isInputEnabled())
+                return true;
             shownAgain |= screen->m_information->kind() == InformationKind::k_win;
-            return !game.application().isInputEnabled();
+            return false;
         },
         k_longMs));
     EXPECT_FALSE(shownAgain);
