@@ -177,9 +177,6 @@ public:
     /// beside the frames; otherwise they go as the next frame begins, as ever. On the main thread, between frames, it
     /// also frees what the device holds of the frame shown.
     virtual void releaseAside() {}
-    /// The next frame leaves what has died to `releaseAside`, or to the frame after it, rather than freeing it as it
-    /// begins, so that it costs no more than its own drawing. Main thread only.
-    virtual void keepReleasesForAFrame() {}
     /// Three indices make a triangle. Null when the device would not draw it.
     virtual std::unique_ptr<Mesh> createMesh(std::span<const MeshVertex> vertices,
                                              std::span<const std::uint16_t> indices) = 0;

@@ -481,40 +481,6 @@ void expectViewsLeftOutUnderOpaque2D(DrawingDevice& device)
 
 } // namespace
 
-// As the first frame of the loading screen, which comes while the screen before has just gone.
-TEST_P(EveryDevice, AFrameAskedToKeepWhatHasDiedLeavesItToTheNextFrameOrToARelease)
-{
-    DrawingDevice& device = this->device();
-    const auto texture = [&] {
-        const std::vector<std::uint8_t> pixels(std::size_t{256} * 256 * 4, 0x80);
-        return device.createTexture({.size = {256, 256}, .levels = {pixels}});
-    };
-    const auto frame = [&] {
-        device.beginFrame();
-        device.present();
-    };
-    frame();
-    const std::int64_t none = device.videoMemoryInUse();
-    for (const bool aside : {false, true}) {
-        SCOPED_TRACE(aside ? "freed aside" : "freed by the frame after");
-        auto died = texture();
-        ASSERT_TRUE(died);
-        died.reset();
-        device.keepReleasesForAFrame();
-        frame();
-        EXPECT_GT(device.videoMemoryInUse(), none);
-        if (aside)
-            device.releaseAside();
-        else
-            frame();
-        EXPECT_EQ(device.videoMemoryInUse(), none);
-    }
-    // Once only: a frame after that frees again as it begins.
-    texture().reset();
-    frame();
-    EXPECT_EQ(device.videoMemoryInUse(), none);
-}
-
 TEST_P(EveryDevice, LeavesViewsOutUnderOpaque2DAndGivesLaterMeshesTheirDepth)
 {
     expectViewsLeftOutUnderOpaque2D(device());

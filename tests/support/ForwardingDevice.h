@@ -28,7 +28,6 @@ public:
         return m_device->createTextureAside(image);
     }
     void releaseAside() override { m_device->releaseAside(); }
-    void keepReleasesForAFrame() override { m_device->keepReleasesForAFrame(); }
     std::unique_ptr<platform::Mesh> createMesh(std::span<const platform::MeshVertex> vertices,
                                                std::span<const std::uint16_t> indices) override
     {

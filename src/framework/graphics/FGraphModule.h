@@ -63,9 +63,6 @@ public:
     /// Frees the textures that have died since the last frame began, on this thread, where the device can do that
     /// beside the frames, and counts the video memory anew.
     void releaseTexturesAside();
-    /// The next frame does not free what has died, which waits for `releaseTexturesAside` or the frame after. Main
-    /// thread only.
-    void keepReleasesForAFrame() { m_device.keepReleasesForAFrame(); }
 
     /// Pictures that follow the pointers, for a frame source that draws its own. Main thread only.
     void setPointerImage(std::size_t pointer, FHandle<FPixmap> image, FPoint hotspot);

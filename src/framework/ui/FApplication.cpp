@@ -343,10 +343,6 @@ void FApplication::swapScreen(Visit next)
 {
     if (m_current.screen)
         m_current.screen->onLeave();
-    // What the screen before held is freed as the next screen's pictures are decoded, or by the frame after this one's
-    // first: the loading screen, whose first frame comes between any two screens, would otherwise pay for it each time.
-    if (auto* graphics = findService<FGraphModule>())
-        graphics->keepReleasesForAFrame();
     std::exchange(m_current, std::move(next));
     m_currentWasDrawn = false;
     m_lastFrameTime.reset();

@@ -369,7 +369,6 @@ void GlDevice::releaseAside()
     if (!m_sharing)
         return;
     if (std::this_thread::get_id() == m_mainThread) {
-        m_releasesKept = false;
         m_releaseQueue->flush();
         letGoOfShownFrame();
         letGoOfDeletedTextures();
@@ -392,10 +391,8 @@ void GlDevice::beginFrame()
     m_flatPass.clear();
     m_held.clear();
     m_owed.clear();
-    if (!m_releasesKept.exchange(false)) {
-        m_releaseQueue->flush();
-        letGoOfDeletedTextures();
-    }
+    m_releaseQueue->flush();
+    letGoOfDeletedTextures();
     m_windowHoldsFrame = false;
 
     m_pictureSize = m_window->pictureSize();

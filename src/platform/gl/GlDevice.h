@@ -8,7 +8,6 @@
 #include "platform/gl/GlReleaseQueue.h"
 #include "platform/gl/GlTarget.h"
 
-#include <atomic>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -35,7 +34,6 @@ public:
     std::unique_ptr<Texture> createTexture(const TextureImage& image) override;
     std::unique_ptr<Texture> createTextureAside(const TextureImage& image) override;
     void releaseAside() override;
-    void keepReleasesForAFrame() override { m_releasesKept = true; }
     std::unique_ptr<Mesh> createMesh(std::span<const MeshVertex> vertices,
                                      std::span<const std::uint16_t> indices) override;
 
@@ -188,8 +186,6 @@ private:
     bool m_windowHoldsFrame = false;
     /// A view asked for a copy while the frame went into the window; the next goes into the target.
     bool m_copyWanted = false;
-    /// What has died waits for `releaseAside` or the frame after the next.
-    std::atomic<bool> m_releasesKept = false;
     FRect m_viewport;
     bool m_depthCleared = false;
     /// The clear of the colour that begins a frame waits until something draws: where a copy goes back over the whole

@@ -1,7 +1,6 @@
 #include "UiTest.h"
 #include "framework/core/FProcessModule.h"
 #include "platform/Process.h"
-#include "support/ForwardingDevice.h"
 
 #include <cstring>
 #include <numeric>
@@ -56,57 +55,6 @@ TEST_F(ApplicationTest, EachVisitHasAScreenOfItsOwn)
 
     application().showScreen(99);
     EXPECT_THAT([&] { m_driver.frame(); }, failsWith("no screen 99"));
-}
-
-/// Writes down, beside the screens' diaries, each frame that it begins and each time that it is asked to keep what has
-/// died past the next one.
-class DiaryDevice final : public ForwardingDevice {
-public:
-    DiaryDevice(std::unique_ptr<platform::DrawingDevice> device, std::vector<std::string>& log)
-        : ForwardingDevice(std::move(device)), m_log(log)
-    {
-    }
-
-    void beginFrame() override
-    {
-        m_log.emplace_back("frame");
-        ForwardingDevice::beginFrame();
-    }
-    void keepReleasesForAFrame() override
-    {
-        m_log.emplace_back("keep");
-        ForwardingDevice::keepReleasesForAFrame();
-    }
-
-private:
-    std::vector<std::string>& m_log;
-};
-
-class ApplicationOnADiaryDeviceTest : public UiTest {
-protected:
-    ApplicationOnADiaryDeviceTest()
-        : UiTest([this](platform::Platform& machine) {
-              machine.drawingDevice = std::make_unique<DiaryDevice>(std::move(machine.drawingDevice), m_log);
-          })
-    {
-    }
-};
-
-// So that the loading screen, whose first frame comes between any two screens, does not pay each time for freeing
-// what the screen before held: that waits for the next screen's pictures to be decoded.
-TEST_F(ApplicationOnADiaryDeviceTest, TheFirstFrameOfAScreenLeavesWhatTheScreenBeforeHeldToBeFreedLater)
-{
-    m_context.addScreen(2, [this] { return makeHandle<DiaryScreen>(m_log, "a"); });
-    m_context.addScreen(3, [this] { return makeHandle<DiaryScreen>(m_log, "b"); });
-    application().showScreen(2);
-    m_driver.waitForScreen(2);
-    m_log.clear();
-    application().showScreen(3);
-    m_driver.waitForScreen(3);
-    m_driver.frame();
-    std::erase(m_log, "b shown");
-    EXPECT_THAT(m_log, ElementsAre("frame", "b made", "a reset", "b primed", "a left", "keep", "a gone", "b built",
-                                   "frame", "frame"));
 }
 
 TEST_F(ApplicationTest, AScreenBuiltAheadIsTheOneShownAndTheNextScreenBuiltLetsItGo)

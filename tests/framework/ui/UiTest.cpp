@@ -88,10 +88,7 @@ void UiContext::addScreen(int id, std::function<FHandle<FScreen>()> make)
     service<FScreenModule>().factory().addScreen(id, std::move(make));
 }
 
-UiTest::UiTest(Drawing drawing) : UiTest(drawing == Drawing::k_real ? drawOffscreen : nullptr) {}
-
-UiTest::UiTest(const std::function<void(platform::Platform&)>& preparePlatform)
-    : m_context({.preparePlatform = preparePlatform})
+UiTest::UiTest(Drawing drawing) : m_context({.preparePlatform = drawing == Drawing::k_real ? drawOffscreen : nullptr})
 {
     m_context.addScreen(k_firstScreen, makeHandle<FScreen>);
     m_context.startModules();

@@ -43,8 +43,6 @@ protected:
     static constexpr int k_firstScreen = 1;
 
     explicit UiTest(Drawing drawing = Drawing::k_blind);
-    /// With the devices that `preparePlatform` swaps in.
-    explicit UiTest(const std::function<void(platform::Platform&)>& preparePlatform);
 
     static FApplication& application() { return service<FApplication>(); }
     static FScreen& screen() { return *application().currentScreen(); }
