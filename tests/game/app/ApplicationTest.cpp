@@ -17,6 +17,19 @@ struct TimerScreen final : FScreen {
     FHandle<FTimer> timer = makeEffect<FTimer>();
 };
 
+/// The boxes that the game has put up for the player.
+const std::vector<std::string>& errorBoxes()
+{
+    return dynamic_cast<platform::HeadlessDesktop&>(context().desktop()).errors;
+}
+
+/// A home where a file stands in the way of the folder that the game would save in.
+std::string unwritableHome(const TemporaryFolder& home)
+{
+    home.write("file", "");
+    return home.path("file/below");
+}
+
 } // namespace
 
 TEST(Application, ProfilesAndSettingsSurviveClosingTheWindow)
@@ -88,44 +101,39 @@ TEST(Application, ClosingTheWindowOnAnyScreenEndsTheRunAndKeepsTheProfile)
 TEST(Application, AFolderThatCannotBeWrittenIsReportedOnceAndPlayGoesOn)
 {
     const TemporaryFolder home;
-    home.write("file", "");
-    GameRun game({.home = home.path("file/below")});
+    GameRun game({.home = unwritableHome(home)});
     game.application().saveProfile();
     game.application().saveParams();
     game.frame();
-    EXPECT_THAT(dynamic_cast<platform::HeadlessDesktop&>(context().desktop()).errors,
-                testing::ElementsAre(testing::AllOf(testing::HasSubstr("could not be saved"),
-                                                    testing::HasSubstr(home.path("file/below")),
-                                                    testing::HasSubstr("Something stands where the file goes"),
-                                                    testing::Not(testing::HasSubstr("full")))));
+    EXPECT_THAT(errorBoxes(), testing::ElementsAre(testing::AllOf(
+                                  testing::HasSubstr("could not be saved"), testing::HasSubstr(home.path("file/below")),
+                                  testing::HasSubstr("Something stands where the file goes"),
+                                  testing::Not(testing::HasSubstr("full")))));
 }
 
 /// A show saves its settings before its contestants, and a box about the settings says nothing of them.
 TEST(Application, TheContestantsFailedSaveIsToldEvenAfterTheSettings)
 {
     const TemporaryFolder home;
-    home.write("file", "");
-    GameRun game({.home = home.path("file/below")});
+    GameRun game({.home = unwritableHome(home)});
     game.application().saveParams();
     game.application().saveParams();
     game.application().saveProfile();
     game.application().saveProfile();
     game.application().saveParams();
     game.frame();
-    EXPECT_THAT(dynamic_cast<platform::HeadlessDesktop&>(context().desktop()).errors,
-                testing::ElementsAre(testing::StartsWith("Your settings could not be saved"),
-                                     testing::StartsWith("Your contestants could not be saved")));
+    EXPECT_THAT(errorBoxes(), testing::ElementsAre(testing::StartsWith("Your settings could not be saved"),
+                                                   testing::StartsWith("Your contestants could not be saved")));
 }
 
 TEST(Application, TheFailedSaveOfAQuitIsOnlyLogged)
 {
     const TemporaryFolder home;
-    home.write("file", "");
-    GameRun game({.home = home.path("file/below")});
+    GameRun game({.home = unwritableHome(home)});
     game.send({WindowEvent::k_closeRequested});
     game.frame();
     EXPECT_TRUE(service<FProcessModule>().isQuitting());
-    EXPECT_THAT(dynamic_cast<platform::HeadlessDesktop&>(context().desktop()).errors, testing::IsEmpty());
+    EXPECT_THAT(errorBoxes(), testing::IsEmpty());
 }
 
 TEST(Application, AFailedSaveIsToldByItsCauseInThePlayersLanguage)
@@ -186,7 +194,7 @@ TEST(Application, WhenNeitherSaveCanBeReadThePlayerIsToldWhereTheFilesWereKept)
     home.write("VLVOOnlineSave.previous.xml", "<scrawl");
     GameRun game({.home = home.path()});
     game.frame();
-    EXPECT_THAT(dynamic_cast<platform::HeadlessDesktop&>(context().desktop()).errors,
+    EXPECT_THAT(errorBoxes(),
                 testing::ElementsAre(testing::AllOf(testing::HasSubstr("contestants could not be read"),
                                                     testing::HasSubstr("kept"), testing::HasSubstr(home.path()))));
     EXPECT_EQ(home.run("cat VLVOOnlineSave.damaged*.xml"), "<scribble<scrawl");
@@ -209,26 +217,26 @@ TEST(Application, SavesThatCannotBeOpenedAreSaidSoAndLeftAsTheyAre)
         const auto saves = [&home] { return home.run("ls -l --time-style=+%s.%N VLVOOnlineSave* | cut -d' ' -f1,5-"); };
         const std::string before = saves();
 
-        EXPECT_EXIT(
-            asOrdinaryUser(home.path(),
-                           [&] {
-                               const std::pair<Language, std::vector<std::string>> languages[] = {
-                                   {Language::k_english, {"could not be read", "may not read it"}},
-                                   {Language::k_french, {"pu être lu", "pas le droit de le lire"}}};
-                               for (const auto& [language, words] : languages) {
-                                   GameRun game({.language = language, .home = home.path()});
-                                   game.frame();
-                                   EXPECT_THAT(dynamic_cast<platform::HeadlessDesktop&>(context().desktop()).errors,
-                                               testing::ElementsAre(testing::AllOf(
-                                                   testing::HasSubstr(words[0]), testing::HasSubstr(words[1]),
-                                                   testing::HasSubstr(home.path("VLVOOnlineSave")))));
-                                   EXPECT_EQ(game.model().humanPlayer()->lifetimeWinnings(), olderLoaded ? 1000 : 0);
-                                   game.model().humanPlayer()->addWinnings(5);
-                                   game.application().saveProfile();
-                                   game.send({WindowEvent::k_closeRequested});
-                               }
-                           }),
-            testing::ExitedWithCode(0), "")
+        EXPECT_EXIT(asOrdinaryUser(home.path(),
+                                   [&] {
+                                       const std::pair<Language, std::vector<std::string>> languages[] = {
+                                           {Language::k_english, {"could not be read", "may not read it"}},
+                                           {Language::k_french, {"pu être lu", "pas le droit de le lire"}}};
+                                       for (const auto& [language, words] : languages) {
+                                           GameRun game({.language = language, .home = home.path()});
+                                           game.frame();
+                                           EXPECT_THAT(errorBoxes(),
+                                                       testing::ElementsAre(testing::AllOf(
+                                                           testing::HasSubstr(words[0]), testing::HasSubstr(words[1]),
+                                                           testing::HasSubstr(home.path("VLVOOnlineSave")))));
+                                           EXPECT_EQ(game.model().humanPlayer()->lifetimeWinnings(),
+                                                     olderLoaded ? 1000 : 0);
+                                           game.model().humanPlayer()->addWinnings(5);
+                                           game.application().saveProfile();
+                                           game.send({WindowEvent::k_closeRequested});
+                                       }
+                                   }),
+                    testing::ExitedWithCode(0), "")
             << locked;
         EXPECT_EQ(saves(), before) << "nothing set aside or written";
         home.run(fmt::format("chmod 644 {}", locked));
