@@ -101,6 +101,11 @@ protected:
         game.click(slot.mapToScreen(slot.getCenter() - FPoint{0, slot.getHeight() / 4}));
     }
     const Product& prize() const { return *childOf<ProductWidget>(*screen.m_set).product(); }
+    /// Where the screen shows a rectangle of the cheque's print, which lies in the same plane as its labels.
+    FRect printed(FPoint from, FPoint to) const
+    {
+        return FRect::between(screen.m_words->mapToScreen(from), screen.m_words->mapToScreen(to));
+    }
 
     GameRun game{{.language = GetParam()}};
     Game_HeronScreen& screen = game.show<Game_HeronScreen>(game.model().startMiniGame(k_screenHeron));
@@ -185,10 +190,25 @@ TEST_P(HeronPlayTest, TheHintsLeaveTheChequeTheDialAndTheContestantInSight)
     seen.insert(seen.end(), controls.begin(), controls.end());
     EXPECT_TRUE(hintsLeaveWhole(screen, seen));
     // The range as the cheque prints it, under the line for the amount in words.
-    const FPoint from = screen.m_set->mapToScreen({282, 260});
-    const FPoint to = screen.m_set->mapToScreen({482, 286});
-    EXPECT_TRUE(hintsLeaveRects(screen, {{FRect{from.x, from.y, to.x, to.y}, "the range"}}));
+    EXPECT_TRUE(hintsLeaveRects(screen, {{printed({282, 260}, {482, 286}), "the range"}}));
     EXPECT_TRUE(hintsLeaveTheContestant(screen));
+}
+
+TEST_P(HeronPlayTest, TheSignButtonLeavesWhatTheChequePrintsInSight)
+{
+    ASSERT_TRUE(game.runUntil([&] { return screen.m_sign->isVisible(); }, 90'000));
+    const FRect sign = screen.m_sign->screenRect();
+    const std::pair<FRect, const char*> seen[] = {
+        {printed({566, 283}, {712, 286}), "the line to sign on"},
+        {printed({282, 260}, {482, 292}), "the range"},
+        {printed({640, 214}, {714, 231}), "the word after the amount"},
+        {screen.m_words->screenRect(), "the amount in words"},
+        {screen.m_payee->screenRect(), "the payee"},
+        {dial().screenRect(), "the dial"},
+        {screen.dialogueBox()->screenRect(), "the host's box"},
+    };
+    for (const auto& [rect, what] : seen)
+        EXPECT_TRUE(sign.intersected(rect).isEmpty()) << "the button covers " << what;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, HeronPlayTest, testing::Values(Language::k_english, Language::k_french));
