@@ -267,3 +267,39 @@ TEST(OspreyTest, TheLockInStandsClearOfEveryCardAndOfTheGaugeAndTheGrandPrizeCle
         game.click(*screen.m_submit);
     }
 }
+
+TEST(OspreyTest, InEachItemsViewTheContestantLeavesTheNumberedStepsInSight)
+{
+    GameRun game({.pictures = true});
+    auto& screen = game.show<Game_OspreyScreen>(game.model().startMiniGame(k_screenOsprey));
+    const DigitDisplay& entry = childOf<DigitDisplay>(*screen.m_entryPanel);
+    const FRect above = FRect::between({0, 0}, {k_screenSize.width, screen.dialogueBox()->screenRect().top});
+    const auto distance = [](FColor one, FColor other) {
+        return std::abs(one.r - other.r) + std::abs(one.g - other.g) + std::abs(one.b - other.b);
+    };
+    for (std::size_t item = 0; item < k_ospreyItems; ++item) {
+        ASSERT_TRUE(game.runUntil([&] { return entry.isEnabled(); }, 120'000)) << item;
+        // What the figure and its name plate hide is what changes plainly when they go: the faint glow round the
+        // figure's feet, which goes with them, leaves what it lights readable.
+        const Bitmap seen = game.takePicture();
+        game.run([&] { screen.contestantPanel()->setVisible(false); });
+        const Bitmap bare = game.takePicture();
+        game.run([&] { screen.contestantPanel()->setVisible(true); });
+        int shown = 0;
+        for (std::size_t mark = 0; mark < screen.m_stepNumbers.size(); ++mark) {
+            const FRect number = screen.m_stepNumbers[mark]->screenRect();
+            if (above.intersected(number) != number)
+                continue;
+            ++shown;
+            int hidden = 0;
+            for (int y = number.top; y < number.bottom; ++y)
+                for (int x = number.left; x < number.right; ++x)
+                    hidden += distance(seen.at(x, y), bare.at(x, y)) > 60;
+            EXPECT_EQ(hidden, 0) << "step " << mark * 5 << " at item " << item;
+        }
+        // Each close view shows a stretch of the stack with two numbers or more on it.
+        EXPECT_GE(shown, 2) << item;
+        dial(game, entry, productOn(screen, item)->roundedPrice());
+        game.click(*screen.m_submit);
+    }
+}
