@@ -268,7 +268,7 @@ TEST(OspreyTest, TheLockInStandsClearOfEveryCardAndOfTheGaugeAndTheGrandPrizeCle
     }
 }
 
-TEST(OspreyTest, InEachItemsViewTheContestantLeavesTheNumberedStepsInSight)
+TEST(OspreyTest, InEachItemsViewTheContestantAndTheLockInLeaveTheNumberedStepsInSight)
 {
     GameRun game({.pictures = true});
     auto& screen = game.show<Game_OspreyScreen>(game.model().startMiniGame(k_screenOsprey));
@@ -296,6 +296,8 @@ TEST(OspreyTest, InEachItemsViewTheContestantLeavesTheNumberedStepsInSight)
                 for (int x = number.left; x < number.right; ++x)
                     hidden += distance(seen.at(x, y), bare.at(x, y)) > 60;
             EXPECT_EQ(hidden, 0) << "step " << mark * 5 << " at item " << item;
+            EXPECT_TRUE(number.intersected(screen.m_submit->screenRect()).isEmpty())
+                << "the lock-in covers step " << mark * 5 << " at item " << item;
         }
         // Each close view shows a stretch of the stack with two numbers or more on it.
         EXPECT_GE(shown, 2) << item;
