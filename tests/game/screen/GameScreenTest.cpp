@@ -1399,6 +1399,10 @@ TEST(ProductCaption, EveryCardThatAGameDealsNamesEveryProductInBothLanguages)
         const ProductList all = products.findProducts({.count = products.productCount()});
         game.run([&] { screen.presentProduct(all.front()); });
         const auto& caption = childOf<FLabel>(*screen.lastProduct);
+        // A font that the caption tries and lets go is decoded again at its next try: held here, each is decoded once.
+        std::vector<FHandle<FFont>> fonts(screen.m_descriptionFonts.begin(), screen.m_descriptionFonts.end());
+        fonts.insert(fonts.end(), screen.m_captionFonts.begin(), screen.m_captionFonts.end());
+        game.run([&] { std::ranges::for_each(fonts, &FAsset::acquireLoad); });
         for (const auto& [width, height] : sizes) {
             game.run([&] { screen.lastProduct->setSize({width, height}); });
             for (const ProductRef& product : all) {
@@ -1422,6 +1426,7 @@ TEST(ProductCaption, EveryCardThatAGameDealsNamesEveryProductInBothLanguages)
                         << height << " breaks \"" << FString::toUtf8(std::wstring(word)) << "\"";
             }
         }
+        game.run([&] { std::ranges::for_each(fonts, &FAsset::releaseLoad); });
     }
 }
 
