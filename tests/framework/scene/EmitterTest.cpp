@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <ranges>
 #include <set>
 
 namespace {
@@ -208,6 +209,33 @@ TEST_F(Emitter, AgesEveryParticleButDrawsNoMoreThanAThousand)
     updateAt(3);
     EXPECT_TRUE(particles().empty());
     EXPECT_TRUE(m_mesh->vertices.empty());
+}
+
+// The farthest from the camera are written first, so that a see-through particle lets those behind it show through;
+// those at one depth keep the pool's order.
+TEST_F(Emitter, WritesItsParticlesFarthestFirstAndThoseAtOneDepthInThePoolsOrder)
+{
+    load({.spawnAmount = 0, .lifeBase = 50, .lifeVariation = 0});
+    std::vector<FParticleManager::Particle> added(4);
+    const FVector3 places[] = {{0, 0, 1}, {0, 0, 5}, {0, 0, 3}, {7, 0, 5}};
+    for (std::size_t i = 0; i < added.size(); ++i)
+        added[i].position = places[i];
+    m_manager->addParticles(added, 0);
+    updateAt(0);
+
+    const std::span vertices(m_mesh->vertices);
+    ASSERT_EQ(vertices.size(), added.size() * FSceneEmitter::k_verticesPerParticle);
+    std::vector<std::pair<float, float>> middles;
+    for (std::size_t first = 0; first < vertices.size(); first += FSceneEmitter::k_verticesPerParticle) {
+        const auto square = vertices.subspan(first, FSceneEmitter::k_verticesPerParticle);
+        const auto [left, right] =
+            std::ranges::minmax(square | std::views::transform([](const auto& vertex) { return vertex.position[0]; }));
+        const auto [near, far] =
+            std::ranges::minmax(square | std::views::transform([](const auto& vertex) { return vertex.position[2]; }));
+        middles.emplace_back((left + right) / 2, (near + far) / 2);
+    }
+    EXPECT_THAT(middles, testing::ElementsAre(testing::Pair(0, 5), testing::Pair(7, 5), testing::Pair(0, 3),
+                                              testing::Pair(0, 1)));
 }
 
 // Each particle is two triangles over the four corners of a square as wide as its size, lying flat here, each corner

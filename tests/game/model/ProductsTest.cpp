@@ -127,6 +127,7 @@ TEST(Money, IsWrittenAsEachLanguageWritesItAndNeverWraps)
     EXPECT_EQ(formatPrice(Language::k_french, 1234.07f), L"1 234,07");
     EXPECT_THAT(splitDigits(-120), ElementsAre(0, 2, 1));
     EXPECT_EQ(addMoney(k_greatestAmount, std::numeric_limits<int>::max()), k_greatestAmount);
+    EXPECT_EQ(addMoney(3, std::numeric_limits<int>::min()), 0);
 }
 
 TEST(Money, AShownAmountThatIsNotWrittenTheLanguagesWayIsFound)
