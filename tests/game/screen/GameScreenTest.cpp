@@ -123,17 +123,21 @@ TEST_F(GameScreenTest, CountsAWinInTenthsAndFilesItOnce)
 
     std::set<int> totals;
     bool sawAward = false;
+    std::set<int> platesBehind;
     ASSERT_TRUE(game.runUntil(
         [&] {
             if (!game.application().isInputEnabled())
                 return true;
             totals.insert(player().seasonWinnings());
+            if (screen->contestantPanel()->namePlate().amount() != player().seasonWinnings())
+                platesBehind.insert(player().seasonWinnings());
             sawAward |= screen->m_information->kind() == InformationKind::k_banner;
             return false;
         },
         k_longMs));
 
     EXPECT_THAT(totals, testing::ElementsAre(0, 123, 246, 369, 492, 615, 738, 861, 984, 1107, 1230, 1234));
+    EXPECT_THAT(platesBehind, testing::IsEmpty()) << "the name plate counts up with the winnings";
     EXPECT_TRUE(sawAward);
     EXPECT_EQ(player().statistics(k_screenStarling).playCount(), 1);
     EXPECT_EQ(player().statistics(k_screenStarling).bestWinnings, 1234);
