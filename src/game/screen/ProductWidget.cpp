@@ -89,6 +89,19 @@ ProductWidget::ProductWidget(const Bank011Binding& bank, FHandle<DialogueBox> di
     setSize(k_nominalSize);
 }
 
+ProductWidget::~ProductWidget()
+{
+    if (m_fontsHeld)
+        forEachFont(&FAsset::releaseLoad);
+}
+
+void ProductWidget::forEachFont(void (FAsset::*step)())
+{
+    for (const auto* fonts : {&m_descriptionFonts, &m_captionFonts})
+        for (const FHandle<FFont>& font : *fonts)
+            (*font.*step)();
+}
+
 void ProductWidget::onResized()
 {
     for (const FHandle<FImage>& image : {m_picture, m_cover, m_flourish})
@@ -108,6 +121,10 @@ void ProductWidget::fitCaption()
     callOnOwnerThread([this, description = m_captionText, name = m_product ? m_product->name : L""] {
         if (m_captionFonts.empty() || description.empty() || !m_caption->isVisible())
             return;
+        // The label lets go of each font that does not fit as it tries the next, and one let go by every holder is
+        // decoded again at its next try: held here, each is decoded once for as long as the card lasts.
+        if (!std::exchange(m_fontsHeld, true))
+            forEachFont(&FAsset::holdLoad);
         // A word that a line cannot hold is cut at a letter: such a caption is taken only where no other fits.
         bool wholeWords = true;
         const auto fits = [&] {

@@ -15,6 +15,7 @@ class ProductWidget final : public FWidgetContainer {
 public:
     /// Descriptions are given in that dialogue box. Without a cover of its own it has the show's.
     ProductWidget(const Bank011Binding& bank, FHandle<DialogueBox> dialogueBox, FHandle<FPixmap> cover = {});
+    ~ProductWidget() override;
 
     /// Covered. A cash prize has no media, and stays so.
     void setProduct(ProductRef product);
@@ -61,6 +62,8 @@ private:
     /// The description, in the largest font that fits the band; on a smaller card, the product's name, in the band or
     /// on a plate that rises from it.
     void fitCaption();
+    /// Runs `step` on every font that the caption may take.
+    void forEachFont(void (FAsset::*step)());
 
     bool isClickable() const;
     /// None for a product whose animation nothing here plays.
@@ -106,4 +109,6 @@ private:
     bool m_ducking = false;
     bool m_skippable = true;
     bool m_adClicked = false;
+    /// Whether the fonts are held loaded: from the first caption fitted until the card goes.
+    bool m_fontsHeld = false;
 };

@@ -1375,6 +1375,37 @@ TEST(ProductCaption, TheDescriptionStaysUnderThePictureInThePlayersLanguage)
     }
 }
 
+// Fitting a caption tries the fonts from the largest down, and the label lets go of each that does not fit: a font
+// that nothing else held would be decoded again at the next card's try.
+TEST(ProductCaption, AFontTriedForACaptionStaysDecodedWhileTheCardLasts)
+{
+    GameRun game;
+    auto& screen = showBareStarling(game);
+    const ProductDatabase& products = game.model().products();
+    const ProductRef product = products.findProducts({.count = 1}).front();
+    // On a thumbnail no description fits, so every font of the descriptions is tried and let go by the label.
+    auto card = makeHandle<ProductWidget>(screen, screen.dialogueBox());
+    game.run([&] {
+        screen.addChild(card);
+        card->setSize({60, 50});
+        card->setProduct(product);
+        card->showProduct();
+    });
+    game.frame();
+    ASSERT_EQ(textOf(childOf<FLabel>(*card).getText()), product->name);
+    for (const FHandle<FFont>& font : screen.m_descriptionFonts)
+        EXPECT_TRUE(font->isReady()) << font->name();
+
+    // Once the card goes, it holds none of them.
+    game.run([&] {
+        screen.removeChild(card);
+        card = nullptr;
+    });
+    game.frame();
+    for (const FHandle<FFont>& font : screen.m_descriptionFonts)
+        EXPECT_FALSE(font->isReady()) << font->name();
+}
+
 /// The sizes of the product cards that the pricing games deal, smallest first.
 std::set<std::pair<int, int>> cardSizesOf(const FWidget& widget)
 {
@@ -1403,10 +1434,6 @@ TEST(ProductCaption, EveryCardThatAGameDealsNamesEveryProductInBothLanguages)
         const ProductList all = products.findProducts({.count = products.productCount()});
         game.run([&] { screen.presentProduct(all.front()); });
         const auto& caption = childOf<FLabel>(*screen.lastProduct);
-        // A font that the caption tries and lets go is decoded again at its next try: held here, each is decoded once.
-        std::vector<FHandle<FFont>> fonts(screen.m_descriptionFonts.begin(), screen.m_descriptionFonts.end());
-        fonts.insert(fonts.end(), screen.m_captionFonts.begin(), screen.m_captionFonts.end());
-        game.run([&] { std::ranges::for_each(fonts, &FAsset::acquireLoad); });
         for (const auto& [width, height] : sizes) {
             game.run([&] { screen.lastProduct->setSize({width, height}); });
             for (const ProductRef& product : all) {
@@ -1430,7 +1457,6 @@ TEST(ProductCaption, EveryCardThatAGameDealsNamesEveryProductInBothLanguages)
                         << height << " breaks \"" << FString::toUtf8(std::wstring(word)) << "\"";
             }
         }
-        game.run([&] { std::ranges::for_each(fonts, &FAsset::releaseLoad); });
     }
 }
 
