@@ -1,6 +1,7 @@
 #include "game/rounds/results/ResultsScreen.h"
 
 #include "game/widgets/ContestantNamePlate.h"
+#include "game/widgets/ContestantPanel.h"
 #include "game/widgets/ContestantWidget.h"
 #include "game_harness/GameRun.h"
 
@@ -40,6 +41,18 @@ TEST_F(Standings, TheInterimCountLeavesTheProfilesAloneAndLeadsToTheWheel)
         },
         60'000));
     EXPECT_EQ(game.model().show().finalists, ProfileList{players[2]});
+}
+
+/// Of two level at the top, the one the standings crown is the one who waits in the final, and the panel says so.
+TEST_F(Standings, TheLeaderCrownedAmongEqualsIsTheOneSentToTheFinal)
+{
+    ResultsScreen& screen = show(VLVOModel::GamePhase::k_multiResults, {5000, 5000, 0});
+    ASSERT_TRUE(game.runUntil([&] { return screen.contestantPanel()->isVisible(); }, 60'000));
+    EXPECT_EQ(screen.m_placePictures[0]->getImage(), screen.m_placeImages[1]);
+    EXPECT_EQ(screen.m_placePictures[1]->getImage(), screen.m_placeImages[0]);
+    EXPECT_EQ(screen.contestantPanel()->contestant().getProfile(), players[1]);
+    game.waitForScreen(k_screenGrandDial);
+    EXPECT_EQ(game.model().show().finalists, ProfileList{players[1]});
 }
 
 TEST_F(Standings, TheEndNamesTheWinnerAndOffersAnotherShow)
