@@ -8,6 +8,7 @@
 #include "platform/SoundOutput.h"
 #include "support/TemporaryFolder.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 /// The whole game with its real content, under the manual clock and with no display.
@@ -100,3 +101,9 @@ Widget& childOf(const FWidgetContainer& parent)
 
 /// How many pixels two pictures of the same size differ in.
 int pixelsApart(const Bitmap& one, const Bitmap& other);
+
+/// How far apart two colours are: the differences of their red, green and blue, added up.
+inline int colorDistance(FColor one, FColor other)
+{
+    return std::abs(one.r - other.r) + std::abs(one.g - other.g) + std::abs(one.b - other.b);
+}

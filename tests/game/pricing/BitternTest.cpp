@@ -237,9 +237,6 @@ TEST_P(BitternPictureTest, EveryPricesDollarSignStaysInsideItsWell)
     });
     game.advance(100);
     const Bitmap picture = game.takePicture();
-    const auto distance = [](FColor one, FColor other) {
-        return std::abs(one.r - other.r) + std::abs(one.g - other.g) + std::abs(one.b - other.b);
-    };
     const FRect first = screen.m_stops[1]->screenRect();
     const FRect last = screen.m_stops[3]->screenRect();
     ASSERT_EQ(first.top, last.top);
@@ -250,10 +247,10 @@ TEST_P(BitternPictureTest, EveryPricesDollarSignStaysInsideItsWell)
     int apart = 0;
     for (int y = row.top; y < row.bottom; ++y)
         for (int rim = -1; rim <= 0; ++rim) {
-            apart += distance(picture.at(first.left - k_wellMargin + rim, y),
-                              picture.at(last.left - k_wellMargin + rim, y)) > 60;
-            apart += distance(picture.at(first.right + k_wellMargin + rim, y),
-                              picture.at(last.right + k_wellMargin + rim, y)) > 60;
+            apart += colorDistance(picture.at(first.left - k_wellMargin + rim, y),
+                                   picture.at(last.left - k_wellMargin + rim, y)) > 60;
+            apart += colorDistance(picture.at(first.right + k_wellMargin + rim, y),
+                                   picture.at(last.right + k_wellMargin + rim, y)) > 60;
         }
     EXPECT_EQ(apart, 0);
 }

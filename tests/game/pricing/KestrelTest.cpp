@@ -128,17 +128,14 @@ TEST_F(KestrelPictureTest, TheNeedlePassesUnderTheGaugesWordAndLeavesItWhole)
     const Bitmap across = wordWith(-90);
     EXPECT_NE(across, away);
     // The letters are drawn scaled, so their pixels let a little of what is under them through.
-    const auto distance = [](FColor one, FColor other) {
-        return std::abs(one.r - other.r) + std::abs(one.g - other.g) + std::abs(one.b - other.b);
-    };
     constexpr FColor k_ink = FColor::rgba(0x8f, 0x45, 0x20);
     int inked = 0;
     int covered = 0;
     for (int y = 0; y < away.size.height; ++y)
         for (int x = 0; x < away.size.width; ++x)
-            if (distance(away.at(x, y), k_ink) < 24) {
+            if (colorDistance(away.at(x, y), k_ink) < 24) {
                 ++inked;
-                covered += distance(across.at(x, y), away.at(x, y)) > 48;
+                covered += colorDistance(across.at(x, y), away.at(x, y)) > 48;
             }
     EXPECT_GT(inked, 100);
     EXPECT_EQ(covered, 0);

@@ -274,9 +274,6 @@ TEST(OspreyTest, InEachItemsViewTheContestantAndTheLockInLeaveTheNumberedStepsIn
     auto& screen = game.show<Game_OspreyScreen>(game.model().startMiniGame(k_screenOsprey));
     const DigitDisplay& entry = childOf<DigitDisplay>(*screen.m_entryPanel);
     const FRect above = FRect::between({0, 0}, {k_screenSize.width, screen.dialogueBox()->screenRect().top});
-    const auto distance = [](FColor one, FColor other) {
-        return std::abs(one.r - other.r) + std::abs(one.g - other.g) + std::abs(one.b - other.b);
-    };
     for (std::size_t item = 0; item < k_ospreyItems; ++item) {
         ASSERT_TRUE(game.runUntil([&] { return entry.isEnabled(); }, 120'000)) << item;
         // What the figure and its name plate hide is what changes plainly when they go: the faint glow round the
@@ -294,7 +291,7 @@ TEST(OspreyTest, InEachItemsViewTheContestantAndTheLockInLeaveTheNumberedStepsIn
             int hidden = 0;
             for (int y = number.top; y < number.bottom; ++y)
                 for (int x = number.left; x < number.right; ++x)
-                    hidden += distance(seen.at(x, y), bare.at(x, y)) > 60;
+                    hidden += colorDistance(seen.at(x, y), bare.at(x, y)) > 60;
             EXPECT_EQ(hidden, 0) << "step " << mark * 5 << " at item " << item;
             EXPECT_TRUE(number.intersected(screen.m_submit->screenRect()).isEmpty())
                 << "the lock-in covers step " << mark * 5 << " at item " << item;
