@@ -11,6 +11,12 @@ void HeadlessWindow::send(const WindowEvent& event)
     m_events.push_back(event);
 }
 
+bool HeadlessWindow::hasEvents()
+{
+    const std::lock_guard lock(m_mutex);
+    return !m_events.empty();
+}
+
 bool HeadlessWindow::open(const std::string& title, FSize pictureSize, WindowStyle style)
 {
     m_state.open = true;

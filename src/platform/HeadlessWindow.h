@@ -28,6 +28,8 @@ public:
 
     /// Queues an event, as the user would cause it. Any thread may send.
     void send(const WindowEvent& event);
+    /// Whether events sent are still waiting for the game to look at the window.
+    bool hasEvents();
     State& state() { return m_state; }
 
     bool open(const std::string& title, FSize pictureSize, WindowStyle style) override;

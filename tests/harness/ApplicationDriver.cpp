@@ -101,10 +101,15 @@ FScreen& ApplicationDriver::waitForScreen(int id, int timeoutMs)
 
 void ApplicationDriver::send(const WindowEvent& event)
 {
-    // One millisecond takes the event to the application without a frame; the frame then shows what came of it.
+    // One millisecond takes the event to the application without a frame, or, while the window is minimised, the
+    // time until the main loop next looks at it; the frame then shows what came of it.
     m_window.send(event);
     m_clock.advance(1);
     step();
+    for (int waited = 1; m_window.hasEvents() && waited < 1000; ++waited) { // A loop that has quit never looks.
+        m_clock.advance(1);
+        step();
+    }
     m_clock.advance(k_frameMs - 1);
     step();
 }

@@ -6,7 +6,7 @@ namespace {
 
 constexpr int k_periodMs = 1;
 /// While the window is minimised nothing is drawn, and the loop only has to notice the window coming back.
-constexpr int k_minimizedPeriodMs = 20;
+constexpr int k_minimizedPeriodMs = 50;
 constexpr int k_shortestFrameMs = 12;
 constexpr int k_eventsPerPass = 64;
 

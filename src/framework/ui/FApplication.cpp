@@ -23,7 +23,7 @@ namespace {
 
 constexpr int k_updatePeriodMs = 1;
 /// While the window is minimised the game is paused and nothing is shown, so the screen is updated less often.
-constexpr int k_suspendedPeriodMs = 20;
+constexpr int k_suspendedPeriodMs = 50;
 /// So that what was pressed while a screen loaded does not land on it.
 constexpr int k_updatesWithoutInput = 2;
 

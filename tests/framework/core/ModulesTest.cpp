@@ -201,7 +201,7 @@ TEST(MainLoop, PaintsAtMostEvery12MillisecondsAndNotWhileMinimised)
     EXPECT_EQ(painter.frames, 10);
 }
 
-TEST(MainLoop, LooksForTheWindowOnlyEvery20MillisecondsWhileItIsMinimised)
+TEST(MainLoop, LooksForTheWindowOnlyEvery50MillisecondsWhileItIsMinimised)
 {
     struct Pump final : FMainLoopListener, FCallTarget {
         void onEventsPumped(int elapsedMs) override { passes.push_back(elapsedMs); }
@@ -215,15 +215,15 @@ TEST(MainLoop, LooksForTheWindowOnlyEvery20MillisecondsWhileItIsMinimised)
     EXPECT_THAT(pump.passes, ElementsAre(1, 1, 1, 1, 1));
     context.window().minimize();
     pump.passes.clear();
-    context.advance(100, 1);
+    context.advance(200, 1);
     // The pass that finds the window minimised still comes a millisecond after the one before.
-    EXPECT_THAT(pump.passes, ElementsAre(1, 20, 20, 20, 20));
+    EXPECT_THAT(pump.passes, ElementsAre(1, 50, 50, 50));
     context.headlessWindow().send({platform::WindowEvent::k_restored});
     pump.passes.clear();
-    context.advance(23, 1);
-    // The last minimised pass was 19 ms before: the next comes a millisecond after the window is back.
-    std::vector<int> expected(23, 1);
-    expected.front() = 20;
+    context.advance(53, 1);
+    // The last minimised pass was 49 ms before: the next comes a millisecond after the window is back.
+    std::vector<int> expected(53, 1);
+    expected.front() = 50;
     EXPECT_EQ(pump.passes, expected);
 }
 

@@ -129,7 +129,7 @@ TEST_F(ApplicationTest, InputRestsWhileScreensChangeAndTheWindowsStateReachesThe
     EXPECT_TRUE(service<FProcessModule>().isQuitting());
 }
 
-TEST_F(ApplicationTest, AMinimisedGameUpdatesItsScreenEvery20MillisecondsAndAllItsTimeStillCounts)
+TEST_F(ApplicationTest, AMinimisedGameUpdatesItsScreenEvery50MillisecondsAndAllItsTimeStillCounts)
 {
     struct CountingScreen final : FScreen {
         void onUpdate(int elapsedMs) override { updates.push_back(elapsedMs); }
@@ -147,7 +147,7 @@ TEST_F(ApplicationTest, AMinimisedGameUpdatesItsScreenEvery20MillisecondsAndAllI
 
     EXPECT_EQ(updatesOver(40), std::pair(std::size_t{40}, 40));
     m_driver.send({WindowEvent::k_minimized});
-    EXPECT_EQ(updatesOver(200), std::pair(std::size_t{10}, 200));
+    EXPECT_EQ(updatesOver(500), std::pair(std::size_t{10}, 500));
     m_driver.send({WindowEvent::k_restored});
     EXPECT_EQ(updatesOver(40), std::pair(std::size_t{40}, 40));
 }
