@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <set>
+#include <utility>
 
 using testing::IsEmpty;
 
@@ -625,6 +626,45 @@ TEST_F(LapwingPlayTest, APauseFreezesAFallThatThenGoesOnToLand)
     game.advance(100);
     EXPECT_NE(board().chip(), frozen);
     EXPECT_TRUE(game.runUntil([&] { return !isFalling(); }, 60'000));
+}
+
+/// One fall of the real screen, let go at the middle of the window after a losing pricing, with the frames of its
+/// fall lasting a given time; a stall, when given, comes once the host has begun the falling line.
+class LapwingFall : public LapwingPlayTest {
+public:
+    struct Landing {
+        FPointF chip;
+        int slot = 0;
+    };
+
+    Landing fallWithFramesOf(int frameMs, int stallMs = 0)
+    {
+        pickDigits(false);
+        awaitDrop();
+        game.drag(topChipCentre(), dropZoneCentre(), 6);
+        for (int fallenMs = 0; isFalling() && fallenMs < 600'000; fallenMs += frameMs) {
+            if (stallMs > 0 && fallenMs >= 1200 && fallenMs - frameMs < 1200)
+                game.stall(stallMs);
+            game.stall(frameMs);
+        }
+        return {board().chip(), board().slot()};
+    }
+
+private:
+    void TestBody() override {}
+};
+
+TEST(LapwingFallTest, AChipFallsTheSameWayAtEveryFrameRateAndThroughAStall)
+{
+    const LapwingFall::Landing atSixty = LapwingFall().fallWithFramesOf(16);
+    // From 33 ms on a frame can hold two steps, both of which may touch a peg.
+    for (const auto& [frameMs, stallMs] :
+         {std::pair(7, 0), std::pair(33, 0), std::pair(45, 0), std::pair(250, 0), std::pair(16, 3000)}) {
+        const LapwingFall::Landing landing = LapwingFall().fallWithFramesOf(frameMs, stallMs);
+        EXPECT_EQ(landing.chip.x, atSixty.chip.x) << frameMs << " " << stallMs;
+        EXPECT_EQ(landing.chip.y, atSixty.chip.y) << frameMs << " " << stallMs;
+        EXPECT_EQ(landing.slot, atSixty.slot) << frameMs << " " << stallMs;
+    }
 }
 
 TEST_F(LapwingPlayTest, TheTopAmountComesTwoSecondsIntoTheChaseEvenWhenTheOpeningIsCutShortAndGoesAsThePricingBegins)

@@ -8,6 +8,7 @@
 #include "game/widgets/ContestantPanel.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -454,12 +455,15 @@ void Game_LapwingScreen::advanceChip(int steps)
     if (steps == 0)
         return;
     FRandom& random = service<FRandom>();
-    bool touched = false;
-    for (int step = 0; step < steps && !m_board.hasLanded(); ++step)
-        touched = m_board.step(random) || touched;
-    // However many pegs a frame's steps touched, one sound.
-    if (touched)
-        playPegSound();
+    // However many pegs a frame's steps touched, one sound. Each touch draws its sound at once, so that the chances of
+    // the fall come in the same order however the time is cut into frames, and the chip falls the same way.
+    std::optional<std::size_t> pegSound;
+    for (int step = 0; step < steps && !m_board.hasLanded(); ++step) {
+        if (m_board.step(random))
+            pegSound = random.index(m_pegSounds.size());
+    }
+    if (pegSound)
+        playPegSound(*pegSound);
     const FHandle<FImage>& chip = m_chips[static_cast<std::size_t>(m_chipsLeft)];
     chip->setRect(m_board.chipRect());
     chip->setRotation(static_cast<float>(m_board.spin()));
@@ -467,9 +471,9 @@ void Game_LapwingScreen::advanceChip(int steps)
         land();
 }
 
-void Game_LapwingScreen::playPegSound()
+void Game_LapwingScreen::playPegSound(std::size_t sound)
 {
-    playSound(service<FRandom>().pick(m_pegSounds));
+    playSound(m_pegSounds.at(sound));
 }
 
 void Game_LapwingScreen::land()

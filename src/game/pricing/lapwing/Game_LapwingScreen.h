@@ -59,7 +59,7 @@ private:
     void releaseChip(FPoint corner);
     void onChipFalling();
     void advanceChip(int steps);
-    void playPegSound();
+    void playPegSound(std::size_t sound);
     void land();
     void blinkSlot(int blink);
     void endLanding();
