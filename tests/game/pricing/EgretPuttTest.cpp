@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -176,6 +177,32 @@ TEST(EgretPuttTest, TheArrowSwingsOverItsRangeInThePeriodOfItsLevelAndAPauseHold
         // Nor is the pause made up after: one step is due, as if it had not been.
         putt.roll(10, false);
         EXPECT_NEAR(putt.ball().position().y, rolled.y + putt.ball().velocity().y, 1e-6f);
+    }
+}
+
+TEST(EgretPuttTest, APuttEndsTheSameWayAtEveryFrameRate)
+{
+    struct Stroke {
+        FPointF tee;
+        float degrees;
+    };
+    // Each of these balls stops for a moment as it swings round inside the cup, which ends the putt as a miss. Judged
+    // only at the end of a long frame, it would have been carried on until the cup caught it.
+    for (const auto& [tee, degrees] : {Stroke{{0.4f, 1.5f}, 5.7f}, Stroke{{0.4f, 1.5f}, 9.35f},
+                                       Stroke{{-0.5f, 1.5f}, -10.95f}, Stroke{{-0.5f, 1.5f}, -7.9f}}) {
+        const EgretPutt aimed(3, tee, 0, {20, 20});
+        const bool holes = aimed.wouldHole(degrees);
+        for (const int frameMs : {7, 16, 33, 100, 500, 5000}) {
+            EgretPutt putt = aimed;
+            putt.strike(degrees);
+            while (putt.outcome() == EgretPutt::Outcome::k_rolling)
+                putt.roll(frameMs, false);
+            EXPECT_EQ(putt.outcome(), holes ? EgretPutt::Outcome::k_holed : EgretPutt::Outcome::k_stopped)
+                << degrees << " in frames of " << frameMs << " ms";
+            // Stopped in the cup, it stays where it stopped rather than sink in the frame's remaining steps.
+            EXPECT_FALSE(putt.ball().isHoled()) << degrees << " " << frameMs;
+            EXPECT_LT(putt.ball().depth(), 100) << degrees << " " << frameMs;
+        }
     }
 }
 

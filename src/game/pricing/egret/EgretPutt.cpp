@@ -66,6 +66,7 @@ float EgretPutt::groundTurn(float rotation) const
 void EgretPutt::strike(float rotation)
 {
     m_clock.reset();
+    m_outcome = Outcome::k_rolling;
     m_ball.strike(EgretBall::strokeVelocity(m_level, groundTurn(rotation)));
 }
 
@@ -73,8 +74,18 @@ bool EgretPutt::roll(int elapsedMs, bool paused)
 {
     int steps = m_clock.advance(elapsedMs, paused);
     const bool any = steps > 0;
-    for (; steps > 0; --steps)
+    for (; steps > 0; --steps) {
+        // The putt is decided at the step at which the ball drops or stops, however many more the frame has room for.
+        // The ball then runs out the frame only where that cannot undo it: down the hole, or across open green.
+        if (m_outcome != Outcome::k_rolling &&
+            m_ball.phase() != (m_outcome == Outcome::k_holed ? EgretBall::Phase::k_captured : EgretBall::Phase::k_free))
+            break;
         m_ball.step();
+        if (m_outcome == Outcome::k_rolling && m_ball.isHoled())
+            m_outcome = Outcome::k_holed;
+        else if (m_outcome == Outcome::k_rolling && m_ball.hasStopped())
+            m_outcome = Outcome::k_stopped;
+    }
     return any;
 }
 
@@ -122,5 +133,6 @@ std::optional<int> EgretPutt::msUntilTurn(bool holing, int notBeforeMs) const
 void EgretPutt::placeBallOnTee()
 {
     m_ball = EgretBall(m_tee, m_backLine);
+    m_outcome = Outcome::k_rolling;
     m_clock.reset();
 }

@@ -12,6 +12,8 @@ class EgretPutt {
 public:
     static constexpr int k_putts = 2;
 
+    enum class Outcome { k_rolling, k_holed, k_stopped };
+
     /// The half-ranges of the swing, as the screen shows it and as it is on the ground, in whole degrees.
     struct Aim {
         int screenAngle = 0;
@@ -34,6 +36,8 @@ public:
     void strike(float rotation);
     /// Runs the steps that are due. False when there were none.
     bool roll(int elapsedMs, bool paused);
+    /// How the putt has ended, if it has: as at the step at which it did, at any frame rate.
+    Outcome outcome() const { return m_outcome; }
     /// Whether a stroke at that turn would hole the ball, played out to its end.
     bool wouldHole(float rotation) const;
 
@@ -62,5 +66,6 @@ private:
     int m_aimMs = 0;
     int m_puttsLeft = k_putts;
     EgretBall m_ball;
+    Outcome m_outcome = Outcome::k_rolling;
     FixedStepClock m_clock{EgretBall::k_stepMs};
 };

@@ -275,10 +275,10 @@ void EgretPutting::showBall()
 
 void EgretPutting::judge()
 {
-    const EgretBall& ball = m_putt->ball();
-    if (ball.isHoled() || ball.hasStopped())
+    const EgretPutt::Outcome outcome = m_putt->outcome();
+    if (outcome != EgretPutt::Outcome::k_rolling)
         m_game.m_aimArrow->setVisible(false);
-    if (ball.isHoled()) {
+    if (outcome == EgretPutt::Outcome::k_holed) {
         m_state = State::k_idle;
         m_game.m_ball->setVisible(false);
         m_holedAt = m_putt->putt();
@@ -286,7 +286,7 @@ void EgretPutting::judge()
         m_game.setMood(k_moodWinBig);
         m_game.say(m_holedAt == 1 ? m_game.m_holedFirstLine : m_game.m_holedSecondLine,
                    [this] { m_game.fileResult(); });
-    } else if (ball.hasStopped()) {
+    } else if (outcome == EgretPutt::Outcome::k_stopped) {
         m_state = State::k_idle;
         m_putt->missed();
         if (m_putt->puttsLeft() > 0) {
