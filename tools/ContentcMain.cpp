@@ -1,10 +1,4 @@
 // The content compiler: turns the text sources in content/ into the game's archives. See docs/content.md.
-//
-//     contentc [--out FOLDER] [--only COMPILER,...]
-//     contentc --bindings FOLDER --code FOLDER
-//     contentc --preview BANK,... [--out FILE] [--lang fr] [--show NAME,...] [--hide NAME,...] [--view N]
-//              [--marks] [--sheet] [--folder FOLDER]
-//     contentc --scene WHAT,... [--out FILE] [--camera NAME] [--frame N] [--size W,H] [--turn DEGREES]
 
 #include "contentc/CommandLine.h"
 #include "contentc/Compilers.h"
@@ -15,9 +9,23 @@
 #include "framework/core/FString.h"
 #include "framework/media/image/ImageWriters.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <span>
+#include <string_view>
+
 using namespace contentc;
 
 namespace {
+
+constexpr std::string_view k_usage =
+    "contentc [--out FOLDER] [--only COMPILER,...]\n"
+    "contentc --bindings FOLDER --code FOLDER\n"
+    "contentc --preview BANK,... [--out FILE] [--lang fr] [--show NAME,...] [--hide NAME,...] [--view N]\n"
+    "         [--marks] [--sheet] [--folder FOLDER]\n"
+    "contentc --scene WHAT,... [--out FILE] [--camera NAME] [--frame N] [--size W,H] [--turn DEGREES]\n"
+    "Each also takes [--content FOLDER] [--cache FOLDER] [--threads N].\n"
+    "contentc --help";
 
 void compile(Project& project, const CommandLine& commandLine)
 {
@@ -71,8 +79,13 @@ void preview(Project& project, const CommandLine& commandLine)
 
 int main(int argc, char** argv)
 {
+    const std::span<const char* const> arguments(argv + 1, argv + argc);
+    if (std::ranges::any_of(arguments, [](std::string_view word) { return word == "--help" || word == "-h"; })) {
+        fmt::print("{}\n", k_usage);
+        return EXIT_SUCCESS;
+    }
     return runTool([&] {
-        const CommandLine commandLine({argv + 1, argv + argc},
+        const CommandLine commandLine(arguments,
                                       "out only bindings code preview lang show hide view marks sheet folder "
                                       "scene camera frame size turn");
         Project project(commandLine.contentFolder());
