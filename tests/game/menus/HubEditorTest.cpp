@@ -211,6 +211,24 @@ TEST(HubEditorTest, AnEmptyOrTakenNameMakesNobodyAndCancelBringsThePlayerBack)
     EXPECT_EQ(hub.m_podiumView->avatar(0)->look(), game.model().presetLook(3));
 }
 
+TEST(HubEditorTest, AHeldEnterPutsTheTakenNameNoticeUpOnceAndTheNextEnterPutsItAway)
+{
+    HubRun game;
+    goToNameStep(game);
+    game.type(L"noor");
+    game.send({.kind = platform::WindowEvent::k_keyPress, .key = k_keyEnter});
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        game.send({.kind = platform::WindowEvent::k_keyRepeat, .key = k_keyEnter});
+        EXPECT_TRUE(game.hub.m_nameTakenPopup->isVisible()) << repeat;
+    }
+    game.send({.kind = platform::WindowEvent::k_keyRelease, .key = k_keyEnter});
+
+    game.pressKey(k_keyEnter);
+    EXPECT_FALSE(game.hub.m_nameTakenPopup->isVisible());
+    EXPECT_EQ(game.panel(), HubPanel::k_newContestant);
+    EXPECT_EQ(game.model().roster().profiles().size(), 1);
+}
+
 TEST(HubEditorTest, OnlyTheFirstStepHasNoWayBackAndTheLastFinishesWithANameThatMayEndInASpace)
 {
     HubRun game;

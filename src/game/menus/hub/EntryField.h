@@ -18,6 +18,8 @@ public:
     /// Drops what would stand first as spaces, wherever the caret made them.
     void doSetText(FText text) override;
     bool onKeyDown(KeyCode key) override;
+    /// A held Enter counts once: each repeat would close what the one before brought up, and open it again.
+    bool onKeyRepeat(KeyCode key) override { return key != k_keyEnter && FTextField::onKeyRepeat(key); }
 
 private:
     bool m_isSuggestion = false;
