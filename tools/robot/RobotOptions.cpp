@@ -3,6 +3,7 @@
 #include "framework/core/FDebug.h"
 #include "framework/core/FString.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -49,6 +50,10 @@ void parseGoal(RobotOptions& options, const std::string& word)
 RobotOptions RobotOptions::parse(std::span<const std::string> arguments)
 {
     RobotOptions options;
+    if (std::ranges::any_of(arguments, [](const std::string& word) { return word == "--help" || word == "-h"; })) {
+        options.help = true;
+        return options;
+    }
     for (auto argument = arguments.begin(); argument != arguments.end();) {
         const std::string& name = *argument++;
         if (name == "--log" || name == "--threads") {

@@ -26,9 +26,10 @@ struct RobotOptions {
     static constexpr std::string_view k_usage =
         "valuvio-robot --play hub|season|show|gallery|multi2|multi3|multi4|<screen id>\n"
         "              [--skill perfect|poor|monkey] [--seed N] [--lang en|fr] [--shows N]\n"
-        "              [--home DIR] [--shots DIR] [--mix FILE.wav] [--log] [--threads]";
+        "              [--home DIR] [--shots DIR] [--mix FILE.wav] [--log] [--threads]\n"
+        "valuvio-robot --help";
 
-    /// A failure for anything that the usage does not list.
+    /// A failure for anything that the usage does not list; "--help" or "-h" anywhere asks for the usage alone.
     static RobotOptions parse(std::span<const std::string> arguments);
 
     Goal goal = Goal::k_hub;
@@ -43,6 +44,7 @@ struct RobotOptions {
     std::string shots;
     /// Where to keep all that the game plays, as heard on the game's clock.
     std::string mix;
+    bool help = false;
     bool log = false;
     /// On the real threads, for ThreadSanitizer. Runs then differ.
     bool threads = false;

@@ -6,7 +6,12 @@ int main(int argc, char** argv)
     std::optional<Robot> robot;
     int exitCode = 0;
     try {
-        robot.emplace(RobotOptions::parse(std::vector<std::string>(argv + 1, argv + argc)));
+        RobotOptions options = RobotOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
+        if (options.help) {
+            fmt::print("{}\n", RobotOptions::k_usage);
+            return 0;
+        }
+        robot.emplace(std::move(options));
         robot->play();
     } catch (const std::exception& failure) {
         fmt::print(stderr, "{}\n", failure.what());
