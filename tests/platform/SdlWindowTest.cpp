@@ -2,8 +2,11 @@
 
 #include "support/VirtualDisplay.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -29,6 +32,24 @@ std::optional<FRect> settle(const VirtualDisplay& display, SdlWindow& window,
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return {};
+}
+
+/// What the window makes of a typist's keys, given to xdotool, as "press 0061" and the like; the modifiers' own
+/// presses and releases are left out.
+std::vector<std::string> keysOf(SdlWindow& window, const TemporaryFolder& shell, const std::string& typing)
+{
+    shell.run("xdotool " + typing);
+    std::vector<std::string> keys;
+    for (int look = 0; look < 15; ++look) {
+        while (const auto event = window.pollEvent()) {
+            constexpr std::array k_kinds = {"press", "repeat", "release"};
+            const bool isModifier = event->key >= k_keyShift && event->key <= k_keyAlt;
+            if (event->kind >= WindowEvent::k_keyPress && event->kind <= WindowEvent::k_keyRelease && !isModifier)
+                keys.push_back(fmt::format("{} {:04X}", k_kinds.at(event->kind - WindowEvent::k_keyPress), event->key));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return keys;
 }
 
 } // namespace
@@ -73,6 +94,41 @@ TEST(SdlWindow, FillsTheScreenAndComesBackWithOrWithoutAWindowManager)
         EXPECT_TRUE(settle(display, window, [](const FRect& place) { return place == FRect{0, 0, 1024, 768}; }));
         ASSERT_TRUE(window.setStyle(WindowStyle::k_fixed));
         EXPECT_TRUE(settle(display, window, [&](const FRect& place) { return place == resized; }));
+    }
+}
+
+TEST(SdlWindow, GivesTheGameItsKeysAsTypedAndEachReleaseAsItsPress)
+{
+    const VirtualDisplay display({1024, 768});
+    const TemporaryFolder shell;
+    SdlWindow window;
+    window.open(k_title, k_screenSize, WindowStyle::k_fixed);
+    ASSERT_TRUE(settle(display, window, [](const FRect&) { return true; }));
+    shell.run(fmt::format("xdotool search --name '{}' windowactivate --sync", k_title));
+
+    using Keys = std::vector<std::string>;
+    const std::pair<std::string, Keys> cases[] = {
+        {"key Return KP_Enter Escape",
+         {"press E001", "release E001", "press E001", "release E001", "press E002", "release E002"}},
+        {"key shift+a space ctrl+a KP_1",
+         {"press 0041", "release 0041", "press 0020", "release 0020", "press 0031", "release 0031"}},
+        {"key Tab shift+Tab BackSpace Delete F12",
+         {"press E021", "release E021", "press E022", "release E022", "press E009", "release E009", "press E00A",
+          "release E00A", "press E01A", "release E01A"}},
+        // A release is what its press was, whatever the Shift key did between them or which key went up first.
+        {"keydown shift keydown b keyup shift keydown c keyup b keyup c",
+         {"press 0042", "press 0063", "release 0042", "release 0063"}},
+    };
+    for (const auto& [typing, expected] : cases)
+        EXPECT_EQ(keysOf(window, shell, typing), expected) << typing;
+
+    for (const std::string key : {"b", "BackSpace"}) {
+        const Keys held = keysOf(window, shell, fmt::format("keydown {0} sleep 1 keyup {0}", key));
+        ASSERT_GE(held.size(), 3) << key;
+        const std::string code = held.front().substr(held.front().find(' ') + 1);
+        EXPECT_EQ(held.front(), "press " + code);
+        EXPECT_EQ(held.back(), "release " + code);
+        EXPECT_EQ(std::ranges::count(held, "repeat " + code), held.size() - 2) << key;
     }
 }
 
