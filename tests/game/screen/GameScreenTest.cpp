@@ -744,6 +744,30 @@ TEST_F(GameScreenTest, APressCompletesOnlyALineThatMayBeSkippedAndNothingInAPaus
     }
 }
 
+TEST_F(GameScreenTest, NoKeyCompletesALineOrEndsAPause)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    DialogueBox& box = *screen->dialogueBox();
+    const auto pressEveryKey = [&] {
+        for (const KeyCode key : {KeyCode{k_keyEnter}, KeyCode{k_keyEscape}, KeyCode{' '}, KeyCode{'a'}, KeyCode{'5'},
+                                  KeyCode{k_keyRight}, KeyCode{k_keyTab}, KeyCode{k_keyF1}, KeyCode{k_keyBackspace}}) {
+            game.pressKey(key);
+            game.send({.kind = platform::WindowEvent::k_keyRepeat, .key = key});
+        }
+    };
+    game.run([&] {
+        box.setPlacementAtOnce(DialogueBox::k_docked);
+        box.showText(makeText(std::wstring(400, L'a')), [] {}, {.skippable = true});
+    });
+    pressEveryKey();
+    EXPECT_TRUE(box.isTyping());
+
+    game.run([&] { screen->pauseGame(); });
+    pressEveryKey();
+    EXPECT_TRUE(game.application().isPaused());
+    EXPECT_TRUE(screen->m_pauseMenuLayer->isVisible());
+}
+
 TEST_F(GameScreenTest, LeavesOnceHoweverOftenItIsAskedTo)
 {
     openUnderWay(game.model().startSingleShow());
