@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <filesystem>
 
 namespace {
@@ -189,13 +190,32 @@ void Robot::monkeyAround(const Player& player)
         return;
     switch (m_random.random(0, 7)) {
     case 0: return drag(position, anywhere(), m_random.random(1, 10));
-    case 1: return pressKey(k_keyEscape);
+    case 1: return pressAnyKey(position);
     case 2: return act([&] { m_game.click(position, PointerButton::k_right); });
     case 3:
         act([&] { m_game.send({platform::WindowEvent::k_minimized}); });
         return act([&] { m_game.send({platform::WindowEvent::k_restored}); });
     default: return click(position);
     }
+}
+
+/// A key that nothing but a text field has a use for, pressed, held or let go of, and chosen by where the pointer was
+/// to go, so that the draws of every other choice stay as they were. Where a field takes the keys, it is Escape.
+void Robot::pressAnyKey(FPoint position)
+{
+    constexpr std::array<KeyCode, 12> k_keys = {k_keyEscape, k_keyEnter,    ' ',         'q',
+                                                k_keyTab,    k_keyShiftTab, k_keyLeft,   k_keyDown,
+                                                k_keyF1,     k_keyF12,      k_keyDelete, k_keyBackspace};
+    const FScreen* screen = m_game.application().currentScreen();
+    const FWidget* focus = screen ? screen->getFocus() : nullptr;
+    if (!screen || (focus && focus != screen && focus->isShownWithin(*screen)))
+        return pressKey(k_keyEscape);
+    const KeyCode key = k_keys.at(static_cast<std::size_t>(position.x) % k_keys.size());
+    using platform::WindowEvent;
+    constexpr std::array k_alone = {WindowEvent::k_keyPress, WindowEvent::k_keyRepeat, WindowEvent::k_keyRelease};
+    if (const auto kind = static_cast<std::size_t>(position.y) % (k_alone.size() + 1); kind < k_alone.size())
+        return act([&] { m_game.send({.kind = k_alone.at(kind), .key = key}); });
+    pressKey(key);
 }
 
 template <class Action>

@@ -68,6 +68,7 @@ private:
     void visit(ScreenId id, FScreen& screen);
     void watch();
     void monkeyAround(const Player& player);
+    void pressAnyKey(FPoint position);
     template <class Action>
     void act(Action action);
     FPoint middleOf(const FWidget& widget) const;
