@@ -53,6 +53,8 @@ void OverlayScreen::onOptionsDone(FButton&)
     getApplication().flags().menuOpen = m_menuHoldsPause;
     m_pauseMenuLayer->setVisible(m_menuHoldsPause);
     m_optionsLayer->setVisible(false);
+    if (m_menuHoldsPause)
+        setFocus(m_optionsButton);
 }
 
 void OverlayScreen::onToggleFullScreen(FButton&)

@@ -84,7 +84,7 @@ TEST(OverlayScreen, TheMenuSlidesInAndOutInAHundredAndFiftyMillisecondsOverAShad
     EXPECT_EQ(screen.m_pauseMenuDim->getAlpha(), 0);
 }
 
-TEST(OverlayScreen, TheOptionsOpenAgainFromTheMenuTheyLedBackTo)
+TEST(OverlayScreen, TheOptionsOpenAgainFromTheMenuTheyLedBackToWithTheFocusOnTheirButton)
 {
     OverlayRun game;
     auto& screen = game.screen;
@@ -95,6 +95,9 @@ TEST(OverlayScreen, TheOptionsOpenAgainFromTheMenuTheyLedBackTo)
         EXPECT_TRUE(screen.m_optionsLayer->isVisible());
         game.click(*screen.m_optionsDoneButton);
         EXPECT_TRUE(screen.m_pauseMenuLayer->isVisible());
+        // The keyboard's focus comes back with the menu to the button that led away, rather than stay on the hidden
+        // panel's Done.
+        EXPECT_EQ(screen.getFocus(), screen.m_optionsButton.get());
     }
 }
 
