@@ -78,6 +78,7 @@ public:
     int setPaused(bool paused);
     /// A pause of its own, for as long as the window is minimised.
     void setSuspended(bool suspended);
+    /// Paused by a screen or by the minimised window: the one test that holds a game's clocks and presses.
     bool isPaused() const { return m_pauseCount > 0; }
     bool isSuspended() const { return m_suspended; }
     /// Has the game screen look at what has changed, in its next update.

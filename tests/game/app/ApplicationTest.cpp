@@ -162,7 +162,7 @@ TEST(Application, AFailedSaveIsToldByItsCauseInThePlayersLanguage)
     }
 }
 
-TEST(Application, TimersStandStillUntilEveryPauseHasEnded)
+TEST(Application, TheGameAndItsTimersStayPausedUntilEveryPauseHasEnded)
 {
     GameRun game;
     auto& application = game.application();
@@ -176,10 +176,12 @@ TEST(Application, TimersStandStillUntilEveryPauseHasEnded)
     });
     game.advance(1000);
     EXPECT_TRUE(timer.isRunning());
+    EXPECT_TRUE(application.isPaused());
 
     application.setSuspended(false);
     game.advance(200);
     EXPECT_FALSE(timer.isRunning());
+    EXPECT_FALSE(application.isPaused());
 }
 
 TEST(Application, WhenNeitherSaveCanBeReadThePlayerIsToldWhereTheFilesWereKept)

@@ -183,8 +183,7 @@ void EgretPutting::startAiming()
 
 void EgretPutting::update(int elapsedMs)
 {
-    const auto& application = getApplication();
-    const bool paused = application.isPaused() || application.isSuspended();
+    const bool paused = getApplication().isPaused();
     if (m_state == State::k_aiming) {
         m_putt->swing(elapsedMs, paused);
         m_game.m_aimArrow->setRotation(m_putt->rotation());
@@ -195,8 +194,7 @@ void EgretPutting::update(int elapsedMs)
 
 void EgretPutting::press(const FPointerEvent& event)
 {
-    const auto& application = getApplication();
-    if (m_state != State::k_aiming || application.isPaused() || application.isSuspended())
+    if (m_state != State::k_aiming || getApplication().isPaused())
         return;
     if (m_game.m_dialogueBox->hitTest(event.position) || m_game.m_contestantPanel->coversPoint(event.position))
         return;
@@ -243,8 +241,7 @@ void EgretPutting::onStrokeStage(int stage)
 
 void EgretPutting::rollBall(int elapsedMs)
 {
-    const auto& application = getApplication();
-    if (!m_putt->roll(elapsedMs, application.isPaused() || application.isSuspended()))
+    if (!m_putt->roll(elapsedMs, getApplication().isPaused()))
         return;
     showBall();
     if (m_putt->ball().takeWallHit())

@@ -196,11 +196,6 @@ void Game_HarrierScreen::setupPlay()
     setView(k_pricesView);
 }
 
-bool Game_HarrierScreen::isHeld() const
-{
-    return getApplication().isPaused() || getApplication().isSuspended();
-}
-
 void Game_HarrierScreen::startGame()
 {
     setAmount(L"{grandPrize}", cashAmount());
@@ -344,7 +339,7 @@ void Game_HarrierScreen::askPrice()
 
 void Game_HarrierScreen::onPriceChosen(bool right)
 {
-    if (!m_choosingPrice || isHeld())
+    if (!m_choosingPrice || getApplication().isPaused())
         return;
     m_choosingPrice = false;
     clearPopups();
@@ -399,7 +394,7 @@ void Game_HarrierScreen::setKeysClickable(bool on)
 
 void Game_HarrierScreen::onKeyClicked(std::size_t key)
 {
-    if (!m_keysClickable || isHeld() || isKeyTaken(key))
+    if (!m_keysClickable || getApplication().isPaused() || isKeyTaken(key))
         return;
     setMood(k_moodIdle);
     clearPopups();
@@ -555,7 +550,7 @@ void Game_HarrierScreen::onLockClicked(int /*index*/)
 
 void Game_HarrierScreen::tryKeyInLock()
 {
-    if (!m_dragging || isHeld())
+    if (!m_dragging || getApplication().isPaused())
         return;
     m_dragging = false;
     m_turning = true;

@@ -67,8 +67,6 @@ private:
     void makeKeyButtons();
     void makeLockGlows();
     void logPrices() const;
-    /// Paused or suspended.
-    bool isHeld() const;
 
     // The prices
     void showSmallProduct();

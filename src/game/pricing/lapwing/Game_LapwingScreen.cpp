@@ -367,8 +367,7 @@ void Game_LapwingScreen::enableDrag()
 void Game_LapwingScreen::onPointerDown(const FPointerEvent& event)
 {
     Game_LapwingScreenBinding::onPointerDown(event);
-    if (!event.isPrimary() || !m_dragEnabled || m_carried.isCarrying() || getApplication().isPaused() ||
-        getApplication().isSuspended())
+    if (!event.isPrimary() || !m_dragEnabled || m_carried.isCarrying() || getApplication().isPaused())
         return;
     const FHandle<FImage>& chip = topChip();
     if (chip->isVisible() && chip->getRect().contains(chip->mapFromScreen(event.position)))
@@ -446,8 +445,7 @@ void Game_LapwingScreen::onUpdate(int elapsedMs)
     Game_LapwingScreenBinding::onUpdate(elapsedMs);
     if (!m_falling)
         return;
-    VLVOOnlineUserInterface& application = getApplication();
-    advanceChip(m_clock.advance(elapsedMs, application.isPaused() || application.isSuspended()));
+    advanceChip(m_clock.advance(elapsedMs, getApplication().isPaused()));
 }
 
 void Game_LapwingScreen::advanceChip(int steps)

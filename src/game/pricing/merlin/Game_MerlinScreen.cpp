@@ -106,11 +106,6 @@ void Game_MerlinScreen::makeBoardBlinker()
     m_boardBlinker->button().setIgnoreInput(true);
 }
 
-bool Game_MerlinScreen::isHeld() const
-{
-    return getApplication().isPaused() || getApplication().isSuspended();
-}
-
 void Game_MerlinScreen::startGame()
 {
     setMood(k_moodIdle);
@@ -201,7 +196,7 @@ void Game_MerlinScreen::askQuestion()
 
 void Game_MerlinScreen::answer(PriceCall call)
 {
-    if (!m_answering || isHeld())
+    if (!m_answering || getApplication().isPaused())
         return;
     m_answering = false;
     m_answered = true;
@@ -372,7 +367,7 @@ void Game_MerlinScreen::onPointerMove(const FPointerEvent& event)
 void Game_MerlinScreen::onPointerDown(const FPointerEvent& event)
 {
     PricingGameScreen::onPointerDown(event);
-    if (isHeld() || m_boardState != Board::k_waiting || isWaiting())
+    if (getApplication().isPaused() || m_boardState != Board::k_waiting || isWaiting())
         return;
     const std::optional<std::size_t> hole = holeAt(event.position);
     if (!hole)
@@ -497,7 +492,7 @@ void Game_MerlinScreen::offerChoice()
 
 void Game_MerlinScreen::onTryAgainClicked(FButton&)
 {
-    if (m_boardState != Board::k_choosing || isHeld())
+    if (m_boardState != Board::k_choosing || getApplication().isPaused())
         return;
     clearPopups();
     clearSecondChanceRecords();
@@ -516,7 +511,7 @@ void Game_MerlinScreen::onTryAgainClicked(FButton&)
 
 void Game_MerlinScreen::onKeepClicked(FButton&)
 {
-    if (m_boardState != Board::k_choosing || isHeld())
+    if (m_boardState != Board::k_choosing || getApplication().isPaused())
         return;
     m_boardState = Board::k_over;
     clearPopups();

@@ -62,8 +62,6 @@ private:
     void buildBoard();
     void logBoard() const;
     void makeBoardBlinker();
-    /// Paused or suspended.
-    bool isHeld() const;
 
     // The items
     void uncoverProduct();

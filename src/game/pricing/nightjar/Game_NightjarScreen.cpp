@@ -155,8 +155,7 @@ void Game_NightjarScreen::onUpdate(int elapsedMs)
 
 void Game_NightjarScreen::stepFall(int elapsedMs)
 {
-    const auto& application = getApplication();
-    const bool landed = m_fall->advance(elapsedMs, application.isPaused() || application.isSuspended());
+    const bool landed = m_fall->advance(elapsedMs, getApplication().isPaused());
     FWidget& block = *m_blocks[static_cast<std::size_t>(m_fallingBlock)];
     block.setCenter(m_fall->center());
     block.setRotation(static_cast<float>(m_fall->rotation()));

@@ -350,8 +350,7 @@ void Game_OspreyScreen::finishWon()
 void Game_OspreyScreen::onPointerMove(const FPointerEvent& event)
 {
     GameScreen::onPointerMove(event);
-    if (getApplication().isPaused() || getApplication().isSuspended() || !m_dial->isEnabled() ||
-        !m_entryPanel->isVisible())
+    if (getApplication().isPaused() || !m_dial->isEnabled() || !m_entryPanel->isVisible())
         return;
     const bool inside = m_entryPanel->getRect().contains(m_set->mapFromAncestor(event.position));
     if (inside && !m_hoverEntry)

@@ -141,7 +141,7 @@ void Game_QuailScreen::offerDials()
 void Game_QuailScreen::onPointerUp(const FPointerEvent& event)
 {
     PricingGameScreen::onPointerUp(event);
-    if (!event.isPrimary() || getApplication().isPaused() || getApplication().isSuspended())
+    if (!event.isPrimary() || getApplication().isPaused())
         return;
     const FPoint position = m_set->mapFromAncestor(event.position);
     for (std::size_t dial = 0; dial < QuailLock::k_dials; ++dial) {

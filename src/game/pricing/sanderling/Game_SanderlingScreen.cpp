@@ -72,11 +72,6 @@ void Game_SanderlingScreen::makeGlows()
     BlinkingButton::formGroup(m_boxGlows);
 }
 
-bool Game_SanderlingScreen::isHeld() const
-{
-    return getApplication().isPaused() || getApplication().isSuspended();
-}
-
 void Game_SanderlingScreen::startGame()
 {
     setMood(k_moodClap);
@@ -173,7 +168,7 @@ void Game_SanderlingScreen::endItemChoice()
 void Game_SanderlingScreen::chooseItem(std::size_t item)
 {
     // Only the two covers of the pair in play can be picked, and only once. A click in a pause counts for nothing.
-    if (!m_choosingItem || item / 2 != m_pair || isHeld())
+    if (!m_choosingItem || item / 2 != m_pair || getApplication().isPaused())
         return;
     m_choice = item % 2;
     endItemChoice();
@@ -264,7 +259,7 @@ void Game_SanderlingScreen::endBoxChoice()
 
 void Game_SanderlingScreen::chooseBox(int box)
 {
-    if (!m_choosingBox || m_board.isRemoved(box) || isHeld())
+    if (!m_choosingBox || m_board.isRemoved(box) || getApplication().isPaused())
         return;
     endBoxChoice();
     clearPopups();

@@ -53,8 +53,6 @@ private:
     void makeGlows();
     /// The first item of the pair being played, and its other.
     std::size_t firstItem() const { return 2 * m_pair; }
-    /// Paused or suspended.
-    bool isHeld() const;
 
     void showPair();
     void presentItem(std::size_t item, Step next);

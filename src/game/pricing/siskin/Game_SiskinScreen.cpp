@@ -87,11 +87,6 @@ void Game_SiskinScreen::setUpTable()
     hideGlows();
 }
 
-bool Game_SiskinScreen::isHeld() const
-{
-    return getApplication().isPaused() || getApplication().isSuspended();
-}
-
 /// The contestant stands a moment before the prize is told.
 void Game_SiskinScreen::startGame()
 {
@@ -246,7 +241,7 @@ void Game_SiskinScreen::askQuestion()
 
 void Game_SiskinScreen::answer(PriceCall call)
 {
-    if (!m_answering || isHeld())
+    if (!m_answering || getApplication().isPaused())
         return;
     m_answering = false;
     getApplication().sound().pauseProductSound();
@@ -442,7 +437,7 @@ void Game_SiskinScreen::hideGlows()
 void Game_SiskinScreen::onUpdate(int elapsedMs)
 {
     PricingGameScreen::onUpdate(elapsedMs);
-    if (isHeld()) {
+    if (getApplication().isPaused()) {
         // A pause puts the chip back on the tray; it comes to hand again after.
         if (m_carried.isCarrying())
             m_carried.putBack();
@@ -472,7 +467,7 @@ void Game_SiskinScreen::onPointerDown(const FPointerEvent& event)
     if (!event.isPrimary())
         return;
     m_pointer = event.position;
-    if (isHeld())
+    if (getApplication().isPaused())
         return;
     if (m_placing) {
         // The cups' areas do not touch, so the one under the pointer is the one that is lit.

@@ -51,8 +51,6 @@ private:
     void fetchItems();
     void makeFalsePrice(std::size_t item);
     void setUpTable();
-    /// Paused or suspended.
-    bool isHeld() const;
 
     // The shuffle
     void pickSwap();

@@ -103,7 +103,7 @@ void BiddersBenchScreen::onPointerDown(const FPointerEvent& event)
 void BiddersBenchScreen::onPointerMove(const FPointerEvent& event)
 {
     GameScreen::onPointerMove(event);
-    if (getApplication().isPaused() || getApplication().isSuspended() || !m_awaitsHuman)
+    if (getApplication().isPaused() || !m_awaitsHuman)
         return;
     const bool inside = m_bidInput->getRect().contains(m_bidPanel->mapFromAncestor(event.position));
     if (inside && !m_overBidInput)
