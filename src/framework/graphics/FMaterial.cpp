@@ -22,15 +22,13 @@ platform::TextureImage imageOf(const PixelRecord& pixels)
 
 } // namespace
 
-const platform::Texture* FMaterial::texture(platform::DrawingDevice& device, FPixmap& root)
+template <typename Create>
+const platform::Texture* FMaterial::makeTexture(FPixmap& root, Create create)
 {
-    // Asked by every draw of the pixmap, which nearly always finds it made.
-    if (const platform::Texture* made = m_made.load(std::memory_order_acquire))
-        return made;
     const std::lock_guard lock(m_mutex);
     if (!m_texture) {
         const platform::TextureImage image = imageOf(root.pixelData());
-        m_texture = device.createTexture(image);
+        m_texture = create(image);
         if (m_texture) {
             m_width = image.size.width;
             m_height = image.size.height;
@@ -41,19 +39,17 @@ const platform::Texture* FMaterial::texture(platform::DrawingDevice& device, FPi
     return m_texture.get();
 }
 
+const platform::Texture* FMaterial::texture(platform::DrawingDevice& device, FPixmap& root)
+{
+    // Asked by every draw of the pixmap, which nearly always finds it made.
+    if (const platform::Texture* made = m_made.load(std::memory_order_acquire))
+        return made;
+    return makeTexture(root, [&](const platform::TextureImage& image) { return device.createTexture(image); });
+}
+
 void FMaterial::prepareTexture(platform::DrawingDevice& device, FPixmap& root)
 {
-    const std::lock_guard lock(m_mutex);
-    if (!m_texture) {
-        const platform::TextureImage image = imageOf(root.pixelData());
-        m_texture = device.createTextureAside(image);
-        if (m_texture) {
-            m_width = image.size.width;
-            m_height = image.size.height;
-            root.letPixelsGo();
-        }
-    }
-    m_made.store(m_texture.get(), std::memory_order_release);
+    makeTexture(root, [&](const platform::TextureImage& image) { return device.createTextureAside(image); });
 }
 
 bool FMaterial::hasTexture() const

@@ -32,6 +32,11 @@ public:
     void releaseTexture();
 
 private:
+    /// Unless the texture is made, makes it from the root's pixels with `create`, under the lock, and lets the pixmap's
+    /// own go once it is.
+    template <typename Create>
+    const platform::Texture* makeTexture(FPixmap& root, Create create);
+
     mutable std::mutex m_mutex;
     std::unique_ptr<platform::Texture> m_texture;
     int m_width = 0;
