@@ -221,8 +221,7 @@ void PrizeReveal::onSkip()
         return;
     gameLog.write("onSkip");
     application.sound().stopSpeech();
-    if (!m_productWidgets.front()->hasSound())
-        application.sound().fadeOutMusic(k_skipFadeMs);
+    m_productWidgets.front()->fadeOutMusicUnlessItHasSound(k_skipFadeMs);
     application.saveParams();
     exit();
 }

@@ -292,6 +292,12 @@ void ProductWidget::playVideo()
     m_videoPlayer->play();
 }
 
+void ProductWidget::fadeOutMusicUnlessItHasSound(int milliseconds) const
+{
+    if (!hasSound())
+        getApplication().sound().fadeOutMusic(milliseconds);
+}
+
 void ProductWidget::playAudio()
 {
     m_pending.sound = true;

@@ -21,6 +21,8 @@ public:
     void setProduct(ProductRef product);
     const ProductRef& product() const { return m_product; }
     bool hasSound() const { return m_sound != nullptr; }
+    /// The music fades out over that time, unless this product has a sound of its own, under which it plays on.
+    void fadeOutMusicUnlessItHasSound(int milliseconds) const;
     /// For a game that brings media of its own: a sound in place of the product's.
     void setSpeech(FHandle<FSample> sound) { m_sound = std::move(sound); }
     void setVideo(FHandle<FVideoAsset> video);

@@ -156,8 +156,7 @@ void Game_EgretScreen::nextProduct()
 {
     if (++m_current < k_egretProducts)
         return goTo(k_approach);
-    if (!m_productWidgets[0]->hasSound())
-        getApplication().sound().fadeOutMusic(k_musicFadeMs);
+    m_productWidgets[0]->fadeOutMusicUnlessItHasSound(k_musicFadeMs);
     m_current = 0;
     moveToView(k_firstCardView, k_ordering, k_backToFirstCard);
 }

@@ -158,8 +158,7 @@ void Game_FinchScreen::introducePricing()
 {
     m_level = 0;
     say(m_pricingLine, [this] { queuePricing(); });
-    if (!m_itemWidgets[0]->hasSound())
-        getApplication().sound().fadeOutMusic(k_musicFadeMs);
+    m_itemWidgets[0]->fadeOutMusicUnlessItHasSound(k_musicFadeMs);
 }
 
 void Game_FinchScreen::askForPrice()

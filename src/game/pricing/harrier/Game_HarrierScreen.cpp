@@ -289,8 +289,7 @@ void Game_HarrierScreen::showSmallProduct()
 /// The outer third of the strip takes the pointer; once pointed at, the button covers the whole pair and lights it.
 void Game_HarrierScreen::setUpPriceButtons(std::size_t item)
 {
-    if (!m_smallProductWidgets[item]->hasSound())
-        getApplication().sound().fadeOutMusic(k_musicFadeMs);
+    m_smallProductWidgets[item]->fadeOutMusicUnlessItHasSound(k_musicFadeMs);
     setMood(k_moodThink);
     const FRect strip = m_priceStrips[item]->getRect();
     const int width = strip.width();
@@ -476,8 +475,7 @@ void Game_HarrierScreen::prizesShown()
 /// The key comes to the pointer, and the lock in play blinks until it is clicked.
 void Game_HarrierScreen::tryLock()
 {
-    if (!m_prizeWidgets[0]->hasSound())
-        getApplication().sound().fadeOutMusic(k_musicFadeMs);
+    m_prizeWidgets[0]->fadeOutMusicUnlessItHasSound(k_musicFadeMs);
     setMood(k_moodAnticipation);
     const auto lock = static_cast<std::size_t>(m_lock);
     if (m_vault->isExtraTry())

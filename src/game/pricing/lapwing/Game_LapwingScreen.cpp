@@ -325,8 +325,7 @@ void Game_LapwingScreen::announceDrops()
 
 void Game_LapwingScreen::moveToBoard()
 {
-    if (!m_itemWidgets[0]->hasSound())
-        getApplication().sound().fadeOutMusic(k_musicFadeMs);
+    m_itemWidgets[0]->fadeOutMusicUnlessItHasSound(k_musicFadeMs);
     const Step both = afterAll(2, &Game_LapwingScreen::explainBoard);
     moveToView(k_boardView, both, k_cut);
     say(m_boardLine, both);

@@ -284,8 +284,7 @@ void Game_MerlinScreen::finishProduct()
 void Game_MerlinScreen::afterLastItem()
 {
     setMood(k_moodIdle);
-    if (!m_itemWidgets[0]->hasSound())
-        getApplication().sound().fadeOutMusic(k_musicFadeMs);
+    m_itemWidgets[0]->fadeOutMusicUnlessItHasSound(k_musicFadeMs);
     if (m_chips == 0)
         return say(m_noChipsLine, k_gameOver);
     setCount(L"{chipsWon}", m_chips);

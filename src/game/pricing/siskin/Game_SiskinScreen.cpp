@@ -267,8 +267,7 @@ void Game_SiskinScreen::answer(PriceCall call)
         say(m_wrongLines, toChip);
         setMood(k_moodLoseSmall);
     }
-    if (!m_itemWidgets[m_item]->hasSound())
-        getApplication().sound().fadeOutMusic(k_musicFadeMs);
+    m_itemWidgets[m_item]->fadeOutMusicUnlessItHasSound(k_musicFadeMs);
     ++m_item;
 }
 
