@@ -56,10 +56,7 @@ protected:
         rest.meshes = {{.pointMap = {0, 1, 2}, .indices = {0, 1, 2}, .triangleCount = 1}};
         for (const auto& [name, material] : {std::pair{"skin.mdl", "skin.mtl"}, {"lost.mdl", "lost.mtl"}}) {
             rest.materials = {material};
-            Bytes model = points.writeSkin();
-            const Bytes tail = rest.write();
-            model.insert(model.end(), tail.begin(), tail.end());
-            addFile(name, model);
+            addFile(name, modelBytes(points, rest));
         }
         ModelMaterialFile material;
         material.opacity.add(0, 1);

@@ -34,10 +34,7 @@ protected:
     /// A model without meshes, with a skeleton whose head stands at (0, 2, 0).
     FSceneModel& body(const std::string& name = "body.smd")
     {
-        Bytes bytes = ModelFile().writeSkin();
-        const Bytes rest = SceneModelFile().write();
-        bytes.insert(bytes.end(), rest.begin(), rest.end());
-        addFile(name, bytes);
+        addFile(name, modelBytes(ModelFile(), SceneModelFile()));
         FSceneModel& model = load<FSceneModel>(name);
         addFile(name + ".skl", SkeletonFile{.bones = {{hashName("head"), {}, 255}}}.write());
         model.setSkeleton(m_cache.getOrCreate<FSkeleton>(name + ".skl"));

@@ -59,7 +59,7 @@ Bytes modelFile()
                     .indices = {0, 1, 2},
                     .triangleCount = 1}};
     rest.materials = {"skin.mtl"};
-    return concatenated(points.writeSkin(), rest.write());
+    return modelBytes(points, rest);
 }
 
 ModelMaterialFile materialFile()

@@ -37,10 +37,7 @@ protected:
         SceneModelFile rest;
         rest.meshes = {{.pointMap = {0, 1, 2}, .coordinateMap = {0, 0, 0}, .indices = {0, 1, 2}, .triangleCount = 1}};
         rest.materials = {"base.mtl"};
-        Bytes bytes = points.writeSkin();
-        const Bytes tail = rest.write();
-        bytes.insert(bytes.end(), tail.begin(), tail.end());
-        addFile("one.mdl", bytes);
+        addFile("one.mdl", modelBytes(points, rest));
 
         m_model = &load<FSceneModel>("one.mdl");
         m_context.m_device = m_device.get();

@@ -2,6 +2,8 @@
 
 #include "framework/files/FFileModule.h"
 #include "framework/scene/FSceneResourceCache.h"
+#include "framework/scene/formats/ModelFile.h"
+#include "framework/scene/formats/SceneModelFile.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,15 @@ protected:
     FFileModule m_files;
     FSceneResourceCache m_cache{m_files};
 };
+
+/// The vertex pool and skin of the points, then the rest of a model file.
+inline Bytes modelBytes(const ModelFile& points, const SceneModelFile& rest)
+{
+    Bytes bytes = points.writeSkin();
+    const Bytes tail = rest.write();
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    return bytes;
+}
 
 /// The file cut short at each of its sizes.
 inline std::vector<Bytes> damagedCopies(const Bytes& bytes)

@@ -54,14 +54,6 @@ SceneModelFile twoMeshes()
     return file;
 }
 
-Bytes modelBytes(const ModelFile& points, const SceneModelFile& rest)
-{
-    Bytes bytes = points.writeSkin();
-    const Bytes tail = rest.write();
-    bytes.insert(bytes.end(), tail.begin(), tail.end());
-    return bytes;
-}
-
 class SceneModel : public SceneFiles {
 protected:
     FSceneModel& loadModel(const std::string& name, const SceneModelFile& file = twoMeshes(),

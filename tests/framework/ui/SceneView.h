@@ -3,6 +3,7 @@
 #include "framework/scene/FCamera.h"
 #include "framework/scene/FSceneModel.h"
 #include "framework/scene/FSceneResourceCache.h"
+#include "framework/scene/SceneFiles.h"
 #include "framework/scene/formats/CameraFile.h"
 #include "framework/scene/formats/ModelFile.h"
 #include "framework/scene/formats/ModelMaterialFile.h"
@@ -11,15 +12,6 @@
 #include "support/Drawing.h"
 
 #include <optional>
-
-/// The vertex pool and skin of the points, then the rest of a model file.
-inline Bytes modelBytes(const ModelFile& points, const SceneModelFile& rest)
-{
-    Bytes bytes = points.writeSkin();
-    const Bytes tail = rest.write();
-    bytes.insert(bytes.end(), tail.begin(), tail.end());
-    return bytes;
-}
 
 /// The corners of a square of two units at the origin, counter-clockwise as seen from in front.
 inline ModelFile squarePoints(FPointF coordinates = {0.5f, 0.5f})
