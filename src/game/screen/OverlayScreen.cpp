@@ -3,6 +3,7 @@
 #include "framework/core/FContext.h"
 #include "framework/core/FString.h"
 #include "framework/graphics/FGraphModule.h"
+#include "game/widgets/ContestantNames.h"
 #include "platform/Desktop.h"
 
 namespace {
@@ -172,6 +173,11 @@ FHandle<MessagePopup> OverlayScreen::addPopup(const FText& text, PopupSide side,
 {
     addPopup(makeHandle<MessagePopup>(*this, text, side, anchor));
     return m_popups.back();
+}
+
+void OverlayScreen::setPlayerPlaceholder(const Profile& profile) const
+{
+    getApplication().setPlaceholder(L"{player}", nameInSentence(m_characterNames, profile));
 }
 
 void OverlayScreen::clearPopups()

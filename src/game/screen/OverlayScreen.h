@@ -6,6 +6,8 @@
 #include "game/widgets/MessagePopup.h"
 #include "game/widgets/VolumeSlider.h"
 
+class Profile;
+
 /// The base of every screen that is played on. It has what can appear over any game: the host's dialogue box, the
 /// instruction popups, the pause menu with its options, help and questions, and the panel of an advertisement.
 class OverlayScreen : public OverlayScreenBinding {
@@ -54,6 +56,9 @@ public:
     void openHelpPanel();
     /// Counts no pause, but requests a screen update as it closes.
     void showAdPanel(Ad ad);
+
+    /// The lines to come that say "{player}" call the contestant by name, as the host says it.
+    void setPlayerPlaceholder(const Profile& profile) const;
 
 protected:
     /// For a screen that shows the options by itself: `m_optionsLayer` holds `m_optionsDim` and `m_optionsPanel`, and

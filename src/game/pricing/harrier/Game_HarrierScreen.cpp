@@ -3,7 +3,6 @@
 #include "framework/core/FRandom.h"
 #include "game/model/GameLog.h"
 #include "game/model/products/ProductScript.h"
-#include "game/widgets/ContestantNames.h"
 #include "game/widgets/ContestantPanel.h"
 
 #include <algorithm>
@@ -311,7 +310,7 @@ void Game_HarrierScreen::setUpPriceButtons(std::size_t item)
 
     setAmount(L"{leftPrice}", m_prices[item].pair(false));
     setAmount(L"{rightPrice}", m_prices[item].pair(true));
-    getApplication().setPlaceholder(L"{player}", nameInSentence(m_characterNames, *activePlayer()));
+    setPlayerPlaceholder(*activePlayer());
     askPrice();
 }
 

@@ -3,7 +3,6 @@
 #include "framework/core/FRandom.h"
 #include "game/model/GameLog.h"
 #include "game/model/products/ProductScript.h"
-#include "game/widgets/ContestantNames.h"
 
 namespace {
 
@@ -73,7 +72,7 @@ void Game_IbisScreen::hideAbove(const FHandle<FWidget>& card, const FHandle<FWid
 
 void Game_IbisScreen::startGame()
 {
-    getApplication().setPlaceholder(L"{player}", nameInSentence(m_characterNames, *activePlayer()));
+    setPlayerPlaceholder(*activePlayer());
     setMood(k_moodIdle);
     say(m_welcomeLine, k_secondLine);
 }

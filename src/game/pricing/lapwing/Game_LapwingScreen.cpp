@@ -4,7 +4,6 @@
 #include "game/model/GameLog.h"
 #include "game/model/players/Profile.h"
 #include "game/model/products/ProductScript.h"
-#include "game/widgets/ContestantNames.h"
 #include "game/widgets/ContestantPanel.h"
 
 #include <algorithm>
@@ -85,7 +84,7 @@ Game_LapwingScreen::Game_LapwingScreen()
 void Game_LapwingScreen::startGame()
 {
     setMood(k_moodIdle);
-    getApplication().setPlaceholder(L"{player}", nameInSentence(m_characterNames, *activePlayer()));
+    setPlayerPlaceholder(*activePlayer());
     playMusic(m_music);
     const Step both = afterAll(2, &Game_LapwingScreen::introducePricing);
     say(m_openingLine, both);

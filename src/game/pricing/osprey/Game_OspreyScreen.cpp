@@ -3,7 +3,6 @@
 #include "framework/core/FRandom.h"
 #include "game/model/players/Profile.h"
 #include "game/widgets/BackgroundLights.h"
-#include "game/widgets/ContestantNames.h"
 
 namespace {
 
@@ -73,7 +72,7 @@ std::array<FHandle<FImage>, 3> Game_OspreyScreen::scaleParts() const
 
 void Game_OspreyScreen::startGame()
 {
-    getApplication().setPlaceholder(L"{player}", nameInSentence(m_characterNames, *activePlayer()));
+    setPlayerPlaceholder(*activePlayer());
     setAmount(L"{grandPrize}", grandPrize());
     sayOpening(m_grandPrizeLines[m_prizeIndex], {grandPrize(), k_prizeDelayMs, m_prizeAmount->getCenter()},
                &Game_OspreyScreen::onGrandPrizeSaid);

@@ -3,7 +3,6 @@
 #include "framework/core/FRandom.h"
 #include "game/model/GameLog.h"
 #include "game/model/products/ProductScript.h"
-#include "game/widgets/ContestantNames.h"
 #include "game/widgets/ContestantPanel.h"
 
 #include <cmath>
@@ -96,7 +95,7 @@ void Game_SiskinScreen::startGame()
 
 void Game_SiskinScreen::tellPrize()
 {
-    getApplication().setPlaceholder(L"{player}", nameInSentence(m_characterNames, *activePlayer()));
+    setPlayerPlaceholder(*activePlayer());
     setMood(k_moodClap);
     getApplication().crowd().raiseCrowd(k_welcome);
     const int prize = static_cast<int>(m_prizeProduct->price);

@@ -4,7 +4,6 @@
 #include "game/model/GameLog.h"
 #include "game/model/products/ProductScript.h"
 #include "game/widgets/BlinkingButton.h"
-#include "game/widgets/ContestantNames.h"
 
 #include <algorithm>
 
@@ -99,7 +98,7 @@ void Game_WhimbrelScreen::showMissedDigits()
 
 void Game_WhimbrelScreen::startGame()
 {
-    getApplication().setPlaceholder(L"{player}", nameInSentence(m_characterNames, *activePlayer()));
+    setPlayerPlaceholder(*activePlayer());
     setMood(k_moodIdle);
     say(m_welcomeLine, k_rules);
 }

@@ -175,7 +175,7 @@ void BiddersBenchScreen::nextBid()
     const std::size_t bidder = m_bidding.bidder();
     m_bench.popNameTag(bidder, true);
     m_bench[bidder].setMood(k_moodThink);
-    getApplication().setPlaceholder(L"{player}", nameInSentence(m_characterNames, *m_bench.profile(bidder)));
+    setPlayerPlaceholder(*m_bench.profile(bidder));
     if (m_bench.profile(bidder)->isHuman())
         showBidInput();
     else

@@ -1,7 +1,6 @@
 #include "framework/core/FString.h"
 #include "game/model/GameLog.h"
 #include "game/rounds/bidding/BiddersBenchScreen.h"
-#include "game/widgets/ContestantNames.h"
 
 namespace {
 
@@ -91,7 +90,7 @@ void BiddersBenchScreen::blinkWinnerBid()
 void BiddersBenchScreen::announceWinner()
 {
     const Profile& winner = *m_bench.profile(m_winner);
-    getApplication().setPlaceholder(L"{player}", nameInSentence(m_characterNames, winner));
+    setPlayerPlaceholder(winner);
     if (winner.isHuman())
         m_dialogueBox->sayRandomLine(m_humanWinsLines, queued(&BiddersBenchScreen::finishRound));
     else

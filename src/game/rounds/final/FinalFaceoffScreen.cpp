@@ -3,7 +3,6 @@
 #include "framework/core/FRandom.h"
 #include "game/rounds/final/FinaleStageWidget.h"
 #include "game/screen/PrizeReveal.h"
-#include "game/widgets/ContestantNames.h"
 #include "game/widgets/ContestantPanel.h"
 #include "game/widgets/DigitDisplay.h"
 #include "game/widgets/PlayerWindow.h"
@@ -103,7 +102,7 @@ void FinalFaceoffScreen::showAmount(int amount, FCallback done)
 void FinalFaceoffScreen::turnTo(std::size_t index)
 {
     m_activeIndex = index;
-    getApplication().setPlaceholder(L"{player}", nameInSentence(m_characterNames, *active().profile));
+    setPlayerPlaceholder(*active().profile);
     m_stage->showCloseUp(active().stand());
     moveNameTags(index);
 }

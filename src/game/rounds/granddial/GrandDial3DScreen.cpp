@@ -4,7 +4,6 @@
 #include "game/model/GameLog.h"
 #include "game/rounds/granddial/GrandDialStageWidget.h"
 #include "game/rounds/granddial/GrandDialStandings.h"
-#include "game/widgets/ContestantNames.h"
 #include "game/widgets/ContestantPanel.h"
 
 namespace {
@@ -76,7 +75,7 @@ bool GrandDial3DScreen::isLoneHumanTurn() const
 void GrandDial3DScreen::showTurn()
 {
     const FHandle<Profile>& contestant = m_rules.current().profile;
-    getApplication().setPlaceholder(L"{player}", nameInSentence(m_characterNames, *contestant));
+    setPlayerPlaceholder(*contestant);
     m_contestantPanel->setContestant(contestant);
     m_contestantPanel->namePlate().setMarksVisible(contestant->isHuman() && show().strikesCount);
     m_standings->showWaiting(m_rules.waiting());
@@ -313,7 +312,7 @@ void GrandDial3DScreen::winRound()
     const FHandle<Profile>& winner = m_rules.leaders().front();
     cheer();
     getApplication().model().addFinalist(winner);
-    getApplication().setPlaceholder(L"{player}", nameInSentence(m_characterNames, *winner));
+    setPlayerPlaceholder(*winner);
     m_dialogueBox->showText(m_wonText, k_noWait);
     endRound({m_rules.bonusPrize() > 0 ? Grade::k_win : Grade::k_neutral, true, winner});
 }

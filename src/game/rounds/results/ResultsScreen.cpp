@@ -111,7 +111,7 @@ void ResultsScreen::announcePlacesAndGoOn(int pauseMs)
         m_motions.fadeIn(picture, {200});
     }
     const auto [row, place] = finishers.back();
-    getApplication().setPlaceholder(L"{player}", nameInSentence(m_characterNames, *m_bench.profile(row)));
+    setPlayerPlaceholder(*m_bench.profile(row));
     if (m_count.isDone())
         return celebrate(row);
     m_dialogueBox->sayLine(m_placeLines[place], queued(goOn), {.closeDelayMs = 0});

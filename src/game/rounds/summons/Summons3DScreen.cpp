@@ -34,7 +34,7 @@ Summons3DScreen::Summons3DScreen() : m_playerWindow(makeChild<PlayerWindow>())
     m_stage->setVisible(false);
     application.addPausableTimer(m_stage);
 
-    application.setPlaceholder(L"{player}", nameInSentence(m_characterNames, player));
+    setPlayerPlaceholder(player);
     for (std::size_t index = 0; index < m_captionLabels.size(); ++index) {
         const FHandle<FWidgetContainer>& picture = m_captionPictures[index];
         m_captionLabels[index]->setText(application.expandPlaceholders(m_captionTexts[index]));
