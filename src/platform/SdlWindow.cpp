@@ -109,6 +109,9 @@ SdlWindow::~SdlWindow()
 {
     SdlWindow::close();
     SDL_Quit();
+    // Nothing looks at the events of a window that has gone: a signal from here on ends the program itself.
+    eventsArePolled = false;
+    terminationRequested = false;
 }
 
 bool SdlWindow::open(const std::string& title, FSize pictureSize, WindowStyle style)

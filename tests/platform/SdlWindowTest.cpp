@@ -134,6 +134,11 @@ TEST(SdlWindow, GivesTheGameItsKeysAsTypedAndEachReleaseAsItsPress)
 
 TEST(SdlWindow, EndsOnATerminationSignalBeforeTheFirstLookAtItsEvents)
 {
+    // A window that was looked at and has gone leaves nothing behind that would hold the signal for the next.
+    {
+        SdlWindow window;
+        EXPECT_FALSE(window.pollEvent());
+    }
     // As while the start waits on a file: nothing looks at the events, so the signal must end the program itself.
     for (const int signal : {SIGTERM, SIGINT})
         EXPECT_EXIT(
