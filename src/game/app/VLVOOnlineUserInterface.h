@@ -80,7 +80,6 @@ public:
     void setSuspended(bool suspended);
     /// Paused by a screen or by the minimised window: the one test that holds a game's clocks and presses.
     bool isPaused() const { return m_pauseCount > 0; }
-    bool isSuspended() const { return m_suspended; }
     /// Has the game screen look at what has changed, in its next update.
     void requestScreenUpdate();
 
