@@ -68,7 +68,7 @@ protected:
     /// Shown and filed after the first.
     void queueSecondResult(GameResult result) { m_secondResult = std::move(result); }
     /// The time spent on this screen, pauses left out.
-    int elapsedMs() const { return m_elapsedMs; }
+    std::int64_t elapsedMs() const { return m_elapsedMs; }
 
     /// Of the contestant in the panel. For more, ask `m_contestantPanel` for its contestant.
     void setMood(Mood mood);
@@ -136,7 +136,7 @@ private:
     std::optional<GameResult> m_secondResult;
     bool m_finished = false;
     bool m_leaving = false;
-    int m_elapsedMs = 0;
+    std::int64_t m_elapsedMs = 0;
 
     FHandle<MessagePopup> m_productHelpPopup;
     FHandle<Timeline> m_productSteps;

@@ -561,6 +561,25 @@ TEST_F(GameScreenTest, ThePlayTimeLeavesOutThePauses)
     EXPECT_NEAR(screen->result()->elapsedMs - before, 1000, 2 * GameRun::k_frameMs);
 }
 
+TEST_F(GameScreenTest, AGameLeftOpenForFiftyDaysFilesAllOfItsPlayTime)
+{
+    // Past the 24.8 days that a 32-bit count of milliseconds holds.
+    constexpr std::int64_t k_fiftyDaysMs = 50LL * 24 * 3600 * 1000;
+    constexpr int k_halfDayMs = 12 * 3600 * 1000;
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    const std::int64_t before = screen->elapsedMs();
+    // The screen's own updates, as its frames would bring them, without mixing fifty days of sound.
+    game.run([&] {
+        for (std::int64_t waited = 0; waited < k_fiftyDaysMs; waited += k_halfDayMs)
+            screen->onUpdate(k_halfDayMs);
+    });
+    end(Grade::k_win, 10);
+    ASSERT_TRUE(screen->result());
+    EXPECT_EQ(screen->result()->elapsedMs - before, k_fiftyDaysMs);
+    ASSERT_TRUE(game.runUntil([&] { return player().statistics(k_screenStarling).playCount() == 1; }, k_longMs));
+    EXPECT_GE(player().statistics(k_screenStarling).totalTimeMs, k_fiftyDaysMs);
+}
+
 TEST_F(GameScreenTest, AGameEndedAgainWhileItsWinningsAreCountedShowsAndPaysThemOnce)
 {
     openUnderWay(game.model().startMiniGame(k_screenStarling));

@@ -3,6 +3,8 @@
 #include "game/model/ScreenId.h"
 #include "game/model/products/Product.h"
 
+#include <cstdint>
+
 class Profile;
 
 /// How well a round or game went. What separates the first two is up to each game.
@@ -14,7 +16,7 @@ struct GameResult {
     int total() const;
 
     ScreenId gameType = k_screenBiddersBench;
-    int elapsedMs = 0;
+    std::int64_t elapsedMs = 0;
     Grade grade = Grade::k_loss;
     bool won = false; ///< Earns the game type's award and unlocks its item.
     FHandle<Profile> player;
