@@ -230,6 +230,11 @@ protected:
         return std::nullopt;
     }
     int elapsed() const { return screen().elapsedMs(); }
+    /// How far the cups' beat has gone since the wait began.
+    std::int64_t glowMs() const { return screen().m_glowMs; }
+    const FImage& glow(std::size_t position) const { return *screen().m_glows[position]; }
+    /// The screen's own update, as a frame that long brings it, without running the rest of the game for that long.
+    void updateScreen(int elapsedMs) { screen().onUpdate(elapsedMs); }
     /// The host has begun to say that the next cup is coming.
     bool anticipates() const
     {
@@ -495,6 +500,28 @@ TEST_F(SiskinPlayTest, TheBonusSumPopsUpAndGoesOnceItsFiguresHaveSettled)
     game.click(cupOnScreen(ball()));
     EXPECT_NEAR(amountShownMs(), k_popMs, 150);
     EXPECT_EQ(result().cash, std::vector{k_siskinBonus});
+}
+
+TEST_F(SiskinPlayTest, FiftyDaysIntoTheWaitForAChipTheFreeCupsStillPulseOnTheirBeat)
+{
+    // A beat lights the free cups fully halfway through; fifty days is past what 32 bits of milliseconds hold.
+    constexpr int k_beatMs = 900;
+    constexpr std::int64_t k_fiftyDaysMs = 50LL * 24 * 3600 * 1000;
+    constexpr int k_halfDayMs = 12 * 3600 * 1000;
+    call(true);
+    waitForChip();
+    game.movePointer(besideTheCups());
+    const std::int64_t intoBeat = glowMs() % k_beatMs;
+    game.run([&] {
+        for (std::int64_t waited = 0; waited < k_fiftyDaysMs; waited += k_halfDayMs)
+            updateScreen(k_halfDayMs);
+        updateScreen(static_cast<int>((k_beatMs / 2 - intoBeat + k_beatMs) % k_beatMs));
+    });
+    ASSERT_TRUE(isPlacing());
+    for (std::size_t position = 0; position < k_siskinShells; ++position) {
+        EXPECT_TRUE(glow(position).isVisible()) << position;
+        EXPECT_EQ(glow(position).getAlpha(), 255) << position;
+    }
 }
 
 TEST_F(SiskinPlayTest, APauseLaysTheCarriedChipDownAndAPlacedChipLiesFourSecondsBeforeTheNextItem)

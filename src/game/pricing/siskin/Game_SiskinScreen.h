@@ -119,7 +119,7 @@ private:
     std::size_t m_lifted = k_siskinNoShell;
     bool m_decided = false;
     FPoint m_pointer;
-    int m_glowMs = 0;
+    std::int64_t m_glowMs = 0;
     std::size_t m_lastGlowTarget = k_siskinNoShell;
     /// The chip in hand, from the answer that won it until it is laid on a cup.
     CarriedPiece m_carried{*this};
