@@ -9,6 +9,7 @@
 #include "robot/MixRecorder.h"
 
 #include <fmt/format.h>
+#include <malloc.h>
 
 #include <array>
 #include <filesystem>
@@ -96,16 +97,37 @@ Robot::Robot(RobotOptions options, GameRun::MakeDevice makeDevice)
 void Robot::play()
 {
     VLVOOnlineUserInterface& application = m_game.application();
-    if (m_options.goal == Goal::k_screen)
-        m_game.run([&] { application.showScreen(m_game.model().startMiniGame(m_options.screen)); });
-
-    while (!m_finished) {
-        const bool isUp =
-            m_game.runUntil([&] { return application.currentScreen() && application.isInputEnabled(); }, k_patienceMs);
-        FDebug::check(isUp, "No screen came up");
-        visit(static_cast<ScreenId>(*application.currentScreenId()), *application.currentScreen());
+    for (int run = 1; run <= m_options.repeat; ++run) {
+        // Each run is told of alone: its screens and results are its own.
+        m_finished = false;
+        m_screens.clear();
+        m_results.clear();
+        if (m_options.goal == Goal::k_screen)
+            m_game.run([&] { application.showScreen(m_game.model().startMiniGame(m_options.screen)); });
+        while (!m_finished) {
+            const bool isUp = m_game.runUntil(
+                [&] { return application.currentScreen() && application.isInputEnabled(); }, k_patienceMs);
+            FDebug::check(isUp, "No screen came up");
+            visit(static_cast<ScreenId>(*application.currentScreenId()), *application.currentScreen());
+        }
+        if (m_options.repeat > 1)
+            fmt::print(stderr, "Run {} of {}: {}\n", run, m_options.repeat, holdings());
     }
     m_succeeded = true;
+}
+
+std::string Robot::holdings() const
+{
+    const auto entries = [](const char* folder) {
+        std::error_code failure;
+        const auto listing = std::filesystem::directory_iterator(folder, failure);
+        return failure ? 0 : std::distance(std::filesystem::begin(listing), std::filesystem::end(listing));
+    };
+    const std::int64_t videoMemory = context().platform().drawingDevice->videoMemoryInUse();
+    const struct mallinfo2 heap = mallinfo2();
+    return fmt::format("{} kB in the heap, {} files open, {} threads, {} kB of textures and meshes",
+                       (heap.uordblks + heap.hblkhd) / 1024, entries("/proc/self/fd"), entries("/proc/self/task"),
+                       videoMemory / 1024);
 }
 
 void Robot::visit(ScreenId id, FScreen& screen)

@@ -65,6 +65,8 @@ public:
 private:
     struct VisitEnded {};
 
+    /// What the process holds between two runs, which should not grow from one to the next.
+    std::string holdings() const;
     void visit(ScreenId id, FScreen& screen);
     void watch();
     void monkeyAround(const Player& player);

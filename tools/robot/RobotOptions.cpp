@@ -74,6 +74,8 @@ RobotOptions RobotOptions::parse(std::span<const std::string> arguments)
             options.seed = numberIn<std::uint32_t>(value);
         else if (name == "--shows")
             options.shows = numberIn<int>(value);
+        else if (name == "--repeat")
+            options.repeat = numberIn<int>(value) >= 1 ? numberIn<int>(value) : (refuse(value), 1);
         else if (name == "--home")
             options.home = value;
         else if (name == "--shots")

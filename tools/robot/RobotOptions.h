@@ -26,7 +26,7 @@ struct RobotOptions {
     static constexpr std::string_view k_usage =
         "valuvio-robot --play hub|season|show|gallery|multi2|multi3|multi4|<screen id>\n"
         "              [--skill perfect|poor|monkey] [--seed N] [--lang en|fr] [--shows N]\n"
-        "              [--home DIR] [--shots DIR] [--mix FILE.wav] [--log] [--threads]\n"
+        "              [--repeat N] [--home DIR] [--shots DIR] [--mix FILE.wav] [--log] [--threads]\n"
         "valuvio-robot --help";
 
     /// A failure for anything that the usage does not list; "--help" or "-h" anywhere asks for the usage alone.
@@ -40,6 +40,8 @@ struct RobotOptions {
     Language language = Language::k_english;
     /// A season ends after so many shows, if three strikes have not ended it.
     int shows = 2;
+    /// The goal is played so many times over in the one process, each run from the hub that the last left.
+    int repeat = 1;
     std::string home;
     std::string shots;
     /// Where to keep all that the game plays, as heard on the game's clock.

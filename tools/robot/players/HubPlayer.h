@@ -172,6 +172,8 @@ private:
             press(m_hub.m_cancelButton, k_playerCount),
             press(m_hub.m_playerCountBackButton, k_mainMenu),
             press(m_hub.m_gallery, k_gallery),
+            // The gallery opens where it was left, on a later page after a tour before this one.
+            {[this] { return turnGalleryTo(0); }, k_gallery},
             // Only an entry that is not won yet has a locked prize to peek at.
             press(m_hub.m_entryButtons[firstLockedEntry()], k_gallery),
             {[this] { return !m_hub.m_lockedInfo->isVisible() || m_robot.click(*m_hub.m_flipButton); }, k_gallery},
