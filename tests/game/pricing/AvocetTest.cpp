@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 TEST(AvocetTest, ThePriceComesRoundWhereverItLiesAmongNumbersFromNoughtTo99)
@@ -38,6 +39,15 @@ protected:
     bool isResting() const { return screen.m_stop->isVisible() && !isTurning(); }
     const AvocetWheel& wheel() const { return screen.m_wheel; }
     int price() const { return screen.m_prizeProduct->roundedPrice(); }
+    float rotation() const { return screen.m_record->getRotation(); }
+    /// A notch of the wheel, and then so much of the turn to the next, as their frames would bring them.
+    void turn(int turnedMs = k_turnMs)
+    {
+        screen.onWheelTick();
+        screen.onUpdate(turnedMs);
+    }
+
+    static constexpr int k_turnMs = 1000;
 
     // A record with numbers below ten on it.
     GameRun game{{.seed = 6}};
@@ -76,6 +86,26 @@ TEST_P(AvocetPlayTest, StopCountsOnlyBetweenTurnsWhichAPauseHolds)
 }
 
 INSTANTIATE_TEST_SUITE_P(OnAndOffThePrice, AvocetPlayTest, testing::Bool());
+
+using AvocetLongPlayTest = AvocetPlayTest;
+
+TEST_F(AvocetLongPlayTest, FiftyDaysOfTurnsStillStopEachOnANotchAndTurnSmoothlyBetween)
+{
+    // A turn and its rest take two seconds. Past some eight days of them, a float of degrees no longer holds every
+    // notch.
+    constexpr int k_turns = 50 * 24 * 3600 / 2;
+    ASSERT_TRUE(game.runUntil([&] { return isResting(); }, 90'000));
+    game.run([&] {
+        for (int made = 1; made < k_turns; ++made)
+            turn();
+    });
+    const auto degreesRound = [](float degrees) { return std::fmod(std::fmod(-degrees, 360.f) + 360.f, 360.f); };
+    const float notch = -AvocetWheel::k_turnAngle;
+    const float due = static_cast<float>(k_turns % AvocetWheel::k_numbers) * notch;
+    EXPECT_NEAR(degreesRound(rotation()), due, 0.01);
+    game.run([&] { turn(k_turnMs / 2); });
+    EXPECT_NEAR(degreesRound(rotation()), due + notch / 2, 0.01);
+}
 
 TEST(AvocetTest, TheStopHintKeepsToItsLinesAndLeavesThePrizeThePriceAndTheContestantInSight)
 {

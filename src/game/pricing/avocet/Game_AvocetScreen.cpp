@@ -11,6 +11,7 @@ namespace {
 constexpr int k_closeView = 1;
 constexpr int k_turnMs = 1000;
 constexpr int k_restMs = 1000;
+constexpr float k_turnsKept = 1000;
 constexpr FTiming k_shutterTiming{500};
 
 std::wstring twoDigits(int number)
@@ -81,6 +82,10 @@ void Game_AvocetScreen::rest()
 {
     playSound(m_restSound);
     m_restAngle += AvocetWheel::k_turnAngle;
+    // A float holds every notch exactly only so far from 0, and a wheel left turning for days would drift off them:
+    // whole turns come off once there are a thousand, which leaves the angles of any usual play as they were.
+    if (m_restAngle <= -k_turnsKept * 360)
+        m_restAngle += k_turnsKept * 360;
     m_turnElapsedMs.reset();
     m_stop->setEnabled(true);
     wait(k_restMs, &Game_AvocetScreen::onWheelTick);
