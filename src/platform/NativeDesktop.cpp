@@ -3,6 +3,7 @@
 #include "platform/SdlWindow.h"
 
 #include <SDL.h>
+#include <langinfo.h>
 #include <pthread.h>
 #include <pwd.h>
 #include <sys/mman.h>
@@ -10,8 +11,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <new>
@@ -52,6 +55,10 @@ void onForkInChild()
     // The game's own handlers would have it wait for a look at the events that never comes.
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
+    // The box takes its locale from the environment, and X draws our UTF-8 text only in a locale of that encoding:
+    // in a plain C one, or one that is not installed, the text would stop at its first accent.
+    if (std::setlocale(LC_CTYPE, "") == nullptr || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        setenv("LC_ALL", "C.UTF-8", 1);
     boxProcess->store(getpid());
 }
 

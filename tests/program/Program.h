@@ -23,12 +23,12 @@ public:
                            m_home.path(), program);
     }
 
-    void start()
+    void start(const std::string& program = VALUVIO_PROGRAM)
     {
         // The log is made before the pid is written, so that whoever sees the pid can read the log.
         m_home.run(fmt::format("rm -f pid status log; : >log; ({} >>log 2>&1 & echo $! >pid; wait $!; echo $? >done; "
                                "mv done status) >/dev/null 2>&1 &",
-                               command()));
+                               command(program)));
         waitUntil([this] { return holds("[ -s pid ]"); });
     }
 

@@ -51,6 +51,27 @@ TEST(Program, IsDescribedToTheDesktopOnceInstalledAndSaysWhatKeepsItFromStarting
                 AllOf(HasSubstr("missing"), HasSubstr("VLVOOnline.zip"), EndsWith("exit 1\n")));
 }
 
+TEST(Program, SaysWhatKeepsItFromStartingInFullWhateverTheLocale)
+{
+    const VirtualDisplay display({1024, 768});
+    Program program;
+    program.home().run(VALUVIO_INSTALL_COMMAND
+                       " --prefix usr && : >usr/share/valuvio/VLVOOnline_2.zip && mkdir -p "
+                       "config/Corvane/VLVOOnline && echo LANGUAGE=1036 >config/Corvane/VLVOOnline/preferences");
+    // The box is as wide as its French text, which a locale that is not UTF-8 would have cut at its first accent.
+    std::vector<int> widths;
+    for (const std::string locale : {"C.UTF-8", "C"}) {
+        program.start("env LC_ALL=" + locale + " " + program.home().path("usr/bin/valuvio"));
+        std::optional<FRect> box;
+        ASSERT_TRUE(Program::waitUntil([&] { return (box = display.findWindow(k_title)) || program.hasEnded(); }));
+        ASSERT_TRUE(box) << locale << program.log();
+        widths.push_back(box->width());
+        program.signal("KILL");
+        Program::waitUntil([&] { return !display.findWindow(k_title); });
+    }
+    EXPECT_EQ(widths.back(), widths.front());
+}
+
 TEST(Program, RunsOnceAtATimeAndEndsCleanlyOnASignal)
 {
     const VirtualDisplay display({1024, 768});
