@@ -29,11 +29,8 @@ constexpr std::string_view k_usage =
 
 void compile(Project& project, const CommandLine& commandLine)
 {
-    const std::vector<std::string> only = commandLine.list("only");
-    for (const Compiler& compiler : compilers()) {
-        if (only.empty() || std::ranges::count(only, compiler.name))
-            compiler.plan(project);
-    }
+    for (const Compiler& compiler : chosenCompilers(commandLine))
+        compiler.plan(project);
     buildArchives(project.jobs(), commandLine.cache(), commandLine.runOptions(),
                   commandLine.value("out", VALUVIO_BINARY_FOLDER));
 }
@@ -47,13 +44,14 @@ void save(const Bitmap& picture, const CommandLine& commandLine)
 
 void previewModels(Project& project, const CommandLine& commandLine)
 {
-    const auto number = [](const std::string& text) { return FString::parse<int>(text).value_or(0); };
-    const std::vector<std::string> size = commandLine.list("size");
+    const std::vector<int> size = commandLine.numbers("size");
+    if (size.size() > 2)
+        Location().fail("--size takes a width and a height, as W,H");
     save(previewScene(project, {.subject = commandLine.list("scene"),
                                 .camera = commandLine.value("camera"),
-                                .frame = static_cast<float>(number(commandLine.value("frame"))),
-                                .size = size.empty() ? FSize{} : FSize{number(size.front()), number(size.back())},
-                                .turn = static_cast<float>(number(commandLine.value("turn")))}),
+                                .frame = static_cast<float>(commandLine.number("frame").value_or(0)),
+                                .size = size.empty() ? FSize{} : FSize{size.front(), size.back()},
+                                .turn = static_cast<float>(commandLine.number("turn").value_or(0))}),
          commandLine);
 }
 
@@ -63,12 +61,11 @@ void preview(Project& project, const CommandLine& commandLine)
     const std::vector<std::string> hide = commandLine.list("hide");
     PreviewRequest request{
         .folder = commandLine.value("folder"),
-        .language = commandLine.value("lang") == "fr" ? Language::k_french : Language::k_english,
+        .language = commandLine.choice("lang", "en fr", "en") == "fr" ? Language::k_french : Language::k_english,
         .options = {{show.begin(), show.end()}, {hide.begin(), hide.end()}, commandLine.has("marks")},
-        .view = FString::parse<int>(commandLine.value("view")).value_or(-1),
+        .view = commandLine.number("view").value_or(-1),
         .sheet = commandLine.has("sheet")};
-    for (const std::string& number : commandLine.list("preview"))
-        request.banks.push_back(FString::parse<int>(number).value_or(0));
+    request.banks = commandLine.numbers("preview");
     if (request.banks.empty())
         Location().fail("--preview needs the number of a bank");
 

@@ -34,6 +34,35 @@ std::vector<std::string> CommandLine::list(const std::string& name) const
     return {items.begin(), items.end()};
 }
 
+std::optional<int> CommandLine::number(const std::string& name) const
+{
+    if (!has(name))
+        return std::nullopt;
+    const std::optional<int> number = FString::parse<int>(value(name));
+    if (!number)
+        Location().fail("--{} takes a whole number, not '{}'", name, value(name));
+    return number;
+}
+
+std::vector<int> CommandLine::numbers(const std::string& name) const
+{
+    std::vector<int> numbers;
+    for (const std::string& item : list(name)) {
+        const std::optional<int> number = FString::parse<int>(item);
+        if (!number)
+            Location().fail("--{} takes whole numbers, not '{}'", name, item);
+        numbers.push_back(*number);
+    }
+    return numbers;
+}
+
+std::string CommandLine::choice(const std::string& name, std::string_view choices, std::string_view fallback) const
+{
+    if (has(name) && !listHolds(choices, value(name)))
+        Location().fail("--{} takes one of: {}; not '{}'", name, choices, value(name));
+    return value(name, fallback);
+}
+
 std::string CommandLine::contentFolder() const
 {
     return value("content", VALUVIO_CONTENT_FOLDER);
@@ -49,7 +78,10 @@ JobGraph::RunOptions CommandLine::runOptions() const
 {
     using Clock = std::chrono::steady_clock;
     constexpr std::chrono::seconds k_progressPeriod{2};
-    return {.threads = FString::parse<unsigned>(value("threads")).value_or(std::thread::hardware_concurrency()),
+    const std::optional<int> threads = number("threads");
+    if (threads && *threads < 1)
+        Location().fail("--threads takes a number from 1 up, not {}", *threads);
+    return {.threads = threads ? static_cast<unsigned>(*threads) : std::thread::hardware_concurrency(),
             .progress = [=, last = Clock::now()](std::size_t done, std::size_t total, const std::string& name) mutable {
                 if (done < total && Clock::now() - last < k_progressPeriod)
                     return;

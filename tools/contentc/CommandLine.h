@@ -17,12 +17,18 @@ public:
     std::string value(const std::string& name, std::string_view fallback = {}) const;
     /// The items of a value, which commas separate.
     std::vector<std::string> list(const std::string& name) const;
+    /// The value as a whole number, none when the option is not given. Fails on anything else.
+    std::optional<int> number(const std::string& name) const;
+    /// The items of a value as whole numbers.
+    std::vector<int> numbers(const std::string& name) const;
+    /// The value, which must be one of `choices` (space-separated) when the option is given.
+    std::string choice(const std::string& name, std::string_view choices, std::string_view fallback) const;
 
     /// --content, else the sources that the tool was built from.
     std::string contentFolder() const;
     /// --cache, else $VALUVIO_CONTENT_CACHE, else a folder of the build.
     JobCache cache() const;
-    /// --threads, else all cores; progress goes to the standard output.
+    /// --threads, at least 1, else all cores; progress goes to the standard output.
     JobGraph::RunOptions runOptions() const;
 
 private:

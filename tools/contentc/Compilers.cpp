@@ -1,5 +1,6 @@
 #include "contentc/Compilers.h"
 
+#include "contentc/CommandLine.h"
 #include "contentc/Project.h"
 #include "contentc/banks/BankSet.h"
 #include "contentc/bonus/BonusCompiler.h"
@@ -7,6 +8,9 @@
 #include "contentc/scene/CastCompiler.h"
 #include "contentc/scene/SceneCompiler.h"
 #include "contentc/sound/Sound.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace contentc {
 namespace {
@@ -36,6 +40,26 @@ constexpr Compiler k_compilers[] = {
 std::span<const Compiler> compilers()
 {
     return k_compilers;
+}
+
+std::vector<Compiler> chosenCompilers(const CommandLine& commandLine)
+{
+    if (!commandLine.has("only"))
+        return {std::begin(k_compilers), std::end(k_compilers)};
+    std::string names;
+    for (const Compiler& compiler : k_compilers)
+        names += (names.empty() ? "" : " ") + std::string(compiler.name);
+    const std::vector<std::string> only = commandLine.list("only");
+    if (only.empty() || commandLine.value("out").empty())
+        Location().fail("--only makes archives of a part of the content: give it some of {}, and --out FOLDER", names);
+    for (const std::string& name : only) {
+        if (!listHolds(names, name))
+            Location().fail("--only takes names of compilers, not '{}': {}", name, names);
+    }
+    std::vector<Compiler> chosen;
+    std::ranges::copy_if(k_compilers, std::back_inserter(chosen),
+                         [&](const Compiler& compiler) { return std::ranges::count(only, compiler.name) > 0; });
+    return chosen;
 }
 
 } // namespace contentc
