@@ -72,11 +72,16 @@ RobotOptions RobotOptions::parse(std::span<const std::string> arguments)
             options.language = choose<Language>(value, {{"en", Language::k_english}, {"fr", Language::k_french}});
         else if (name == "--seed")
             options.seed = numberIn<std::uint32_t>(value);
-        else if (name == "--shows")
+        else if (name == "--shows") {
+            // A season of no shows would end before its first, and still be reported as played.
             options.shows = numberIn<int>(value);
-        else if (name == "--repeat")
-            options.repeat = numberIn<int>(value) >= 1 ? numberIn<int>(value) : (refuse(value), 1);
-        else if (name == "--home")
+            if (options.shows < 1)
+                refuse(value);
+        } else if (name == "--repeat") {
+            options.repeat = numberIn<int>(value);
+            if (options.repeat < 1)
+                refuse(value);
+        } else if (name == "--home")
             options.home = value;
         else if (name == "--shots")
             options.shots = value;

@@ -38,7 +38,7 @@ struct RobotOptions {
     Skill skill = Skill::k_perfect;
     std::uint32_t seed = 1;
     Language language = Language::k_english;
-    /// A season ends after so many shows, if three strikes have not ended it.
+    /// A season ends after so many shows, at least one, if three strikes have not ended it.
     int shows = 2;
     /// The goal is played so many times over in the one process, each run from the hub that the last left.
     int repeat = 1;
