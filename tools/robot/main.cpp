@@ -19,7 +19,12 @@ int main(int argc, char** argv)
     }
     if (robot && exitCode != 0) {
         fmt::print(stderr, "{}\n", robot->whereabouts());
-        robot->shoot();
+        // The last look is a help, and may fail as the run did: when the pictures cannot be written, say.
+        try {
+            robot->shoot();
+        } catch (const std::exception& failure) {
+            fmt::print(stderr, "{}\n", failure.what());
+        }
     }
     // Every run ends with its line, even one that could not start.
     fmt::print("{}\n", robot ? robot->report() : Robot::reportOfNoRun());
