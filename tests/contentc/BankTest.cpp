@@ -143,7 +143,11 @@ TEST_F(BankTest, BadSourcesStopTheBuild)
          "\"Bien trop large\" is "},
         {"frames a 9 9\n  frame", "every frame comes out empty"},
         {"film a 100 48\n  frame", "multiples of 16"},
-        {"<g><rect></g>", "bad SVG"},
+        {"<rect a=\"1\" a=\"2\"/>", "bad SVG"},
+        // The line at fault, rather than the first of its picture.
+        {"<rect width=\"9\" height=\"9\"/>\n<rect fill=\"url(#none)\"/>",
+         "bank.vlv:2: error: the drawing refers to an unknown '#none'"},
+        {"<rect width=\"9\" height=\"9\"/>\n<g><rect></g>", "bank.vlv:2: error: '</g>' closes '<rect>'"},
     };
     for (const auto& fault : cases) {
         EXPECT_THAT([&] { preview(fault.first); }, ThrowsMessage<SourceError>(testing::AllOf(

@@ -27,6 +27,37 @@ std::string endTags(std::string_view text)
     return tags;
 }
 
+/// Fails when the line closes another element than the last one that it opened, which the SVG reader would only blame
+/// on the whole picture. An end tag with nothing open before it on the line closes the element of a line above.
+void checkEndTags(const Node& line)
+{
+    const std::string_view text = line.raw;
+    const auto nameIn = [](std::string_view tag) { return tag.substr(0, tag.find_first_of(" \t\r\n/")); };
+    std::vector<std::string_view> open;
+    for (std::size_t start = text.find('<'); start != npos; start = text.find('<', start + 1)) {
+        const std::string_view tag = text.substr(start + 1, text.find('>', start) - start - 1);
+        if (tag.starts_with('/') && !open.empty()) {
+            if (nameIn(tag.substr(1)) != open.back())
+                line.fail("'</{}>' closes '<{}>'", nameIn(tag.substr(1)), open.back());
+            open.pop_back();
+        } else if (!tag.empty() && isNameStart(tag[0]) && !tag.ends_with('/')) {
+            open.push_back(nameIn(tag));
+        }
+    }
+}
+
+/// The innermost of the drawing lines whose own markup holds the text.
+const Node* lineHolding(std::span<const Node> lines, std::string_view text)
+{
+    for (const Node& line : lines) {
+        if (const Node* inner = lineHolding(line.children, text))
+            return inner;
+        if (line.keyword == Node::k_markup && line.raw.find(text) != npos)
+            return &line;
+    }
+    return nullptr;
+}
+
 std::string fileMarkup(const Node& line, const Sources& sources)
 {
     line.expect(1, 1, "at scale");
@@ -69,6 +100,7 @@ std::string markupOf(std::span<const Node> lines, const Sources& sources)
             if (!isDrawing(child))
                 child.fail("unknown template '{}' in a drawing", child.keyword);
         }
+        checkEndTags(line);
         markup += line.raw + markupOf(line.children, sources);
         const Node* next = &line + 1;
         if (next == lines.data() + lines.size() || !next->raw.starts_with("</"))
@@ -92,7 +124,8 @@ void SvgKit::addDefinitions(std::span<const Node> lines, const Sources& sources)
     }
 }
 
-std::string SvgKit::document(std::string_view markup, const FRect& area, const Location& where) const
+std::string SvgKit::document(std::string_view markup, const FRect& area, const Location& where,
+                             std::span<const Node> lines) const
 {
     std::string definitions;
     std::set<std::string> known;
@@ -106,8 +139,10 @@ std::string SvgKit::document(std::string_view markup, const FRect& area, const L
                 if (!known.insert(id).second)
                     continue;
                 const std::string* element = find(id);
-                if (!element)
-                    where.fail("the drawing refers to an unknown '#{}'", id);
+                if (!element) {
+                    const Node* line = lineHolding(lines, "#" + id + (prefix == "url(#" ? ")" : "\""));
+                    (line ? line->where : where).fail("the drawing refers to an unknown '#{}'", id);
+                }
                 definitions += *element;
                 pending.push_back(*element);
             }

@@ -26,8 +26,10 @@ public:
     /// Takes in the elements under the `defs` lines among these.
     void addDefinitions(std::span<const Node> lines, const Sources& sources);
 
-    /// A whole document that shows that area of a drawing. Fails when the drawing refers to an unknown id.
-    std::string document(std::string_view markup, const FRect& area, const Location& where) const;
+    /// A whole document that shows that area of a drawing. Fails when the drawing refers to an unknown id: at the line
+    /// of `lines`, the drawing's own, that refers to it, else at `where`.
+    std::string document(std::string_view markup, const FRect& area, const Location& where,
+                         std::span<const Node> lines = {}) const;
 
 private:
     const std::string* find(const std::string& id) const;

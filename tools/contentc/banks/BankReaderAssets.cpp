@@ -264,7 +264,7 @@ Localized BankReader::document(const Node& line, std::span<const Node> drawing, 
             part.fail("unknown template '{}' in a drawing", part.keyword);
     }
     under += markupOf(drawing, m_project.sources());
-    return Localized::split(m_kit.document(under, area, line.where), line.where);
+    return Localized::split(m_kit.document(under, area, line.where, drawing), line.where);
 }
 
 ObjectId BankReader::drawPicture(const Node& line, std::span<const Node> drawing, const Canvas& canvas, bool cropToInk)

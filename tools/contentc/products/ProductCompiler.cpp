@@ -84,7 +84,7 @@ private:
     std::string documentOf(const Node& drawing) const
     {
         return m_kit.document(markupOf(drawing.children, m_project.sources()), FRect::at({}, k_pictureSize),
-                              drawing.where);
+                              drawing.where, drawing.children);
     }
 
     void planPicture(const Node& picture, const std::string& name)
