@@ -32,9 +32,10 @@ protected:
     }
 
     /// Says how many jobs had to run.
-    int build(const std::string& firstInput, const std::string& out = "out", unsigned threads = 4)
+    int build(const std::string& firstInput, const std::string& out = "out", unsigned threads = 4,
+              const std::string& tools = {})
     {
-        JobGraph jobs;
+        JobGraph jobs(tools);
         const JobId first = jobs.add(job("first", firstInput + std::string(200, '.')));
         jobs.add(job("second", "2", {first}, Archive::k_french));
         jobs.add(job("other", "3"));
@@ -56,6 +57,13 @@ TEST_F(JobGraphTest, RedoesOnlyWhatChangedAndWhatComesAfterIt)
     EXPECT_EQ(build("a"), 0);
     EXPECT_EQ(m_folder.run("python3 -m zipfile -e out/VLVOOnline_2.zip french && cat french/*"),
               "2a" + std::string(200, '.'));
+}
+
+TEST_F(JobGraphTest, OtherToolsRedoEverything)
+{
+    EXPECT_EQ(build("a", "out", 4, "tools 1"), 3);
+    EXPECT_EQ(build("a", "out", 4, "tools 2"), 3);
+    EXPECT_EQ(build("a", "out", 4, "tools 1"), 0);
 }
 
 TEST_F(JobGraphTest, DamagedCacheIsMadeAgainIntoTheSameBytes)

@@ -14,7 +14,6 @@
 namespace contentc {
 namespace {
 
-constexpr const char* k_soundFont = "/usr/share/sounds/sf3/MuseScore_General_Lite.sf3";
 constexpr int k_drumBank = 128;
 constexpr int k_noBend = 8192;
 

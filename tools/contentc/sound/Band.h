@@ -5,6 +5,9 @@
 
 namespace contentc {
 
+/// The file that every instrument is played from.
+inline constexpr const char* k_soundFont = "/usr/share/sounds/sf3/MuseScore_General_Lite.sf3";
+
 /// An instrument of the General MIDI sound font.
 struct Instrument {
     std::string_view name;

@@ -47,7 +47,7 @@ std::string replaced(std::string text, std::span<const Replacement> replacements
 std::vector<std::string> commandFor(const std::string& text, const Speaker& speaker, Language language)
 {
     if (language == Language::k_french) {
-        return {"espeak-ng",
+        return {k_frenchSynthesiser,
                 "-v",
                 std::string(speaker.french),
                 "-p",
@@ -60,7 +60,7 @@ std::vector<std::string> commandFor(const std::string& text, const Speaker& spea
                 "--",
                 text};
     }
-    return {"flite",
+    return {k_englishSynthesiser,
             "-voice",
             std::string(speaker.english),
             "--setf",

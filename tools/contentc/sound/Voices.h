@@ -8,6 +8,10 @@
 
 namespace contentc {
 
+/// The programs that say the English and the French lines.
+inline constexpr const char* k_englishSynthesiser = "flite";
+inline constexpr const char* k_frenchSynthesiser = "espeak-ng";
+
 /// Someone who can say lines, and the synthesisers' voices that play them.
 struct Speaker {
     std::string_view name;
