@@ -11,7 +11,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 
 namespace contentc {
@@ -31,17 +30,22 @@ bool isSystemLibrary(const std::filesystem::path& path)
            (name.ends_with(".so") || name.find(".so.") != std::string::npos);
 }
 
-std::set<std::string> mappedLibraries()
+/// The libraries that the program is linked with, as the loader finds them. Those that it opens as it runs come and go
+/// with what it does, and would make the key depend on when it is taken; they come in the packages of these.
+std::set<std::string> linkedLibraries()
 {
     std::set<std::string> libraries;
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);) {
+    std::error_code failure;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failure);
+    // A line is "name => path (address)", or "path (address)" for the loader itself.
+    const std::string listing = platform::runProgram({"ldd", program.string()}).value_or("");
+    for (const std::string_view line : FString::split(listing, '\n')) {
         const std::size_t start = line.find('/');
-        if (start == std::string::npos)
+        if (start == std::string_view::npos)
             continue;
-        const std::string path = line.substr(start);
+        const std::string_view path = line.substr(start, line.find(' ', start) - start);
         if (isSystemLibrary(path))
-            libraries.insert(path);
+            libraries.emplace(path);
     }
     return libraries;
 }
@@ -94,7 +98,7 @@ std::string gather()
         digest.add(platform::runProgram({program, "--version"}).value_or(""));
         files.insert(findProgram(program));
     }
-    files.merge(mappedLibraries());
+    files.merge(linkedLibraries());
     files.merge(fontFiles());
     files.insert(k_soundFont);
     for (const std::string& file : files)
