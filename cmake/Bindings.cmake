@@ -3,6 +3,16 @@
 
 set(VALUVIO_GENERATED ${PROJECT_BINARY_DIR}/generated)
 
+# valuvio_contentc_command(<variable> <copy>)
+# Sets the variable to the COMMAND arguments of a step that runs contentc: they copy the program to <copy> and start
+# the copy. Starting a file that any process still holds open for writing fails with "Text file busy", and the end of
+# the link step does not promise that the linker's processes have all let go of the file they wrote. The copy is
+# written and closed by one process that starts nothing and has ended before the copy is started.
+function(valuvio_contentc_command variable copy)
+    set(${variable} COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:contentc_program> ${copy} COMMAND ${copy}
+        PARENT_SCOPE)
+endfunction()
+
 # Sets bindings_of_<library> to the generated sources of each library, and makes the target `bindings`.
 function(valuvio_generate_bindings)
     set(screens ${PROJECT_SOURCE_DIR}/content/screens)
@@ -23,10 +33,12 @@ function(valuvio_generate_bindings)
     endforeach()
 
     # Always runs, draws nothing, and touches only the files that change.
+    valuvio_contentc_command(contentc ${CMAKE_CURRENT_BINARY_DIR}/contentc-bindings)
     add_custom_target(bindings
-        COMMAND contentc_program --bindings ${VALUVIO_GENERATED} --code ${PROJECT_SOURCE_DIR}/src
-        BYPRODUCTS ${generated}
+        ${contentc} --bindings ${VALUVIO_GENERATED} --code ${PROJECT_SOURCE_DIR}/src
+        BYPRODUCTS ${generated} ${CMAKE_CURRENT_BINARY_DIR}/contentc-bindings
         COMMENT "Generating the bindings")
+    add_dependencies(bindings contentc_program)
 endfunction()
 
 # valuvio_game_library(<folder of src/game> <library>...)
