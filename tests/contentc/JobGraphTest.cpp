@@ -35,13 +35,13 @@ protected:
     int build(const std::string& firstInput, const std::string& out = "out", unsigned threads = 4,
               const std::string& tools = {})
     {
-        JobGraph jobs(tools);
+        JobGraph jobs;
         const JobId first = jobs.add(job("first", firstInput + std::string(200, '.')));
         jobs.add(job("second", "2", {first}, Archive::k_french));
         jobs.add(job("other", "3"));
         jobs.add(job("other", "3"));
         m_runs = 0;
-        buildArchives(jobs, JobCache(m_folder.path("cache")), {threads}, m_folder.path(out));
+        buildArchives(jobs, JobCache(m_folder.path("cache"), tools), {threads}, m_folder.path(out));
         return m_runs;
     }
 

@@ -1,5 +1,6 @@
 #include "contentc/CommandLine.h"
 
+#include "contentc/build/SystemTools.h"
 #include "contentc/source/Node.h"
 #include "framework/core/FString.h"
 
@@ -71,7 +72,7 @@ std::string CommandLine::contentFolder() const
 JobCache CommandLine::cache() const
 {
     const char* shared = std::getenv("VALUVIO_CONTENT_CACHE");
-    return JobCache(value("cache", shared && *shared ? shared : VALUVIO_CACHE_FOLDER));
+    return JobCache(value("cache", shared && *shared ? shared : VALUVIO_CACHE_FOLDER), systemTools());
 }
 
 JobGraph::RunOptions CommandLine::runOptions() const

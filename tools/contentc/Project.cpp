@@ -1,11 +1,9 @@
 #include "contentc/Project.h"
 
-#include "contentc/build/SystemTools.h"
-
 namespace contentc {
 
 Project::Project(std::string contentFolder)
-    : m_sources(std::move(contentFolder)), m_jobs(systemTools()), m_kitLibrary(m_sources.library("kit"))
+    : m_sources(std::move(contentFolder)), m_kitLibrary(m_sources.library("kit"))
 {
     m_kit.addDefinitions(m_kitLibrary.nodes, m_sources);
 }

@@ -23,7 +23,7 @@ bool buildArchives(const JobGraph& jobs, const JobCache& cache, const JobGraph::
                    const std::string& folder)
 {
     const std::string stampPath = folder + "/.content-key";
-    const std::string key = jobs.key();
+    const std::string key = cache.keyWithTools(jobs.key());
     if (isUpToDate(folder, stampPath, key))
         return false;
 

@@ -3,6 +3,7 @@
 #include "framework/core/FDebug.h"
 #include "framework/files/ByteReader.h"
 #include "framework/files/ByteWriter.h"
+#include "framework/files/FDigest.h"
 
 #include <zlib.h>
 
@@ -63,6 +64,11 @@ OutputFile PackedFile::unpack() const
     inflateEnd(&stream);
     FDebug::checkFile(whole, "a cached file inflates");
     return {member.name, std::move(content), archive};
+}
+
+std::string JobCache::keyWithTools(const std::string& key) const
+{
+    return m_tools.empty() ? key : hexDigits(FDigest().add(m_tools).add(key).final());
 }
 
 std::optional<PackedOutput> JobCache::load(const std::string& key) const

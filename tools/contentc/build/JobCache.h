@@ -22,16 +22,28 @@ using PackedOutput = std::vector<PackedFile>;
 /// file only ever appears whole. It may be emptied at any time between builds.
 class JobCache final {
 public:
-    explicit JobCache(std::string folder) : m_folder(std::move(folder)) {}
+    /// `tools` stands for what the jobs work with beside their sources and recipes, as `systemTools` tells it: no entry
+    /// made with other tools is ever handed back.
+    explicit JobCache(std::string folder, std::string tools = {})
+        : m_folder(std::move(folder)), m_tools(std::move(tools))
+    {
+    }
 
     /// Nothing when the entry is missing or damaged.
     std::optional<PackedOutput> load(const std::string& key) const;
     void store(const std::string& key, const PackedOutput& output) const;
+    /// A job's or a whole build's key, as it stands with these tools.
+    std::string keyWithTools(const std::string& key) const;
 
 private:
-    std::string pathOf(const std::string& key) const { return m_folder + '/' + key.substr(0, 2) + '/' + key; }
+    std::string pathOf(const std::string& key) const
+    {
+        const std::string entry = keyWithTools(key);
+        return m_folder + '/' + entry.substr(0, 2) + '/' + entry;
+    }
 
     std::string m_folder;
+    std::string m_tools;
 };
 
 /// Writes a file, and the folders that lead to it, under a name of its own and then renames it.

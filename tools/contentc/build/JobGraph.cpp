@@ -122,7 +122,6 @@ JobId JobGraph::add(Job job)
 {
     FDigest digest;
     const auto addPiece = [&](const std::string& piece) { digest.add(std::to_string(piece.size()) + ':').add(piece); };
-    addPiece(m_tools);
     addPiece(job.name);
     addPiece(job.recipe);
     std::ranges::for_each(job.inputs, addPiece);

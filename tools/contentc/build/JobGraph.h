@@ -9,10 +9,6 @@ namespace contentc {
 /// All the work of one build. Compilers add their jobs; `run` then does those that the cache lacks, on all cores.
 class JobGraph final {
 public:
-    /// `tools` stands for what the jobs work with beside their sources and recipes, as `systemTools` tells it: no job
-    /// of a graph is ever taken from the cache for one of a graph with other tools.
-    explicit JobGraph(std::string tools = {}) : m_tools(std::move(tools)) {}
-
     /// A job that is the same as an earlier one is not added again.
     JobId add(Job job);
     /// For a file that takes no time to make.
@@ -38,7 +34,6 @@ private:
     };
     class Runner;
 
-    std::string m_tools;
     std::vector<Entry> m_entries;
     std::map<std::string, JobId> m_idsByKey;
 };
