@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
 #include <functional>
 
 namespace platform {
@@ -15,6 +17,7 @@ namespace {
 constexpr int k_answerTimeoutMs = 1200;
 constexpr int k_commandLineTimeoutMs = 100;
 constexpr std::size_t k_longestCommandLine = 4096;
+constexpr int k_stopCheckMs = 50;
 
 Descriptor makeSocket()
 {
@@ -43,13 +46,26 @@ std::optional<std::string> receiveMessage(const Descriptor& connection, int time
     return text.data();
 }
 
+/// The folder as every name of it leads to it: links followed, "." and ".." gone. Its missing part stays as written.
+std::string oneNameOf(const std::string& folder)
+{
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::weakly_canonical(folder, error);
+    return error ? folder : path.lexically_normal().string();
+}
+
 } // namespace
+
+SingleInstance::~SingleInstance()
+{
+    stopAnswering();
+}
 
 SingleInstance::Claim SingleInstance::claim(const std::string& dataFolder, const std::string& commandLine)
 {
     sockaddr_un address{.sun_family = AF_UNIX};
     fmt::format_to_n(address.sun_path + 1, sizeof address.sun_path - 1, "instance-{}-{:x}", getuid(),
-                     std::hash<std::string>()(dataFolder));
+                     std::hash<std::string>()(oneNameOf(dataFolder)));
     const auto* name = reinterpret_cast<const sockaddr*>(&address);
 
     Descriptor own = makeSocket();
@@ -70,15 +86,47 @@ SingleInstance::Claim SingleInstance::claim(const std::string& dataFolder, const
 
 std::optional<std::string> SingleInstance::poll()
 {
-    if (!m_listener)
+    const std::lock_guard lock(m_mutex);
+    if (m_commandLines.empty())
         return {};
-    const Descriptor other(accept4(m_listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
-    if (!other || !isSameUser(other))
-        return {};
-    auto commandLine = receiveMessage(other, k_commandLineTimeoutMs);
-    if (commandLine)
-        sendMessage(other, "");
+    std::string commandLine = std::move(m_commandLines.front());
+    m_commandLines.pop_front();
     return commandLine;
+}
+
+void SingleInstance::answer(std::function<bool()> open)
+{
+    if (m_listener && !m_answerer.joinable())
+        m_answerer = std::jthread([this, open = std::move(open)](const std::stop_token& stop) { serve(stop, open); });
+}
+
+void SingleInstance::stopAnswering()
+{
+    if (m_answerer.joinable()) {
+        m_answerer.request_stop();
+        m_answerer.join();
+    }
+}
+
+void SingleInstance::serve(const std::stop_token& stop, const std::function<bool()>& open)
+{
+    while (!stop.stop_requested()) {
+        if (!open()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(k_stopCheckMs));
+            continue;
+        }
+        if (!m_listener.waitReadable(k_stopCheckMs))
+            continue;
+        const Descriptor other(accept4(m_listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
+        if (!other || !isSameUser(other))
+            continue;
+        auto commandLine = receiveMessage(other, k_commandLineTimeoutMs);
+        // A start that came as this process began to close is left without an answer, to try again once it has gone.
+        if (!commandLine || !open() || !sendMessage(other, ""))
+            continue;
+        const std::lock_guard lock(m_mutex);
+        m_commandLines.push_back(std::move(*commandLine));
+    }
 }
 
 } // namespace platform

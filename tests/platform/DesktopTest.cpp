@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <filesystem>
 #include <future>
 
 using namespace platform;
@@ -95,22 +97,39 @@ TEST(Window, KeepsThePictureUndistortedAndMapsThroughIt)
     EXPECT_EQ(window.viewport(), (FRect{0, 200, 800, 800}));
 }
 
-TEST(SingleInstance, ASecondStartHandsOverUntilTheFirstIsGone)
+TEST(SingleInstance, ASecondStartIsAnsweredWhileTheFirstIsBusyAndWaitsOnceItCloses)
 {
     const TemporaryFolder folder;
     auto first = std::make_unique<SingleInstance>();
     ASSERT_EQ(first->claim(folder.path(), ""), SingleInstance::k_first);
+    std::atomic<bool> open = true;
+    first->answer([&open] { return open.load(); });
 
-    auto second = std::async(std::launch::async, [&] { return SingleInstance().claim(folder.path(), "/debug"); });
-    std::optional<std::string> received;
-    while (!received && second.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
-        received = first->poll();
-    EXPECT_EQ(received, "/debug");
-    EXPECT_EQ(second.get(), SingleInstance::k_handedOver);
+    // Nobody polls: the first process may be asking the player something, or loading.
+    EXPECT_EQ(SingleInstance().claim(folder.path(), "/debug"), SingleInstance::k_handedOver);
+    EXPECT_EQ(first->poll(), "/debug");
+    EXPECT_EQ(first->poll(), std::nullopt);
 
+    open = false;
     EXPECT_EQ(SingleInstance().claim(folder.path(), ""), SingleInstance::k_noAnswer);
+    EXPECT_EQ(first->poll(), std::nullopt);
     first.reset();
     EXPECT_EQ(SingleInstance().claim(folder.path(), ""), SingleInstance::k_first);
+}
+
+TEST(SingleInstance, EveryNameOfTheFolderMakesTheSameClaim)
+{
+    const TemporaryFolder folder;
+    std::filesystem::create_directories(folder.path("data"));
+    std::filesystem::create_directory_symlink(folder.path("data"), folder.path("link"));
+    SingleInstance first;
+    ASSERT_EQ(first.claim(folder.path("data"), ""), SingleInstance::k_first);
+    first.answer([] { return true; });
+
+    for (const std::string& name :
+         {folder.path("link"), folder.path("data/"), folder.path("./data/../data"), folder.path("link/.")})
+        EXPECT_EQ(SingleInstance().claim(name, ""), SingleInstance::k_handedOver) << name;
+    EXPECT_EQ(SingleInstance().claim(folder.path("other"), ""), SingleInstance::k_first);
 }
 
 TEST(Desktop, AnswersNothingWithoutADisplay)

@@ -28,7 +28,15 @@ bool FInstanceModule::claim(const std::string& commandLine)
 
 void FInstanceModule::startHook()
 {
-    service<FProcessModule>().addListener(*this, *this);
+    FProcessModule& process = service<FProcessModule>();
+    process.addListener(*this, *this);
+    // A start while this one closes would be taken over by a game about to end, and lost: it waits instead.
+    m_instance.answer([&process] { return !process.isQuitting(); });
+}
+
+void FInstanceModule::stopHook()
+{
+    m_instance.stopAnswering();
 }
 
 void FInstanceModule::onEventsPumped(int elapsedMs)

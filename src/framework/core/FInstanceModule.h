@@ -13,6 +13,7 @@ public:
 
 private:
     void startHook() override;
+    void stopHook() override;
     void onEventsPumped(int elapsedMs) override;
 
     platform::SingleInstance m_instance;
