@@ -138,7 +138,10 @@ void FUpdateCheckModule::checkForUpdate()
 
     const std::int64_t now = context().platform().clock->secondsSince1970();
     if (const auto last = preferences.read(k_lastCheck); last && !last->empty()) {
-        if (now - std::atol(last->c_str()) <= k_weekSeconds)
+        // The time is kept in 32 bits, so it is compared in 32 bits too, which still holds once they wrap in 2038.
+        const auto sinceLast = static_cast<std::int32_t>(static_cast<std::uint32_t>(now) -
+                                                         static_cast<std::uint32_t>(std::atoll(last->c_str())));
+        if (sinceLast <= k_weekSeconds)
             return;
     }
 

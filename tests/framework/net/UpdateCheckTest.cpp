@@ -43,10 +43,10 @@ std::string replyOf(std::string version, std::string link)
 
 /// One start of the game with the update check, at `k_now`, against a server on `port`.
 struct Start {
-    Start(const Settings& values, std::uint16_t port, std::optional<std::size_t> answer = {})
+    Start(const Settings& values, std::uint16_t port, std::optional<std::size_t> answer = {}, std::int64_t now = k_now)
     {
         auto& clock = dynamic_cast<platform::ManualClock&>(*context.platform().clock);
-        clock.setSecondsSince1970(k_now);
+        clock.setSecondsSince1970(now);
         for (const auto& [name, value] : values)
             context.preferences().write(name, value);
         FMessageTable::setLanguage(detectLanguage(context.platform()));
@@ -150,6 +150,41 @@ TEST(UpdateCheck, ChecksOnlyWhenSetUpChosenAndDue)
             values.contains("LastCheckForUpdate") ? values.at("LastCheckForUpdate") : std::optional<std::string>();
         EXPECT_EQ(start.value("LastCheckForUpdate"), connects ? std::to_string(k_now) : last);
         EXPECT_TRUE(start.opened().empty());
+    }
+}
+
+TEST(UpdateCheck, CountsTheWeekAcrossTheEndOfThirtyTwoBitTime)
+{
+    // The time is written in 32 bits, which turn negative in January 2038.
+    constexpr std::int64_t k_wrap = std::int64_t(1) << 31;
+    const auto written = [](std::int64_t time) { return std::to_string(static_cast<std::int32_t>(time)); };
+    const struct {
+        std::string name;
+        std::int64_t last;
+        std::int64_t now;
+        bool connects;
+    } cases[] = {
+        {"3 days, both after", k_wrap + k_day, k_wrap + 4 * k_day, false},
+        {"3 days, across", k_wrap - k_day, k_wrap + 2 * k_day, false},
+        {"8 days, across", k_wrap - 4 * k_day, k_wrap + 4 * k_day, true},
+        {"8 days, both after", k_wrap + k_day, k_wrap + 9 * k_day, true},
+        {"a day in the future, after", k_wrap + 2 * k_day, k_wrap + k_day, false},
+    };
+    for (const auto& [name, last, now, connects] : cases) {
+        SCOPED_TRACE(name);
+        std::optional<LoopbackServer> server;
+        std::unique_ptr<FRawSocket> listener;
+        if (connects)
+            server.emplace(k_notFound);
+        else
+            listener = LoopbackServer::listenOnLoopback();
+        const Start start(configured({{"CheckForUpdate", "Always"}, {"LastCheckForUpdate", written(last)}}),
+                          server ? server->port() : listener->localAddress().endpoint().port, {}, now);
+        if (server)
+            EXPECT_THAT(server->request(), StartsWith("GET /cgi-bin/checkversion.cgi?"));
+        else
+            EXPECT_EQ(listener->accept(1), nullptr);
+        EXPECT_EQ(start.value("LastCheckForUpdate"), written(connects ? now : last));
     }
 }
 
