@@ -3,17 +3,15 @@
 #include "framework/files/Bytes.h"
 
 #include <array>
-#include <memory>
+#include <cstdint>
 #include <string>
-
-struct evp_md_ctx_st;
 
 /// SHA-1 over bytes that arrive in pieces.
 class FDigest {
 public:
     using Value = std::array<std::uint8_t, 20>;
 
-    FDigest();
+    FDigest() { restart(); }
 
     FDigest& add(ByteView bytes);
     FDigest& add(std::string_view text) { return add(asBytes(text)); }
@@ -22,8 +20,12 @@ public:
 
 private:
     void restart();
+    void mixBlock();
 
-    std::unique_ptr<evp_md_ctx_st, void (*)(evp_md_ctx_st*)> m_context;
+    std::array<std::uint32_t, 5> m_state{};
+    std::array<std::uint8_t, 64> m_block{};
+    std::size_t m_filled = 0;   ///< Bytes of `m_block` that hold input.
+    std::uint64_t m_length = 0; ///< Bytes added since the start.
 };
 
 /// Two lower-case digits a byte.

@@ -85,4 +85,23 @@ TEST(Digest, IsSha1AndStartsOver)
     FDigest digest;
     digest.add("earlier").final();
     EXPECT_EQ(hexDigits(digest.add("a").add("bc").final()), "a9993e364706816aba3e25717850c26c9cd0d89d");
+
+    // Lengths round the end of a block, where the padding and the length take a block of their own or share one.
+    const struct {
+        std::string text;
+        std::string_view digest;
+    } cases[] = {
+        {"", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
+        {std::string(55, '0'), "8fffd3df3d041baf53b27f42ec802cfb362710bd"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
+        {std::string(64, '0'), "0114498021cb8c4f1519f96bdf58dd806f3adb63"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(hexDigits(digest.add(text).final()), expected) << text.size() << " bytes";
+
+    // A million bytes in pieces that straddle the blocks.
+    const std::string piece(997, 'a');
+    for (int added = 0; added < 1'000'000; added += 997)
+        digest.add(std::string_view(piece).substr(0, std::min(997, 1'000'000 - added)));
+    EXPECT_EQ(hexDigits(digest.final()), "34aa973cd4c4daa4f61eeb2bdbad27316534016f");
 }
