@@ -125,9 +125,10 @@ bool SdlWindow::open(const std::string& title, FSize pictureSize, WindowStyle st
     const bool covering = style == WindowStyle::k_fullScreen && openCoveringScreen(title);
     if (covering)
         m_windowedSize = pictureSize;
-    else
-        m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pictureSize.width,
-                                    pictureSize.height, SDL_WINDOW_OPENGL);
+    else if ((m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          pictureSize.width, pictureSize.height, SDL_WINDOW_OPENGL)))
+        fitScreen();
+    m_fitWithFrame = m_window && !hasFrame();
     if (!m_window) {
         const std::string cause = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -166,9 +167,15 @@ std::optional<WindowEvent> SdlWindow::pollEvent()
     eventsArePolled = true;
     if (terminationRequested.exchange(false))
         return WindowEvent{WindowEvent::k_closeRequested};
-    for (SDL_Event event; m_window && SDL_PollEvent(&event);)
+    for (SDL_Event event; m_window && SDL_PollEvent(&event);) {
+        // A window manager tells the frame's size only once it has put the window in one.
+        if (m_fitWithFrame && hasFrame()) {
+            m_fitWithFrame = false;
+            fitScreen();
+        }
         if (const auto translated = translate(event))
             return translated;
+    }
     return {};
 }
 
@@ -293,7 +300,38 @@ void SdlWindow::uncoverScreen()
         const FPoint position = std::exchange(m_windowedPosition, std::nullopt).value_or(FPoint{centered, centered});
         SDL_SetWindowSize(m_window, size->width, size->height);
         SDL_SetWindowPosition(m_window, position.x, position.y);
+        if (position.x == centered) {
+            fitScreen();
+            m_fitWithFrame = !hasFrame();
+        }
     }
+}
+
+bool SdlWindow::hasFrame() const
+{
+    int top = 0, left = 0, bottom = 0, right = 0;
+    return SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0;
+}
+
+void SdlWindow::fitScreen()
+{
+    // A window larger than the room that its screen leaves it, frame and all, would put the picture's edges, and the
+    // buttons there, out of reach: it takes the largest size of the picture's shape that fits, in the middle.
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    SDL_Rect area;
+    if (SDL_GetDisplayUsableBounds(display, &area) != 0)
+        return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    const FSize room{area.w - left - right, area.h - top - bottom};
+    const FSize size = clientSize();
+    if ((size.width <= room.width && size.height <= room.height) || room.isEmpty())
+        return;
+    const FSize fitted = fitWithin(m_pictureSize, room);
+    SDL_SetWindowSize(m_window, fitted.width, fitted.height);
+    SDL_SetWindowPosition(m_window, area.x + left + (room.width - fitted.width) / 2,
+                          area.y + top + (room.height - fitted.height) / 2);
 }
 
 void SdlWindow::setClientSize(FSize size)

@@ -54,6 +54,9 @@ private:
     /// back.
     void coverScreen();
     void uncoverScreen();
+    /// Makes a window that its screen cannot show whole smaller, keeping the picture's shape.
+    void fitScreen();
+    bool hasFrame() const;
 
     SDL_Window* m_window = nullptr;
     SDL_Cursor* m_cursor = nullptr;
@@ -63,6 +66,8 @@ private:
     /// The window's size before it covered its screen, and where it was, unless it opened covering it.
     std::optional<FSize> m_windowedSize;
     std::optional<FPoint> m_windowedPosition;
+    /// Whether the window is to be fitted again once its frame is known.
+    bool m_fitWithFrame = false;
 
     /// A character arrives apart from the press that typed it, and not at all with the release.
     int m_lastPressed = 0;

@@ -13,12 +13,16 @@ int rescale(int value, int from, int to)
 
 } // namespace
 
+FSize fitWithin(FSize picture, FSize room)
+{
+    return {std::min(room.width, rescale(picture.width, picture.height, room.height)),
+            std::min(room.height, rescale(picture.height, picture.width, room.width))};
+}
+
 FRect Window::viewport() const
 {
     const FSize client = clientSize();
-    const FSize picture = pictureSize();
-    const FSize fitted{std::min(client.width, rescale(picture.width, picture.height, client.height)),
-                       std::min(client.height, rescale(picture.height, picture.width, client.width))};
+    const FSize fitted = fitWithin(pictureSize(), client);
     return FRect::at({(client.width - fitted.width) / 2, (client.height - fitted.height) / 2}, fitted);
 }
 

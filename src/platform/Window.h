@@ -39,6 +39,9 @@ struct CursorImage {
     std::vector<std::uint32_t> pixels; ///< 0xAARRGGBB, top row first.
 };
 
+/// The largest size of the picture's shape that fits within the room.
+FSize fitWithin(FSize picture, FSize room);
+
 /// Full screen takes the desktop's size; the display's own mode is never changed.
 enum class WindowStyle { k_fixed, k_resizable, k_fullScreen };
 

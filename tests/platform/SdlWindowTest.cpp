@@ -97,6 +97,33 @@ TEST(SdlWindow, FillsTheScreenAndComesBackWithOrWithoutAWindowManager)
     }
 }
 
+TEST(SdlWindow, ShowsTheWholePictureOnAScreenSmallerThanIt)
+{
+    constexpr FRect k_screen{0, 0, 640, 480};
+    const auto whole = [&](const FRect& place) {
+        return place.left >= 0 && place.top >= 0 && place.right <= k_screen.right && place.bottom <= k_screen.bottom &&
+               place.width() * k_screenSize.height == place.height() * k_screenSize.width;
+    };
+    for (const bool withWindowManager : {false, true}) {
+        for (const WindowStyle opening : {WindowStyle::k_fixed, WindowStyle::k_fullScreen}) {
+            SCOPED_TRACE(fmt::format("{}, opened {}", withWindowManager ? "with a window manager" : "without one",
+                                     opening == WindowStyle::k_fixed ? "in a window" : "in full screen"));
+            const VirtualDisplay display(k_screen.size(), withWindowManager);
+            SdlWindow window;
+            window.open(k_title, k_screenSize, opening);
+            if (opening == WindowStyle::k_fullScreen) {
+                ASSERT_TRUE(settle(display, window, [&](const FRect& place) { return place == k_screen; }));
+                ASSERT_TRUE(window.setStyle(WindowStyle::k_fixed));
+            }
+            const auto place = settle(display, window, whole);
+            ASSERT_TRUE(place);
+            if (withWindowManager) {
+                EXPECT_GT(place->top, 0) << "room for the title bar";
+            }
+        }
+    }
+}
+
 TEST(SdlWindow, GivesTheGameItsKeysAsTypedAndEachReleaseAsItsPress)
 {
     const VirtualDisplay display({1024, 768});
