@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -68,17 +69,26 @@ std::optional<PointerButton> toButton(Uint8 button)
     }
 }
 
-/// The first character of a UTF-8 text; 0 when it does not fit a key code.
-KeyCode firstCharacter(const char* text)
+/// The characters of a UTF-8 text, each as its key code, leaving out those that do not fit one.
+std::vector<KeyCode> charactersOf(std::string_view text)
 {
-    const auto byte = [text](int index) { return static_cast<unsigned char>(text[index]); };
-    if (byte(0) < 0x80)
-        return byte(0);
-    if (byte(0) < 0xE0)
-        return static_cast<KeyCode>((byte(0) & 0x1F) << 6 | (byte(1) & 0x3F));
-    if (byte(0) < 0xF0)
-        return static_cast<KeyCode>((byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F));
-    return 0;
+    std::vector<KeyCode> characters;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xC0 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t character = length == 1 ? lead : lead & (0x7F >> length);
+        std::size_t next = at + 1;
+        for (; next < at + length && next < text.size(); ++next) {
+            const auto byte = static_cast<unsigned char>(text[next]);
+            if ((byte & 0xC0) != 0x80)
+                break;
+            character = character << 6 | (byte & 0x3F);
+        }
+        if (length != 0 && next == at + length && character <= 0xFFFF)
+            characters.push_back(static_cast<KeyCode>(character));
+        at = next;
+    }
+    return characters;
 }
 
 } // namespace
@@ -157,6 +167,7 @@ void SdlWindow::close()
         return;
     setCursor(nullptr);
     SDL_DestroyWindow(std::exchange(m_window, nullptr));
+    m_pending.clear();
     m_windowedSize.reset();
     m_windowedPosition.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -167,6 +178,11 @@ std::optional<WindowEvent> SdlWindow::pollEvent()
     eventsArePolled = true;
     if (terminationRequested.exchange(false))
         return WindowEvent{WindowEvent::k_closeRequested};
+    if (!m_pending.empty()) {
+        const WindowEvent event = m_pending.front();
+        m_pending.pop_front();
+        return event;
+    }
     for (SDL_Event event; m_window && SDL_PollEvent(&event);) {
         // A window manager tells the frame's size only once it has put the window in one.
         if (m_fitWithFrame && hasFrame()) {
@@ -240,11 +256,19 @@ std::optional<WindowEvent> SdlWindow::translateKey(const SDL_KeyboardEvent& even
 
 std::optional<WindowEvent> SdlWindow::translateText(const char* text)
 {
-    const KeyCode key = firstCharacter(text);
-    if (!key || !isCharacter(key))
+    // An input method may hand over several characters at once, a dead key and the letter that it could not take, or
+    // a word; each is typed in turn, and all but the last let go at once, since only the last is the key still held.
+    std::vector<KeyCode> keys = charactersOf(text);
+    std::erase_if(keys, [](KeyCode key) { return !key || !isCharacter(key); });
+    if (keys.empty())
         return {};
-    m_heldKeys[m_lastPressed] = key;
-    return WindowEvent{.kind = m_lastPressRepeated ? WindowEvent::k_keyRepeat : WindowEvent::k_keyPress, .key = key};
+    const auto kind = m_lastPressRepeated ? WindowEvent::k_keyRepeat : WindowEvent::k_keyPress;
+    for (std::size_t index = 1; index < keys.size(); ++index) {
+        m_pending.push_back({.kind = WindowEvent::k_keyRelease, .key = keys[index - 1]});
+        m_pending.push_back({.kind = kind, .key = keys[index]});
+    }
+    m_heldKeys[m_lastPressed] = keys.back();
+    return WindowEvent{.kind = kind, .key = keys.front()};
 }
 
 bool SdlWindow::setStyle(WindowStyle style)

@@ -2,6 +2,7 @@
 
 #include "platform/Window.h"
 
+#include <deque>
 #include <map>
 
 struct SDL_Cursor;
@@ -73,6 +74,8 @@ private:
     int m_lastPressed = 0;
     bool m_lastPressRepeated = false;
     std::map<int, KeyCode> m_heldKeys;
+    /// The rest of the characters of a text that came in one piece.
+    std::deque<WindowEvent> m_pending;
 };
 
 /// Starts SDL's video side. False when there is no display that a person could see.

@@ -2,6 +2,7 @@
 
 #include "support/VirtualDisplay.h"
 
+#include <SDL.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -148,6 +150,13 @@ TEST(SdlWindow, GivesTheGameItsKeysAsTypedAndEachReleaseAsItsPress)
     };
     for (const auto& [typing, expected] : cases)
         EXPECT_EQ(keysOf(window, shell, typing), expected) << typing;
+
+    // What an input method hands over in one piece, such as a dead key with a letter that it does not go with.
+    SDL_Event text{.text = {.type = SDL_TEXTINPUT, .windowID = SDL_GetWindowID(window.handle())}};
+    std::strcpy(text.text.text, "^q\u00E9\U0001F600!");
+    ASSERT_EQ(SDL_PushEvent(&text), 1);
+    EXPECT_EQ(keysOf(window, shell, "sleep 0"), (Keys{"press 005E", "release 005E", "press 0071", "release 0071",
+                                                      "press 00E9", "release 00E9", "press 0021"}));
 
     for (const std::string key : {"b", "BackSpace"}) {
         const Keys held = keysOf(window, shell, fmt::format("keydown {0} sleep 1 keyup {0}", key));
