@@ -168,6 +168,7 @@ void SdlWindow::close()
     setCursor(nullptr);
     SDL_DestroyWindow(std::exchange(m_window, nullptr));
     m_pending.clear();
+    m_heldButtons = m_swallowedPresses = 0;
     m_windowedSize.reset();
     m_windowedPosition.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -178,11 +179,8 @@ std::optional<WindowEvent> SdlWindow::pollEvent()
     eventsArePolled = true;
     if (terminationRequested.exchange(false))
         return WindowEvent{WindowEvent::k_closeRequested};
-    if (!m_pending.empty()) {
-        const WindowEvent event = m_pending.front();
-        m_pending.pop_front();
-        return event;
-    }
+    if (auto pending = takePending())
+        return pending;
     for (SDL_Event event; m_window && SDL_PollEvent(&event);) {
         // A window manager tells the frame's size only once it has put the window in one.
         if (m_fitWithFrame && hasFrame()) {
@@ -200,14 +198,11 @@ std::optional<WindowEvent> SdlWindow::translate(const SDL_Event& event)
     switch (event.type) {
     case SDL_QUIT: return WindowEvent{WindowEvent::k_closeRequested};
     case SDL_WINDOWEVENT: return translateWindowEvent(event.window);
-    case SDL_MOUSEMOTION: return WindowEvent{WindowEvent::k_pointerMove, toPicture({event.motion.x, event.motion.y})};
+    case SDL_MOUSEMOTION:
+        m_lastPointer = {event.motion.x, event.motion.y};
+        return WindowEvent{WindowEvent::k_pointerMove, toPicture(m_lastPointer)};
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        if (const auto button = toButton(event.button.button))
-            return WindowEvent{event.button.state == SDL_PRESSED ? WindowEvent::k_pointerDown
-                                                                 : WindowEvent::k_pointerUp,
-                               toPicture({event.button.x, event.button.y}), *button};
-        return {};
+    case SDL_MOUSEBUTTONUP: return translateButton(event.button);
     case SDL_KEYDOWN:
     case SDL_KEYUP: return translateKey(event.key);
     case SDL_TEXTINPUT: return translateText(event.text.text);
@@ -219,8 +214,8 @@ std::optional<WindowEvent> SdlWindow::translateWindowEvent(const SDL_WindowEvent
 {
     switch (event.event) {
     case SDL_WINDOWEVENT_LEAVE: return WindowEvent{WindowEvent::k_pointerLeave};
-    case SDL_WINDOWEVENT_FOCUS_GAINED: return WindowEvent{WindowEvent::k_activated};
-    case SDL_WINDOWEVENT_FOCUS_LOST: return WindowEvent{WindowEvent::k_deactivated};
+    case SDL_WINDOWEVENT_FOCUS_GAINED: return noteFocus(true);
+    case SDL_WINDOWEVENT_FOCUS_LOST: return noteFocus(false);
     case SDL_WINDOWEVENT_MINIMIZED: return noteMinimized(true);
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_MAXIMIZED:
@@ -228,6 +223,57 @@ std::optional<WindowEvent> SdlWindow::translateWindowEvent(const SDL_WindowEvent
     case SDL_WINDOWEVENT_SIZE_CHANGED: confinePointer(m_confinement); return WindowEvent{WindowEvent::k_resized};
     default: return {};
     }
+}
+
+std::optional<WindowEvent> SdlWindow::translateButton(const SDL_MouseButtonEvent& event)
+{
+    const auto button = toButton(event.button);
+    if (!button)
+        return {};
+    m_lastPointer = {event.x, event.y};
+    const Uint32 mask = SDL_BUTTON(event.button);
+    const WindowEvent pressed{WindowEvent::k_pointerDown, toPicture(m_lastPointer), *button};
+    const WindowEvent released{WindowEvent::k_pointerUp, toPicture(m_lastPointer), *button};
+    if (event.state == SDL_PRESSED) {
+        m_heldButtons |= mask;
+        m_swallowedPresses &= ~mask;
+        return pressed;
+    }
+    if (std::exchange(m_heldButtons, m_heldButtons & ~mask) & mask)
+        return released;
+    // Its press was let go as the window lost the focus, and told as let go then; or else its press never came.
+    if (!(std::exchange(m_swallowedPresses, m_swallowedPresses & ~mask) & mask))
+        return {};
+    m_pending.push_back(released);
+    return pressed;
+}
+
+std::optional<WindowEvent> SdlWindow::noteFocus(bool focused)
+{
+    if (focused) {
+        // A button let go over another window leaves SDL holding it, which then takes the next press for no change;
+        // its release alone would come. So that release is a whole click.
+        m_swallowedPresses = SDL_GetMouseState(nullptr, nullptr) & ~SDL_GetGlobalMouseState(nullptr, nullptr);
+        return WindowEvent{WindowEvent::k_activated};
+    }
+    // What the pointer held is let go where it last was: its release may go to the window that took the focus, and a
+    // drag that went on would follow the pointer when it comes back, with the button up.
+    for (const Uint8 button : {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT}) {
+        if (m_heldButtons & SDL_BUTTON(button))
+            m_pending.push_back({WindowEvent::k_pointerUp, toPicture(m_lastPointer), *toButton(button)});
+    }
+    m_heldButtons = 0;
+    m_pending.push_back({WindowEvent::k_deactivated});
+    return takePending();
+}
+
+std::optional<WindowEvent> SdlWindow::takePending()
+{
+    if (m_pending.empty())
+        return {};
+    const WindowEvent event = m_pending.front();
+    m_pending.pop_front();
+    return event;
 }
 
 std::optional<WindowEvent> SdlWindow::noteMinimized(bool minimized)

@@ -7,6 +7,7 @@
 
 struct SDL_Cursor;
 struct SDL_KeyboardEvent;
+struct SDL_MouseButtonEvent;
 struct SDL_Window;
 struct SDL_WindowEvent;
 union SDL_Event;
@@ -48,7 +49,10 @@ private:
     std::optional<WindowEvent> translateWindowEvent(const SDL_WindowEvent& event);
     std::optional<WindowEvent> translateKey(const SDL_KeyboardEvent& event);
     std::optional<WindowEvent> translateText(const char* text);
+    std::optional<WindowEvent> translateButton(const SDL_MouseButtonEvent& event);
+    std::optional<WindowEvent> noteFocus(bool focused);
     std::optional<WindowEvent> noteMinimized(bool minimized);
+    std::optional<WindowEvent> takePending();
     /// Opens the window in full screen, over its screen. False when the system would not.
     bool openCoveringScreen(const std::string& title);
     /// Moves the window over its screen, remembering the size and place that it had before it first did; and puts it
@@ -74,8 +78,14 @@ private:
     int m_lastPressed = 0;
     bool m_lastPressRepeated = false;
     std::map<int, KeyCode> m_heldKeys;
-    /// The rest of the characters of a text that came in one piece.
+    /// Events to tell before the system's next: the rest of the characters of a text that came in one piece, and
+    /// what a lost focus let go.
     std::deque<WindowEvent> m_pending;
+    /// The buttons whose press the game has been told and not yet their release, as SDL's masks; and those of which
+    /// SDL will give only the release.
+    std::uint32_t m_heldButtons = 0;
+    std::uint32_t m_swallowedPresses = 0;
+    FPoint m_lastPointer;
 };
 
 /// Starts SDL's video side. False when there is no display that a person could see.

@@ -168,6 +168,45 @@ TEST(SdlWindow, GivesTheGameItsKeysAsTypedAndEachReleaseAsItsPress)
     }
 }
 
+TEST(SdlWindow, LetsGoOfWhatThePointerHeldWhenAnotherWindowTakesTheFocus)
+{
+    const VirtualDisplay display({1024, 768});
+    const TemporaryFolder shell;
+    SdlWindow window;
+    window.open(k_title, k_screenSize, WindowStyle::k_fixed);
+    const auto place = settle(display, window, [](const FRect&) { return true; });
+    ASSERT_TRUE(place);
+    const std::string activate = fmt::format("search --name '{}' windowactivate --sync", k_title);
+
+    std::vector<std::string> seen;
+    const auto act = [&](const std::string& command) {
+        shell.run(command);
+        for (int look = 0; look < 15; ++look) {
+            while (const auto event = window.pollEvent()) {
+                if (event->kind == WindowEvent::k_pointerDown || event->kind == WindowEvent::k_pointerUp)
+                    seen.push_back(fmt::format("{} {},{}", event->kind == WindowEvent::k_pointerDown ? "down" : "up",
+                                               event->position.x, event->position.y));
+                else if (event->kind == WindowEvent::k_activated || event->kind == WindowEvent::k_deactivated)
+                    seen.push_back(event->kind == WindowEvent::k_activated ? "focus" : "no focus");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+    const auto at = [&](FPoint point) { return fmt::format("{} {}", place->left + point.x, place->top + point.y); };
+    act("xdotool " + activate);
+    seen.clear();
+    act("xdotool mousemove " + at({100, 100}) + " mousedown 1");
+    // As a window that opens over the game, or one that its user brings up with the button still held.
+    act("xmessage -geometry +0+0 other >/dev/null 2>&1 & echo $! >other; xdotool search --sync --name '^xmessage$' "
+        "windowactivate --sync");
+    act("xdotool mousemove 20 20 mouseup 1");
+    act("xdotool " + activate);
+    act("xdotool mousemove " + at({200, 150}) + " click 1");
+    shell.run("kill $(cat other)");
+    EXPECT_EQ(seen, (std::vector<std::string>{"down 100,100", "up 100,100", "no focus", "focus", "down 200,150",
+                                              "up 200,150"}));
+}
+
 TEST(SdlWindow, EndsOnATerminationSignalBeforeTheFirstLookAtItsEvents)
 {
     // A window that was looked at and has gone leaves nothing behind that would hold the signal for the next.
