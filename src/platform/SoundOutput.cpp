@@ -51,7 +51,9 @@ public:
     std::int64_t framesPlayed() const override { return m_written - SDL_GetQueuedAudioSize(m_device) / k_frameBytes; }
 
 private:
-    static constexpr int k_deviceFrames = 512;
+    /// What the device takes at a time. A busy machine can keep its sound thread waiting for tens of milliseconds,
+    /// and a sound server plays silence when it runs dry, so the device is given more than that.
+    static constexpr int k_deviceFrames = 2048;
     static constexpr int k_frameBytes = k_channels * sizeof(std::int16_t);
 
     bool m_initialized = false;
