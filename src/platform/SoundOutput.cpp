@@ -2,18 +2,66 @@
 
 #include <SDL.h>
 
+#include <utility>
+#include <vector>
+
 namespace platform {
 namespace {
 
+/// Plays through SDL's queue. A device that goes away is looked for again every second, and meanwhile the frames leave
+/// at the clock's pace, so that the game goes on as if it were heard.
 class SdlSoundOutput final : public SoundOutput {
 public:
     ~SdlSoundOutput() override
     {
+        closeDevice();
         if (m_initialized)
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    bool open(const Clock&) override
+    bool open(const Clock& clock) override
+    {
+        m_clock = &clock;
+        return openDevice();
+    }
+
+    void close() override
+    {
+        closeDevice();
+        SDL_TLSCleanup(); // The thread is not one of SDL's, so nothing else frees what SDL keeps for it.
+    }
+
+    int write(std::span<const std::int16_t> samples) override
+    {
+        if (m_device && SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_STOPPED)
+            loseDevice();
+        if (!m_device && !findDeviceAgain())
+            return 0;
+        if (const int error = SDL_QueueAudio(m_device, samples.data(), static_cast<Uint32>(samples.size_bytes())))
+            return error;
+        if (!std::exchange(m_started, true))
+            SDL_PauseAudioDevice(m_device, 0);
+        m_written += std::ssize(samples) / k_channels;
+        return 0;
+    }
+
+    std::int64_t framesPlayed() const override
+    {
+        if (!m_device)
+            return m_playedBefore + (m_clock->now() - m_lostAt) * k_sampleRate / 1000;
+        return m_playedBefore + m_written - SDL_GetQueuedAudioSize(m_device) / k_frameBytes;
+    }
+
+private:
+    /// What the device takes at a time. A busy machine can keep its sound thread waiting for tens of milliseconds,
+    /// and a sound server plays silence when it runs dry, so the device is given more than that.
+    static constexpr int k_deviceFrames = 2048;
+    static constexpr int k_frameBytes = k_channels * sizeof(std::int16_t);
+    static constexpr int k_retryMs = 1000;
+    /// A device found again starts as far ahead as the mixer keeps the first one.
+    static constexpr int k_leadFrames = k_sampleRate * 150 / 1000;
+
+    bool openDevice()
     {
         m_initialized = m_initialized || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         if (!m_initialized)
@@ -25,40 +73,56 @@ public:
         format.samples = k_deviceFrames;
         m_device = SDL_OpenAudioDevice(nullptr, 0, &format, nullptr, 0);
         m_written = 0;
+        m_started = false;
         if (m_device)
             SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL); // The system may well refuse.
         return m_device != 0;
     }
 
-    void close() override
+    void closeDevice()
     {
         if (m_device)
             SDL_CloseAudioDevice(m_device);
         m_device = 0;
-        SDL_TLSCleanup(); // The thread is not one of SDL's, so nothing else frees what SDL keeps for it.
     }
 
-    int write(std::span<const std::int16_t> samples) override
+    void loseDevice()
     {
-        if (const int error = SDL_QueueAudio(m_device, samples.data(), static_cast<Uint32>(samples.size_bytes())))
-            return error;
-        if (m_written == 0)
-            SDL_PauseAudioDevice(m_device, 0);
-        m_written += std::ssize(samples) / k_channels;
-        return 0;
+        m_playedBefore = framesPlayed();
+        m_lostAt = m_clock->now();
+        m_nextTryAt = m_lostAt + k_retryMs;
+        closeDevice();
     }
 
-    std::int64_t framesPlayed() const override { return m_written - SDL_GetQueuedAudioSize(m_device) / k_frameBytes; }
+    bool findDeviceAgain()
+    {
+        const std::int64_t now = m_clock->now();
+        if (now < m_nextTryAt)
+            return false;
+        m_nextTryAt = now + k_retryMs;
+        const std::int64_t played = framesPlayed();
+        // Only the device is opened again: starting SDL's sound anew can crash it on a sound server with no device.
+        if (!openDevice())
+            return false;
+        const std::vector<std::int16_t> lead(k_leadFrames * k_channels);
+        if (SDL_QueueAudio(m_device, lead.data(), static_cast<Uint32>(lead.size() * sizeof(std::int16_t))) != 0) {
+            closeDevice();
+            return false;
+        }
+        m_written = k_leadFrames;
+        m_playedBefore = played;
+        return true;
+    }
 
-private:
-    /// What the device takes at a time. A busy machine can keep its sound thread waiting for tens of milliseconds,
-    /// and a sound server plays silence when it runs dry, so the device is given more than that.
-    static constexpr int k_deviceFrames = 2048;
-    static constexpr int k_frameBytes = k_channels * sizeof(std::int16_t);
-
+    const Clock* m_clock = nullptr;
     bool m_initialized = false;
     SDL_AudioDeviceID m_device = 0;
+    bool m_started = false;
+    /// Frames queued on the device now open, and those that had left before it was opened.
     std::int64_t m_written = 0;
+    std::int64_t m_playedBefore = 0;
+    std::int64_t m_lostAt = 0;
+    std::int64_t m_nextTryAt = 0;
 };
 
 } // namespace

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -45,6 +47,34 @@ TEST(SoundOutput, GivesTheDeviceEnoughAtATimeToRideOutABusyMachine)
     }
     output->close();
     EXPECT_GE(firstPeriod, SoundOutput::k_sampleRate * 40 / 1000) << "A sound server runs dry when it is kept waiting";
+}
+
+TEST(SoundOutput, FindsItsDeviceAgainAfterLosingItAndKeepsThePaceMeanwhile)
+{
+    const TemporaryFolder folder;
+    useFileDevice("/dev/full"); // Its first write fails, and SDL takes the device to be gone.
+    ManualClock clock;
+    const auto output = makeNativeSoundOutput();
+    ASSERT_TRUE(output->open(clock));
+    output->write(frames(4410));
+    std::this_thread::sleep_for(300ms);
+
+    useFileDevice(folder.path("heard.raw"));
+    std::vector<std::int64_t> played;
+    for (int passes = 0; passes < 60 && played.size() < 30; ++passes) {
+        clock.advance(100);
+        output->write(frames(4410));
+        played.push_back(output->framesPlayed());
+        std::this_thread::sleep_for(20ms);
+    }
+    output->close();
+
+    EXPECT_TRUE(std::ranges::is_sorted(played)) << "The frames played went back";
+    std::error_code missing;
+    const Bytes heard = readDiskFile(folder.path("heard.raw"), missing).value_or(Bytes());
+    std::vector<std::int16_t> samples(heard.size() / 2);
+    std::memcpy(samples.data(), heard.data(), samples.size() * 2);
+    EXPECT_TRUE(std::ranges::count(samples, k_level) > 0) << "Nothing reached the device that came back";
 }
 
 } // namespace
