@@ -1,3 +1,4 @@
+#include "contentc/art/Pictures.h"
 #include "contentc/banks/BindingWriter.h"
 #include "contentc/banks/Wording.h"
 #include "contentc/preview/Preview.h"
@@ -82,6 +83,31 @@ group - 100 50 300 300 detail=2
     EXPECT_NE(french.at(305, 155), k_blue);
 }
 
+TEST_F(BankTest, PicturesOnACanvasWiderThanTheirGroupLieWhereTheyAreDrawnToTheLastHalfPixel)
+{
+    // At twice the detail the red ends in the middle of the screen's pixel 145, which keeps half of it.
+    const Bitmap picture = preview(R"(
+group - 100 50 300 300 canvas=-20,-10,340,320 detail=2
+    <rect x="5" y="5" width="40.5" height="10" fill="#f00"/>
+)");
+    EXPECT_EQ(areaOf(picture, k_red), FRect::at({105, 55}, {40, 10}));
+    EXPECT_THAT(picture.at(145, 60).r, testing::AllOf(testing::Gt(100), testing::Lt(160)));
+}
+
+TEST(PictureTest, ClearPixelsBesideInkTakeItsColourAndStayClear)
+{
+    Bitmap picture({5, 5});
+    picture.at(2, 2) = k_red;
+    picture.at(3, 2) = k_blue.withAlpha(100);
+    const Bitmap bled = withBledEdges(picture);
+    EXPECT_EQ(bled.at(2, 2), k_red);
+    EXPECT_EQ(bled.at(3, 2), k_blue.withAlpha(100));
+    for (const FPoint beside : {FPoint{1, 2}, FPoint{2, 1}, FPoint{2, 3}})
+        EXPECT_EQ(bled.at(beside.x, beside.y), k_red.withAlpha(0)) << beside.x << ',' << beside.y;
+    EXPECT_EQ(bled.at(4, 2), k_blue.withAlpha(0));
+    EXPECT_EQ(bled.at(0, 0).a, 0);
+}
+
 TEST_F(BankTest, ViewsShowWhatTheySay)
 {
     const std::string source = R"(
@@ -121,6 +147,7 @@ TEST_F(BankTest, BadSourcesStopTheBuild)
         {"<rect fill=\"url(#none)\"/>", "unknown '#none'"},
         {"button a 0 0 9 9 up=b\n  look normal", "unknown widget 'b'"},
         {"text a \"1\" id=7", "duplicate id 7"},
+        {"text a \"1\" id=4400", "from 1 to 4399"},
         {"for i in 0 1\n  mark a 0 0", "duplicate name 'a'"},
         {"names a\n  same k blue\n  text k \"1\"", "duplicate key 'k'"},
         {"mark a[1] 0 0", "lacks its item 0"},
@@ -205,6 +232,10 @@ TEST(WordingTest, FrenchMarksAndTheGroupsOfAFigureStayOnTheLineOfWhatTheyFollow)
     EXPECT_EQ(text.english, "Is it $10,000 or 1 500?");
     EXPECT_EQ(text.french,
               "Est-ce 10\u00A0000$ ou 1\u00A0250\u00A0500\u00A0? Le 5 et le 15\u00A0000, 1000 ou 12 34, de 50\u00A0cc");
+
+    folder.write("b.vlv", "text t\n    en \"Well!\"\n    fr \"Bravo ! Prix : 5 $$ ; « oui » 50 %\"\n");
+    EXPECT_EQ(readWording(Sources(folder.path()).read("b.vlv").at(0), {}).french,
+              "Bravo\u00A0! Prix\u00A0: 5\u00A0$\u00A0; «\u00A0oui\u00A0» 50\u00A0%");
 }
 
 TEST(SampleBankTest, SamplesOfTheKitCompileAndFillTheScreen)

@@ -89,4 +89,51 @@ TEST_F(JobGraphTest, ReportsEveryFailureOnceAndCachesNone)
     EXPECT_EQ(m_runs, 1);
 }
 
+TEST_F(JobGraphTest, JobsThatDifferInAnyPieceAreKeptApartAndEachIsToldAsDone)
+{
+    JobGraph jobs;
+    const auto add = [&](const std::string& recipe, std::vector<std::string> inputs) {
+        Job one = job(recipe + inputs.front(), "1"); // A file of its own, under a name that all share.
+        one.name = "same";
+        one.recipe = recipe;
+        one.inputs = std::move(inputs);
+        return jobs.add(std::move(one));
+    };
+    const JobId first = add("test 1", {"ab", "c"});
+    EXPECT_EQ(add("test 1", {"ab", "c"}), first);
+    // Pieces that run together into the same words, and a recipe whose version was raised.
+    EXPECT_NE(add("test 1", {"a", "bc"}), first);
+    EXPECT_NE(add("test 2", {"ab", "c"}), first);
+
+    std::vector<std::pair<std::size_t, std::size_t>> told;
+    const auto tell = [&](std::size_t done, std::size_t total, const std::string&) { told.emplace_back(done, total); };
+    jobs.run(JobCache(m_folder.path("cache")), {1, tell});
+    EXPECT_EQ(told, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}, {2, 3}, {3, 3}}));
+}
+
+// Compressed files are read from the middle, and deflating them again gains nothing.
+TEST(PackedFileTest, WhatIsCompressedAlreadyIsStoredAndTheRestDeflated)
+{
+    const Bytes content(4000, 'a');
+    const std::pair<OutputFile, FZipMember::Method> cases[] = {
+        {{"a.png", content}, FZipMember::k_stored},
+        {{"a.jpg", content}, FZipMember::k_stored},
+        {{"a.font", content}, FZipMember::k_stored},
+        {{"a.gwvideo", content}, FZipMember::k_stored},
+        {{"a.theora", content}, FZipMember::k_stored},
+        {{"a.vorbis", content}, FZipMember::k_stored},
+        {{"a.speex", content}, FZipMember::k_stored},
+        {{"a.j32", content}, FZipMember::k_stored},
+        {{"note", content, Archive::k_none}, FZipMember::k_stored},
+        {{"005/GWScreen", content}, FZipMember::k_deflated},
+        {{"a.xml", content}, FZipMember::k_deflated},
+        {{"a.gwsample", content}, FZipMember::k_deflated},
+    };
+    for (const auto& [file, method] : cases) {
+        const PackedFile packed = PackedFile::pack(file);
+        EXPECT_EQ(packed.member.method, method) << file.name;
+        EXPECT_EQ(packed.unpack().content, content) << file.name;
+    }
+}
+
 } // namespace
