@@ -1,7 +1,9 @@
+#include "contentc/art/Fonts.h"
 #include "contentc/art/Pictures.h"
 #include "contentc/banks/BindingWriter.h"
 #include "contentc/banks/Wording.h"
 #include "contentc/preview/Preview.h"
+#include "contentc/source/Parser.h"
 #include "contentc/source/Sources.h"
 #include "support/TemporaryFolder.h"
 
@@ -221,6 +223,29 @@ names faces
         EXPECT_THAT(files.second, HasSubstr(line));
 
     EXPECT_EQ(bind("<circle r=\"9\"/>\nlabel - 0 0 99 30 \"1\" font=plain size=20" + members), files);
+}
+
+// With advances rounded to pixels, a kerned space lets words run together.
+TEST(FontTest, PairsOfLettersAreKernedButNeverASpace)
+{
+    JobGraph jobs;
+    const Node typeface = parse("typeface plain Lato weight=700", "kit.vlv").front();
+    FFontMetrics metrics;
+    jobs.add({.name = "read",
+              .recipe = "test 1",
+              .after = {planFont(jobs, typeface, 40, typeface.where)},
+              .run = [&](const std::vector<Output>& earlier) {
+                  metrics = fontMetrics(earlier.front());
+                  return Output{};
+              }});
+    const TemporaryFolder cache;
+    jobs.run(JobCache(cache.path()), {});
+
+    EXPECT_LT(metrics.findKerning(L'A', L'V'), 0);
+    for (const auto& [pair, adjustment] : metrics.kerning) {
+        for (const wchar_t letter : {static_cast<wchar_t>(pair & 0xFFFF), static_cast<wchar_t>(pair >> 16)})
+            EXPECT_FALSE(letter == L' ' || letter == L'\u00A0' || letter == L'\u202F') << std::hex << pair;
+    }
 }
 
 TEST(WordingTest, FrenchMarksAndTheGroupsOfAFigureStayOnTheLineOfWhatTheyFollow)

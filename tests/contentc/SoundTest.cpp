@@ -3,6 +3,7 @@
 #include "contentc/Project.h"
 #include "contentc/build/Archives.h"
 #include "contentc/products/ProductCompiler.h"
+#include "contentc/sound/Encoders.h"
 #include "contentc/sound/Score.h"
 #include "contentc/sound/Studio.h"
 #include "contentc/sound/Voices.h"
@@ -180,6 +181,42 @@ TEST(Speech, StrayHissBeforeTheWordsIsCutOff)
         EXPECT_THAT(wave.frames() - rate / 2, testing::AllOf(testing::Ge(kept), testing::Le(kept + rate / 200)))
             << lead;
     }
+}
+
+TEST_F(CompiledSound, MusicKeepsWhatIsPannedToOneSideOnThatSide)
+{
+    Signal tone(Wave::k_rate / 2);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 441 * i / Wave::k_rate));
+    Wave wave{Wave::k_rate};
+    wave.add(Wave::mono(tone), 0, 1, -1);
+    EXPECT_GT(wave.peak(), 0.5);
+    EXPECT_EQ(std::ranges::max(wave.right), 0);
+
+    project.jobs().add({.name = "Sounds/left.vorbis", .recipe = "test 1", .run = [wave](const auto&) {
+                            return Output{{"Sounds/left.vorbis", encodeVorbis({wave, 2})}};
+                        }});
+    const FHandle<FSample> sample = load({.name = "Sounds/left.vorbis"});
+    const FAudioBuffer& buffer = *sample->wholeBuffer();
+    double left = 0;
+    double right = 0;
+    for (int i = 0; i < buffer.frames(); ++i) {
+        left += std::pow(buffer.fetchFrame(i).left, 2);
+        right += std::pow(buffer.fetchFrame(i).right, 2);
+    }
+    EXPECT_LT(decibels(static_cast<float>(std::sqrt(right / left))), -30);
+}
+
+TEST(Speech, TheEndFadesIntoSilenceWithoutAClick)
+{
+    Wave wave = Wave::mono(Signal(Wave::k_rate, 0.5f));
+    wave.resize(Wave::k_rate + 100);
+    wave.trimEnd(-46);
+    ASSERT_EQ(wave.frames(), Wave::k_rate);
+    const int fade = wave.framesIn(0.03);
+    EXPECT_FLOAT_EQ(wave.left[wave.frames() - fade - 1], 0.5f);
+    EXPECT_LT(wave.left[wave.frames() - fade / 2], 0.3f);
+    EXPECT_LT(wave.left.back(), 0.001f);
 }
 
 TEST(Speech, SignsThatTheEnglishVoiceCannotReadAreReplaced)
