@@ -1,6 +1,7 @@
 #include "contentc/art/Fonts.h"
 #include "contentc/art/Pictures.h"
 #include "contentc/banks/BindingWriter.h"
+#include "contentc/banks/ObjectIds.h"
 #include "contentc/banks/Wording.h"
 #include "contentc/preview/Preview.h"
 #include "contentc/source/Parser.h"
@@ -246,6 +247,20 @@ TEST(FontTest, PairsOfLettersAreKernedButNeverASpace)
         for (const wchar_t letter : {static_cast<wchar_t>(pair & 0xFFFF), static_cast<wchar_t>(pair >> 16)})
             EXPECT_FALSE(letter == L' ' || letter == L'\u00A0' || letter == L'\u202F') << std::hex << pair;
     }
+}
+
+// A bank that outgrows its range borrows from the spare ids, never from its neighbour's.
+TEST(ObjectIdsTest, NoTwoObjectsOfAnyBanksShareAnId)
+{
+    ObjectIds ids;
+    std::set<ScreenFile::ObjectId> given{ids.claim(ObjectIds::k_firstAutomatic - 1, {})};
+    for (const int bank : {1, 2, 3, 80}) {
+        for (int i = 0; i < 530; ++i)
+            EXPECT_TRUE(given.insert(ids.nextNamed(bank, {})).second) << bank << " named " << i;
+        for (int i = 0; i < 190; ++i)
+            EXPECT_TRUE(given.insert(ids.nextUnnamed(bank, {})).second) << bank << " unnamed " << i;
+    }
+    EXPECT_EQ(*given.begin(), ObjectIds::k_firstAutomatic - 1);
 }
 
 TEST(WordingTest, FrenchMarksAndTheGroupsOfAFigureStayOnTheLineOfWhatTheyFollow)

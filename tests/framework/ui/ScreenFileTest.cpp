@@ -91,6 +91,13 @@ TEST_F(ScreenFileTest, AReloadGivesEveryHolderTheOtherVariant)
         m_stock->reload(context);
         EXPECT_EQ(*greeting, words);
     }
+    // So do the bases by which a binding holds a shared bank.
+    const BankHolder holder(k_stockBank);
+    holder.reload(1);
+    EXPECT_EQ(*greeting, L"Salut");
+    HeldBank<k_stockBank> held;
+    held.reload(-1);
+    EXPECT_EQ(*greeting, L"Hello");
 }
 
 TEST_F(ScreenFileTest, AReloadNeitherCountsAUseNorBuildsTheWidgetsAgain)
