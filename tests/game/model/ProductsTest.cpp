@@ -1,4 +1,5 @@
 #include "framework/core/FRandom.h"
+#include "framework/files/FFileModule.h"
 #include "game/model/Money.h"
 #include "game/model/Texts.h"
 #include "game/model/products/ProductDatabase.h"
@@ -201,4 +202,46 @@ TEST_F(ProductsTest, AGameGetsItsScriptElseItsQueryElseAFailure)
     EXPECT_THAT(fetch(k_scriptKestrel, {car, {.highest = 5}}), ElementsAre(5, 1)) << "too short a line";
     EXPECT_THAT(fetch(k_scriptHeron, {car}), ElementsAre(5)) << "a line that breaks the script's rule";
     EXPECT_ANY_THROW(fetch(k_scriptHeron, {{.category = k_categoryCar, .count = 2}}));
+}
+
+// Read from the game's own archives, in each language.
+TEST(ProductArchives, EachPackageOfTheFinalIsItsFirstPrizePricedAtTheWholeOfItsThreeAndEachLanguageNamesItsOwn)
+{
+    std::map<Language, std::vector<Product>> records;
+    for (const auto& [language, archive] : {std::pair{Language::k_english, "_1"}, {Language::k_french, "_2"}}) {
+        TestContext context;
+        context.startModules();
+        for (const std::string& name : {std::string("/VLVOOnline.zip"), fmt::format("/VLVOOnline{}.zip", archive)})
+            service<FFileModule>().mountArchive(VALUVIO_BINARY_FOLDER + name);
+        records[language] = ProductFiles::readRecords(service<FFileModule>().readFile(ProductFiles::recordFile(0)));
+        if (language != Language::k_english)
+            continue;
+
+        std::map<int, const Product*> byId;
+        std::map<std::wstring, const Product*> prizeByName;
+        for (const Product& product : records[language]) {
+            byId[product.id] = &product;
+            if (product.category != k_categoryPackage)
+                prizeByName[product.name] = &product;
+        }
+        int packages = 0;
+        const Bytes script = service<FFileModule>().readFile(ProductFiles::scriptFile(k_scriptFinale));
+        for (const ProductFiles::ScriptEntry& entry : ProductFiles::readScript(asText(script))) {
+            const std::vector<int>& prizes = entry[k_linePrizes];
+            for (std::size_t first = 0; first + 3 <= prizes.size(); first += 3, ++packages) {
+                const Product& package = *byId.at(prizes[first]);
+                ASSERT_EQ(package.category, k_categoryPackage) << package.id;
+                const int whole = prizeByName.at(package.name)->roundedPrice() +
+                                  byId.at(prizes[first + 1])->roundedPrice() +
+                                  byId.at(prizes[first + 2])->roundedPrice();
+                EXPECT_EQ(package.roundedPrice(), whole) << package.id;
+            }
+        }
+        EXPECT_GT(packages, 0);
+    }
+    ASSERT_EQ(records[Language::k_english].size(), records[Language::k_french].size());
+    int named = 0;
+    for (std::size_t i = 0; i < records[Language::k_english].size(); ++i)
+        named += records[Language::k_english][i].name != records[Language::k_french][i].name;
+    EXPECT_GT(named, std::ssize(records[Language::k_english]) / 2);
 }
