@@ -97,6 +97,20 @@ group - 100 50 300 300 canvas=-20,-10,340,320 detail=2
     EXPECT_THAT(picture.at(145, 60).r, testing::AllOf(testing::Gt(100), testing::Lt(160)));
 }
 
+TEST_F(BankTest, ALargeOpaquePictureKeepsItsColoursAsAJpeg)
+{
+    const Bitmap picture = preview(R"(
+image - 100 100 240 240
+    <rect width="240" height="240" fill="#f00"/>
+    <rect y="120" width="240" height="120" fill="#00f"/>
+)");
+    for (const auto& [at, color] : {std::pair{FPoint{220, 160}, k_red}, {FPoint{220, 280}, k_blue}}) {
+        const FColor seen = picture.at(at.x, at.y);
+        EXPECT_NEAR(seen.r, color.r, 8);
+        EXPECT_NEAR(seen.b, color.b, 8);
+    }
+}
+
 TEST(PictureTest, ClearPixelsBesideInkTakeItsColourAndStayClear)
 {
     Bitmap picture({5, 5});
