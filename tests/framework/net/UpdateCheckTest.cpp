@@ -66,6 +66,31 @@ struct Start {
 
 enum Answer { k_yes, k_no, k_alwaysYes, k_alwaysNo };
 
+/// Where the check goes: a server that answers each request with "not found", or a port that takes no call.
+struct UpdateServer {
+    explicit UpdateServer(bool answers)
+    {
+        if (answers)
+            server.emplace(k_notFound);
+        else
+            listener = LoopbackServer::listenOnLoopback();
+    }
+
+    std::uint16_t port() const { return server ? server->port() : listener->localAddress().endpoint().port; }
+
+    /// The request that the server took; or, with no server, checks that nobody called.
+    void expectRequestStartingWith(const std::string& start)
+    {
+        if (server)
+            EXPECT_THAT(server->request(), StartsWith(start));
+        else
+            EXPECT_EQ(listener->accept(1), nullptr);
+    }
+
+    std::optional<LoopbackServer> server;
+    std::unique_ptr<FRawSocket> listener;
+};
+
 } // namespace
 
 TEST(UpdateCheck, ChecksOnlyWhenSetUpChosenAndDue)
@@ -132,19 +157,11 @@ TEST(UpdateCheck, ChecksOnlyWhenSetUpChosenAndDue)
     };
     for (const auto& [name, values, answer, asked, connects, choice] : cases) {
         SCOPED_TRACE(name);
-        std::optional<LoopbackServer> server;
-        std::unique_ptr<FRawSocket> listener;
-        if (connects)
-            server.emplace(k_notFound);
-        else
-            listener = LoopbackServer::listenOnLoopback();
-        const Start start(values, server ? server->port() : listener->localAddress().endpoint().port, answer);
+        UpdateServer server(connects);
+        const Start start(values, server.port(), answer);
 
         EXPECT_EQ(start.questions().size(), asked ? 1 : 0);
-        if (server)
-            EXPECT_THAT(server->request(), StartsWith("GET /cgi-bin/checkversion.cgi?&game_name=VLVOOnline&"));
-        else
-            EXPECT_EQ(listener->accept(1), nullptr);
+        server.expectRequestStartingWith("GET /cgi-bin/checkversion.cgi?&game_name=VLVOOnline&");
         EXPECT_EQ(start.value("CheckForUpdate"), choice);
         const auto last =
             values.contains("LastCheckForUpdate") ? values.at("LastCheckForUpdate") : std::optional<std::string>();
@@ -172,18 +189,10 @@ TEST(UpdateCheck, CountsTheWeekAcrossTheEndOfThirtyTwoBitTime)
     };
     for (const auto& [name, last, now, connects] : cases) {
         SCOPED_TRACE(name);
-        std::optional<LoopbackServer> server;
-        std::unique_ptr<FRawSocket> listener;
-        if (connects)
-            server.emplace(k_notFound);
-        else
-            listener = LoopbackServer::listenOnLoopback();
+        UpdateServer server(connects);
         const Start start(configured({{"CheckForUpdate", "Always"}, {"LastCheckForUpdate", written(last)}}),
-                          server ? server->port() : listener->localAddress().endpoint().port, {}, now);
-        if (server)
-            EXPECT_THAT(server->request(), StartsWith("GET /cgi-bin/checkversion.cgi?"));
-        else
-            EXPECT_EQ(listener->accept(1), nullptr);
+                          server.port(), {}, now);
+        server.expectRequestStartingWith("GET /cgi-bin/checkversion.cgi?");
         EXPECT_EQ(start.value("LastCheckForUpdate"), written(connects ? now : last));
     }
 }
