@@ -122,10 +122,14 @@ void SingleInstance::serve(const std::stop_token& stop, const std::function<bool
             continue;
         auto commandLine = receiveMessage(other, k_commandLineTimeoutMs);
         // A start that came as this process began to close is left without an answer, to try again once it has gone.
-        if (!commandLine || !open() || !sendMessage(other, ""))
+        if (!commandLine || !open())
             continue;
-        const std::lock_guard lock(m_mutex);
-        m_commandLines.push_back(std::move(*commandLine));
+        // Queued before the answer, so that the command line is here by the time the other process has handed it over.
+        {
+            const std::lock_guard lock(m_mutex);
+            m_commandLines.push_back(std::move(*commandLine));
+        }
+        sendMessage(other, "");
     }
 }
 
