@@ -30,6 +30,15 @@ Number numberIn(const std::string& word)
     return *number;
 }
 
+/// A count of shows or runs: none would end before the first and still be reported as played.
+int countIn(const std::string& word)
+{
+    const int count = numberIn<int>(word);
+    if (count < 1)
+        refuse(word);
+    return count;
+}
+
 void parseGoal(RobotOptions& options, const std::string& word)
 {
     if (word.starts_with("multi")) {
@@ -72,16 +81,11 @@ RobotOptions RobotOptions::parse(std::span<const std::string> arguments)
             options.language = choose<Language>(value, {{"en", Language::k_english}, {"fr", Language::k_french}});
         else if (name == "--seed")
             options.seed = numberIn<std::uint32_t>(value);
-        else if (name == "--shows") {
-            // A season of no shows would end before its first, and still be reported as played.
-            options.shows = numberIn<int>(value);
-            if (options.shows < 1)
-                refuse(value);
-        } else if (name == "--repeat") {
-            options.repeat = numberIn<int>(value);
-            if (options.repeat < 1)
-                refuse(value);
-        } else if (name == "--home")
+        else if (name == "--shows")
+            options.shows = countIn(value);
+        else if (name == "--repeat")
+            options.repeat = countIn(value);
+        else if (name == "--home")
             options.home = value;
         else if (name == "--shots")
             options.shots = value;
