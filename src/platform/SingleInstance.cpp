@@ -1,15 +1,18 @@
 #include "platform/SingleInstance.h"
 
 #include <fmt/core.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
-#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -17,7 +20,6 @@ namespace {
 constexpr int k_answerTimeoutMs = 1200;
 constexpr int k_commandLineTimeoutMs = 100;
 constexpr std::size_t k_longestCommandLine = 4096;
-constexpr int k_stopCheckMs = 50;
 
 Descriptor makeSocket()
 {
@@ -96,34 +98,43 @@ std::optional<std::string> SingleInstance::poll()
 
 void SingleInstance::answer(std::function<bool()> open)
 {
-    if (m_listener && !m_answerer.joinable())
-        m_answerer = std::jthread([this, open = std::move(open)](const std::stop_token& stop) { serve(stop, open); });
+    if (!m_listener || m_answerer.joinable())
+        return;
+    m_wake = Descriptor(eventfd(0, EFD_CLOEXEC));
+    if (m_wake)
+        m_answerer = std::jthread([this, open = std::move(open)] { serve(open); });
 }
 
 void SingleInstance::stopAnswering()
 {
     if (m_answerer.joinable()) {
-        m_answerer.request_stop();
+        const std::uint64_t one = 1;
+        (void)!write(m_wake.get(), &one, sizeof one);
         m_answerer.join();
     }
 }
 
-void SingleInstance::serve(const std::stop_token& stop, const std::function<bool()>& open)
+void SingleInstance::serve(const std::function<bool()>& open)
 {
-    while (!stop.stop_requested()) {
-        if (!open()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(k_stopCheckMs));
-            continue;
-        }
-        if (!m_listener.waitReadable(k_stopCheckMs))
-            continue;
-        const Descriptor other(accept4(m_listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
+    // Starts that came as this process began to close wait unanswered, to try again once the answers have ended.
+    std::vector<Descriptor> unanswered;
+    for (;;) {
+        // Sleeps until a start calls or the answers end.
+        std::array<pollfd, 2> waits{{{m_listener.get(), POLLIN, 0}, {m_wake.get(), POLLIN, 0}}};
+        if (::poll(waits.data(), waits.size(), -1) < 0 && errno != EINTR)
+            return;
+        if (waits[1].revents != 0)
+            return;
+        Descriptor other(accept4(m_listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
         if (!other || !isSameUser(other))
             continue;
         auto commandLine = receiveMessage(other, k_commandLineTimeoutMs);
-        // A start that came as this process began to close is left without an answer, to try again once it has gone.
-        if (!commandLine || !open())
+        if (!commandLine)
             continue;
+        if (!open()) {
+            unanswered.push_back(std::move(other));
+            continue;
+        }
         // Queued before the answer, so that the command line is here by the time the other process has handed it over.
         {
             const std::lock_guard lock(m_mutex);

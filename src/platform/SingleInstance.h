@@ -40,11 +40,13 @@ public:
     std::optional<std::string> poll();
 
 private:
-    void serve(const std::stop_token& stop, const std::function<bool()>& open);
+    void serve(const std::function<bool()>& open);
 
     Descriptor m_listener;
     std::mutex m_mutex;
     std::deque<std::string> m_commandLines;
+    /// Wakes the answering thread to end it.
+    Descriptor m_wake;
     std::jthread m_answerer;
 };
 
