@@ -315,6 +315,9 @@ TEST(TextureCoordinates, OfAPartOfAPictureAsItsTextureHoldsIt)
     trimmed->setTrimmedPixels(makeQuarters({16, 16})->pixelData(), {{8, 4}, {32, 32}});
     const auto halved = makeQuarters({16, 16});
     halved->setScale(0.5f);
+    // 16 pixels at 0.6 are 9 of them, not 10: the scaled picture's edges are truncated.
+    const auto shrunk = makeQuarters({16, 16});
+    shrunk->setScale(0.6f);
     struct Case {
         const char* what;
         FHandle<FPixmap> picture;
@@ -333,6 +336,7 @@ TEST(TextureCoordinates, OfAPartOfAPictureAsItsTextureHoldsIt)
              Case{"trimmed canvas", trimmed, {0, 0, 32, 32}, Flip::k_none, {0, 1, 1, 0}},
              Case{"trimmed top left", trimmed, {0, 0, 16, 16}, Flip::k_none, {0, 1, 0.5f, 0.25f}},
              Case{"half scale", halved, {0, 0, 16, 16}, Flip::k_none, {0, 0.5f, 0.5f, 0}},
+             Case{"a scale that splits a pixel", shrunk, {0, 0, 16, 16}, Flip::k_none, {0, 0.5625f, 0.5625f, 0}},
          }) {
         EXPECT_EQ(computeTextureUV(each.picture->pixelLayout(), each.part, each.flip), each.expected) << each.what;
     }
@@ -725,6 +729,10 @@ TEST_F(Renderer, RectangleEdgesLackTheLeftOneAndIgnoreTheContainerAndThePixelOff
                 ElementsAre(hasColor(k_lit), hasColor(k_lit), hasColor(k_lit), hasColor(k_dark)));
     EXPECT_THAT((std::array{picture.at(15, 8), picture.at(23, 15), picture.at(15, 18)}),
                 testing::Each(hasColor(k_dark)));
+    EXPECT_THAT((std::array{picture.at(15, 9), picture.at(15, 11), picture.at(19, 15), picture.at(21, 15),
+                            picture.at(15, 19), picture.at(15, 21)}),
+                testing::Each(hasColor(k_dark)))
+        << "each edge is one pixel thick";
     // The three edges meet at their corners.
     EXPECT_THAT((std::array{picture.at(10, 10), picture.at(20, 10), picture.at(20, 20), picture.at(10, 20)}),
                 testing::Each(hasColor(k_lit)));
