@@ -48,6 +48,14 @@ TEST(PixelFormatTest, StoresAndReadsBackWithEachFormatsArithmetic)
     const float channels[] = {0.5f, 2.0f, 0.999f, 1.0f};
     EXPECT_EQ(findPixelFormat(k_pixelRgbaFloat)->readBgra(reinterpret_cast<const std::uint8_t*>(channels), 0),
               FColor::rgba(127, 254, 254, 255));
+    // A byte is stored through the single-precision reciprocal of 255: 127 gives 0x3EFEFF00, one unit in the last
+    // place above the float nearest to 127 / 255.
+    Bytes floats(16);
+    findPixelFormat(k_pixelRgbaFloat)->writeBgra(FColor::rgba(127, 127, 127, 127), floats.data(), 0);
+    EXPECT_EQ(Bytes(floats.begin(), floats.begin() + 4), (Bytes{0x00, 0xFF, 0xFE, 0x3E}));
+    // Read for a pointer picture, the bytes come red first.
+    const Bytes bgra{3, 2, 1, 4};
+    EXPECT_EQ(findPixelFormat(k_pixelBgra32)->readRgba(bgra.data(), 0), (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
     EXPECT_EQ(findPixelFormat(k_pixelNone), nullptr);
     EXPECT_EQ(findPixelFormat(PixelFormatId{14}), nullptr);
 }
