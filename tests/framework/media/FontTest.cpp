@@ -190,6 +190,13 @@ TEST_F(FontTest, KernsMeasuresAndStopsAtTheWidthLimit)
     narrow.atlasRect.right -= 6;
     m_font = makeFont(metrics);
     EXPECT_EQ(m_font->layoutText(L"Vx").frameBox.right, 24);
+
+    // The frame begins where the glyph that reaches furthest left does, measured from its pen.
+    narrow.box.left -= 7;
+    narrow.atlasRect.left -= 7;
+    m_font = makeFont(metrics);
+    EXPECT_EQ(m_font->layoutText(L"Ax").frameBox.left, -1);
+    EXPECT_EQ(m_font->layoutText(L"xA").frameBox.left, -8);
 }
 
 TEST_F(FontTest, AlignsToTheDrawingPoint)
@@ -208,6 +215,8 @@ TEST_F(FontTest, AlignsToTheDrawingPoint)
         {100.7f, 50.6f}, m_font->layoutText(L"AB"), [&](const FGlyphQuad& quad) { quads.push_back(quad); },
         FFont::k_wholeText);
     EXPECT_EQ(quads.at(0).position, toFloat({lefts[1], tops[3]}));
+    // Centred, a text of an odd width moves left by half of it less the half pixel: kerned, AV is 17 wide.
+    EXPECT_EQ(draw(L"AV", {.hAlign = HorizontalAlignment::k_center}).at(0).position.x, 91);
 }
 
 TEST_F(FontTest, AScaledFontIsLaidOutInScreenPixels)
@@ -233,7 +242,8 @@ TEST_F(FontTest, EscapesColourGlyphsAndCountAsCharacters)
     EXPECT_THAT(draw(LR"(A\c0\B)", fromRed), ElementsAre(glyph(L'A', k_red), glyph(L'B', k_white)));
     EXPECT_EQ(draw(text, style, 6).size(), 2u);
     EXPECT_EQ(draw(text, style, 7).size(), 3u);
-    // A number of no digits is colour 0.
+    // A nought is a digit like the others, and a number of no digits is colour 0.
+    EXPECT_THAT(draw(LR"(A\c01\B)", style), ElementsAre(glyph(L'A', k_white), glyph(L'B', k_red)));
     EXPECT_THAT(draw(LR"(A\c\B)", fromRed), ElementsAre(glyph(L'A', k_red), glyph(L'B', k_white)));
 
     // An escape belongs to the glyph after it, and kerning pairs that glyph with the one before the escape.
@@ -293,6 +303,8 @@ TEST_F(FontTest, BreaksLines)
         {L"AAA BBB", {35}, {{L"AAA", 0}, {L"BBB", 4}}},
         {L"AA AAA BB", {65}, {{L"AA AAA", 0}, {L"BB", 7}}},
         {L"AAA ", {35}, {{L"AAA", 0}}},
+        // Nor does a space that begins a line end it there.
+        {L" AAAA", {30}, {{L" A", 0}, {L"AA", 2}, {L"A", 4}}},
         // A no-break space, as French puts before an exclamation mark, binds.
         {L"A B\xA0"
          L"BB",
