@@ -382,6 +382,8 @@ TEST(GlDevice, MixesTheColoursOfCornersOnlyWhereTheyDiffer)
         device->drawTriangles(triangle(x + 200, {k_blue, k_blue, k_blue}), image, BlendMode::k_alpha);
         // White corners too.
         device->drawTriangles(triangle(x, {k_white, k_red, k_white}, 300), image, BlendMode::k_alpha);
+        // Only the last corner differs.
+        device->drawTriangles(triangle(x + 200, {k_red, k_red, k_blue}, 300), image, BlendMode::k_alpha);
     }
     const Picture picture = device->readPicture();
     device->present();
@@ -398,7 +400,38 @@ TEST(GlDevice, MixesTheColoursOfCornersOnlyWhereTheyDiffer)
         EXPECT_EQ(reddened & 0xFF0000, 0xFF0000u) << x;
         EXPECT_NE(reddened, k_white) << x;
         EXPECT_NE(reddened, k_red) << x;
+        const std::uint32_t nearFirst = at(picture, {x + 205, 305}), nearLast = at(picture, {x + 205, 490});
+        EXPECT_GT(nearFirst >> 16 & 0xFF, nearFirst & 0xFF) << x;
+        EXPECT_GT(nearLast & 0xFF, nearLast >> 16 & 0xFF) << x;
     }
+}
+
+// A picture drawn pixel for pixel but half a texel along has each pixel fall between two texels, which filtering mixes
+// evenly: lying on whole pixels does not make it one to be drawn texel for texel.
+TEST(GlDevice, FiltersAPictureHalfATexelAlongThoughItLiesOnWholePixels)
+{
+    WindowDevice fixture;
+    auto& device = fixture.device;
+    constexpr int k_side = 128;
+    std::vector<std::uint8_t> stripes;
+    for (int y = 0; y < k_side; ++y)
+        for (int x = 0; x < k_side; ++x) {
+            const std::uint8_t level = x % 2 ? 255 : 0;
+            stripes.insert(stripes.end(), {level, level, level, 255});
+        }
+    const auto texture = device->createTexture({.size = {k_side, k_side}, .levels = {stripes}});
+    ASSERT_TRUE(texture);
+    const auto corner = [](float x, float y) {
+        return FlatVertex{{x * k_side, y * k_side}, {x + 0.5f / k_side, y}, 0xFFFFFFFF};
+    };
+    device->beginFrame();
+    device->drawTriangles(
+        std::array{corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 0), corner(1, 1), corner(0, 1)}, texture.get(),
+        BlendMode::k_alpha);
+    const Picture picture = device->readPicture();
+    device->present();
+    for (const int x : {10, 11, 64, 65})
+        EXPECT_TRUE(isNear(at(picture, {x, 40}), {128, 128, 128})) << x;
 }
 
 // A view's meshes are left out of the tiles that an opaque 2D drawn later covers whole, and a mesh drawn into the view
@@ -447,6 +480,8 @@ void expectViewsLeftOutUnderOpaque2D(DrawingDevice& device)
         device.drawTriangles(quad({150, 150}, {455.5f, 333}, 0xFFC02010), nullptr, BlendMode::k_alpha);
         device.drawTriangles(quad({150, 333}, {455.5f, 352}, 0xFFC02010), nullptr, BlendMode::k_alpha);
         device.drawTriangles(quad({410, 160}, {440.5f, 190}, 0xFF3060F0), nullptr, BlendMode::k_alpha);
+        // One whose left edge crosses its first column, which it does not hide whole.
+        device.drawTriangles(quad({530.25f, 120}, {600, 260}, 0xFFC02010), nullptr, BlendMode::k_alpha);
         device.drawTriangles(quad({300, 352}, {520, 372}, 0xFFC02010), nullptr, BlendMode::k_alpha);
         device.drawTriangles(quad({300, 380}, {560, 470}, 0x80FFFFFF), nullptr, BlendMode::k_alpha);
         // A view over part of the stage, and a 2D over both.
