@@ -801,6 +801,9 @@ TEST_F(Renderer, AContainerCutsGlyphsWithoutMovingWhatIsLeftOfThem)
     const auto expected = [&](int x, int y) { return x < 115 ? FColor::fromArgb(whole.at(x, y)) : k_black; };
     EXPECT_EQ(countWrong(cut, {0, 0, 200, 100}, expected), 0);
     EXPECT_GT(countWrong(whole, {100, 0, 200, 100}, [](int, int) { return k_black; }), 250);
+    // Each glyph shows its cell of the atlas as it stands there, top row on top: the first, from (100, 40), shows the
+    // cell from (40, 24).
+    EXPECT_EQ(countWrong(whole, {100, 40, 110, 50}, placedAt(makeNoise({64, 64}), {60, 16})), 0);
 }
 
 TEST_F(Renderer, ATextureFollowsItsPixelsAndIsFreedByTheNextFrame)
