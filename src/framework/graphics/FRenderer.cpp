@@ -30,10 +30,17 @@ FPointF extent(const FRect& rect)
     return toFloat({rect.width(), rect.height()});
 }
 
-FRect scaled(const FRect& rect, float scale)
+/// The stored part at the picture's scale, from its top-left corner. Each edge is truncated as it lies counted from the
+/// bottom row, where the texture begins, and the scaled picture's height is truncated too, so that a part of it cut at
+/// a scale takes the texture's rows from below.
+FRect scaledStoredArea(const PixelRecord& pixels)
 {
-    const auto apply = [scale](int value) { return static_cast<int>(static_cast<float>(value) * scale); };
-    return {apply(rect.left), apply(rect.top), apply(rect.right), apply(rect.bottom)};
+    const auto apply = [scale = pixels.scale](int value) {
+        return static_cast<int>(static_cast<float>(value) * scale);
+    };
+    const int height = apply(pixels.size.height);
+    return {apply(pixels.stored.x0), height - apply(pixels.stored.y1), apply(pixels.stored.x1),
+            height - apply(pixels.stored.y0)};
 }
 
 /// Takes (s, t), which run from 0 to 1 across and down a part of a picture, to where that part lies in its texture.
@@ -46,7 +53,7 @@ FMatrix3 toTexture(const FTextureRect& area)
 
 FTextureRect computeTextureUV(const PixelRecord& pixels, const FRect& part, Flip flip)
 {
-    const FRect stored = scaled(pixels.storedArea(), pixels.scale);
+    const FRect stored = scaledStoredArea(pixels);
     const FRect area = part.intersected(stored);
     const FPointF perPixel{1 / extent(pixels.storedArea()).x, -1 / extent(pixels.storedArea()).y};
     FPointF from = scaled(toFloat(area.topLeft() - FPoint{stored.left, stored.bottom}), perPixel);

@@ -318,6 +318,11 @@ TEST(TextureCoordinates, OfAPartOfAPictureAsItsTextureHoldsIt)
     // 16 pixels at 0.6 are 9 of them, not 10: the scaled picture's edges are truncated.
     const auto shrunk = makeQuarters({16, 16});
     shrunk->setScale(0.6f);
+    // At half scale, 16 by 16 pixels 5 from the left and the top of a canvas of 32 have their edges truncated as they
+    // lie from the bottom row: rows 5.5 to 13.5 of the 16 that the canvas becomes, from below, are 5 to 13.
+    const auto trimmedHalved = makeHandle<FPixmap>();
+    trimmedHalved->setTrimmedPixels(makeQuarters({16, 16})->pixelData(), {{5, 5}, {32, 32}});
+    trimmedHalved->setScale(0.5f);
     struct Case {
         const char* what;
         FHandle<FPixmap> picture;
@@ -337,6 +342,11 @@ TEST(TextureCoordinates, OfAPartOfAPictureAsItsTextureHoldsIt)
              Case{"trimmed top left", trimmed, {0, 0, 16, 16}, Flip::k_none, {0, 1, 0.5f, 0.25f}},
              Case{"half scale", halved, {0, 0, 16, 16}, Flip::k_none, {0, 0.5f, 0.5f, 0}},
              Case{"a scale that splits a pixel", shrunk, {0, 0, 16, 16}, Flip::k_none, {0, 0.5625f, 0.5625f, 0}},
+             Case{"the top rows of a trimmed picture at half scale",
+                  trimmedHalved,
+                  {0, 0, 16, 4},
+                  Flip::k_none,
+                  {0, 0.5f, 0.5f, 0.4375f}},
          }) {
         EXPECT_EQ(computeTextureUV(each.picture->pixelLayout(), each.part, each.flip), each.expected) << each.what;
     }
