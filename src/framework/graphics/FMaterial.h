@@ -30,6 +30,11 @@ public:
     /// The next draw makes the texture again, from the root's pixels: the same for as long as the material lives, and
     /// decoded again if they were let go. Any thread.
     void releaseTexture();
+    /// While it is kept, by any number of holders, the frames do not let its texture go for being left undrawn: for a
+    /// picture that is seldom on display but must then be drawn at once. `releaseTexture` still lets it go.
+    void keepTexture() { ++m_keepers; }
+    void stopKeepingTexture() { --m_keepers; }
+    bool isTextureKept() const { return m_keepers > 0; }
 
 private:
     /// Unless the texture is made, makes it from the root's pixels with `create`, under the lock, and lets the pixmap's
@@ -43,4 +48,5 @@ private:
     int m_height = 0;
     /// The texture once made, for the draws that find it without the mutex.
     std::atomic<const platform::Texture*> m_made = nullptr;
+    std::atomic<int> m_keepers = 0;
 };

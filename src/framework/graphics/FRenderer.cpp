@@ -84,13 +84,17 @@ void FRenderer::releaseUndrawnTextures()
 {
     // A picture that the screen has hidden, often for good, need not keep its texture for as long as the screen is up;
     // should it be drawn again, its pixels give the same texture. Half a minute at 60 frames a second: the pictures
-    // that open a round are then gone before its middle, where its frames hold the most.
+    // that open a round are then gone before its middle, where its frames hold the most. A kept texture stays, and goes
+    // at the next look once nothing keeps it.
     constexpr std::uint64_t k_framesUndrawn = 1800;
     std::erase_if(m_drawn, [this](const auto& entry) {
         const Drawn& drawn = entry.second;
         if (m_frames - drawn.frame < k_framesUndrawn)
             return false;
-        if (const FHandle<FMaterial> material = drawn.material.lock())
+        const FHandle<FMaterial> material = drawn.material.lock();
+        if (material && material->isTextureKept())
+            return false;
+        if (material)
             material->releaseTexture();
         return true;
     });

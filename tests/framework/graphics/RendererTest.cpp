@@ -939,6 +939,7 @@ TEST_F(Renderer, APictureAsItsFileDecodesLetsItsPixelsGoOnceItsTextureIsMadeAndK
     EXPECT_EQ(videoMemory(), textures);
 }
 
+// Unless its texture is kept.
 TEST_F(Renderer, APictureThatNoFrameDrawsForHalfAMinuteLetsItsTextureGoAndIsDrawnTheSameAgain)
 {
     const auto videoMemory = [start = FMemoryManager::figures().videoMemory] {
@@ -947,26 +948,36 @@ TEST_F(Renderer, APictureThatNoFrameDrawsForHalfAMinuteLetsItsTextureGoAndIsDraw
     const FPngModule decoder;
     const auto fromFile =
         makeHandle<FPixmap>(makeMemoryFile("a.png", writePng(toBitmap(makeNoise({13, 7})->pixelData()))));
-    const auto made = makeNoise({11, 9}), everyFrame = makeNoise({16, 16});
+    const auto made = makeNoise({11, 9}), everyFrame = makeNoise({16, 16}), kept = makeNoise({8, 4});
     const auto drawAll = [&](FRenderer& r) {
         r.drawImageAt(fromFile, {});
         r.drawImageAt(made, {20, 0});
         r.drawImageAt(everyFrame, {40, 0});
+        r.drawImageAt(kept, {60, 0});
     };
     const platform::Picture first = paint(drawAll);
     const std::int64_t textures = videoMemory();
     EXPECT_TRUE(fromFile->havePixelsGone());
+    FMaterial::of(*kept)->keepTexture();
 
     // At 60 frames a second, half a minute and the frames until the renderer next looks.
     m_painter.draw = [&](FRenderer& r) { r.drawImageAt(everyFrame, {40, 0}); };
     for (int frame = 0; frame < 1860; ++frame)
         service<FGraphModule>().onPaint();
-    EXPECT_EQ(videoMemory(), 16 * 16 * 4);
+    EXPECT_EQ(videoMemory(), (16 * 16 + 8 * 4) * 4);
     EXPECT_TRUE(FMaterial::of(*everyFrame)->hasTexture());
+    EXPECT_TRUE(FMaterial::of(*kept)->hasTexture());
 
     EXPECT_EQ(paint(drawAll).pixels, first.pixels);
     EXPECT_EQ(videoMemory(), textures);
     EXPECT_TRUE(fromFile->havePixelsGone());
+
+    // Once nothing keeps it, it goes as the others did.
+    FMaterial::of(*kept)->stopKeepingTexture();
+    m_painter.draw = [&](FRenderer& r) { r.drawImageAt(everyFrame, {40, 0}); };
+    for (int frame = 0; frame < 1860; ++frame)
+        service<FGraphModule>().onPaint();
+    EXPECT_FALSE(FMaterial::of(*kept)->hasTexture());
 }
 
 /// The offscreen device, but for the first few textures asked of it, which it refuses.

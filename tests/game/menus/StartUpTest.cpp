@@ -1,6 +1,8 @@
 #include "framework/core/FLog.h"
+#include "framework/graphics/FMaterial.h"
 #include "framework/ui/screen/FScreen.h"
 #include "framework/ui/widgets/FImage.h"
+#include "framework/ui/widgets/FLabel.h"
 #include "game/model/GameLog.h"
 #include "game_harness/GameRun.h"
 
@@ -50,31 +52,44 @@ TEST(StartUp, TheTitleScreenWaitsOutAPauseButAClickLeavesItAtOnce)
     }
 }
 
-TEST(StartUp, TheLoadingScreenKeepsItsPicturesDecodedFromOneVisitToTheNextAndLooksTheSame)
+// However long the screens between leave it undrawn, it draws at once: nothing of it is decoded or sent again.
+TEST(StartUp, TheLoadingScreenKeepsItsPicturesAndLettersOnTheDeviceFromOneVisitToTheNextAndLooksTheSame)
 {
     GameRun game({.pictures = true});
+    service<FScreenModule>().factory().addScreen<FScreen>(k_screenHub);
     struct Visit {
         std::vector<FHandle<FPixmap>> pictures;
+        std::vector<FHandle<FPixmap>> atlases;
         Bitmap look;
     };
     const auto visitLoading = [&] {
-        game.run([&] { game.application().goToScreen(k_screenTitle); });
+        game.run([&] { game.application().goToScreen(k_screenHub); });
         EXPECT_TRUE(game.runUntil([&] { return game.application().currentScreenId() == k_screenLoading; }, 1000));
         Visit visit{.look = game.takePicture()};
         for (const FHandle<FWidget>& child : game.application().currentScreen()->children())
             if (const auto image = std::dynamic_pointer_cast<FImage>(child))
                 visit.pictures.push_back(image->getImage());
-        game.waitForScreen(k_screenSplash, 1000);
+            else if (const auto label = std::dynamic_pointer_cast<FLabel>(child))
+                visit.atlases.push_back(label->getFont()->atlas());
+        game.waitForScreen(k_screenHub, 1000);
         return visit;
     };
 
     const Visit first = visitLoading();
     ASSERT_FALSE(first.pictures.empty());
+    ASSERT_FALSE(first.atlases.empty());
     EXPECT_NE(first.look.at(400, 100), FColor::rgba(0, 0, 0)); // The backdrop, not an empty frame.
     for (const FHandle<FPixmap>& picture : first.pictures)
         EXPECT_TRUE(picture->isReady());
+
+    // Longer than the renderer leaves the texture of a picture that no frame draws.
+    game.advance(35'000);
+    for (const auto& pictures : {first.pictures, first.atlases})
+        for (const FHandle<FPixmap>& picture : pictures)
+            EXPECT_TRUE(FMaterial::of(*picture)->hasTexture()) << picture->name();
     const Visit second = visitLoading();
     EXPECT_EQ(second.pictures, first.pictures);
+    EXPECT_EQ(second.atlases, first.atlases);
     EXPECT_TRUE(second.look == first.look);
 }
 
