@@ -65,7 +65,8 @@ TEST(Harrier, TheFakePairNeverEqualsTheRealOneAndTheRealPairIsTheRoundedPrice)
 TEST(Harrier, TheKeysAreTheFiveRolesInADrawnOrder)
 {
     std::set<std::array<KeyRole, k_harrierKeys>> orders;
-    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+    std::array<std::set<KeyRole>, k_harrierKeys> rolesAt;
+    for (std::uint32_t seed = 1; seed <= 200; ++seed) {
         FRandom random(seed);
         const auto roles = shuffleHarrierKeys(random);
         auto sorted = roles;
@@ -73,8 +74,23 @@ TEST(Harrier, TheKeysAreTheFiveRolesInADrawnOrder)
         EXPECT_EQ(sorted, (std::array{KeyRole::k_smallPrize, KeyRole::k_middlePrize, KeyRole::k_bigPrize,
                                       KeyRole::k_harrier, KeyRole::k_dud}));
         orders.insert(roles);
+        for (std::size_t key = 0; key < k_harrierKeys; ++key)
+            rolesAt[key].insert(roles[key]);
     }
     EXPECT_GT(orders.size(), 10U);
+    // Any key may hide any role, the rightmost too.
+    for (std::size_t key = 0; key < k_harrierKeys; ++key)
+        EXPECT_EQ(rolesAt[key].size(), k_harrierKeys) << key;
+}
+
+TEST(Harrier, TheBigLockHidesEachOfTheThreeSums)
+{
+    std::set<int> sums;
+    for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+        FRandom random(seed);
+        sums.insert(drawHarrierCash(random));
+    }
+    EXPECT_EQ(sums, (std::set{15000, 20000, 25000}));
 }
 
 TEST(Harrier, ItsLinesHoldTwoItemsOfTwoDigitsToTheDollarAndTwoPrizesAtTwoPrices)
@@ -203,6 +219,12 @@ protected:
         const bool realOnRight = screen().m_prices[item].realOnRight;
         if (right)
             paid += static_cast<int>(screen().m_products[item]->price);
+        // The keys wait for their turn: a click on one now takes nothing.
+        game.click(screen().m_keyButtons[0]->button());
+        ASSERT_EQ(keysEarned(), static_cast<int>(item) - wrongAnswers);
+        ASSERT_TRUE(isChoosingPrice());
+        if (!right)
+            ++wrongAnswers;
         game.click(priceButton(realOnRight == right));
         // A second click counts for nothing.
         game.click(priceButton(realOnRight == right));
@@ -211,6 +233,12 @@ protected:
     void takeKey(KeyRole role)
     {
         ASSERT_TRUE(game.runUntil([&] { return screen().m_keysClickable; }, 120'000));
+        // Nor is a price answered twice.
+        const std::size_t item = round();
+        game.click(priceButton(false));
+        game.click(priceButton(true));
+        ASSERT_TRUE(keysClickable());
+        ASSERT_EQ(round(), item);
         for (std::size_t key = 0; key < k_harrierKeys; ++key) {
             // A key already taken has changed size, and cannot be taken again.
             if (screen().isKeyTaken(key)) {
@@ -298,6 +326,7 @@ protected:
 
     GameRun game;
     int paid = 0;
+    int wrongAnswers = 0;
     /// What the host said as each key came to the pointer for its lock.
     std::vector<std::wstring> tryLines;
 
@@ -419,9 +448,11 @@ TEST_F(HarrierPlayTest, TheSmallPrizeKeyFailsOnTheBigLockAndTheNextKeyStartsAtLo
     EXPECT_EQ(result.prizes, (ProductList{small, prizes()[2]}));
     EXPECT_EQ(result.figures, std::vector{0});
     EXPECT_EQ(carriedKey().getRotation(), 225);
-    // The last opening named the cash.
+    // The last opening named the cash, and the last line the two prizes together.
     EXPECT_EQ(textOf(game.application().expandPlaceholders(makeText(L"{itemPrice}"))),
               formatAmount(static_cast<int>(prizes()[2]->price)));
+    EXPECT_EQ(textOf(game.application().expandPlaceholders(makeText(L"{winnings}"))),
+              formatAmount(static_cast<int>(small->price) + static_cast<int>(prizes()[2]->price)));
 }
 
 TEST_F(HarrierPlayTest, TheKeyTurnsWhereThePointerIsOnTheLockWhereverThePictureOfTheKeyReaches)

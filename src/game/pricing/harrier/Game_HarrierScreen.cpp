@@ -115,7 +115,7 @@ void Game_HarrierScreen::fetchPrizes()
     const ProductQuery prizes{.lowest = 200, .highest = 9999, .gameType = k_screenHarrier, .count = 2};
     m_prizes = PricingGameScreen::fetchProducts(k_scriptHarrier, k_linePrizes, {prizes});
     std::ranges::sort(m_prizes, {}, [](const ProductRef& prize) { return prize->price; });
-    const int cash = k_harrierCashPrizes[static_cast<std::size_t>(service<FRandom>().random(0, 2))];
+    const int cash = drawHarrierCash(service<FRandom>());
     m_prizes.push_back(makeHandle<Product>(cash, getApplication().numberFormat()));
     m_prizeProduct = m_prizes[k_harrierBigLock];
     for (std::size_t lock = 0; lock < m_prizeWidgets.size(); ++lock) {

@@ -22,6 +22,12 @@ bool keyFits(KeyRole role, int lock)
     return role == KeyRole::k_harrier || (role != KeyRole::k_dud && static_cast<int>(role) == lock);
 }
 
+int drawHarrierCash(FRandom& random)
+{
+    return k_harrierCashPrizes[static_cast<std::size_t>(
+        random.random(0, static_cast<int>(k_harrierCashPrizes.size()) - 1))];
+}
+
 std::array<KeyRole, k_harrierKeys> shuffleHarrierKeys(FRandom& random)
 {
     std::array<KeyRole, k_harrierKeys> roles{};

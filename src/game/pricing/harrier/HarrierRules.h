@@ -29,6 +29,9 @@ enum class KeyRole {
 const char* keyRoleName(KeyRole role);
 bool keyFits(KeyRole role, int lock);
 
+/// The cash behind the big lock, each of the three amounts as likely.
+int drawHarrierCash(FRandom& random);
+
 /// The five roles in the order of the keys from left to right: each key is swapped with one drawn at random.
 std::array<KeyRole, k_harrierKeys> shuffleHarrierKeys(FRandom& random);
 
