@@ -64,6 +64,20 @@ TEST(IbisTest, TheSevenDecoysDifferFromEachOtherAndThePairsAndHaveNoZero)
     }
 }
 
+TEST(IbisTest, EitherPairMayStandOnAnyPanel)
+{
+    FRandom random(13);
+    std::set<std::size_t> firstAt;
+    std::set<std::size_t> lastAt;
+    for (int deal = 0; deal < 300; ++deal) {
+        const IbisBoard board = IbisBoard::deal(10305, random);
+        firstAt.insert(board.firstPairPanel());
+        lastAt.insert(board.lastPairPanel());
+    }
+    EXPECT_THAT(firstAt, SizeIs(k_ibisPanels));
+    EXPECT_THAT(lastAt, SizeIs(k_ibisPanels));
+}
+
 TEST(IbisTest, OnlyFiveDigitsWhosePairsDifferCanBePlayed)
 {
     const std::pair<float, bool> cases[] = {{10305, true}, {21522, true},     {21521, false},
