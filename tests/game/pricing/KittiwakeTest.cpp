@@ -240,12 +240,21 @@ TEST_F(KittiwakePlayTest, NoRightDigitSoundsNoHornAndSwitchingTwiceGoesBack)
     EXPECT_FALSE(screen.isFinished());
 }
 
-TEST_F(KittiwakePlayTest, TheRevealStopsAtTheFirstWrongDigitAndLoses)
+/// The columns switched to the right digit after a first pass all wrong, and how many digits the reveal then uncovers.
+struct RevealCase {
+    std::string name;
+    std::vector<std::size_t> switched;
+    int uncovered = 0;
+};
+
+class KittiwakeRevealTest : public KittiwakePlayTest, public WithParamInterface<RevealCase> {};
+
+TEST_P(KittiwakeRevealTest, TheRevealStopsAtTheFirstWrongDigitAndLoses)
 {
     const FPoint cover = coverAt();
     answerFirstPass({0, 1, 2, 3, 4});
     awaitSwitching();
-    for (const std::size_t column : {4, 3}) {
+    for (const std::size_t column : GetParam().switched) {
         game.click(button(column, isPriceHigher(column)));
         msUntil([&] { return !rolling(); });
     }
@@ -254,11 +263,15 @@ TEST_F(KittiwakePlayTest, TheRevealStopsAtTheFirstWrongDigitAndLoses)
     EXPECT_FALSE(screen.result()->won);
     EXPECT_EQ(screen.result()->grade, Grade::k_loss);
     EXPECT_THAT(screen.result()->prizes, IsEmpty());
-    // Three digits are uncovered, the wrong one among them; the last two stay under the cover, and the host names the
-    // whole price.
-    EXPECT_EQ(coverAt(), (FPoint{cover.x + 3 * coverStep(), cover.y}));
+    // The digits up to the wrong one are uncovered; those after it stay under the cover, and the host names the whole
+    // price.
+    EXPECT_EQ(coverAt(), (FPoint{cover.x + GetParam().uncovered * coverStep(), cover.y}));
     EXPECT_THAT(std::wstring(screen.dialogueBox()->typedText()), HasSubstr(formatAmount(prize()->roundedPrice())));
 }
+
+INSTANTIATE_TEST_SUITE_P(WrongDigits, KittiwakeRevealTest,
+                         Values(RevealCase{"TheMiddleOne", {4, 3}, 3}, RevealCase{"OnlyTheLast", {4, 3, 2, 1}, 5}),
+                         [](const TestParamInfo<RevealCase>& each) { return each.param.name; });
 
 TEST_F(KittiwakePlayTest, ASecondPassWinAfterSwitchingTwoColumnsFilesThePrize)
 {
