@@ -245,6 +245,7 @@ protected:
         const FImage& chip = *screen.topChip();
         return chip.mapToScreen(chip.getCenter());
     }
+    int dropTotal() const { return screen.m_total; }
     FPoint dropZoneCentre() const { return screen.m_dropZone->mapToScreen(screen.m_dropZone->getCenter()); }
 
     /// A fair drop, after which the chip is set over a slot's channel, under the pegs.
@@ -467,24 +468,29 @@ TEST_F(LapwingPlayTest, AWinEndingOnAnEmptySlotLeavesNoLineThatSaysItPaidNothing
     EXPECT_EQ(screen.dialogueBox()->typedText(), L"");
 }
 
-class LapwingLandingTest : public LapwingPlayTest, public testing::WithParamInterface<std::tuple<int, int, int>> {};
+class LapwingLandingTest : public LapwingPlayTest,
+                           public testing::WithParamInterface<std::tuple<int, int, int, int>> {};
 
 TEST_P(LapwingLandingTest, ALandingBlinksTheLightOfItsSlotAndSoundsByWhatItPays)
 {
-    const auto [slot, sounds, blinks] = GetParam();
+    const auto [slot, sounds, blinks, pays] = GetParam();
     pickDigits(false);
     dropInto(slot);
     const Landing landing = watchLanding();
     EXPECT_EQ(landing.sounds, sounds);
     EXPECT_EQ(landing.blinks, blinks);
+    EXPECT_EQ(dropTotal(), pays);
     // On for a beat of 250 ms and off for the next.
     for (std::size_t blink = 1; blink < landing.outAtMs.size(); ++blink)
         EXPECT_NEAR(landing.outAtMs[blink] - landing.outAtMs[blink - 1], 500, ApplicationDriver::k_frameMs) << blink;
 }
 
-// The outer slots pay $100, the next $500 and the middle $10,000.
+// The outer slots pay $100, the next $500, the next $1,000, the middle $10,000 and its neighbours nothing, alike on
+// either side.
 INSTANTIATE_TEST_SUITE_P(Slots, LapwingLandingTest,
-                         testing::Values(std::tuple{0, 1, 3}, std::tuple{7, 3, 3}, std::tuple{4, 10, 5}));
+                         testing::Values(std::tuple{0, 1, 3, 100}, std::tuple{8, 1, 3, 100}, std::tuple{7, 3, 3, 500},
+                                         std::tuple{2, 5, 3, 1000}, std::tuple{6, 5, 3, 1000},
+                                         std::tuple{4, 10, 5, 10000}));
 
 TEST_F(LapwingPlayTest, AFirstProductWithASoundOfItsOwnKeepsTheMusicOnForTheBoard)
 {

@@ -12,6 +12,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::IsEmpty;
@@ -20,18 +22,24 @@ TEST(OrioleTest, TheRackIsAShuffleThatMayLeaveTagsOnTheirOwnPrice)
 {
     bool someStayed = false;
     bool noneStayed = false;
+    std::array<std::set<std::size_t>, k_orioleProducts> pricesOn;
     for (std::uint32_t seed = 1; seed <= 200; ++seed) {
         FRandom random(seed);
         std::array<std::size_t, k_orioleProducts> rack = shuffleOrioleRack(random);
         std::size_t stayed = 0;
-        for (std::size_t tag = 0; tag < k_orioleProducts; ++tag)
+        for (std::size_t tag = 0; tag < k_orioleProducts; ++tag) {
             stayed += rack[tag] == tag ? 1 : 0;
+            pricesOn[tag].insert(rack[tag]);
+        }
         (stayed > 0 ? someStayed : noneStayed) = true;
         std::ranges::sort(rack);
         ASSERT_THAT(rack, ElementsAre(0, 1, 2, 3)) << seed;
     }
     EXPECT_TRUE(someStayed);
     EXPECT_TRUE(noneStayed);
+    // Any tag may show any product's price, the last tag too.
+    for (std::size_t tag = 0; tag < k_orioleProducts; ++tag)
+        EXPECT_EQ(pricesOn[tag].size(), k_orioleProducts) << tag;
 }
 
 TEST(OrioleTest, AProductCarriesOneTagAndOnlyItsOwnPriceCounts)
