@@ -36,10 +36,24 @@ TEST(RedstartTest, OnlyALineThroughTheHiddenMarkWins)
         bool wins;
     };
     const Case cases[] = {
-        {1, {0, 8}, true},     {1, {2, 6}, true},     {1, {3, 5}, true},  {1, {0, 6}, false},
+        {1, {0, 8}, true},
+        {1, {2, 6}, true},
+        {1, {3, 5}, true},
+        {1, {0, 6}, false},
         {1, {0, 3, 6}, false}, // a column of the contestant's own is no line through the hidden mark
-        {1, {2, 5, 8}, false}, {1, {0, 2, 5}, false}, {0, {0, 2}, true},  {0, {0, 5, 8}, false},
-        {2, {6, 8}, true},     {2, {0, 8}, false},    {2, {3, 5}, false}, {0, {0}, false},
+        {1, {2, 5, 8}, false},
+        {1, {0, 2, 5}, false},
+        {0, {0, 2}, true},
+        {0, {0, 5, 8}, false},
+        {2, {6, 8}, true},
+        {2, {0, 8}, false},
+        {2, {3, 5}, false},
+        {0, {0}, false},
+        // Two marks of an outer column beside a hidden mark in the row under them are no line either.
+        {2, {0, 3}, false},
+        {2, {2, 5}, false},
+        {0, {3, 6}, false},
+        {0, {5, 8}, false},
     };
     for (const Case& test : cases) {
         const RedstartBoard board = boardWith(test.hiddenRow, test.marks);

@@ -23,11 +23,12 @@ constexpr int k_cornerInset = 3;
 TEST(TurnstoneTest, EveryDealHoldsElevenElevenSixAndTwoInAnyOrder)
 {
     std::set<TurnstoneKind> firstCards;
+    const std::array<int, 4> counts{11, 11, 6, 2};
     for (std::uint32_t seed = 1; seed <= 200; ++seed) {
         FRandom random(seed);
         const TurnstoneDeal deal = dealTurnstone(random);
         for (int kind = 0; kind < k_turnstoneKinds; ++kind)
-            EXPECT_EQ(std::ranges::count(deal, kind), k_turnstoneKindCounts[static_cast<std::size_t>(kind)]) << seed;
+            EXPECT_EQ(std::ranges::count(deal, kind), counts[static_cast<std::size_t>(kind)]) << seed;
         firstCards.insert(deal.front());
     }
     EXPECT_EQ(firstCards.size(), 4U);

@@ -87,6 +87,8 @@ TEST(WhimbrelTest, AWrongSquareCostsNothingAndTheLastDigitFillsTheLastSquareByIt
     const std::size_t tile = drawDigit(bag, random);
     const std::size_t right = squareOf(bag, tile);
     const int strikes = bag.strikes();
+    // The first square shows its digit from the start and takes no tile.
+    EXPECT_THROW(bag.place(0), std::logic_error);
     EXPECT_FALSE(bag.place(right == 1 ? 2 : 1));
     EXPECT_EQ(bag.strikes(), strikes);
     EXPECT_TRUE(bag.isInPlay(tile));
