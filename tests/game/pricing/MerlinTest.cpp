@@ -177,6 +177,10 @@ protected:
             paid += static_cast<int>(screen().m_items[item]->price);
         clickPriceCall(game, screen().m_prices[item], screen().m_falsePrices[item], *screen().m_higherButton,
                        *screen().m_lowerButton, right);
+        // The board tells which way the price lay, whatever was called.
+        const bool higher = screen().m_prices[item] > screen().m_falsePrices[item];
+        EXPECT_EQ(textOf(screen().m_answerLabels[item]->getText()),
+                  textOf(higher ? screen().m_higherText : screen().m_lowerText));
     }
 
     void waitForPunch()
