@@ -119,6 +119,15 @@ TEST_F(BiddersBench, AnExactBidPaysThePrizeAndTheBonusIntoTheSave)
     game.model().startShow();
     start();
     bid(price);
+    const std::wstring exactLine(textOf(screen->m_exactBidLine.text));
+    bool isExactBidSaid = false;
+    game.runUntil(
+        [&] {
+            isExactBidSaid |= screen->dialogueBox()->typedText() == exactLine;
+            return screen->isFinished();
+        },
+        60'000);
+    EXPECT_TRUE(isExactBidSaid);
     EXPECT_EQ(result().grade, Grade::k_win);
     ASSERT_TRUE(game.runUntil([&] { return isPricingGame(game.model().currentScreen()); }, 60'000));
 

@@ -246,6 +246,17 @@ TEST(ComputerBid, AboveAThousandBidsReachTwiceThePriceAndUpToItThreeTimes)
     }
 }
 
+TEST(ComputerBid, AGuessPastFourDigitsLosesItsFifth)
+{
+    // Over $5,000 a guess above the price may pass $9,999; the desk has four digits, so 12,340 is bid as 2,340, far
+    // under the half of the price where guesses otherwise stop.
+    FRandom random(1);
+    int farUnder = 0;
+    for (int draw = 0; draw < 1000; ++draw)
+        farUnder += computeComputerBid(biddingWith(9000, {}), random) < 4500;
+    EXPECT_GT(farUnder, 200);
+}
+
 TEST(ComputerBid, FromAThousandTheTensGoRoundFourTimesInFive)
 {
     // 2 and 3 become 0, 6 becomes 9 or 4, 7 becomes 5, 8 becomes 9; the others stay. Out of 200 draws of each digit
