@@ -48,6 +48,7 @@ protected:
             } else if (screen == k_final) {
                 model.completeFinalists();
                 EXPECT_THAT(show.finalists, AllOf(SizeIs(2), Contains(human).Times(1)));
+                EXPECT_THAT(show.finalists, Each(AnyOfArray(show.contestants)));
             } else {
                 show.activePlayer->addWinnings(100);
             }

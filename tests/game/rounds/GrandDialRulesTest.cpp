@@ -114,19 +114,27 @@ TEST(GrandDialRules, AHigherTotalUndoesATie)
 
 TEST(GrandDialRules, AHundredPaysAndEarnsOneBonusSpin)
 {
-    for (const auto& [value, prize] : {std::pair{5, 10'000}, {15, 10'000}, {100, 25'000}, {95, 0}}) {
-        const ProfileList players = seat("hc");
-        GrandDialRules rules(players);
-        rules.addSpin(100);
-        EXPECT_EQ(rules.collectPrize(), 1000);
-        rules.endTurn();
-        EXPECT_EQ(spinAndStay(rules, 40), Next::k_bonusSpin);
+    // Whoever reaches the 100, first or last, takes the bonus spin and wins with it.
+    for (const std::size_t hundred : {0, 1}) {
+        for (const auto& [value, prize] : {std::pair{5, 10'000}, {15, 10'000}, {100, 25'000}, {95, 0}}) {
+            const ProfileList players = seat("hc");
+            GrandDialRules rules(players);
+            if (hundred == 1)
+                spinAndStay(rules, 40);
+            rules.addSpin(100);
+            EXPECT_EQ(rules.collectPrize(), 1000);
+            const Next afterHundred = rules.endTurn();
+            if (hundred == 0)
+                EXPECT_EQ(spinAndStay(rules, 40), Next::k_bonusSpin);
+            else
+                EXPECT_EQ(afterHundred, Next::k_bonusSpin);
 
-        rules.addSpin(value);
-        EXPECT_EQ(rules.collectPrize(), prize);
-        EXPECT_EQ(rules.bonusPrize(), prize);
-        EXPECT_EQ(rules.endTurn(), Next::k_end);
-        EXPECT_THAT(rules.leaders(), ElementsAre(players[0]));
+            rules.addSpin(value);
+            EXPECT_EQ(rules.collectPrize(), prize);
+            EXPECT_EQ(rules.bonusPrize(), prize);
+            EXPECT_EQ(rules.endTurn(), Next::k_end);
+            EXPECT_THAT(rules.leaders(), ElementsAre(players[hundred])) << value;
+        }
     }
 }
 
