@@ -429,6 +429,31 @@ TEST(GrandDialScreen, FriendsPlayOnPastOneWhoGoesOverAndSpinOffForTheFinal)
     EXPECT_THAT(game.model().show().finalists, ElementsAre(friends[0], friends[2]));
 }
 
+TEST(GrandDialScreen, AmongFriendsEachIsPaidForTheirOwnHundredAndTheResultHoldsTheWinnersAlone)
+{
+    WheelRun game;
+    ProfileList friends;
+    for (int id = 1; id <= 4; ++id)
+        friends.push_back(makeHandle<Profile>(true, id));
+    game.model().startMultiShow(friends);
+    game.model().addFinalist(friends[0]);
+    game.begin();
+
+    game.humanSpins(100);
+    game.humanSpins(100);
+    game.humanSpins(50);
+    game.humanSpins(30);
+    // The spin-off of the two hundreds.
+    game.humanSpins(30);
+    game.humanSpins(50);
+
+    EXPECT_EQ(game.result().player, friends[2]);
+    EXPECT_THAT(game.result().cash, ElementsAre(1000));
+    EXPECT_EQ(friends[1]->showWinnings(), 1000);
+    EXPECT_EQ(friends[2]->showWinnings(), 1000);
+    EXPECT_EQ(friends[3]->showWinnings(), 0);
+}
+
 TEST(GrandDialScreen, TheHintsOfTheSecondSpinStandClearOfTheContestantAndTheEdges)
 {
     constexpr int k_margin = 8;
