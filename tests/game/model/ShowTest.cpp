@@ -49,6 +49,8 @@ protected:
                 model.completeFinalists();
                 EXPECT_THAT(show.finalists, AllOf(SizeIs(2), Contains(human).Times(1)));
                 EXPECT_THAT(show.finalists, Each(AnyOfArray(show.contestants)));
+                // The one who sat the wheel out waits there.
+                EXPECT_THAT(show.finalists, Contains(Not(AnyOfArray(show.grandDialPlayers))));
             } else {
                 show.activePlayer->addWinnings(100);
             }
