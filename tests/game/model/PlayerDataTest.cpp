@@ -93,6 +93,26 @@ TEST(Profile, FilesResultsAndAwardsOnce)
     EXPECT_EQ(profile.statistics(k_screenGrandDial), GameStatistics());
 }
 
+TEST(Profile, KeepsTheBestShowAndSeasonAndRanksByTheBestSeason)
+{
+    Profile profile;
+    profile.addWinnings(20'000);
+    profile.updateBests();
+    profile.startShow();
+    profile.addWinnings(5'000);
+    profile.updateBests();
+    EXPECT_EQ(profile.bestShow(), 20'000);
+    EXPECT_EQ(profile.bestSeason(), 25'000);
+
+    for (const auto& [bestSeason, rank] : {std::pair{24'999, 0}, {25'000, 1}, {999'999, 5}, {1'000'000, 6}}) {
+        Profile ranked;
+        ranked.addWinnings(bestSeason);
+        ranked.updateBests();
+        ranked.updateRanking();
+        EXPECT_EQ(ranked.tagColor(), rank) << bestSeason;
+    }
+}
+
 /// A result's total adds the cash and the prizes' prices, and rounds the sum to the nearest dollar, half a dollar up;
 /// it never goes past the greatest amount that the game shows.
 TEST(GameResult, TotalsItsCashAndPrizesToTheNearestDollar)
