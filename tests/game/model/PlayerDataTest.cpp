@@ -202,6 +202,24 @@ TEST(PlayerData, ValuesFromAFileAreBroughtIntoRange)
     EXPECT_THAT(again.playCounts.of(k_scriptWren, k_linePrizes, 2), ElementsAre(0, 4));
 }
 
+TEST(PlayerData, EachCountOfAGamesStatisticsComesBackUnderItsOwnName)
+{
+    GameStatistics statistics{.winCount = 1,
+                              .neutralCount = 2,
+                              .loseCount = 3,
+                              .exactBidCount = 4,
+                              .totalTimeMs = 5,
+                              .bestWinnings = 6,
+                              .unlockedAchievement = true,
+                              .isNewUnlockedAchievement = true};
+    // Saves already on disk name each count so.
+    std::map<std::string, std::string> names;
+    for (const char* name : {"<winCount>1<", "<neutralCount>2<", "<loseCount>3<", "<exactBidCount>4<", "<totalTime>5<",
+                             "<bestWinnings>6<"})
+        names.emplace(name, name);
+    EXPECT_EQ(reread(statistics, names), statistics);
+}
+
 TEST(PlayerData, AContestantWhoseNameIsLostIsCalledPlayerInTheLanguageOfTheGame)
 {
     for (const auto& [language, name] : {std::pair{Language::k_english, L"PLAYER"}, {Language::k_french, L"JOUEUR"}}) {

@@ -117,7 +117,11 @@ protected:
 
 TEST_F(GameScreenTest, CountsAWinInTenthsAndFilesItOnce)
 {
-    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    const ScreenId starling = game.model().startMiniGame(k_screenStarling);
+    // From an earlier show: the plate tells the season's winnings, not the show's.
+    player().addWinnings(500);
+    player().startShow();
+    openUnderWay(starling);
     end(Grade::k_win, 1234);
     end(Grade::k_loss, 99);
 
@@ -136,7 +140,7 @@ TEST_F(GameScreenTest, CountsAWinInTenthsAndFilesItOnce)
         },
         k_longMs));
 
-    EXPECT_THAT(totals, testing::ElementsAre(0, 123, 246, 369, 492, 615, 738, 861, 984, 1107, 1230, 1234));
+    EXPECT_THAT(totals, testing::ElementsAre(500, 623, 746, 869, 992, 1115, 1238, 1361, 1484, 1607, 1730, 1734));
     EXPECT_THAT(platesBehind, testing::IsEmpty()) << "the name plate counts up with the winnings";
     EXPECT_TRUE(sawAward);
     EXPECT_EQ(player().statistics(k_screenStarling).playCount(), 1);
