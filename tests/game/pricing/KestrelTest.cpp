@@ -44,6 +44,24 @@ TEST(KestrelTest, OnlyTheFirstAttemptEarnsTheBestGrade)
     EXPECT_EQ(late.grade(), Grade::k_neutral);
 }
 
+TEST(KestrelTest, AJudgementNeedsEveryPlaceCalledRight)
+{
+    FRandom random(1);
+    const KestrelBoard dealt(5902, random);
+    for (std::size_t odd = 0; odd < KestrelBoard::k_places; ++odd) {
+        for (const bool leftEmpty : {false, true}) {
+            KestrelBoard board = dealt;
+            for (std::size_t place = 0; place < KestrelBoard::k_places; ++place)
+                if (place != odd)
+                    board.setCall(place, board.rightCall(place));
+            if (!leftEmpty)
+                board.setCall(odd, board.rightCall(odd) == KestrelBoard::k_higher ? KestrelBoard::k_lower
+                                                                                  : KestrelBoard::k_higher);
+            EXPECT_FALSE(board.judge()) << "place " << odd << (leftEmpty ? " left empty" : " called wrong");
+        }
+    }
+}
+
 /// The real screen. A friend of it.
 class KestrelScreenTest : public Test {
 protected:
@@ -291,6 +309,14 @@ TEST_F(KestrelPlayTest, AWrongCheckCostsOnlyTimeAndARightOneLaterWinsWithoutTheB
     EXPECT_GT(needle, -180);
     EXPECT_TRUE(screen.result()->won);
     EXPECT_EQ(screen.result()->grade, Grade::k_neutral);
+}
+
+TEST_F(KestrelPlayTest, TheBellRingsAtThirtySeconds)
+{
+    game.advance(29'800);
+    EXPECT_TRUE(screen.m_submit->isVisible());
+    game.advance(300);
+    EXPECT_FALSE(screen.m_submit->isVisible());
 }
 
 TEST_F(KestrelPlayTest, ThePauseMenuHoldsTheClock)
