@@ -138,6 +138,7 @@ TEST_P(HeronPlayTest, ANoughtIsNotSignedAndTheTopOfTheRangeWinsTheChequeAlone)
     EXPECT_FALSE(cues.said(screen.m_lostLine));
     EXPECT_EQ(cues.applauseAfterASecond, Crowd::k_cheeringLevel);
     EXPECT_EQ(*screen.m_words->getText(), amountInWords(GetParam(), cheque));
+    EXPECT_EQ(textOf(screen.m_payee->getText()), screen.activePlayer()->getName());
     EXPECT_EQ(*screen.m_priceEntry->getText(), formatAmount(prize().roundedPrice()));
     EXPECT_EQ(*screen.m_totalEntry->getText(), formatAmount(8000));
     EXPECT_NE(screen.m_totalEntry->getFont(), screen.m_longTotalFont);
@@ -175,6 +176,14 @@ TEST_P(HeronPlayTest, ATotalOfTenThousandIsTheFirstInTheLongerFont)
     EXPECT_EQ(*screen.m_totalEntry->getText(), formatAmount(10'000));
     EXPECT_EQ(screen.m_totalEntry->getFont(), screen.m_longTotalFont);
     EXPECT_FALSE(screen.result()->won);
+}
+
+TEST_P(HeronPlayTest, ATotalOfFourFiguresKeepsTheShorterFont)
+{
+    ASSERT_TRUE(game.runUntil([&] { return screen.m_sign->isVisible(); }, 90'000));
+    sign(9999 - static_cast<int>(prize().price));
+    EXPECT_EQ(*screen.m_totalEntry->getText(), formatAmount(9999));
+    EXPECT_NE(screen.m_totalEntry->getFont(), screen.m_longTotalFont);
 }
 
 TEST_P(HeronPlayTest, TheHintsLeaveTheChequeTheDialAndTheContestantInSight)
