@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 TEST(MagpieTest, TwoDollarsOffStillWinsEitherWay)
 {
     const std::pair<int, Grade> cases[] = {
@@ -167,6 +169,23 @@ TEST_F(MagpiePlayTest, TheContestantStepsOutOfTheCloseViewsOfTheItemsAndBackForT
     // For the bill the whole shop is in view, and the contestant beside it.
     EXPECT_TRUE(game.runUntil([&] { return screen.result().has_value(); }, 90'000));
     EXPECT_EQ(screen.contestantPanel()->getPosition(), home);
+}
+
+class MagpieDrawTest : public testing::Test {
+protected:
+    static int prizeOf(const Game_MagpieScreen& screen) { return k_magpiePrizes.at(screen.m_prizeIndex); }
+};
+
+// The amount is drawn afresh each play from the three the host has lines for.
+TEST_F(MagpieDrawTest, TheCashAtStakeIsOneOfThreeAmounts)
+{
+    std::set<int> drawn;
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        GameRun game{{.seed = seed}};
+        const auto& screen = game.show<Game_MagpieScreen>(game.model().startMiniGame(k_screenMagpie));
+        drawn.insert(prizeOf(screen));
+    }
+    EXPECT_EQ(drawn, (std::set{2500, 5000, 7500}));
 }
 
 class MagpieLanguageTest : public MagpiePlayTest, public testing::WithParamInterface<Language> {

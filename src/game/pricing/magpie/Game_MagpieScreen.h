@@ -34,6 +34,7 @@ public:
 private:
     friend class MagpiePlayer;
     friend class MagpiePlayTest;
+    friend class MagpieDrawTest;
     using enum MagpiePhase;
 
     enum class Cover { k_closed, k_open };
