@@ -1,12 +1,11 @@
 #include "game/pricing/magpie/Game_MagpieScreen.h"
 #include "game/pricing/magpie/MagpieRules.h"
 #include "game_harness/Cues.h"
+#include "game_harness/Draws.h"
 #include "game_harness/Hints.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <set>
 
 TEST(MagpieTest, TwoDollarsOffStillWinsEitherWay)
 {
@@ -179,13 +178,7 @@ protected:
 // The amount is drawn afresh each play from the three the host has lines for.
 TEST_F(MagpieDrawTest, TheCashAtStakeIsOneOfThreeAmounts)
 {
-    std::set<int> drawn;
-    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
-        GameRun game{{.seed = seed}};
-        const auto& screen = game.show<Game_MagpieScreen>(game.model().startMiniGame(k_screenMagpie));
-        drawn.insert(prizeOf(screen));
-    }
-    EXPECT_EQ(drawn, (std::set{2500, 5000, 7500}));
+    EXPECT_EQ(drawnOverSeeds<Game_MagpieScreen>(k_screenMagpie, 12, prizeOf), (std::set{2500, 5000, 7500}));
 }
 
 class MagpieLanguageTest : public MagpiePlayTest, public testing::WithParamInterface<Language> {

@@ -2,6 +2,7 @@
 #include "game/pricing/osprey/OspreyRules.h"
 #include "game/widgets/BackgroundLights.h"
 #include "game_harness/Cues.h"
+#include "game_harness/Draws.h"
 #include "game_harness/Hints.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,17 @@ TEST(OspreyTest, TwentyFiveStepsWinTheCashAndTwentySixFall)
         EXPECT_EQ(result.figures, std::vector{c.steps});
         EXPECT_EQ(result.prizes.size(), c.won ? 1U : 0U);
     }
+}
+
+class OspreyDrawTest : public testing::Test {
+protected:
+    static int prizeOf(const Game_OspreyScreen& screen) { return screen.grandPrize(); }
+};
+
+// The cash at the top is drawn afresh each play from the three the host has lines for.
+TEST_F(OspreyDrawTest, TheCashAtTheTopIsOneOfThreeAmounts)
+{
+    EXPECT_EQ(drawnOverSeeds<Game_OspreyScreen>(k_screenOsprey, 12, prizeOf), (std::set{20'000, 30'000, 40'000}));
 }
 
 TEST(OspreyTest, TheHostWarnsOfTheTopOnceTwentyStepsAreClimbed)

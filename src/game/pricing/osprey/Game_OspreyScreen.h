@@ -16,6 +16,7 @@ public:
 
 private:
     friend class OspreyPlayer;
+    friend class OspreyDrawTest;
 
     void startGame() override;
     void submitGuess(FButton&) override;
