@@ -49,6 +49,18 @@ TEST(PloverTest, OneClockServesBothProductsAndRunsOnlyWhileBidding)
     EXPECT_EQ(screen.result()->prizes, ProductList{first});
 }
 
+TEST(PloverTest, TheTideComesInAtFortyFiveSecondsOfBidding)
+{
+    GameRun game;
+    auto& screen = game.show<Game_PloverScreen>(game.model().startMiniGame(k_screenPlover));
+    ASSERT_TRUE(game.runUntil([&] { return screen.m_bid->isEnabled(); }, 60'000));
+    game.click(*screen.m_bid);
+    game.advance(44'800);
+    EXPECT_FALSE(screen.isFinished());
+    game.advance(400);
+    EXPECT_TRUE(screen.isFinished());
+}
+
 TEST(PloverTest, BothProductsInTimeWinThemAndTheBonus)
 {
     GameRun game;
