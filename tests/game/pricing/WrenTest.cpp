@@ -191,6 +191,7 @@ protected:
     std::optional<std::size_t> held() const { return screen.m_held; }
     bool isCallOffered() const { return screen.m_callOffered; }
     int face(std::size_t place) const { return screen.m_board.face(place); }
+    void makeFaceItsDigit(std::size_t place) { screen.m_board.setFace(place, screen.m_board.digit(place)); }
 
     GameRun game;
     Game_WrenScreen& screen = game.show<Game_WrenScreen>(game.model().startMiniGame(k_screenWren));
@@ -300,6 +301,19 @@ TEST_F(WrenPlayTest, APlacedDieCanBeThrownAgainAndALossIsFiledAsGradeOne)
     EXPECT_EQ(screen.result()->grade, Grade::k_neutral);
     // The digits after the wrong call are not shown, and the host names the whole price.
     EXPECT_THAT(std::wstring(screen.dialogueBox()->typedText()), HasSubstr(formatAmount(price())));
+}
+
+TEST_F(WrenPlayTest, FourFacesEqualToTheirDigitsWinWithNothingToCheck)
+{
+    for (std::size_t die = 0; die < 4; ++die) {
+        awaitThrow();
+        throwUntilPlaced(die);
+        // The die has landed and the host names its face: it is made to be the digit before it is placed.
+        game.run([&] { makeFaceItsDigit(die); });
+    }
+    ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 120'000));
+    EXPECT_TRUE(screen.result()->won);
+    EXPECT_EQ(screen.result()->grade, Grade::k_neutral);
 }
 
 TEST_F(WrenPlayTest, TheThrowsHintsPointAtTheLineAndAtADieAtHomeAndLeaveTheDiceAtHomeWhole)
