@@ -191,7 +191,12 @@ protected:
     std::optional<std::size_t> held() const { return screen.m_held; }
     bool isCallOffered() const { return screen.m_callOffered; }
     int face(std::size_t place) const { return screen.m_board.face(place); }
-    void makeFaceItsDigit(std::size_t place) { screen.m_board.setFace(place, screen.m_board.digit(place)); }
+    int digit(std::size_t place) const { return screen.m_board.digit(place); }
+    /// Once a die has landed, before it is placed: what the host names is what counts.
+    void setFace(std::size_t place, int face)
+    {
+        game.run([&] { screen.m_board.setFace(place, face); });
+    }
 
     GameRun game;
     Game_WrenScreen& screen = game.show<Game_WrenScreen>(game.model().startMiniGame(k_screenWren));
@@ -308,12 +313,30 @@ TEST_F(WrenPlayTest, FourFacesEqualToTheirDigitsWinWithNothingToCheck)
     for (std::size_t die = 0; die < 4; ++die) {
         awaitThrow();
         throwUntilPlaced(die);
-        // The die has landed and the host names its face: it is made to be the digit before it is placed.
-        game.run([&] { makeFaceItsDigit(die); });
+        setFace(die, digit(die));
     }
     ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 120'000));
     EXPECT_TRUE(screen.result()->won);
     EXPECT_EQ(screen.result()->grade, Grade::k_neutral);
+}
+
+TEST_F(WrenPlayTest, ARightCallFirstDoesNotSaveAWrongOneAfterIt)
+{
+    for (std::size_t die = 0; die < 4; ++die) {
+        awaitThrow();
+        throwUntilPlaced(die);
+        if (die == 0) // a one or a six, which calls itself, and rightly
+            setFace(die, digit(die) == 1 ? 6 : 1);
+        else if (die == 1) // a face that leaves the call to the player
+            setFace(die, digit(die) == 2 ? 3 : 2);
+        else
+            setFace(die, digit(die));
+        if (die == 1)
+            callWrongly();
+    }
+    ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 120'000));
+    EXPECT_EQ(m_wrongCalls, 1);
+    EXPECT_FALSE(screen.result()->won);
 }
 
 TEST_F(WrenPlayTest, TheThrowsHintsPointAtTheLineAndAtADieAtHomeAndLeaveTheDiceAtHomeWhole)
