@@ -49,6 +49,8 @@ TEST_P(StarlingPlayTest, OnlyTheCardPickedDecidesAndItIsPickedOnce)
     EXPECT_FALSE(cues.said(pickReal ? screen.m_lostLine : screen.m_wonLine));
     EXPECT_EQ(screen.m_cards[side]->getAlpha(), 255);
     EXPECT_EQ(screen.m_cards[1 - side]->getAlpha(), 0);
+    // Under the shutter is the price of the real card, whichever was picked.
+    EXPECT_EQ(textOf(screen.m_truePrice->getText()), textOf(screen.m_prices[realSide()]->getText()));
     const GameResult& result = *screen.result();
     EXPECT_EQ(result.won, pickReal);
     EXPECT_EQ(result.grade, pickReal ? Grade::k_neutral : Grade::k_loss);
