@@ -1,9 +1,12 @@
+#include "framework/core/FRandom.h"
 #include "game/pricing/puffin/Game_PuffinScreen.h"
 #include "game/pricing/puffin/PuffinBoard.h"
 #include "game_harness/Cues.h"
 #include "game_harness/Hints.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 TEST(Puffin, OnlyTheFlipsThatShowTheTruePriceWin)
 {
@@ -22,6 +25,17 @@ TEST(Puffin, OnlyTheFlipsThatShowTheTruePriceWin)
         }
         EXPECT_EQ(wins, 1);
     }
+}
+
+TEST(Puffin, EveryDealStartsWithTheLeftTheRightOrBothPairsTheWrongWayRound)
+{
+    FRandom random(1);
+    std::set<std::string> starts;
+    for (int deal = 0; deal < 100; ++deal) {
+        const PuffinBoard board = PuffinBoard::deal(4567, random);
+        starts.insert(std::to_string(board.startedSwapped(0)) + std::to_string(board.startedSwapped(1)));
+    }
+    EXPECT_EQ(starts, (std::set<std::string>{"10", "01", "11"}));
 }
 
 /// Plays the real screen, flipping a pair by a click on it. A friend of the screen.
