@@ -87,6 +87,24 @@ TEST_P(AvocetPlayTest, StopCountsOnlyBetweenTurnsWhichAPauseHolds)
 
 INSTANTIATE_TEST_SUITE_P(OnAndOffThePrice, AvocetPlayTest, testing::Bool());
 
+using AvocetRhythmTest = AvocetPlayTest;
+
+// A notch every two seconds: a turn of one, then a rest of one in which Stop counts.
+TEST_F(AvocetRhythmTest, TheWheelTurnsForASecondAndRestsForASecond)
+{
+    ASSERT_TRUE(game.runUntil([&] { return isResting(); }, 90'000));
+    game.advance(900);
+    EXPECT_TRUE(isResting());
+    EXPECT_TRUE(screen.m_stop->isEnabled());
+    game.advance(200);
+    EXPECT_TRUE(isTurning());
+    EXPECT_FALSE(screen.m_stop->isEnabled());
+    game.advance(800);
+    EXPECT_TRUE(isTurning());
+    game.advance(200);
+    EXPECT_TRUE(isResting());
+}
+
 using AvocetLongPlayTest = AvocetPlayTest;
 
 TEST_F(AvocetLongPlayTest, FiftyDaysOfTurnsStillStopEachOnANotchAndTurnSmoothlyBetween)
