@@ -9,6 +9,7 @@
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Optional;
 using enum CurlewVerdict;
 
 TEST(CurlewTest, TotalsAreJudgedInWholeCents)
@@ -76,6 +77,11 @@ TEST(CurlewTest, AShelfIsPlayedOnlyIfSomeQuantitiesCanWin)
         findCurlewWin(std::array{140, 620, 999, 999, 999}, std::array{true, false, false, false, false}, 140);
     ASSERT_TRUE(rest);
     EXPECT_THAT(*rest, ElementsAre(CurlewPurchase{1, 3}));
+
+    // Nine of one is the most that may be bought, and may be the only way.
+    EXPECT_THAT(findCurlewWin(std::array{223, 1500, 1500, 1500, 1500}, std::array<bool, 5>{}),
+                Optional(ElementsAre(CurlewPurchase{0, 9})));
+    EXPECT_FALSE(findCurlewWin(std::array{201, 1500, 1500, 1500, 1500}, std::array<bool, 5>{}));
 }
 
 /// Plays the real screen on a shelf whose prices the test chooses.
