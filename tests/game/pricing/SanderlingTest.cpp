@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 TEST(Sanderling, EachRightAnswerHalvesTheBoardAndThePrizeBoxStaysToTheEnd)
 {
     for (const std::uint32_t seed : {1U, 2U, 3U, 4U}) {
@@ -30,6 +32,17 @@ TEST(Sanderling, EachRightAnswerHalvesTheBoardAndThePrizeBoxStaysToTheEnd)
         EXPECT_EQ(board.removeAllBut(other), std::vector{prize}) << seed;
         EXPECT_FALSE(board.isRemoved(other));
     }
+}
+
+TEST(Sanderling, AnyOfTheSixteenBoxesMayHoldThePrize)
+{
+    FRandom random(1);
+    std::set<int> drawn;
+    for (int board = 0; board < 400; ++board)
+        drawn.insert(SanderlingBoard(random).winningBox());
+    ASSERT_EQ(drawn.size(), 16U);
+    EXPECT_EQ(*drawn.begin(), 0);
+    EXPECT_EQ(*drawn.rbegin(), 15);
 }
 
 TEST(Sanderling, PickingFromTheFullBoardSendsAllTheOthersAway)
@@ -191,7 +204,7 @@ TEST_F(SanderlingPlayTest, OneRightAnswerLeavesEightAndThePrizeBoxFilesTheCash)
     const GameResult& result = *screen().result();
     EXPECT_TRUE(result.won);
     EXPECT_EQ(result.grade, Grade::k_neutral);
-    EXPECT_EQ(result.cash, std::vector{k_sanderlingPrize});
+    EXPECT_EQ(result.cash, std::vector{10'000});
     EXPECT_TRUE(result.prizes.empty());
 }
 
