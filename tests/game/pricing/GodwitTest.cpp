@@ -89,6 +89,8 @@ TEST_F(GodwitPlayTest, FourExactGuessesFileACopyOfTheCarAtItsPricePlusSix)
     }
     ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 60'000));
     EXPECT_TRUE(screen.result()->won);
+    // Even four exact guesses are a plain win.
+    EXPECT_EQ(screen.result()->grade, Grade::k_neutral);
     ASSERT_THAT(screen.result()->prizes, SizeIs(1));
     EXPECT_EQ(screen.result()->prizes[0]->id, car()->id);
     EXPECT_EQ(screen.result()->prizes[0]->price, price + 6);
