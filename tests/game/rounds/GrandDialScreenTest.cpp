@@ -404,15 +404,26 @@ TEST(GrandDialScreen, OneShowEndsWhenTheHumanGoesOverOrIsOvertaken)
     }
 }
 
-TEST(GrandDialScreen, FriendsPlayOnPastOneWhoGoesOverAndSpinOffForTheFinal)
+namespace {
+
+/// Four friends at the wheel, the first of them through to the final already.
+ProfileList beginAmongFourFriends(WheelRun& game)
 {
-    WheelRun game;
     ProfileList friends;
     for (int id = 1; id <= 4; ++id)
         friends.push_back(makeHandle<Profile>(true, id));
     game.model().startMultiShow(friends);
     game.model().addFinalist(friends[0]);
     game.begin();
+    return friends;
+}
+
+} // namespace
+
+TEST(GrandDialScreen, FriendsPlayOnPastOneWhoGoesOverAndSpinOffForTheFinal)
+{
+    WheelRun game;
+    const ProfileList friends = beginAmongFourFriends(game);
 
     game.humanSpins(90);
     game.choose(*game.screen->m_spinAgain);
@@ -432,12 +443,7 @@ TEST(GrandDialScreen, FriendsPlayOnPastOneWhoGoesOverAndSpinOffForTheFinal)
 TEST(GrandDialScreen, AmongFriendsEachIsPaidForTheirOwnHundredAndTheResultHoldsTheWinnersAlone)
 {
     WheelRun game;
-    ProfileList friends;
-    for (int id = 1; id <= 4; ++id)
-        friends.push_back(makeHandle<Profile>(true, id));
-    game.model().startMultiShow(friends);
-    game.model().addFinalist(friends[0]);
-    game.begin();
+    const ProfileList friends = beginAmongFourFriends(game);
 
     game.humanSpins(100);
     game.humanSpins(100);
