@@ -91,6 +91,22 @@ std::vector<KeyCode> charactersOf(std::string_view text)
     return characters;
 }
 
+/// The widths of the frame that a window manager has put round a window's client area: none until it has put one.
+struct Frame {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+};
+
+Frame frameOf(SDL_Window* window)
+{
+    Frame frame;
+    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
+        return {};
+    return frame;
+}
+
 } // namespace
 
 bool startVideo()
@@ -350,11 +366,10 @@ void SdlWindow::coverScreen()
         m_windowedSize = size;
         // The frame's place rather than the client area's: the window is put back while it has no frame, so that
         // the frame comes back where it was, and the client area within it.
-        FPoint position, frame;
+        FPoint position;
         SDL_GetWindowPosition(m_window, &position.x, &position.y);
-        if (SDL_GetWindowBordersSize(m_window, &frame.y, &frame.x, nullptr, nullptr) != 0)
-            frame = {};
-        m_windowedPosition = position - frame;
+        const Frame frame = frameOf(m_window);
+        m_windowedPosition = position - FPoint{frame.left, frame.top};
     }
     if (SDL_Rect screen; SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(m_window), &screen) == 0) {
         SDL_SetWindowPosition(m_window, screen.x, screen.y);
@@ -379,8 +394,8 @@ void SdlWindow::uncoverScreen()
 
 bool SdlWindow::hasFrame() const
 {
-    int top = 0, left = 0, bottom = 0, right = 0;
-    return SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0;
+    const Frame frame = frameOf(m_window);
+    return frame.top + frame.left + frame.bottom + frame.right > 0;
 }
 
 void SdlWindow::fitScreen()
@@ -391,17 +406,15 @@ void SdlWindow::fitScreen()
     SDL_Rect area;
     if (SDL_GetDisplayUsableBounds(display, &area) != 0)
         return;
-    int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0)
-        top = left = bottom = right = 0;
-    const FSize room{area.w - left - right, area.h - top - bottom};
+    const Frame frame = frameOf(m_window);
+    const FSize room{area.w - frame.left - frame.right, area.h - frame.top - frame.bottom};
     const FSize size = clientSize();
     if ((size.width <= room.width && size.height <= room.height) || room.isEmpty())
         return;
     const FSize fitted = fitWithin(m_pictureSize, room);
     SDL_SetWindowSize(m_window, fitted.width, fitted.height);
-    SDL_SetWindowPosition(m_window, area.x + left + (room.width - fitted.width) / 2,
-                          area.y + top + (room.height - fitted.height) / 2);
+    SDL_SetWindowPosition(m_window, area.x + frame.left + (room.width - fitted.width) / 2,
+                          area.y + frame.top + (room.height - fitted.height) / 2);
 }
 
 void SdlWindow::setClientSize(FSize size)
