@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
 #include <set>
 
 using namespace testing;
@@ -140,18 +141,30 @@ protected:
             FRect::at(screen.m_corners[die], screen.m_dice[die]->getSize()).center());
     }
 
-    /// Up to the line, with the pointer moving in every update, until the die counts.
-    void throwUntilPlaced(std::size_t die)
+    /// Up to the line, with the pointer moving in every update, until the die counts. With a face wanted, the source
+    /// of chance is set on the die's last leg to a seed whose first draw is that face: nothing else draws from it then.
+    void throwUntilPlaced(std::size_t die, std::optional<int> wanted = {})
     {
         const std::size_t place = screen.m_place;
         while (screen.m_board.face(place) == 0) {
             const FPoint from = centreOf(die);
             const int top = screen.m_landingZone->getRect().bottom - screen.m_dice[die]->getHeight() / 2 + 2;
+            game.run([&] { screen.m_leg.isLast = false; }); // the throw before's, until this one's first leg
             game.drag(from, screen.m_dice[die]->mapToScreen({screen.m_corners[die].x + 21, top}), 8);
+            if (wanted) {
+                ASSERT_TRUE(game.runUntil([&] { return screen.m_awaitingThrow || screen.m_leg.isLast; }, 30'000));
+                std::uint32_t seed = 0;
+                while (FRandom(seed).random(1, 6) != *wanted)
+                    ++seed;
+                game.run([&] { service<FRandom>().seed(seed); });
+            }
             ASSERT_TRUE(
                 game.runUntil([&] { return screen.m_awaitingThrow || screen.m_board.face(place) != 0; }, 30'000));
         }
     }
+
+    /// The face on the die's own picture, from one to six.
+    int shownFace(std::size_t die) const { return screen.m_tumbles[die]->getFrame() + 1; }
 
     /// Makes the wrong call when there is one to make, and goes on to the next throw or the checks.
     void callWrongly()
@@ -318,6 +331,16 @@ TEST_F(WrenPlayTest, FourFacesEqualToTheirDigitsWinWithNothingToCheck)
     ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 120'000));
     EXPECT_TRUE(screen.result()->won);
     EXPECT_EQ(screen.result()->grade, Grade::k_neutral);
+}
+
+TEST_F(WrenPlayTest, BothEndFacesComeUpAndShowAsThrown)
+{
+    for (const auto& [die, wanted] : {std::pair<std::size_t, int>(0, 6), {1, 1}}) {
+        awaitThrow();
+        throwUntilPlaced(die, wanted);
+        EXPECT_EQ(face(die), wanted);
+        EXPECT_EQ(shownFace(die), wanted) << "The die shows another face than the one named";
+    }
 }
 
 TEST_F(WrenPlayTest, ARightCallFirstDoesNotSaveAWrongOneAfterIt)
