@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <memory>
 #include <numeric>
 #include <set>
 #include <string>
@@ -104,6 +106,16 @@ protected:
     {
         game.run([&] { screen.m_productWidgets[0]->setSpeech(screen.m_ballHoled); });
     }
+    /// Before any is placed, the cheapest product priced at most that.
+    void lowerTheCheapestTo(float price)
+    {
+        game.run([&] {
+            ProductRef& cheapest = screen.m_productsOnCards[byPrice()[0]];
+            auto cheaper = std::make_shared<Product>(*cheapest);
+            cheaper->price = std::min(cheaper->price, price);
+            cheapest = cheaper;
+        });
+    }
     int rounded(std::size_t rank) const { return screen.m_productsOnCards[byPrice()[rank]]->roundedPrice(); }
     int winnings() const { return screen.activePlayer()->lifetimeWinnings(); }
 
@@ -163,6 +175,19 @@ TEST_F(EgretPlayTest, AWholeOrderPaysEveryRoundedPriceAndTheBonus)
     const int expected = rounded(0) + rounded(1) + rounded(2) + rounded(3) + k_egretBonus;
     EXPECT_EQ(screen.paidAtOnce(), expected);
     EXPECT_EQ(winnings() - winningsBefore, expected);
+}
+
+TEST_F(EgretPlayTest, AProductThatRoundsToOneDollarPaysItsDollar)
+{
+    // The cheapest brought down to $1.49, the least that rounds to a dollar short of two; nothing in the grocery
+    // range costs less than a dollar.
+    lowerTheCheapestTo(1.49f);
+    ASSERT_EQ(rounded(0), 1);
+    place({0, 2, 1, 3});
+    revealAll();
+    EXPECT_EQ(level(), 2);
+    EXPECT_EQ(screen.paidAtOnce(), 1 + rounded(2));
+    EXPECT_EQ(winnings() - winningsBefore, 1 + rounded(2));
 }
 
 TEST_F(EgretPlayTest, AFirstProductWithASoundOfItsOwnKeepsTheMusicOn)

@@ -6,6 +6,7 @@
 #include "framework/files/FZipArchive.h"
 #include "game/model/GameLog.h"
 #include "game/model/products/ProductDatabase.h"
+#include "game/screen/CountUp.h"
 #include "game/screen/Information.h"
 #include "game/screen/PrizeCountUp.h"
 #include "game/screen/ProductWidget.h"
@@ -402,6 +403,31 @@ TEST_F(GameScreenTest, ThePrizeTotalTicksEveryTenthAndItsPrizesFlyOutHalfASecond
 }
 
 /// Confetti rains on a won bid, the thicker the greater the win: it changes at 200 and at 2000.
+TEST(WinningsCountUp, DealsTenthsAndALastStepOfWhatIsLeftAndNeverStalls)
+{
+    struct Case {
+        int amount;
+        std::vector<int> steps;
+    };
+    const Case cases[] = {
+        {100, std::vector<int>(10, 10)},
+        {5, std::vector<int>(5, 1)}, // under ten, a dollar a tick
+        {105, {10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 5}},
+        {1, {1}},
+    };
+    for (const Case& c : cases) {
+        CountUp countUp(c.amount);
+        std::vector<int> steps;
+        while (!countUp.isDone() && steps.size() <= c.steps.size())
+            steps.push_back(countUp.takeStep());
+        EXPECT_EQ(steps, c.steps) << c.amount;
+    }
+    CountUp skipped(1234);
+    skipped.takeStep();
+    EXPECT_EQ(skipped.takeRest(), 1234 - 123);
+    EXPECT_TRUE(skipped.isDone());
+}
+
 TEST(WonBid, RainsConfettiThickerForAGreaterWin)
 {
     // Pieces that have come in the first second, at rates of 10, 50 and 100: one every 26, 6 and 4 frames.
