@@ -1,3 +1,4 @@
+#include "framework/core/FMessageTable.h"
 #include "framework/files/ByteWriter.h"
 #include "framework/media/MediaTest.h"
 #include "framework/media/image/ImageWriters.h"
@@ -5,6 +6,7 @@
 #include <png.h>
 
 #include <map>
+#include <numeric>
 
 namespace {
 
@@ -29,9 +31,26 @@ protected:
     const Bitmap m_image = makeBusyPicture({37, 22});
 };
 
-std::size_t findMarker(const Bytes& jpeg, std::uint8_t marker)
+std::size_t findMarker(const Bytes& jpeg, std::uint8_t marker, std::size_t from = 0)
 {
-    return std::ranges::search(jpeg, Bytes{0xFF, marker}).begin() - jpeg.begin();
+    const ByteView rest = ByteView(jpeg).subspan(from);
+    return from + static_cast<std::size_t>(std::ranges::search(rest, Bytes{0xFF, marker}).begin() - rest.begin());
+}
+
+/// A segment of one Huffman table with these counts of codes by length, and values 0, 1 and so on.
+Bytes huffmanTable(std::uint8_t classAndSlot, const Bytes& counts)
+{
+    BigEndianWriter segment;
+    const int total = std::accumulate(counts.begin(), counts.end(), 0);
+    segment.writeInt16(0xFFC4);
+    segment.writeInt16(2 + 17 + total);
+    segment.writeByte(classAndSlot);
+    Bytes lengths = counts;
+    lengths.resize(16);
+    segment.writeBytes(lengths);
+    for (int value = 0; value < total; ++value)
+        segment.writeByte(value);
+    return segment.take();
 }
 
 /// Bits of a scan, highest first, with a zero stuffed after each 0xFF.
@@ -133,9 +152,9 @@ Bytes writeFlatJpeg(FSize size, int factor, const std::function<int(FPoint)>& lu
 }
 
 /// A JPEG of one 8 x 8 MCU whose luma block has these coefficients, by their place in the zig-zag order, and whose
-/// chroma is neutral. Nothing is quantized. Each table holds only the symbols that the scan uses, the first of them
-/// with a code of one bit, the next with two and so on.
-Bytes writeOneBlockJpeg(const std::map<int, int>& coefficients)
+/// chroma is neutral. Every coefficient is quantized by `quantizer`. Each table holds only the symbols that the scan
+/// uses, the first of them with a code of one bit, the next with two and so on.
+Bytes writeOneBlockJpeg(const std::map<int, int>& coefficients, std::uint8_t quantizer = 1)
 {
     const auto category = [](int value) {
         return static_cast<int>(std::bit_width(static_cast<unsigned>(std::abs(value))));
@@ -158,7 +177,7 @@ Bytes writeOneBlockJpeg(const std::map<int, int>& coefficients)
     file.writeInt16(0xFFDB);
     file.writeInt16(2 + 65);
     file.writeByte(0);
-    file.writeBytes(Bytes(64, 1));
+    file.writeBytes(Bytes(64, quantizer));
     file.writeInt16(0xFFC0);
     file.writeInt16(17);
     file.writeBytes(Bytes{8, 0, 8, 0, 8, 3, 1, 0x11, 0, 2, 0x11, 0, 3, 0x11, 0});
@@ -349,8 +368,9 @@ TEST_F(ImageFileTest, ATrimRecordPlacesTheImage)
         EXPECT_EQ(loadPixmap(name, file)->getSize(), image.size);
     }
 
-    for (const TrimRecord bad : {TrimRecord{{-1, 0}, {100, 90}}, TrimRecord{{37, 0}, {100, 90}},
-                                 TrimRecord{{0, INT_MAX}, {100, 90}}, TrimRecord{{0, 0}, {INT_MAX, 90}}})
+    for (const TrimRecord bad :
+         {TrimRecord{{-1, 0}, {100, 90}}, TrimRecord{{0, -1}, {100, 90}}, TrimRecord{{37, 0}, {100, 90}},
+          TrimRecord{{0, 27}, {100, 90}}, TrimRecord{{0, INT_MAX}, {100, 90}}, TrimRecord{{0, 0}, {INT_MAX, 90}}})
         EXPECT_THAT([&] { loadPixmap("bad.png", writePng(image, bad)); }, failsWith("bad.png"));
 }
 
@@ -427,17 +447,26 @@ TEST_F(ImageFileTest, JpegSegmentsThatCarryNothingForUsChangeNothing)
     const Bytes plain = cjpeg(m_image, "-quality 50");
     const Bitmap expected = decodeJpeg(plain);
     const Bytes extras[] = {
-        {0xFF, 0xD0, 0xFF, 0xD8},                // A restart and a start of image between segments.
-        {0xFF, 0xFE, 0x00, 0x05, 'a', 'b', 'c'}, // A comment.
-        {0xFF, 0xEF, 0x00, 0x02},                // Empty application data.
-        {0xFF, 0xDD, 0x00, 0x04, 0x00, 0x01},    // A restart interval, which the scan has no use for.
-        {0xFF, 0xDC, 0x00, 0x04, 0x00, 22},      // The line count that the frame gave.
+        {0xFF, 0xD0, 0xFF, 0xD8},                          // A restart and a start of image between segments.
+        {0xFF, 0xFE, 0x00, 0x05, 'a', 'b', 'c'},           // A comment.
+        {0xFF, 0xEF, 0x00, 0x02},                          // Empty application data.
+        {0xFF, 0xDD, 0x00, 0x04, 0x00, 0x01},              // A restart interval, which the scan has no use for.
+        {0xFF, 0xDC, 0x00, 0x04, 0x00, 22},                // The line count that the frame gave.
+        huffmanTable(0x13, {0, 0, 0, 0, 0, 0, 0, 255, 1}), // 256 values, in a slot that the scan does not use.
+        huffmanTable(0x03, {2}),                           // Both codes of one bit.
     };
     for (const Bytes& extra : extras) {
         Bytes file = plain;
         file.insert(file.begin() + findMarker(file, 0xDA), extra.begin(), extra.end());
         EXPECT_EQ(decodeJpeg(file), expected) << int{extra[1]};
     }
+
+    // Any class of table but 0 is one of AC.
+    Bytes anyClass = plain;
+    const std::size_t ac = findMarker(anyClass, 0xC4, findMarker(anyClass, 0xC4) + 2) + 4;
+    ASSERT_EQ(anyClass[ac], 0x10);
+    anyClass[ac] = 0x30;
+    EXPECT_EQ(decodeJpeg(anyClass), expected);
 
     Bytes restarts = plain;
     const Bytes longInterval{0xFF, 0xDD, 0x00, 0x05, 0x00, 0x01, 0x00};
@@ -472,6 +501,7 @@ TEST_F(ImageFileTest, AJpegLineCountGivesItsHeight)
     };
     EXPECT_EQ(decodeJpeg(withLineCount(0xDA, 4, 22, false)), expected);
     EXPECT_EQ(decodeJpeg(withLineCount(0xD9, 4, 10, true)), expected.cropped({0, 0, 37, 10}));
+    EXPECT_EQ(decodeJpeg(withLineCount(0xD9, 4, 22, true)), expected);
 
     EXPECT_THAT([&] { decodeJpeg(withLineCount(0xD9, 4, 23, true)); }, failsWith("more lines than were decoded"));
     EXPECT_THAT([&] { decodeJpeg(withLineCount(0xDA, 5, 22, false)); }, failsWith("DNL: markerLength == 2"));
@@ -508,30 +538,81 @@ TEST_F(ImageFileTest, JpegChromaMayCoverOneTwoOrFourLumaSamplesEachWay)
 TEST_F(ImageFileTest, AJpegDcLevelAddsUpBeyondSixteenBits)
 {
     const auto neutral = [](FPoint) { return std::array{128, 128}; };
-    // Levels of 4128 and then 8128 make the luma's DC 32000 and then 64000, both far above white.
-    const Bitmap decoded = decodeJpeg(writeFlatJpeg(
-        {16, 8}, 1, [](FPoint block) { return 128 + 4000 * (block.x + 1); }, neutral));
-    EXPECT_THAT(decoded.pixels, testing::Each(k_white));
+    // Levels of 4128 and then 8128 make the luma's DC 32000 and then 64000, both far above white, and their
+    // opposites far below black.
+    for (const auto& [sign, color] : {std::pair{1, k_white}, {-1, k_black}}) {
+        const Bitmap decoded = decodeJpeg(writeFlatJpeg(
+            {16, 8}, 1, [sign](FPoint block) { return 128 + sign * 4000 * (block.x + 1); }, neutral));
+        EXPECT_THAT(decoded.pixels, testing::Each(color)) << sign;
+    }
 }
 
 TEST_F(ImageFileTest, AJpegBlockIsTransformedInExactIntegerSteps)
 {
     // The levels that the standard's inverse transform gives with the cosines as 2048ths, each pass cut by 12 bits
     // and the result rounded to 8 bits. Each cosine is needed: one more 2048th in any of them changes a level.
-    const Bitmap decoded = decodeJpeg(writeOneBlockJpeg(
-        {{0, 400}, {1, -29}, {2, -38}, {3, 66}, {4, -85}, {5, 34}, {6, 49}, {7, 82}, {8, 23}, {9, -20}}));
-    const int levels[8][8] = {
-        {190, 170, 149, 146, 164, 189, 208, 216}, {186, 168, 149, 147, 165, 189, 205, 212},
-        {178, 162, 148, 149, 166, 186, 197, 201}, {170, 158, 147, 151, 166, 181, 185, 184},
-        {169, 160, 154, 159, 171, 178, 174, 167}, {180, 174, 170, 175, 183, 182, 170, 157},
-        {199, 194, 191, 196, 199, 192, 173, 156}, {213, 209, 207, 211, 212, 200, 177, 157},
+    // Blocks whose coefficients lie in only their first three rows, and blocks whose sums in a pass go past 32
+    // bits, come out as exactly.
+    using Levels = std::array<std::array<int, 8>, 8>;
+    const struct {
+        const char* name;
+        std::map<int, int> coefficients;
+        std::uint8_t quantizer;
+        Levels levels;
+    } cases[] = {
+        {"four rows",
+         {{0, 400}, {1, -29}, {2, -38}, {3, 66}, {4, -85}, {5, 34}, {6, 49}, {7, 82}, {8, 23}, {9, -20}},
+         1,
+         {{{190, 170, 149, 146, 164, 189, 208, 216},
+           {186, 168, 149, 147, 165, 189, 205, 212},
+           {178, 162, 148, 149, 166, 186, 197, 201},
+           {170, 158, 147, 151, 166, 181, 185, 184},
+           {169, 160, 154, 159, 171, 178, 174, 167},
+           {180, 174, 170, 175, 183, 182, 170, 157},
+           {199, 194, 191, 196, 199, 192, 173, 156},
+           {213, 209, 207, 211, 212, 200, 177, 157}}}},
+        {"three rows",
+         {{0, -300}, {1, 45}, {2, -60}, {3, 38}, {4, 27}, {5, -51}, {6, 22}, {7, -33}, {8, 70}},
+         1,
+         {{{104, 105, 106, 106, 98, 80, 55, 37},
+           {93, 94, 98, 101, 97, 83, 62, 47},
+           {78, 80, 86, 93, 96, 88, 73, 61},
+           {69, 72, 79, 89, 96, 94, 85, 76},
+           {73, 75, 80, 89, 97, 98, 92, 86},
+           {91, 89, 90, 95, 101, 101, 95, 89},
+           {112, 108, 104, 103, 104, 102, 94, 88},
+           {127, 121, 113, 109, 107, 102, 93, 86}}}},
+        {"wide columns",
+         {{0, 2900}, {2, 2900}, {3, 2900}, {9, 2900}, {10, 2900}, {20, 2900}, {21, 2900}, {35, 2900}},
+         1,
+         {{{255, 255, 255, 255, 255, 255, 255, 255},
+           {0, 0, 0, 0, 0, 0, 0, 0},
+           {255, 255, 255, 255, 255, 255, 255, 255},
+           {0, 0, 0, 0, 0, 0, 0, 0},
+           {255, 255, 255, 255, 255, 255, 255, 255},
+           {98, 98, 98, 98, 98, 98, 98, 98},
+           {255, 255, 255, 255, 255, 255, 255, 255},
+           {209, 209, 209, 209, 209, 209, 209, 209}}}},
+        {"wide rows",
+         {{0, 20000}, {1, -20000}, {2, 20000}, {3, -20000}, {5, 20000}, {6, -20000}},
+         16,
+         {{{0, 255, 255, 255, 0, 0, 255, 255},
+           {255, 255, 255, 255, 0, 255, 255, 255},
+           {255, 255, 255, 255, 255, 255, 255, 255},
+           {255, 255, 255, 255, 255, 255, 255, 255},
+           {255, 255, 255, 255, 255, 255, 255, 255},
+           {0, 255, 255, 0, 0, 0, 255, 255},
+           {0, 0, 0, 0, 0, 0, 255, 255},
+           {0, 0, 0, 0, 0, 0, 0, 255}}}},
     };
-    Bitmap expected({8, 8});
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x)
-            expected.at(x, y) = FColor::rgba(levels[y][x], levels[y][x], levels[y][x]);
+    for (const auto& [name, coefficients, quantizer, levels] : cases) {
+        Bitmap expected({8, 8});
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x)
+                expected.at(x, y) = FColor::rgba(levels[y][x], levels[y][x], levels[y][x]);
+        }
+        EXPECT_EQ(decodeJpeg(writeOneBlockJpeg(coefficients, quantizer)), expected) << name;
     }
-    EXPECT_EQ(decoded, expected);
 }
 
 TEST_F(ImageFileTest, OtherKindsOfJpegAreRefused)
@@ -561,6 +642,18 @@ TEST_F(ImageFileTest, OtherKindsOfJpegAreRefused)
                                        {0xC9, "Unsupported compression (9)"},
                                        {0xCF, "Unsupported compression (15)"}})
         EXPECT_THAT([&] { decodeJpeg(withFrame(marker)); }, failsWith(text));
+
+    // Chroma that covers three luma samples each way, and a red chroma sampled otherwise than the blue one.
+    const auto luma = [](FPoint) { return 100; };
+    const auto chroma = [](FPoint) { return std::array{60, 200}; };
+    EXPECT_THAT(
+        [&] {
+            decodeJpeg(writeFlatJpeg({24, 24}, 3, luma, chroma));
+        },
+        failsWith("Unsupported chroma subsampling"));
+    Bytes uneven = writeFlatJpeg({16, 16}, 2, luma, chroma);
+    uneven[findMarker(uneven, 0xC0) + 14] = 0x22;
+    EXPECT_THAT([&] { decodeJpeg(uneven); }, failsWith("Unsupported chroma subsampling"));
 }
 
 TEST_F(ImageFileTest, JpegHeadersAreNotTrusted)
@@ -601,6 +694,42 @@ TEST_F(ImageFileTest, JpegHeadersAreNotTrusted)
         file[findMarker(file, marker) + offset] = value;
         EXPECT_THAT([&] { decodeJpeg(file); }, failsWith(text));
     }
+
+    // Scans of fewer components, each with the length that fits it; a component named twice; a second frame or
+    // scan; a scan that ends a byte early.
+    const std::size_t frame = findMarker(good, 0xC0), scan = findMarker(good, 0xDA), end = findMarker(good, 0xD9);
+    const auto insert = [&](std::size_t at, std::size_t from, std::size_t to) {
+        Bytes file = good;
+        file.insert(file.begin() + at, good.begin() + from, good.begin() + to);
+        return file;
+    };
+    const auto edit = [&](std::vector<std::pair<std::size_t, std::uint8_t>> changes) {
+        Bytes file = good;
+        for (const auto& [at, value] : changes)
+            file[at] = value;
+        return file;
+    };
+    Bytes cut = good;
+    cut.erase(cut.begin() + end - 1);
+    const std::pair<Bytes, const char*> files[] = {
+        {edit({{scan + 3, 10}, {scan + 4, 2}}), "IOB: m_outDU[index (2)] (NULL)"},
+        {edit({{scan + 3, 6}, {scan + 4, 0}}), "IOB: m_outDU[index (0)] (NULL)"},
+        {edit({{frame + 13, good[frame + 10]}}), "SOF: a component twice"},
+        {insert(scan, frame, frame + 2 + good[frame + 3]), "SOF: a second frame"},
+        {insert(end, scan, end), "SOS: a second scan"},
+        {cut, "Escape: supp (217)"},
+    };
+    for (const auto& [file, text] : files)
+        EXPECT_THAT([&] { decodeJpeg(file); }, failsWith(text));
+
+    // Another precision makes a picture of another kind rather than a damaged one, told without that heading.
+    const std::string corrupted(FMessageTable::text(FMessage::k_fileCorrupted));
+    EXPECT_THAT(
+        [&] {
+            decodeJpeg(edit({{frame + 4, 12}}));
+        },
+        testing::ThrowsMessage<FDebug::LoomcraftException>(testing::AllOf(
+            testing::HasSubstr("SOF: m_dataPrecision (12) != 8"), testing::Not(testing::HasSubstr(corrupted)))));
 }
 
 } // namespace

@@ -340,6 +340,9 @@ TEST_F(PixmapTest, ACursorIsTheUprightPictureWithItsHotspotInside)
     EXPECT_EQ(cursor->image()->hotspot, (FPoint{31, 0}));
     pixmap->setPivot(3.9f, 2.5f);
     EXPECT_EQ(FCursor::createFromImage(pixmap)->image()->hotspot, (FPoint{3, 2}));
+    // The middle of a picture of odd sides lies between pixels, and the hotspot is the pixel before it.
+    EXPECT_EQ(FCursor::createFromImage(loadPixmap("c.png", writePng(Bitmap({7, 5}))))->image()->hotspot,
+              (FPoint{3, 2}));
     // One that shows another is the other's picture.
     const auto shown = makeHandle<FPixmap>();
     shown->setSourcePixmap(pixmap);
