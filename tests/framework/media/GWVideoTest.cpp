@@ -87,6 +87,7 @@ TEST_F(GWVideoTest, KnowsItsRateSizeAndKeyFrames)
         EXPECT_EQ(decoder.showKeyFrame(consumer, 1), 7);
         EXPECT_EQ(pictureOf(*consumer.picture), m_pictures[7]);
         EXPECT_EQ(decoder.keyFrameSpan(0), 7);
+        EXPECT_EQ(decoder.keyFrameSpan(1), 7);
         EXPECT_EQ(decoder.keyFrameSpan(2), 2);
         EXPECT_THAT([&] { decoder.keyFrameIndex(3); }, failsWith("No key frame 3"));
     });
@@ -230,24 +231,29 @@ TEST_F(GWVideoTest, ReadsTracksAndJpegFrames)
     const Bytes jpeg = writeJpeg(cjpeg(image), trim);
     const Bytes jpeg32 = writeJpeg32(cjpeg(image), image);
 
-    BigEndianWriter file;
-    for (const int value : {8, 2, 30, /* tracks */ 1, 0, 0, 1})
-        file.writeInt32(value);
-    file.writeString("hand");
-    for (const int value : {1, 2})
-        file.writeInt32(value);
-    file.writeBytes(Bytes(2 * 61));
-    file.writeInt32(0);
-    file.writeByte(0x11);
-    file.writeBytes(jpeg);
-    file.writeByte(0x12);
-    file.writeBytes(jpeg32);
+    // A track's name may have up to 1023 bytes.
+    const auto withTrackName = [&](std::size_t length) {
+        BigEndianWriter file;
+        for (const int value : {8, 2, 30, /* tracks */ 1, 0, 0, 1})
+            file.writeInt32(value);
+        file.writeString(std::string(length, 'n'));
+        for (const int value : {1, 2})
+            file.writeInt32(value);
+        file.writeBytes(Bytes(2 * 61));
+        file.writeInt32(0);
+        file.writeByte(0x11);
+        file.writeBytes(jpeg);
+        file.writeByte(0x12);
+        file.writeBytes(jpeg32);
+        return makeAsset<FVideoAsset>("a.gwvideo", file.take());
+    };
 
-    FAssetProxy proxy(makeAsset<FVideoAsset>("a.gwvideo", file.take()));
+    FAssetProxy proxy(withTrackName(1023));
     proxy.start(0);
     EXPECT_EQ(pictureOf(proxy), pictureOf(*loadPixmap("a.jpg", jpeg)));
     proxy.start(1);
     EXPECT_EQ(pictureOf(proxy), pictureOf(*loadPixmap("a.j32", jpeg32)));
+    EXPECT_THAT([&] { withTrackName(1024)->ensureLoaded(); }, failsWith("A track's name is too long"));
 }
 
 // A record of frame 0 again is 17 bytes long, the types without an image are empty, and a change shows the picture
@@ -303,6 +309,7 @@ TEST_F(GWVideoTest, ItsHeaderIsNotTrusted)
         {19, 250, "key frame's number"},
         {23, 1, "key frame's number"},
         {39, k_frameCount, "key frame's number"},
+        {39, 7, "key frame's number"},
         {32, 1, "key frame's offset"},
         {35, m_file[35] ^ 1, "key frame's offset"},
         {k_firstRecord, 0x00, "first frame has no picture"},
@@ -322,6 +329,12 @@ TEST_F(GWVideoTest, ItsHeaderIsNotTrusted)
         else
             EXPECT_NO_THROW(load()) << offset << ' ' << value;
     }
+    // Two key frames at one record: a streamed video, which reads the records only as it needs them, still sees it.
+    Bytes shared = m_file;
+    std::copy_n(shared.begin() + 32, 4, shared.begin() + 40);
+    EXPECT_THAT([&] { makeAsset<FVideoAsset>("a.gwvideo", shared, FAsset::k_streamed)->ensureLoaded(); },
+                failsWith("key frame's offset"));
+
     // As many frames as a file may name are looked for until the file ends.
     Bytes most = m_file;
     std::ranges::copy(Bytes{0x00, 0x01, 0x86, 0xA0}, most.begin() + 4);

@@ -172,6 +172,9 @@ TEST_F(TheoraTest, HasOneViewerAtATimeWhoOutlivesAnUnload)
         first.nextFrame(false);
         EXPECT_THAT([&] { second.start(0); }, failsWith("playing twice at once w/Asset ID 77"));
     }
+    // The next viewer starts at the first frame, whatever number it first asks for.
+    second.start(1);
+    EXPECT_LE(difference(pictureOf(second), makeFrame(0)), 16);
     second.start(0);
     EXPECT_TRUE(second.hasPixels());
 }
@@ -190,6 +193,32 @@ TEST_F(TheoraTest, RefusesWhatItCannotPlay)
     };
     for (const auto& bad : cases)
         EXPECT_THAT([&] { makeVideo(bad.first)->ensureLoaded(); }, failsWith(bad.second));
+
+    // Without the page of the second and third headers, the stream has a hole where they were.
+    const auto page = [&](int index) {
+        auto at = m_file.begin();
+        for (int i = 0; i <= index; ++i)
+            at = std::search(at + (i > 0), m_file.end(), std::begin("OggS"), std::end("OggS") - 1);
+        return at;
+    };
+    Bytes holed = m_file;
+    holed.erase(holed.begin() + (page(1) - m_file.begin()), holed.begin() + (page(2) - m_file.begin()));
+    EXPECT_THAT([&] { makeVideo(holed)->ensureLoaded(); }, failsWith("Corrupt stream?"));
+}
+
+// A file that goes on with a second video, chained after the first, plays the first only.
+TEST_F(TheoraTest, PlaysOnlyItsFirstVideo)
+{
+    Bytes chained = m_file;
+    const Bytes other = ffmpeg("-f lavfi -i testsrc2=s=40x26:d=0.4:r=25 -c:v libtheora a.ogv");
+    chained.insert(chained.end(), other.begin(), other.end());
+    FAssetProxy proxy(makeVideo(chained));
+    proxy.start(0);
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_LE(difference(pictureOf(proxy), makeFrame(frame)), 16) << frame;
+        proxy.nextFrame(false);
+    }
+    EXPECT_EQ(proxy.currentFrame(), proxy.getFrameCount());
 }
 
 } // namespace
