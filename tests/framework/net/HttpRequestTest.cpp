@@ -1,4 +1,5 @@
 #include "LoopbackServer.h"
+#include "framework/core/FRandom.h"
 #include "framework/net/FNetworkModule.h"
 #include "support/TestContext.h"
 
@@ -92,6 +93,7 @@ TEST(HttpRequest, WritesItsRequestsAndSplitsItsAddresses)
     using enum FHttpRequest::Version;
     EXPECT_EQ(FHttpRequest::getText(k_http11, 80, "example", "/a?b"), "GET /a?b HTTP/1.1\r\nHost: example\r\n\r\n");
     EXPECT_EQ(FHttpRequest::getText(k_http10, 8080, "example", "/"), "GET / HTTP/1.0\r\nHost: example:8080\r\n\r\n");
+    EXPECT_EQ(FHttpRequest::getText(k_http10, 79, "example", "/"), "GET / HTTP/1.0\r\nHost: example:79\r\n\r\n");
     EXPECT_EQ(FHttpRequest::postHeader("/p", "text/plain", 3),
               "POST /p HTTP/1.0\r\nContent-Type: text/plain\r\nContent-Length: 3\r\n\r\n");
     // Nothing of a path can end the request line or add a header; what a target may hold stays as it is.
@@ -144,6 +146,9 @@ TEST_F(HttpRequestTest, ReadsEachResponseWithinItsBounds)
         {header("X-Note: Content-Length: 3") + "abc", Then::k_close, "error 1002"},
         {header("Content-Length: 3\r\nContent-Length: 2") + "abc", Then::k_close, "error 1002"},
         {header("Content-Length: 3x") + "abc", Then::k_close, "error 1002"},
+        {header("Content-Length: 1/") + "123456789", Then::k_close, "error 1002"},
+        // Only letters match in either case.
+        {header("Transfer\rEncoding: x\r\nContent-Length: 3") + "abc", Then::k_close, "data 3"},
         {header("transfer-encoding: chunked\r\nContent-Length: 8") + "3\r\nabc\r\n0\r\n\r\n", Then::k_close,
          "error 1002"},
         {header("content-length: 3") + "abc", Then::k_close, "error 1002"},
@@ -153,6 +158,9 @@ TEST_F(HttpRequestTest, ReadsEachResponseWithinItsBounds)
         {header("Content-Length: 4294967295") + "abc", Then::k_close, "error 1002"},
         {header("Content-Length: 99999999999999999999999") + "abc", Then::k_close, "error 1002"},
         {header("Content-Length: 65537") + "abc", Then::k_close, "error 1002"},
+        {header("Content-Length: 65536") + std::string(65536, 'c'), Then::k_close, "data 65536"},
+        // A code too long for its number is read no further than nine digits.
+        {"HTTP/1.1 4294967496 OK\r\nContent-Length: 0\r\n\r\n", Then::k_close, "error 429496749"},
         {longHeader + "a", Then::k_close, "error 1002"},
         {"", Then::k_stayMute, "error 1002"},
     };
@@ -219,6 +227,18 @@ TEST_F(HttpRequestTest, ARefusedConnectionFailsAndTheRequestStaysFailed)
     EXPECT_THAT(events.seen(), ElementsAre("error 1000"));
     EXPECT_FALSE(request->post("127.0.0.1", "/p", "abc", "text/plain"));
     EXPECT_THAT(events.seen(), ElementsAre("error 1000", "error 1000"));
+
+    // Also once there is a server to answer.
+    events.clear();
+    const auto listener = LoopbackServer::listenOnLoopback();
+    request =
+        network.createHttpRequest(FHttpRequest::Version::k_http11, listener->localAddress().endpoint().port, events);
+    for (const std::string host : {"no such host", "127.0.0.1"}) {
+        request->get(host, "/");
+        network.postJobAndWait([] {});
+    }
+    EXPECT_THAT(events.seen(), ElementsAre("error 1000", "error 1000"));
+    EXPECT_EQ(listener->accept(1), nullptr);
 }
 
 TEST_F(HttpRequestTest, AHostOrAContentTypeThatWouldAddToTheRequestIsNotSent)
@@ -291,11 +311,18 @@ TEST_F(HttpRequestTest, AMultipartPostWrapsItsDataInARandomDelimiter)
 {
     LoopbackServer server("");
     auto request = network.createHttpRequest(FHttpRequest::Version::k_http10, server.port(), events);
+    // Each character of the delimiter is the next draw from 33 to 122 of the game's random numbers.
+    service<FRandom>().seed(77);
+    FRandom twin(77);
+    std::string drawn;
+    for (int i = 0; i < 32; ++i)
+        drawn += static_cast<char>(twin.range(33, 122));
     EXPECT_TRUE(request->postMultipart("127.0.0.1", "/up", "DATA", "multipart/form-data", "--end\r\n"));
     const std::string sent = server.request();
     const std::size_t start = sent.find("\r\n\r\n") + 4;
     const std::string delimiter = sent.substr(start, 40);
     EXPECT_THAT(delimiter, MatchesRegex("--[!-z]{32}--\r\n\r\n"));
+    EXPECT_EQ(delimiter.substr(2, 32), drawn);
     const std::string body = delimiter + "DATA\r\n" + delimiter + "--end\r\n";
     EXPECT_EQ(sent.substr(start), body);
     EXPECT_EQ(sent.substr(0, start), FHttpRequest::postHeader("/up", "multipart/form-data", body.size()));
