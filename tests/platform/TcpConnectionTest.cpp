@@ -117,6 +117,48 @@ TEST(TcpConnection, SaysWhyItCouldNotConnectOrBind)
     const auto second = TcpSocket::create(error);
     EXPECT_FALSE(second->bind({k_loopback, taken.port}, error));
     EXPECT_EQ(error, SocketError::k_addressInUse);
+
+    // The look-up's own reason is kept.
+    const StandInLookup down([](const std::string&, std::uint16_t, SocketError& why) {
+        why = SocketError::k_networkDown;
+        return std::vector<HostAddress>();
+    });
+    EXPECT_EQ(TcpConnection::connect("updates.test", 80, 1000, &error), nullptr);
+    EXPECT_EQ(error, SocketError::k_networkDown);
+}
+
+// A peer that closes with bytes unread resets the connection: a receive ends there, the close that follows is not
+// clean, and every send after it tells of the reset.
+TEST(TcpConnection, APeerThatResetsIsSeenToHaveReset)
+{
+    const auto resetBy = [](Listener& listener, const auto& send) {
+        const auto server = listener.accept();
+        ASSERT_TRUE(server);
+        send();
+        SocketError error = SocketError::k_none;
+        ASSERT_TRUE(server->waitReadable(1000, error));
+        server->close(error);
+    };
+    char buffer[8];
+
+    Listener first;
+    const auto connection = TcpConnection::connect("127.0.0.1", first.port, 1000);
+    ASSERT_TRUE(connection);
+    resetBy(first, [&] { EXPECT_TRUE(connection->send("unread", 1000)); });
+    EXPECT_EQ(connection->receive(buffer, 1000), 0);
+    EXPECT_FALSE(connection->close());
+
+    Listener second;
+    SocketError error = SocketError::k_none;
+    const auto socket = TcpSocket::create(error);
+    ASSERT_TRUE(socket->connect({k_loopback, second.port}, error));
+    resetBy(second, [&] { EXPECT_EQ(socket->send(std::string_view("unread"), error), 6); });
+    EXPECT_LT(socket->receive(buffer, error), 0);
+    for (int send = 0; send < 2; ++send) {
+        error = SocketError::k_none;
+        EXPECT_LT(socket->send(std::string_view("more"), error), 0) << send;
+        EXPECT_EQ(error, SocketError::k_connectionReset) << send;
+    }
 }
 
 TEST(TcpConnection, TheLookUpAndEveryAddressTriedShareTheOneTime)

@@ -94,6 +94,18 @@ TEST(RawSocket, AFailedConnectClosesTheSocketAndKeepsWhy)
     EXPECT_TRUE(socket.create());
     EXPECT_EQ(socket.lastError(), FSocketError::k_none);
     EXPECT_TRUE(socket.isOpen());
+
+    // A socket that could not listen is closed as well; a closed one binds nothing.
+    Connected sockets;
+    EXPECT_FALSE(sockets.client.listen(1));
+    EXPECT_FALSE(sockets.client.isOpen());
+    EXPECT_FALSE(sockets.client.bind(FSocketAddress("127.0.0.1", 0)));
+
+    // What a failed receive brings is nothing.
+    FRawSocket unconnected;
+    Bytes received{1, 2};
+    EXPECT_LT(unconnected.receiveIntoStream(received, 16), 0);
+    EXPECT_EQ(received, (Bytes{1, 2}));
 }
 
 TEST(SmartSocket, TakesExactlyTheWantedBytesAcrossChunks)

@@ -118,7 +118,22 @@ TEST(UpdateCheck, ChecksOnlyWhenSetUpChosenAndDue)
              return v;
          }(),
          k_yes, false, false, "Always"},
+        {"no first code text",
+         [] {
+             auto v = configured({{"CheckForUpdate", "Always"}});
+             v.erase("UpdateCodeStart");
+             return v;
+         }(),
+         k_yes, false, false, "Always"},
+        {"no last code text",
+         [] {
+             auto v = configured({{"CheckForUpdate", "Always"}});
+             v.erase("UpdateCodeEnd");
+             return v;
+         }(),
+         k_yes, false, false, "Always"},
         {"never", configured({{"CheckForUpdate", "Never"}}), k_yes, false, false, "Never"},
+        {"more than never, no answer", configured({{"CheckForUpdate", "Nevermore"}}), {}, true, false, "Nevermore"},
         {"always in lower case, no answer", configured({{"CheckForUpdate", "always"}}), {}, true, false, "always"},
         {"always, 3 days",
          configured({{"CheckForUpdate", "Always"}, {"LastCheckForUpdate", std::to_string(k_now - 3 * k_day)}}),
@@ -195,6 +210,13 @@ TEST(UpdateCheck, CountsTheWeekAcrossTheEndOfThirtyTwoBitTime)
         server.expectRequestStartingWith("GET /cgi-bin/checkversion.cgi?");
         EXPECT_EQ(start.value("LastCheckForUpdate"), written(connects ? now : last));
     }
+
+    // An empty time is no time, past the end as before it.
+    UpdateServer server(true);
+    const Start start(configured({{"CheckForUpdate", "Always"}, {"LastCheckForUpdate", ""}}), server.port(), {},
+                      k_wrap + k_day);
+    server.expectRequestStartingWith("GET /cgi-bin/checkversion.cgi?");
+    EXPECT_EQ(start.value("LastCheckForUpdate"), written(k_wrap + k_day));
 }
 
 TEST(UpdateCheck, AsksInTheGamesLanguageWithFourShortAnswers)
@@ -247,6 +269,7 @@ TEST(UpdateCheck, PlaysOnWhenTheReplyOffersNothingUsable)
         {"a file link", replyOf("1.0.5", "file:///x")},
         {"no link", replyOf("1.0.5", "")},
         {"a link to no host", replyOf("1.0.5", "http://")},
+        {"a link to an empty host", replyOf("1.0.5", "http:///files/")},
         {"a host that the target would end", replyOf("1.0.5", "https://updates.test")},
         {"a version that names another file", replyOf("1.0.5.0/../../setup", "http://updates.test/")},
         {"a page", "HTTP/1.1 200 OK\r\nContent-Length: 13\r\n\r\n<html></html>"},
