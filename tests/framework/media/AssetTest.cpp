@@ -70,6 +70,8 @@ TEST(Asset, ALoaderFillsTheAssetItIsGivenOrANewOneAndBecomesItsLoader)
         EXPECT_EQ(again.get(), made.get()) << way;
         EXPECT_EQ(made->text, "second:hi") << way;
         made->unload(true);
+        // A file is opened again as it loads, and a stream, which is all there is, is kept.
+        EXPECT_EQ(!made->data(), way > 0) << way;
         made->ensureLoaded();
         EXPECT_EQ(made->text, "second:hi") << way;
     }
@@ -91,6 +93,21 @@ TEST(Asset, LoadsWhenNeededAndUnloadsAfterItsLastUser)
         note->removeUser();
         EXPECT_EQ(note->text, "");
     }
+    // A user who leaves while the load is held unloads nothing.
+    note->acquireLoad();
+    note->addUser();
+    note->removeUser();
+    EXPECT_EQ(note->text, "hello");
+    note->releaseLoad();
+    EXPECT_EQ(note->text, "");
+
+    // One that loads when asked does not load as its data comes either.
+    const auto asked = makeHandle<Note>();
+    asked->setFlags(FAsset::k_loadOnRequest);
+    loader.createFromStream(makeMemoryStream(toBytes(asBytes("later"))), asked);
+    EXPECT_FALSE(asked->isReady());
+    asked->ensureLoaded();
+    EXPECT_EQ(asked->text, "later");
 }
 
 TEST(Asset, AFailureNamesTheFile)
@@ -98,4 +115,10 @@ TEST(Asset, AFailureNamesTheFile)
     TestContext context;
     context.addFile("notes/first.txt", "bad");
     EXPECT_THAT([] { NoteLoader().createFromName("Notes/First.txt"); }, failsWith("Bad note\n  in notes/first.txt"));
+    // What it had read before it failed is let go.
+    const auto note = makeHandle<Note>();
+    NoteLoader loader;
+    EXPECT_THAT([&] { loader.createFromName("notes/first.txt", note); }, failsWith("Bad note"));
+    EXPECT_EQ(note->text, "");
+    EXPECT_FALSE(note->isReady());
 }

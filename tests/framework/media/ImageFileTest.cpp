@@ -2,6 +2,7 @@
 #include "framework/files/ByteWriter.h"
 #include "framework/media/MediaTest.h"
 #include "framework/media/image/ImageWriters.h"
+#include "framework/media/image/Png.h"
 
 #include <png.h>
 
@@ -323,6 +324,26 @@ TEST_F(ImageFileTest, EveryKindOfPngArrivesAsFourBytesWithItsTransparency)
                 EXPECT_EQ(pixmap->getPixel(x, y), pixels[x]) << x << ' ' << y;
         }
     }
+}
+
+// A palette from outside takes the place of an 8-bit image's own colours, and its entries past 256 are not read. An
+// image of fewer bits keeps its own.
+TEST_F(ImageFileTest, AnOutsidePaletteTakesThePlaceOnlyOfAnEightBitImagesOwn)
+{
+    std::vector<PaletteEntry> outside(300, PaletteEntry{9, 9, 9, 0});
+    outside[0] = {10, 20, 30, 0};
+    outside[1] = {40, 50, 60, 0};
+    const std::vector<png_color> own{{255, 0, 0}, {0, 255, 0}};
+    const auto decode = [&](const PngRow& png) {
+        const Bytes file = writeRawPng(png);
+        BigEndianReader reader(file);
+        const PixelRecord record = decodePng(reader, PngGray::k_asColor, outside);
+        return std::pair(record.getPixel(0, 0), record.getPixel(1, 0));
+    };
+    EXPECT_EQ(decode({2, 8, PNG_COLOR_TYPE_PALETTE, {0, 1}, own}),
+              std::pair(FColor::rgba(10, 20, 30), FColor::rgba(40, 50, 60)));
+    EXPECT_EQ(decode({2, 2, PNG_COLOR_TYPE_PALETTE, {0x40}, own, {0, 128}}),
+              std::pair(FColor::rgba(0, 255, 0, 128), FColor::rgba(255, 0, 0, 0)));
 }
 
 TEST_F(ImageFileTest, APngThatEndsEarlySaysHowMuchWasLeft)

@@ -355,6 +355,15 @@ TEST_F(PixmapTest, ACursorIsTheUprightPictureWithItsHotspotInside)
     EXPECT_EQ(FCursor::createDefault()->image(), nullptr);
 }
 
+// A picture made from its pixels has nothing to read them again from, so it keeps them.
+TEST_F(PixmapTest, APictureMadeFromItsPixelsKeepsThemThroughAnUnload)
+{
+    const auto pixmap = makeHandle<FPixmap>(PixelRecord::allocate({2, 2}));
+    pixmap->unload(true);
+    EXPECT_TRUE(pixmap->isReady());
+    EXPECT_TRUE(pixmap->hasPixels());
+}
+
 TEST_F(PixmapTest, ADataBufferIsTheWholeFileAgainAfterAnUnload)
 {
     const auto buffer = service<FDataLoaderModule>().createFromStream(makeMemoryStream({1, 2, 3}));
