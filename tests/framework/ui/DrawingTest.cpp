@@ -498,9 +498,10 @@ TEST_F(DrawingTest, ASelectionOverWrappedLinesFillsTheLinesBetween)
     // From the first line's third character to the field's right edge, across the second line, and from the field's
     // left edge to the third line's third character.
     m_driver.frame();
-    const std::pair<FPoint, bool> cases[] = {{{135, 102}, false}, {{138, 102}, true},  {{163, 102}, true},
-                                             {{101, 122}, true},  {{163, 122}, true},  {{101, 142}, true},
-                                             {{135, 142}, true},  {{139, 142}, false}, {{101, 162}, false}};
+    const std::pair<FPoint, bool> cases[] = {{{135, 102}, false}, {{138, 102}, true}, {{163, 102}, true},
+                                             {{100, 122}, true},  {{101, 122}, true}, {{163, 122}, true},
+                                             {{164, 122}, true},  {{101, 142}, true}, {{135, 142}, true},
+                                             {{139, 142}, false}, {{101, 162}, false}};
     for (const auto& [point, selected] : cases)
         EXPECT_EQ(pixelAt(point) == k_blue, selected) << point.x << ", " << point.y;
 }

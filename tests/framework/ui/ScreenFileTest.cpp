@@ -18,11 +18,14 @@ sf::Bank makeFormBank()
                              .scale = {0.5f, 2},
                              .children = {{.key = nameKey("name"), .rect = {0, 0, 90, 30}, .part = name},
                                           {.key = nameKey("film"), .part = sf::Image{k_countdownId}}}};
-    return {.texts = {{100, "own", {"\xC3\xA9t\xC3\xA9"}}},
+    const sf::Label note{.font = k_fontId, .text = 101, .placement = {2, 2, {4, 5}}, .wordWrap = true};
+    return {.texts = {{100, "own", {"\xC3\xA9t\xC3\xA9"}}, {101, "pair", {"Hi there"}}},
             .views = {{500, 0.5, -1}, {0, 0.25, 2}},
             .root = {.children = {{.key = nameKey("ok"), .rect = {-5, 6, 70, 80}, .part = ok},
                                   {.key = nameKey("page"), .visible = true, .part = page},
                                   {.key = nameKey("spot"), .visible = false},
+                                  {.key = nameKey("off"), .part = sf::Button{.enabled = false}},
+                                  {.key = nameKey("note"), .rect = {0, 0, 60, 100}, .part = note},
                                   {.key = nameKey("shade"), .part = sf::Rectangle{FColor::rgba(255, 0, 0, 128)}}}}};
 }
 
@@ -57,6 +60,10 @@ TEST_F(ScreenFileTest, ABankBuildsWhatWasWritten)
     EXPECT_EQ(name->getTextColor(), k_red);
     EXPECT_TRUE(bank.widget<FImage>(nameKey("film"))->getImage()->hasPixels());
     EXPECT_FALSE(bank.widget<FPlaceholder>(nameKey("spot"))->isVisible());
+    EXPECT_FALSE(bank.widget<FButton>(nameKey("off"))->isEnabled());
+    const auto note = bank.widget<FLabel>(nameKey("note"));
+    EXPECT_EQ(note->getTextOffset(), (FPoint{4, 5}));
+    EXPECT_EQ(note->getLineCount(), 2);
     EXPECT_EQ(bank.widget<FRectangle>(nameKey("shade"))->getColor(), FColor::rgba(255, 0, 0, 128));
     EXPECT_EQ(form.getCurrentView(), (FView{500, 0.5, -1}));
 
@@ -221,6 +228,10 @@ TEST_F(ScreenFileTest, ViewsProjectContainersThatHaveADepth)
     camera.advance(50);
     EXPECT_NEAR(box->getScale().y, 2, 0.0001);
     EXPECT_EQ(box->getTransform().offset, (FPoint{800, -102}));
+    // On the way back, it sets out from where the view stands.
+    camera.moveToView(0, {100});
+    camera.advance(50);
+    EXPECT_EQ(set.getCurrentView().x, 625);
 
     EXPECT_THAT([&] { set.setView(2); }, failsWith("no view 2"));
     EXPECT_THAT([&] { camera.moveToView(-1, {}); }, failsWith("no view -1"));

@@ -99,6 +99,8 @@ TEST_F(TextTest, KeysEditAtTheCaret)
         {{k_keyBackspace, k_keyDelete}, L"ab"},
         {{k_keyLeft, k_keyLeft, k_keyLeft, k_keyLeft, k_keyBackspace, k_keyDelete}, L"bc"},
         {{k_keyRight, k_keyRight, 'x'}, L"abcx"},
+        {{k_keyLeft, k_keyLeft, k_keyLeft, k_keyRight, 'x'}, L"axbc"},
+        {{' '}, L"abc "},
         {{k_keyEnter, k_keyF1, k_keyInsert, k_keyTab, k_keyShiftTab, k_keyUp, 0, '\\'}, L"abc"},
     };
     for (const auto& [keys, expected] : cases) {
@@ -159,6 +161,19 @@ TEST_F(TextTest, LimitsRefuseCharactersButASelectionMakesRoom)
     m_driver.run([&] { field->setMaxLength(2); });
     m_driver.pressKey(k_keyBackspace);
     EXPECT_EQ(*field->getText(), L"ACAB");
+
+    // Fitting leaves 15 pixels free: four letters, 40 wide, fit a field 55 wide and not one 54 wide.
+    m_driver.run([&] {
+        field->setText(L"AAA");
+        field->setCaretPosition(3);
+        field->setMaxLength(FTextField::k_fitWidth);
+        field->setWidth(54);
+    });
+    m_driver.type(L"A");
+    EXPECT_EQ(*field->getText(), L"AAA");
+    m_driver.run([&] { field->setWidth(55); });
+    m_driver.type(L"A");
+    EXPECT_EQ(*field->getText(), L"AAAA");
 }
 
 TEST_F(TextTest, ListenersHearChangesEnterAndEscape)
@@ -175,6 +190,25 @@ TEST_F(TextTest, ListenersHearChangesEnterAndEscape)
     for (const KeyCode key : std::array<KeyCode, 4>{'C', k_keyDelete, k_keyEnter, k_keyEscape})
         m_driver.pressKey(key);
     EXPECT_THAT(heard, ElementsAre(L"AB>ABC", L"ABC", L"escape"));
+}
+
+TEST_F(TextTest, AKeyThatMovesTheFocusIsTypedNowhere)
+{
+    const auto first = addField(L"A");
+    const auto second = addText<FTextField>({0, 100, 200, 140}, L"B");
+    m_driver.run([&] { first->setNavigationTarget('x', second); });
+    m_driver.type(L"x");
+    EXPECT_EQ(screen().getFocus(), second.get());
+    m_driver.type(L"y");
+    EXPECT_EQ(std::pair(*first->getText(), *second->getText()), std::pair(std::wstring(L"A"), std::wstring(L"yB")));
+}
+
+TEST_F(TextTest, AFieldLetsThePointerGoOnceReleased)
+{
+    addField(L"A");
+    addButton({300, 300, 350, 350});
+    m_driver.click({320, 320});
+    EXPECT_EQ(m_clicks, 1);
 }
 
 TEST_F(TextTest, AFieldOnAHiddenPageTakesNoKeys)

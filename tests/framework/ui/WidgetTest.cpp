@@ -151,6 +151,54 @@ TEST_F(WidgetTest, ThePointerGoesToTheTopmostChildInLocalCoordinates)
     EXPECT_THAT(m_log, ElementsAre("a leave"));
 }
 
+TEST_F(WidgetTest, APressAndAReleaseReachTheChildUnderThemThroughEachContainer)
+{
+    const auto outer = add<FWidgetContainer>({100, 100, 400, 400}, [](auto& it) { it.setContentOffset({-20, 0}); });
+    const auto inner = add<FWidgetContainer>({50, 50, 250, 250}, {}, *outer);
+    // Seen from the screen, the spot covers 180 to 209 across and 160 to 189 down.
+    add<FRectangle>(
+        {10, 10, 40, 40},
+        [&](FRectangle& it) {
+            it.setPointerDownListener([&](FWidget&, const FPointerEvent& event) {
+                m_log.push_back(fmt::format("down {},{}", event.position.x, event.position.y));
+            });
+            it.setPointerUpListener([&](FWidget&, const FPointerEvent& event) {
+                m_log.push_back(fmt::format("up {},{}", event.position.x, event.position.y));
+            });
+        },
+        *inner);
+    const std::pair<FPoint, std::vector<std::string>> cases[] = {
+        {{180, 160}, {"down 10,10", "up 10,10"}},
+        {{209, 189}, {"down 39,39", "up 39,39"}},
+        {{210, 170}, {}},
+        {{179, 170}, {}},
+        {{190, 190}, {}},
+        {{20, 20}, {}},
+    };
+    for (const auto& [point, expected] : cases) {
+        m_log.clear();
+        m_driver.click(point);
+        EXPECT_EQ(m_log, expected) << testing::PrintToString(point);
+    }
+
+    // A button holds the pointer while pressed, and still judges the release where it is itself.
+    addButton({100, 10, 140, 40}, *inner);
+    m_driver.click({280, 170});
+    EXPECT_EQ(m_clicks, 1);
+}
+
+TEST_F(WidgetTest, APointerThatLeftOrWasForgottenEntersTheSameWidgetAgain)
+{
+    logPointer(*add<FRectangle>({0, 0, 100, 100}), "spot");
+    m_driver.movePointer({10, 10});
+    m_driver.send({platform::WindowEvent::k_pointerLeave});
+    m_driver.movePointer({11, 10});
+    m_driver.run([] { screen().resetInputState(); });
+    m_driver.movePointer({12, 10});
+    EXPECT_THAT(m_log, ElementsAre("spot enter 10,10", "spot move 10,10", "spot leave", "spot enter 11,10",
+                                   "spot move 11,10", "spot enter 12,10", "spot move 12,10"));
+}
+
 TEST_F(WidgetTest, ReorderingDecidesWhichOfTheOverlappingChildrenThePointerMeets)
 {
     const auto a = add<FRectangle>({0, 0, 100, 100});
@@ -287,6 +335,22 @@ TEST_F(WidgetTest, TheScreenDropsPressesOffItAndGivesNavigationButtonsToTheFocus
     EXPECT_EQ(screen().getFocus(), field.get());
 }
 
+TEST_F(WidgetTest, ThePointerLeavesTheScreenOnceAndNothingFollowsItOff)
+{
+    logPointer(*add<FRectangle>({0, 0, 800, 600}), "back");
+    logPointer(*add<FRectangle>({700, 0, 900, 100}), "edge");
+    screen().setPointerLeaveListener([&](FWidget&, const FPointerEvent&) { m_log.emplace_back("screen leave"); });
+
+    m_driver.movePointer({710, 10});
+    m_driver.movePointer({810, 10});
+    m_driver.click({820, 10});
+    m_driver.send({platform::WindowEvent::k_pointerLeave});
+    m_driver.movePointer({720, 10});
+    // Coming onto a child from nothing counts as leaving the screen's own ground.
+    EXPECT_THAT(m_log, ElementsAre("screen leave", "edge enter 710,10", "edge move 710,10", "edge leave",
+                                   "screen leave", "edge enter 720,10", "edge move 720,10"));
+}
+
 TEST_F(WidgetTest, ADetachedWidgetKeepsNeitherParentNorFocusNorPointer)
 {
     const auto page = add<FWidgetContainer>({0, 0, 800, 600});
@@ -366,6 +430,16 @@ TEST_F(WidgetTest, AClickFallsThroughPixelsWithAlphaUnder32)
     m_driver.run([&] { image->setMask(m_stock->asset<FPixmap>(k_stripesId)); });
     EXPECT_TRUE(fallsThrough({39, 5}));
     EXPECT_FALSE(fallsThrough({40, 5}));
+}
+
+TEST_F(WidgetTest, APictureWithoutPixelsLeavesTheSizeAloneAndIsHitOnlyWithoutAThreshold)
+{
+    const auto image = add<FImage>({10, 10, 50, 30},
+                                   [](FImage& it) { it.setImage(makeHandle<FPixmap>(), ImageFit::k_takePictureSize); });
+    EXPECT_EQ(image->getRect(), (FRect{10, 10, 50, 30}));
+    EXPECT_EQ(m_driver.widgetAt({20, 20}), &screen());
+    m_driver.run([&] { image->setAlphaThreshold(0); });
+    EXPECT_EQ(m_driver.widgetAt({20, 20}), image.get());
 }
 
 TEST_F(WidgetTest, APictureIsLoadedOnlyOnceItIsShownAndUntilItsLastUserGoes)
@@ -627,6 +701,13 @@ TEST_F(WidgetTest, ADraggedWidgetFollowsDropsAndSnapsBack)
     EXPECT_EQ(droppedAt, (FPoint{280, 10}));
     EXPECT_EQ(chip->getPosition(), (FPoint{10, 10}));
     EXPECT_THAT(m_log, ElementsAre("end", "drop", "end"));
+
+    // The right button does not pick it up.
+    m_driver.press({15, 15}, PointerButton::k_right);
+    m_driver.movePointer({200, 15});
+    m_driver.release({200, 15}, PointerButton::k_right);
+    EXPECT_EQ(chip->getPosition(), (FPoint{10, 10}));
+    EXPECT_EQ(m_log.size(), 3u);
 }
 
 TEST_F(WidgetTest, ADraggedWidgetTellsEachTargetThatItTouchesInTheOrderOfTheTargets)
