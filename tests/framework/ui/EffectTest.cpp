@@ -202,14 +202,14 @@ TEST_F(EffectTest, RectScrollRotateAndMorphAreHalfwayAtHalfTime)
     const auto morphed = m_stage.makeChild<FWidgetContainer>();
     make<FTransformEffect>(morphed)->morph(from, to, {100});
     EXPECT_EQ(morphed->getOwnScale().x, 2);
-    make<FRectEffect>(m_widget)->animateRect({100, 100, 120, 120}, {100});
+    make<FRectEffect>(m_widget)->animateRect({100, 100, 120, 140}, {100});
     make<FScrollEffect>(m_box)->scrollTo({-50, 10}, {100});
     make<FRotateEffect>(m_box)->rotateTo(30, {100, EasingCurve::k_easeIn});
     const auto scaled = m_stage.makeChild<FWidgetContainer>();
     make<FScaleEffect>(scaled)->scale(1, 3, {100});
 
     step(50);
-    EXPECT_EQ(m_widget->getRect(), (FRect{50, 50, 110, 110}));
+    EXPECT_EQ(m_widget->getRect(), (FRect{50, 50, 110, 120}));
     EXPECT_EQ(m_box->getContentOffset(), (FPoint{-25, 5}));
     EXPECT_EQ(m_box->getRotation(), 15);
     EXPECT_EQ(morphed->getPivot(), (FPoint{5, 10}));
@@ -219,6 +219,8 @@ TEST_F(EffectTest, RectScrollRotateAndMorphAreHalfwayAtHalfTime)
     EXPECT_EQ(scaled->getScale(), (FPointF{2, 2}));
     step(50);
     EXPECT_EQ(scaled->getScale(), (FPointF{3, 3}));
+    EXPECT_EQ(m_widget->getRect(), (FRect{100, 100, 120, 140}));
+    EXPECT_EQ(m_box->getContentOffset(), (FPoint{-50, 10}));
     EXPECT_EQ(m_finishes, 5);
 }
 
@@ -266,6 +268,11 @@ TEST_F(EffectTest, AZoomWorksFromTheBaseSizeAndChainsFromTheLastEnd)
     zoom->zoomTo(5, {100});
     step(50);
     EXPECT_EQ(m_box->getScale().x, 4);
+    // Only started again, a zoom that has ended plays once more from where it began.
+    step(50);
+    zoom->start();
+    step(50);
+    EXPECT_EQ(m_box->getScale().x, 4);
 }
 
 TEST_F(EffectTest, AFadeOfAListIgnoresItsEasingAndGoesOnWithoutItsFirst)
@@ -288,6 +295,20 @@ TEST_F(EffectTest, AFadeOfAListIgnoresItsEasingAndGoesOnWithoutItsFirst)
     step(25);
     EXPECT_EQ(m_widget->getAlpha(), 55);
     EXPECT_EQ(m_finishes, 1);
+
+    // A fade to an alpha sets out from the alpha that its widget has.
+    const auto dim = m_stage.makeChild<FRectangle>(FRect{}, k_white);
+    dim->setAlpha(100);
+    make<FFadeEffect>(dim)->fadeTo(200, {100});
+    step(50);
+    EXPECT_EQ(dim->getAlpha(), 150);
+
+    // Held back, a fade takes its first alpha on the step that ends its delay.
+    fade->fade(0, 255, {.ms = 100, .delayMs = 32});
+    step(16);
+    EXPECT_EQ(m_widget->getAlpha(), 55);
+    step(16);
+    EXPECT_EQ(m_widget->getAlpha(), 0);
 }
 
 TEST_F(EffectTest, PulsesAndFlashesSwingAndSettle)
@@ -318,6 +339,9 @@ TEST_F(EffectTest, PulsesAndFlashesSwingAndSettle)
     flash->flash(0, {.periodMs = 500});
     step(250);
     EXPECT_EQ(m_widget->getAlpha(), 0);
+    // A flash starts from opaque at once, before its first step.
+    flash->flash(64, {.periodMs = 1000});
+    EXPECT_EQ(m_widget->getAlpha(), 255);
 }
 
 TEST_F(EffectTest, AGroupStepsEachMemberOnceAFrameAndFinishesThemAgain)
@@ -389,6 +413,11 @@ TEST_F(EffectTest, APopOvershootsSettlesAndHolds)
         EXPECT_EQ(widthAtSettling, 120);
         EXPECT_EQ(m_widget->getRect(), FRect::around({50, 50}, {110, 110}));
     }
+    // Half way through settling, the slow start has taken it only a quarter of the way down.
+    pop->snapTo(2);
+    pop->start();
+    step(10, 55);
+    EXPECT_EQ(m_widget->getWidth(), 117);
     pop->start();
     pop->cancel();
     EXPECT_EQ(stepsToFinish(10), 0);
@@ -401,9 +430,15 @@ TEST_F(EffectTest, AZoomSequenceSwellsAndSinks)
     m_box->setVisible(false);
     bump->start();
     EXPECT_TRUE(m_box->isVisible());
-    step(50, 3);
+    // Two thirds of the way through its 150 ms, the quick start has it 82 % of the way up.
+    step(50, 2);
+    EXPECT_NEAR(m_box->getScale().x, 1.0330, 0.0001);
+    step(50);
     EXPECT_EQ(m_box->getScale().x, 1.04f);
-    EXPECT_EQ(stepsToFinish(50), 3);
+    // A third of the way back, the slow start has it only 14 % of the way down.
+    step(50);
+    EXPECT_NEAR(m_box->getScale().x, 1.0344, 0.0001);
+    EXPECT_EQ(stepsToFinish(50), 2);
     EXPECT_EQ(m_box->getScale().x, 1);
 }
 
