@@ -86,6 +86,13 @@ TEST(AudioBuffer, EachSideHasItsOwnGainAndPan)
         EXPECT_EQ(source.sampleFrames(cursor, frames), 1);
         EXPECT_EQ(frames[0], read) << leftGain << " " << rightGain;
     }
+    // Read backwards, as a loop that turns reads, too.
+    const FAudioBuffer twoFrames = bufferOf<std::int16_t>({1000, -2000, 3000, -4000}, 2);
+    FPlayCursor backwards{.position = 1, .step = -1, .leftGain = 2048, .rightGain = 8192};
+    std::array<FAudioFrame, 2> frames;
+    EXPECT_EQ(twoFrames.sampleFrames(backwards, frames), 2);
+    EXPECT_THAT(frames, ElementsAre(FAudioFrame{1500, -8000}, FAudioFrame{500, -4000}));
+
     FPlayCursor panned{.level = 32, .leftPan = 16, .rightPan = 64};
     panned.setVolume(128);
     EXPECT_EQ(std::pair(panned.leftGain, panned.rightGain), std::pair(1024, 4096));
@@ -129,6 +136,14 @@ TEST(AudioBuffer, MarkedSilenceBecomesZerosAroundTheFirstSound)
 
     target.mixAdd({1, 1}, bufferOf<std::int16_t>({100}, 1), {});
     EXPECT_THAT(std::get<std::vector<std::int16_t>>(target.samples()), ElementsAre(0, 100, 0));
+
+    // Whatever its memory still holds, a buffer marked silent reads as silence.
+    FAudioBuffer marked = bufferOf<std::int16_t>({1000, -2000}, 2);
+    marked.markSilent();
+    FPlayCursor unity{.leftGain = 4096, .rightGain = 4096};
+    std::array<FAudioFrame, 1> frame;
+    EXPECT_EQ(marked.sampleFrames(unity, frame), 1);
+    EXPECT_EQ(frame[0], FAudioFrame());
 }
 
 TEST(AudioBuffer, CursorFollowsItsLoop)
@@ -161,6 +176,27 @@ TEST(AudioBuffer, CursorFollowsItsLoop)
     EXPECT_THAT(readLeft(buffer, beyond, 3), ElementsAre(4));
 }
 
+TEST(AudioBuffer, CursorTurnsAtTheFirstFrameAndReadsNothingOutside)
+{
+    using enum FPlayCursor::LoopMode;
+    const FAudioBuffer buffer = bufferOf<std::int16_t>({0, 1, 2, 3, 4}, 1);
+    struct Case {
+        FPlayCursor cursor;
+        std::vector<int> read;
+    };
+    for (auto [cursor, read] : {
+             Case{{.loopMode = k_backAndForth, .loopStart = 0, .loopEnd = 2}, {0, 1, 2, 1, 0, 1, 2, 1}},
+             // Going backwards, a loop turns at its start whatever its mode.
+             Case{{.position = 3, .step = -1, .loopMode = k_forward, .loopStart = 1, .loopEnd = 3}, {3, 2, 1, 2, 3, 1}},
+             Case{{.position = -1}, {}},
+             Case{{.position = 5, .step = -1}, {}},
+         }) {
+        const int from = cursor.position;
+        cursor.setVolume(k_unityVolume);
+        EXPECT_EQ(readLeft(buffer, cursor, read.empty() ? 3 : static_cast<int>(read.size())), read) << "from " << from;
+    }
+}
+
 TEST(AudioBuffer, SilenceFromTheFirstFrameMarksOnlyAWholeBuffer)
 {
     FAudioBuffer target = bufferOf<std::int16_t>({1, 2, 3, 4}, 1);
@@ -173,6 +209,9 @@ TEST(AudioBuffer, SilenceFromTheFirstFrameMarksOnlyAWholeBuffer)
     EXPECT_EQ(target.writeDelay(range, 100), 2);
     EXPECT_EQ(range.done, 3);
     EXPECT_THAT(std::get<std::vector<std::int16_t>>(target.samples()), ElementsAre(0, 0, 0, 4));
+    // Nor does a delay of less than nothing take back what was written.
+    EXPECT_EQ(target.writeDelay(range, -5), 0);
+    EXPECT_EQ(range.done, 3);
 
     target.zeroRange({0, 4});
     EXPECT_TRUE(target.isSilent());
