@@ -121,16 +121,18 @@ TEST(Mixer, FirstAndLastFramesAtEveryRate)
 {
     // At the output's own rate a frame x is played as x * 0xFFFF >> 16, so 32767 gives 32766, 1 gives 0, and
     // -32768, which lands below the clip, -32767. Faster or slower, the frames between are interpolated, and the
-    // last is followed by silence.
-    const Pcm samples{32767, 1, -32768, 1000};
+    // last is followed by silence. At 48000 Hz the step, 71331, is odd, and between full-scale frames of opposite
+    // signs each unit of the weight moves the value by one.
     struct Case {
         int rate;
         Pcm heard;
+        Pcm samples{32767, 1, -32768, 1000};
     };
-    for (const auto& [rate, heard] : {
+    for (const auto& [rate, heard, samples] : {
              Case{44100, {32766, 0, -32767, 999, 0, 0}},
              Case{22050, {32766, 16383, 0, -16384, -32767, -15884, 999, 499, 0, 0}},
              Case{88200, {32766, -32767, 0, 0}},
+             Case{48000, {32766, -26973, 21176, -24075, 0, 0}, {32767, -32768, 32767, -32768}},
          }) {
         const int frames = static_cast<int>(heard.size());
         const Heard once = mixVoice(samples, {.sampleRate = rate}, {frames});
@@ -508,6 +510,11 @@ TEST(Mixer, RemovingAnEntryTakesItOnlyFromTheGroupThatHoldsIt)
     EXPECT_THAT(rig.listen(100), Each(3000));
     rig.sound().removeGroupEntry(lock.masterGroup(), entry);
     EXPECT_THAT(rig.listen(100), Each(0));
+
+    // The slot it left is taken by the next track, so a group does not grow as channels come and go.
+    const auto next = lock.masterGroup()->addTrack();
+    EXPECT_EQ(lock.masterGroup()->entry(1), next);
+    EXPECT_EQ(lock.masterGroup()->entry(2), nullptr);
 }
 
 TEST(Mixer, EndIsAnnouncedWithoutADeviceAndAtVolumeZero)
@@ -615,6 +622,33 @@ TEST(Mixer, KeepsTimePastThirtyTwoBits)
     constexpr int day = 28 * 3600 * 1000;
     rig.advance(day, day);
     EXPECT_NEAR(timeToEnd(rig, beep(0)), 520, 20);
+}
+
+TEST(Mixer, WhatFollowsASoundIsSilenceHoweverLongThePass)
+{
+    // A pass over the whole queue with nothing playing leaves the output marked silent, over the frames of the
+    // sound before it.
+    SoundRig rig;
+    rig.channel->setTrackSample(constant(3201));
+    EXPECT_THAT(rig.listen(100), Each(3000));
+    rig.channel->setTrackSample(nullptr);
+    rig.advance(200, 200);
+    const Pcm after = rig.listen(100);
+    EXPECT_EQ(after.size(), 13230u);
+    EXPECT_THAT(after, Each(0));
+    EXPECT_THAT(rig.right(), Each(0));
+}
+
+TEST(Mixer, ASoundThatNoTrackPlaysLetsItsFramesGo)
+{
+    SoundRig rig;
+    const auto sample = beep(0);
+    rig.channel->setTrackSample(sample);
+    EXPECT_NE(sample->wholeBuffer(), nullptr);
+    rig.channel->setTrackSample(nullptr);
+    EXPECT_EQ(sample->wholeBuffer(), nullptr);
+    rig.channel->setTrackSample(sample);
+    EXPECT_NE(sample->wholeBuffer(), nullptr);
 }
 
 TEST(Mixer, AfterAStallTheSoundGoesOnWhereItWasWithItsLeadRefilled)
