@@ -97,11 +97,32 @@ TEST_F(Decoders, GWSampleMatchesAnotherAdpcmDecoder)
     ASSERT_EQ(decoded.size(), tone.size());
     EXPECT_LT(largestDifference(decoded, Pcm(tone.begin() + 50, tone.end()), 50), 200);
 
-    home().write("codes", ByteView(file).subspan(GWSample::k_headerBytes));
-    const Pcm expected = reference("python3 -W ignore -c \"import audioop; open('reference.raw', 'wb')"
-                                   ".write(audioop.adpcm2lin(open('codes', 'rb').read(), 2, None)[0])\"");
-    EXPECT_EQ(largestDifference(expected, decoded), 0);
+    const auto decodedElsewhere = [&](ByteView codes) {
+        home().write("codes", codes);
+        return reference("python3 -W ignore -c \"import audioop; open('reference.raw', 'wb')"
+                         ".write(audioop.adpcm2lin(open('codes', 'rb').read(), 2, None)[0])\"");
+    };
+    EXPECT_EQ(largestDifference(decodedElsewhere(ByteView(file).subspan(GWSample::k_headerBytes)), decoded), 0);
     EXPECT_EQ(FSample(makeMemoryFile("a.gwsample", file)).lengthMs(), 40001 / 32);
+
+    // A tone keeps to the middle steps. These codes climb to the largest step and then wander over them all, a
+    // large code one time in six, which takes them down about as often as up.
+    std::vector<int> codes(11, 0x7);
+    std::mt19937 random(4700);
+    while (codes.size() < 10012) {
+        int code = random() % 6 == 0 ? 0x4 : 0x0;
+        code |= static_cast<int>(random() % 4);
+        code |= random() % 2 == 0 ? 0x0 : 0x8;
+        codes.push_back(code);
+    }
+    Bytes climb = GWSample::write({}, Pcm(codes.size()));
+    for (std::size_t i = 0; i < codes.size(); i += 2)
+        climb[GWSample::k_headerBytes + i / 2] = static_cast<std::uint8_t>(codes[i] << 4 | codes[i + 1]);
+    const Pcm walked = decode("a.gwsample", climb);
+    ASSERT_EQ(walked.size(), codes.size());
+    EXPECT_THAT(std::vector(walked.begin(), walked.begin() + 11),
+                ElementsAre(11, 41, 104, 240, 533, 1164, 2521, 5431, 11667, 25039, 32767));
+    EXPECT_EQ(largestDifference(decodedElsewhere(ByteView(climb).subspan(GWSample::k_headerBytes)), walked), 0);
 }
 
 TEST_F(Decoders, GWSampleKeepsTwoChannelsApart)
@@ -410,6 +431,7 @@ TEST_F(Decoders, DamagedFileIsAFailureThatNamesIt)
         {"a.vorbis", withPageByte(music, 1, 0, 5), "Could not get Vorbis headers"},
         {"a.vorbis", vorbis("", 4000, 3), "channel count (3)"},
         {"a.vorbis", vorbis("-c looplength=5"), "Corrupted tags"},
+        {"a.vorbis", vorbis("-c loopstart=5"), "Corrupted tags"},
         {"a.vorbis", vorbis("-c loopstart=0000000001 -c looplength=5"), "Invalid comment length"},
         {"a.speex", music, "Does not have Speex initialized"},
         {"a.speex", withPageByte(speech, 0, 28, 2), "Unknown Speex version (2)"},
