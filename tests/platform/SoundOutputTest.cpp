@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -70,6 +71,10 @@ TEST(SoundOutput, FindsItsDeviceAgainAfterLosingItAndKeepsThePaceMeanwhile)
     output->close();
 
     EXPECT_TRUE(std::ranges::is_sorted(played)) << "The frames played went back";
+    // Until it is looked for again, a second after it went, each 100 ms of the clock are 4410 frames.
+    std::vector<std::int64_t> steps(played.size());
+    std::adjacent_difference(played.begin(), played.end(), steps.begin());
+    EXPECT_GE(std::ranges::count(steps, 4410), 5);
     std::error_code missing;
     const Bytes heard = readDiskFile(folder.path("heard.raw"), missing).value_or(Bytes());
     std::vector<std::int16_t> samples(heard.size() / 2);
