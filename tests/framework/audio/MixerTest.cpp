@@ -485,6 +485,14 @@ TEST(Mixer, AFadeWaitsForTheDelay)
     EXPECT_EQ(control.volume(), 64);
     rig.listen(1200);
     EXPECT_EQ(control.volume(), 0);
+
+    // The pass in which the delay ends moves the fade on by all of its frames, the silent ones too: a fade as
+    // short as a pass ends in it.
+    control.setVolume(64);
+    control.delay = 1000;
+    control.fadeTo(0, FVolumeControl::k_passMs);
+    rig.listen(50);
+    EXPECT_EQ(control.volume(), 0);
 }
 
 TEST(Mixer, ADelayedTrackHearsNothingOfTheTrackBeforeIt)
