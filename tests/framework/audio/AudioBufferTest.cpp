@@ -113,8 +113,19 @@ TEST(AudioBuffer, GainsAreThoseOfTheFullProductAtEveryMagnitude)
     // The product is cut to an int after the shift, so very loud values wrap rather than clip.
     const auto scaled = [](int value, int gain) { return static_cast<int>(std::int64_t{value} * gain >> 12); };
     const std::vector<std::int32_t> values{2'000'000'001, -1'234'567'891, 32767, -32768, -4095};
-    for (const auto& [level, pan] : {std::pair{64, 64}, {60, 64}, {255, 255}, {-77, 64}, {1000, 600}, {4096, -4096}}) {
+    for (const auto& [level, pan] :
+         {std::pair{64, 64}, {60, 64}, {255, 255}, {-77, 64}, {1000, 600}, {4096, -4096}, {1024, 127}}) {
         const int gain = level * pan;
+        // Full-scale 16-bit samples take one bit more than a gain of 17 bits leaves of 32.
+        for (const std::int16_t value : {32767, -32768}) {
+            FAudioBuffer target = bufferOf<std::int32_t>({0, 0}, 2);
+            target.mixFirst({0, 1}, bufferOf<std::int16_t>({value, value}, 2), {.level = level, .leftPan = pan});
+            EXPECT_EQ(target.fetchFrame(0).left, scaled(value, gain)) << value << " at " << gain;
+
+            FPlayCursor cursor{.leftGain = gain};
+            EXPECT_THAT(readLeft(bufferOf<std::int16_t>({value, value}, 2), cursor, 1),
+                        ElementsAre(scaled(value, gain)));
+        }
         for (const int value : values) {
             FAudioBuffer target = bufferOf<std::int32_t>({0, 0}, 2);
             target.mixFirst({0, 1}, bufferOf<std::int32_t>({value, value}, 2), {.level = level, .leftPan = pan});
