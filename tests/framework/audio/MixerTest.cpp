@@ -234,6 +234,29 @@ TEST(Mixer, AGroupPlaysAtTheProductOfTheVolumesAboveIt)
     }
 }
 
+TEST(Mixer, ADisabledGroupIsSilentAndItsTracksStandStill)
+{
+    Pcm counting(44100);
+    for (std::size_t frame = 0; frame < counting.size(); ++frame)
+        counting[frame] = static_cast<std::int16_t>(frame % 20000 + 1);
+    // Disabled for a while, the group is silent, and then goes on as if that while had not been.
+    const auto play = [&](bool disabling) {
+        SoundRig rig;
+        rig.channel->setTrackSample(makeSample(counting));
+        Pcm heard = rig.listen(100);
+        FAudioGroup& master = *rig.sound().getMixLock().masterGroup();
+        if (disabling) {
+            master.setDisabled(true);
+            EXPECT_THAT(rig.listen(100), Each(0));
+            master.setDisabled(false);
+        }
+        const Pcm after = rig.listen(100);
+        heard.insert(heard.end(), after.begin(), after.end());
+        return heard;
+    };
+    EXPECT_EQ(play(true), play(false));
+}
+
 TEST(Mixer, AGroupsLevelIsCutToUnityAndLosesItsSixteenth)
 {
     SoundRig rig;
