@@ -450,6 +450,18 @@ TEST(Mixer, TheRampFadesOutEachSideOfTheLastFrame)
     control.applyRamp(next);
     EXPECT_THAT((std::array{next[0], next[16], next[31], next[32]}),
                 ElementsAre(FAudioFrame{3000, -1000}, FAudioFrame{1500, -500}, FAudioFrame{93, -32}, FAudioFrame{}));
+
+    // Split over two passes, the ramp goes on fading the same frame under the new sound.
+    FVolumeControl split;
+    split.applyRamp(last);
+    split.startRamp();
+    std::array<FAudioFrame, 16> first;
+    std::array<FAudioFrame, 24> rest;
+    first.fill({500, 500});
+    rest.fill({500, 500});
+    split.applyRamp(first);
+    split.applyRamp(rest);
+    EXPECT_EQ(rest[0], (FAudioFrame{2000, 0}));
 }
 
 TEST(Mixer, PauseFreezesAFadeAndAVolumeCancelsIt)
