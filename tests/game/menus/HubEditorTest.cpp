@@ -82,8 +82,8 @@ TEST(HubEditorTest, BothKeyboardsFollowTheSameRules)
             EXPECT_EQ(field.getEntryText(), expected) << onScreen;
         }
     }
-    game.type(L"é1{o");
-    EXPECT_EQ(field.getEntryText(), L"ZO");
+    game.type(L"é1{oz");
+    EXPECT_EQ(field.getEntryText(), L"ZOZ");
 
     // The caret can be walked back, but what it leaves first is still never a space.
     const std::pair<std::vector<KeyCode>, std::wstring> walkedBack[] = {

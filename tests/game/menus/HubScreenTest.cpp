@@ -4,6 +4,7 @@
 #include "game/menus/GamePickerScreen.h"
 #include "game/menus/HubRun.h"
 #include "game/menus/hub/GalleryEntries.h"
+#include "game/widgets/ContestantNamePlate.h"
 
 #include <fmt/core.h>
 
@@ -54,6 +55,54 @@ TEST(HubScreenTest, PressesDuringASlideAreIgnored)
     EXPECT_FALSE(hub.m_loadingCover->isVisible());
     EXPECT_TRUE(game.canReach(*hub.m_playSeason));
     EXPECT_FALSE(game.canReach(*hub.m_gallery));
+
+    // A board on its way out takes no press either: an item picked from the leaving wardrobe is not put on.
+    game.use(hub.m_soloBackButton);
+    game.use(hub.m_outfitButton);
+    const int worn = game.player().look.item(k_itemHairstyle);
+    const FButton& other = game.cell(1);
+    game.click(*hub.m_cancelButton);
+    game.advance(100);
+    game.click(other.mapToScreen({other.getWidth() / 2, other.getHeight() / 2}));
+    EXPECT_TRUE(game.runUntil([&] { return !hub.panels().isBusy(); }));
+    EXPECT_EQ(game.player().look.item(k_itemHairstyle), worn);
+}
+
+TEST(HubScreenTest, TheSignAndTheButtonsRoundTheEdgeShowOnlyWhereTheyLeadSomewhere)
+{
+    struct Case {
+        const char* board;
+        const FHandle<FButton> HubScreen::*button;
+        bool menu;   // the quit button, the sign, and the contestants' and the wardrobe's buttons
+        bool cancel; // the way back from a page
+    };
+    const Case cases[] = {
+        {"solo", &HubScreen::m_solo, true, false},
+        {"friends", &HubScreen::m_friends, true, false},
+        {"gallery", &HubScreen::m_gallery, false, true},
+        {"contestants", &HubScreen::m_profilesButton, false, true},
+        {"wardrobe", &HubScreen::m_outfitButton, false, true},
+        {"options", &HubScreen::m_openOptionsButton, false, false},
+        {"about", &HubScreen::m_about, false, false},
+    };
+    for (const auto& [board, button, menu, cancel] : cases) {
+        HubRun game;
+        HubScreen& hub = game.hub;
+        const auto expectRound = [&](bool withMenu, bool withCancel, const char* when) {
+            EXPECT_EQ(game.canReach(*hub.m_exitButton), withMenu) << board << when;
+            EXPECT_EQ(game.canReach(*hub.m_signButton), withMenu) << board << when;
+            EXPECT_EQ(game.canReach(*hub.m_profilesButton), withMenu) << board << when;
+            EXPECT_EQ(game.canReach(*hub.m_outfitButton), withMenu) << board << when;
+            EXPECT_EQ(game.canReach(*hub.m_cancelButton), withCancel) << board << when;
+        };
+        expectRound(true, false, " before");
+        game.use(hub.*button);
+        expectRound(menu, cancel, "");
+        if (cancel) {
+            game.use(hub.m_cancelButton);
+            expectRound(true, false, " after");
+        }
+    }
 }
 
 TEST(HubScreenTest, ABoardLeavesIn400MsAndTheEditorIn800)
@@ -95,6 +144,24 @@ TEST(HubScreenTest, TheSoloButtonsAskTheCallDownForANewSeasonOrShow)
     }
 }
 
+TEST(HubScreenTest, TheHubTellsTheRankOfTheLastSeasonAndNoReplayOrFriendsShowOutlivesTheWayBack)
+{
+    HubRun game({}, [](HubRun& run) {
+        run.player().addWinnings(60'000);
+        run.player().updateBests();
+        run.model().show().isSingleGame = true;
+        run.model().show().mode = ShowMode::k_multiplayer;
+    });
+    // The second rank starts at $50,000, and among friends the plates tell none.
+    EXPECT_EQ(childOf<ContestantNamePlate>(*game.hub.m_namePlateHolder).tagColor(), 2);
+    // A show started next is a whole show, not another replay of one game.
+    service<FScreenModule>().factory().addScreen<FScreen>(k_screenSummons);
+    game.use(game.hub.m_solo);
+    game.click(*game.hub.m_playShow);
+    game.waitForScreen(k_screenSummons);
+    EXPECT_FALSE(game.model().show().isSingleGame);
+}
+
 TEST(HubScreenTest, TheCreditsRollAgainAndClosingTheOptionsSavesThem)
 {
     const TemporaryFolder home;
@@ -108,6 +175,10 @@ TEST(HubScreenTest, TheCreditsRollAgainAndClosingTheOptionsSavesThem)
         // The version is one line with the word, spaced as the font spaces it.
         EXPECT_EQ(textOf(hub.m_versionLabel->getText()), L"Version " + getVersion());
         const auto& lines = hub.m_creditsRoll->children();
+        // Each role stands on its names, and 20 pixels part them from the next role, and the last from the end.
+        for (std::size_t line = 1; line < lines.size(); ++line)
+            EXPECT_EQ(lines[line]->getTop() - lines[line - 1]->getBottom(), line % 2 == 0 ? 20 : 0) << line;
+        EXPECT_EQ(hub.m_creditsRoll->columnHeight() - lines.back()->getBottom(), 20);
         EXPECT_TRUE(lines.front()->isVisible());
         EXPECT_FALSE(lines.back()->isVisible());
         EXPECT_TRUE(game.runUntil([&] { return lines.back()->isVisible(); }, 60'000));
@@ -169,6 +240,7 @@ TEST(HubScreenTest, TheWebLinkIsThereOnlyWithAHost)
         {"example..org", false},     {"-example.org", false},
         {"example.org:", false},     {"example.org:80a", false},
         {"exa mple.org", false},     {"example.org\\x", false},
+        {"example-.org", false},     {"example.org:123456", false},
     };
     for (const auto& [host, isHost] : hosts) {
         HubRun game({}, [&](HubRun&) { context().platform().preferences->write("WEB_SITE", host); });
