@@ -385,6 +385,24 @@ TEST(HubEditorTest, AnItemThatWasWonIsStillWornAfterTheWindowIsClosed)
     EXPECT_EQ(HubRun({.home = home.path()}).player().look.item(prize.category), prize.item);
 }
 
+TEST(HubEditorTest, WhatWasPutOnIsSavedAsTheHubIsLeftForAShow)
+{
+    const TemporaryFolder home;
+    int worn = 0;
+    {
+        HubRun game({.home = home.path()});
+        service<FScreenModule>().factory().addScreen<FScreen>(k_screenSummons);
+        game.use(game.hub.m_outfitButton);
+        game.use(game.cell(1));
+        worn = game.player().look.item(k_itemHairstyle);
+        game.use(game.hub.m_cancelButton);
+        game.use(game.hub.m_solo);
+        game.click(*game.hub.m_playSeason);
+        game.waitForScreen(k_screenSummons);
+    }
+    EXPECT_EQ(HubRun({.home = home.path()}).player().look.item(k_itemHairstyle), worn);
+}
+
 TEST(HubEditorTest, ACodeWordUnlocksItsItemsForGood)
 {
     const TemporaryFolder home;
