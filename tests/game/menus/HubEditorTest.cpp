@@ -4,6 +4,7 @@
 #include "game/menus/hub/GalleryEntries.h"
 #include "game/widgets/ContestantNamePlate.h"
 
+#include <ranges>
 #include <set>
 
 namespace {
@@ -482,6 +483,29 @@ TEST(HubEditorTest, TheOpenOutfitTabIsTheOneThatCannotBePressed)
             game.use(hub.m_outfitTabs[open]);
         for (std::size_t tab = 0; tab < hub.m_outfitTabs.size(); ++tab)
             EXPECT_EQ(hub.m_outfitTabs[tab]->isEnabled(), tab != open) << open << ' ' << tab;
+    }
+}
+
+TEST(HubEditorTest, TheAttitudeTakenIsTheOneThatCannotBePressed)
+{
+    HubRun game;
+    HubScreen& hub = game.hub;
+    for (const auto& button : {hub.m_profilesButton, hub.m_newPlayerButton, hub.m_nextStepButton})
+        game.use(button);
+    const AvatarRecord& look = hub.m_podiumView->avatar(0)->look();
+    const auto expectTaken = [&](std::size_t taken) {
+        for (std::size_t index = 0; index < hub.m_attitudeButtons.size(); ++index)
+            EXPECT_EQ(hub.m_attitudeButtons[index]->isEnabled(), index != taken) << taken << ' ' << index;
+    };
+    // The look comes with an attitude of its own.
+    const auto own = std::ranges::find_if(std::views::iota(0, 4), [&](int index) {
+        return AvatarRecord::animationKitFile(look.sex(), static_cast<Attitude>(index)) == look.animationKit;
+    });
+    ASSERT_NE(own, std::views::iota(0, 4).end());
+    expectTaken(static_cast<std::size_t>(*own));
+    for (const std::size_t attitude : {1, 3, 0}) {
+        game.use(hub.m_attitudeButtons[attitude]);
+        expectTaken(attitude);
     }
 }
 

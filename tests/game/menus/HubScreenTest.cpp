@@ -179,6 +179,10 @@ TEST(HubScreenTest, TheCreditsRollAgainAndClosingTheOptionsSavesThem)
         for (std::size_t line = 1; line < lines.size(); ++line)
             EXPECT_EQ(lines[line]->getTop() - lines[line - 1]->getBottom(), line % 2 == 0 ? 20 : 0) << line;
         EXPECT_EQ(hub.m_creditsRoll->columnHeight() - lines.back()->getBottom(), 20);
+        // Slowly enough to be read: a pixel every 28 ms.
+        const int offset = hub.m_creditsRoll->getContentOffset().y;
+        game.advance(2800);
+        EXPECT_NEAR(hub.m_creditsRoll->getContentOffset().y - offset, 100, 2);
         EXPECT_TRUE(lines.front()->isVisible());
         EXPECT_FALSE(lines.back()->isVisible());
         EXPECT_TRUE(game.runUntil([&] { return lines.back()->isVisible(); }, 60'000));
