@@ -212,6 +212,8 @@ TEST(HubScreenTest, TheAnimationEndsByItselfAndIsNotOfferedInFrench)
         EXPECT_FALSE(nameTag.isVisible());
         EXPECT_TRUE(game.runUntil([&] { return game.canReach(*game.hub.m_solo); }));
         EXPECT_TRUE(nameTag.isVisible());
+        // The film had the hub's music stopped for its voice.
+        EXPECT_EQ(game.application().sound().musicChannel().trackSample(), game.hub.m_hubMusic);
     }
     const HubRun game({.language = Language::k_french});
     EXPECT_FALSE(game.canReach(*game.hub.m_animation));
@@ -255,6 +257,9 @@ TEST(HubScreenTest, TheWebLinkIsThereOnlyWithAHost)
         game.click(*game.hub.m_webLinkButton);
         EXPECT_THAT(dynamic_cast<platform::HeadlessDesktop&>(context().desktop()).openedUrls,
                     testing::ElementsAre("https://" + host + "/LiveGame"));
+        // The game steps aside for the browser.
+        game.advance(100);
+        EXPECT_TRUE(game.application().isPaused()) << host;
     }
 }
 
