@@ -269,6 +269,9 @@ TEST(HubEditorTest, ProfilesAreChosenAndDeletedDownToTheLastAndStopAtTwelve)
 
     game.use(game.cell(2));
     EXPECT_EQ(game.player().getName(), L"C");
+    // The chosen one is marked, and the others can be chosen instead.
+    for (std::size_t cell = 0; cell < game.cellCount(); ++cell)
+        EXPECT_EQ(game.cell(cell).isEnabled(), cell != 2) << cell;
     game.use(hub.m_deletePlayerButton);
     game.use(hub.m_confirmNoButton);
     EXPECT_EQ(game.cellCount(), 12);

@@ -210,8 +210,10 @@ TEST(HubScreenTest, TheAnimationEndsByItselfAndIsNotOfferedInFrench)
         game.use(game.hub.m_animation);
         EXPECT_EQ(game.panel(), HubPanel::k_animation);
         EXPECT_FALSE(nameTag.isVisible());
+        EXPECT_TRUE(game.hub.m_loadingCover->isVisible());
         EXPECT_TRUE(game.runUntil([&] { return game.canReach(*game.hub.m_solo); }));
         EXPECT_TRUE(nameTag.isVisible());
+        EXPECT_FALSE(game.hub.m_loadingCover->isVisible());
         // The film had the hub's music stopped for its voice.
         EXPECT_EQ(game.application().sound().musicChannel().trackSample(), game.hub.m_hubMusic);
     }
