@@ -507,7 +507,10 @@ TEST(HubEditorTest, TheAttitudeTakenIsTheOneThatCannotBePressed)
     ASSERT_NE(own, std::views::iota(0, 4).end());
     expectTaken(static_cast<std::size_t>(*own));
     for (const std::size_t attitude : {1, 3, 0}) {
-        game.use(hub.m_attitudeButtons[attitude]);
+        game.click(*hub.m_attitudeButtons[attitude]);
+        // The figure shows it off at once.
+        EXPECT_TRUE(game.runUntil([&] { return hub.m_podiumView->avatar(0)->currentKind() == k_animMenuBreak; }, 1000));
+        game.advance(700);
         expectTaken(attitude);
     }
 }
@@ -628,6 +631,27 @@ TEST(HubEditorTest, AGuestNeverWearsTheLookOfAContestantWhoIsInButTwoContestants
     game.use(hub.m_previousPlayerButton);
     game.use(hub.m_sourceTabs[1]);
     EXPECT_TRUE(game.canReach(game.cell(0)));
+}
+
+TEST(HubEditorTest, AContestantInOtherClothesLeavesTheGuestOfTheSameFigureFree)
+{
+    HubRun game({}, [](HubRun& run) {
+        const FHandle<Profile> cy = run.addProfile(L"CY", 2);
+        cy->look.item(k_itemTop) = run.model().presetLook(2).item(k_itemTop) == 0 ? 1 : 0;
+    });
+    HubScreen& hub = game.hub;
+    game.use(hub.m_friends);
+    game.use(hub.m_playerCount[0]);
+    // The open source is the one that cannot be pressed.
+    EXPECT_TRUE(hub.m_sourceTabs[0]->isEnabled());
+    EXPECT_FALSE(hub.m_sourceTabs[1]->isEnabled());
+    game.use(hub.m_sourceTabs[0]);
+    EXPECT_FALSE(hub.m_sourceTabs[0]->isEnabled());
+    EXPECT_TRUE(hub.m_sourceTabs[1]->isEnabled());
+    game.use(game.cell(1));
+    game.use(hub.m_nextPlayerButton);
+    game.use(hub.m_sourceTabs[1]);
+    EXPECT_TRUE(game.canReach(game.cell(2)));
 }
 
 TEST(HubEditorTest, EachPlayerIsOfferedTheFirstLookThatIsNotTaken)
