@@ -645,13 +645,48 @@ TEST(HubEditorTest, AContestantInOtherClothesLeavesTheGuestOfTheSameFigureFree)
     // The open source is the one that cannot be pressed.
     EXPECT_TRUE(hub.m_sourceTabs[0]->isEnabled());
     EXPECT_FALSE(hub.m_sourceTabs[1]->isEnabled());
+    EXPECT_EQ(textOf(hub.m_cancelButton->caption().getText()), *hub.m_cancelCaption);
     game.use(hub.m_sourceTabs[0]);
     EXPECT_FALSE(hub.m_sourceTabs[0]->isEnabled());
     EXPECT_TRUE(hub.m_sourceTabs[1]->isEnabled());
+    // The first guest is the choice so far, which is no mark on the first contestant.
+    EXPECT_TRUE(game.cell(0).isEnabled());
     game.use(game.cell(1));
     game.use(hub.m_nextPlayerButton);
     game.use(hub.m_sourceTabs[1]);
     EXPECT_TRUE(game.canReach(game.cell(2)));
+}
+
+TEST(HubEditorTest, TheGridShowsItsEmptySeatsAndTakenLooksAndANewSetUpStartsAfreshAfterACancel)
+{
+    HubRun game;
+    HubScreen& hub = game.hub;
+    const auto shows = [](const FWidgetContainer& item, const FHandle<FPixmap>& picture) {
+        return std::ranges::any_of(item.children(), [&](const auto& child) {
+            const auto* image = dynamic_cast<const FImage*>(child.get());
+            return image && image->getImage() == picture && image->isVisible();
+        });
+    };
+    // The contestants' page has a seat in every cell that nobody has taken, which cannot be chosen.
+    game.use(hub.m_profilesButton);
+    const auto& cells = hub.m_grid->children();
+    for (std::size_t cell = 1; cell < cells.size(); ++cell) {
+        const auto& item = dynamic_cast<const MenuButtonItem&>(*cells[cell]);
+        EXPECT_TRUE(item.isVisible() && shows(item, hub.m_emptySeat)) << cell;
+        EXPECT_FALSE(game.canReach(item.button())) << cell;
+    }
+    game.use(hub.m_cancelButton);
+
+    game.use(hub.m_friends);
+    game.use(hub.m_playerCount[1]);
+    game.use(hub.m_nextPlayerButton);
+    EXPECT_TRUE(shows(*hub.m_grid->shownItems()[0], hub.m_takenMark));
+    EXPECT_FALSE(shows(*hub.m_grid->shownItems()[1], hub.m_takenMark));
+    game.use(hub.m_cancelButton);
+    game.use(hub.m_playerCount[0]);
+    EXPECT_EQ(shownText(hub.m_editorTitle), *hub.m_playerTitles[0]);
+    EXPECT_FALSE(shows(*hub.m_grid->shownItems()[0], hub.m_takenMark));
+    EXPECT_TRUE(game.canReach(game.cell(0)));
 }
 
 TEST(HubEditorTest, EachPlayerIsOfferedTheFirstLookThatIsNotTaken)
@@ -745,14 +780,21 @@ TEST(HubEditorTest, TheGridsCellsAppearOneEvery50MsAndOnlyAsManyAsThereArePictur
     game.advance(700);
     game.run([&] { grid.showItems(MenuButtonList::Pictures(7)); });
     std::vector<std::int64_t> appearTimes(MenuButtonList::k_cellCount, -1);
+    std::vector<float> largest(MenuButtonList::k_cellCount, 0);
     const std::int64_t start = game.now();
     for (; game.now() - start < 1000; game.frame()) {
-        for (std::size_t cell = 0; cell < appearTimes.size(); ++cell)
+        for (std::size_t cell = 0; cell < appearTimes.size(); ++cell) {
             if (appearTimes[cell] < 0 && grid.children()[cell]->isVisible())
                 appearTimes[cell] = game.now() - start;
+            const auto& item = dynamic_cast<const FWidgetContainer&>(*grid.children()[cell]);
+            largest[cell] = std::max(largest[cell], item.getOwnScale().x);
+        }
     }
-    for (std::size_t cell = 0; cell < 7; ++cell)
+    for (std::size_t cell = 0; cell < 7; ++cell) {
         EXPECT_NEAR(appearTimes[cell], static_cast<std::int64_t>(cell) * 50, ApplicationDriver::k_frameMs) << cell;
+        // Each pops up a little as it comes.
+        EXPECT_GT(largest[cell], 1.02f) << cell;
+    }
     for (std::size_t cell = 7; cell < appearTimes.size(); ++cell)
         EXPECT_EQ(appearTimes[cell], -1) << cell;
 }
