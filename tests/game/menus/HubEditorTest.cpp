@@ -652,6 +652,7 @@ TEST(HubEditorTest, AContestantInOtherClothesLeavesTheGuestOfTheSameFigureFree)
     // The first guest is the choice so far, which is no mark on the first contestant.
     EXPECT_TRUE(game.cell(0).isEnabled());
     game.use(game.cell(1));
+    EXPECT_EQ(childOf<ContestantNamePlate>(*hub.m_namePlateHolder).name(), L"CY");
     game.use(hub.m_nextPlayerButton);
     game.use(hub.m_sourceTabs[1]);
     EXPECT_TRUE(game.canReach(game.cell(2)));

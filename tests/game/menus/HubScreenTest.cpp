@@ -274,6 +274,17 @@ TEST(GalleryTest, AWonGameIsNewUntilSeenHasItsVideoAndCanBePlayedAlone)
     });
     HubScreen& hub = game.hub;
     EXPECT_TRUE(hub.m_newAwardBadge->isVisible());
+    // It blinks once a second, down to a faint glow.
+    int faintest = 255;
+    int fadings = 0;
+    for (int previous = 255, start = game.now(); game.now() - start < 2000; game.frame()) {
+        const int alpha = hub.m_newAwardBadge->getAlpha();
+        fadings += alpha < 128 && previous >= 128;
+        faintest = std::min(faintest, alpha);
+        previous = alpha;
+    }
+    EXPECT_EQ(fadings, 2);
+    EXPECT_LE(faintest, 30);
     game.use(hub.m_gallery);
     EXPECT_EQ(shownText(hub.m_wonCount), L"02/32");
     ASSERT_EQ(entryOf(k_screenStarling), 8);
