@@ -236,9 +236,12 @@ TEST(HubEditorTest, OnlyTheFirstStepHasNoWayBackAndTheLastFinishesWithANameThatM
     HubScreen& hub = game.hub;
     game.use(hub.m_profilesButton);
     game.use(hub.m_newPlayerButton);
+    const FButton& secondLook = dynamic_cast<const MenuButtonItem&>(*hub.m_grid->children()[1]).button();
     const auto expectStep = [&](bool canGoBack, const FText& caption) {
         EXPECT_EQ(hub.m_previousStepButton->isEnabled(), canGoBack);
         EXPECT_EQ(textOf(hub.m_nextStepButton->caption().getText()), textOf(caption));
+        // The looks are on the first step only.
+        EXPECT_EQ(game.canReach(secondLook), !canGoBack);
     };
     expectStep(false, hub.m_nextCaption);
     game.use(hub.m_nextStepButton);
