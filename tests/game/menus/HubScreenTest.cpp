@@ -355,6 +355,8 @@ TEST(GalleryTest, AGameThatTheShowCannotDealYetDoesNotAskToBeWon)
         run.win(k_screenSiskin, 900);
     });
     HubScreen& hub = game.hub;
+    // Nor does its prize keep the badge blinking for an entry that cannot be won.
+    EXPECT_FALSE(hub.m_newAwardBadge->isVisible());
     game.use(hub.m_gallery);
     std::size_t page = 0;
     const auto open = [&](std::size_t entry) {

@@ -282,6 +282,7 @@ TEST(LookImageNames, DropThePathTheExtensionAndTheColoursOfAllButHairstyles)
         {k_itemFootwear, "chm_shoes_pnkx_0001.mdl", "chm_shoes_pnkx_0001"},
         {k_itemHairstyle, "Database/avatar/Hair/chf_bob_yel_0001.mdl", "chf_bob_yel_0001"},
         {k_itemBottom, "Database/abc", "abc"},
+        {k_itemBottom, "Database/abcd", ""},
     };
     for (const auto& [category, file, preview] : k_items)
         EXPECT_EQ(itemPreviewName(category, file), preview) << file;
