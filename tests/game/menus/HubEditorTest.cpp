@@ -424,6 +424,12 @@ TEST(HubEditorTest, ACodeWordUnlocksItsItemsForGood)
         game.type(L"hollow ");
         game.use(game.hub.m_codeWordButton);
         EXPECT_EQ(game.application().settings().unlocked, k_unlockNone);
+        // The other tabs have no word to unlock, and coming back finds the entry empty.
+        game.use(game.hub.m_outfitTabs[0]);
+        EXPECT_FALSE(game.canReach(*game.hub.m_codeWordButton));
+        game.use(game.hub.m_outfitTabs.back());
+        EXPECT_EQ(game.hub.m_entryField->getEntryText(), L"");
+        game.type(L"hollow ");
         game.pressKey(k_keyBackspace);
         game.pressKey(k_keyEnter);
         EXPECT_EQ(game.application().settings().unlocked, 36);

@@ -294,6 +294,9 @@ TEST(GalleryTest, AWonGameIsNewUntilSeenHasItsVideoAndCanBePlayedAlone)
     EXPECT_EQ(shownText(hub.m_lockedNote), *hub.m_notWonText);
     EXPECT_FALSE(game.canReach(*hub.m_bonusVideoButton));
     EXPECT_TRUE(game.player().hasNewAwards);
+    // A badge marks each prize won, and only those.
+    EXPECT_FALSE(hub.m_entryBadges[entryOf(k_screenHeron)]->isVisible());
+    EXPECT_TRUE(hub.m_entryBadges[entryOf(k_screenStarling)]->isVisible());
     // Another locked entry turns the view back to its padlock.
     const auto flipCaption = [&] { return std::wstring(textOf(hub.m_flipButton->caption().getText())); };
     game.use(hub.m_flipButton);
@@ -421,6 +424,7 @@ TEST(GamePickerTest, OnlyAGameThatIsLeftCanBePickedAndIsThenPlayed)
     });
     auto& picker = dynamic_cast<GamePickerScreen&>(game.show(k_screenGamePicker));
     EXPECT_EQ(shownText(picker.m_prompt), show.activePlayer->getName() + L", what shall we play?");
+    EXPECT_EQ(childOf<ContestantPanel>(picker).namePlate().name(), show.activePlayer->getName());
     EXPECT_FALSE(picker.m_games[0]->isEnabled());
     EXPECT_FALSE(picker.m_games[1]->isEnabled());
 
