@@ -3,6 +3,7 @@
 #include "framework/ui/screen/FScreen.h"
 #include "framework/ui/widgets/FImage.h"
 #include "framework/ui/widgets/FLabel.h"
+#include "game/menus/SplashScreen.h"
 #include "game/model/GameLog.h"
 #include "game_harness/GameRun.h"
 
@@ -107,6 +108,18 @@ TEST(StartUp, EachShowingOfTheSameSplashStartsTheNextLoadingStepEarlyUntilTheLas
         game.run([&] { splash.onPrime(); });
     setLogOutput({});
     EXPECT_THAT(kickStarts, testing::ElementsAre("0", "1", "2", "3", "4", "5", "6", "7"));
+}
+
+TEST(StartUp, TheBadgeFadesInAndTheTitleWaitsUnderTheLastFilmsFade)
+{
+    GameRun game({.fromTheStart = true});
+    service<FScreenModule>().factory().addScreen<FScreen>(k_screenHub);
+    auto& splash = dynamic_cast<SplashScreen&>(game.waitForScreen(k_screenSplash));
+    EXPECT_TRUE(game.runUntil([&] { return splash.m_logoGroup->isVisible(); }, 30'000));
+    EXPECT_LT(splash.m_logo->getAlpha(), 60);
+    EXPECT_TRUE(game.runUntil([&] { return !splash.m_logoGroup->isVisible(); }, 10'000));
+    EXPECT_TRUE(game.runUntil([&] { return splash.m_filmImage->getAlpha() < 200; }, 60'000));
+    EXPECT_TRUE(splash.m_finalPicture->isVisible());
 }
 
 TEST(StartUp, TheNoticesWordsFadeWithItsCardAsItsHeadingDoes)
