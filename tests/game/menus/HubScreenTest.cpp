@@ -289,7 +289,12 @@ TEST(GalleryTest, AWonGameIsNewUntilSeenHasItsVideoAndCanBePlayedAlone)
     EXPECT_EQ(shownText(hub.m_wonCount), L"02/32");
     ASSERT_EQ(entryOf(k_screenStarling), 8);
 
+    EXPECT_TRUE(hub.m_galleryWelcome->isVisible());
     game.use(hub.m_entryButtons[entryOf(k_screenHeron)]);
+    EXPECT_FALSE(hub.m_galleryWelcome->isVisible());
+    // A prize not won yet can be peeked at.
+    const FHandle<FPixmap> heronsPrize = hub.m_lockedPrize->getImage();
+    EXPECT_TRUE(heronsPrize && heronsPrize != hub.m_missingImage);
     EXPECT_FALSE(hub.m_playGameButton->isEnabled());
     EXPECT_EQ(shownText(hub.m_lockedNote), *hub.m_notWonText);
     EXPECT_FALSE(game.canReach(*hub.m_bonusVideoButton));
@@ -303,6 +308,7 @@ TEST(GalleryTest, AWonGameIsNewUntilSeenHasItsVideoAndCanBePlayedAlone)
     EXPECT_EQ(flipCaption(), L"Hide the prize");
     game.use(hub.m_entryButtons[entryOf(k_screenMagpie)]);
     EXPECT_EQ(flipCaption(), L"Peek at the prize");
+    EXPECT_NE(hub.m_lockedPrize->getImage(), heronsPrize);
 
     // The badge blinks until the last new prize has been looked at.
     game.use(hub.m_entryButtons[8]);
