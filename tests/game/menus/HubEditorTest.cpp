@@ -495,6 +495,13 @@ TEST(HubEditorTest, TheOpenOutfitTabIsTheOneThatCannotBePressed)
             game.use(hub.m_outfitTabs[open]);
         for (std::size_t tab = 0; tab < hub.m_outfitTabs.size(); ++tab)
             EXPECT_EQ(hub.m_outfitTabs[tab]->isEnabled(), tab != open) << open << ' ' << tab;
+        // Its items stand on its own plate.
+        if (open < hub.m_tabPlates.size()) {
+            EXPECT_TRUE(std::ranges::any_of(game.hub.m_grid->shownItems()[0]->children(), [&](const auto& child) {
+                const auto* image = dynamic_cast<const FImage*>(child.get());
+                return image && image->getImage() == hub.m_tabPlates[open];
+            })) << open;
+        }
     }
 }
 
@@ -782,6 +789,28 @@ TEST(HubEditorTest, TheButtonsThatLeaveALookWaitUntilItIsLoaded)
 }
 
 } // namespace
+
+TEST(HubEditorTest, TheSpinnerTurnsOnlyWhileAnotherLookLoadsAndOnlyANewContestantClaps)
+{
+    HubRun game({}, [](HubRun& run) { run.addProfile(L"BEA", 4); });
+    HubScreen& hub = game.hub;
+    const auto useWatchingTheSpinner = [&](const FWidget& widget) {
+        bool turned = false;
+        game.click(widget);
+        for (const std::int64_t start = game.now(); game.now() - start < 1500; game.frame())
+            turned |= hub.m_spinner->isVisible();
+        EXPECT_FALSE(hub.m_spinner->isVisible());
+        return turned;
+    };
+    const auto kind = [&] { return hub.m_podiumView->avatar(0)->currentKind(); };
+    // The page opens on the player, who is shown already.
+    EXPECT_FALSE(useWatchingTheSpinner(*hub.m_profilesButton));
+    EXPECT_TRUE(useWatchingTheSpinner(game.cell(1)));
+    EXPECT_NE(kind(), k_animClapHappy);
+    game.use(hub.m_newPlayerButton);
+    EXPECT_TRUE(useWatchingTheSpinner(game.cell(3)));
+    EXPECT_EQ(kind(), k_animClapHappy);
+}
 
 TEST(HubEditorTest, TheGridsCellsAppearOneEvery50MsAndOnlyAsManyAsThereArePictures)
 {
