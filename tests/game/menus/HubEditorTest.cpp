@@ -168,6 +168,8 @@ TEST(HubEditorTest, AKeyGrowsUnderThePointerIn350MsAndShrinksBackAsFast)
         EXPECT_FLOAT_EQ(scale(), factor);
     };
     expectZoomTo(*game.findPointOn(key), 1.15f);
+    // Grown, it stands over its neighbours.
+    EXPECT_EQ(game.hub.m_keyboard->children().back().get(), static_cast<const FWidget*>(key.getParent()));
     expectZoomTo(game.hub.m_keyboard->mapToScreen({}) - FPoint{20, 20}, 1);
 }
 
