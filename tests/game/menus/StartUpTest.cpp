@@ -117,7 +117,19 @@ TEST(StartUp, TheBadgeFadesInAndTheTitleWaitsUnderTheLastFilmsFade)
     auto& splash = dynamic_cast<SplashScreen&>(game.waitForScreen(k_screenSplash));
     EXPECT_TRUE(game.runUntil([&] { return splash.m_logoGroup->isVisible(); }, 30'000));
     EXPECT_LT(splash.m_logo->getAlpha(), 60);
-    EXPECT_TRUE(game.runUntil([&] { return !splash.m_logoGroup->isVisible(); }, 10'000));
+    // The notice's words went with it.
+    EXPECT_FALSE(splash.m_noticeLabel->isVisible());
+    // It shrinks as it goes.
+    float lastScale = 0;
+    EXPECT_TRUE(game.runUntil(
+        [&] {
+            if (!splash.m_logoGroup->isVisible())
+                return true;
+            lastScale = splash.m_logoGroup->getOwnScale().x;
+            return false;
+        },
+        10'000));
+    EXPECT_LT(lastScale, 0.85f);
     EXPECT_TRUE(game.runUntil([&] { return splash.m_filmImage->getAlpha() < 200; }, 60'000));
     EXPECT_TRUE(splash.m_finalPicture->isVisible());
 }
