@@ -173,6 +173,21 @@ TEST(HubEditorTest, AKeyGrowsUnderThePointerIn350MsAndShrinksBackAsFast)
     expectZoomTo(game.hub.m_keyboard->mapToScreen({}) - FPoint{20, 20}, 1);
 }
 
+TEST(HubEditorTest, TheLettersRunInFourRowsInTheOrderOfTheAlphabet)
+{
+    HubRun game;
+    goToNameStep(game);
+    const auto at = [&](wchar_t letter) { return game.hub.m_keyboard->key(letter).mapToScreen({}); };
+    for (const std::wstring_view row : {L"ABCDEFG", L"HIJKLM", L"NOPQRST", L"UVWXYZ"}) {
+        for (std::size_t next = 1; next < row.size(); ++next) {
+            EXPECT_EQ(at(row[next]).y, at(row[0]).y) << static_cast<char>(row[next]);
+            EXPECT_GT(at(row[next]).x, at(row[next - 1]).x) << static_cast<char>(row[next]);
+        }
+    }
+    for (const auto& [above, below] : {std::pair{L'A', L'H'}, std::pair{L'H', L'N'}, std::pair{L'N', L'U'}})
+        EXPECT_LT(at(above).y, at(below).y) << static_cast<char>(below);
+}
+
 TEST(HubEditorTest, AGridCellGrowsUnderThePointerIn100MsAndShrinksBackIn350Ms)
 {
     HubRun game;
