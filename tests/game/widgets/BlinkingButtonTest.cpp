@@ -109,6 +109,24 @@ TEST(BlinkingButton, APauseHoldsTheBlinkWhereItIs)
     EXPECT_NE(button->image().getAlpha(), held);
 }
 
+TEST(BlinkingButton, BlinksOnceASecond)
+{
+    OverlayRun game;
+    FHandle<BlinkingButton> button;
+    game.run([&] {
+        button = game.screen.makeChild<BlinkingButton>(game.screen.m_litBulb);
+        button->setBlinking(true);
+    });
+    // On the way down, where the alpha changes fastest: ten blinks later it is where it was, and half a blink on it
+    // is on the way up.
+    game.advance(128);
+    const int falling = button->image().getAlpha();
+    game.advance(496);
+    EXPECT_LT(button->image().getAlpha(), falling);
+    game.advance(9'504);
+    EXPECT_EQ(button->image().getAlpha(), falling);
+}
+
 TEST(BlinkingButton, TheCompanionStandsInForTheStillPictureAndAnOffButtonOnlyHoldsStillWhenTold)
 {
     OverlayRun game;
@@ -127,11 +145,17 @@ TEST(BlinkingButton, TheCompanionStandsInForTheStillPictureAndAnOffButtonOnlyHol
 
     game.movePointer({120, 120});
     EXPECT_EQ(shown(), std::pair(false, false)) << "off, it takes no notice of the pointer";
+    game.run([&] { button->stopBlinking(); });
+    EXPECT_EQ(shown(), std::pair(false, false)) << "nor of being stopped";
     game.run([&] { button->holdStill(); });
     EXPECT_EQ(shown(), std::pair(false, true));
 
     game.movePointer({400, 300});
     game.run([&] { button->setBlinking(true); });
+    EXPECT_EQ(shown(), std::pair(true, false));
+    game.run([&] { button->stopBlinking(); });
+    EXPECT_EQ(shown(), std::pair(false, true));
+    game.run([&] { button->startBlinking(); });
     EXPECT_EQ(shown(), std::pair(true, false));
     game.movePointer({120, 120});
     EXPECT_EQ(shown(), std::pair(false, true));

@@ -145,6 +145,28 @@ TEST(MessagePopup, HiddenBeforeItsDelayHasRunOutItNeverAppearsAndShownAgainItPop
     }
 }
 
+TEST(MessagePopup, PopsInFromAHundredthOfItsSizeIn400MsOverEverythingElse)
+{
+    OverlayRun game;
+    const MessagePopup::Anchor anchor(FPoint{400, 300}, 100);
+    FHandle<MessagePopup> early;
+    FHandle<MessagePopup> later;
+    game.run([&] {
+        early = game.screen.addPopup(makeText(L"Here"), PopupSide::k_rightHanging, anchor);
+        later = game.screen.addPopup(makeText(L"There"), PopupSide::k_leftHanging, anchor);
+        early->show(0);
+    });
+    EXPECT_EQ(early->getParent()->children().back().get(), early.get()) << "shown, it comes to the front";
+    // In frames of 10 ms, so that the end of the zoom falls at the start of one.
+    while (!early->isVisible())
+        game.stall(10);
+    EXPECT_FLOAT_EQ(early->getScale().x, 0.01f);
+    const std::int64_t appeared = game.now();
+    while (early->getScale().x < 1 && game.now() - appeared < 1000)
+        game.stall(10);
+    EXPECT_EQ(game.now() - appeared, 400);
+}
+
 TEST(NinePatchPanel, StretchesAllButItsCorners)
 {
     const OverlayRun game;
@@ -339,6 +361,45 @@ TEST(ImageButton, DrawsEachPictureOverItsImageCentredOnTheButtonAndOnlyWithinThe
             << outside.x << "," << outside.y;
 }
 
+/// Each part in its own colour, in a skin whose middle is smaller than its corners, so that a part put in the wrong
+/// row or column, or a frame that took its corners' size from another part, shows in the wrong colour.
+TEST(NinePatchPanel, DrawsEachPartInItsRowAndColumnAndFadesThemWithItself)
+{
+    OverlayRun game({.pictures = true});
+    const Bitmap empty = game.takePicture();
+    constexpr std::array<std::uint32_t, 9> colors{0xFFE02020, 0xFF20E020, 0xFF2020E0, 0xFFE0E020, 0xFFE020E0,
+                                                  0xFF20E0E0, 0xFF802020, 0xFF208020, 0xFF202080};
+    constexpr std::array<FSize, 9> sizes{FSize{16, 16}, {4, 16},  {16, 16}, {16, 4}, {4, 4},
+                                         {16, 4},       {16, 16}, {4, 16},  {16, 16}};
+    NinePatchPanel::Skin skin;
+    for (std::size_t part = 0; part < skin.size(); ++part)
+        skin[part] = solidPicture(sizes[part], colors[part]);
+    FHandle<NinePatchPanel> panel;
+    game.run([&] { panel = game.screen.makeChild<NinePatchPanel>(skin, FRect{300, 200, 400, 260}); });
+
+    // Columns from 300, 316 and 384; rows from 200, 216 and 244.
+    constexpr std::array xs{300, 316, 384, 400};
+    constexpr std::array ys{200, 216, 244, 260};
+    // Then half faded: each part lies half over what is behind the frame.
+    for (const int alpha : {255, 128}) {
+        game.run([&] { panel->setAlpha(alpha); });
+        const Bitmap shot = game.takePicture();
+        for (std::size_t part = 0; part < colors.size(); ++part) {
+            const std::size_t column = part % 3;
+            const std::size_t row = part / 3;
+            for (const FPoint corner : {FPoint{xs[column], ys[row]}, FPoint{xs[column + 1] - 1, ys[row + 1] - 1}}) {
+                const FColor color = FColor::fromArgb(colors[part]);
+                const FColor behind = FColor::fromArgb(empty.at(corner.x, corner.y).argb());
+                const auto mix = [alpha](int over, int under) { return (over * alpha + under * (255 - alpha)) / 255; };
+                const FColor seen =
+                    FColor::rgba(mix(color.r, behind.r), mix(color.g, behind.g), mix(color.b, behind.b));
+                EXPECT_THAT(shot.at(corner.x, corner.y).argb(), hasColor(seen.argb()))
+                    << part << " at " << corner.x << "," << corner.y << " alpha " << alpha;
+            }
+        }
+    }
+}
+
 TEST(ImageButton, IsClickedWithinTheButtonsRectangleOnlyAndNotWhileDisabledOrHidden)
 {
     OverlayRun game;
@@ -511,6 +572,7 @@ TEST_F(ScrollingTextListTest, ARollEndsWithEveryLineHidden)
     });
     int passes = 0;
     game.run([&] { list->roll(1000, [&] { ++passes; }); });
+    EXPECT_EQ(list->getContentOffset(), (FPoint{0, -100})) << "the column's top on the window's bottom edge";
     // The column rises from below the window, its first line the first to show.
     game.frame();
     EXPECT_EQ(shownLines(*list), "100000");
@@ -580,6 +642,8 @@ TEST(AmountCounter, GroupsTheDigitsInThreesFromTheRightAndPopsEveryGlyphInTheOrd
         }
         for (std::size_t glyph = 1; glyph < glyphs.size(); ++glyph)
             EXPECT_NEAR(popTimes[glyph] - popTimes[glyph - 1], 50, GameRun::k_frameMs) << written << " " << glyph;
+        // Each glyph within a frame of 50 ms a glyph from the start, however many came before it.
+        EXPECT_NEAR(popTimes.back(), 50 * static_cast<int>(glyphs.size() - 1), GameRun::k_frameMs) << written;
     }
 }
 
@@ -704,6 +768,30 @@ TEST(AmountCounter, CutsEachScaledGlyphDownToWholePixelsAndLeavesRoomToPopAllRou
                                             FRect{95, 0, 135, 63}, FRect{135, 0, 175, 63}, FRect{175, 0, 215, 63}));
     EXPECT_EQ(counter->getSize(), (FSize{430, 126}));
     EXPECT_EQ(counter->getContentOffset(), (FPoint{-107, -31}));
+    EXPECT_EQ(counter->getRect(), (FRect{185, 187, 615, 313})) << "centred on (400, 250) until its owner moves it";
+}
+
+TEST(AmountCounter, FadedOutAndStartedAgainItPopsEveryGlyphInWhole)
+{
+    OverlayRun game;
+    const Bank011Binding bank;
+    FHandle<AmountCounter> counter;
+    game.run([&] {
+        counter = game.screen.makeChild<AmountCounter>(bank, 75);
+        counter->start();
+    });
+    game.advance(1500);
+    game.run([&] { counter->fadeOut(200); });
+    game.advance(300);
+    for (const auto& glyph : counter->children())
+        ASSERT_EQ(glyph->getAlpha(), 0);
+
+    game.run([&] { counter->start(); });
+    game.advance(1500);
+    for (const auto& glyph : counter->children()) {
+        EXPECT_TRUE(glyph->isVisible());
+        EXPECT_EQ(glyph->getAlpha(), 255);
+    }
 }
 
 /// The shade dims the screen to 178 in half a second and takes the presses there; a pause holds it. From there it goes
