@@ -4,6 +4,7 @@
 #include "game/avatar/AvatarSceneWidget.h"
 #include "game/model/GameLog.h"
 #include "game/model/Texts.h"
+#include "game/widgets/AutoFontLabel.h"
 #include "game/widgets/ContestantPanel.h"
 #include "game/widgets/NinePatchPanel.h"
 #include "game_harness/GameRun.h"
@@ -272,6 +273,13 @@ TEST_F(ContestantTest, AFlashSwellsForTwoSecondsDiesInAnotherEightTenthsAndGoesO
     game.advance(2000);
     EXPECT_EQ(flash.getAlpha(), 0);
 
+    // From its peak to nothing in 800 ms, to the frame.
+    game.run([&] { plate.flashStep(); });
+    ASSERT_TRUE(game.runUntil([&] { return flash.getAlpha() == 255; }));
+    const std::int64_t peak = game.now();
+    ASSERT_TRUE(game.runUntil([&] { return flash.getAlpha() == 0; }));
+    EXPECT_EQ(game.now() - peak, 800);
+
     game.run([&] { plate.flashStep(); });
     game.advance(1000);
     game.run([&] { plate.cancelFlash(); });
@@ -394,17 +402,58 @@ TEST_F(ContestantTest, AStageThatHoldsTheWidgetItWasHandedToGoesWithItsScreen)
 
 TEST_F(ContestantTest, ANameTagPopsUpAndAway)
 {
+    const FPoint hidden = screen.m_nameTagsHidden[2]->getPosition();
+    const FPoint shown = screen.m_nameTagsShown[2]->getPosition();
+    // Away: at its hidden point in 75 ms, and gone once it has shrunk for 300.
     game.run([&] { contestant.popNameTag(2, false); });
-    game.advance(350);
+    game.advance(48);
+    EXPECT_NE(plate.getPosition(), hidden);
+    game.advance(48);
+    EXPECT_EQ(plate.getPosition(), hidden);
+    EXPECT_TRUE(plate.isVisible());
+    game.advance(254);
     EXPECT_FALSE(plate.isVisible());
     EXPECT_FLOAT_EQ(plate.getScale().x, 0.05f);
-    EXPECT_EQ(plate.getPosition(), screen.m_nameTagsHidden[2]->getPosition());
+    EXPECT_EQ(plate.getPosition(), hidden);
 
+    // Up: at its shown point in 150 ms, still growing until 600.
     game.run([&] { contestant.popNameTag(2, true); });
-    game.advance(650);
+    game.advance(112);
+    EXPECT_NE(plate.getPosition(), shown);
+    game.advance(64);
+    EXPECT_EQ(plate.getPosition(), shown);
+    EXPECT_LT(plate.getScale().x, 0.85f);
+    game.advance(480);
     EXPECT_TRUE(plate.isVisible());
     EXPECT_FLOAT_EQ(plate.getScale().x, 0.85f);
-    EXPECT_EQ(plate.getPosition(), screen.m_nameTagsShown[2]->getPosition());
+    EXPECT_EQ(plate.getPosition(), shown);
+}
+
+TEST_F(ContestantTest, AnEnlargedPlateStandsInAPlaceOfItsOwnAndARestoredOneBackAtHome)
+{
+    const FPoint home = plate.getPosition();
+    ASSERT_NE(home, screen.m_contestantPlateEnlarged->getPosition());
+    game.run([&] { panel.enlargeNamePlate(); });
+    EXPECT_FLOAT_EQ(plate.getScale().x, 1.15f);
+    EXPECT_EQ(plate.getPosition(), screen.m_contestantPlateEnlarged->getPosition());
+    game.run([&] { panel.restoreNamePlate(); });
+    EXPECT_FLOAT_EQ(plate.getScale().x, 1);
+    EXPECT_EQ(plate.getPosition(), home);
+}
+
+TEST_F(ContestantTest, APlateWithoutItsAmountShowsTheNameAlone)
+{
+    const auto& tilted = childOf<FWidgetContainer>(plate);
+    const FLabel& name = childOf<AutoFontLabel>(tilted);
+    const FWidget& amount = *tilted.getChild(1);
+    ASSERT_NE(screen.m_plateName->getPosition(), screen.m_plateLoneName->getPosition());
+    EXPECT_EQ(name.getPosition(), screen.m_plateName->getPosition());
+    game.run([&] { plate.setAmountVisible(false); });
+    EXPECT_EQ(name.getPosition(), screen.m_plateLoneName->getPosition());
+    EXPECT_FALSE(amount.isVisible());
+    game.run([&] { plate.setAmountVisible(true); });
+    EXPECT_EQ(name.getPosition(), screen.m_plateName->getPosition());
+    EXPECT_TRUE(amount.isVisible());
 }
 
 TEST_F(ContestantTest, TellsTheGamesChannelOfEachMoodItIsGivenEachOnceMoodThatEndsAndEachTagThatPops)

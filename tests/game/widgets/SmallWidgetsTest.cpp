@@ -115,7 +115,27 @@ TEST(MessagePopup, StandsBesideWhatItPointsAtWithItsTipOnIt)
         EXPECT_EQ(hangs ? popup->getTop() : popup->getBottom(), hangs ? 272 : 328) << index;
         const FWidget& tail = *popup->getChild(1);
         EXPECT_EQ(popup->getTop() + tail.getCenter().y, 300) << index;
+
+        // It grows out of its tip: a quarter of the way through, the tail is still at what it points at.
+        game.run([&] { popup->show(0); });
+        while (!popup->isVisible())
+            game.frame();
+        game.advance(100);
+        ASSERT_LT(popup->getScale().x, 0.99f) << index;
+        const FPoint tip = tail.mapToScreen(tail.getCenter());
+        EXPECT_LE(std::abs(tip.x - (onTheRight ? 450 : 350)), tail.getWidth()) << index;
+        EXPECT_NEAR(tip.y, 300, 1) << index;
+        game.run([&] { popup->hide(); });
     }
+
+    // Near the top of the screen the bubble hangs from the screen's edge, and its tip stays within it.
+    FHandle<MessagePopup> high;
+    game.run([&] {
+        high = game.screen.addPopup(makeText(L"Here"), PopupSide::k_rightHanging,
+                                    MessagePopup::Anchor(FPoint{400, 10}, 100));
+    });
+    EXPECT_EQ(high->getTop(), 0);
+    EXPECT_EQ(high->getChild(1)->getCenter().y, MessagePopup::k_tipInset);
 }
 
 TEST(MessagePopup, HiddenBeforeItsDelayHasRunOutItNeverAppearsAndShownAgainItPopsInAfresh)
