@@ -1,5 +1,6 @@
 #include "bindings/Bank011Binding.h"
 #include "framework/core/FRandom.h"
+#include "framework/media/FAssetProxy.h"
 #include "game/widgets/FloatingTextLayer.h"
 #include "game/widgets/ParticleShower.h"
 #include "game/widgets/Timeline.h"
@@ -87,13 +88,28 @@ TEST_F(CelebrationTest, PiecesComeByTheTimeGoneByAndWhatIsLeftOverFromABatchIsDr
                                                      {Mode::k_rain, 10, 51, 1},
                                                      {Mode::k_rain, 10, 52, 2},
                                                      {Mode::k_rain, 100, 30, 7},
-                                                     {Mode::k_fountain, 10, 28, 3}}) {
+                                                     {Mode::k_fountain, 10, 28, 3},
+                                                     {Mode::k_fountain, 1000, 2, 16}}) {
         const auto shower = add<ParticleShower>(screen.m_confetti, screen.m_fountainStar);
         game.run([&] { shower->setMode(mode, rate); });
         game.frame(frames);
         EXPECT_EQ(shower->children().size(), pieces) << rate << " " << frames;
         game.run([&] { screen.removeChild(shower); });
     }
+}
+
+TEST_F(CelebrationTest, APieceShowsTheNextOfItsPicturesEvery50MillisecondsOfItsAge)
+{
+    const auto shower = add<ParticleShower>(screen.m_confetti, screen.m_fountainStar);
+    game.run([&] { shower->setMode(ParticleShower::Mode::k_rain, 10); });
+    ASSERT_TRUE(game.runUntil([&] { return !shower->children().empty(); }));
+    const FHandle<FWidget> piece = shower->getChild(0);
+    const auto& frames = dynamic_cast<const FAssetProxy&>(*dynamic_cast<const FImage&>(*piece).getImage());
+    const int first = frames.currentFrame();
+    // Its age began with the 16 ms of the frame it came in; 2544 ms on it is 2560 ms old, 51 pictures on.
+    game.frame(159);
+    ASSERT_EQ(shower->getChild(0), piece) << "still falling";
+    EXPECT_EQ(frames.currentFrame(), (first + 51) % frames.getFrameCount());
 }
 
 TEST_F(CelebrationTest, ParticlesNeitherComeNorMoveWhileTheGameIsPausedOrSuspended)

@@ -12,6 +12,9 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <numbers>
+
 namespace {
 
 class PanelScreen final : public Bank076HiddenLayer {
@@ -127,6 +130,14 @@ TEST_F(ContestantTest, ClappingIsSpedUpOrSlowedDownByAHundredthAtRandomUnlessItI
         EXPECT_EQ(clapping.speed(), 1.0f);
         game.run([&] { contestant.setMood(k_moodIdle); });
     }
+
+    // Asked to clap again while it claps, it keeps its pace.
+    game.run([&] { contestant.setMood(k_moodClap); });
+    const float pace = clapping.speed();
+    for (int turn = 0; turn < 6; ++turn) {
+        game.run([&] { contestant.setMood(k_moodClap); });
+        EXPECT_EQ(clapping.speed(), pace) << turn;
+    }
 }
 
 TEST_F(ContestantTest, ATimedMoodAndItsFigureWaitOutAPause)
@@ -181,6 +192,10 @@ TEST_F(ContestantTest, ThePlateAndTheFigureFollowTheProfile)
     game.frame();
     EXPECT_TRUE(contestant.avatar()->look().isMale());
     EXPECT_EQ(plate.tagColor(), 2);
+
+    player->setName(L"Mireille");
+    game.frame();
+    EXPECT_EQ(plate.name(), L"MIREILLE");
 }
 
 TEST_F(ContestantTest, WhatThePlateHasNoLookForLeavesItAsItIs)
@@ -441,6 +456,17 @@ TEST_F(ContestantTest, AnEnlargedPlateStandsInAPlaceOfItsOwnAndARestoredOneBackA
     EXPECT_EQ(plate.getPosition(), home);
 }
 
+TEST_F(ContestantTest, APlateWritesItsNameAndAmountAtATilt)
+{
+    const auto& tilted = childOf<FWidgetContainer>(plate);
+    for (const FWidget* label : {tilted.getChild(0).get(), tilted.getChild(1).get()}) {
+        const FPointF left = toFloat(label->mapToScreen(label->getRect().topLeft()));
+        const FPointF right = toFloat(label->mapToScreen({label->getRight(), label->getTop()}));
+        // Rising to the right, on a screen whose y grows downwards.
+        EXPECT_NEAR(std::atan2(left.y - right.y, right.x - left.x) * 180 / std::numbers::pi, 10, 1);
+    }
+}
+
 TEST_F(ContestantTest, APlateWithoutItsAmountShowsTheNameAlone)
 {
     const auto& tilted = childOf<FWidgetContainer>(plate);
@@ -515,7 +541,11 @@ TEST_F(ContestantTest, AStackedWidgetShowsOnceTheFrameHasGrown)
         panel.addWidget(screen.chip);
     });
     EXPECT_FALSE(screen.chip->isVisible());
-    game.advance(200);
+    // The frame shows as it starts to grow.
+    game.advance(64);
+    EXPECT_TRUE(childOf<NinePatchPanel>(panel).isVisible());
+    EXPECT_FALSE(screen.chip->isVisible());
+    game.advance(136);
     EXPECT_TRUE(screen.chip->isVisible());
     EXPECT_EQ(screen.chip->getParent(), &panel);
 
@@ -583,8 +613,9 @@ TEST_F(ContestantTest, ThePanelSlidesHomeAndOneSlideCanStartTheNext)
         panel.moveOffScreen();
         panel.slideIn([&] { panel.show([&] { ++shown; }); });
     });
+    // Slowly at first: half its time gone, it has come less than a third of its way.
     game.advance(400);
-    EXPECT_LT(panel.getTop(), 0);
+    EXPECT_LT(panel.getTop(), -panel.getHeight() * 2 / 3);
     game.advance(600);
     EXPECT_EQ(panel.getTop(), 0);
     EXPECT_EQ(shown, 1);
