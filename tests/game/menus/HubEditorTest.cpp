@@ -855,6 +855,31 @@ TEST(HubEditorTest, TheGridsCellsAppearOneEvery50MsAndOnlyAsManyAsThereArePictur
         EXPECT_EQ(appearTimes[cell], -1) << cell;
 }
 
+TEST(HubEditorTest, TheGridsCellsStandInThreeRowsOfFourEightPixelsApart)
+{
+    HubRun game({}, beNew);
+    const MenuButtonList& grid = *game.hub.m_grid;
+    ASSERT_EQ(grid.children().size(), 12u);
+    // What a cell shows, within the room that it leaves itself to grow.
+    const auto face = [&](std::size_t cell) {
+        constexpr int k_margin = ZoomingButton::k_margin;
+        const FRect item = grid.children()[cell]->getRect();
+        return FRect{item.left + k_margin, item.top + k_margin, item.right - k_margin, item.bottom - k_margin};
+    };
+    for (std::size_t cell = 1; cell < 12; ++cell) {
+        const FRect before = face(cell % 4 == 0 ? cell - 4 : cell - 1);
+        const FRect rect = face(cell);
+        EXPECT_EQ(rect.size(), face(0).size()) << cell;
+        if (cell % 4 == 0) {
+            EXPECT_EQ(rect.left, before.left) << cell;
+            EXPECT_EQ(rect.top - before.bottom, 8) << cell;
+        } else {
+            EXPECT_EQ(rect.top, before.top) << cell;
+            EXPECT_EQ(rect.left - before.right, 8) << cell;
+        }
+    }
+}
+
 TEST(HubEditorTest, EveryCellShowsThePlateOfTheOutfitTabItsSkinNamesOrElseThePlainOne)
 {
     HubRun game({}, beNew);

@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 namespace {
 
 class PartyScreen final : public FScreen, public Bank011Binding {};
@@ -112,6 +114,23 @@ TEST_F(CelebrationTest, APieceShowsTheNextOfItsPicturesEvery50MillisecondsOfItsA
     EXPECT_EQ(frames.currentFrame(), (first + 51) % frames.getFrameCount());
 }
 
+TEST_F(CelebrationTest, ASpriteSetsOffSlowlyAndGathersSpeed)
+{
+    const auto layer = add<FloatingTextLayer>(screen.m_fountainStar, 1, 400);
+    const FWidget& sprite = *layer->getChild(0);
+    game.run([&] { layer->start(); });
+    ASSERT_TRUE(game.runUntil([&] { return sprite.isVisible(); }));
+    // Where it is at each frame of its flight, which ends as it hides.
+    std::vector<FPoint> way;
+    while (sprite.isVisible() && way.size() < 200) {
+        way.push_back(sprite.getPosition());
+        game.frame();
+    }
+    ASSERT_GT(way.size(), 40u);
+    const auto covered = [&](std::size_t at) { return std::hypot(way[at].x - way[0].x, way[at].y - way[0].y); };
+    EXPECT_LT(covered(way.size() / 2), covered(way.size() - 1) / 3);
+}
+
 TEST_F(CelebrationTest, ParticlesNeitherComeNorMoveWhileTheGameIsPausedOrSuspended)
 {
     const auto shower = add<ParticleShower>(screen.m_confetti, screen.m_fountainStar);
@@ -139,43 +158,70 @@ TEST_F(CelebrationTest, ParticlesNeitherComeNorMoveWhileTheGameIsPausedOrSuspend
     }
 }
 
+namespace {
+
+/// The chances of the first raindrop after `seed`, drawn as the shower draws them.
+struct RaindropChances {
+    RaindropChances(std::uint32_t seed, FVideoAsset& picture)
+    {
+        FRandom chances(seed);
+        const int frameCount = picture.getFrameCount();
+        chances.random(0, frameCount - 1);
+        const bool turnsBack = chances.random(0, 1) == 1;
+        const int period = chances.random(frameCount * 18000, frameCount * 27000);
+        turnPeriodMs = turnsBack ? -period : period;
+        const int percent = chances.random(50, 100);
+        fallMs = static_cast<int>(static_cast<float>(chances.random(75, 125)) / 100 * 4000);
+        size = {picture.getSize().width * percent / 100, picture.getSize().height * percent / 100};
+        do
+            x = static_cast<int>(chances.gaussian(400, 20));
+        while (x < 150 || x > 650 - size.width);
+        drift = chances.random(0, 200) * (x < 400 ? -1 : 1);
+        if (x > 300 && x < 500)
+            drift /= 2;
+    }
+
+    int turnPeriodMs;
+    int fallMs;
+    FSize size;
+    int x = 0;
+    int drift;
+};
+
+} // namespace
+
 TEST_F(CelebrationTest, ARaindropDrawsItsChancesInItsOwnOrderAndFallsByItsMove)
 {
-    const auto shower = add<ParticleShower>(screen.m_confetti, screen.m_fountainStar);
-    game.run([&] { shower->setMode(ParticleShower::Mode::k_rain, 100); });
-    // The first drop comes in the fourth frame.
-    game.frame(3);
-    ASSERT_TRUE(shower->children().empty());
-    constexpr std::uint32_t k_seed = 2010;
-    service<FRandom>().seed(k_seed);
-    game.frame();
-    ASSERT_EQ(shower->children().size(), 1u);
+    // Beside the seed of any drop, the first after 1 whose drop starts in the very middle and drifts a way right.
+    std::uint32_t middle = 1;
+    while (RaindropChances(middle, *screen.m_confetti).x != 400 ||
+           RaindropChances(middle, *screen.m_confetti).drift < 20)
+        ++middle;
+    for (const std::uint32_t seed : {2010u, middle}) {
+        const auto shower = add<ParticleShower>(screen.m_confetti, screen.m_fountainStar);
+        game.run([&] { shower->setMode(ParticleShower::Mode::k_rain, 100); });
+        // The first drop comes in the fourth frame.
+        game.frame(3);
+        ASSERT_TRUE(shower->children().empty());
+        service<FRandom>().seed(seed);
+        game.frame();
+        ASSERT_EQ(shower->children().size(), 1u);
 
-    FRandom chances(k_seed);
-    const int frameCount = screen.m_confetti->getFrameCount();
-    chances.random(0, frameCount - 1);
-    const bool turnsBack = chances.random(0, 1) == 1;
-    const int turnPeriodMs = chances.random(frameCount * 18000, frameCount * 27000);
-    const int percent = chances.random(50, 100);
-    const int fallMs = static_cast<int>(static_cast<float>(chances.random(75, 125)) / 100 * 4000);
-    const FSize size{screen.m_confetti->getSize().width * percent / 100,
-                     screen.m_confetti->getSize().height * percent / 100};
-    int x = 0;
-    do
-        x = static_cast<int>(chances.gaussian(400, 20));
-    while (x < 150 || x > 650 - size.width);
-    int drift = chances.random(0, 200) * (x < 400 ? -1 : 1);
-    if (x > 300 && x < 500)
-        drift /= 2;
-
-    const FWidget& drop = *shower->children().front();
-    EXPECT_EQ(drop.getSize(), size);
-    EXPECT_FLOAT_EQ(drop.getRotation(), 16.0f * 360 / static_cast<float>(turnsBack ? -turnPeriodMs : turnPeriodMs));
-    // Its move has taken one frame of its way, which ends just below the screen.
-    const FPoint from{x, -size.height};
-    const FPoint to{x + drift, 601};
-    const FPoint way = to - from;
-    EXPECT_EQ(drop.getPosition(), from + FPoint(way.x * 16 / fallMs, way.y * 16 / fallMs));
+        const RaindropChances chances(seed, *screen.m_confetti);
+        const FWidget& drop = *shower->children().front();
+        EXPECT_EQ(drop.getSize(), chances.size) << seed;
+        EXPECT_FLOAT_EQ(drop.getRotation(), 16.0f * 360 / static_cast<float>(chances.turnPeriodMs)) << seed;
+        // Its move has taken one frame of its way, which ends just below the screen.
+        const FPoint from{chances.x, -chances.size.height};
+        const FPoint to{chances.x + chances.drift, 601};
+        const FPoint way = to - from;
+        EXPECT_EQ(drop.getPosition(), from + FPoint(way.x * 16 / chances.fallMs, way.y * 16 / chances.fallMs)) << seed;
+        if (seed == middle) {
+            game.advance(chances.fallMs / 2);
+            EXPECT_GT(drop.getLeft(), chances.x + 5) << seed;
+        }
+        game.run([&] { screen.removeChild(shower); });
+    }
 }
 
 TEST_F(CelebrationTest, AFountainPieceFliesWholePixelsAFrameSoItsSidewaysStepNeverChanges)
