@@ -204,6 +204,7 @@ TEST(HubEditorTest, AGridCellGrowsUnderThePointerIn100MsAndShrinksBackIn350Ms)
         EXPECT_FLOAT_EQ(scale(), factor);
     };
     expectZoomTo(button.mapToScreen(button.getCenter()), 100, 1.05f);
+    EXPECT_EQ(game.hub.m_grid->children().back().get(), button.getParent()) << "grown over its neighbours";
     expectZoomTo({0, 0}, 350, 1);
 }
 
@@ -878,6 +879,10 @@ TEST(HubEditorTest, TheGridsCellsStandInThreeRowsOfFourEightPixelsApart)
             EXPECT_EQ(rect.left - before.right, 8) << cell;
         }
     }
+    // Filling the grid to its margins.
+    const FRect last = face(11);
+    EXPECT_EQ(last.right + ZoomingButton::k_margin, grid.getWidth());
+    EXPECT_EQ(last.bottom + ZoomingButton::k_margin, grid.getHeight());
 }
 
 TEST(HubEditorTest, EveryCellShowsThePlateOfTheOutfitTabItsSkinNamesOrElseThePlainOne)
