@@ -56,6 +56,9 @@ TEST_F(TextTest, WrappedLinesAreSpreadByTheScaleAndStopAtTheBottom)
     EXPECT_EQ(label->characterPosition(15), (FPoint{16, 90}));
     EXPECT_EQ(label->characterPosition(20).y, 90);
     EXPECT_EQ(label->hitTestCharacter({27, 35}, FLabel::Hit::k_character), 6);
+    // A line's top row is its own; the row above it is the line before's.
+    EXPECT_EQ(label->hitTestCharacter({27, 30}, FLabel::Hit::k_character), 6);
+    EXPECT_EQ(label->hitTestCharacter({27, 29}, FLabel::Hit::k_character), 1);
     // A line whose top would stand on the bottom edge is not laid out.
     m_driver.run([&] { label->setHeight(90); });
     EXPECT_EQ(label->characterPosition(15), (FPoint{56, 60}));
