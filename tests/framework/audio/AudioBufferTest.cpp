@@ -116,25 +116,20 @@ TEST(AudioBuffer, GainsAreThoseOfTheFullProductAtEveryMagnitude)
     for (const auto& [level, pan] :
          {std::pair{64, 64}, {60, 64}, {255, 255}, {-77, 64}, {1000, 600}, {4096, -4096}, {1024, 127}}) {
         const int gain = level * pan;
+        // Mixed into a 32-bit buffer and read through a cursor alike.
+        const auto expectTheProduct = [&, level = level, pan = pan]<class Sample>(Sample value) {
+            FAudioBuffer target = bufferOf<std::int32_t>({0, 0}, 2);
+            target.mixFirst({0, 1}, bufferOf<Sample>({value, value}, 2), {.level = level, .leftPan = pan});
+            EXPECT_EQ(target.fetchFrame(0).left, scaled(value, gain)) << value << " at " << gain;
+
+            FPlayCursor cursor{.leftGain = gain};
+            EXPECT_THAT(readLeft(bufferOf<Sample>({value, value}, 2), cursor, 1), ElementsAre(scaled(value, gain)));
+        };
         // Full-scale 16-bit samples take one bit more than a gain of 17 bits leaves of 32.
-        for (const std::int16_t value : {32767, -32768}) {
-            FAudioBuffer target = bufferOf<std::int32_t>({0, 0}, 2);
-            target.mixFirst({0, 1}, bufferOf<std::int16_t>({value, value}, 2), {.level = level, .leftPan = pan});
-            EXPECT_EQ(target.fetchFrame(0).left, scaled(value, gain)) << value << " at " << gain;
-
-            FPlayCursor cursor{.leftGain = gain};
-            EXPECT_THAT(readLeft(bufferOf<std::int16_t>({value, value}, 2), cursor, 1),
-                        ElementsAre(scaled(value, gain)));
-        }
-        for (const int value : values) {
-            FAudioBuffer target = bufferOf<std::int32_t>({0, 0}, 2);
-            target.mixFirst({0, 1}, bufferOf<std::int32_t>({value, value}, 2), {.level = level, .leftPan = pan});
-            EXPECT_EQ(target.fetchFrame(0).left, scaled(value, gain)) << value << " at " << gain;
-
-            FPlayCursor cursor{.leftGain = gain};
-            EXPECT_THAT(readLeft(bufferOf<std::int32_t>({value, value}, 2), cursor, 1),
-                        ElementsAre(scaled(value, gain)));
-        }
+        for (const std::int16_t value : {32767, -32768})
+            expectTheProduct(value);
+        for (const std::int32_t value : values)
+            expectTheProduct(value);
     }
 }
 
