@@ -96,6 +96,12 @@ struct UpdateServer {
 TEST(UpdateCheck, ChecksOnlyWhenSetUpChosenAndDue)
 {
     const std::string weekAndASecond = std::to_string(k_now - 7 * k_day - 1);
+    // Set to check always, but for one setting.
+    const auto alwaysWithout = [](const std::string& key) {
+        Settings values = configured({{"CheckForUpdate", "Always"}});
+        values.erase(key);
+        return values;
+    };
     const struct {
         std::string name;
         Settings values;
@@ -104,34 +110,10 @@ TEST(UpdateCheck, ChecksOnlyWhenSetUpChosenAndDue)
         bool connects;
         std::optional<std::string> choice;
     } cases[] = {
-        {"no target",
-         [] {
-             auto v = configured({{"CheckForUpdate", "Always"}});
-             v.erase("UpdateTarget");
-             return v;
-         }(),
-         k_yes, false, false, "Always"},
-        {"no server",
-         [] {
-             auto v = configured({{"CheckForUpdate", "Always"}});
-             v.erase("UpdateServer");
-             return v;
-         }(),
-         k_yes, false, false, "Always"},
-        {"no first code text",
-         [] {
-             auto v = configured({{"CheckForUpdate", "Always"}});
-             v.erase("UpdateCodeStart");
-             return v;
-         }(),
-         k_yes, false, false, "Always"},
-        {"no last code text",
-         [] {
-             auto v = configured({{"CheckForUpdate", "Always"}});
-             v.erase("UpdateCodeEnd");
-             return v;
-         }(),
-         k_yes, false, false, "Always"},
+        {"no target", alwaysWithout("UpdateTarget"), k_yes, false, false, "Always"},
+        {"no server", alwaysWithout("UpdateServer"), k_yes, false, false, "Always"},
+        {"no first code text", alwaysWithout("UpdateCodeStart"), k_yes, false, false, "Always"},
+        {"no last code text", alwaysWithout("UpdateCodeEnd"), k_yes, false, false, "Always"},
         {"never", configured({{"CheckForUpdate", "Never"}}), k_yes, false, false, "Never"},
         {"more than never, no answer", configured({{"CheckForUpdate", "Nevermore"}}), {}, true, false, "Nevermore"},
         {"always in lower case, no answer", configured({{"CheckForUpdate", "always"}}), {}, true, false, "always"},
