@@ -13,7 +13,9 @@ class ScreenFileTest : public UiTest {};
 sf::Bank makeFormBank()
 {
     const sf::Button ok{.skin = k_skinId, .caption = k_greetingId, .navigation = {.left = nameKey("name")}};
-    const sf::TextField name{.label = {.font = k_fontId, .text = k_greetingId, .color = k_red}, .tab = nameKey("ok")};
+    const sf::TextField name{.label = {.font = k_fontId, .text = k_greetingId, .color = k_red},
+                             .selectionColor = FColor::rgba(10, 20, 30, 40),
+                             .tab = nameKey("ok")};
     const sf::Container page{.contentOffset = {1, -2},
                              .scale = {0.5f, 2},
                              .children = {{.key = nameKey("name"), .rect = {0, 0, 90, 30}, .part = name},
@@ -58,6 +60,7 @@ TEST_F(ScreenFileTest, ABankBuildsWhatWasWritten)
     EXPECT_EQ(page->getScale(), (FPointF{0.5f, 2}));
     EXPECT_EQ(name->getParent(), page.get());
     EXPECT_EQ(name->getTextColor(), k_red);
+    EXPECT_EQ(name->getSelectionColor(), FColor::rgba(10, 20, 30, 40));
     EXPECT_TRUE(bank.widget<FImage>(nameKey("film"))->getImage()->hasPixels());
     EXPECT_FALSE(bank.widget<FPlaceholder>(nameKey("spot"))->isVisible());
     EXPECT_FALSE(bank.widget<FButton>(nameKey("off"))->isEnabled());

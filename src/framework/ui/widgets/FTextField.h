@@ -22,6 +22,7 @@ public:
     void setAllowedCharacters(const std::wstring& characters);
     void setMaxLength(int limit);
     void setSelectionColor(FColor color);
+    FColor getSelectionColor() const { return m_selectionColor; }
 
     void doSetText(FText text) override;
     bool onKeyDown(KeyCode key) override;
