@@ -93,6 +93,10 @@ TEST(BackgroundLights, TwoNeighbouringGroupsOfFourAreLitAndThePairMovesOnEveryFi
             game.run([&] { game.application().setPaused(true); });
         game.advance(200);
         steps.push_back(litGroups());
+        // Group 0 went dim on the first step and stays so on the second: its glow rests at its dim alpha.
+        if (step == 1) {
+            EXPECT_EQ(bulbsOf(*lights, bank)[0].glow->getAlpha(), 55);
+        }
     }
     EXPECT_THAT(steps, testing::ElementsAre(".12.", "..23", "0..3", "01..", ".12."));
 }
