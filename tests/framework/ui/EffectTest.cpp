@@ -507,4 +507,56 @@ TEST_F(AnimationTest, AnAnimatorKeepsTheAssetsRateAndEndsAfterItsRepeats)
     EXPECT_EQ(stepsToFinish(40), 0);
 }
 
+TEST_F(AnimationTest, AnAnimatorCountsAStallAsOneFrameAndDropsABacklogPastEightFrames)
+{
+    // Five frames at 25 a second: a frame is 40 ms, and an update of over 160 ms is a stall.
+    const auto animator = make<FrameAnimator>(m_frames);
+    animator->attachTo(m_image);
+    struct Case {
+        float speed;
+        int ms;
+        int shown;
+    };
+    for (const auto& [speed, ms, shown] : {
+             Case{1, 160, 4},
+             Case{1, 161, 1},
+             // Scaled past the stall's test: 320 ms are eight frames, and over that the backlog is one frame.
+             Case{2, 160, 4},
+             Case{2.1f, 160, 1},
+         }) {
+        animator->setSpeed(speed);
+        animator->play();
+        step(ms);
+        EXPECT_EQ(frameShown(), shown) << speed << " x " << ms;
+    }
+
+    // A new play forgets the time left over.
+    animator->setSpeed(1);
+    animator->play();
+    step(60);
+    ASSERT_EQ(frameShown(), 1);
+    animator->play();
+    step(20);
+    EXPECT_EQ(frameShown(), 0);
+}
+
+TEST_F(AnimationTest, AnAnimatorLetGoOfStopsAndLeavesItsImageEmpty)
+{
+    const auto animator = make<FrameAnimator>(m_frames);
+    animator->attachTo(m_image);
+    const FPixmap* const shownBefore = m_image.getImage().get();
+    animator->setSource(m_frames);
+    EXPECT_NE(m_image.getImage().get(), shownBefore) << "the attached image shows the new source";
+    animator->play();
+    step(40);
+    animator->clear();
+    EXPECT_EQ(m_image.getImage(), nullptr);
+    EXPECT_EQ(stepsToFinish(40), 0) << "a cleared animator neither plays on nor ends";
+
+    // With nothing to play, a play ends on its first update.
+    const auto empty = make<FrameAnimator>();
+    empty->play();
+    EXPECT_EQ(stepsToFinish(16), 1);
+}
+
 } // namespace
