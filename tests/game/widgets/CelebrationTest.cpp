@@ -216,10 +216,61 @@ TEST_F(CelebrationTest, ARaindropDrawsItsChancesInItsOwnOrderAndFallsByItsMove)
         const FPoint to{chances.x + chances.drift, 601};
         const FPoint way = to - from;
         EXPECT_EQ(drop.getPosition(), from + FPoint(way.x * 16 / chances.fallMs, way.y * 16 / chances.fallMs)) << seed;
-        if (seed == middle) {
-            game.advance(chances.fallMs / 2);
-            EXPECT_GT(drop.getLeft(), chances.x + 5) << seed;
+        // And so on down its whole way, in its own time.
+        for (int ms = 32; ms < chances.fallMs; ms += 16) {
+            game.frame();
+            ASSERT_EQ(drop.getPosition(), from + FPoint(way.x * ms / chances.fallMs, way.y * ms / chances.fallMs))
+                << seed << " at " << ms;
         }
+        game.run([&] { screen.removeChild(shower); });
+    }
+}
+
+TEST_F(CelebrationTest, AFountainPieceDrawsItsChancesAndRisesFromTheMiddleUnderGravity)
+{
+    for (const std::uint32_t seed : {2010u, 4811u, 4812u}) {
+        const auto shower = add<ParticleShower>(screen.m_confetti, screen.m_fountainStar);
+        game.run([&] { shower->setMode(ParticleShower::Mode::k_fountain, 100); });
+        // At 100 a second the first piece comes in the second frame.
+        game.frame();
+        ASSERT_TRUE(shower->children().empty());
+        service<FRandom>().seed(seed);
+        game.frame();
+        ASSERT_EQ(shower->children().size(), 1u);
+
+        // Its chances, drawn as the shower draws them: its first picture, its size, then across and up.
+        FRandom chances(seed);
+        const int firstPicture = chances.random(0, screen.m_fountainStar->getFrameCount() - 1);
+        const int percent = chances.random(50, 150);
+        float vx = 0;
+        while (vx == 0) {
+            vx = static_cast<float>(chances.random(0, 500'000)) / 1'000'000;
+            if (chances.random(0, 1) == 1)
+                vx = -vx;
+        }
+        float vy = -static_cast<float>(chances.random(575'000, 1'150'000)) / 1'000'000;
+        const FSize picture = screen.m_fountainStar->getSize();
+        const FSize size{picture.width * percent / 100, picture.height * percent / 100};
+
+        const FWidget& piece = *shower->children().front();
+        EXPECT_EQ(piece.getSize(), size) << seed;
+        // Its age starts at its first picture's, so it shows that one for the rest of its 50 ms.
+        const auto& frames = dynamic_cast<const FAssetProxy&>(*dynamic_cast<const FImage&>(piece).getImage());
+        EXPECT_EQ(frames.currentFrame(), firstPicture) << seed;
+        // From its centre on the screen's, it moves a frame of 16 ms at a time and gravity pulls it back.
+        float x = static_cast<float>(400 - size.width / 2);
+        float y = static_cast<float>(300 - size.height / 2);
+        std::vector<FPoint> expected;
+        std::vector<FPoint> flown;
+        for (int frame = 0; frame < 40; ++frame) {
+            x = std::trunc(x + vx * 16);
+            y = std::trunc(y + vy * 16);
+            vy += 0.002f * 16;
+            expected.push_back({static_cast<int>(x), static_cast<int>(y)});
+            flown.push_back(piece.getPosition());
+            game.frame();
+        }
+        EXPECT_EQ(flown, expected) << seed;
         game.run([&] { screen.removeChild(shower); });
     }
 }
