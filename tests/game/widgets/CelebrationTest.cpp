@@ -321,6 +321,41 @@ TEST_F(CelebrationTest, SpritesAlongTheTopLeaveFromLeftToRightWithinHalfASecondA
     }
 }
 
+TEST_F(CelebrationTest, ASpritesPicturesComeRoundTwiceOrThriceInItsFlight)
+{
+    // The chances after a seed: the flight's length, and then into how many rounds of its pictures it is cut.
+    const auto chancesOf = [](std::uint32_t seed) {
+        FRandom chances(seed);
+        const int flightMs = chances.random(800, 1600);
+        return std::pair{flightMs, chances.random(2, 3)};
+    };
+    std::uint32_t thrice = 1;
+    while (chancesOf(thrice).second != 3)
+        ++thrice;
+    std::uint32_t twice = 1;
+    while (chancesOf(twice).second != 2)
+        ++twice;
+    for (const std::uint32_t seed : {twice, thrice}) {
+        const auto layer = add<FloatingTextLayer>(screen.m_fountainStar, 1, 0);
+        const auto& sprite = dynamic_cast<const FImage&>(*layer->getChild(0));
+        const auto& frames = dynamic_cast<const FAssetProxy&>(*sprite.getImage());
+        service<FRandom>().seed(seed);
+        game.run([&] { layer->start(); });
+        // The times at which its pictures start again from the first.
+        std::vector<std::int64_t> rounds;
+        const std::int64_t startMs = game.now();
+        for (int last = frames.currentFrame(); rounds.size() < 3; last = frames.currentFrame()) {
+            game.frame();
+            if (frames.currentFrame() < last)
+                rounds.push_back(game.now() - startMs);
+        }
+        const auto [flightMs, cuts] = chancesOf(seed);
+        for (const std::int64_t roundMs : {rounds[1] - rounds[0], rounds[2] - rounds[1]})
+            EXPECT_NEAR(roundMs, flightMs / cuts, 16) << seed;
+        game.run([&] { screen.removeChild(layer); });
+    }
+}
+
 TEST_F(CelebrationTest, SpritesKeepTheSizeTheyAreGivenThroughTheirFlightsAndTheNext)
 {
     const auto layer = add<FloatingTextLayer>(screen.m_fountainStar, 5, 400);
