@@ -144,6 +144,28 @@ TEST(Math, ViewAndProjectionAreLeftHandedWithDepthFromZeroToOne)
     EXPECT_THAT((both * invert(both)).m, Pointwise(FloatNear(1e-4f), FMatrix4().m));
 }
 
+// Looking along (1, 1, 1) from (1, 0, 0): the axes are x = (1, 0, -1) / sqrt 2, y = (-1, 2, -1) / sqrt 6 and
+// z = (1, 1, 1) / sqrt 3, each a column of the upper 3 x 3, and the last row is minus each axis's dot with the eye.
+TEST(Math, ALookAtPutsTheAxesInColumnsAndTheEyeBehindThem)
+{
+    const float a = 1 / std::sqrt(2.0f), b = 1 / std::sqrt(6.0f), c = 1 / std::sqrt(3.0f);
+    const FMatrix4 view = makeLookAt({2, 1, 1}, {1, 0, 0}, {0, 1, 0});
+    EXPECT_THAT(view.m, Pointwise(FloatNear(1e-6f), std::array{a, -b, c, 0.0f,       //
+                                                               0.0f, 2 * b, c, 0.0f, //
+                                                               -a, -b, c, 0.0f,      //
+                                                               -a, b, -c, 1.0f}));
+    const FVector3 ahead = transformPoint({2, 1, 1}, view);
+    EXPECT_THAT((std::array{ahead.x, ahead.y, ahead.z}), Pointwise(FloatNear(1e-6f), std::array{0.0f, 0.0f, 1 / c}))
+        << "what it looks at lies straight ahead, as far as it is from the eye";
+}
+
+// Each element from its own products of the four components, for a quaternion that is not of length 1.
+TEST(Math, AQuaternionsMatrixTakesEachProductWithItsOwnSign)
+{
+    EXPECT_THAT(quaternionToMatrix({1, 2, 3, 4}).m,
+                ElementsAre(-25, 28, -10, 0, -20, -19, 20, 0, 22, 4, -9, 0, 0, 0, 0, 1));
+}
+
 TEST(Math, SlerpTakesTheShortWayAndBlendsCloseRotationsLinearly)
 {
     const auto aboutZ = [](float degrees) {
@@ -165,6 +187,17 @@ TEST(Math, SlerpTakesTheShortWayAndBlendsCloseRotationsLinearly)
         EXPECT_NEAR(end.z, std::abs(to.z), 1e-6f) << to.z;
         EXPECT_NEAR(end.w, std::abs(to.w), 1e-6f) << to.z;
     }
+}
+
+// At a cosine of exactly 0.9 the blend is still a true one: halfway, each weight is 1 / (2 cos(theta / 2)), with
+// theta = acos 0.9, about 0.51299 rather than the 0.5 of a linear blend.
+TEST(Math, SlerpBlendsLinearlyOnlyAboveACosineOfNineTenths)
+{
+    const FQuaternion near{0, 0, std::sqrt(1 - 0.9f * 0.9f), 0.9f};
+    const FQuaternion halfway = slerp({}, near, 0.5f);
+    const float weight = 1 / (2 * std::cos(std::acos(0.9f) / 2));
+    EXPECT_NEAR(halfway.w, weight * (1 + 0.9f), 1e-6f);
+    EXPECT_NEAR(halfway.z, weight * near.z, 1e-6f);
 }
 
 // Nothing checks for these: the results are not finite, and a caller that can meet them must keep away.
@@ -206,6 +239,10 @@ TEST(Math, AnAffineProductCarriesTheTranslationAndLeavesTheFourthColumnAlone)
     const FMatrix4 b{{2, 0, 0, 5, 0, 2, 0, 5, 0, 0, 2, 5, 10, 0, 0, 5}};
     multiplyAffineMatrix(a, b);
     EXPECT_THAT(a.m, ElementsAre(0, 2, 0, 7, -2, 0, 0, 8, 0, 0, 2, 9, 12, 4, 6, 6));
+    // The other way round, the quarter turn comes last and turns the scaled axes and the move as well.
+    FMatrix4 c = b;
+    multiplyAffineMatrix(c, FMatrix4{{0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}});
+    EXPECT_THAT(c.m, ElementsAre(0, 2, 0, 5, -2, 0, 0, 5, 0, 0, 2, 5, 0, 10, 0, 5));
 
     // The same product as the full one for two plain affine transforms, such as a turn and a placement.
     FMatrix4 turn = quaternionToMatrix({std::sin(0.5f), 0, 0, std::cos(0.5f)});
@@ -213,6 +250,13 @@ TEST(Math, AnAffineProductCarriesTheTranslationAndLeavesTheFourthColumnAlone)
     const FMatrix4 full = turn * placement;
     multiplyAffineMatrix(turn, placement);
     EXPECT_EQ(turn, full);
+}
+
+// x and w mixed through the first column and the last: its inverse, worked out by hand, mixes them back.
+TEST(Math, TheInverseTakesTheDeterminantAlongTheWholeFirstColumn)
+{
+    const FMatrix4 m{{2, 0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1}};
+    EXPECT_THAT(invert(m).m, ElementsAre(1, 0, 0, -1, 0, 1, 0, 0, 0, 0, 1, 0, -1, 0, 0, 2));
 }
 
 TEST(Math, OnlyAVectorOfZerosIsZero)
