@@ -326,7 +326,7 @@ TEST(DrawStates, APointTurnsClockwiseOnTheScreenAboutItsCentre)
     };
     for (const auto& [point, centre, angle, turned] :
          {Case{{10, 0}, {0, 0}, 90, {0, 10}}, Case{{10, 5}, {5, 5}, 180, {0, 5}}, Case{{3, 4}, {1, 1}, -90, {4, -1}},
-          Case{{3, 4}, {1, 1}, 360, {3, 4}}}) {
+          Case{{3, 4}, {1, 1}, 360, {3, 4}}, Case{{5, 7}, {2, 7}, 90, {2, 10}}}) {
         const FPointF found = rotatePoint(point, centre, angle);
         EXPECT_NEAR(found.x, turned.x, 1e-5f) << angle;
         EXPECT_NEAR(found.y, turned.y, 1e-5f) << angle;
