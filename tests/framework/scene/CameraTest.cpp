@@ -169,6 +169,11 @@ TEST_F(Camera, TakesAFlightWithoutAFieldOfViewOrWithANumberThatIsNotFinite)
     const FCamera& unsizedCamera = load<FCamera>("unsized.cam", unsized);
     EXPECT_EQ(unsizedCamera.eye(), (FVector3{0, 0, -10}));
     EXPECT_EQ(unsizedCamera.verticalFieldOfView(), 45);
+    CameraFile aimless = flight();
+    aimless.target = {};
+    const FCamera& aimlessCamera = load<FCamera>("aimless.cam", aimless);
+    EXPECT_EQ(aimlessCamera.target(), FVector3{}) << "a track without keys leaves the target as it was made";
+    EXPECT_TRUE(isFinite(aimlessCamera.view()));
 
     // The second eye's height, then the second eye's key frame, after the frame count and the eye track's count.
     const auto withNaN = [](std::size_t offset) {
