@@ -78,6 +78,21 @@ TEST_F(ParticleSystem, LivesWithinItsVariationAndDrawsTheSameSpansEachTimeItIsMa
     EXPECT_TRUE(std::isfinite(brief.sizeAt(0.5f))) << "its curves have keys that are numbers";
 }
 
+// The library's generator started from 54321, fifteen bits a draw: the first three draws, worked out from its step
+// (times 1103515245, plus 12345, bits 16 to 30), and the span of 80 to 120 frames that the first of them gives.
+TEST_F(ParticleSystem, DrawsFromTheLibrarysSequenceStartedAt54321)
+{
+    FParticleRandom random;
+    random.next();
+    random.reseed();
+    EXPECT_EQ(random.next(), 20455);
+    EXPECT_EQ(random.next(), 15578);
+    EXPECT_EQ(random.next(), 24411);
+    EXPECT_EQ(load(block(100, 20)).lifeSpan, 104) << "20455 * 40 / 32767 + 80, cut to a whole frame";
+    EXPECT_EQ(load(block(10, 20)).lifeSpan, 22) << "20455 * 20 / 32767 + 10: from the base up";
+    EXPECT_EQ(load(block(50000, 50000)).lifeSpan, 62425) << "20455 * 100000 / 32767: over 32767, not 32768";
+}
+
 TEST_F(ParticleSystem, BuildsItsCurvesFromTheBlock)
 {
     // Life 100 with fades of 25 puts the middle keys at a quarter and three quarters of the life.
@@ -86,6 +101,7 @@ TEST_F(ParticleSystem, BuildsItsCurvesFromTheBlock)
     EXPECT_FLOAT_EQ(system.sizeAt(0.5f), 2.0f);
     EXPECT_FLOAT_EQ(system.sizeAt(1), 0.2f);
     EXPECT_FLOAT_EQ(system.sizeAt(0.125f), (0.01f + 2) / 2);
+    EXPECT_NEAR(system.sizeAt(0.995f), 2 - 1.8f * 0.245f / 0.25f, 1e-5f) << "the last segment runs up to an age of 1";
     EXPECT_THAT(system.colourAt(0), testing::ElementsAre(1, 1, 1, 1)) << "white without materials";
     EXPECT_FLOAT_EQ(system.speedAt(0.9f), 1);
     EXPECT_FALSE(system.flat);
@@ -104,6 +120,7 @@ TEST_F(ParticleSystem, BuildsItsCurvesFromTheBlock)
     EXPECT_TRUE(flat.flat);
     EXPECT_FLOAT_EQ(flat.size, 90);
     EXPECT_FLOAT_EQ(flat.sizeAt(0.5f), 90);
+    EXPECT_FALSE(load(block(100, 0, 3)).flat) << "only mode 2 lies flat";
 }
 
 // Each field of the block a value of its own, so that one read into another's place shows. Life 100 with fades of 10
