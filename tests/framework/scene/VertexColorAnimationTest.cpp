@@ -85,6 +85,11 @@ TEST_F(VertexColors, ColoursAgainOnlyWhenAWeightOrTheBrightnessHasChanged)
     FVertexColorAnimation& animation = loadColors(file);
     animation.evaluateChannels(m_base, atFrame(0), false);
     EXPECT_THAT(animation.slotColors(), ElementsAre(0xFF8040u));
+    FVertexColorAnimation& fading = loadColors(file, "fading.vca");
+    fading.evaluateChannels(m_base, atFrame(10), false);
+    EXPECT_THAT(fading.slotColors(), ElementsAre(0u));
+    fading.evaluateChannels(m_base, atFrame(0), false);
+    EXPECT_THAT(fading.slotColors(), ElementsAre(0xFF8040u)) << "a weight that falls has moved too";
 
     m_base[2] = 0x123456;
     EXPECT_TRUE(animation.evaluateChannels(m_base, atFrame(0), false));
