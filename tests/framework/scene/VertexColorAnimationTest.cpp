@@ -47,11 +47,11 @@ protected:
 TEST_F(VertexColors, FadesChannelsOverTheBaseColours)
 {
     // Slots 2 and 3 start from colours that the skin lacks, the first past its last and the last that a file can
-    // name; the channel's last two keys name slots that do not exist.
+    // name; the channel's second and last keys name slots that do not exist.
     File file{.slotSources = {0, 1, 3, 0xFFFFFFFF},
               .channels = {rising({{.slot = 0, .color = {255, 255, 255}},
-                                   {.slot = 1, .color = {0, 0, 0}},
                                    {.slot = 4, .color = {1, 2, 3}},
+                                   {.slot = 1, .color = {0, 0, 0}},
                                    {.slot = 0xFFFFFFFF, .color = {1, 2, 3}}})}};
     FVertexColorAnimation& animation = loadColors(file);
 
@@ -127,6 +127,8 @@ TEST_F(VertexColors, BlendsKeyedColoursBetweenKeys)
     EXPECT_THAT(animation.keyedColors(), ElementsAre(0xFF640Au, 0x090909u));
     animation.evaluateKeyedColors(atFrame(5));
     EXPECT_THAT(animation.keyedColors(), ElementsAre(0x7F3205u, 0x090909u));
+    animation.evaluateKeyedColors(atFrame(2.5f));
+    EXPECT_THAT(animation.keyedColors(), ElementsAre(0x3F1902u, 0x090909u)) << "a quarter of the way from the first";
     animation.evaluateKeyedColors(atFrame(25));
     EXPECT_THAT(animation.keyedColors(), ElementsAre(0u, 0x090909u)) << "past the last key is the first";
 }
