@@ -155,6 +155,8 @@ TEST_F(ParticleSystem, TakesEachFieldOfItsBlock)
 
     EXPECT_FLOAT_EQ(system.speedAt(0), 3);
     EXPECT_FLOAT_EQ(system.speedAt(0.5f), 3) << "the block's speed at every key";
+    EXPECT_FLOAT_EQ(system.speedAt(0.9f), 3);
+    EXPECT_FLOAT_EQ(system.speedAt(1), 3);
     EXPECT_FLOAT_EQ(system.sizeAt(0.05f), (0.01f + 4) / 2);
     EXPECT_FLOAT_EQ(system.sizeAt(0.1f), 4);
     EXPECT_FLOAT_EQ(system.sizeAt(0.85f), (4 + 0.4f) / 2);
