@@ -131,6 +131,9 @@ TEST_F(VertexColors, BlendsKeyedColoursBetweenKeys)
     EXPECT_THAT(animation.keyedColors(), ElementsAre(0x3F1902u, 0x090909u)) << "a quarter of the way from the first";
     animation.evaluateKeyedColors(atFrame(25));
     EXPECT_THAT(animation.keyedColors(), ElementsAre(0u, 0x090909u)) << "past the last key is the first";
+    animation.evaluateKeyedColors(atFrame(10));
+    animation.setBrightness(0.5f);
+    EXPECT_THAT(animation.keyedColors(), ElementsAre(0x7F3205u, 0x040404u)) << "dimmed as the slots are";
 }
 
 TEST_F(VertexColors, KeyedVerticesWithoutKeysDoNothing)
