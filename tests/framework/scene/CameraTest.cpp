@@ -210,6 +210,8 @@ TEST_F(Camera, FollowsABoneWithItsLag)
     ASSERT_TRUE(camera.follow(&model, "head", 1.0f));
     EXPECT_EQ(camera.followLag(), 0.9999f) << "a lag of 1 would never move";
     EXPECT_THAT(model.followers(), testing::Contains(&camera).Times(1));
+    camera.update(0);
+    EXPECT_EQ(camera.target(), (FVector3{1, 4, 0})) << "a new follow looks straight at the bone again";
 }
 
 TEST_F(Camera, AFollowThatFailsLeavesItDetached)
