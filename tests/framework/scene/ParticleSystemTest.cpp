@@ -166,6 +166,25 @@ TEST_F(ParticleSystem, TakesEachFieldOfItsBlock)
     EXPECT_FLOAT_EQ(lingering.sizeAt(1), 4);
 }
 
+// As a descriptor sets it up: a life of 100 with fades of 25 puts the middle keys at a quarter and three quarters of
+// it, for the colours as for the sizes, the last size a tenth of the third.
+TEST_F(ParticleSystem, TakesADescriptorsCurvesAtTheKeyTimesOfItsFades)
+{
+    FParticleSystem system(m_cache);
+    system.lifeSpan = 100;
+    system.setSizeCurve({1, 2, 3, 4}, {0, 25, 25, 0});
+    system.setColourCurve({{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 0}}});
+    const auto near = [](FParticleSystem::Colour colour) {
+        return testing::Pointwise(testing::FloatNear(1e-6f), colour);
+    };
+    EXPECT_THAT(system.colourAt(0.125f), near({0.5f, 0.5f, 0, 1}));
+    EXPECT_THAT(system.colourAt(0.25f), near({0, 1, 0, 1}));
+    EXPECT_THAT(system.colourAt(0.5f), near({0, 0.5f, 0.5f, 1}));
+    EXPECT_THAT(system.colourAt(0.875f), near({0.5f, 0.5f, 1, 0.5f}));
+    EXPECT_NEAR(system.sizeAt(0.5f), 2.5f, 1e-5f);
+    EXPECT_NEAR(system.sizeAt(0.875f), (3 + 0.3f) / 2, 1e-5f);
+}
+
 TEST_F(ParticleSystem, ADamagedFileLeavesTheValuesItWasMadeWith)
 {
     Bytes bytes = particleSystemFile(block());
