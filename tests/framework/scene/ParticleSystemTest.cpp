@@ -211,6 +211,7 @@ TEST_F(ParticleSystem, SwapsAMaterialOrItsTextureOnlyForAnotherName)
     FParticleSystem& system = load(block(), {"red.mat"});
     FModelMaterial* red = system.materials()[0];
     const ResourceKey redKey = red->key();
+    EXPECT_NE(red->serial(), 0u) << "each system has a material of its own";
 
     system.setMaterial(0, "red.mat");
     EXPECT_EQ(system.materials()[0], red);
@@ -226,4 +227,5 @@ TEST_F(ParticleSystem, SwapsAMaterialOrItsTextureOnlyForAnotherName)
     EXPECT_TRUE(system.setMaterialTexture(0, 0, "spark.png"));
     EXPECT_FALSE(system.setMaterialTexture(0, 0, "spark.png"));
     EXPECT_EQ(blue->textures().at(0)->nameHash(), hashName("spark.png"));
+    EXPECT_NE(blue->textures().at(0)->serial(), 0u) << "and a texture of its own";
 }
