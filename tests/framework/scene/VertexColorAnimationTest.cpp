@@ -118,13 +118,17 @@ TEST_F(VertexColors, ColoursAgainOnlyWhenAWeightOrTheBrightnessHasChanged)
 
 TEST_F(VertexColors, BlendsKeyedColoursBetweenKeys)
 {
-    File file{.keyedVertexCount = 2,
+    File file{.meshes = {{.keyedVertices = {{1}, {0}}}},
+              .keyedVertexCount = 2,
               .keyFrames = {0, 10},
               .keyedColors = {{File::Rgb{0, 0, 0}, File::Rgb{255, 100, 10}}, {File::Rgb{9, 9, 9}, File::Rgb{9, 9, 9}}}};
     FVertexColorAnimation& animation = loadColors(file);
     EXPECT_TRUE(animation.hasKeyedVertices());
     animation.evaluateKeyedColors(atFrame(10));
     EXPECT_THAT(animation.keyedColors(), ElementsAre(0xFF640Au, 0x090909u));
+    std::vector<std::uint32_t> painted(2);
+    animation.paintKeyed(0, painted, FVertexColorAnimation::Paint::k_replace);
+    EXPECT_THAT(painted, ElementsAre(0x090909u, 0xFF640Au)) << "each keyed vertex in its own colour";
     animation.evaluateKeyedColors(atFrame(5));
     EXPECT_THAT(animation.keyedColors(), ElementsAre(0x7F3205u, 0x090909u));
     animation.evaluateKeyedColors(atFrame(2.5f));
