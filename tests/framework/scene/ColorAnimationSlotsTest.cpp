@@ -56,6 +56,7 @@ TEST_F(ColorSlots, AddsEachSlotScaledByHowFarItsFadeHasCome)
     EXPECT_EQ(m_slots.activeCount(), 1u);
 
     m_slots.update(m_context, m_skinColors, 5000);
+    EXPECT_EQ(m_slots.slots()[0].elapsedMs, 1000) << "held at the end of its fade";
     m_slots.collect();
     EXPECT_THAT(m_model.written, ElementsAre(ElementsAre(0x101010u, 0x101010u))) << "faded out";
     EXPECT_FALSE(m_slots.isActive());

@@ -228,4 +228,8 @@ TEST_F(ParticleSystem, SwapsAMaterialOrItsTextureOnlyForAnotherName)
     EXPECT_FALSE(system.setMaterialTexture(0, 0, "spark.png"));
     EXPECT_EQ(blue->textures().at(0)->nameHash(), hashName("spark.png"));
     EXPECT_NE(blue->textures().at(0)->serial(), 0u) << "and a texture of its own";
+
+    const ResourceKey blueKey = blue->key();
+    system.releaseReferences();
+    EXPECT_EQ(m_cache.find<FModelMaterial>(blueKey), nullptr) << "given back";
 }
