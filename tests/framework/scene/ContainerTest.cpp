@@ -126,7 +126,9 @@ protected:
         const Bytes light = lightFile().write();
         m_entries = {
             {1, led(4, modelFile())},
-            {hashName("skin.mtl"), led(8, concatenated({'d', 'r', 'o', 'p', 0}, materialFile().writeEntry()))},
+            // Two words, the second of them zero, which a reader that skipped only one would take for an empty name.
+            {hashName("skin.mtl"),
+             concatenated({0xAB, 0xAB, 0xAB, 0xAB, 0, 0, 0, 0, 'd', 'r', 'o', 'p', 0}, materialFile().writeEntry())},
             {hashName("skin.png"), m_texture},
             {hashName("flip.tan"), flipBook().writeEntry()},
             {2, led(12, bones.write())},
