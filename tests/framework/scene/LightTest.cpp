@@ -55,6 +55,9 @@ TEST_F(Light, ReadsItsFileIntoTheDevicesRecord)
     SceneLightFile rangeless = lightOf(SceneLightFile::k_point);
     rangeless.range = 0;
     EXPECT_GT(load<FLight>("rangeless.lgt", rangeless).record().range, 1e18f);
+    SceneLightFile reachless = lightOf(SceneLightFile::k_spot);
+    reachless.range = 0;
+    EXPECT_EQ(load<FLight>("reachless.lgt", reachless).record().range, 0) << "a spot reaches as far as its file says";
 
     const FLight::Record& sun = load<FLight>("sun.lgt", lightOf(SceneLightFile::k_directional)).record();
     EXPECT_EQ(sun.kind, FLight::Record::Kind::k_directional);
