@@ -136,6 +136,15 @@ TEST_F(AsynchronousLoad, AMaterialReadInTheBackgroundIsReadyOnceItsTexturesAre)
     EXPECT_EQ(material.textures().size(), 1u);
     m_cache.release(material);
 
+    ModelMaterialFile half;
+    half.opacity.add(0, 1);
+    half.textures = {{.slot = 1, .name = "skin.png"}, {.slot = 2, .name = "nowhere.png"}};
+    addFile("half.mtl", half.write());
+    FModelMaterial& halfReady = readInTheBackground("half.mtl");
+    EXPECT_FALSE(halfReady.isReady()) << "one of its textures is not there";
+    EXPECT_EQ(halfReady.loadState(), LoadState::k_waiting);
+    m_cache.release(halfReady);
+
     FModelMaterial& missing = readInTheBackground("nowhere.mtl");
     EXPECT_EQ(missing.loadState(), LoadState::k_failed);
     EXPECT_FALSE(missing.isReady());
