@@ -81,7 +81,7 @@ TEST_F(Skeleton, FallsBackOnTheRootAndThenOnTheIdentity)
 TEST_F(Skeleton, KeepsOnlyTheBindMatrixAxesAndTranslation)
 {
     FMatrix4 bind = translation({1, 0, 0});
-    bind[3] = bind[7] = 5;
+    bind[3] = bind[7] = bind[11] = 5;
     bind[15] = 2;
     FSkeleton& skeleton = load<FSkeleton>("arm.skl", makeChain(bind));
     skeleton.updatePose();
