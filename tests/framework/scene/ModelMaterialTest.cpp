@@ -266,6 +266,9 @@ TEST_F(ModelMaterial, ASlotPastTheEndGrowsTheSlotsAndTheirTracks)
     std::vector<FSceneResource*> dropped;
     m_cache.commitReplacements(&dropped);
     EXPECT_TRUE(dropped.empty());
+
+    EXPECT_TRUE(material.setTexture(2, "mask.png", true));
+    EXPECT_EQ(material.roles()[2], static_cast<TextureRole>(5)) << "an empty slot takes the role its texture has";
 }
 
 TEST_F(ModelMaterial, TellsWhenEveryTextureIsOnTheDevice)
