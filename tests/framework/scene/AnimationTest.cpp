@@ -70,9 +70,13 @@ TEST_F(Animation, PosesTheBonesThatItsChannelsName)
     }
     file.tracks.push_back({.bone = 0});
     file.tracks.back().position.add(0, {7, 7, 7});
+    // A channel that only turns its bone.
+    file.tracks.push_back({.bone = 1});
+    file.tracks.back().rotation.add(0, k_turned);
     FSkinAnimation& animation = load<FSkinAnimation>("wave.anm", file);
     FSkeleton& skeleton = load<FSkeleton>("rig.skl", threeBones());
     skeleton.bones()[1].position = {0, 3, 0};
+    skeleton.bones()[0].rotation = {1, 0, 0, 0};
 
     for (const float frame : {0.0f, 5.0f, 17.0f}) {
         animation.evaluate(atFrame(frame), skeleton);
@@ -80,8 +84,10 @@ TEST_F(Animation, PosesTheBonesThatItsChannelsName)
     }
     animation.evaluate(atFrame(5), skeleton);
     EXPECT_EQ(skeleton.bones()[2].position, (FVector3{5, 0, 0}));
-    EXPECT_EQ(skeleton.bones()[1].position, (FVector3{0, 3, 0})) << "a bone that no channel names keeps its pose";
+    EXPECT_EQ(skeleton.bones()[1].position, (FVector3{0, 3, 0})) << "a channel without places keeps its bone's";
+    EXPECT_EQ(skeleton.bones()[1].rotation, k_turned);
     EXPECT_EQ(skeleton.bones()[0].position, (FVector3{7, 7, 7}));
+    EXPECT_EQ(skeleton.bones()[0].rotation, (FQuaternion{1, 0, 0, 0})) << "and one without turns its bone's turn";
     EXPECT_EQ(animation.frameCount(), 20);
 }
 
