@@ -139,6 +139,9 @@ TEST(Math, ViewAndProjectionAreLeftHandedWithDepthFromZeroToOne)
     EXPECT_EQ(projection[11], 1);
     EXPECT_EQ(projection[14], -1000.0f / 999);
     EXPECT_EQ(projection[15], 0);
+    const FMatrix4 narrow = makePerspective(90, 60, 1, 1000);
+    EXPECT_FLOAT_EQ(narrow[0], 1) << "the horizontal field";
+    EXPECT_FLOAT_EQ(narrow[5], std::sqrt(3.0f)) << "the vertical field, 1 / tan 30";
 
     const FMatrix4 both = makeLookAt({1, 2, 3}, {4, -5, 6}, {0, 1, 0}) * projection;
     EXPECT_THAT((both * invert(both)).m, Pointwise(FloatNear(1e-4f), FMatrix4().m));
