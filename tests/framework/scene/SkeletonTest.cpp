@@ -96,6 +96,9 @@ TEST_F(Skeleton, HasNoBonesAfterADamagedFile)
     backwards[4 + 70 + 4 + 64] = 2;
     addFile("backwards.skl", backwards);
     EXPECT_TRUE(load<FSkeleton>("backwards.skl").bones().empty());
+    backwards[4 + 70 + 4 + 64] = 1;
+    addFile("itself.skl", backwards);
+    EXPECT_TRUE(load<FSkeleton>("itself.skl").bones().empty()) << "a bone that is its own parent";
 
     const std::vector<Bytes> copies = damagedCopies(makeChain().write());
     for (std::size_t size = 0; size < copies.size(); ++size) {
