@@ -74,7 +74,12 @@ TEST_F(TextureAnimation, ReadsItsTexturesNamesAndTimingAsLaidOut)
         writer.writeFloat(1.5f);
         writer.writeFloat(30);
         const std::string name = "byhand" + std::to_string(c.frames) + ".tan";
-        m_context.addFile(name, writer.take());
+        const Bytes file = writer.take();
+        m_context.addFile(name, file);
+        // A container's entry ends at the speed.
+        const TextureAnimFile entry = TextureAnimFile::readEntry(ByteView(file).first(file.size() - 4));
+        EXPECT_EQ(entry.frameCount, c.frames);
+        EXPECT_EQ(entry.speed, 1.5f);
         FTextureAnimation& animation = *m_cache.createUnshared<FTextureAnimation>(name);
 
         EXPECT_EQ(animation.role(), TextureRole::k_mask);
