@@ -279,6 +279,9 @@ TEST_F(ModelMaterial, TellsWhenEveryTextureIsOnTheDevice)
     EXPECT_TRUE(material.texturesCreated());
     EXPECT_TRUE(material.textures()[1]->isCreated());
     EXPECT_TRUE(FModelMaterial(m_cache).texturesCreated());
+    ASSERT_TRUE(material.setTexture(3, "other.png", true));
+    material.createDeviceTextures(m_renderContext);
+    EXPECT_TRUE(material.texturesCreated()) << "its empty third slot has nothing to make";
 }
 
 TEST_F(ModelMaterial, AppliesItsColoursAndEachTextureToTheStageOfItsSlot)
