@@ -455,25 +455,29 @@ TEST_F(SceneModel, PaintsTheAnimationsColoursIntoItsMeshes)
     using File = VertexColorAnimationFile;
     FByteTrack full{.colorKeys = {{.slot = 0, .color = {0xAA, 0xBB, 0xCC}}}};
     full.weights.add(0, 255);
-    // Mesh 1 paints its vertex 1, and vertex 9, which it lacks, with slot 0; mesh 0 has no colours to paint.
-    File file{
-        .slotSources = {0},
-        .channels = {full},
-        .meshes = {{.hasSlots = true, .runs = {{.slots = {{0}}}}}, {.hasSlots = true, .runs = {{.slots = {{1, 9}}}}}}};
+    // Mesh 1 paints its vertex 1, and vertex 9, which it lacks, with slot 0, and its vertex 2 with the one keyed
+    // vertex; mesh 0 has no colours to paint.
+    File file{.slotSources = {0},
+              .channels = {full},
+              .meshes = {{.hasSlots = true, .runs = {{.slots = {{0}}}}, .keyedVertices = {{}}},
+                         {.hasSlots = true, .runs = {{.slots = {{1, 9}}}}, .keyedVertices = {{2}}}},
+              .keyedVertexCount = 1,
+              .keyFrames = {0},
+              .keyedColors = {{File::Rgb{0, 0, 0x10}}}};
     addFile("glow.vca", file.write());
     FVertexColorAnimation& glow = *m_cache.getOrCreate<FVertexColorAnimation>("glow.vca");
 
     FSceneModel& model = loadModel("lit.smd");
     model.setColorAnimation(&glow);
     render({&model});
-    EXPECT_THAT(model.meshes()[1]->colors(), ElementsAre(0xFF708090u, 0xAABBCCu, 0xFFFFFFFFu));
+    EXPECT_THAT(model.meshes()[1]->colors(), ElementsAre(0xFF708090u, 0xAABBCCu, 0x000010u));
     EXPECT_THAT(model.meshes()[0]->colors(), IsEmpty());
 
     model.refreshVertexColours();
     EXPECT_THAT(model.meshes()[1]->colors(), ElementsAre(0xFF708090u, 0xFF102030u, 0xFFFFFFFFu));
     FColorAnimationSlots::Buffers buffers{{}, {0x010101, 0x010101, 0x010101}};
     model.updateVertexColours(glow, &buffers);
-    EXPECT_THAT(buffers[1], ElementsAre(0x010101u, 0xABBCCDu, 0x010101u)) << "added, not written";
+    EXPECT_THAT(buffers[1], ElementsAre(0x010101u, 0xABBCCDu, 0x010111u)) << "added, not written";
 
     // Written by hand, the colours reach the device when the stream is let go; a mesh without colours holds none.
     FMesh& lit = *model.meshes()[1];
