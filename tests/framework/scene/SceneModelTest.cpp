@@ -489,6 +489,12 @@ TEST_F(SceneModel, PaintsTheAnimationsColoursIntoItsMeshes)
     EXPECT_EQ(lit.revision(), revision);
     lit.unlockColours();
     EXPECT_GT(lit.revision(), revision);
+
+    // Halfway through a fade in, each mesh's base colours with half of the animation's added, into its own mesh.
+    ASSERT_NE(model.colorSlots().start(glow, FColorAnimationSlots::Fade::k_in, 100), nullptr);
+    render({&model}, 50);
+    EXPECT_THAT(model.meshes()[1]->colors(), ElementsAre(0xFF708090u, 0x657D96u, 0xFFFFFFu));
+    EXPECT_THAT(model.meshes()[0]->colors(), IsEmpty());
     m_cache.release(glow);
 }
 
