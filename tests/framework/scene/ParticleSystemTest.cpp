@@ -2,6 +2,7 @@
 #include "framework/core/Hash.h"
 #include "framework/files/FFileModule.h"
 #include "framework/scene/FModelMaterial.h"
+#include "framework/scene/FParticleManager.h"
 #include "framework/scene/FParticleSystem.h"
 #include "framework/scene/FSceneResourceCache.h"
 #include "framework/scene/formats/ModelMaterialFile.h"
@@ -183,6 +184,16 @@ TEST_F(ParticleSystem, TakesADescriptorsCurvesAtTheKeyTimesOfItsFades)
     EXPECT_THAT(system.colourAt(0.875f), near({0.5f, 0.5f, 1, 0.5f}));
     EXPECT_NEAR(system.sizeAt(0.5f), 2.5f, 1e-5f);
     EXPECT_NEAR(system.sizeAt(0.875f), (3 + 0.3f) / 2, 1e-5f);
+}
+
+TEST_F(ParticleSystem, AManagerHasAPoolForEachSystemInItsOrder)
+{
+    FParticleSystem& first = load(block());
+    FParticleSystem& second = load(block());
+    FParticleManager manager({&first, &second});
+    EXPECT_EQ(manager.findPool(0)->system, &first);
+    EXPECT_EQ(manager.findPool(1)->system, &second);
+    EXPECT_EQ(manager.findPool(2), nullptr);
 }
 
 TEST_F(ParticleSystem, ADamagedFileLeavesTheValuesItWasMadeWith)
