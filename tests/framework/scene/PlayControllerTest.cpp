@@ -54,6 +54,13 @@ TEST(PlayController, ALoopReentersAtItsLoopStart)
     EXPECT_EQ(controller.frame, 5);
     EXPECT_EQ(controller.state, State::k_wrapped);
     EXPECT_FALSE(called) << "a loop never finishes";
+
+    // Any loop start but 0 is one, the first frame's too.
+    FPlayController second = playing(Mode::k_loop, 10, 300);
+    second.loopStartFrame = 1;
+    second.update(40);
+    EXPECT_NEAR(second.time, 340 - 333.33322f + 33.333332f, 1e-3);
+    EXPECT_EQ(second.state, State::k_wrapped);
 }
 
 TEST(PlayController, TurnsAtTheEnds)
@@ -81,13 +88,15 @@ TEST(PlayController, TurnsAtTheEnds)
 // finishes, nor turns back, nor reverses.
 TEST(PlayController, StandingExactlyOnTheEndIsNotPastIt)
 {
-    for (const Mode mode : {Mode::k_once, Mode::k_thereAndBack, Mode::k_pingPong}) {
+    for (const Mode mode : {Mode::k_once, Mode::k_loop, Mode::k_thereAndBack, Mode::k_pingPong}) {
         FPlayController controller = playing(mode, 10);
         controller.time = controller.endTime;
+        controller.loopStartFrame = 5; // A loop that came round would go on from there.
         bool called = false;
         controller.listener = [&] { called = true; };
         controller.update(0);
         EXPECT_EQ(controller.state, State::k_running) << static_cast<int>(mode);
+        EXPECT_EQ(controller.time, controller.endTime) << static_cast<int>(mode);
         EXPECT_EQ(controller.mode, mode);
         EXPECT_EQ(controller.direction, 1) << static_cast<int>(mode);
         EXPECT_FALSE(called);
@@ -103,6 +112,13 @@ TEST(PlayController, GoesOnPastEachEndByItsMode)
     EXPECT_FLOAT_EQ(backward.time, 333.33322f - 50);
     EXPECT_EQ(backward.frame, 8);
     EXPECT_EQ(backward.state, State::k_running);
+
+    // Taken back by exactly its length, it stands at its start, not at its end.
+    FPlayController round = playing(Mode::k_backwardLoop, 10);
+    round.speed = round.endTime;
+    round.update(1);
+    EXPECT_EQ(round.time, 0);
+    EXPECT_EQ(round.frame, 0);
 
     FPlayController there = playing(Mode::k_thereAndBack, 10, 300);
     int calls = 0;
