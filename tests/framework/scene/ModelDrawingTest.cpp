@@ -140,3 +140,21 @@ TEST_F(ModelDrawing, DrawsInTheViewsSpaceWithTheLightOfItsModelOrNone)
     EXPECT_EQ(effect().getFloat(EffectParameter::k_lightNum), 1);
     EXPECT_TRUE(m_context.m_light0Enabled);
 }
+
+// Before each mesh the textures of the one drawn before it are let go of: a mesh whose material has none leaves no
+// texture to the effect, which would otherwise still bind one that its owner may since have deleted.
+TEST_F(ModelDrawing, HandsTheEffectNoTextureOfTheMeshDrawnBeforeIt)
+{
+    ModelMaterialFile plain;
+    plain.opacity.add(0, 1);
+    addFile("plain.mtl", plain.write());
+    m_renderer.prepareSceneObject(*m_model);
+    m_renderer.drawSceneObject(*m_model);
+    ASSERT_NE(effect().getTexture(EffectParameter::k_texBase), nullptr);
+
+    m_model->setMaterial(0, "plain.mtl", true);
+    m_cache.commitReplacements();
+    m_model->commit();
+    m_renderer.drawSceneObject(*m_model);
+    EXPECT_EQ(effect().getTexture(EffectParameter::k_texBase), nullptr);
+}

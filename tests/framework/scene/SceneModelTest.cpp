@@ -7,6 +7,7 @@
 #include "framework/scene/FRenderContext3D.h"
 #include "framework/scene/FSceneModel.h"
 #include "framework/scene/FSkeleton.h"
+#include "framework/scene/FSkinAnimation.h"
 #include "framework/scene/FVertexColorAnimation.h"
 #include "framework/scene/SceneFiles.h"
 #include "framework/scene/formats/ModelMaterialFile.h"
@@ -354,6 +355,7 @@ TEST_F(SceneModel, MovesItsMeshesWithTheDeformedSkin)
 TEST_F(SceneModel, TakesItsPlaceFromItsNodeAnimation)
 {
     FSceneModel& model = loadSlidingModel("slider.smd");
+    model.skinController().setFrameCount(11);
 
     render({&model}, 101); // Three whole frames.
     EXPECT_EQ(model.world(), translation({0, 0, 3}));
@@ -430,6 +432,19 @@ TEST_F(SceneModel, ShowsTheFramesOfItsMaterialsFlipBooks)
     EXPECT_EQ(shown(), hashName("a.png")) << "the selector's frame, whatever the controller's";
 }
 
+// Its materials and its animations go with it, when nothing else holds them.
+TEST_F(SceneModel, GivesBackWhatItHoldsAsItGoes)
+{
+    FSceneModel& model = loadSlidingModel("held.smd");
+    model.setSkinAnimation(m_cache.getOrCreate<FSkinAnimation>("bend.ska"));
+    const ResourceKey material = model.materials()[0]->key();
+    m_cache.release(model);
+    EXPECT_EQ(m_cache.find<FSceneModel>(ResourceKey::of(hashName("held.smd"))), nullptr);
+    EXPECT_EQ(m_cache.find<FModelMaterial>(material), nullptr);
+    EXPECT_EQ(m_cache.find<FNodeAnimation>(ResourceKey::of(hashName("slide.anm"))), nullptr);
+    EXPECT_EQ(m_cache.find<FSkinAnimation>(ResourceKey::of(hashName("bend.ska"))), nullptr);
+}
+
 TEST_F(SceneModel, SwapsAMaterialOnlyForAnotherName)
 {
     FSceneModel& model = loadModel("swap.smd");
@@ -444,6 +459,7 @@ TEST_F(SceneModel, SwapsAMaterialOnlyForAnotherName)
 
     model.setMaterial(0, "other.mat", true);
     EXPECT_EQ(model.materials()[0]->nameHash(), hashName("other.mat"));
+    EXPECT_EQ(model.materials()[0]->serial(), 0u) << "asked for shared";
     model.commit();
     EXPECT_NE(model.flags() & FSceneModel::k_materialsChanged, 0u);
     m_cache.commitReplacements();
