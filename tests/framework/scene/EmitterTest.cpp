@@ -83,6 +83,10 @@ TEST_F(Emitter, LoadsItsAxesOriginAndParticleSystem)
     ASSERT_NE(emitter.particleSystem(), nullptr);
     EXPECT_EQ(emitter.particleSystem()->spawnAmount, 3);
     EXPECT_EQ(emitter.particleSystem()->lifeSpan, 40);
+    m_files.mount(makeMemoryFile("hung.emt", emitterFile({}, {}, {}, {}, 5, 9)));
+    const auto* hung = m_cache.createUnshared<FSceneEmitter>("hung.emt");
+    EXPECT_EQ(hung->boneKey(), ResourceKey::of(5));
+    EXPECT_EQ(hung->linkKey(), ResourceKey::of(9));
 
     // Cut anywhere, down to a material name without its end, or counting a material more than it names.
     const Bytes whole = emitterFile({}, {}, {}, {"spark.mtl"});
@@ -295,10 +299,10 @@ TEST_F(Emitter, WindCarriesItsParticlesAndFrictionSlowsWhatTheyKeep)
 
 TEST_F(Emitter, ANodeAnimationCarriesAndTurnsItsAxes)
 {
-    // Along x over ten frames, turned a quarter about x: the emission axis points along z.
+    // Off along (1, 2, 3) over ten frames, turned a quarter about x: the emission axis points along z.
     ModelAnimationFile path;
     path.position.add(0, {0, 0, 0});
-    path.position.add(10, {10, 0, 0});
+    path.position.add(10, {10, 20, 30});
     const float half = std::sqrt(0.5f);
     path.rotation.add(0, {half, 0, 0, half});
     m_files.mount(makeMemoryFile("turn.anm", path.write()));
@@ -307,14 +311,14 @@ TEST_F(Emitter, ANodeAnimationCarriesAndTurnsItsAxes)
     emitter.setNodeAnimation(m_cache.getOrCreate<FNodeAnimation>("turn.anm"));
 
     updateAt(5);
-    EXPECT_EQ(emitter.particleOrigin(), (FVector3{5, 0, 0}));
-    EXPECT_EQ(emitter.emitterMatrix().translation(), (FVector3{5, 0, 0}));
+    EXPECT_EQ(emitter.particleOrigin(), (FVector3{5, 10, 15}));
+    EXPECT_EQ(emitter.emitterMatrix().translation(), (FVector3{5, 10, 15}));
     ASSERT_EQ(particles().size(), 1);
     const FParticleManager::Particle& particle = particles().front();
     EXPECT_NEAR(particle.direction.x, 0, 1e-6);
     EXPECT_NEAR(particle.direction.y, 0, 1e-6);
     EXPECT_NEAR(particle.direction.z, 1, 1e-6);
-    EXPECT_NEAR(particle.position.z, 1, 1e-6) << "born at the origin of the frame, and moved once";
+    EXPECT_NEAR(particle.position.z, 16, 1e-5) << "born at the origin of the frame, and moved once";
     EXPECT_EQ(particle.position.x, 5);
 }
 

@@ -57,13 +57,14 @@ inline Bytes particleSystemFile(const ParticleBlock& block, const std::vector<st
 
 /// An emitter file: its axes and origin, then its particle system's block and materials.
 inline Bytes emitterFile(const ParticleBlock& block, const FMatrix4& axes = {}, FVector3 origin = {},
-                         const std::vector<std::string>& materials = {})
+                         const std::vector<std::string>& materials = {}, std::uint32_t boneHash = 0,
+                         std::uint32_t linkHash = 0)
 {
     LittleEndianWriter writer;
     for (float element : axes.m)
         writer.writeFloat(element);
-    writer.writeInt32(0);
-    writer.writeInt32(0);
+    writer.writeInt32(boneHash);
+    writer.writeInt32(linkHash);
     for (float value : {origin.x, origin.y, origin.z, 0.f, 1.f, 0.f})
         writer.writeFloat(value);
     writer.writeInt32(0);
