@@ -189,6 +189,7 @@ TEST_F(Render3DWidget, LeavesThe2DStateAsAFrameStartsWithIt)
 
 TEST_F(Render3DWidget, TimesItsRendersOnThePlatformsClock)
 {
+    m_clock.advance(1000); // The clock has run before the scene's first render.
     render();
     EXPECT_EQ(renderContext().m_elapsedMs, 0);
     m_clock.advance(40);
