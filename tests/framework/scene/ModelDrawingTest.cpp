@@ -1,6 +1,7 @@
 #include "framework/graphics/FRenderer.h"
 #include "framework/media/image/Png.h"
 #include "framework/scene/FLight.h"
+#include "framework/scene/FMaterialDescriptor.h"
 #include "framework/scene/FMesh.h"
 #include "framework/scene/FRenderContext3D.h"
 #include "framework/scene/FSceneModel.h"
@@ -148,13 +149,74 @@ TEST_F(ModelDrawing, HandsTheEffectNoTextureOfTheMeshDrawnBeforeIt)
     ModelMaterialFile plain;
     plain.opacity.add(0, 1);
     addFile("plain.mtl", plain.write());
+    FSceneModel& untextured = *m_cache.createUnshared<FSceneModel>("one.mdl");
+    untextured.setRenderClass(0);
+    untextured.setMaterial(0, "plain.mtl", true);
+    m_cache.commitReplacements();
+    untextured.commit();
     m_renderer.prepareSceneObject(*m_model);
-    m_renderer.drawSceneObject(*m_model);
-    ASSERT_NE(effect().getTexture(EffectParameter::k_texBase), nullptr);
+    m_renderer.prepareSceneObject(untextured);
+    m_renderer.drawSceneObject(untextured);
 
-    m_model->setMaterial(0, "plain.mtl", true);
+    for (int frame = 0; frame < 2; ++frame) {
+        m_renderer.drawSceneObject(*m_model);
+        ASSERT_NE(effect().getTexture(EffectParameter::k_texBase), nullptr);
+        m_renderer.drawSceneObject(untextured);
+        EXPECT_EQ(effect().getTexture(EffectParameter::k_texBase), nullptr) << frame;
+    }
+    m_cache.release(untextured);
+}
+
+// Each value of the scene's descriptor, and each colour of the material, in its place in the effect's parameters (a
+// model's light brings a descriptor of its own).
+TEST_F(ModelDrawing, HandsTheEffectTheScenesDescriptorAndTheMaterialsColours)
+{
+    ModelMaterialFile coloured = materialWith(1);
+    coloured.diffuse = {0.5f, 0.25f, 0.125f};
+    coloured.ambient = {0.4f, 0.5f, 0.6f};
+    coloured.specular = {0.7f, 0.8f, 0.9f};
+    addFile("coloured.mtl", coloured.write());
+    m_model->setMaterial(0, "coloured.mtl", true);
     m_cache.commitReplacements();
     m_model->commit();
+    FMaterialDescriptor descriptor;
+    descriptor.specular = true;
+    descriptor.blackDiffuse = true;
+    descriptor.rim = false;
+    descriptor.rimColor = {0.3f, 0.2f, 0.1f};
+    descriptor.lightMulti = 2;
+    descriptor.specPower = 3;
+    descriptor.specStrength = 7;
+    descriptor.top = 8;
+    descriptor.bottom = 9;
+    descriptor.drop = 10;
+    descriptor.rimPower = 11;
+    descriptor.rimGloss = 12;
+    descriptor.rimMA = 13;
+    descriptor.rimMPower = 14;
+    descriptor.alpha = 4;
+    descriptor.beta = 5;
+    descriptor.sigma = 6;
+    m_context.m_defaultMaterial = &descriptor;
+    m_renderer.prepareSceneObject(*m_model);
     m_renderer.drawSceneObject(*m_model);
-    EXPECT_EQ(effect().getTexture(EffectParameter::k_texBase), nullptr);
+
+    using testing::ElementsAre;
+    using testing::FloatEq;
+    EXPECT_EQ(effect().getFloat(EffectParameter::k_specular), 1);
+    EXPECT_EQ(effect().getFloat(EffectParameter::k_difBlack), 1);
+    EXPECT_EQ(effect().getFloat(EffectParameter::k_rim), 0);
+    EXPECT_THAT(effect().getVector(EffectParameter::k_rimColor),
+                ElementsAre(FloatEq(0.3f), FloatEq(0.2f), FloatEq(0.1f), 0));
+    EXPECT_THAT(effect().getVector(EffectParameter::k_specPowerMultiplier), ElementsAre(2, 3, 0, 0));
+    EXPECT_THAT(effect().getVector(EffectParameter::k_topBottomDrop), ElementsAre(7, 8, 9, 10));
+    EXPECT_THAT(effect().getVector(EffectParameter::k_rimPowerGlossMaMPower), ElementsAre(11, 12, 13, 14));
+    EXPECT_THAT(effect().getVector(EffectParameter::k_alphaBetaSigma), ElementsAre(4, 5, 6, 0));
+    const auto colour = [&](EffectParameter parameter) {
+        const FEffectPool::Vector4 value = effect().getVector(parameter);
+        return std::vector<float>{value[0], value[1], value[2]};
+    };
+    EXPECT_THAT(colour(EffectParameter::k_materialDiffuse), ElementsAre(0.5f, 0.25f, 0.125f));
+    EXPECT_THAT(colour(EffectParameter::k_materialAmbient), ElementsAre(FloatEq(0.4f), FloatEq(0.5f), FloatEq(0.6f)));
+    EXPECT_THAT(colour(EffectParameter::k_materialSpecular), ElementsAre(FloatEq(0.7f), FloatEq(0.8f), FloatEq(0.9f)));
 }
