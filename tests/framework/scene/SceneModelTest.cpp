@@ -1,6 +1,7 @@
 #include "framework/core/Hash.h"
 #include "framework/files/ByteWriter.h"
 #include "framework/graphics/FRenderer.h"
+#include "framework/scene/FLight.h"
 #include "framework/scene/FMesh.h"
 #include "framework/scene/FModelMaterial.h"
 #include "framework/scene/FNodeAnimation.h"
@@ -149,6 +150,14 @@ TEST_F(SceneModel, AStripOfTenIndicesDrawsEightTriangles)
     const FMesh& list = *loadModel("short.smd", file).meshes()[0];
     EXPECT_EQ(list.triangleCount(), 2u);
     EXPECT_THAT(list.triangleList(), ElementsAre(0, 1, 2, 3, 0, 1));
+
+    // Two indices are a strip of no triangle.
+    SceneModelFile pair = twoMeshes();
+    pair.meshes[0].indices = {0, 1};
+    const FSceneModel& twoIndices = loadModel("pair.smd", pair);
+    ASSERT_EQ(twoIndices.loadState(), LoadState::k_ready);
+    EXPECT_EQ(twoIndices.meshes()[0]->triangleCount(), 0u);
+    EXPECT_THAT(twoIndices.meshes()[0]->triangleList(), IsEmpty());
 }
 
 TEST_F(SceneModel, FailsAFileThatIsCutShortOrNamesWhatIsNotThere)
@@ -427,6 +436,7 @@ TEST_F(SceneModel, ShowsTheFramesOfItsMaterialsFlipBooks)
     EXPECT_EQ(shown(), hashName("a.png"));
     render({&model}, 34);
     EXPECT_EQ(shown(), hashName("b.png"));
+    EXPECT_EQ(material.textures()[0]->serial(), 0u) << "a flip book's textures are shared";
     material.setFrameSelector(1);
     render({&model}, 34);
     EXPECT_EQ(shown(), hashName("a.png")) << "the selector's frame, whatever the controller's";
@@ -437,12 +447,16 @@ TEST_F(SceneModel, GivesBackWhatItHoldsAsItGoes)
 {
     FSceneModel& model = loadSlidingModel("held.smd");
     model.setSkinAnimation(m_cache.getOrCreate<FSkinAnimation>("bend.ska"));
+    model.setSkeleton(m_cache.getOrCreate<FSkeleton>("bones.skl"));
+    model.setLight(m_cache.getOrCreate<FLight>("lamp.lit"));
     const ResourceKey material = model.materials()[0]->key();
     m_cache.release(model);
     EXPECT_EQ(m_cache.find<FSceneModel>(ResourceKey::of(hashName("held.smd"))), nullptr);
     EXPECT_EQ(m_cache.find<FModelMaterial>(material), nullptr);
     EXPECT_EQ(m_cache.find<FNodeAnimation>(ResourceKey::of(hashName("slide.anm"))), nullptr);
     EXPECT_EQ(m_cache.find<FSkinAnimation>(ResourceKey::of(hashName("bend.ska"))), nullptr);
+    EXPECT_EQ(m_cache.find<FSkeleton>(ResourceKey::of(hashName("bones.skl"))), nullptr);
+    EXPECT_EQ(m_cache.find<FLight>(ResourceKey::of(hashName("lamp.lit"))), nullptr);
 }
 
 TEST_F(SceneModel, SwapsAMaterialOnlyForAnotherName)
@@ -550,7 +564,8 @@ TEST_F(SceneModel, StepsItsColourAnimationsControllerOnlyWhileNoSlotRuns)
 } // namespace
 
 // The file written field by field from its layout, not through the writer the other tests use: a skin of two points
-// and no bone groups, a world that moves by (7, 8, 9), no mesh, one material, a bone and a link, drawn in front.
+// and no bone groups, a world that moves by (7, 8, 9), a list of one triangle, one material, a bone and a link, drawn
+// in front.
 TEST_F(SceneModel, ReadsEachFieldOfItsFileInItsPlace)
 {
     LittleEndianWriter writer;
@@ -563,8 +578,13 @@ TEST_F(SceneModel, ReadsEachFieldOfItsFileInItsPlace)
     for (const float value :
          {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 7.0f, 8.0f, 9.0f, 1.0f})
         writer.writeFloat(value);
-    for (const std::uint32_t word : {0u, 1u, 0xABCu, 0xDEFu})
+    for (const std::uint32_t word : {1u, 1u, 0xABCu, 0xDEFu})
         writer.writeInt32(word);
+    // Kept, three vertices, no colours or texture coordinates, three indices, one triangle, not a strip.
+    for (const std::uint32_t word : {5u, 3u, 0u, 0u, 3u, 1u, 0u})
+        writer.writeInt32(word);
+    for (const std::uint16_t index : {1, 0, 1, 0, 2, 1})
+        writer.writeInt16(index);
     writer.writeCString("red.mat");
     const Bytes withoutFlag = writer.take();
 
@@ -583,7 +603,12 @@ TEST_F(SceneModel, ReadsEachFieldOfItsFileInItsPlace)
         EXPECT_EQ(model.position(), (FVector3{9, 11, 16}));
         EXPECT_EQ(model.boneKey(), ResourceKey::of(0xABC));
         EXPECT_EQ(model.linkKey(), ResourceKey::of(0xDEF));
-        EXPECT_THAT(model.meshes(), IsEmpty());
+        ASSERT_EQ(model.meshes().size(), 1u);
+        const FMesh& mesh = *model.meshes()[0];
+        EXPECT_FALSE(mesh.isStrip());
+        EXPECT_EQ(mesh.triangleCount(), 1u);
+        EXPECT_THAT(mesh.pointMap(), ElementsAre(1, 0, 1));
+        EXPECT_THAT(mesh.indices(), ElementsAre(0, 2, 1));
         ASSERT_EQ(model.materials().size(), 1u);
         EXPECT_EQ(model.materials()[0]->nameHash(), hashName("red.mat"));
         EXPECT_NE(model.materials()[0]->serial(), 0u) << "each model has materials of its own";
