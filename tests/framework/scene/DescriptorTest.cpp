@@ -35,7 +35,7 @@ std::string particle(std::string_view offAxis, std::string_view third)
                        offAxis) +
            list("wind", {"1", "0", "-2"}) + list("size", {"0.01", "2", "2", "0"}) +
            list("timeSize", {"0", "250", "750", "1000"}) + list("color0", {"255", "255", "255", "255"}) +
-           list("color1", {"0", "255", "0", "255"}) + std::string(third) + list("color3", {"0", "0", "0", "0"}) +
+           list("color1", {"0", "255", "0", "255"}) + std::string(third) + list("color3", {"0", "0", "255", "51"}) +
            list("timeColor", {"0", "1", "2", "3"}) + list("speed", {"1", "1", "0.5", "0"}) +
            list("timeSpeed", {"0", "100", "200", "300"});
 }
@@ -184,7 +184,7 @@ TEST(ParticleDescriptors, ReadEachEffectOfTheList)
     EXPECT_NEAR(system.sizeAt(0.5f), 2 + (0.5f - 1.0f / 6) * (0.2f - 2) / (1 - 1.0f / 6), 1e-5);
     EXPECT_FLOAT_EQ(system.sizeAt(1), 0.2f);
     EXPECT_THAT(system.colourAt(0), ElementsAre(1, 1, 1, 1));
-    EXPECT_THAT(system.colourAt(1), ElementsAre(0, 0, 0, 0));
+    EXPECT_THAT(system.colourAt(1), ElementsAre(0, 0, 1, FloatEq(0.2f))) << "the fourth key";
     EXPECT_FLOAT_EQ(system.speedAt(0.7f), 1);
 
     const auto copy = again(set);
@@ -219,6 +219,17 @@ TEST(ParticleDescriptors, ReadEachEffectOfTheList)
     set.serialize(empty);
     EXPECT_THAT(set.descriptors(), testing::IsEmpty());
     EXPECT_THAT(set.particleSystems(), testing::IsEmpty());
+}
+
+TEST(ParticleDescriptors, StartWithFiveParticlesEvery200ForALifeOf3000)
+{
+    const FParticleDescriptor descriptor;
+    EXPECT_THAT((std::array{descriptor.spawnAmount, descriptor.spawnPeriod, descriptor.lifeSpan}),
+                ElementsAre(5, 200, 3000));
+    EXPECT_THAT((std::array{descriptor.visible, descriptor.frictionFx, descriptor.gravityFx, descriptor.windFx}),
+                ElementsAre(true, false, false, false));
+    EXPECT_EQ(descriptor.friction, 0.2f);
+    EXPECT_EQ(descriptor.wind, (FVector3{0, 0, 0}));
 }
 
 // A decimal is read at double precision, then kept as a float whenever its size fits one: one too small for a float
