@@ -380,6 +380,15 @@ TEST_F(ParticleView, TakesTheColourOfItsMaterial)
     EXPECT_THAT(renderCentre(), hasColor(0x00FFFF));
 }
 
+// Without a material the particles are as opaque as their own colours, whatever opacity the model before them left.
+TEST_F(ParticleView, WithoutAMaterialShowsItsOwnColoursWhole)
+{
+    addEmitter("spark.emt", k_spark);
+    render();
+    m_widget.renderContext().m_effect.setFloat(EffectParameter::k_opacity, 0.5f);
+    EXPECT_THAT(renderCentre(), hasColor(k_lit));
+}
+
 // Particles move in the world's space already: one is drawn where it is, whatever placing the last model drawn left
 // for the shading.
 TEST_F(ParticleView, DrawsWhereItsParticlesAreWhateverTheLastModelWasMovedBy)

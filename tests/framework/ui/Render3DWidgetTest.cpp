@@ -171,6 +171,16 @@ TEST_F(Render3DWidget, AModelDrawnInFrontComesAfterTheOthers)
     EXPECT_THAT(render().at(k_centre.x, k_centre.y), hasColor(k_green));
     m_model->setFlags(FSceneObject::k_inFront);
     EXPECT_THAT(render().at(k_centre.x, k_centre.y), hasColor(k_red));
+
+    // However far off: both 2000 times as large, 2000 units beyond the origin, where the camera sees them as wide.
+    FMatrix4 far;
+    far.m[0] = far.m[5] = far.m[10] = 2000;
+    far.setTranslation({0, 0, 2000});
+    m_model->setWorld(far);
+    green->setWorld(far);
+    EXPECT_THAT(render().at(k_centre.x, k_centre.y), hasColor(k_red));
+    m_model->clearFlags(FSceneObject::k_inFront);
+    EXPECT_THAT(render().at(k_centre.x, k_centre.y), hasColor(k_green));
     m_cache.release(*green);
 }
 
