@@ -106,6 +106,7 @@ TEST_F(SceneModel, TakesItsMeshesFromTheSkinThroughTheirMaps)
 {
     SceneModelFile file = twoMeshes();
     file.inFront = true;
+    file.meshes[1].coordinateMap.pop_back();
     FSceneModel& model = loadModel("stage.smd", file);
 
     EXPECT_EQ(model.loadState(), LoadState::k_ready);
@@ -132,7 +133,7 @@ TEST_F(SceneModel, TakesItsMeshesFromTheSkinThroughTheirMaps)
     EXPECT_THAT(list.positions(), ElementsAre(FVector3{0, 4, 8}, FVector3{2, 4, 0}, FVector3{2, 0, 0}));
     EXPECT_THAT(list.normals(), ElementsAre(FVector3{0, 0, -1}, FVector3{1, 0, 0}, FVector3{0, 1, 0}));
     EXPECT_THAT(list.colors(), ElementsAre(0xFF708090u, 0xFF102030u, 0xFFFFFFFFu)) << "past the map, white";
-    EXPECT_THAT(list.coordinates(), ElementsAre(FPointF{1, 1}, FPointF{0, 0}, FPointF{1, 1}));
+    EXPECT_THAT(list.coordinates(), ElementsAre(FPointF{1, 1}, FPointF{0, 0}, FPointF{0, 0})) << "past the map, none";
 }
 
 TEST_F(SceneModel, AStripOfTenIndicesDrawsEightTriangles)
