@@ -87,6 +87,9 @@ TEST(Controller, PlayModes)
         {k_loop, {3100}, 3},
         {k_onceBackwards, {100}, 0, k_ended},
         {k_loopBackwards, {2100}, 27},
+        // A backwards loop that stands at 0 stays there; a ping-pong at 0 turns round.
+        {k_loopBackwards, {0}, 0},
+        {k_pingPong, {0, 100}, 0},
         {k_thereAndBack, {1500, 100}, 27},
         {k_thereAndBack, {1500, 1500}, 0, k_ended},
         {k_pingPong, {1500, 110}, 26},
@@ -206,6 +209,9 @@ TEST(Skinning, OutsideASceneUpdateTheClipMovesOnAtEveryUpdate)
     skeleton->bindAnimation(rig.make<AGSkinAnimation>("slide.anm", makeSlide({k_arm}, 0, 10)));
     skeleton->update(250);
     skeleton->update(250);
+    EXPECT_NEAR(skeleton->bones()[k_arm].pose.position.x, 5, k_close);
+    // In a loop.
+    skeleton->update(1000);
     EXPECT_NEAR(skeleton->bones()[k_arm].pose.position.x, 5, k_close);
 }
 
@@ -405,8 +411,31 @@ TEST_F(AvatarLayers, ClipsCrossfade)
     EXPECT_NEAR(after(150), 10, k_close);
     m_avatar.resetAnimation();
     EXPECT_EQ(after(500), 20);
-    m_avatar.playAnimation(clip(makeSlide({k_arm}, 5, 5)), 0);
+    // A crossfade that takes no time is over at once.
+    const auto cut = clip(makeSlide({k_arm}, 5, 5));
+    m_avatar.playAnimation(cut, 0);
     EXPECT_EQ(after(0), 5);
+    EXPECT_EQ(m_avatar.animation(k_bodyLayer), cut);
+
+    // A body slowed down plays the next clip at that clip's own pace; one slowed down in a crossfade, the clip that
+    // it fades to too.
+    m_avatar.setAnimationSpeed(0.5f);
+    m_avatar.playAnimationNow(clip(makeSlide({k_arm}, 0, 30)));
+    EXPECT_NEAR(after(500), 15, k_close);
+    m_avatar.playAnimation(clip(makeSlide({k_arm}, 0, 30)), 100);
+    m_avatar.setAnimationSpeed(0.5f);
+    EXPECT_NEAR(after(101), 1.515f, k_close);
+}
+
+TEST_F(AvatarLayers, ABodyClipPlayedOnceEndsAsItsLastFrameEnds)
+{
+    const AGController& body = m_avatar.controller(k_bodyLayer);
+    m_avatar.controller(k_bodyLayer).setPlayMode(k_once);
+    m_avatar.playAnimationNow(clip(makeSlide({k_arm}, 0, 30)));
+    EXPECT_NEAR(after(999), 29.97f, k_close);
+    EXPECT_EQ(body.state(), k_playing);
+    after(1);
+    EXPECT_EQ(body.state(), k_ended);
 }
 
 /// A body clip that has gone back to its loop start is marked as being left while another crossfades over it, and as
@@ -470,10 +499,10 @@ TEST_F(AvatarLayers, AnOverlayFadesInAndOutAndMovesTheRootOnlyUpAndDown)
     after(300);
     EXPECT_FALSE(m_avatar.animation(k_overlayLayer));
 
-    // A crossfade of the body that ends takes the overlay with it.
+    // A crossfade of the body that ends takes the overlay with it. The next overlay fades in again.
     m_avatar.playOverlay(clip(jump), 1000);
     m_avatar.playAnimation(clip(makeSlide({k_root, k_arm}, 0, 0)), 100);
-    after(100);
+    EXPECT_NEAR(after(100), 1.6f, k_close);
     EXPECT_TRUE(m_avatar.animation(k_overlayLayer));
     EXPECT_EQ(after(1), 0);
     EXPECT_FALSE(m_avatar.animation(k_overlayLayer));
@@ -488,9 +517,11 @@ TEST_F(AvatarLayers, EyesBlinkAndExpressionsBlend)
     for (const auto& [milliseconds, frame] : blinks)
         EXPECT_NEAR(after(milliseconds, k_eye), frame, k_close);
 
-    m_avatar.bindAnimation(clip(makeSlide({k_arm}, 0, 30)), k_expressionLayer);
+    // The face wins on the bones that the blink moves too.
+    m_avatar.bindAnimation(clip(makeSlide({k_arm, k_eye}, 0, 30)), k_expressionLayer);
     m_avatar.setExpression(20, 400);
     EXPECT_NEAR(after(100), 5, k_close);
+    EXPECT_NEAR(m_avatar.skeleton()->bones()[k_eye].pose.position.x, 5, k_close);
     EXPECT_NEAR(after(900), 20, k_close);
 }
 

@@ -418,6 +418,15 @@ TEST_F(Scene, OpaqueModelsAtOneDepthAreDrawnInTheirOrderTheLastOnTop)
     const auto scene = stageOf({makeSquare({}, 2, k_red), makeSquare({}, 2, k_green), makeSquare({}, 2, k_blue)});
     scene->removeModel(scene->background()->models()[0]);
     EXPECT_THAT(m_rig.show(*scene).at(100, 100), hasColor(k_green));
+
+    // A stage comes after the models that the scene has already.
+    const auto blue = m_rig.make<AGModel>("blue.mdl", makeSquare({}, 2, k_blue));
+    blue->setVisible(true);
+    const auto mixed = makeHandle<AGScene>();
+    mixed->setCamera(scene->camera());
+    mixed->addModel(blue);
+    mixed->setBackground(stageOf({makeSquare({}, 2, k_red)})->background());
+    EXPECT_THAT(m_rig.show(*mixed).at(100, 100), hasColor(k_red));
 }
 
 TEST_F(Scene, EachViewClearsTheDepthOfItsOwnRectangle)
@@ -455,7 +464,8 @@ TEST_F(Scene, WithoutACameraTheModelsAreSeenAsTheFlatScreenIs)
     // No view, and the screen's own projection across the viewport: in a whole screen a unit is a pixel, upwards from
     // the bottom-left corner, and only depths from -1 to 1 show. Nor is the depth cleared, which a near square of a
     // view drawn first leaves.
-    const auto scene = stageOf({makeSquare({200, 450, 0}, 50, k_red), makeSquare({600, 150, 2}, 50, k_green)});
+    const auto scene = stageOf({makeSquare({200, 450, 0}, 50, k_red), makeSquare({600, 150, 2}, 50, k_green),
+                                makeSquare({200, 150, -0.9f}, 50, k_blue)});
     scene->setCamera(nullptr);
     const auto near = stageOf({makeSquare({0, 0, -8.5f}, 1, k_blue)});
     near->update(0);
@@ -466,6 +476,7 @@ TEST_F(Scene, WithoutACameraTheModelsAreSeenAsTheFlatScreenIs)
     EXPECT_THAT(whole.at(147, 150), hasColor(k_dark));
     EXPECT_THAT(whole.at(200, 203), hasColor(k_dark));
     EXPECT_THAT(whole.at(600, 450), hasColor(k_dark));
+    EXPECT_THAT(whole.at(200, 450), hasColor(k_blue));
 
     const auto quarter = m_rig.painter.paint([&](FRenderer& renderer) {
         renderer.begin3D({400, 300, 800, 600});

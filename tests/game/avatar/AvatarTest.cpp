@@ -62,10 +62,11 @@ protected:
     {
         game.run([&] { avatar().playAnimation(kind, mode, transition); });
     }
-    /// Starts a loop, and gives the time after which it will break, which it draws from the seed.
+    /// Starts a loop, and gives the time after which it will break, which it draws from the seed: one whose draws lie
+    /// near the end of each range, so that a range cut short shows.
     int playLoop(AnimationKind loop, int earliestMs, int latestMs)
     {
-        constexpr std::uint32_t k_seed = 3;
+        constexpr std::uint32_t k_seed = 103;
         game.run([&] {
             service<FRandom>().seed(k_seed);
             avatar().playAnimation(loop, AGController::k_loop, Transition::k_cut);
