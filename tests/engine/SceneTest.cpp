@@ -779,7 +779,9 @@ TEST_F(Scene, ADigitDisplayShowsTheEndOfItsText)
         digits.names.add(static_cast<float>(digits.names.frames.size()), digits.textures.back());
     }
     m_rig.add("digits.tan", digits);
-    m_rig.add("digit.mat", MaterialFile{.animations = {{"digits.tan", std::vector<AGTrackUV>(12)}}});
+    // Each place shows its first animation; a second one follows its own clock.
+    m_rig.add("digit.mat", MaterialFile{.animations = {{"digits.tan", std::vector<AGTrackUV>(12)},
+                                                       {"digits.tan", std::vector<AGTrackUV>(12)}}});
     ModelFile display = makeSquare({}, 1);
     display.meshes[0].material = "digit.mat";
     display.meshes.resize(5, ModelFile::Mesh(display.meshes[0]));
@@ -795,8 +797,8 @@ TEST_F(Scene, ADigitDisplayShowsTheEndOfItsText)
     };
     EXPECT_EQ(shown("no display", "1"), "33333");
     EXPECT_EQ(shown("1.mdl", "1"), "66666");
-    EXPECT_EQ(shown("0.mdl", "12_4x67"), "_4067");
-    EXPECT_EQ(shown("0.mdl", "$12"), "$1267");
+    EXPECT_EQ(shown("0.mdl", "12_4x97"), "_4097");
+    EXPECT_EQ(shown("0.mdl", "$12"), "$1297");
 }
 
 TEST_F(Scene, ASignFlipsByItsOwnClockAndKeepsItsLastTextureForANameItLacks)
@@ -878,6 +880,16 @@ TEST_F(Scene, StageModelsFollowTheClockABoneOrEachOther)
     stage.loadEvents("v1.2/stage.scn");
     scene->update(1000 + 100);
     EXPECT_NEAR(place(0).y, 1.3, 0.001);
+}
+
+TEST_F(Scene, AStagesClockEndsByTheRateOfItsFile)
+{
+    // 60 frames at 60 a second take a second, after which the clock loops; the keys still pass at 30 a second.
+    m_rig.add("rise.anm", ModelAnimationFile{.position = {{0, 60}, {{}, {0, 6, 0}}}});
+    const auto scene = stageOf({makeSquare({}, 1)}, {.clock = {.frameCount = 60, .framesPerSecond = 60},
+                                                     .animatedModels = {{"0.mdl", "rise.anm"}}});
+    scene->update(1100);
+    EXPECT_NEAR(scene->background()->models()[0]->modelView().translation().y, 0.3, 0.001);
 }
 
 TEST_F(Scene, AModelAnimationKeepsWhatItsEmptyTracksDoNotMove)

@@ -518,6 +518,7 @@ TEST_F(AvatarTest, AFigureIdleOrAtTheBuzzerBreaksWithinItsLoopsTimeAndFadesBackT
         const auto isBreaking = [&] { return avatar().currentKind() == itsBreak; };
         EXPECT_FALSE(game.runUntil(isBreaking, breakMs - 50)) << loop;
         ASSERT_TRUE(game.runUntil(isBreaking, 100)) << loop;
+        EXPECT_TRUE(avatar().animation(Avatar::k_nextBodyLayer)) << "crossfades in, " << loop;
         ASSERT_TRUE(game.runUntil([&] { return avatar().currentKind() == loop; })) << loop;
         EXPECT_TRUE(avatar().animation(Avatar::k_nextBodyLayer)) << "crossfades back, " << loop;
         game.advance(1100);
@@ -536,6 +537,7 @@ TEST_F(AvatarTest, AFigureInItsMenuLoopBreaksWithinTenToThirtySecondsAndCutsBack
     const auto isBreaking = [&] { return avatar().currentKind() == k_animMenuBreak; };
     EXPECT_FALSE(game.runUntil(isBreaking, breakMs - 50));
     ASSERT_TRUE(game.runUntil(isBreaking, 100));
+    EXPECT_TRUE(avatar().animation(Avatar::k_nextBodyLayer));
     ASSERT_TRUE(game.runUntil([&] { return avatar().currentKind() == k_animMenuLoop; }));
     EXPECT_EQ(bodyClip(), menu);
     EXPECT_FALSE(avatar().animation(Avatar::k_nextBodyLayer));
