@@ -305,6 +305,21 @@ public:
     }
 };
 
+/// Though the two skeletons have been posed as often.
+TEST_F(Scene, AModelGivenAnotherSkeletonFollowsThatOne)
+{
+    const auto scene = stageOf({partFile(0, k_red)});
+    AGModel& model = *scene->background()->models()[0];
+    for (const float x : {-5.0f, 5.0f}) {
+        const auto skeleton = engine().resources().load<AGSkin>("rig.skl");
+        skeleton->setPose(1, {.position = {x, 0, 0}});
+        model.setSkeleton(skeleton);
+        const platform::Picture picture = m_rig.show(*scene);
+        EXPECT_THAT(picture.at(100 + static_cast<int>(10 * x), 100), hasColor(k_red)) << x;
+        EXPECT_THAT(picture.at(100 - static_cast<int>(10 * x), 100), hasColor(k_dark)) << x;
+    }
+}
+
 /// Each vertex of a skinned model's meshes takes the position and the normal of the point that it names, in whatever
 /// order and however many meshes share a point, and keeps its own texture coordinates and colour.
 TEST_F(Scene, SkinnedMeshesTakeTheirPointsPositionsAndNormals)

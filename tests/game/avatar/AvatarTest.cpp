@@ -523,6 +523,7 @@ TEST_F(AvatarTest, AFigureIdleOrAtTheBuzzerBreaksWithinItsLoopsTimeAndFadesBackT
         EXPECT_TRUE(avatar().animation(Avatar::k_nextBodyLayer)) << "crossfades back, " << loop;
         game.advance(1100);
         EXPECT_EQ(bodyClip(), looped) << loop;
+        EXPECT_EQ(avatar().controller(Avatar::k_bodyLayer).playMode(), AGController::k_loop) << loop;
     }
     EXPECT_EQ(ends, 0);
 }
@@ -540,6 +541,7 @@ TEST_F(AvatarTest, AFigureInItsMenuLoopBreaksWithinTenToThirtySecondsAndCutsBack
     EXPECT_TRUE(avatar().animation(Avatar::k_nextBodyLayer));
     ASSERT_TRUE(game.runUntil([&] { return avatar().currentKind() == k_animMenuLoop; }));
     EXPECT_EQ(bodyClip(), menu);
+    EXPECT_EQ(avatar().controller(Avatar::k_bodyLayer).playMode(), AGController::k_loop);
     EXPECT_FALSE(avatar().animation(Avatar::k_nextBodyLayer));
 }
 
@@ -600,45 +602,48 @@ TEST_F(AvatarTest, AKitStirsTheClipsOfAKindThreeTimesMoreOftenThanItHasClips)
          ++item)
         clipNames.insert((*item)[1]);
     ASSERT_GE(clipNames.size(), 5u);
-    const std::vector<std::string> clips(clipNames.begin(), std::next(clipNames.begin(), 5));
 
-    // Every kind but the winning one has a single clip, so that only its stirring draws.
-    const std::regex list(R"(<(\w+) count="\d+">)");
-    std::string kit = "<root>";
-    for (auto found = std::sregex_iterator(natural.begin(), natural.end(), list); found != std::sregex_iterator();
-         ++found) {
-        const std::string name = (*found)[1];
-        if (name == "root")
-            continue;
-        if (name != "Win_Small") {
-            kit += fmt::format(R"(<{0} count="1"><_0>{1}</_0></{0}>)", name, clips[0]);
-            continue;
+    // Two clips are stirred as well as five.
+    for (const std::size_t clipCount : {2u, 5u}) {
+        const std::vector<std::string> clips(clipNames.begin(), std::next(clipNames.begin(), clipCount));
+        // Every kind but the winning one has a single clip, so that only its stirring draws.
+        const std::regex list(R"(<(\w+) count="\d+">)");
+        std::string kit = "<root>";
+        for (auto found = std::sregex_iterator(natural.begin(), natural.end(), list); found != std::sregex_iterator();
+             ++found) {
+            const std::string name = (*found)[1];
+            if (name == "root")
+                continue;
+            if (name != "Win_Small") {
+                kit += fmt::format(R"(<{0} count="1"><_0>{1}</_0></{0}>)", name, clips[0]);
+                continue;
+            }
+            kit += fmt::format(R"(<{} count="{}">)", name, clips.size());
+            for (std::size_t index = 0; index < clips.size(); ++index)
+                kit += fmt::format("<_{0}>{1}</_{0}>", index, clips[index]);
+            kit += "</Win_Small>";
         }
-        kit += fmt::format(R"(<{} count="{}">)", name, clips.size());
-        for (std::size_t index = 0; index < clips.size(); ++index)
-            kit += fmt::format("<_{0}>{1}</_{0}>", index, clips[index]);
-        kit += "</Win_Small>";
-    }
-    kit += "</root>";
-    const std::string file = "Database/animation/Kit/female/Kit_VLVO_ChF_AtStir.xml";
-    files.mount(makeMemoryFile(base + file, toBytes(asBytes(kit))));
+        kit += "</root>";
+        const std::string file = fmt::format("Database/animation/Kit/female/Kit_VLVO_ChF_AtStir{}.xml", clipCount);
+        files.mount(makeMemoryFile(base + file, toBytes(asBytes(kit))));
 
-    for (const std::uint32_t seed : {1u, 2u, 3u, 77u}) {
-        FRandom draws(seed);
-        std::vector<std::string> expected = clips;
-        const int count = static_cast<int>(expected.size());
-        for (int turn = 0; turn < count + 3; ++turn) {
-            const int place = draws.random(0, count);
-            expected.insert(expected.begin() + place, expected.front());
-            expected.erase(expected.begin());
+        for (const std::uint32_t seed : {1u, 2u, 3u, 77u}) {
+            FRandom draws(seed);
+            std::vector<std::string> expected = clips;
+            const int count = static_cast<int>(expected.size());
+            for (int turn = 0; turn < count + 3; ++turn) {
+                const int place = draws.random(0, count);
+                expected.insert(expected.begin() + place, expected.front());
+                expected.erase(expected.begin());
+            }
+            FRandom random(seed);
+            AnimationKit stirred(FString::fromUtf8(file), random);
+            std::vector<std::string> taken;
+            for (std::size_t turn = 0; turn < clips.size(); ++turn)
+                taken.push_back(stirred.takeNext(k_animWinSmall)->path());
+            EXPECT_EQ(taken, expected) << clipCount << " clips, seed " << seed;
+            EXPECT_EQ(random.next(), draws.next()) << "as many draws, " << clipCount << " clips, seed " << seed;
         }
-        FRandom random(seed);
-        AnimationKit stirred(FString::fromUtf8(file), random);
-        std::vector<std::string> taken;
-        for (std::size_t turn = 0; turn < clips.size(); ++turn)
-            taken.push_back(stirred.takeNext(k_animWinSmall)->path());
-        EXPECT_EQ(taken, expected) << seed;
-        EXPECT_EQ(random.next(), draws.next()) << "as many draws, " << seed;
     }
 }
 
