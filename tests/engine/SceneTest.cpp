@@ -994,6 +994,9 @@ TEST_F(Scene, ACameraFliesOnceAndStaysAtItsEnd)
 {
     const auto scene = stageOf({makeSquare({}, 1, k_red)});
     const auto camera = panCamera(*scene);
+    // Between two frames, it is between their places.
+    camera->update(25);
+    EXPECT_NEAR(camera->eye().x, 0.1f, 0.0001f);
     // With no viewport it has the whole screen, where a unit is 30 pixels.
     EXPECT_THAT(m_rig.show(*scene, 500).at(340, 300), hasColor(k_red));
     EXPECT_THAT(m_rig.show(*scene, 5000).at(280, 300), hasColor(k_red));

@@ -792,11 +792,13 @@ TEST_F(AvatarTest, ABaseAvatarIsFailedForTheFirstListItLacksAndWithoutASkeletonW
     const std::string options = "<Hairstyles_Options count=\"1\"><_0>hair.mdl</_0></Hairstyles_Options>"
                                 "<Eyewear_Options/><Tops_Options/><Bottoms_Options/><Footwear_Options/>";
     EXPECT_THAT(failureOf("<eye_left/><eye_right/>" + options), testing::HasSubstr("Could not go in section rigg"));
+    EXPECT_THAT(failureOf("<rigg/><head/>" + options), testing::HasSubstr("Could not go in section eye_left"));
 
     EXPECT_EQ(
         failureOf("<rigg count=\"0\"/><head count=\"1\"><_0>head.mdl</_0></head><eye_left/><eye_right/>" + options),
         "");
-    game.frame();
+    // Nor is it given a name tag.
+    game.run([&] { view.avatar(1)->wearNameTag(); });
     const Avatar& bare = *view.avatar(1);
     EXPECT_FALSE(bare.skeleton());
     for (std::size_t slot = 0; slot < Avatar::k_partCount; ++slot)
