@@ -186,6 +186,10 @@ TEST_F(Scene, ChangingAPartChangesOnlyThatPart)
     avatar->hidePart(7);
     avatar->show();
     EXPECT_THAT(m_rig.show(*scene).at(100, 100), hasColor(0x4040FF));
+    // A part taken off leaves the scene, also one that someone else still holds.
+    const FHandle<AGModel> badge = avatar->part(7);
+    avatar->removePart(7);
+    EXPECT_THAT(m_rig.show(*scene).at(100, 100), hasColor(k_dark));
 
     // Its parts leave the scene with it, also one that someone else still holds.
     const FHandle<AGModel> kept = avatar->part(5);

@@ -359,6 +359,17 @@ TEST_F(AvatarPictureTest, EachAttitudeStandsInItsOwnWay)
     }
 }
 
+TEST_F(AvatarPictureTest, AViewSeesFromOneUnitToFiveThousandInTheShapeOfItsRectangle)
+{
+    game.takePicture();
+    const FMatrix4 projection = view.scene()->camera()->projection();
+    // Depth 0 one unit before the eye and 1 at 5000: far / (far - near), and -near far / (far - near).
+    EXPECT_FLOAT_EQ(projection[10], 5000.0f / 4999);
+    EXPECT_FLOAT_EQ(projection[14], -5000.0f / 4999);
+    // 220 pixels wide and 300 high.
+    EXPECT_FLOAT_EQ(projection[0] / projection[5], 300.0f / 220);
+}
+
 TEST_F(AvatarPictureTest, AViewWithoutACameraStillDrawsItsSceneInItsRectangle)
 {
     // With no view, in the flat screen's projection, only a thin slice of depth shows: that of a figure standing in
@@ -807,11 +818,14 @@ TEST_F(AvatarTest, ABaseAvatarIsFailedForTheFirstListItLacksAndWithoutASkeletonW
 
 TEST_F(AvatarTest, ALookOpensNothingButTheGamesOwnAvatarFiles)
 {
-    const AvatarRecord standIn = AvatarRecord::defaultLook();
+    // The stand-in keeps the contestant's name.
+    AvatarRecord standIn = AvatarRecord::defaultLook();
+    standIn.name = L"Ann";
     for (const std::wstring& file : {std::wstring(L"NULL"), std::wstring(), std::wstring(L"/etc/passwd"),
                                      std::wstring(L"Database/avatar/BaseAvatar/../../../x.xml"),
                                      AvatarRecord::baseAvatarFile(Sex::k_male, 99), standIn.animationKit}) {
         AvatarRecord look;
+        look.name = standIn.name;
         look.baseAvatar = file;
         EXPECT_EQ(usableLook(look), standIn);
     }
