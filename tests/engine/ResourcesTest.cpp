@@ -1,5 +1,6 @@
 #include "EngineRig.h"
 #include "engine/EngineCalls.h"
+#include "engine/animation/AGModelAnimation.h"
 #include "engine/animation/AGSkin.h"
 #include "engine/animation/AGSkinAnimation.h"
 #include "engine/formats/LightFile.h"
@@ -36,6 +37,8 @@ TEST_F(Resources, SomeAreSharedWhileTheyAreHeld)
     EXPECT_EQ(m_resources.load<AGLight>("sun.lgt"), light);
     EXPECT_EQ(m_resources.get<AGLight>("no such file", "key"), light);
     EXPECT_NE(m_resources.load<AGSkin>("rig.skl"), m_resources.load<AGSkin>("rig.skl"));
+    m_rig.add("sway.anm", ModelAnimationFile());
+    EXPECT_EQ(m_resources.load<AGModelAnimation>("sway.anm"), m_resources.load<AGModelAnimation>("sway.anm"));
     EXPECT_THAT([&] { m_resources.load<AGSkinAnimation>("sun.lgt"); }, failsWith("sun.lgt is in use as another"));
 
     const FWeakHandle<AGLight> watched = std::exchange(light, {});
