@@ -44,6 +44,11 @@ TEST_F(Resources, SomeAreSharedWhileTheyAreHeld)
     const FWeakHandle<AGLight> watched = std::exchange(light, {});
     EXPECT_TRUE(watched.expired());
     EXPECT_FALSE(m_resources.findByAlias("key"));
+
+    // Once the shared ones are forgotten, a load makes another, while the first is still held.
+    light = m_resources.load<AGLight>("sun.lgt");
+    m_resources.clear();
+    EXPECT_NE(m_resources.load<AGLight>("sun.lgt"), light);
 }
 
 TEST_F(Resources, ASharedTextureKeepsTheCoordinateKeysOfTheFirstMaterialThatHasAny)
@@ -83,6 +88,8 @@ TEST_F(Resources, PathsAreMadeFromTheBasePath)
     const auto clip = m_resources.load<AGSkinAnimation>("v1.0/clap");
     EXPECT_THAT((std::array{clip->directory(), clip->baseName(), clip->extension()}),
                 testing::ElementsAre("data/v1.0/", "clap", ""));
+    // It is known by the name that it was asked for.
+    EXPECT_EQ(clip->nameHash(), hashName("v1.0/clap"));
 
     m_rig.add("wave.anm", makeSlide({0}, 0, 1));
     m_resources.setBasePath("");
