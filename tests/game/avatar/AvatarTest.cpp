@@ -834,6 +834,19 @@ TEST_F(AvatarTest, ALookOpensNothingButTheGamesOwnAvatarFiles)
     EXPECT_EQ(usableLook(man).animationKit, AvatarRecord::animationKitFile(Sex::k_male, Attitude::k_natural));
 }
 
+TEST_F(AvatarTest, ANewViewStartsWithTheCameraThatSeesTheWholeFigure)
+{
+    FHandle<AvatarSceneWidget> other;
+    game.run([&] {
+        other = screen.makeChild<AvatarSceneWidget>();
+        other->setRect(k_viewArea);
+        other->createScene();
+    });
+    EXPECT_EQ(other->currentCamera(), AvatarSceneWidget::k_cameraAll);
+    EXPECT_THAT(other->scene()->camera()->path(), testing::EndsWith("Database/Stage/BGMenu/Cam_All.cam"));
+    game.run([&] { screen.removeChild(std::exchange(other, {})); });
+}
+
 TEST_F(AvatarTest, ACameraReportsEachFlightOnce)
 {
     int ends = 0;
