@@ -102,10 +102,13 @@ TEST(AvatarItemTest, ReadingReplacesTheListsAndMakesColoursOpaque)
     FXmlSerializer xml(written(item, k_allFields), "item");
     setMasks(xml, k_allFields);
 
+    // Old records go, even with what the mask leaves out of the new ones.
+    xml.setFieldMask(AvatarItemResource::k_recordKind, k_allFields & ~AvatarItemResource::k_fileSize);
     AvatarItem read;
-    read.resources.resize(3);
+    read.resources.assign(3, {.fileSize = 99});
     read.serialize(xml);
     item.palettes[0].color.a = 255;
+    item.resources[0].fileSize = 0;
     EXPECT_EQ(read, item);
 }
 
@@ -113,7 +116,9 @@ TEST(AvatarItemTest, AColourComponentOutOfRangeFailsTheDocumentButNotTheOthers)
 {
     FXmlSerializer xml("<root><r>300</r><g>20</g><b>30</b></root>", "palette");
     xml.setFieldMask(AvatarItemPalette::k_recordKind, AvatarItemPalette::k_color);
+    // Whatever its alpha was, a colour read is opaque.
     AvatarItemPalette palette;
+    palette.color.a = 77;
     palette.serialize(xml);
     EXPECT_FALSE(xml.isGood());
     EXPECT_EQ(palette.color, FColor::rgba(0, 20, 30));
