@@ -246,8 +246,8 @@ TEST(EngineFormats, Directories)
     EXPECT_EQ(toBytes(directory.find(hashName("a")).value()), (Bytes{1, 2}));
     EXPECT_FALSE(directory.find(hashName("A")));
     EXPECT_FALSE(DirectoryFile::read(spell(0)).find(0));
-    // One runs past the end of the file, the other starts within the table of entries.
-    for (const auto& [offset, value] : {std::pair{12, -1}, {8, 4}})
+    // One runs past the end of the file, the others start within the table of entries, the last by a byte.
+    for (const auto& [offset, value] : {std::pair{12, -1}, {8, 4}, {8, 27}})
         EXPECT_THAT([&] { DirectoryFile::read(withInt(bytes, offset, value)); }, failsWith("outside")) << offset;
 }
 

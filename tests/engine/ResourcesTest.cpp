@@ -195,6 +195,15 @@ TEST_F(Resources, ADirectoryServesItsOwnThreadWhileItLives)
         EXPECT_EQ(m_resources.load<AGSkinAnimation>("clap.anm")->frameCount(), 30);
         EXPECT_THAT([&] { m_resources.load<AGSkin>("rig.skl"); }, failsWith("rig.skl is not in stage.dir"));
         std::jthread([&] { EXPECT_NO_THROW(m_resources.load<AGSkin>("rig.skl")); }).join();
+        // One opened while it is installed serves until it goes, and then this one again.
+        {
+            DirectoryFile inner;
+            inner.add("rig.skl", SkeletonFile{{{hashName("Bone_COM")}}}.write());
+            m_rig.add("inner.dir", inner);
+            const AGDirectory nested("inner.dir");
+            EXPECT_EQ(m_resources.load<AGSkin>("rig.skl")->bones().size(), 1);
+        }
+        EXPECT_EQ(m_resources.load<AGSkinAnimation>("clap.anm")->frameCount(), 30);
 
         // Another file in its place serves only its own entries, and one that cannot be read none.
         DirectoryFile other;

@@ -93,6 +93,11 @@ TEST(AvatarItemTest, EachFieldHasItsOwnBitAndAllAreWrittenInTheirOrder)
                                     {0x10, "file_checksum"},
                                     {0x20, "file_size"}})
         EXPECT_EQ(keysWritten(AvatarItemResource(), bit), keys) << bit;
+
+    // A silhouette on its own, which has no mask, has both its fields.
+    FXmlSerializer xml;
+    AvatarItemSilhouette{3, 4}.serialize(xml);
+    EXPECT_EQ(xml.toString(), "<root><id_silhouette>3</id_silhouette><description>4</description></root>");
 }
 
 TEST(AvatarItemTest, ReadingReplacesTheListsAndMakesColoursOpaque)
