@@ -647,8 +647,8 @@ TEST_F(Scene, AStretchedModelIsLitAsItsSurfaceFaces)
 TEST_F(Scene, OnlyALitMeshWithoutVertexColoursTakesTheOpacityOfItsMaterial)
 {
     // Half of a white light's three quarters over the blue behind. Vertex colours, whose alpha is whole, take the
-    // place of the material's half in the direct light.
-    m_rig.add("half.mat", MaterialFile{.opacity = {{0}, {0.5f}}});
+    // place of the material's half in the direct light. The material keeps the opacity of its track's frame 0.
+    m_rig.add("half.mat", MaterialFile{.opacity = {{0, 10}, {0.5f, 1}}});
     const auto seen = [&](bool lit, std::optional<std::uint32_t> color) {
         ModelFile glass = makeSquare({}, 2, color);
         glass.meshes[0].material = "half.mat";
