@@ -94,6 +94,19 @@ TEST(AvatarItemTest, EachFieldHasItsOwnBitAndAllAreWrittenInTheirOrder)
                                     {0x20, "file_size"}})
         EXPECT_EQ(keysWritten(AvatarItemResource(), bit), keys) << bit;
 
+    // Each kind of record finds its mask by the number that the service gives it.
+    FXmlSerializer byNumber;
+    byNumber.setFieldMask(-1000000, AvatarItem::k_palettes | AvatarItem::k_resources);
+    byNumber.setFieldMask(-999998, AvatarItemPalette::k_id);
+    byNumber.setFieldMask(-999997, AvatarItemResource::k_fileName);
+    AvatarItem item;
+    item.palettes.resize(1);
+    item.resources.resize(1);
+    item.serialize(byNumber);
+    EXPECT_EQ(byNumber.toString(), "<root><list_id_palettes count=\"1\"><_0><id_palette>-1</id_palette></_0>"
+                                   "</list_id_palettes><list_resources count=\"1\"><_0><file_name></file_name></_0>"
+                                   "</list_resources></root>");
+
     // A silhouette on its own, which has no mask, has both its fields.
     FXmlSerializer xml;
     AvatarItemSilhouette{3, 4}.serialize(xml);
