@@ -746,6 +746,13 @@ TEST_F(Scene, PalettePicturesHaveAllTheirLevelsAndCanBeRecolored)
         EXPECT_FALSE(material.texture()->openPalettized(name + ".png", "blue.pal"));
         material.requestReload();
         EXPECT_THAT(m_rig.show(*scene).at(100, 100), hasColor(k_blue));
+
+        // The next waits for the next request.
+        m_rig.add("green.pal", PaletteFile{{{{}, {0, 255, 0}}}});
+        EXPECT_TRUE(material.texture()->openPalettized(name + ".png", "green.pal"));
+        EXPECT_THAT(m_rig.show(*scene).at(100, 100), hasColor(k_blue));
+        material.requestReload();
+        EXPECT_THAT(m_rig.show(*scene).at(100, 100), hasColor(k_green));
     }
 }
 
