@@ -756,6 +756,16 @@ TEST_F(Scene, PalettePicturesHaveAllTheirLevelsAndCanBeRecolored)
     }
 }
 
+TEST_F(Scene, AMaterialOfTwoTexturesIsDrawnWithTheFirst)
+{
+    m_rig.addFile("red.png", writePng(Bitmap({1, 1}, FColor::rgba(255, 0, 0))));
+    m_rig.addFile("green.png", writePng(Bitmap({1, 1}, FColor::rgba(0, 255, 0))));
+    m_rig.add("two.mat", MaterialFile{.opacity = {{0}, {1}}, .textures = {{"red.png"}, {"green.png"}}});
+    ModelFile model = makeSquare({}, 8);
+    model.meshes[0].material = "two.mat";
+    EXPECT_THAT(m_rig.show(*stageOf({model})).at(100, 100), hasColor(k_red));
+}
+
 TEST_F(Scene, APalettePictureShowsItsRowsTopFirstAndItsColoursInTheirPlaces)
 {
     // Quarters of red, green, blue and white, from the top left: four texels a side, or eight for one kept as DXT1,
