@@ -785,6 +785,23 @@ TEST_F(Scene, APalettePictureShowsItsRowsTopFirstAndItsColoursInTheirPlaces)
     }
 }
 
+/// A block of white and black, kept as DXT1, takes the ends of its colours drawn in by a sixteenth, as 5:6:5 colours:
+/// white 240 as (247, 243, 247) and black 15 as (8, 12, 8).
+TEST_F(Scene, ACompressedPalettePictureShowsItsBlocksColoursInsetAndInFiveSixFiveBits)
+{
+    for (const bool compressed : {false, true}) {
+        // Columns of two white and two black texels, ten pixels each.
+        PictureFile picture{{16, 16}, compressed, {}, {{{}, {255, 255, 255}, {0, 0, 0}}}};
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                picture.indices.push_back(static_cast<std::uint8_t>(x % 4 < 2 ? 1 : 2));
+        const platform::Picture shown = m_rig.show(
+            *stageOf({texturedSquare(fmt::format("stripes{}.pic", compressed ? "-packed" : ""), picture.write())}));
+        EXPECT_THAT(shown.at(30, 100), hasColor(compressed ? 0xF7F3F7 : 0xFFFFFF)) << compressed;
+        EXPECT_THAT(shown.at(50, 100), hasColor(compressed ? 0x080C08 : 0x000000)) << compressed;
+    }
+}
+
 TEST_F(Scene, AFarSurfaceShowsTheMeanOfItsPixels)
 {
     Bitmap checks({64, 64}, k_white);
