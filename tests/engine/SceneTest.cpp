@@ -856,13 +856,14 @@ TEST_F(Scene, ADigitDisplayShowsTheEndOfItsText)
 
 TEST_F(Scene, ASignFlipsByItsOwnClockAndKeepsItsLastTextureForANameItLacks)
 {
-    // Frames 0 to 9 red, 10 to 19 green, and then up to the last key a name that is not among its textures; 30 frames
-    // a second, at twice the speed.
+    // Frames 0 to 9 red, 10 to 19 green, and then up to the last key a name that is not among its textures; at twice
+    // the speed. Its keys pass at 30 a second whatever its rate, which decides only its end: 60 frames at 60 a second
+    // end as 30 would at 30.
     TextureAnimFile sign{.textures = {"red.png", "green.png"},
                          .names = {{0, 10, 20, 29}, {"red.png", "green.png", "gone.png", "green.png"}},
-                         .frameCount = 30,
+                         .frameCount = 60,
                          .speed = 2,
-                         .framesPerSecond = 30};
+                         .framesPerSecond = 60};
     m_rig.addFile("red.png", writePng(Bitmap({1, 1}, FColor::rgba(255, 0, 0))));
     m_rig.addFile("green.png", writePng(Bitmap({1, 1}, FColor::rgba(0, 255, 0))));
     m_rig.add("sign.tan", sign);
