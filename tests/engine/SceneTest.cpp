@@ -890,6 +890,23 @@ TEST_F(Scene, ASignFlipsByItsOwnClockAndKeepsItsLastTextureForANameItLacks)
     EXPECT_THAT(shown(0), hasColor(k_green));
 }
 
+TEST_F(Scene, ASignRunsToTheEndOfItsLastFrame)
+{
+    TextureAnimFile sign{.textures = {"red.png", "green.png"},
+                         .names = {{0, 29, 30}, {"red.png", "green.png", "red.png"}},
+                         .frameCount = 30,
+                         .speed = 1,
+                         .framesPerSecond = 30};
+    m_rig.addFile("red.png", writePng(Bitmap({1, 1}, FColor::rgba(255, 0, 0))));
+    m_rig.addFile("green.png", writePng(Bitmap({1, 1}, FColor::rgba(0, 255, 0))));
+    m_rig.add("sign.tan", sign);
+    m_rig.add("sign.mat", MaterialFile{.opacity = {{0}, {1}}, .animations = {{"sign.tan", std::vector<AGTrackUV>(2)}}});
+    ModelFile board = makeSquare({}, 8);
+    board.meshes[0].material = "sign.mat";
+    // 980 ms in is frame 29.4, within the last of its 30 frames.
+    EXPECT_THAT(m_rig.show(*stageOf({board}), 980).at(100, 100), hasColor(k_green));
+}
+
 /// A mesh of blend mode 3 adds its colour, weighted by its alpha, to what lies behind it, and takes no light.
 TEST_F(Scene, AnAdditiveMeshAddsToWhatLiesBehindAndIsNeverLit)
 {
