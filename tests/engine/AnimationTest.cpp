@@ -215,6 +215,16 @@ TEST(Skinning, OutsideASceneUpdateTheClipMovesOnAtEveryUpdate)
     EXPECT_NEAR(skeleton->bones()[k_arm].pose.position.x, 5, k_close);
 }
 
+TEST(Skinning, AModelNeedsEveryBoneThatItsPointsName)
+{
+    EngineRig rig;
+    ModelFile model = makeSquare({}, 1);
+    model.skin = {{0, 2, {0, 5}, {0.5f, 0.5f}}};
+    const auto figure = rig.make<AGModel>("two.mdl", model);
+    EXPECT_THAT([&] { figure->setSkeleton(engine().resources().load<AGSkin>("rig.skl")); },
+                failsWith("two.mdl needs 6 bones, but rig.skl has 3"));
+}
+
 TEST(Skinning, AChildTurnsWithItsParent)
 {
     EngineRig rig;

@@ -397,6 +397,14 @@ TEST_F(Scene, AFigureWhollyOutsideTheViewIsNotDrawn)
         EXPECT_EQ(m_device->meshDraws, draws);
         EXPECT_THAT(picture.at(where.x, where.y), hasColor(seen));
     }
+
+    // Nor is one whose bones take it all away but for points that no bone moves.
+    ModelFile figure = joined({makeSquare({}, 1, k_green), makeSquare({}, 1, k_red)});
+    for (std::uint16_t i = 0; i < 4; ++i)
+        figure.skin.push_back({i, 1, {1}});
+    m_rig.add("away.anm", makeSlide({1}, 30, 30));
+    const auto stage = stageOf({figure}, {.skinnedModels = {{"0.mdl", "rig.skl", "away.anm"}}});
+    EXPECT_THAT(m_rig.show(*stage).at(100, 100), hasColor(k_red));
 }
 
 TEST_F(Scene, AHiddenModelHasItsBuffersMadeAtTheFirstDrawButIsNotDrawn)
