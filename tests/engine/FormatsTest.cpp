@@ -173,6 +173,7 @@ TEST(EngineFormats, MaterialsAndPictures)
                 failsWith("No more bytes"));
     EXPECT_THAT([&] { PictureFile::read(withInt(picture, 0, -3)); }, failsWith("picture size"));
     EXPECT_THAT([&] { PictureFile::read(withInt(picture, 16, 1)); }, failsWith("multiples of 4"));
+    EXPECT_THAT([&] { PictureFile::read(spell(4, 1, Bytes(8), 1, Bytes(4), palette)); }, failsWith("multiples of 4"));
 }
 
 // The effect-shaded library's own lights, materials and vertex-colour animations.
