@@ -1007,6 +1007,13 @@ TEST_F(Scene, TheEnginesOwnTableOfScenesRunsByTheEnginesClock)
     const platform::Picture picture = m_rig.painter.paint([&](FRenderer&) { table.drawScenes(); });
     EXPECT_THAT(picture.at(100, 100 - 15), hasColor(k_red));
     EXPECT_THAT(picture.at(100, 100 + 5), hasColor(k_dark));
+
+    // A table without a device draws nothing.
+    AGGraphicDevice bare(engine().timer());
+    bare.addScene(scene);
+    EXPECT_EQ(countWrong(m_rig.painter.paint([&](FRenderer&) { bare.drawScenes(); }), {0, 0, 800, 600},
+                         [](int, int) { return FColor::rgba(0, 0, 0); }),
+              0);
 }
 
 TEST_F(Scene, TheEnginesClockCountsFromItsStartAndTwoTicksAtOneInstantTakeNoTime)
