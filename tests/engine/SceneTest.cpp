@@ -1024,6 +1024,12 @@ TEST_F(Scene, TheEnginesClockCountsFromItsStartAndTwoTicksAtOneInstantTakeNoTime
     EXPECT_EQ(engine().timer().elapsed(), 700);
     engine().tick();
     EXPECT_EQ(engine().timer().elapsed(), 0);
+    // From its own start, not from the clock's.
+    m_rig.advance(300);
+    engine().init(*m_device);
+    m_rig.advance(700);
+    engine().tick();
+    EXPECT_EQ(engine().timer().elapsed(), 700);
 }
 
 TEST_F(Scene, AClipOfASkeletonThatModelsShareMovesOnOnceInEachUpdate)
