@@ -98,6 +98,7 @@ TEST_F(GameSoundTest, ATuneGoesOnUnlessItWasFadedOut)
     sound->playMusic(tune);
     FSoundChannel& first = sound->musicChannel();
     sound->leaveScreen();
+    EXPECT_TRUE(first.isTrackPaused()) << "it waits between screens";
     sound->playMusic(tune);
     EXPECT_EQ(&sound->musicChannel(), &first);
     EXPECT_FALSE(first.isTrackPaused());
@@ -107,6 +108,84 @@ TEST_F(GameSoundTest, ATuneGoesOnUnlessItWasFadedOut)
     sound->playMusic(tune);
     EXPECT_EQ(first.trackSample(), nullptr);
     EXPECT_EQ(sound->musicChannel().trackVolume(), 64);
+    // Started again, it goes on as any tune does.
+    FSoundChannel& second = sound->musicChannel();
+    sound->playMusic(tune);
+    EXPECT_EQ(&sound->musicChannel(), &second);
+
+    // A second fade takes the tune back to the channel that the first faded out, at full volume again.
+    sound->fadeOutMusic(100);
+    pass(300);
+    sound->playMusic(clipOf(5000));
+    EXPECT_EQ(&sound->musicChannel(), &first);
+    EXPECT_EQ(first.trackVolume(), 64);
+}
+
+TEST_F(GameSoundTest, EffectsPlayOverEachOtherAndStopWithAllButTheMusic)
+{
+    sound->playSoundEffect(clipOf(60000));
+    const double one = heard();
+    sound->playSoundEffect(clipOf(60000));
+    EXPECT_NEAR(heard(), 2 * one, one / 32) << "each on a channel of its own";
+
+    const auto tune = clipOf(60000);
+    sound->playMusic(tune);
+    sound->playSpeech(clipOf(60000));
+    sound->playProductSound(clipOf(60000));
+    sound->setTickEffect(clipOf(10));
+    sound->playRepeatedEffect(5, 100);
+    sound->stopAllSoundsButMusic();
+    EXPECT_FALSE(sound->isTicking());
+    EXPECT_EQ(sound->musicChannel().trackSample(), tune);
+    sound->stopMusic();
+    EXPECT_EQ(heard(), 0) << "the effects, the host and the product's own sound have stopped";
+
+    sound->playMusic(tune);
+    sound->resetSoundChannels(tune);
+    EXPECT_EQ(sound->musicChannel().trackSample(), tune);
+    sound->resetSoundChannels(clipOf(10));
+    EXPECT_EQ(sound->musicChannel().trackSample(), nullptr);
+    sound->playMusic(tune);
+    sound->stopAllSounds();
+    EXPECT_EQ(sound->musicChannel().trackSample(), nullptr);
+}
+
+TEST_F(GameSoundTest, AfterAPauseOnlyWhatWasPlayingGoesOn)
+{
+    const auto tune = clipOf(60000);
+    sound->playMusic(tune);
+    const double level = heard();
+    sound->setDucked(true);
+    sound->setPaused(true);
+    sound->leaveScreen();
+    sound->setPaused(false);
+    EXPECT_TRUE(sound->musicChannel().isTrackPaused()) << "left while paused";
+
+    sound->setPaused(true);
+    sound->setPaused(false);
+    EXPECT_TRUE(sound->musicChannel().isTrackPaused()) << "paused before the pause";
+
+    // The next screen's music is not held down by the last one's product.
+    sound->playMusic(tune);
+    EXPECT_NEAR(heard(), level, level / 32);
+
+    // A pause holds the product's own sound and the crowd too, and their time with them.
+    sound->stopMusic();
+    sound->crowd().setLoops({{clipOf(60000), clipOf(60000)}, clipOf(60000), clipOf(60000)});
+    sound->crowd().raiseCrowd({.durationMs = 1000, .level = 48, .levelAfter = 8});
+    sound->playProductSound(clipOf(60000));
+    // The swell takes 200 ms, and then the ebb sets out.
+    pass(100);
+    sound->setPaused(true);
+    EXPECT_EQ(heard(3000), 0);
+    sound->setPaused(false);
+    EXPECT_EQ(sound->crowd().applauseLevel(), 48) << "it ebbs only once the pause is over";
+    pass(1000);
+    EXPECT_EQ(sound->crowd().applauseLevel(), 8);
+
+    sound->crowd().settleCrowd();
+    sound->leaveScreen();
+    EXPECT_EQ(sound->crowd().applauseLevel(), 0) << "the crowd falls silent between screens";
 }
 
 TEST_F(GameSoundTest, TheHostStandsOverTheMusicAndTheOptionsScaleWhatIsHeard)
