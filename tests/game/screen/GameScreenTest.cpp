@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <set>
 
 namespace {
@@ -219,6 +220,8 @@ TEST_F(GameScreenTest, AWonAmountPopsInFromTheRightFiftyMillisecondsApartAfterTh
     ASSERT_TRUE(game.runUntil([&] { return counter() != nullptr; }));
     const std::int64_t digitsStart = game.now();
     EXPECT_NEAR(digitsStart - start, 2600, GameRun::k_frameMs);
+    // The row is centred on its spot.
+    EXPECT_EQ(counter()->getRect().center(), screen->m_amountSpot->getPosition());
 
     std::vector<std::int64_t> popTimes; // Of the glyphs from left to right, when each first shows.
     while (game.now() - digitsStart < 500) {
@@ -234,6 +237,63 @@ TEST_F(GameScreenTest, AWonAmountPopsInFromTheRightFiftyMillisecondsApartAfterTh
     ASSERT_EQ(popTimes.size(), 6u);
     for (std::size_t glyph = 0; glyph < popTimes.size(); ++glyph)
         EXPECT_NEAR(popTimes[glyph], 50 * static_cast<int>(popTimes.size() - glyph), 2 * GameRun::k_frameMs) << glyph;
+}
+
+/// A win's title grows in from twice its size in 150 ms, slowly at first, swells to 1.2 and settles at 1.1, 75 ms
+/// each; it rises for two seconds, slowly at first, and leaves by the top in 300 ms. Each kind of win has its title.
+TEST_F(GameScreenTest, AWinsTitleGrowsInSettlesAndRisesSlowlyBeforeItLeavesByTheTop)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    const FWidgetContainer& layer = *screen->m_winLayer;
+    // Where the bank has it, and where each message starts it again.
+    const FPoint home = layer.getPosition();
+    for (const InformationKind kind : {InformationKind::k_win, InformationKind::k_winAlternate}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        game.run([&] { screen->m_information->showMessage({.kind = kind, .amount = 5}); });
+        const std::int64_t start = game.now();
+        EXPECT_EQ(layer.getPosition(), home);
+        std::map<std::int64_t, std::pair<float, int>> seen; // Scale and rise, by the time from the start.
+        while (game.now() - start < 2600 - GameRun::k_frameMs) {
+            game.frame();
+            seen[game.now() - start] = {layer.getOwnScale().x, home.y - layer.getPosition().y};
+        }
+        EXPECT_TRUE(screen->m_winTitles[0]->isVisible() == (kind == InformationKind::k_win));
+        EXPECT_TRUE(screen->m_winTitles[1]->isVisible() == (kind == InformationKind::k_winAlternate));
+        const auto at = [&](std::int64_t ms) { return seen.lower_bound(ms)->second; };
+        // Half way through the first zoom an ease-in has gone 0.266 of the way: 2 - 0.266 = 1.73.
+        EXPECT_GT(at(75 - GameRun::k_frameMs / 2).first, 1.6f);
+        float largest = 0;
+        for (auto it = seen.lower_bound(150); it != seen.lower_bound(300); ++it)
+            largest = std::max(largest, it->second.first);
+        EXPECT_NEAR(largest, 1.2f, 0.02f);
+        EXPECT_FLOAT_EQ(at(300 + GameRun::k_frameMs).first, 1.1f);
+        // Half way through the rise of 40 pixels an ease-in has gone 0.266 of it, 11 pixels.
+        EXPECT_NEAR(at(1300).second, 11, 3);
+        ASSERT_TRUE(game.runUntil([&] { return !screen->m_information->isRunning(); }, k_longMs));
+    }
+}
+
+/// A win of nothing ends as soon as its title has left, 2.6 s in, and shows no digits.
+TEST_F(GameScreenTest, AWinOfNothingEndsAsItsTitleLeavesWithoutDigits)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    std::int64_t ended = -1;
+    bool digits = false;
+    game.run([&] {
+        screen->m_information->showMessage(
+            {.kind = InformationKind::k_win, .amount = 0, .onEnd = [&] { ended = game.now(); }});
+    });
+    const std::int64_t start = game.now();
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            digits = digits || std::ranges::any_of(screen->m_information->children(), [](const auto& child) {
+                         return dynamic_cast<const AmountCounter*>(child.get()) != nullptr;
+                     });
+            return ended >= 0;
+        },
+        k_longMs));
+    EXPECT_FALSE(digits);
+    EXPECT_NEAR(ended - start, 2600, 2 * GameRun::k_frameMs);
 }
 
 /// A new best is shown once the amount has popped in: 1100 ms, then four times 300 ms off and 600 ms on, and a fade of
@@ -276,6 +336,30 @@ TEST_F(GameScreenTest, ANewBestBlinksFourTimesBeforeTheAmountFliesOffAndAgainThe
             EXPECT_NEAR(changes[change], expected[change], 2 * GameRun::k_frameMs) << change;
         ASSERT_TRUE(game.runUntil([&] { return !screen->m_information->isRunning(); }));
     }
+}
+
+/// The new best's banner zooms in from a tenth in 400 ms, quickly at first, and at the end fades out in 400 ms, also
+/// quickly at first.
+TEST_F(GameScreenTest, ANewBestZoomsInAndFadesOutQuicklyAtFirst)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    game.run(
+        [&] { screen->m_information->showMessage({.kind = InformationKind::k_win, .amount = 5, .isRecord = true}); });
+    ASSERT_TRUE(game.runUntil([&] { return screen->m_recordLayer->isVisible(); }, k_longMs));
+    const std::int64_t shown = game.now();
+    // The ease-out, 1.239 - 1.5 x 2.2^(-2.1 x (t + 0.11)), at a time t from 0 to 1 of the change.
+    const auto easeOut = [](double t) { return 1.239 - 1.5 * std::pow(2.2, -2.1 * (t + 0.11)); };
+    // Its words fade in slowly at first, by the ease-in 0.4 x 2.2^(2.4 x (t - 0.419)) - 0.2.
+    game.advance(200);
+    const double t = (game.now() - shown) / 400.0;
+    EXPECT_NEAR(screen->m_recordText->getAlpha(), 255 * (0.4 * std::pow(2.2, 2.4 * (t - 0.419)) - 0.2), 15);
+    game.advance(100);
+    EXPECT_NEAR(screen->m_recordLayer->getOwnScale().x, 0.1 + 0.9 * easeOut((game.now() - shown) / 400.0), 0.04);
+    // Four blinks of 300 ms off and 600 on after 1100 ms shown: the fade begins at 4700 ms.
+    game.advance(static_cast<int>(shown + 4700 + 200 - game.now()));
+    const double faded = easeOut((game.now() - shown - 4700) / 400.0);
+    EXPECT_NEAR(screen->m_recordPicture->getAlpha(), 255 * (1 - faded), 15);
+    EXPECT_NEAR(screen->m_recordText->getAlpha(), 255 * (1 - faded), 15);
 }
 
 /// Of two lines, the first fades in from 800 ms, for 500; the second 200 ms after the first is in; the step comes a
@@ -335,6 +419,34 @@ TEST_F(GameScreenTest, AWonAmountEndsItsMessageAsItsFlightFadesOut)
     EXPECT_NEAR(ended - flown, 1200, 2 * GameRun::k_frameMs);
 }
 
+/// The digits fly towards the name plate in 1500 ms, slowly at first, half faded from the start and fading out in
+/// 1200 ms, with the sound of their leaving.
+TEST_F(GameScreenTest, AWonAmountFliesOffSlowlyAtFirstHalfFadedAndFadingOut)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    std::int64_t flown = -1;
+    const AmountCounter* digits = nullptr;
+    FPoint from;
+    game.run([&] {
+        screen->m_information->showMessage({.kind = InformationKind::k_win, .amount = 5, .onDigitsLeave = [&] {
+                                                flown = game.now();
+                                                digits = &childOf<AmountCounter>(*screen->m_information);
+                                                from = digits->getPosition();
+                                            }});
+    });
+    ASSERT_TRUE(game.runUntil([&] { return flown >= 0; }, k_longMs));
+    EXPECT_EQ(game.application().sound().lastEffect(), screen->m_digitsLeaveSound);
+    const FPoint flight = screen->m_amountDestination->getPosition() - screen->m_amountSpot->getPosition();
+    ASSERT_GT(std::abs(flight.y), 100);
+    game.advance(600);
+    const double elapsed = static_cast<double>(game.now() - flown);
+    // The ease-in of the flight, 0.4 x 2.2^(2.4 x (t - 0.419)) - 0.2, and the linear fade from 128.
+    const double gone = 0.4 * std::pow(2.2, 2.4 * (elapsed / 1500 - 0.419)) - 0.2;
+    EXPECT_NEAR(digits->getPosition().y - from.y, gone * flight.y, 0.01 * std::abs(flight.y));
+    for (const FHandle<FWidget>& glyph : digits->children())
+        EXPECT_NEAR(glyph->getAlpha(), 128 * (1 - elapsed / 1200), 128.0 * GameRun::k_frameMs / 1200 + 1);
+}
+
 /// An award scatters its coins as its pop begins to settle, at 450 ms; it rests until 1150, rises for two seconds
 /// and leaves in 300 ms.
 TEST_F(GameScreenTest, AnAwardScattersItsCoinsAndLeavesOnTime)
@@ -358,6 +470,45 @@ TEST_F(GameScreenTest, AnAwardScattersItsCoinsAndLeavesOnTime)
         k_longMs));
     EXPECT_NEAR(scattered - start, 450, 2 * GameRun::k_frameMs);
     EXPECT_NEAR(ended - start, 3450, 2 * GameRun::k_frameMs);
+}
+
+/// An award pops in from twice its size and, after its rise, its words and picture fade out in 300 ms, quickly at
+/// first; the next award shows them whole again. Its coins are 90.
+TEST_F(GameScreenTest, AnAwardPopsInFromTwiceItsSizeAndFadesOutQuicklyAtFirstEveryTime)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE(time);
+        game.run([&] { screen->m_information->showMessage({.kind = InformationKind::k_banner}); });
+        const std::int64_t start = game.now();
+        game.frame();
+        EXPECT_GT(screen->m_awardLayer->getOwnScale().x, 1.9f);
+        game.advance(1000);
+        EXPECT_EQ(screen->m_awardText->getAlpha(), 255);
+        EXPECT_EQ(screen->m_awardPicture->getAlpha(), 255);
+        EXPECT_EQ(childOf<FloatingTextLayer>(*screen->m_information).children().size(), 90u);
+        // The rise ends at 3150 ms, and the fade of 300 ms is half way at 3300.
+        game.advance(static_cast<int>(start + 3300 - game.now()));
+        const double t = (game.now() - start - 3150) / 300.0;
+        const double faded = 1.239 - 1.5 * std::pow(2.2, -2.1 * (t + 0.11));
+        EXPECT_NEAR(screen->m_awardText->getAlpha(), 255 * (1 - faded), 20);
+        ASSERT_TRUE(game.runUntil([&] { return !screen->m_information->isRunning(); }, k_longMs));
+    }
+}
+
+/// A message over the whole screen lets presses through to what lies under it, as the pause button.
+TEST_F(GameScreenTest, AMessageLetsThePauseButtonUnderItBePressed)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    game.run([&] {
+        screen->dialogueBox()->setPlacementAtOnce(DialogueBox::k_docked);
+        screen->m_information->showMessage({.kind = InformationKind::k_win, .amount = 5});
+    });
+    game.advance(500);
+    ASSERT_TRUE(screen->m_information->isRunning());
+    game.click(screen->m_pause->screenRect().center());
+    game.advance(200);
+    EXPECT_TRUE(game.application().isPaused());
 }
 
 /// The prize total fades in for half a second and then goes up ten times a second; the three prizes then fly out of
