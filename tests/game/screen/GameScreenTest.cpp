@@ -4,6 +4,9 @@
 #include "framework/core/FString.h"
 #include "framework/files/FFileModule.h"
 #include "framework/files/FZipArchive.h"
+#include "framework/media/FAssetProxy.h"
+#include "game/avatar/Avatar.h"
+#include "game/avatar/AvatarSceneWidget.h"
 #include "game/model/GameLog.h"
 #include "game/model/products/ProductDatabase.h"
 #include "game/screen/CountUp.h"
@@ -1162,6 +1165,105 @@ TEST(EndOfShowPanel, ALostShowComfortsThePlayerWithoutMusicOrWinnings)
     EXPECT_FALSE(counted);
     EXPECT_FALSE(turned);
     EXPECT_FALSE(music);
+}
+
+/// Either panel dims the screen to alpha 80 in 800 ms and plays its animation at 41 ms a picture, looping. At 738 ms
+/// the figure wins in the celebration, then claps; in the plain panel it loses, then idles. The celebration's burst
+/// lasts a second from 1107 ms; the plain panel's first words slide in for 416 ms from 50 pixels above.
+TEST(EndOfShowPanel, DimsTheStageAndActsTheFigurePartOfItsVariant)
+{
+    for (const bool celebration : {true, false}) {
+        SCOPED_TRACE(celebration);
+        GameRun game;
+        BareGame* shown = nullptr;
+        if (celebration) {
+            shown = &loseOnTheThirdStrike(game, game.model().startSingleShow());
+        } else {
+            game.model().startShow();
+            game.model().show().biddingRound = Show::k_biddingTries - 1;
+            game.model().show().opening = OpeningKind::k_none;
+            shown = &game.show<BareGame>(k_screenBiddersBench);
+            game.advance(600);
+            game.run([&] { shown->endGame({Grade::k_loss, false, game.model().humanPlayer()}); });
+        }
+        BareGame& screen = *shown;
+        ASSERT_TRUE(game.runUntil([&] { return screen.m_endPanel->isVisible(); }, k_longMs));
+        const std::int64_t presented = game.now();
+        const auto since = [&] { return static_cast<int>(game.now() - presented); };
+        const FWidget& button = *screen.m_endContinueButton;
+        const int place = button.getPosition().y;
+        const Avatar& figure = *childOf<AvatarSceneWidget>(*screen.m_endPanel).avatar(0);
+        const auto& frames = dynamic_cast<const FAssetProxy&>(*screen.m_endAnimationImage->getImage());
+
+        // What each frame showed, by the time from the panel.
+        struct Seen {
+            int stage = 0;
+            int frame = 0;
+            int backdrop = 0;
+            AnimationKind acting{};
+            bool burst = false;
+            bool card = false;
+            float turned = 0;
+            int cardAlpha = 0;
+            int wordsTop = 0;
+            std::array<int, 3> wordsAlpha{};
+            int buttonTop = 0;
+        };
+        std::map<int, Seen> seen;
+        const FImage& card = *screen.m_endFlipCard;
+        while (since() < 5000) {
+            game.frame();
+            seen[since()] = {static_cast<int>(screen.m_endStage->getOwnScale().x * 1000),
+                             frames.currentFrame(),
+                             screen.m_endBackdrop->getAlpha(),
+                             figure.currentKind(),
+                             screen.m_endBurstImage->isVisible(),
+                             screen.m_endFlipBox->isVisible(),
+                             screen.m_endFlipBox->getRotation(),
+                             card.getAlpha(),
+                             screen.m_endPlainTexts[0]->getPosition().y,
+                             {screen.m_endPlainTexts[0]->getAlpha(), screen.m_endPlainTexts[1]->getAlpha(),
+                              screen.m_endPlainTexts[2]->getAlpha()},
+                             button.getPosition().y};
+        }
+        const auto at = [&](int ms) { return *seen.lower_bound(ms); };
+        const auto first = [&](auto&& when) { return std::ranges::find_if(seen, when)->first; };
+
+        // The stage grows from a tenth to 1.04 in 300 ms, and back to its size in 300 more.
+        EXPECT_NEAR(at(150).second.stage, 100 + 940 * at(150).first / 300, 60);
+        EXPECT_NEAR(at(400).second.backdrop, 80 * at(400).first / 800, 2);
+        EXPECT_EQ(at(800 + GameRun::k_frameMs).second.backdrop, 80);
+        EXPECT_NEAR(at(500).second.frame, at(500).first / 41, 1);
+        // Past the end of its pictures, the animation starts again.
+        EXPECT_LT(at((frames.getFrameCount() - 1) * 41 + 3 * GameRun::k_frameMs).second.frame, 3);
+        const AnimationKind acted = celebration ? k_animWinMedium : k_animLoseSmall;
+        EXPECT_EQ(at(738 - GameRun::k_frameMs).second.acting, k_animMenuLoop);
+        EXPECT_EQ(at(738 + GameRun::k_frameMs).second.acting, acted);
+        if (celebration) {
+            EXPECT_FALSE(at(1107 - 2 * GameRun::k_frameMs).second.burst);
+            EXPECT_TRUE(at(2107 - 2 * GameRun::k_frameMs).second.burst);
+            EXPECT_FALSE(at(2107 + 2 * GameRun::k_frameMs).second.burst);
+            // The card turns to 180 degrees in 400 ms as it fades in for 200 and out for 200.
+            const int flipped = first([](const auto& entry) { return entry.second.card; });
+            const auto [half, halfWay] = at(flipped + 200);
+            EXPECT_NEAR(halfWay.turned, 180.0f * (half - flipped) / 400, 180.0f * GameRun::k_frameMs / 400);
+            EXPECT_NEAR(halfWay.cardAlpha, 255, 255 * 2 * GameRun::k_frameMs / 200 + 1);
+            EXPECT_FLOAT_EQ(at(flipped + 400 + GameRun::k_frameMs).second.turned, 180);
+            EXPECT_EQ(at(flipped + 400 + GameRun::k_frameMs).second.cardAlpha, 0);
+        } else {
+            // The first words slide down 50 pixels in 416 ms; the second line fades in for 500 ms, the third for 416.
+            const int top = at(1271).second.wordsTop;
+            EXPECT_NEAR(at(1271 + 208).second.wordsTop - top, 50 * (at(1271 + 208).first - 1271) / 416, 3);
+            const auto [late, words] = at(1722 + 208);
+            EXPECT_NEAR(words.wordsAlpha[1], 255 * (late - 1722) / 500, 9);
+            EXPECT_NEAR(words.wordsAlpha[2], 255 * (late - 1722) / 416, 9);
+        }
+        // The buttons slide up 40 pixels in 300 ms.
+        const int slid = first([&](const auto& entry) { return entry.second.buttonTop > place; });
+        EXPECT_NEAR(at(slid + 200).second.buttonTop - place, 40 - 40 * (at(slid + 200).first - slid) / 300, 3);
+        ASSERT_TRUE(game.runUntil([&] { return figure.currentKind() != acted; }, k_longMs));
+        EXPECT_EQ(figure.currentKind(), celebration ? k_animClapHappy : k_animIdle);
+    }
 }
 
 TEST_F(GameScreenTest, APressOnTheBoxsButtonsLeavesTheLineTypingAndOneElsewhereCompletesIt)
