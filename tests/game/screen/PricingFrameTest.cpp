@@ -1,4 +1,5 @@
 #include "framework/files/FFileModule.h"
+#include "framework/media/FAssetProxy.h"
 #include "game/model/GameLog.h"
 #include "game/screen/PrizeReveal.h"
 #include "game/screen/PrizeRevealGameScreen.h"
@@ -11,6 +12,8 @@
 #include "game_harness/GameRun.h"
 
 #include <gmock/gmock.h>
+
+#include <cmath>
 
 using namespace testing;
 
@@ -167,6 +170,157 @@ TEST_F(PricingFrameTest, TheDoorsClearThePrizeAndComeHomeAndAPauseHoldsThem)
 
 /// With a prize to present, the host announces it two seconds after the shade has cleared, the doors open three
 /// seconds after that, the contestant cheers two seconds later, and play starts a second after the presentation.
+/// A prize behind the doors: the middle pair opens first and takes the others along, a width a pair in each step of
+/// 1000 ms, until the pairs stand three, two and one widths out; a still picture stands 5000 ms. Then all close a width
+/// a step of 500 ms, the outer pair last, and the reveal leaves 300 ms later. It stands in front of the screen, with
+/// the dialogue box in front of it, the prize in the single frame.
+TEST_F(PricingFrameTest, TheDoorsOpenAWidthASecondAPairAtATimeAndCloseAWidthAHalfSecond)
+{
+    const auto home = doorPositions();
+    const int width = screen.m_leftDoors[0]->getWidth();
+    ASSERT_GT(width, 50);
+    std::int64_t done = -1;
+    game.run([&] {
+        reveal.reset();
+        reveal.setProduct(productsWith(1, false)[0]);
+        reveal.revealPrize([&] { done = game.now(); }, {});
+    });
+    const std::int64_t start = game.now();
+    const auto& children = screen.children();
+    const auto indexOf = [&](const FWidget& widget) {
+        return std::ranges::find_if(children, [&](const auto& child) { return child.get() == &widget; }) -
+               children.begin();
+    };
+    EXPECT_GT(indexOf(*screen.dialogueBox()), indexOf(reveal));
+    EXPECT_GT(indexOf(reveal), indexOf(*screen.contestantPanel()));
+    EXPECT_TRUE(screen.m_singleFrame->isVisible());
+    EXPECT_FALSE(screen.m_packageFrames->isVisible());
+    EXPECT_FALSE(reveal.skipButton().isVisible());
+    const FWidget& prize = *screen.m_prizeShelf->children().back();
+    EXPECT_EQ(prize.getRect(), screen.m_singleSlot->getRect());
+    EXPECT_TRUE(prize.isVisible());
+
+    // How far each pair stands out at that time, in widths: the left door to the left, the right one to the right.
+    struct Moment {
+        int ms;
+        std::array<double, 3> out;
+    };
+    for (const auto& [ms, out] : {Moment{500, {0.5, 0, 0}},
+                                  {1500, {1.5, 0.5, 0}},
+                                  {2500, {2.5, 1.5, 0.5}},
+                                  {4000, {3, 2, 1}},
+                                  {5250, {2.5, 1.5, 0.5}},
+                                  {5750, {1.5, 0.5, 0}},
+                                  {6250, {0.5, 0, 0}}}) {
+        SCOPED_TRACE(ms);
+        game.advance(static_cast<int>(start + ms - game.now()));
+        const double late = static_cast<double>(game.now() - start - ms) / (ms < 5000 ? 1000 : 500);
+        const auto positions = doorPositions();
+        for (std::size_t pair = 0; pair < 3; ++pair) {
+            const double moving = out[pair] > 0 && out[pair] < std::size(out) - pair ? 1 : 0;
+            const double expected = width * (out[pair] + (ms < 5000 ? late : -late) * moving);
+            // A frame of the closing is 3 pixels.
+            EXPECT_NEAR(home[pair].x - positions[pair].x, expected, 5) << pair;
+            EXPECT_NEAR(positions[pair + 3].x - home[pair + 3].x, expected, 5) << pair;
+        }
+    }
+    game.advance(static_cast<int>(start + 6500 + 300 - 2 * GameRun::k_frameMs - game.now()));
+    EXPECT_LT(done, 0);
+    EXPECT_TRUE(reveal.isActive());
+    game.advance(3 * GameRun::k_frameMs);
+    EXPECT_NEAR(done - start, 6800, 2 * GameRun::k_frameMs);
+    EXPECT_EQ(doorPositions(), home);
+    EXPECT_FALSE(reveal.isActive());
+    EXPECT_FALSE(reveal.isVisible());
+    EXPECT_FALSE(prize.isVisible());
+}
+
+/// A reveal skipped half open and set up again has its doors home by the next frame.
+TEST_F(PricingFrameTest, AResetPutsTheDoorsHomeAtOnce)
+{
+    const auto home = doorPositions();
+    game.run([&] {
+        reveal.reset();
+        reveal.loadProducts(productsWith(3, false));
+        reveal.revealLoadedPrize(0, [] {}, {.skippable = true});
+    });
+    game.advance(1500);
+    game.click(reveal.skipButton());
+    game.advance(100);
+    ASSERT_NE(doorPositions(), home);
+    game.run([&] { reveal.reset(); });
+    game.frame();
+    EXPECT_EQ(doorPositions(), home);
+}
+
+/// A package of three is shown in the three frames, the other package hidden. The stage zooms to 1.5625 in 700 ms,
+/// slowly at first, and scrolls to the package's spot; a reset takes it back.
+TEST_F(PricingFrameTest, APackageZoomsSlowlyAtFirstIntoItsThreeFramesUntilTheRevealIsReset)
+{
+    std::vector<FHandle<ProductWidget>> widgets;
+    game.run([&] {
+        reveal.reset();
+        widgets = reveal.loadProducts(productsWith(6, false));
+    });
+    EXPECT_FALSE(reveal.isVisible());
+    game.run([&] { reveal.revealLoadedPrize(0, [] {}, {.skippable = true}); });
+    const std::int64_t start = game.now();
+    EXPECT_TRUE(reveal.skipButton().isVisible());
+    EXPECT_FALSE(screen.m_singleFrame->isVisible());
+    EXPECT_TRUE(screen.m_packageFrames->isVisible());
+    for (std::size_t index = 0; index < widgets.size(); ++index) {
+        EXPECT_EQ(widgets[index]->isVisible(), index < 3) << index;
+        EXPECT_EQ(widgets[index]->getRect(), screen.m_packageSlots[index % 3]->getRect()) << index;
+    }
+    const FWidgetContainer& stage = *screen.m_prizeStage;
+    game.advance(350);
+    const double t = static_cast<double>(game.now() - start) / 700;
+    const double eased = 0.4 * std::pow(2.2, 2.4 * (t - 0.419)) - 0.2;
+    EXPECT_NEAR(stage.getOwnScale().x, 1 + 0.5625 * eased, 0.02);
+    game.advance(400);
+    EXPECT_FLOAT_EQ(stage.getOwnScale().x, 1.5625f);
+    EXPECT_EQ(stage.getContentOffset(), screen.m_packageScroll->getPosition());
+    // The three still pictures stand 5000 ms each; the doors then close, and the skip button has gone.
+    game.advance(static_cast<int>(start + 15'000 + 250 - game.now()));
+    EXPECT_FALSE(reveal.skipButton().isVisible());
+    EXPECT_TRUE(reveal.isActive());
+    game.run([&] { reveal.reset(); });
+    game.frame();
+    EXPECT_FLOAT_EQ(stage.getOwnScale().x, 1);
+    EXPECT_EQ(stage.getContentOffset(), FPoint{});
+}
+
+/// The arch's glows chase in four steps of 200 ms from the first update: bulb i is of group i mod 4, and in step p the
+/// groups p and p + 1 are bright (255) and the two others dim (55).
+TEST_F(PricingFrameTest, TheArchLightsTwoNeighbouringGroupsOfFourAndMovesThemOnEveryFifthOfASecond)
+{
+    std::vector<const FImage*> glows;
+    for (const auto& part : screen.m_prizeStage->children())
+        if (const auto* arch = dynamic_cast<const FWidgetContainer*>(part.get()))
+            for (const auto& child : arch->children())
+                if (const auto* picture = dynamic_cast<const FImage*>(child.get());
+                    picture && picture->getImage() == screen.m_litBulb)
+                    glows.push_back(picture);
+    ASSERT_EQ(glows.size(), 61u);
+    game.run([&] {
+        reveal.reset();
+        reveal.setProduct(productsWith(1, false)[0]);
+        reveal.revealPrize([] {}, {.openNow = false});
+    });
+    game.frame();
+    const std::int64_t start = game.now();
+    for (int step = 1; step <= 5; ++step) {
+        SCOPED_TRACE(step);
+        game.advance(static_cast<int>(start + 200 * step - game.now()));
+        for (std::size_t bulb = 0; bulb < glows.size(); ++bulb) {
+            const int group = static_cast<int>(bulb % 4);
+            const bool bright = group == step % 4 || group == (step + 1) % 4;
+            // Within a frame of the fade's end: 16 of the 200 steps.
+            EXPECT_NEAR(glows[bulb]->getAlpha(), bright ? 255 : 55, 17) << bulb;
+        }
+    }
+}
+
 TEST_F(PricingFrameTest, ThePrizeIsAnnouncedShownAndCheeredOnTimeBeforePlayStarts)
 {
     GameSound& sound = game.application().sound();
@@ -309,6 +463,21 @@ TEST_F(PricingFrameTest, TheArchRunsFromTheFootOfTheLeftSideToTheFootOfTheRightW
                       static_cast<int>(frame.top + y * (frame.height() / 600.0))};
     };
     EXPECT_THAT(corners, IsSupersetOf({cornerAt(44, 308), cornerAt(400, 83), cornerAt(748, 307)}));
+    // Every place of the arch's grid, halved.
+    // clang-format off
+    const std::vector<std::pair<int, int>> places{
+        {89, 617}, {89, 581}, {89, 544}, {89, 508}, {89, 474}, {89, 438}, {89, 401}, {89, 367}, {89, 332}, {89, 296},
+        {89, 262}, {97, 231}, {115, 201}, {143, 180}, {174, 170}, {215, 168}, {257, 168}, {297, 168}, {331, 168},
+        {368, 168}, {410, 168}, {450, 168}, {486, 167}, {523, 166}, {565, 166}, {605, 166}, {638, 166}, {676, 166},
+        {718, 166}, {759, 166}, {800, 166}, {837, 166}, {879, 165}, {919, 166}, {953, 166}, {990, 165}, {1032, 165},
+        {1072, 165}, {1111, 165}, {1149, 165}, {1191, 165}, {1231, 165}, {1265, 165}, {1301, 163}, {1344, 163},
+        {1384, 163}, {1415, 166}, {1445, 177}, {1472, 200}, {1491, 230}, {1496, 262}, {1496, 296}, {1496, 332},
+        {1496, 367}, {1496, 401}, {1496, 438}, {1496, 474}, {1497, 508}, {1497, 544}, {1497, 579}, {1497, 614}};
+    // clang-format on
+    std::vector<FPoint> expected;
+    for (const auto& [x, y] : places)
+        expected.push_back(cornerAt(x / 2, y / 2));
+    EXPECT_THAT(corners, UnorderedElementsAreArray(expected));
 }
 
 TEST_F(PricingFrameTest, ASecondPackageFollowsOneThatWasSkippedHalfOpen)
@@ -346,6 +515,55 @@ TEST_F(PricingFrameTest, ASecondPackageFollowsOneThatWasSkippedHalfOpen)
         const auto* picture = dynamic_cast<const FImage*>(part.get());
         return picture && picture->isVisible() && picture->getImage();
     }));
+}
+
+/// A still picture with a sound of its own is done once its description has been typed (50 ms a letter) and has
+/// stood 750 ms, the short sound having ended first, rather than after the five seconds of a silent picture. A film
+/// fades its cover out in 1200 ms and, once done, gives way to the product's picture; the next product is covered
+/// again.
+TEST_F(PricingFrameTest, AProductEndsWithTheLastOfItsPartsAndIsCoveredAgainForTheNext)
+{
+    const ProductRef still = productsWith(1, false)[0];
+    const ProductRef film = productsWith(1, true)[0];
+    FHandle<ProductWidget> widget;
+    game.run([&] {
+        widget = screen.makeChild<ProductWidget>(screen, screen.dialogueBox());
+        widget->setCenter({400, 300});
+        widget->setProduct(still);
+        widget->setSpeech(screen.m_popupSound);
+        widget->present(note('s'));
+    });
+    const std::size_t letters = still->description(game.application().onlineParams().language).size();
+    ASSERT_LT(letters * 50 + 750, 4500u);
+    EXPECT_THAT(measure(),
+                AllOf(Ge(static_cast<int>(letters * 50 + 750) - 50), Le(static_cast<int>(letters * 50 + 750) + 250)));
+
+    const auto& parts = widget->children();
+    const auto& picture = dynamic_cast<const FImage&>(*parts.front());
+    const auto cover = [&]() -> const FImage& {
+        for (const auto& part : parts)
+            if (const auto* image = dynamic_cast<const FImage*>(part.get());
+                image && image->getImage() == screen.m_productCover)
+                return *image;
+        throw std::logic_error("No cover");
+    };
+    game.run([&] {
+        widget->setProduct(film);
+        widget->present(note('f'));
+    });
+    game.advance(600);
+    EXPECT_NEAR(cover().getAlpha(), 255 * (1 - 600.0 / 1200), 255.0 * 2 * GameRun::k_frameMs / 1200);
+    EXPECT_NE(dynamic_cast<const FAssetProxy*>(picture.getImage().get()), nullptr);
+    measure();
+    ASSERT_EQ(steps, "sf");
+    game.frame();
+    EXPECT_EQ(dynamic_cast<const FAssetProxy*>(picture.getImage().get()), nullptr);
+    EXPECT_TRUE(picture.getImage());
+
+    game.run([&] { widget->setProduct(still); });
+    game.frame();
+    EXPECT_TRUE(cover().isVisible());
+    EXPECT_EQ(cover().getAlpha(), 255);
 }
 
 TEST_F(PricingFrameTest, AFilmEndsWithOrWithoutItsSoundOrAtAPress)
