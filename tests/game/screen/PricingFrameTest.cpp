@@ -235,6 +235,46 @@ TEST_F(PricingFrameTest, TheDoorsOpenAWidthASecondAPairAtATimeAndCloseAWidthAHal
     EXPECT_FALSE(prize.isVisible());
 }
 
+/// A single prize keeps its picture after the reveal, and a reset takes it off the shelf. A skip in a pause does
+/// nothing; one that counts stops the host's words and fades out the music under a prize without a sound of its own.
+TEST_F(PricingFrameTest, ASkipCountsOutOfAPauseAndASinglePrizeStaysUntilTheReset)
+{
+    std::string ends;
+    game.run([&] {
+        reveal.reset();
+        reveal.setProduct(productsWith(1, false)[0]);
+        reveal.revealPrize([&] { ends += 'd'; }, {});
+    });
+    game.advance(5000 + 3 * 500 + 500);
+    ASSERT_EQ(ends, "d");
+    const FWidget& prize = *screen.m_prizeShelf->children().back();
+    EXPECT_TRUE(dynamic_cast<const ProductWidget&>(prize).product());
+    game.run([&] { reveal.reset(); });
+    game.frame();
+    EXPECT_EQ(std::ranges::count_if(screen.m_prizeShelf->children(),
+                                    [](const auto& child) { return dynamic_cast<const ProductWidget*>(child.get()); }),
+              0);
+
+    game.run([&] {
+        reveal.loadProducts(productsWith(3, false));
+        reveal.revealLoadedPrize(0, [&] { ends += 's'; }, {.skippable = true});
+    });
+    game.advance(1500);
+    game.run([&] { game.application().setPaused(true); });
+    game.click(reveal.skipButton());
+    game.advance(100);
+    EXPECT_EQ(ends, "d");
+    game.run([&] {
+        game.application().setPaused(false);
+        game.application().sound().playSpeech(screen.m_popupSound);
+    });
+    game.click(reveal.skipButton());
+    game.advance(100);
+    EXPECT_EQ(ends, "ds");
+    EXPECT_FALSE(game.application().sound().currentSpeech());
+    EXPECT_TRUE(game.application().sound().isMusicFadedOut());
+}
+
 /// A reveal skipped half open and set up again has its doors home by the next frame.
 TEST_F(PricingFrameTest, AResetPutsTheDoorsHomeAtOnce)
 {
