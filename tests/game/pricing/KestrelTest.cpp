@@ -240,6 +240,34 @@ TEST_F(KestrelPlayTest, EveryKestrelAndPlaceAnswersWhereItIsDrawn)
     expectAnswers(*screen.m_submit);
 }
 
+/// A kestrel picked up rides in front of the others, centred on the pointer; each drop sounds, and the last placed
+/// has the host tell that the board is ready. In a pause a press picks up nothing.
+TEST_F(KestrelPlayTest, AKestrelRidesCentredOnThePointerAndEachDropSounds)
+{
+    game.run([&] { game.application().setPaused(true); });
+    game.press(middleOf(*screen.m_markers[0]));
+    EXPECT_EQ(carried(), std::nullopt);
+    game.release(middleOf(*screen.m_markers[0]));
+    game.run([&] { game.application().setPaused(false); });
+
+    for (std::size_t place = 0; place < 4; ++place) {
+        SCOPED_TRACE(place);
+        const FWidget& marker = *screen.m_markers[place];
+        game.press(middleOf(marker));
+        ASSERT_EQ(carried(), place);
+        const FPoint aside = middleOf(marker) + FPoint{37, 23};
+        game.movePointer(aside);
+        game.frame();
+        EXPECT_EQ(middleOf(marker), aside);
+        EXPECT_EQ(marker.getParent()->children().back().get(), &marker);
+        game.movePointer(middleOf(rightTarget(place)));
+        game.release(middleOf(rightTarget(place)));
+        EXPECT_EQ(game.application().sound().lastEffect(), screen.m_dropSound);
+    }
+    game.advance(3000);
+    EXPECT_EQ(screen.dialogueBox()->typedText(), textOf(screen.m_allPlacedText));
+}
+
 TEST_F(KestrelPlayTest, AMarkerStillInTheHandAtTheBellCountsWhereItLastStood)
 {
     placeRightly(4);
