@@ -310,6 +310,24 @@ private:
     Game_MerlinScreen& m_screen = game.show<Game_MerlinScreen>(game.model().startMiniGame(k_screenMerlin));
 };
 
+/// The hover frame answers the pointer only while the board waits for a punch, over a hole, and goes off the paper.
+TEST_F(MerlinPlayTest, TheHoverFrameShowsOnlyOverAHoleWhileTheBoardWaits)
+{
+    ASSERT_TRUE(game.runUntil([&] { return isAnswering(); }, 120'000));
+    game.movePointer(centreOf(12));
+    EXPECT_FALSE(screen().m_highlight->isVisible());
+    call(true);
+    call(true);
+    call(false);
+    call(false);
+    waitForPunch();
+    game.movePointer(centreOf(12));
+    EXPECT_TRUE(screen().m_highlight->isVisible());
+    EXPECT_EQ(screen().m_highlight->getRect(), cellOf(12));
+    game.movePointer({2, 2});
+    EXPECT_FALSE(screen().m_highlight->isVisible());
+}
+
 TEST_F(MerlinPlayTest, NoRightAnswerEndsWithoutTheBoard)
 {
     for (std::size_t item = 0; item < k_merlinItems; ++item)
