@@ -268,6 +268,38 @@ TEST_F(KestrelPlayTest, AKestrelRidesCentredOnThePointerAndEachDropSounds)
     EXPECT_EQ(screen.dialogueBox()->typedText(), textOf(screen.m_allPlacedText));
 }
 
+/// A kestrel lands on a place when it is let go just inside any edge or corner of it, and not just outside. The
+/// board stands back, so a pixel of the screen is more than one of the set's: the points lie two of the set's in or
+/// out.
+TEST_F(KestrelPlayTest, AKestrelLandsOnAPlaceFromEdgeToEdgeAndNotJustOutside)
+{
+    const FWidget& marker = *screen.m_markers[0];
+    const FWidget& higher = *screen.m_targets[0];
+    const FWidget& lower = *screen.m_targets[1];
+    const FRect place = higher.getRect();
+    const FPoint middle = place.center();
+    const auto drop = [&](FPoint inSet) {
+        const FPoint at = higher.mapToScreen(inSet);
+        game.press(middleOf(marker));
+        game.movePointer(at);
+        game.release(at);
+        return callOf(0);
+    };
+    constexpr int k_by = 2;
+    for (const FPoint outside : {FPoint{place.left - k_by, middle.y}, FPoint{place.right + k_by, middle.y},
+                                 FPoint{middle.x, place.top - k_by}, FPoint{middle.x, place.bottom + k_by}}) {
+        SCOPED_TRACE(testing::Message() << outside.x << "," << outside.y);
+        EXPECT_NE(drop(outside), KestrelBoard::k_higher);
+    }
+    for (const FPoint inside :
+         {FPoint{place.left + k_by, place.top + k_by}, FPoint{place.right - k_by, place.top + k_by},
+          FPoint{place.left + k_by, place.bottom - k_by}, FPoint{place.right - k_by, place.bottom - k_by}}) {
+        SCOPED_TRACE(testing::Message() << inside.x << "," << inside.y);
+        ASSERT_EQ(drop(lower.getRect().center()), KestrelBoard::k_lower);
+        EXPECT_EQ(drop(inside), KestrelBoard::k_higher);
+    }
+}
+
 TEST_F(KestrelPlayTest, AMarkerStillInTheHandAtTheBellCountsWhereItLastStood)
 {
     placeRightly(4);

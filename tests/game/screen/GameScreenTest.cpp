@@ -1208,6 +1208,7 @@ TEST(EndOfShowPanel, DimsTheStageAndActsTheFigurePartOfItsVariant)
             int wordsTop = 0;
             std::array<int, 3> wordsAlpha{};
             int buttonTop = 0;
+            int winnings = 0;
         };
         std::map<int, Seen> seen;
         const FImage& card = *screen.m_endFlipCard;
@@ -1224,7 +1225,8 @@ TEST(EndOfShowPanel, DimsTheStageAndActsTheFigurePartOfItsVariant)
                              screen.m_endPlainTexts[0]->getPosition().y,
                              {screen.m_endPlainTexts[0]->getAlpha(), screen.m_endPlainTexts[1]->getAlpha(),
                               screen.m_endPlainTexts[2]->getAlpha()},
-                             button.getPosition().y};
+                             button.getPosition().y,
+                             screen.m_endAmountLabel->getAlpha()};
         }
         const auto at = [&](int ms) { return *seen.lower_bound(ms); };
         const auto first = [&](auto&& when) { return std::ranges::find_if(seen, when)->first; };
@@ -1241,6 +1243,8 @@ TEST(EndOfShowPanel, DimsTheStageAndActsTheFigurePartOfItsVariant)
         EXPECT_EQ(at(738 + GameRun::k_frameMs).second.acting, acted);
         if (celebration) {
             EXPECT_FALSE(at(1107 - 2 * GameRun::k_frameMs).second.burst);
+            // The winnings fade in for 500 ms.
+            EXPECT_NEAR(at(1107 + 250).second.winnings, 255 * (at(1107 + 250).first - 1107) / 500, 18);
             EXPECT_TRUE(at(2107 - 2 * GameRun::k_frameMs).second.burst);
             EXPECT_FALSE(at(2107 + 2 * GameRun::k_frameMs).second.burst);
             // The card turns to 180 degrees in 400 ms as it fades in for 200 and out for 200.
