@@ -96,3 +96,23 @@ TEST_F(CarriedPieceTest, APieceLetGoStaysWhereItWasForTheGameToTakeOn)
     EXPECT_EQ(cursor(), CursorType::k_pointer);
     EXPECT_FALSE(confinement());
 }
+
+/// On a layer of its own, the piece is centred on the pointer in the layer's coordinates and rides in front of the
+/// layer's other children. Taking up another piece puts the first back where it lay.
+TEST_F(CarriedPieceTest, APieceRidesInFrontOnItsLayerAndTakingAnotherPutsItBack)
+{
+    CarriedPiece onTray{*screen.tray};
+    const FRect home = screen.pieces[0]->getRect();
+    game.run([&] { onTray.pickUp(screen.pieces[0], {450, 260}); });
+    game.frame();
+    EXPECT_EQ(screen.pieces[0]->getCenter(), (FPoint{150, 60}));
+    EXPECT_EQ(onTray.screenPosition(), (FPoint{430, 240}));
+    EXPECT_EQ(depthOf(*screen.pieces[0]), screen.tray->children().size() - 1);
+
+    game.run([&] { onTray.pickUp(screen.pieces[1], {350, 220}); });
+    game.frame();
+    EXPECT_EQ(onTray.piece(), screen.pieces[1]);
+    EXPECT_EQ(screen.pieces[0]->getRect(), home);
+    EXPECT_FALSE(screen.pieces[0]->ignoresInput());
+    game.run([&] { onTray.putBack(); });
+}
