@@ -256,6 +256,11 @@ TEST_F(GameScreenTest, AWinsTitleGrowsInSettlesAndRisesSlowlyBeforeItLeavesByThe
         const std::int64_t start = game.now();
         EXPECT_EQ(layer.getPosition(), home);
         std::map<std::int64_t, std::pair<float, int>> seen; // Scale and rise, by the time from the start.
+        // It grows about the spot where the amount comes later, which stays where it is.
+        game.frame();
+        const FPoint spot = screen->m_amountSpot->getPosition();
+        ASSERT_GT(layer.getOwnScale().x, 1.9f);
+        EXPECT_EQ(screen->m_winTitles[0]->mapToScreen(spot), spot);
         while (game.now() - start < 2600 - GameRun::k_frameMs) {
             game.frame();
             seen[game.now() - start] = {layer.getOwnScale().x, home.y - layer.getPosition().y};
