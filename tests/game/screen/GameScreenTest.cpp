@@ -355,6 +355,10 @@ TEST_F(GameScreenTest, ANewBestZoomsInAndFadesOutQuicklyAtFirst)
         [&] { screen->m_information->showMessage({.kind = InformationKind::k_win, .amount = 5, .isRecord = true}); });
     ASSERT_TRUE(game.runUntil([&] { return screen->m_recordLayer->isVisible(); }, k_longMs));
     const std::int64_t shown = game.now();
+    // Its picture grows about the middle of its words.
+    const FPoint words = screen->m_recordText->getCenter();
+    EXPECT_LT(screen->m_recordLayer->getOwnScale().x, 0.5f);
+    EXPECT_EQ(screen->m_recordPicture->mapToScreen(words), words);
     // The ease-out, 1.239 - 1.5 x 2.2^(-2.1 x (t + 0.11)), at a time t from 0 to 1 of the change.
     const auto easeOut = [](double t) { return 1.239 - 1.5 * std::pow(2.2, -2.1 * (t + 0.11)); };
     // Its words fade in slowly at first, by the ease-in 0.4 x 2.2^(2.4 x (t - 0.419)) - 0.2.
