@@ -1218,6 +1218,7 @@ TEST(EndOfShowPanel, DimsTheStageAndActsTheFigurePartOfItsVariant)
             std::array<int, 3> wordsAlpha{};
             int buttonTop = 0;
             int winnings = 0;
+            int buttonAlpha = 0;
         };
         std::map<int, Seen> seen;
         const FImage& card = *screen.m_endFlipCard;
@@ -1235,7 +1236,8 @@ TEST(EndOfShowPanel, DimsTheStageAndActsTheFigurePartOfItsVariant)
                              {screen.m_endPlainTexts[0]->getAlpha(), screen.m_endPlainTexts[1]->getAlpha(),
                               screen.m_endPlainTexts[2]->getAlpha()},
                              button.getPosition().y,
-                             screen.m_endAmountLabel->getAlpha()};
+                             screen.m_endAmountLabel->getAlpha(),
+                             button.getAlpha()};
         }
         const auto at = [&](int ms) { return *seen.lower_bound(ms); };
         const auto first = [&](auto&& when) { return std::ranges::find_if(seen, when)->first; };
@@ -1274,6 +1276,13 @@ TEST(EndOfShowPanel, DimsTheStageAndActsTheFigurePartOfItsVariant)
         // The buttons slide up 40 pixels in 300 ms.
         const int slid = first([&](const auto& entry) { return entry.second.buttonTop > place; });
         EXPECT_NEAR(at(slid + 200).second.buttonTop - place, 40 - 40 * (at(slid + 200).first - slid) / 300, 3);
+        EXPECT_NEAR(at(slid + 150).second.buttonAlpha, 255 * (at(slid + 150).first - slid) / 300, 18);
+        // The figure stands behind the burst.
+        const auto& parts = screen.m_endPanel->children();
+        const auto depth = [&](const FWidget& part) {
+            return std::ranges::find_if(parts, [&](const auto& child) { return child.get() == &part; }) - parts.begin();
+        };
+        EXPECT_LT(depth(childOf<AvatarSceneWidget>(*screen.m_endPanel)), depth(*screen.m_endBurstImage));
         ASSERT_TRUE(game.runUntil([&] { return figure.currentKind() != acted; }, k_longMs));
         EXPECT_EQ(figure.currentKind(), celebration ? k_animClapHappy : k_animIdle);
     }
