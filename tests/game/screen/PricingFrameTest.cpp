@@ -1,6 +1,7 @@
 #include "framework/files/FFileModule.h"
 #include "framework/media/FAssetProxy.h"
 #include "game/model/GameLog.h"
+#include "game/screen/DialogueBox.h"
 #include "game/screen/PrizeReveal.h"
 #include "game/screen/PrizeRevealGameScreen.h"
 #include "game/screen/ProductWidget.h"
@@ -181,6 +182,7 @@ TEST_F(PricingFrameTest, TheDoorsOpenAWidthASecondAPairAtATimeAndCloseAWidthAHal
     ASSERT_GT(width, 50);
     std::int64_t done = -1;
     game.run([&] {
+        screen.dialogueBox()->setPlacementAtOnce(DialogueBox::k_belowScreen);
         reveal.reset();
         reveal.setProduct(productsWith(1, false)[0]);
         reveal.revealPrize([&] { done = game.now(); }, {});
@@ -216,6 +218,11 @@ TEST_F(PricingFrameTest, TheDoorsOpenAWidthASecondAPairAtATimeAndCloseAWidthAHal
         game.advance(static_cast<int>(start + ms - game.now()));
         const double late = static_cast<double>(game.now() - start - ms) / (ms < 5000 ? 1000 : 500);
         const auto positions = doorPositions();
+        if (ms == 500) {
+            // The box has come up to the foot of the screen; opening again while the doors open does nothing.
+            EXPECT_EQ(screen.dialogueBox()->getRect().bottom, screen.getHeight());
+            game.run([&] { reveal.openDoor(); });
+        }
         for (std::size_t pair = 0; pair < 3; ++pair) {
             const double moving = out[pair] > 0 && out[pair] < std::size(out) - pair ? 1 : 0;
             const double expected = width * (out[pair] + (ms < 5000 ? late : -late) * moving);
