@@ -300,6 +300,24 @@ TEST_F(PricingFrameTest, AResetPutsTheDoorsHomeAtOnce)
     EXPECT_EQ(doorPositions(), home);
 }
 
+/// A press on a film behind doors that are still opening goes unheeded.
+TEST_F(PricingFrameTest, AFilmIsNotCutShortByAPressWhileTheDoorsOpen)
+{
+    const auto home = doorPositions();
+    game.run([&] {
+        reveal.reset();
+        reveal.setProduct(productsWith(1, true)[0]);
+        reveal.revealPrize([] {}, {});
+    });
+    const FWidget& film = *screen.m_prizeShelf->children().back();
+    const FPoint middle = film.mapToScreen(film.getRect().center());
+    game.advance(1500);
+    game.click(middle);
+    game.advance(1100);
+    // The inner pair moves in the third step only, which a film ended at the press would not have come to.
+    EXPECT_NE(doorPositions()[2], home[2]);
+}
+
 /// A package of three is shown in the three frames, the other package hidden. The stage zooms to 1.5625 in 700 ms,
 /// slowly at first, and scrolls to the package's spot; a reset takes it back.
 TEST_F(PricingFrameTest, APackageZoomsSlowlyAtFirstIntoItsThreeFramesUntilTheRevealIsReset)
