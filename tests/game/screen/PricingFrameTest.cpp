@@ -300,6 +300,22 @@ TEST_F(PricingFrameTest, AResetPutsTheDoorsHomeAtOnce)
     EXPECT_EQ(doorPositions(), home);
 }
 
+/// A cash prize has nothing to present: the reveal ends as soon as its turn comes, inside the first opening step.
+TEST_F(PricingFrameTest, ACashPrizeEndsTheRevealAsItsTurnComes)
+{
+    const ProductRef cash = makeHandle<Product>();
+    std::int64_t done = -1;
+    game.run([&] {
+        reveal.reset();
+        reveal.setProduct(cash);
+        reveal.revealPrize([&] { done = game.now(); }, {});
+    });
+    const std::int64_t start = game.now();
+    game.advance(500);
+    EXPECT_GE(done, start);
+    EXPECT_LT(done - start, 100);
+}
+
 /// A press on a film behind doors that are still opening goes unheeded.
 TEST_F(PricingFrameTest, AFilmIsNotCutShortByAPressWhileTheDoorsOpen)
 {
