@@ -278,6 +278,7 @@ TEST_F(PricingFrameTest, ASkipCountsOutOfAPauseAndASinglePrizeStaysUntilTheReset
     game.click(reveal.skipButton());
     game.advance(100);
     EXPECT_EQ(ends, "ds");
+    EXPECT_FALSE(reveal.skipButton().isVisible());
     EXPECT_FALSE(game.application().sound().currentSpeech());
     EXPECT_TRUE(game.application().sound().isMusicFadedOut());
 }
