@@ -1428,6 +1428,45 @@ ProductRef linkedProduct(GameRun& game)
     return linked;
 }
 
+/// A product with an advertisement sparkles for 1500 ms of its presentation. A press on it is an ad click only once
+/// it is uncovered, and never in a pause.
+TEST(ProductMedia, AnAdvertisementSparklesForASecondAndAHalfAndIsClickedOnlyUncoveredAndOutOfAPause)
+{
+    GameRun game;
+    const TemporaryFolder folder;
+    allowClickableAds(game, folder);
+    game.model().show().opening = OpeningKind::k_none;
+    auto& screen = game.show<BareGame>(game.model().startMiniGame(k_screenStarling));
+    game.advance(600);
+    const auto linked = makeHandle<Product>(*linkedProduct(game));
+    linked->isClickable = true;
+    FHandle<ProductWidget> widget;
+    game.run([&] {
+        widget = screen.makeChild<ProductWidget>(screen, screen.dialogueBox());
+        widget->setCenter({400, 300});
+        widget->setProduct(linked);
+    });
+    game.frame();
+    const FPoint middle = widget->mapToScreen(widget->getRect().center());
+    game.click(middle);
+    EXPECT_FALSE(widget->takeAdClick());
+
+    game.run([&] { widget->present([] {}); });
+    const std::int64_t start = game.now();
+    const FImage& sparkle = *widget->getFrame();
+    game.advance(1500 - 2 * GameRun::k_frameMs);
+    EXPECT_TRUE(sparkle.isVisible());
+    game.advance(static_cast<int>(start + 1500 + 2 * GameRun::k_frameMs - game.now()));
+    EXPECT_FALSE(sparkle.isVisible());
+
+    game.run([&] { game.application().setPaused(true); });
+    game.click(middle);
+    EXPECT_FALSE(widget->takeAdClick());
+    game.run([&] { game.application().setPaused(false); });
+    game.click(middle);
+    EXPECT_TRUE(widget->takeAdClick());
+}
+
 TEST(ProductHelp, AProductWithALinkWhereAdsMayBeClickedIsOfferedInOrangeAndOnTheBenchInTheUsualInk)
 {
     for (const bool onTheBench : {false, true}) {
