@@ -355,6 +355,7 @@ TEST_F(PricingFrameTest, APackageZoomsSlowlyAtFirstIntoItsThreeFramesUntilTheRev
         EXPECT_EQ(widgets[index]->getRect(), screen.m_packageSlots[index % 3]->getRect()) << index;
     }
     const FWidgetContainer& stage = *screen.m_prizeStage;
+    EXPECT_EQ(stage.getPivot(), screen.getRect().center());
     game.advance(350);
     const double t = static_cast<double>(game.now() - start) / 700;
     const double eased = 0.4 * std::pow(2.2, 2.4 * (t - 0.419)) - 0.2;
@@ -621,6 +622,10 @@ TEST_F(PricingFrameTest, AProductEndsWithTheLastOfItsPartsAndIsCoveredAgainForTh
                 AllOf(Ge(static_cast<int>(letters * 50 + 750) - 50), Le(static_cast<int>(letters * 50 + 750) + 250)));
 
     const auto& parts = widget->children();
+    EXPECT_TRUE(std::ranges::none_of(parts, [&](const auto& part) {
+        const auto* image = dynamic_cast<const FImage*>(part.get());
+        return image && image->getImage() == screen.m_productCover && image->isVisible();
+    })) << "a still picture shown is uncovered";
     const auto& picture = dynamic_cast<const FImage&>(*parts.front());
     const auto cover = [&]() -> const FImage& {
         for (const auto& part : parts)
