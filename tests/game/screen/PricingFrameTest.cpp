@@ -653,6 +653,33 @@ TEST_F(PricingFrameTest, AProductEndsWithTheLastOfItsPartsAndIsCoveredAgainForTh
     EXPECT_EQ(cover().getAlpha(), 255);
 }
 
+/// A press while a still picture's own sound plays ends its presentation. A presentation begun again a second into
+/// the last runs its whole length: what was left of the last does not count for it.
+TEST_F(PricingFrameTest, APressEndsAStillsSoundAndAPresentationBegunAgainRunsItsWholeLength)
+{
+    const ProductRef still = productsWith(1, false)[0];
+    FHandle<ProductWidget> widget;
+    game.run([&] {
+        widget = screen.makeChild<ProductWidget>(screen, screen.dialogueBox());
+        widget->setCenter({400, 300});
+        widget->setProduct(still);
+        widget->setSpeech(screen.m_popupSound);
+        widget->present(note('a'));
+    });
+    game.frame();
+    game.click(widget->mapToScreen(widget->getRect().center()));
+    game.frame();
+    EXPECT_EQ(steps, "a");
+
+    const auto length =
+        static_cast<int>(still->description(game.application().onlineParams().language).size() * 50 + 750);
+    game.run([&] { widget->present(note('x')); });
+    game.advance(1000);
+    game.run([&] { widget->present(note('b')); });
+    EXPECT_THAT(measure(), AllOf(Ge(length - 50), Le(length + 250)));
+    EXPECT_EQ(steps, "ab");
+}
+
 TEST_F(PricingFrameTest, AFilmEndsWithOrWithoutItsSoundOrAtAPress)
 {
     const ProductRef product = productsWith(1, true)[0];
