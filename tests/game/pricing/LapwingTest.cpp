@@ -313,6 +313,9 @@ protected:
     /// As if earlier chips had won so much.
     void setTotal(int total) { screen.m_total = total; }
     bool isCarrying() const { return screen.m_carried.isCarrying(); }
+    bool isDropZoneLit() const { return screen.m_dropZoneGlow->isBlinking(); }
+    /// The glow of the tray's top chip.
+    bool isTrayLit() const { return screen.m_chipGlows.at(static_cast<std::size_t>(chipsLeft() - 1))->isBlinking(); }
     bool isFalling() const { return screen.m_falling; }
     bool dragEnabled() const { return screen.m_dragEnabled; }
     const LapwingBoard& board() const { return screen.m_board; }
@@ -615,6 +618,31 @@ TEST_F(LapwingPlayTest, AChipLetGoAmongThePegsGoesBackToTheTrayAndAFairDropThenF
     game.drag(home, dropZoneCentre(), 6);
     EXPECT_TRUE(isFalling());
     EXPECT_EQ(chipsLeft(), 0);
+}
+
+/// In a pause a press takes no chip. A chip taken lights the drop zone in place of its tray; one let go among the pegs
+/// lights its tray again and the drop zone no more.
+TEST_F(LapwingPlayTest, AChipCarriedLightsTheDropZoneAndOneGivenBackItsTray)
+{
+    pickDigits(false);
+    awaitDrop();
+    const FPoint home = topChipCentre();
+    game.run([&] { game.application().setPaused(true); });
+    game.press(home);
+    EXPECT_FALSE(isCarrying());
+    game.release(home);
+    game.run([&] { game.application().setPaused(false); });
+
+    game.press(home);
+    ASSERT_TRUE(isCarrying());
+    EXPECT_TRUE(isDropZoneLit());
+    EXPECT_FALSE(isTrayLit());
+    const FPoint amongThePegs =
+        screen.m_boardArea->mapToScreen(board().boardToScreen(LapwingBoard::pegAt(9, 6)) + FPoint{0, 8});
+    game.drag(home, amongThePegs, 6);
+    EXPECT_FALSE(isCarrying());
+    EXPECT_FALSE(isDropZoneLit());
+    EXPECT_TRUE(isTrayLit());
 }
 
 TEST_F(LapwingPlayTest, APauseFreezesAFallThatThenGoesOnToLand)
