@@ -169,8 +169,6 @@ TEST_F(PricingFrameTest, TheDoorsClearThePrizeAndComeHomeAndAPauseHoldsThem)
     EXPECT_FALSE(reveal.isVisible());
 }
 
-/// With a prize to present, the host announces it two seconds after the shade has cleared, the doors open three
-/// seconds after that, the contestant cheers two seconds later, and play starts a second after the presentation.
 /// A prize behind the doors: the middle pair opens first and takes the others along, a width a pair in each step of
 /// 1000 ms, until the pairs stand three, two and one widths out; a still picture stands 5000 ms. Then all close a width
 /// a step of 500 ms, the outer pair last, and the reveal leaves 300 ms later. It stands in front of the screen, with
@@ -404,6 +402,8 @@ TEST_F(PricingFrameTest, TheArchLightsTwoNeighbouringGroupsOfFourAndMovesThemOnE
     }
 }
 
+/// With a prize to present, the host announces it two seconds after the shade has cleared, the doors open three
+/// seconds after that, the contestant cheers two seconds later, and play starts a second after the presentation.
 TEST_F(PricingFrameTest, ThePrizeIsAnnouncedShownAndCheeredOnTimeBeforePlayStarts)
 {
     GameSound& sound = game.application().sound();
