@@ -1914,6 +1914,61 @@ TEST_P(EndingTest, LeadsOnWithoutAStrike)
 INSTANTIATE_TEST_SUITE_P(All, EndingTest, testing::ValuesIn(k_endings),
                          [](const auto& test) { return test.param.name; });
 
+/// The plate bears sockets for strikes only in a season's show, where they count; elsewhere its ornament stands there.
+/// Each show's plate is drawn as it is at the start of a visit, and then with its sockets and with its ornament.
+TEST(StrikeMarks, StandOnThePlateOnlyWhereStrikesCount)
+{
+    const struct {
+        const char* name;
+        ScreenId (*start)(VLVOModel&);
+        bool marked;
+    } shows[] = {{"season", startSeason, true},
+                 {"one show", startOneShow, false},
+                 {"game alone", startAlone<k_screenStarling>, false},
+                 {"duel", startDuel, false}};
+    for (const auto& [name, start, marked] : shows) {
+        SCOPED_TRACE(name);
+        GameRun game({.pictures = true});
+        game.model().setPricingGames({k_screenStarling});
+        start(game.model());
+        game.model().show().opening = OpeningKind::k_none;
+        auto& screen = game.show<BareGame>(k_screenStarling);
+        game.advance(600);
+        ContestantNamePlate& plate = screen.contestantPanel()->namePlate();
+        const FRect place = plate.screenRect();
+        ASSERT_FALSE(place.intersected(screen.getRect()).isEmpty());
+        const auto drawn = [&](std::optional<bool> marks) {
+            if (marks)
+                game.run([&] { plate.setMarksVisible(*marks); });
+            return game.takePicture().cropped(place);
+        };
+        const Bitmap atStart = drawn({});
+        const Bitmap withSockets = drawn(true);
+        const Bitmap withOrnament = drawn(false);
+        ASSERT_FALSE(withSockets == withOrnament);
+        EXPECT_TRUE(atStart == (marked ? withSockets : withOrnament));
+    }
+}
+
+/// A visit begins in silence, whatever the last one left playing, and with the plain pointer, whatever it carried.
+TEST_F(GameScreenTest, AScreenPrimedAgainFallsSilentAndShowsThePlainPointer)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    GameSound& sound = game.application().sound();
+    game.run([&] {
+        game.application().changeCursor(CursorType::k_grab);
+        sound.playMusic(screen->m_resultMusic);
+        sound.playSoundEffect(screen->m_loseSound);
+        sound.playSpeech(screen->m_strikeSpeech[0]);
+    });
+    ASSERT_TRUE(sound.musicChannel().trackSample() && sound.lastEffect() && sound.currentSpeech());
+    game.run([&] { screen->onPrime(); });
+    EXPECT_EQ(game.application().cursorType(), CursorType::k_pointer);
+    EXPECT_FALSE(sound.musicChannel().trackSample());
+    EXPECT_FALSE(sound.lastEffect());
+    EXPECT_FALSE(sound.currentSpeech());
+}
+
 /// In a show of its own, a lost bid is followed at once by the host's count of the tries that are left: five after the
 /// first, one after the fifth. The sixth ends the show on its panel (the endings above).
 TEST(LostBidInOneShow, IsFollowedByTheCountOfTheTriesLeft)
