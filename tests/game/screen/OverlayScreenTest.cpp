@@ -114,6 +114,22 @@ TEST(OverlayScreen, AQuestionOfTheScreenItselfNeverShowsThePauseMenu)
     EXPECT_EQ(deleted, 1);
 }
 
+TEST(OverlayScreen, EachQuestionAsksWhatItsButtonLeadsTo)
+{
+    OverlayRun game;
+    auto& screen = game.screen;
+    const auto asked = [&] { return std::wstring(textOf(screen.m_confirmLabel->getText())); };
+    game.openMenu();
+    game.click(*screen.m_quitButton);
+    EXPECT_EQ(asked(), L"Bring the curtain down and quit?");
+    game.click(*screen.m_confirmNoButton);
+    game.click(*screen.m_mainMenuButton);
+    EXPECT_EQ(asked(), L"Leave the stage in the middle of this game and go back to the main menu?");
+    game.click(*screen.m_confirmNoButton);
+    game.run([&] { screen.showConfirmDialog(OverlayScreen::Question::k_deleteContestant, [] {}); });
+    EXPECT_EQ(asked(), L"Delete this contestant, with all their winnings and prizes, for good?");
+}
+
 TEST(OverlayScreen, LeavingForTheHubEndsThePauseAndTheNextScreenPausesAgain)
 {
     OverlayRun game;
