@@ -794,6 +794,23 @@ TEST_F(GameScreenTest, AGameEndedAgainWhileItsWinningsAreCountedShowsAndPaysThem
     EXPECT_EQ(player().statistics(k_screenStarling).playCount(), 1);
 }
 
+/// A game that ends twice before its end is shown keeps the first ending: the win is shown, paid and filed.
+TEST_F(GameScreenTest, TheFirstEndingOfAGameIsTheOneThatCounts)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    game.run([&] {
+        screen->m_cashWon = {1000};
+        screen->endGame({Grade::k_win, true, game.model().humanPlayer()});
+        screen->m_cashWon.clear();
+        screen->endGame({Grade::k_loss, false, game.model().humanPlayer()});
+    });
+    ASSERT_TRUE(screen->result());
+    EXPECT_EQ(screen->result()->grade, Grade::k_win);
+    ASSERT_TRUE(runUntilLeaving());
+    EXPECT_EQ(player().seasonWinnings(), 1000);
+    EXPECT_EQ(player().statistics(k_screenStarling).playCount(), 1);
+}
+
 /// The last tick of the count finds nothing left 100 ms later, the plate settles in another 100, and the result is
 /// filed half a second after that; once the shade is black the screen is left half a second later.
 TEST_F(GameScreenTest, TheWinIsFiledSevenTenthsAfterTheLastTickAndTheScreenLeftHalfASecondAfterTheShadeIsBlack)
@@ -1508,6 +1525,40 @@ TEST(ProductHelp, IsOfferedToAPlayerOnlyOnce)
                   offered ? 1 : 0);
         game.click(k_nowhere);
         game.run([&] { screen.removeChild(screen.lastProduct); });
+    }
+}
+
+/// The help is for a player alone on the stage, in a season or a show; a show between friends goes without it.
+TEST(ProductHelp, IsOfferedInASeasonAndAShowButNotBetweenFriends)
+{
+    const struct {
+        const char* name;
+        void (*start)(VLVOModel&);
+        bool offered;
+    } shows[] = {{"season", [](VLVOModel& model) { model.startSingleShow(); }, true},
+                 {"game alone", [](VLVOModel& model) { model.startMiniGame(k_screenStarling); }, true},
+                 {"one show", [](VLVOModel& model) { model.startShow(); }, true},
+                 {"friends",
+                  [](VLVOModel& model) {
+                      model.startMultiShow({model.humanPlayer(), model.roster().createProfile()});
+                  },
+                  false}};
+    for (const auto& [name, start, offered] : shows) {
+        SCOPED_TRACE(name);
+        GameRun game;
+        const TemporaryFolder folder;
+        allowClickableAds(game, folder);
+        start(game.model());
+        game.model().show().opening = OpeningKind::k_none;
+        auto& screen = game.show<BareGame>(k_screenStarling);
+        game.advance(600);
+        game.run([&] { screen.presentProduct(linkedProduct(game)); });
+        game.advance(600);
+        EXPECT_EQ(std::ranges::any_of(screen.children(),
+                                      [](const FHandle<FWidget>& child) {
+                                          return dynamic_cast<const MessagePopup*>(child.get()) && child->isVisible();
+                                      }),
+                  offered);
     }
 }
 
