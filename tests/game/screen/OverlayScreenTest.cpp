@@ -367,6 +367,21 @@ TEST(OverlayScreen, PopupsAppearOneASecondInAPauseThatAnyPressEnds)
     }
 }
 
+/// A replay lets go of the pause it took, and of no other: popups cleared later leave the menu's pause standing.
+TEST(OverlayScreen, AReplayReleasesOnlyItsOwnPause)
+{
+    OverlayRun game;
+    game.run([&] {
+        game.screen.addPopup(makeText(L"Here"), PopupSide::k_rightRising, MessagePopup::Anchor(FPoint{400, 300}));
+    });
+    game.click(*game.screen.m_replayPopups);
+    game.click(FPoint{400, 300});
+    ASSERT_FALSE(game.application().isPaused());
+    game.openMenu();
+    game.run([&] { game.screen.clearPopups(); });
+    EXPECT_TRUE(game.application().isPaused());
+}
+
 TEST(OverlayScreen, APopupStandsBesideWhatItPointsAtAndHangsFromItOrRisesToIt)
 {
     constexpr FPoint k_anchor{400, 300};
