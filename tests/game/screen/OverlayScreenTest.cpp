@@ -186,6 +186,31 @@ TEST(OverlayScreen, TheOptionsChangeTheSettingsAndSaveThem)
     EXPECT_FALSE(settings.fullScreen);
 }
 
+/// The toggle's brass knob stands on the right of its well while the game fills the screen, and on the left in a
+/// window; each press moves it across with the setting.
+TEST(OverlayScreen, TheFullScreenToggleShowsTheSettingItHolds)
+{
+    OverlayRun game({.pictures = true});
+    auto& screen = game.screen;
+    game.openMenu();
+    game.click(*screen.m_optionsButton);
+    game.movePointer({790, 590});
+    const FRect toggle = screen.m_fullScreenToggle->screenRect();
+    const auto isBrass = [](FColor c) { return c.r > 150 && c.r > c.g + 20 && c.g > c.b + 20; };
+    for (int press = 0; press < 3; ++press) {
+        const bool full = game.application().settings().fullScreen;
+        SCOPED_TRACE(full);
+        const Bitmap picture = game.takePicture();
+        const FColor right = picture.at(toggle.left + 58, toggle.top + 18);
+        const FColor left = picture.at(toggle.left + 18, toggle.top + 18);
+        EXPECT_EQ(isBrass(right), full);
+        EXPECT_EQ(isBrass(left), !full);
+        game.click(*screen.m_fullScreenToggle);
+        game.movePointer({790, 590});
+        EXPECT_NE(game.application().settings().fullScreen, full);
+    }
+}
+
 TEST(OverlayScreen, TheKnobsShowTheVolumesThatTheSettingsHoldWhenTheScreenComesBack)
 {
     OverlayRun game;
