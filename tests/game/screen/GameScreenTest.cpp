@@ -21,6 +21,7 @@
 #include "game/widgets/ParticleShower.h"
 #include "game/widgets/PlayerWindow.h"
 #include "game_harness/GameRun.h"
+#include "support/RecordingSoundOutput.h"
 #include "support/TemporaryFolder.h"
 
 #include <fmt/format.h>
@@ -1560,6 +1561,40 @@ TEST(ProductHelp, IsOfferedInASeasonAndAShowButNotBetweenFriends)
                                       }),
                   offered);
     }
+}
+
+/// While the site of a clicked product is offered the show's music plays lower, and once the offer is gone it is
+/// back at its level.
+TEST(ProductAdvertisement, LowersTheShowsSoundWhileItsSiteIsOffered)
+{
+    GameRun game({.makeSound = [] { return std::make_unique<RecordingSoundOutput>(); }});
+    auto& output = dynamic_cast<RecordingSoundOutput&>(*context().platform().sound);
+    const TemporaryFolder folder;
+    allowClickableAds(game, folder);
+    BareGame& screen = showBareStarling(game);
+    const auto product = makeHandle<Product>(*linkedProduct(game));
+    product->isClickable = true;
+    game.run([&] { screen.presentProduct(product, FPoint{400, 300}); });
+    game.advance(6000);
+    game.click(k_nowhere);
+    const auto tune = makeHandle<FSample>();
+    tune->setWhole({.channels = 1, .sampleRate = 8000}, std::vector<std::int16_t>(8 * 60'000, 8000));
+    game.run([&] { game.application().sound().playMusic(tune); });
+    const auto heard = [&] {
+        game.advance(300);
+        std::vector<std::int16_t> last(output.left.end() - 2205, output.left.end());
+        std::ranges::nth_element(last, last.begin() + std::ssize(last) / 2);
+        return last[last.size() / 2];
+    };
+    const int level = heard();
+    ASSERT_GT(level, 100);
+    game.click(*screen.lastProduct);
+    game.advance(100);
+    ASSERT_TRUE(screen.m_adLayer->isVisible());
+    EXPECT_LT(heard(), level * 3 / 4);
+    game.click(*screen.m_adCloseButton);
+    EXPECT_FALSE(screen.m_adLayer->isVisible());
+    EXPECT_EQ(heard(), level);
 }
 
 /// The help stands on the side of the product that faces the middle of the screen, and hangs from the product in
