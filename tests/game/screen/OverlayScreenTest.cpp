@@ -218,13 +218,13 @@ TEST(OverlayScreen, TheKnobsShowTheVolumesThatTheSettingsHoldWhenTheScreenComesB
     game.run([&] {
         GameSettings& settings = game.application().settings();
         settings.musicVolume = 16;
-        settings.sfxVolume = 64;
-        settings.voiceVolume = 32;
+        settings.sfxVolume = 0;
+        settings.voiceVolume = 64;
         screen.onPrime();
     });
     game.openMenu();
     game.click(*screen.m_optionsButton);
-    for (std::size_t slider = 0; const int quarters : {1, 4, 2}) {
+    for (std::size_t slider = 0; const int quarters : {1, 0, 4}) {
         SCOPED_TRACE(slider);
         const FRect track = screen.m_volumeTracks[slider]->screenRect();
         EXPECT_EQ(screen.m_volumeKnobs[slider++]->screenRect().center().x, track.left + track.width() * quarters / 4);
@@ -265,6 +265,11 @@ TEST(OverlayScreen, AKnobStopsAtTheEndsOfItsTrackAndAPressOnTheTrackSetsTheVolum
         EXPECT_EQ(*volumes[slider], 48);
         EXPECT_EQ(knobCentre(), along.x);
         EXPECT_EQ(fillEnd(), along.x);
+
+        // A pixel short of it is a step less, however near: the volume is the track's share, rounded down.
+        ASSERT_GT(track.width(), 128);
+        game.click(along - FPoint{1, 0});
+        EXPECT_EQ(*volumes[slider], 47);
     }
 }
 
