@@ -32,6 +32,10 @@ TEST_F(DialogueBoxTest, TypesFortyCharactersInTwoSecondsAndEndsAfterTheDelay)
     advance(1000);
     EXPECT_NEAR(box.typedText().size(), 20, 1);
     EXPECT_NEAR(timeToEnd(), 1750, k_slackMs);
+
+    // A long line keeps the pace: two hundred characters take ten seconds.
+    run([&] { box.showText(letters(200), countEnd); });
+    EXPECT_NEAR(timeToEnd(), 10'750, k_slackMs);
 }
 
 TEST_F(DialogueBoxTest, AGivenTypingTimeHoldsWhateverTheLength)
