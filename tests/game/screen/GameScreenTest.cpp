@@ -173,7 +173,11 @@ TEST_F(GameScreenTest, APressDuringTheCountAddsTheRestOnce)
     end(Grade::k_neutral, 150'000);
     ASSERT_TRUE(game.runUntil([&] { return player().seasonWinnings() > 0; }, k_longMs));
     game.click(k_nowhere);
+    const std::int64_t paid = game.now();
     EXPECT_EQ(player().seasonWinnings(), 150'000);
+    // The count is over with the press, and the result is filed half a second later.
+    ASSERT_TRUE(game.runUntil([&] { return player().statistics(k_screenStarling).playCount() == 1; }, k_longMs));
+    EXPECT_NEAR(game.now() - paid, 500, 2 * GameRun::k_frameMs);
 
     while (game.application().isInputEnabled()) {
         game.press(k_nowhere);
