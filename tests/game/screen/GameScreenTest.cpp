@@ -188,6 +188,19 @@ TEST_F(GameScreenTest, APressDuringTheCountAddsTheRestOnce)
     EXPECT_EQ(player().statistics(k_screenStarling).playCount(), 1);
 }
 
+/// The sign of a win gives way to a press at once, and the count of the winnings begins.
+TEST_F(GameScreenTest, APressEndsTheResultsMessageAtOnce)
+{
+    openUnderWay(game.model().startMiniGame(k_screenStarling));
+    end(Grade::k_win, 1000);
+    game.advance(300);
+    ASSERT_TRUE(screen->m_information->isRunning());
+    game.click(k_nowhere);
+    EXPECT_FALSE(screen->m_information->isRunning());
+    game.advance(300);
+    EXPECT_GT(player().seasonWinnings(), 0);
+}
+
 TEST_F(GameScreenTest, APressLeavesAMessageOfTheScreensOwnToRunItsCourse)
 {
     openUnderWay(game.model().startMiniGame(k_screenStarling));
@@ -2003,6 +2016,28 @@ TEST_P(EndingTest, LeadsOnWithoutAStrike)
 
 INSTANTIATE_TEST_SUITE_P(All, EndingTest, testing::ValuesIn(k_endings),
                          [](const auto& test) { return test.param.name; });
+
+/// A wheel spun alone wins nothing to count: no coins rain over the plate, and the plate keeps its size, also when
+/// a press cuts its message short.
+TEST_F(GameScreenTest, AWheelWonAloneBringsNoCoins)
+{
+    endShowsRound(startAlone<k_screenGrandDial>, k_screenGrandDial, Grade::k_neutral);
+    const ContestantNamePlate& plate = screen->contestantPanel()->namePlate();
+    const FPointF scale = plate.getOwnScale();
+    ASSERT_TRUE(game.runUntil([&] { return screen->m_information->isRunning(); }, k_longMs));
+    game.click(k_nowhere);
+    bool coins = false;
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            coins |= std::ranges::any_of(screen->children(), [](const auto& child) {
+                return dynamic_cast<const FloatingTextLayer*>(child.get()) != nullptr;
+            });
+            EXPECT_EQ(plate.getOwnScale(), scale);
+            return player().statistics(k_screenGrandDial).playCount() == 1;
+        },
+        k_longMs));
+    EXPECT_FALSE(coins);
+}
 
 /// The plate bears sockets for strikes only in a season's show, where they count; elsewhere its ornament stands there.
 /// Each show's plate is drawn as it is at the start of a visit, and then with its sockets and with its ornament.
