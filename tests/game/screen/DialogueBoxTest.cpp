@@ -125,6 +125,31 @@ TEST_F(DialogueBoxTest, ALongTextScrollsToItsLastRowEvenWhenSkipped)
     EXPECT_EQ(screen.m_dialogueView->getContentOffset().y, 2 * screen.m_dialogueLabel->lineHeight());
 }
 
+/// The text is typed when its time is up to the millisecond: a line of 800 ms is done in the frame that reaches it,
+/// one of 801 ms a frame later.
+TEST_F(DialogueBoxTest, ALineIsTypedInTheFrameThatReachesItsTime)
+{
+    const auto framesToEnd = [&](const LineOptions& options) {
+        run([&] { box.showText(letters(16), countEnd, options); });
+        int frames = 0;
+        for (const int before = ends; ends == before && frames < 1000; ++frames)
+            frame();
+        return frames;
+    };
+    EXPECT_EQ(framesToEnd({.closeDelayMs = 0}) + 1, framesToEnd({.durationMs = 801, .closeDelayMs = 0}));
+}
+
+/// Of five rows the box shows three, and moves on by a row once the first character of the fourth is typed: at
+/// 350 ms, a character being typed every 50.
+TEST_F(DialogueBoxTest, TheTextMovesUpAsTheFirstCharacterOfARowBelowTheViewIsTyped)
+{
+    run([&] { box.showText(makeText(L"1\n2\n3\n4\n5")); });
+    advance(336);
+    EXPECT_EQ(screen.m_dialogueView->getContentOffset().y, 0);
+    advance(32);
+    EXPECT_GT(screen.m_dialogueView->getContentOffset().y, 0);
+}
+
 /// Up to two rows are written in the large font; more take the small one, and the box shows at most three of them.
 TEST_F(DialogueBoxTest, TwoRowsAreWrittenLargeAndMoreSmallAndThreeAtMostAreShown)
 {
