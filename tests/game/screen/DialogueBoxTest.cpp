@@ -30,7 +30,8 @@ TEST_F(DialogueBoxTest, TypesFortyCharactersInTwoSecondsAndEndsAfterTheDelay)
 {
     run([&] { box.showText(letters(40), countEnd); });
     advance(1000);
-    EXPECT_NEAR(box.typedText().size(), 20, 1);
+    // In 63 frames, 1008 ms: 20.16 characters' time, and no character is shown before its time is up.
+    EXPECT_EQ(box.typedText().size(), 20);
     EXPECT_NEAR(timeToEnd(), 1750, k_slackMs);
 
     // A long line keeps the pace: two hundred characters take ten seconds.
