@@ -151,6 +151,43 @@ TEST_F(DialogueBoxTest, TheTextMovesUpAsTheFirstCharacterOfARowBelowTheViewIsTyp
     EXPECT_GT(screen.m_dialogueView->getContentOffset().y, 0);
 }
 
+/// Once the text is out, a press leaves a line without a voice to its close delay.
+TEST_F(DialogueBoxTest, APressAfterTheTextLeavesASilentLineToItsDelay)
+{
+    run([&] { box.showText(letters(4), countEnd); });
+    advance(300);
+    run([&] { box.skip(); });
+    advance(300);
+    EXPECT_EQ(ends, 0);
+    EXPECT_NEAR(timeToEnd(), 350, k_slackMs);
+}
+
+/// The voice of a line that has been replaced ends nothing of the line that replaced it.
+TEST_F(DialogueBoxTest, AnEarlierLinesVoiceLeavesTheNextLineAlone)
+{
+    run([&] { box.sayLine({letters(2), longVoice}, countEnd); });
+    run([&] {
+        box.showText(letters(2), countEnd, {.closeDelayMs = 10'000});
+        box.skip();
+    });
+    advance(5000);
+    EXPECT_EQ(ends, 0);
+    EXPECT_NEAR(timeToEnd(), 5000, k_slackMs);
+}
+
+/// Asked again for where it is going, the box keeps going there at its pace.
+TEST_F(DialogueBoxTest, APlacementAskedForAgainLeavesTheSlideAsItWas)
+{
+    run([&] { box.setPlacement(DialogueBox::k_belowScreen); });
+    advance(100);
+    const int midway = box.getPosition().y;
+    ASSERT_LT(midway, screen.getHeight());
+    run([&] { box.setPlacementAtOnce(DialogueBox::k_belowScreen); });
+    EXPECT_EQ(box.getPosition().y, midway);
+    advance(300);
+    EXPECT_EQ(box.getPosition().y, screen.getHeight());
+}
+
 /// Up to two rows are written in the large font; more take the small one, and the box shows at most three of them.
 TEST_F(DialogueBoxTest, TwoRowsAreWrittenLargeAndMoreSmallAndThreeAtMostAreShown)
 {
