@@ -931,6 +931,20 @@ TEST_P(StrikeLineTest, TheHostSaysOneOfTheTwoLinesOfThatStrike)
 INSTANTIATE_TEST_SUITE_P(All, StrikeLineTest, testing::Values(0, 1, 2),
                          [](const auto& test) { return fmt::format("After{}", test.param); });
 
+/// A player who is out already, as a damaged save may have it, is stamped in silence: the host has no fourth line.
+TEST_F(GameScreenTest, APlayerWhoIsOutHearsNoStrikeLine)
+{
+    const ScreenId first = game.model().startSingleShow();
+    for (int strike = 0; strike < 3; ++strike)
+        player().addStrike();
+    player().hasSeenStrikeHelp = player().showInProgress = true;
+    openUnderWay(first);
+    end(Grade::k_loss);
+    ASSERT_TRUE(game.runUntil([&] { return screen->m_strikeImage->isVisible(); }, k_longMs));
+    EXPECT_FALSE(game.application().sound().currentSpeech());
+    EXPECT_EQ(player().strikes(), 3);
+}
+
 TEST_F(GameScreenTest, TheLoseSoundChimesThreeTimesASecondApart)
 {
     openUnderWay(game.model().startMiniGame(k_screenStarling));
