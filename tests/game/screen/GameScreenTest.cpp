@@ -2339,6 +2339,32 @@ TEST_P(OpeningTest, ASecondOpeningOnTheSameScreenPlaysAsTheFirst)
     EXPECT_EQ(panelPlaces(), panelsLeftAt);
 }
 
+/// A season's panels come in three times, the other openings' once; the last panel fades in with the sparkles over
+/// a second and a half, but over 350 ms in a show between more than two.
+TEST_P(OpeningTest, ItsPanelsComeInAsOftenAndTheLastFadesInAsSlowlyAsItsKindHasThem)
+{
+    const OpeningKind kind = GetParam();
+    start();
+    const FImage& first = *screen->m_openingPanels[0];
+    const FImage& last = *screen->m_openingPanels[kind == OpeningKind::k_duel ? 2 : 3];
+    int entries = 0;
+    int left = first.getLeft();
+    std::int64_t lastFrom = -1;
+    std::int64_t lastIn = -1;
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            entries += first.getLeft() - std::exchange(left, first.getLeft()) > 200;
+            if (lastFrom < 0 && last.getAlpha() < 255)
+                lastFrom = game.now();
+            if (lastFrom >= 0 && lastIn < 0 && last.getAlpha() == 255)
+                lastIn = game.now();
+            return timesDone > 0;
+        },
+        k_longMs));
+    EXPECT_EQ(entries, kind == OpeningKind::k_season ? 3 : 1);
+    EXPECT_NEAR(lastIn - lastFrom, kind == OpeningKind::k_multiplayer ? 350 : 1500, 2 * GameRun::k_frameMs);
+}
+
 INSTANTIATE_TEST_SUITE_P(All, OpeningTest,
                          testing::Values(OpeningKind::k_season, OpeningKind::k_oneShow, OpeningKind::k_duel,
                                          OpeningKind::k_multiplayer),
@@ -2352,6 +2378,34 @@ INSTANTIATE_TEST_SUITE_P(All, OpeningTest,
                              }
                              return "None";
                          });
+
+/// Between three players the host says a line of its own for the third panel; between four, the usual one.
+TEST(MultiplayerOpening, HasALineOfItsOwnForThreePlayers)
+{
+    for (const std::size_t players : {3u, 4u}) {
+        SCOPED_TRACE(players);
+        GameRun game;
+        game.model().startShow();
+        game.model().show().opening = OpeningKind::k_multiplayer;
+        game.model().show().playerCount = players;
+        auto& screen = game.show<BareGame>(k_screenBiddersBench);
+        game.advance(600);
+        bool done = false;
+        game.run([&] {
+            screen.setOpeningDoneHandler([&] { done = true; });
+            screen.stepOpening();
+        });
+        std::set<const FAudioSource*> said;
+        ASSERT_TRUE(game.runUntil(
+            [&] {
+                said.insert(game.application().sound().currentSpeech().get());
+                return done;
+            },
+            k_longMs));
+        EXPECT_EQ(said.contains(screen.m_threePlayersLine.voice.get()), players == 3);
+        EXPECT_EQ(said.contains(screen.m_multiplayerLines[2].voice.get()), players != 3);
+    }
+}
 
 TEST(PrizeCountUp, TheAmountBeforeTheStepChoosesItsRange)
 {
