@@ -2339,7 +2339,8 @@ TEST_P(OpeningTest, ASecondOpeningOnTheSameScreenPlaysAsTheFirst)
     EXPECT_EQ(panelPlaces(), panelsLeftAt);
 }
 
-/// A season's panels come in three times, the other openings' once; the last panel fades in with the sparkles over
+/// A season's panels come in three times, the other openings' once, and leave to the left; the last panel fades in
+/// with the sparkles over
 /// a second and a half, but over 350 ms in a show between more than two.
 TEST_P(OpeningTest, ItsPanelsComeInAsOftenAndTheLastFadesInAsSlowlyAsItsKindHasThem)
 {
@@ -2349,11 +2350,17 @@ TEST_P(OpeningTest, ItsPanelsComeInAsOftenAndTheLastFadesInAsSlowlyAsItsKindHasT
     const FImage& last = *screen->m_openingPanels[kind == OpeningKind::k_duel ? 2 : 3];
     int entries = 0;
     int left = first.getLeft();
+    int leftmost = std::numeric_limits<int>::max();
+    int rightmost = std::numeric_limits<int>::min();
     std::int64_t lastFrom = -1;
     std::int64_t lastIn = -1;
     ASSERT_TRUE(game.runUntil(
         [&] {
             entries += first.getLeft() - std::exchange(left, first.getLeft()) > 200;
+            if (first.isVisible() && first.getAlpha() > 0) {
+                leftmost = std::min(leftmost, left);
+                rightmost = std::max(rightmost, left);
+            }
             if (lastFrom < 0 && last.getAlpha() < 255)
                 lastFrom = game.now();
             if (lastFrom >= 0 && lastIn < 0 && last.getAlpha() == 255)
@@ -2362,6 +2369,12 @@ TEST_P(OpeningTest, ItsPanelsComeInAsOftenAndTheLastFadesInAsSlowlyAsItsKindHasT
         },
         k_longMs));
     EXPECT_EQ(entries, kind == OpeningKind::k_season ? 3 : 1);
+    // In from 320 pixels right of its place, out to 320 pixels left of it, where it stays, faded out.
+    const int gone = first.getLeft();
+    EXPECT_EQ(first.getAlpha(), 0);
+    EXPECT_LE(rightmost, gone + 640);
+    EXPECT_GT(rightmost, gone + 500);
+    EXPECT_LT(leftmost, gone + 40);
     EXPECT_NEAR(lastIn - lastFrom, kind == OpeningKind::k_multiplayer ? 350 : 1500, 2 * GameRun::k_frameMs);
 }
 
@@ -2378,6 +2391,27 @@ INSTANTIATE_TEST_SUITE_P(All, OpeningTest,
                              }
                              return "None";
                          });
+
+/// The season's card grows about its middle from a quarter of its size.
+TEST(SeasonOpening, GrowsItsCardFromAQuarterOfItsSize)
+{
+    GameRun game;
+    game.model().startShow();
+    game.model().show().opening = OpeningKind::k_season;
+    auto& screen = game.show<BareGame>(k_screenBiddersBench);
+    game.advance(600);
+    const FImage& card = *screen.m_openingCard;
+    const FRect place = card.getRect();
+    game.run([&] { screen.stepOpening(); });
+    ASSERT_TRUE(game.runUntil([&] { return card.isVisible() && card.getAlpha() > 0; }, k_longMs));
+    const FRect grown = card.getRect();
+    EXPECT_NEAR(grown.width(), place.width() / 4, 2);
+    EXPECT_NEAR(grown.height(), place.height() / 4, 2);
+    EXPECT_NEAR(grown.center().x, place.center().x, 1);
+    EXPECT_NEAR(grown.center().y, place.center().y, 1);
+    ASSERT_TRUE(game.runUntil([&] { return card.getAlpha() == 255; }, k_longMs));
+    EXPECT_EQ(card.getRect(), place);
+}
 
 /// Between three players the host says a line of its own for the third panel; between four, the usual one.
 TEST(MultiplayerOpening, HasALineOfItsOwnForThreePlayers)
