@@ -2392,6 +2392,22 @@ INSTANTIATE_TEST_SUITE_P(All, OpeningTest,
                              return "None";
                          });
 
+/// A later part of the show has no opening: the round's widgets are there at once, and the opening is over as soon
+/// as it is begun.
+TEST_F(GameScreenTest, WithoutAnOpeningTheRoundsWidgetsShowAtOnce)
+{
+    openUnderWay(k_screenBiddersBench);
+    const auto revealed = makeHandle<FImage>();
+    int done = 0;
+    game.run([&] {
+        screen->setOpeningRevealWidgets({revealed});
+        screen->setOpeningDoneHandler([&] { ++done; });
+        screen->stepOpening();
+    });
+    EXPECT_EQ(revealed->getAlpha(), 255);
+    EXPECT_EQ(done, 1);
+}
+
 /// The season's card grows about its middle from a quarter of its size.
 TEST(SeasonOpening, GrowsItsCardFromAQuarterOfItsSize)
 {
