@@ -2408,6 +2408,25 @@ TEST_F(GameScreenTest, WithoutAnOpeningTheRoundsWidgetsShowAtOnce)
     EXPECT_EQ(done, 1);
 }
 
+/// A press in the middle of the prize total's count stops it where it is.
+TEST(SeasonOpening, APressStopsThePrizeTotalWhereItIs)
+{
+    GameRun game;
+    game.model().startShow();
+    game.model().show().opening = OpeningKind::k_season;
+    auto& screen = game.show<BareGame>(k_screenBiddersBench);
+    game.advance(600);
+    game.run([&] { screen.stepOpening(); });
+    const auto shown = [&] { return std::wstring(textOf(screen.m_prizeTotalLabel->getText())); };
+    const std::wstring first = shown();
+    ASSERT_TRUE(game.runUntil([&] { return shown() != first; }, k_longMs));
+    game.advance(300);
+    game.click(k_nowhere);
+    const std::wstring stopped = shown();
+    game.advance(5000);
+    EXPECT_EQ(shown(), stopped);
+}
+
 /// The season's card grows about its middle from a quarter of its size.
 TEST(SeasonOpening, GrowsItsCardFromAQuarterOfItsSize)
 {
