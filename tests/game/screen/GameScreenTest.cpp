@@ -2427,6 +2427,24 @@ TEST(SeasonOpening, APressStopsThePrizeTotalWhereItIs)
     EXPECT_EQ(shown(), stopped);
 }
 
+/// Once skipped, the opening is over for good: the host's next lines, said with no word of what follows them, do not
+/// bring it back.
+TEST_P(OpeningTest, SkippedItIsOverForGood)
+{
+    start();
+    game.advance(1500);
+    game.click(k_nowhere);
+    ASSERT_EQ(timesDone, 1);
+    DialogueBox& box = *screen->dialogueBox();
+    for (const wchar_t* line : {L"On with the round.", L"Here we go."}) {
+        game.run([&] { box.showText(makeText(line)); });
+        ASSERT_TRUE(game.runUntil([&] { return !box.isWaiting(); }, k_longMs));
+        game.advance(500);
+        EXPECT_EQ(box.typedText(), line);
+    }
+    EXPECT_EQ(timesDone, 1);
+}
+
 /// The season's card grows about its middle from a quarter of its size.
 TEST(SeasonOpening, GrowsItsCardFromAQuarterOfItsSize)
 {
