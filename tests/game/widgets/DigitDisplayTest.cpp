@@ -227,6 +227,9 @@ TEST(DigitDisplay, ThePointerShowsAnUpOrADownArrowOverASlotChangingOnlyAsItCross
     // Onto the next slot's upper half, then off the display: the arrow follows, then the usual pointer is back.
     EXPECT_EQ(cursorAfter({360, 210}), up);
     EXPECT_EQ(cursorAfter({500, 400}), normal);
+    // Back onto the half it left, the arrow is shown again.
+    EXPECT_EQ(cursorAfter({360, 210}), up);
+    EXPECT_EQ(cursorAfter({500, 400}), normal);
 
     // A display that takes no presses shows no arrows.
     game.run([&] { dial->setEnabled(false); });
