@@ -2445,6 +2445,35 @@ TEST_P(OpeningTest, SkippedItIsOverForGood)
     EXPECT_EQ(timesDone, 1);
 }
 
+/// Each of the season's three prizes grows out of the middle of the sign into its place, and all fade away with the
+/// sign.
+TEST(SeasonOpening, ItsPrizesGrowOutOfTheSignAndFadeWithIt)
+{
+    GameRun game;
+    game.model().startShow();
+    game.model().show().opening = OpeningKind::k_season;
+    auto& screen = game.show<BareGame>(k_screenBiddersBench);
+    game.advance(600);
+    std::vector<FRect> places;
+    for (const auto& flyer : screen.m_prizeFlyers)
+        places.push_back(flyer->getRect());
+    const FPoint sign = screen.m_prizeTotalLabel->getCenter();
+    game.run([&] { screen.stepOpening(); });
+    ASSERT_TRUE(game.runUntil([&] { return screen.m_prizeTotalLabel->getAlpha() == 255; }, k_longMs));
+    for (std::size_t index = 0; index < places.size(); ++index) {
+        SCOPED_TRACE(index);
+        const FImage& flyer = *screen.m_prizeFlyers[index];
+        ASSERT_TRUE(game.runUntil([&] { return flyer.getRect() != places[index]; }, k_longMs));
+        const FRect first = flyer.getRect();
+        EXPECT_LT(first.width(), places[index].width() / 4);
+        EXPECT_LT(std::abs(first.center().x - sign.x), std::abs(places[index].center().x - sign.x) / 4 + 2);
+        EXPECT_LT(std::abs(first.center().y - sign.y), std::abs(places[index].center().y - sign.y) / 4 + 2);
+    }
+    ASSERT_TRUE(game.runUntil([&] { return screen.m_prizeTotalLabel->getAlpha() == 0; }, k_longMs));
+    for (const auto& flyer : screen.m_prizeFlyers)
+        EXPECT_EQ(flyer->getAlpha(), 0);
+}
+
 /// The season's card grows about its middle from a quarter of its size.
 TEST(SeasonOpening, GrowsItsCardFromAQuarterOfItsSize)
 {
