@@ -18,6 +18,9 @@ TEST(PlayClock, CountsDownToTheNearestStepAndStopsAtNought)
     }
 
     PlayClock clock(59'985);
+    clock.advance(59'984);
+    EXPECT_FALSE(clock.isUp()) << "a millisecond short";
+    clock = PlayClock(59'985);
     clock.advance(59'000);
     EXPECT_FALSE(clock.isUp());
     clock.advance(5000);
