@@ -17,6 +17,11 @@ TEST(PlayClock, CountsDownToTheNearestStepAndStopsAtNought)
         EXPECT_EQ(clock.countdown(45), test.shown) << test.elapsedMs;
     }
 
+    // An exact half goes up: 50 ms left of ten steps of 100 still shows 1.
+    PlayClock tenths(1000);
+    tenths.advance(950);
+    EXPECT_EQ(tenths.countdown(10), 1);
+
     PlayClock clock(59'985);
     clock.advance(59'984);
     EXPECT_FALSE(clock.isUp()) << "a millisecond short";
