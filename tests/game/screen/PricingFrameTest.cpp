@@ -143,6 +143,17 @@ TEST_F(PricingFrameTest, StepsRunOnceAndInOrder)
     EXPECT_THAT(lines, ElementsAre(StartsWith("Empty phase vector error!")));
 }
 
+/// A pricing game's host speaks from a box docked at the foot of the screen, whose pause button takes a press.
+TEST_F(PricingFrameTest, TheHostsBoxStandsAtTheFootOfTheScreenWithItsPauseButtonAtHand)
+{
+    game.advance(300);
+    const FRect box = screen.dialogueBox()->screenRect();
+    EXPECT_EQ(box.bottom, k_screenSize.height);
+    EXPECT_LT(box.top, k_screenSize.height);
+    game.click(*screen.m_pause);
+    EXPECT_TRUE(game.application().isPaused());
+}
+
 TEST_F(PricingFrameTest, TheDoorsClearThePrizeAndComeHomeAndAPauseHoldsThem)
 {
     const auto home = doorPositions();
