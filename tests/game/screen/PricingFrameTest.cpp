@@ -15,6 +15,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <set>
 
 using namespace testing;
 
@@ -152,6 +153,19 @@ TEST_F(PricingFrameTest, TheHostsBoxStandsAtTheFootOfTheScreenWithItsPauseButton
     EXPECT_LT(box.top, k_screenSize.height);
     game.click(*screen.m_pause);
     EXPECT_TRUE(game.application().isPaused());
+}
+
+/// Of two ways of saying a line, the host takes either.
+TEST_F(PricingFrameTest, TheHostSaysEitherOfTwoWaysOfALine)
+{
+    const std::array<SpokenLine, 2> ways{SpokenLine{makeText(L"One"), screen.m_popupSound},
+                                         SpokenLine{makeText(L"Other"), screen.m_doorSound}};
+    std::set<const FAudioSource*> heard;
+    for (int time = 0; time < 20; ++time) {
+        game.run([&] { screen.say(ways); });
+        heard.insert(game.application().sound().currentSpeech().get());
+    }
+    EXPECT_EQ(heard, (std::set<const FAudioSource*>{ways[0].voice.get(), ways[1].voice.get()}));
 }
 
 TEST_F(PricingFrameTest, TheDoorsClearThePrizeAndComeHomeAndAPauseHoldsThem)
