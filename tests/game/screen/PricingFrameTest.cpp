@@ -27,6 +27,7 @@ struct OpenGame : PrizeRevealGameScreen {
     using GameScreen::m_playerWindow;
     using GameScreen::showAmountCounter;
     using GameScreen::showAmountCounterWithImages;
+    using PricingGameScreen::addStackedHints;
     using PricingGameScreen::afterAll;
     using PricingGameScreen::formatShownCents;
     using PricingGameScreen::m_prizeProduct;
@@ -166,6 +167,38 @@ TEST_F(PricingFrameTest, TheHostSaysEitherOfTwoWaysOfALine)
         heard.insert(game.application().sound().currentSpeech().get());
     }
     EXPECT_EQ(heard, (std::set<const FAudioSource*>{ways[0].voice.get(), ways[1].voice.get()}));
+}
+
+/// Two hints for two things one above the other stand on the side asked for: the upper one rises to the top corner
+/// of the upper thing, the lower one hangs from the bottom corner of the lower.
+TEST_F(PricingFrameTest, StackedHintsStandOnTheSideAskedForAboveAndBelow)
+{
+    const auto upper = makeHandle<FImage>();
+    const auto lower = makeHandle<FImage>();
+    game.run([&] {
+        screen.addChild(upper);
+        screen.addChild(lower);
+        upper->setRect({350, 200, 450, 250});
+        lower->setRect({350, 300, 450, 350});
+    });
+    for (const bool toTheLeft : {false, true}) {
+        SCOPED_TRACE(toTheLeft);
+        game.run([&] {
+            screen.clearPopups();
+            const FText text = makeText(L"Over here, and over two lines of text at the very least");
+            screen.addStackedHints(text, *upper, text, *lower, toTheLeft);
+            screen.replayPopups();
+        });
+        game.advance(1500);
+        ASSERT_EQ(screen.popups().size(), 2u);
+        const FRect high = screen.popups()[0]->screenRect();
+        const FRect low = screen.popups()[1]->screenRect();
+        const int corner = toTheLeft ? 350 : 450;
+        EXPECT_EQ(high.center().x < corner, toTheLeft);
+        EXPECT_EQ(low.center().x < corner, toTheLeft);
+        EXPECT_LT(high.center().y, 200);
+        EXPECT_GT(low.center().y, 350);
+    }
 }
 
 TEST_F(PricingFrameTest, TheDoorsClearThePrizeAndComeHomeAndAPauseHoldsThem)
