@@ -5,6 +5,7 @@
 #include "game/rounds/bidding/BiddersBenchCrowdStageWidget.h"
 #include "game/screen/ProductWidget.h"
 #include "game/widgets/DigitDisplay.h"
+#include "game/widgets/MessagePopup.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
 
@@ -297,6 +298,29 @@ TEST_F(BiddersBench, TheBidInputHumsOnceEachTimeThePointerComesOntoItButNotInAPa
     ASSERT_FALSE(game.application().isPaused());
     game.movePointer(onInput);
     EXPECT_EQ(lastEffect(), screen->m_hoverSound);
+}
+
+/// The advice for a player who has bid before waits for a press on the stage; the presses that pause and resume the
+/// game are not it.
+TEST_F(BiddersBench, TheAdviceWaitsThroughAPauseForAPressOfItsOwn)
+{
+    game.model().humanPlayer()->addGameResult({.gameType = k_screenBiddersBench, .player = game.model().humanPlayer()});
+    game.model().startShow();
+    start();
+    const auto advice = [&] {
+        return std::ranges::any_of(screen->children(), [](const FHandle<FWidget>& child) {
+            return dynamic_cast<const MessagePopup*>(child.get()) && child->isVisible();
+        });
+    };
+    ASSERT_TRUE(game.runUntil(advice, 20'000));
+    game.run([&] { screen->pauseGame(); });
+    game.advance(300);
+    game.click(*screen->m_resumeButton);
+    game.advance(300);
+    EXPECT_TRUE(advice());
+    game.click({400, 5});
+    game.advance(300);
+    EXPECT_FALSE(advice());
 }
 
 TEST_F(BiddersBench, APressOnADigitWhileTheHintsReplayBothEndsThemAndTurnsTheDigit)
