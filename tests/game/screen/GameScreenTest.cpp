@@ -1352,6 +1352,16 @@ TEST_F(GameScreenTest, APressOnTheBoxsButtonsLeavesTheLineTypingAndOneElsewhereC
     EXPECT_TRUE(box.isTyping());
     EXPECT_FALSE(game.application().isPaused());
 
+    // So does the "?" that replays the hints.
+    game.run([&] {
+        screen->addPopup(makeText(L"Here"), PopupSide::k_rightRising, MessagePopup::Anchor(FPoint{400, 300}));
+    });
+    const std::optional<FPoint> onReplay = game.findPointOn(*screen->m_replayPopups);
+    ASSERT_TRUE(onReplay);
+    game.press(*onReplay);
+    game.release(k_nowhere);
+    EXPECT_TRUE(box.isTyping());
+
     game.click(k_nowhere);
     EXPECT_FALSE(box.isTyping());
     EXPECT_EQ(box.typedText().size(), 40u);
