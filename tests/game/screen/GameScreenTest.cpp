@@ -2221,7 +2221,11 @@ TEST_P(OpeningTest, APressSkipsIt)
     game.click({box.left + 100, box.center().y});
     game.advance(100);
     EXPECT_EQ(timesDone, 0);
-    game.click(k_nowhere);
+    // The box's top row is the box's; the row above it is the stage's.
+    game.click({box.left + 100, box.top});
+    game.advance(100);
+    EXPECT_EQ(timesDone, 0);
+    game.click({box.left + 100, box.top - 1});
     EXPECT_EQ(timesDone, 1);
     EXPECT_EQ(revealed->getAlpha(), 255);
     game.advance(8000);
