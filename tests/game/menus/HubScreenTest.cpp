@@ -437,6 +437,11 @@ TEST(GamePickerTest, OnlyAGameThatIsLeftCanBePickedAndIsThenPlayed)
     game.click({500, 300}, PointerButton::k_middle);
     EXPECT_TRUE(game.application().isPaused());
     game.advance(300);
+    // The middle button opens the menu, but does not close it.
+    game.click({500, 300}, PointerButton::k_middle);
+    game.advance(300);
+    EXPECT_TRUE(game.application().isPaused());
+    EXPECT_TRUE(picker.m_pauseMenuLayer->isVisible());
     game.click(*picker.m_resumeButton);
     game.advance(300);
 
