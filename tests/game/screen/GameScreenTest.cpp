@@ -201,6 +201,28 @@ TEST_F(GameScreenTest, APressEndsTheResultsMessageAtOnce)
     EXPECT_GT(player().seasonWinnings(), 0);
 }
 
+/// An award is new only once: the next win of the same game files its result without the award's banner.
+TEST_F(GameScreenTest, AnAwardIsAnnouncedOnlyTheFirstTime)
+{
+    for (const bool announced : {true, false}) {
+        SCOPED_TRACE(announced);
+        openUnderWay(game.model().startMiniGame(k_screenStarling));
+        end(Grade::k_win, 1000);
+        bool banner = false;
+        // Once the screen is being left it may already be gone, so it is looked at only before.
+        ASSERT_TRUE(game.runUntil(
+            [&] {
+                if (!game.application().isInputEnabled())
+                    return true;
+                banner |= screen->m_information->kind() == InformationKind::k_banner;
+                return false;
+            },
+            k_longMs));
+        EXPECT_EQ(banner, announced);
+    }
+    EXPECT_EQ(player().statistics(k_screenStarling).playCount(), 2);
+}
+
 TEST_F(GameScreenTest, APressLeavesAMessageOfTheScreensOwnToRunItsCourse)
 {
     openUnderWay(game.model().startMiniGame(k_screenStarling));
