@@ -2376,8 +2376,7 @@ TEST_P(OpeningTest, ASecondOpeningOnTheSameScreenPlaysAsTheFirst)
 }
 
 /// A season's panels come in three times, the other openings' once, and leave to the left; the last panel fades in
-/// with the sparkles over
-/// a second and a half, but over 350 ms in a show between more than two.
+/// with the sparkles over a second and a half, but over 350 ms in a show between more than two.
 TEST_P(OpeningTest, ItsPanelsComeInAsOftenAndTheLastFadesInAsSlowlyAsItsKindHasThem)
 {
     const OpeningKind kind = GetParam();
