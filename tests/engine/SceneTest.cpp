@@ -79,6 +79,19 @@ protected:
         return m_rig.makeScene(stage);
     }
 
+    /// A square whose material flips through the sign's textures, a red and a green picture.
+    ModelFile signBoard(const TextureAnimFile& sign)
+    {
+        m_rig.addFile("red.png", writePng(Bitmap({1, 1}, FColor::rgba(255, 0, 0))));
+        m_rig.addFile("green.png", writePng(Bitmap({1, 1}, FColor::rgba(0, 255, 0))));
+        m_rig.add("sign.tan", sign);
+        m_rig.add("sign.mat",
+                  MaterialFile{.opacity = {{0}, {1}}, .animations = {{"sign.tan", std::vector<AGTrackUV>(2)}}});
+        ModelFile board = makeSquare({}, 8);
+        board.meshes[0].material = "sign.mat";
+        return board;
+    }
+
     ModelFile texturedSquare(const std::string& texture, ByteView content)
     {
         m_rig.addFile(texture, content);
@@ -872,12 +885,7 @@ TEST_F(Scene, ASignFlipsByItsOwnClockAndKeepsItsLastTextureForANameItLacks)
                          .frameCount = 60,
                          .speed = 2,
                          .framesPerSecond = 60};
-    m_rig.addFile("red.png", writePng(Bitmap({1, 1}, FColor::rgba(255, 0, 0))));
-    m_rig.addFile("green.png", writePng(Bitmap({1, 1}, FColor::rgba(0, 255, 0))));
-    m_rig.add("sign.tan", sign);
-    m_rig.add("sign.mat", MaterialFile{.opacity = {{0}, {1}}, .animations = {{"sign.tan", std::vector<AGTrackUV>(2)}}});
-    ModelFile board = makeSquare({}, 8);
-    board.meshes[0].material = "sign.mat";
+    const ModelFile board = signBoard(sign);
     const auto scene = stageOf({board});
     AGTextureAnim& animation = *scene->background()->models()[0]->meshes()[0].material().textureAnimations()[0];
 
@@ -905,12 +913,7 @@ TEST_F(Scene, ASignRunsToTheEndOfItsLastFrame)
                          .frameCount = 30,
                          .speed = 1,
                          .framesPerSecond = 30};
-    m_rig.addFile("red.png", writePng(Bitmap({1, 1}, FColor::rgba(255, 0, 0))));
-    m_rig.addFile("green.png", writePng(Bitmap({1, 1}, FColor::rgba(0, 255, 0))));
-    m_rig.add("sign.tan", sign);
-    m_rig.add("sign.mat", MaterialFile{.opacity = {{0}, {1}}, .animations = {{"sign.tan", std::vector<AGTrackUV>(2)}}});
-    ModelFile board = makeSquare({}, 8);
-    board.meshes[0].material = "sign.mat";
+    const ModelFile board = signBoard(sign);
     // 980 ms in is frame 29.4, within the last of its 30 frames.
     EXPECT_THAT(m_rig.show(*stageOf({board}), 980).at(100, 100), hasColor(k_green));
 }

@@ -112,6 +112,22 @@ protected:
         return game.runUntil([&] { return !game.application().isInputEnabled(); }, k_longMs);
     }
 
+    /// Whether the panel shows a message of that kind before the screen is left. Once the screen is being left it may
+    /// already be gone, so it is looked at only before.
+    bool showsBeforeLeaving(InformationKind kind)
+    {
+        bool shown = false;
+        EXPECT_TRUE(game.runUntil(
+            [&] {
+                if (!game.application().isInputEnabled())
+                    return true;
+                shown |= screen->m_information->kind() == kind;
+                return false;
+            },
+            k_longMs));
+        return shown;
+    }
+
     bool runUntilPanelAsks()
     {
         return game.runUntil([&] { return screen->m_endPromptLabel->isVisible(); }, k_longMs);
@@ -208,17 +224,7 @@ TEST_F(GameScreenTest, AnAwardIsAnnouncedOnlyTheFirstTime)
         SCOPED_TRACE(announced);
         openUnderWay(game.model().startMiniGame(k_screenStarling));
         end(Grade::k_win, 1000);
-        bool banner = false;
-        // Once the screen is being left it may already be gone, so it is looked at only before.
-        ASSERT_TRUE(game.runUntil(
-            [&] {
-                if (!game.application().isInputEnabled())
-                    return true;
-                banner |= screen->m_information->kind() == InformationKind::k_banner;
-                return false;
-            },
-            k_longMs));
-        EXPECT_EQ(banner, announced);
+        EXPECT_EQ(showsBeforeLeaving(InformationKind::k_banner), announced);
     }
     EXPECT_EQ(player().statistics(k_screenStarling).playCount(), 2);
 }
@@ -819,17 +825,7 @@ TEST_F(GameScreenTest, AGameEndedAgainWhileItsWinningsAreCountedShowsAndPaysThem
     end(Grade::k_win, 1000);
     ASSERT_TRUE(game.runUntil([&] { return player().seasonWinnings() > 0; }, k_longMs));
     end(Grade::k_win, 1000);
-    bool shownAgain = false;
-    // Once the screen is being left it may already be gone, so it is looked at only before.
-    ASSERT_TRUE(game.runUntil(
-        [&] {
-            if (!game.application().isInputEnabled())
-                return true;
-            shownAgain |= screen->m_information->kind() == InformationKind::k_win;
-            return false;
-        },
-        k_longMs));
-    EXPECT_FALSE(shownAgain);
+    EXPECT_FALSE(showsBeforeLeaving(InformationKind::k_win));
     EXPECT_EQ(player().seasonWinnings(), 1000);
     EXPECT_EQ(player().statistics(k_screenStarling).playCount(), 1);
 }

@@ -84,6 +84,21 @@ protected:
         return ms;
     }
 
+    /// A product card in the middle of the screen presenting the product, with the sound as its own when one is given.
+    FHandle<ProductWidget> presentProduct(const ProductRef& product, char step, FHandle<FSample> sound = {})
+    {
+        FHandle<ProductWidget> widget;
+        game.run([&] {
+            widget = screen.makeChild<ProductWidget>(screen, screen.dialogueBox());
+            widget->setCenter({400, 300});
+            widget->setProduct(product);
+            if (sound)
+                widget->setSpeech(sound);
+            widget->present(note(step));
+        });
+        return widget;
+    }
+
     std::vector<FPoint> doorPositions() const
     {
         std::vector<FPoint> positions;
@@ -666,14 +681,7 @@ TEST_F(PricingFrameTest, AProductEndsWithTheLastOfItsPartsAndIsCoveredAgainForTh
 {
     const ProductRef still = productsWith(1, false)[0];
     const ProductRef film = productsWith(1, true)[0];
-    FHandle<ProductWidget> widget;
-    game.run([&] {
-        widget = screen.makeChild<ProductWidget>(screen, screen.dialogueBox());
-        widget->setCenter({400, 300});
-        widget->setProduct(still);
-        widget->setSpeech(screen.m_popupSound);
-        widget->present(note('s'));
-    });
+    const FHandle<ProductWidget> widget = presentProduct(still, 's', screen.m_popupSound);
     const std::size_t letters = still->description(game.application().onlineParams().language).size();
     ASSERT_LT(letters * 50 + 750, 4500u);
     EXPECT_THAT(measure(),
@@ -716,14 +724,7 @@ TEST_F(PricingFrameTest, AProductEndsWithTheLastOfItsPartsAndIsCoveredAgainForTh
 TEST_F(PricingFrameTest, APressEndsAStillsSoundAndAPresentationBegunAgainRunsItsWholeLength)
 {
     const ProductRef still = productsWith(1, false)[0];
-    FHandle<ProductWidget> widget;
-    game.run([&] {
-        widget = screen.makeChild<ProductWidget>(screen, screen.dialogueBox());
-        widget->setCenter({400, 300});
-        widget->setProduct(still);
-        widget->setSpeech(screen.m_popupSound);
-        widget->present(note('a'));
-    });
+    const FHandle<ProductWidget> widget = presentProduct(still, 'a', screen.m_popupSound);
     game.frame();
     game.click(widget->mapToScreen(widget->getRect().center()));
     game.frame();
@@ -741,13 +742,7 @@ TEST_F(PricingFrameTest, APressEndsAStillsSoundAndAPresentationBegunAgainRunsIts
 TEST_F(PricingFrameTest, AFilmEndsWithOrWithoutItsSoundOrAtAPress)
 {
     const ProductRef product = productsWith(1, true)[0];
-    FHandle<ProductWidget> widget;
-    game.run([&] {
-        widget = screen.makeChild<ProductWidget>(screen, screen.dialogueBox());
-        widget->setCenter({400, 300});
-        widget->setProduct(product);
-        widget->present(note('a'));
-    });
+    const FHandle<ProductWidget> widget = presentProduct(product, 'a');
     EXPECT_THAT(measure(), AllOf(Ge(3000), Le(8000)));
 
     game.run([&] { widget->present(note('b')); });
