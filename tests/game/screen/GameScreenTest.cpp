@@ -1512,9 +1512,7 @@ TEST(ProductMedia, AnAdvertisementSparklesForASecondAndAHalfAndIsClickedOnlyUnco
     GameRun game;
     const TemporaryFolder folder;
     allowClickableAds(game, folder);
-    game.model().show().opening = OpeningKind::k_none;
-    auto& screen = game.show<BareGame>(game.model().startMiniGame(k_screenStarling));
-    game.advance(600);
+    BareGame& screen = showBareStarling(game);
     const auto linked = makeHandle<Product>(*linkedProduct(game));
     linked->isClickable = true;
     FHandle<ProductWidget> widget;
@@ -1668,9 +1666,7 @@ TEST(ProductHelp, StandsOnTheSideOfTheProductThatFacesTheMiddleOfTheScreen)
     GameRun game;
     const TemporaryFolder folder;
     allowClickableAds(game, folder);
-    game.model().show().opening = OpeningKind::k_none;
-    auto& screen = game.show<BareGame>(game.model().startMiniGame(k_screenStarling));
-    game.advance(600);
+    BareGame& screen = showBareStarling(game);
     for (const auto& [centre, onTheLeft, hangs] : {Case{{400, 300}, true, true},
                                                    {{399, 301}, false, false},
                                                    {{399, 300}, false, true},
@@ -2439,14 +2435,25 @@ TEST_F(GameScreenTest, WithoutAnOpeningTheRoundsWidgetsShowAtOnce)
     EXPECT_EQ(done, 1);
 }
 
-/// A press in the middle of the prize total's count stops it where it is.
-TEST(SeasonOpening, APressStopsThePrizeTotalWhereItIs)
-{
+/// The bidders' bench of a season's first show, as its opening is about to begin.
+class SeasonOpening : public testing::Test {
+protected:
+    BareGame& open()
+    {
+        game.model().startShow();
+        game.model().show().opening = OpeningKind::k_season;
+        BareGame& bench = game.show<BareGame>(k_screenBiddersBench);
+        game.advance(600);
+        return bench;
+    }
+
     GameRun game;
-    game.model().startShow();
-    game.model().show().opening = OpeningKind::k_season;
-    auto& screen = game.show<BareGame>(k_screenBiddersBench);
-    game.advance(600);
+    BareGame& screen = open();
+};
+
+/// A press in the middle of the prize total's count stops it where it is.
+TEST_F(SeasonOpening, APressStopsThePrizeTotalWhereItIs)
+{
     game.run([&] { screen.stepOpening(); });
     const auto shown = [&] { return std::wstring(textOf(screen.m_prizeTotalLabel->getText())); };
     const std::wstring first = shown();
@@ -2478,13 +2485,8 @@ TEST_P(OpeningTest, SkippedItIsOverForGood)
 
 /// Each of the season's three prizes grows out of the middle of the sign into its place, and all fade away with the
 /// sign.
-TEST(SeasonOpening, ItsPrizesGrowOutOfTheSignAndFadeWithIt)
+TEST_F(SeasonOpening, ItsPrizesGrowOutOfTheSignAndFadeWithIt)
 {
-    GameRun game;
-    game.model().startShow();
-    game.model().show().opening = OpeningKind::k_season;
-    auto& screen = game.show<BareGame>(k_screenBiddersBench);
-    game.advance(600);
     std::vector<FRect> places;
     for (const auto& flyer : screen.m_prizeFlyers)
         places.push_back(flyer->getRect());
@@ -2506,13 +2508,8 @@ TEST(SeasonOpening, ItsPrizesGrowOutOfTheSignAndFadeWithIt)
 }
 
 /// The season's card grows about its middle from a quarter of its size.
-TEST(SeasonOpening, GrowsItsCardFromAQuarterOfItsSize)
+TEST_F(SeasonOpening, GrowsItsCardFromAQuarterOfItsSize)
 {
-    GameRun game;
-    game.model().startShow();
-    game.model().show().opening = OpeningKind::k_season;
-    auto& screen = game.show<BareGame>(k_screenBiddersBench);
-    game.advance(600);
     const FImage& card = *screen.m_openingCard;
     const FRect place = card.getRect();
     game.run([&] { screen.stepOpening(); });
