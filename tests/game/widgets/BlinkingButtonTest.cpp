@@ -5,6 +5,21 @@
 
 #include <gmock/gmock.h>
 
+namespace {
+
+/// A lit bulb of the screen's, blinking.
+FHandle<BlinkingButton> blinkingBulb(OverlayRun& game)
+{
+    FHandle<BlinkingButton> button;
+    game.run([&] {
+        button = game.screen.makeChild<BlinkingButton>(game.screen.m_litBulb);
+        button->setBlinking(true);
+    });
+    return button;
+}
+
+} // namespace
+
 TEST(BlinkingButton, PointingAtOneOfAGroupHoldsItAndPutsOutTheOthersUntilThePointerLeaves)
 {
     OverlayRun game;
@@ -94,11 +109,7 @@ TEST(BlinkingButton, HeldStillItComesToTheFrontWhenItsStyleSaysSo)
 TEST(BlinkingButton, APauseHoldsTheBlinkWhereItIs)
 {
     OverlayRun game;
-    FHandle<BlinkingButton> button;
-    game.run([&] {
-        button = game.screen.makeChild<BlinkingButton>(game.screen.m_litBulb);
-        button->setBlinking(true);
-    });
+    const FHandle<BlinkingButton> button = blinkingBulb(game);
     game.advance(300);
     game.run([&] { game.application().setPaused(true); });
     const int held = button->image().getAlpha();
@@ -112,11 +123,7 @@ TEST(BlinkingButton, APauseHoldsTheBlinkWhereItIs)
 TEST(BlinkingButton, BlinksOnceASecond)
 {
     OverlayRun game;
-    FHandle<BlinkingButton> button;
-    game.run([&] {
-        button = game.screen.makeChild<BlinkingButton>(game.screen.m_litBulb);
-        button->setBlinking(true);
-    });
+    const FHandle<BlinkingButton> button = blinkingBulb(game);
     // On the way down, where the alpha changes fastest: ten blinks later it is where it was, and half a blink on it
     // is on the way up.
     game.advance(128);
@@ -204,13 +211,7 @@ TEST(BlinkingButton, IsPointedAtWithinItsHitRectangleOnlyWhileItBlinksAndSoundsO
 TEST(BlinkingButton, HiddenAndShownAgainItBlinksOnInStepWithOneThatWasNever)
 {
     OverlayRun game;
-    std::array<FHandle<BlinkingButton>, 2> buttons;
-    game.run([&] {
-        for (auto& button : buttons) {
-            button = game.screen.makeChild<BlinkingButton>(game.screen.m_litBulb);
-            button->setBlinking(true);
-        }
-    });
+    const std::array buttons{blinkingBulb(game), blinkingBulb(game)};
     game.advance(300);
     game.run([&] { buttons[1]->setVisible(false); });
     game.advance(350);
