@@ -69,6 +69,7 @@ protected:
 
     std::optional<KestrelBoard::Call> callOf(std::size_t place) const { return screen.m_board.call(place); }
     std::optional<std::size_t> carried() const { return screen.m_carried; }
+    const BlinkingButton& markerLight(std::size_t place) const { return *screen.m_markerLights[place]; }
 
     /// Whether a pill answers all along it, its round ends but for their corners.
     void expectAnswers(const FButton& pill) const
@@ -214,6 +215,19 @@ TEST_P(KestrelLanguageTest, TheHintsStandClearOfEachOtherOfTheBoardAndOfTheConte
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, KestrelLanguageTest, Values(Language::k_english, Language::k_french));
+
+// Start hands the board over: it gives way to Check, which waits for the four kestrels, the kestrels blink in their
+// nests, and the host says to drag them.
+TEST_F(KestrelPlayTest, StartHandsOverTheBoardWithCheckWaitingAndTheKestrelsBlinking)
+{
+    EXPECT_FALSE(screen.m_start->isVisible());
+    EXPECT_TRUE(screen.m_submit->isVisible());
+    EXPECT_FALSE(screen.m_submit->isEnabled());
+    for (std::size_t place = 0; place < 4; ++place)
+        EXPECT_TRUE(markerLight(place).isBlinking()) << place;
+    game.advance(4000);
+    EXPECT_EQ(screen.dialogueBox()->typedText(), textOf(screen.m_dragText));
+}
 
 // The board view stands back from the set: a kestrel is picked up wherever it is drawn, from its nest or a place, and
 // lands wherever a place is drawn; Check answers all along it, as Start does by its hint.
