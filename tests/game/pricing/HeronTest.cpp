@@ -149,6 +149,33 @@ TEST_P(HeronPlayTest, ANoughtIsNotSignedAndTheTopOfTheRangeWinsTheChequeAlone)
     EXPECT_EQ(screen.result()->prizes.size(), 1u);
 }
 
+// The contestant thinks while the camera goes to the cheque, the pen goes once the cheque is signed and the signature
+// is on it, and the contestant waits on the sum from the moment it is read out.
+TEST_P(HeronPlayTest, TheContestantThinksOverTheChequeAndWaitsOnTheSum)
+{
+    const ContestantWidget& contestant = screen.contestantPanel()->contestant();
+    std::vector<Mood> moods;
+    const auto noteMood = [&] {
+        if (moods.empty() || moods.back() != contestant.mood())
+            moods.push_back(contestant.mood());
+    };
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            noteMood();
+            return screen.m_sign->isVisible();
+        },
+        90'000));
+    // After the greeting of the opening.
+    ASSERT_GE(moods.size(), 2u);
+    EXPECT_EQ(std::vector(moods.end() - 2, moods.end()), (std::vector{k_moodIdle, k_moodThink}));
+    EXPECT_FALSE(screen.m_signature->isVisible());
+
+    const Cues cues = sign(9999);
+    EXPECT_FALSE(screen.m_sign->isVisible());
+    EXPECT_TRUE(screen.m_signature->isVisible());
+    EXPECT_EQ(cues.moods, (std::vector{k_moodIdle, k_moodAnticipation, k_moodLoseBig}));
+}
+
 TEST_P(HeronPlayTest, ATotalPastFourFiguresLosesInTheLongerFont)
 {
     ASSERT_TRUE(game.runUntil([&] { return screen.m_sign->isVisible(); }, 90'000));
