@@ -102,6 +102,53 @@ TEST_F(MagpiePlayTest, TwoDollarsOverWinsTheCashAndTheWholeDollarsOfTheGroceries
     EXPECT_EQ(screen.paidAtOnce(), groceries);
 }
 
+// Each item is guessed under its open shutter and tag, which close again after the guess. The bill opens them one by
+// one to stay, adding each price to the running total while the contestant waits on the next, and the total gives way
+// to the difference under the win's banner.
+TEST_F(MagpiePlayTest, TheBillOpensItemByItemAddsUpAsItGoesAndEndsUnderItsBanner)
+{
+    const auto isOpen = [&](std::size_t item) {
+        return screen.m_shutters[item]->getPosition() == FPoint{0, -screen.m_shutters[item]->getHeight()} &&
+               screen.m_tags[item]->getPosition() == FPoint{0, screen.m_tags[item]->getHeight()};
+    };
+    const auto isClosed = [&](std::size_t item) {
+        return screen.m_shutters[item]->getPosition() == FPoint{} && screen.m_tags[item]->getPosition() == FPoint{};
+    };
+    for (std::size_t item = 0; item < k_magpieItems; ++item) {
+        ASSERT_TRUE(game.runUntil([&] { return current() == item && dial().isEnabled(); }, 90'000));
+        EXPECT_TRUE(isOpen(item)) << item;
+        EXPECT_EQ(screen.contestantPanel()->contestant().mood(), k_moodThink) << item;
+        for (std::size_t before = 0; before < item; ++before)
+            EXPECT_TRUE(isClosed(before)) << before << " at " << item;
+        game.run([&] { dial().setValue(price(item) + (item == 1 ? 120 : 0)); });
+        game.click(*screen.m_confirm);
+    }
+
+    std::vector<std::wstring> totals;
+    bool waitedBetween = false;
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            const auto text = screen.m_priceTotal->getText();
+            const std::wstring shown = text ? *text : L"";
+            if (!shown.empty() && (totals.empty() || totals.back() != shown))
+                totals.push_back(shown);
+            waitedBetween = waitedBetween ||
+                            (totals.size() == 1 && screen.contestantPanel()->contestant().mood() == k_moodAnticipation);
+            return screen.result().has_value();
+        },
+        90'000));
+    std::vector<std::wstring> expected;
+    for (int item = 0, cents = 0; item < static_cast<int>(k_magpieItems); ++item)
+        expected.push_back(shownCents(cents += price(item)));
+    expected.push_back(shownCents(120));
+    EXPECT_EQ(totals, expected);
+    EXPECT_TRUE(waitedBetween);
+    for (std::size_t item = 0; item < k_magpieItems; ++item)
+        EXPECT_TRUE(isOpen(item)) << item;
+    EXPECT_TRUE(screen.m_winBanner->isVisible());
+    EXPECT_FALSE(screen.m_lossBanner->isVisible());
+}
+
 TEST_F(MagpiePlayTest, ACentMoreLosesAndPaysNothing)
 {
     const Cues cues = guess({1, 100, 0, 100});
@@ -115,6 +162,8 @@ TEST_F(MagpiePlayTest, ACentMoreLosesAndPaysNothing)
     EXPECT_EQ(result.figures, std::vector{201});
     EXPECT_THAT(cues.lines, testing::Contains(L"Off by $2.01, I'm afraid. The magpie keeps her savings."));
     EXPECT_EQ(winnings(), winningsBefore);
+    EXPECT_TRUE(screen.m_lossBanner->isVisible());
+    EXPECT_FALSE(screen.m_winBanner->isVisible());
 }
 
 /// At every item, the first as much as the others.
