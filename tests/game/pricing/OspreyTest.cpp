@@ -118,6 +118,7 @@ TEST(OspreyTest, TwentyFiveStepsWinTheCashAndTwentySixFall)
                 break;
             const ProductRef product = productOn(screen, item);
             EXPECT_TRUE(lights.isVisible()) << item;
+            EXPECT_EQ(screen.contestantPanel()->contestant().mood(), k_moodThink) << item;
             EXPECT_TRUE(hintsStandClear(screen, {&entry.slot(0), &entry.slot(1), screen.m_submit.get()})) << item;
             // Nothing is dialled yet, and a price of nothing is no guess.
             game.click(*screen.m_submit);
@@ -125,13 +126,21 @@ TEST(OspreyTest, TwentyFiveStepsWinTheCashAndTwentySixFall)
             ASSERT_TRUE(entry.isEnabled());
             dial(game, entry, product->roundedPrice() + c.off[item]);
             game.click(*screen.m_submit);
+            // The guess takes the place of its blank on the board.
+            EXPECT_TRUE(screen.m_guesses[item]->isVisible()) << item;
+            EXPECT_FALSE(screen.m_guessBlanks[item]->isVisible()) << item;
+            EXPECT_EQ(textOf(screen.m_guesses[item]->getText()), formatAmount(product->roundedPrice() + c.off[item]));
             paid += static_cast<int>(product->price);
             ++guesses;
             if (c.off[item] == 0)
                 continue;
-            // The arcade is dark for the climb, and lit again with the board for the next guess.
+            // The arcade is dark for the climb, and lit again with the board for the next guess; the contestant
+            // holds their breath all the way up.
             ASSERT_TRUE(game.runUntil([&] { return screen.m_climbPanel->isVisible(); }, 60'000));
             EXPECT_FALSE(lights.isVisible()) << item;
+            EXPECT_TRUE(game.runUntil(
+                [&] { return screen.contestantPanel()->contestant().mood() == k_moodAnticipation; }, 2000))
+                << item;
         }
         const Cues cues = watchCues(game, screen, [&] { return screen.result().has_value(); });
         EXPECT_EQ(cues.ticks(), c.won ? 10 : 0);
@@ -141,6 +150,13 @@ TEST(OspreyTest, TwentyFiveStepsWinTheCashAndTwentySixFall)
         // The small prizes are paid as they are priced, whatever the climb does; the cash comes after.
         EXPECT_EQ(screen.activePlayer()->showWinnings(), winningsBefore + paid);
         ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 60'000));
+        // Each price guessed is on the board in the place of its blank.
+        for (std::size_t item = 0; item < guesses; ++item) {
+            EXPECT_TRUE(screen.m_prices[item]->isVisible()) << item;
+            EXPECT_FALSE(screen.m_priceBlanks[item]->isVisible()) << item;
+            EXPECT_EQ(textOf(screen.m_prices[item]->getText()),
+                      formatAmount(static_cast<int>(productOn(screen, item)->price)));
+        }
 
         const GameResult& result = *screen.result();
         EXPECT_EQ(guesses, c.guesses);
