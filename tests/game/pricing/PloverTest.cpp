@@ -66,9 +66,24 @@ TEST(PloverTest, BothProductsInTimeWinThemAndTheBonus)
     GameRun game;
     auto& screen = game.show<Game_PloverScreen>(game.model().startMiniGame(k_screenPlover));
     ProductList found;
+    const ContestantWidget& contestant = screen.contestantPanel()->contestant();
     for (int product = 0; product < 2; ++product) {
-        ASSERT_TRUE(game.runUntil([&] { return screen.m_bid->isEnabled(); }, 60'000));
+        // The contestant claps the product in, and thinks while the host says to start.
+        bool clapped = false;
+        ASSERT_TRUE(game.runUntil(
+            [&] {
+                clapped =
+                    clapped || (childOf<ProductWidget>(*screen.m_set).isVisible() && contestant.mood() == k_moodClap);
+                return screen.m_bid->isEnabled();
+            },
+            60'000));
+        EXPECT_TRUE(clapped) << product;
+        EXPECT_EQ(contestant.mood(), k_moodThink) << product;
+        EXPECT_TRUE(game.runUntil([&] { return screen.dialogueBox()->typedText() == *screen.m_readyLine.text; }))
+            << product;
         game.click(*screen.m_bid);
+        EXPECT_TRUE(game.runUntil([&] { return screen.dialogueBox()->typedText() == *screen.m_biddingText; }))
+            << product;
         found.push_back(childOf<ProductWidget>(*screen.m_set).product());
         // A bid a dollar below is answered higher, one a dollar above the cents lower, and one of the whole dollars
         // wins.
@@ -89,6 +104,9 @@ TEST(PloverTest, BothProductsInTimeWinThemAndTheBonus)
             EXPECT_TRUE(game.runUntil([&] { return screen.dialogueBox()->typedText() == said; }, 10'000));
             EXPECT_THAT(said, testing::HasSubstr(formatAmount(target)));
             EXPECT_EQ(childOf<DigitDisplay>(*screen.m_bidPanel).getValue(), 0);
+            EXPECT_FALSE(childOf<ProductWidget>(*screen.m_set).isVisible());
+            EXPECT_TRUE(screen.m_wonMarks[0]->isVisible());
+            EXPECT_FALSE(screen.m_wonMarks[1]->isVisible());
         }
     }
     const Cues cues = watchCues(
@@ -103,6 +121,7 @@ TEST(PloverTest, BothProductsInTimeWinThemAndTheBonus)
     EXPECT_EQ(result.grade, Grade::k_neutral);
     EXPECT_EQ(result.cash, std::vector{1000});
     EXPECT_EQ(result.prizes, found);
+    EXPECT_TRUE(screen.m_wonMarks[1]->isVisible());
 }
 
 TEST(PloverTest, TheHintsKeepToTheirLinesAndLeaveTheDialThePrizeAndTheContestantInSight)
