@@ -141,16 +141,21 @@ protected:
             FRect::at(screen.m_corners[die], screen.m_dice[die]->getSize()).center());
     }
 
-    /// Up to the line, with the pointer moving in every update, until the die counts. With a face wanted, the source
-    /// of chance is set on the die's last leg to a seed whose first draw is that face: nothing else draws from it then.
+    /// Up to the line, with the pointer moving in every update.
+    void fling(std::size_t die)
+    {
+        const int top = screen.m_landingZone->getRect().bottom - screen.m_dice[die]->getHeight() / 2 + 2;
+        game.drag(centreOf(die), screen.m_dice[die]->mapToScreen({screen.m_corners[die].x + 21, top}), 8);
+    }
+
+    /// Flung until the die counts. With a face wanted, the source of chance is set on the die's last leg to a seed
+    /// whose first draw is that face: nothing else draws from it then.
     void throwUntilPlaced(std::size_t die, std::optional<int> wanted = {})
     {
         const std::size_t place = screen.m_place;
         while (screen.m_board.face(place) == 0) {
-            const FPoint from = centreOf(die);
-            const int top = screen.m_landingZone->getRect().bottom - screen.m_dice[die]->getHeight() / 2 + 2;
             game.run([&] { screen.m_leg.isLast = false; }); // the throw before's, until this one's first leg
-            game.drag(from, screen.m_dice[die]->mapToScreen({screen.m_corners[die].x + 21, top}), 8);
+            fling(die);
             if (wanted) {
                 ASSERT_TRUE(game.runUntil([&] { return screen.m_awaitingThrow || screen.m_leg.isLast; }, 30'000));
                 std::uint32_t seed = 0;
@@ -319,6 +324,57 @@ TEST_F(WrenPlayTest, APlacedDieCanBeThrownAgainAndALossIsFiledAsGradeOne)
     EXPECT_EQ(screen.result()->grade, Grade::k_neutral);
     // The digits after the wrong call are not shown, and the host names the whole price.
     EXPECT_THAT(std::wstring(screen.dialogueBox()->typedText()), HasSubstr(formatAmount(price())));
+}
+
+// The price's first digit stands lit from the start, a glow marks the place that the next die fills, and a call left
+// to the player has the contestant think until it is made and marked on its own place; the glow goes once every place
+// is filled.
+TEST_F(WrenPlayTest, TheFirstDigitIsLitTheNextPlaceMarkedAndEachCallShownWhereItWasMade)
+{
+    EXPECT_EQ(textOf(screen.m_firstDigit->getText()), std::to_wstring(price() / 10'000));
+    EXPECT_TRUE(screen.m_firstGlow->isVisible());
+    const ContestantWidget& contestant = screen.contestantPanel()->contestant();
+    for (std::size_t die = 0; die < 4; ++die) {
+        awaitThrow();
+        EXPECT_TRUE(screen.m_nextGlow->isVisible()) << die;
+        EXPECT_EQ(screen.m_nextGlow->getCenter(), screen.m_slots[die]->getCenter()) << die;
+        throwUntilPlaced(die);
+        // A face that leaves the call to the player, higher for the first two places and lower for the others.
+        const bool higher = die < 2;
+        setFace(die, higher ? (digit(die) == 2 ? 3 : 2) : (digit(die) == 5 ? 4 : 5));
+        ASSERT_TRUE(game.runUntil([&] { return isCallOffered(); }, 30'000)) << die;
+        EXPECT_EQ(contestant.mood(), k_moodThink) << die;
+        EXPECT_FALSE(screen.m_higherMarks[die]->isVisible() || screen.m_lowerMarks[die]->isVisible()) << die;
+        game.click(higher ? *screen.m_higher : *screen.m_lower);
+        EXPECT_NE(contestant.mood(), k_moodThink) << die;
+        EXPECT_EQ(screen.m_higherMarks[die]->isVisible(), higher) << die;
+        EXPECT_EQ(screen.m_lowerMarks[die]->isVisible(), !higher) << die;
+    }
+    ASSERT_TRUE(game.runUntil([&] { return !screen.m_nextGlow->isVisible() || screen.isFinished(); }, 30'000));
+    EXPECT_FALSE(screen.m_nextGlow->isVisible());
+}
+
+// A die sounds as it is picked up and as it comes to rest.
+TEST_F(WrenPlayTest, ADieSoundsAsItIsPickedUpAndAsItLands)
+{
+    const GameSound& sound = game.application().sound();
+    std::vector<FHandle<FAudioSource>> heard;
+    for (int attempt = 0; attempt < 10 && face(0) == 0; ++attempt) {
+        awaitThrow();
+        fling(0);
+        ASSERT_FALSE(isAwaitingThrow()) << "The die was not thrown";
+        heard = {sound.lastEffect()};
+        ASSERT_TRUE(game.runUntil(
+            [&] {
+                if (sound.lastEffect() != heard.back())
+                    heard.push_back(sound.lastEffect());
+                return face(0) != 0 || isAwaitingThrow();
+            },
+            30'000));
+    }
+    ASSERT_NE(face(0), 0) << "Every throw fell short";
+    EXPECT_EQ(heard.front(), screen.m_pickUpSound);
+    EXPECT_EQ(heard.back(), screen.m_dropSound);
 }
 
 TEST_F(WrenPlayTest, FourFacesEqualToTheirDigitsWinWithNothingToCheck)
