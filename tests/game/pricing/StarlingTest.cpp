@@ -20,6 +20,7 @@ protected:
 
     std::size_t realSide() const { return screen.m_deal.realSide; }
     bool isChoosing() const { return screen.m_choosing; }
+    bool isLit(std::size_t side) const { return screen.m_highlights[side]->isBlinking(); }
 
     GameRun game{{.seed = std::get<1>(GetParam())}};
     Game_StarlingScreen& screen = game.show<Game_StarlingScreen>(game.model().startMiniGame(k_screenStarling));
@@ -29,6 +30,10 @@ TEST_P(StarlingPlayTest, OnlyTheCardPickedDecidesAndItIsPickedOnce)
 {
     const bool pickReal = std::get<0>(GetParam());
     const std::size_t side = pickReal ? realSide() : 1 - realSide();
+    // Both cards light up for the pick while the contestant thinks hard.
+    EXPECT_TRUE(isLit(0) && isLit(1));
+    EXPECT_EQ(screen.contestantPanel()->contestant().mood(), k_moodThinkHard);
+    const FPoint discardedFrom = screen.m_cards[1 - side]->getPosition();
     // Another button than the one that selects leaves both cards in play.
     game.click(middleOf(side), PointerButton::k_right);
     game.advance(500);
@@ -47,8 +52,17 @@ TEST_P(StarlingPlayTest, OnlyTheCardPickedDecidesAndItIsPickedOnce)
     EXPECT_TRUE(cues.endedBig(pickReal));
     EXPECT_TRUE(cues.said(pickReal ? screen.m_wonLine : screen.m_lostLine));
     EXPECT_FALSE(cues.said(pickReal ? screen.m_lostLine : screen.m_wonLine));
+    EXPECT_TRUE(cues.showed(k_moodAnticipation));
+    EXPECT_FALSE(isLit(0) || isLit(1));
+    // The card not picked slides off to the right as it fades, with the "either" between them; the shutter over the
+    // true price slides off and fades too.
     EXPECT_EQ(screen.m_cards[side]->getAlpha(), 255);
     EXPECT_EQ(screen.m_cards[1 - side]->getAlpha(), 0);
+    EXPECT_EQ(screen.m_cards[1 - side]->getPosition(),
+              discardedFrom + FPoint(2 * screen.m_cards[1 - side]->getWidth(), 0));
+    EXPECT_EQ(screen.m_either->getAlpha(), 0);
+    EXPECT_EQ(screen.m_shutter->getAlpha(), 0);
+    EXPECT_GT(screen.m_shutter->screenRect().left, screen.m_truePrice->screenRect().right);
     // Under the shutter is the price of the real card, whichever was picked.
     EXPECT_EQ(textOf(screen.m_truePrice->getText()), textOf(screen.m_prices[realSide()]->getText()));
     const GameResult& result = *screen.result();
