@@ -59,10 +59,52 @@ protected:
     }
 
     const PuffinBoard& board() const { return screen.m_board; }
+    bool flipsOffered() const { return screen.m_flipsOffered; }
 
     GameRun game;
     Game_PuffinScreen& screen = game.show<Game_PuffinScreen>(game.model().startMiniGame(k_screenPuffin));
 };
+
+// A pair turns over edge-on and back, the host naming the flip, and lands with a sound, its card on the other face,
+// its lever at the other end and its digits in the flipped colour; flipped again, all of it comes back. The
+// contestant thinks while flipping, and waits on the price under the cover, which slides nearly all the way down.
+TEST_F(PuffinPlayTest, AFlipTurnsThePairOverOntoItsOtherFaceAndLeverAndTheCoverSlidesDownForThePrice)
+{
+    const ContestantWidget& contestant = screen.contestantPanel()->contestant();
+    EXPECT_EQ(contestant.mood(), k_moodThink);
+    const FImage& card = *screen.m_cards[0];
+    const FRect cardHome = card.getRect();
+    const auto expectShown = [&](bool flipped) {
+        EXPECT_EQ(card.getImage(), screen.m_cardFaces[flipped]) << flipped;
+        EXPECT_EQ(card.getRect(), cardHome) << flipped;
+        EXPECT_EQ(screen.m_levers[0]->getPosition(), screen.m_leverEnds[flipped]->getPosition()) << flipped;
+        for (const std::size_t place : {0, 1})
+            EXPECT_EQ(screen.m_shownDigits[place]->getColor() == k_white, !flipped) << flipped << ", " << place;
+    };
+    expectShown(false);
+    for (const bool flipped : {true, false}) {
+        game.click(screen.m_pairSpots[0]->mapToScreen(screen.m_pairSpots[0]->getCenter()));
+        int narrowest = card.getWidth();
+        ASSERT_TRUE(game.runUntil(
+            [&] {
+                narrowest = std::min(narrowest, card.getWidth());
+                return flipsOffered();
+            },
+            10'000));
+        EXPECT_LE(narrowest, 2) << flipped;
+        EXPECT_EQ(game.application().sound().lastEffect(), screen.m_landingSound) << flipped;
+        expectShown(flipped);
+        EXPECT_TRUE(game.runUntil([&] { return screen.dialogueBox()->typedText() == *screen.m_flipTexts[0]; }))
+            << flipped;
+    }
+
+    const FPoint coverFrom = screen.m_cover->getPosition();
+    flip(0);
+    const Cues cues = watchCues(
+        game, screen, [&] { return screen.result().has_value(); }, [&] { game.click(*screen.m_confirm); });
+    EXPECT_TRUE(cues.showed(k_moodAnticipation));
+    EXPECT_EQ(screen.m_cover->getPosition(), coverFrom + FPoint(0, screen.m_cover->getHeight() * 95 / 100));
+}
 
 class PuffinLanguageTest : public PuffinPlayTest, public testing::WithParamInterface<Language> {
 protected:
