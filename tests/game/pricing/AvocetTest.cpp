@@ -61,7 +61,10 @@ TEST_P(AvocetPlayTest, StopCountsOnlyBetweenTurnsWhichAPauseHolds)
         EXPECT_EQ(*screen.m_numbers[index]->getText(), (number < 10 ? L"0" : L"") + std::to_wstring(number));
     }
 
+    // The contestant thinks hard as the wheel starts to turn.
     ASSERT_TRUE(game.runUntil([&] { return turnedMs() > 300; }, 90'000));
+    EXPECT_EQ(screen.contestantPanel()->contestant().mood(), k_moodThinkHard);
+    EXPECT_EQ(game.application().sound().lastEffect(), screen.m_slideSound);
     game.click(*screen.m_stop);
     game.run([&] { screen.pauseGame(); });
     const float held = screen.m_record->getRotation();
@@ -72,6 +75,9 @@ TEST_P(AvocetPlayTest, StopCountsOnlyBetweenTurnsWhichAPauseHolds)
     ASSERT_TRUE(game.runUntil([&] { return isResting(); }));
     EXPECT_EQ(screen.m_record->getRotation(), AvocetWheel::k_turnAngle);
     EXPECT_TRUE(screen.m_stop->isVisible());
+    EXPECT_EQ(game.application().sound().lastEffect(), screen.m_restSound);
+    // The host tells the rules as the wheel comes into view, and leaves them up while it turns.
+    EXPECT_TRUE(game.runUntil([&] { return screen.dialogueBox()->typedText() == *screen.m_rulesLine.text; }));
 
     const bool onThePrice = GetParam();
     ASSERT_TRUE(game.runUntil([&] { return isResting() && (wheel().reading() == price()) == onThePrice; }, 60'000));
@@ -80,6 +86,11 @@ TEST_P(AvocetPlayTest, StopCountsOnlyBetweenTurnsWhichAPauseHolds)
     ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 90'000));
     EXPECT_EQ(cues.ticks(), 0);
     EXPECT_TRUE(cues.endedBig(onThePrice));
+    // Stop goes, the contestant waits on the price, and the shutter slides its whole width off the true price.
+    EXPECT_FALSE(screen.m_stop->isVisible());
+    EXPECT_TRUE(cues.showed(k_moodAnticipation));
+    EXPECT_EQ(screen.m_shutter->getPosition(), FPoint(screen.m_shutter->getWidth(), 0));
+    EXPECT_EQ(textOf(screen.m_truePrice->getText()), formatAmount(price()));
     const GameResult& result = *screen.result();
     EXPECT_EQ(result.won, onThePrice);
     EXPECT_EQ(result.grade, onThePrice ? Grade::k_neutral : Grade::k_loss);
