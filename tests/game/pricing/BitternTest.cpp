@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <set>
 
 using testing::ElementsAre;
 
@@ -152,6 +153,78 @@ TEST_F(BitternPlayTest, ThreeRightPicksPayThePrizesOnTheWayAndWinTheLast)
     EXPECT_EQ(screen.result()->grade, Grade::k_win);
     EXPECT_EQ(screen.result()->prizes, ProductList{products()[3]});
     EXPECT_EQ(winnings() - winningsBefore, truth.credit(0) + truth.credit(1) + truth.credit(2));
+}
+
+// The walk as a player sees and hears it: the first price on its board, all lanterns out; on the way to each next
+// stop mist rolls in over the thinking contestant and clears on a clap, the stop's lantern comes up and the reeds come
+// off its price to the last row; the pads' title stands over the pads while the contestant thinks, and after a pick,
+// waited on, the bittern walks off to its spot in the reeds and fades, and a right pick is cheered with a smile.
+TEST_F(BitternPlayTest, EachStopComesOutOfTheMistUnderItsLanternAndTheBirdStepsAsideForThePick)
+{
+    const BitternRoad truth = road();
+    const ContestantWidget& contestant = screen.contestantPanel()->contestant();
+    for (const FHandle<FImage>& lantern : screen.m_lanterns)
+        EXPECT_EQ(lantern->getAlpha(), 0);
+    std::set<FHandle<FAudioSource>> heard;
+    std::set<Mood> moods;
+    bool mistFull = false;
+    const auto watch = [&] {
+        heard.insert(game.application().sound().lastEffect());
+        moods.insert(contestant.mood());
+        mistFull = mistFull ||
+                   (screen.m_mist->isVisible() && screen.m_mist->getAlpha() == 255 && contestant.mood() == k_moodThink);
+    };
+    for (std::size_t pick = 0; pick < BitternRoad::k_picks; ++pick) {
+        ASSERT_TRUE(game.runUntil(
+            [&] {
+                watch();
+                return screen.m_choices[0]->isEnabled();
+            },
+            90'000))
+            << pick;
+        if (pick == 0) {
+            EXPECT_TRUE(screen.m_firstPrice->isVisible());
+            EXPECT_EQ(textOf(screen.m_firstPrice->getText()), formatPrice(static_cast<float>(truth.cents(0)) / 100));
+        }
+        EXPECT_TRUE(mistFull) << pick;
+        EXPECT_TRUE(moods.contains(k_moodClap)) << pick;
+        EXPECT_FALSE(screen.m_mist->isVisible()) << pick;
+        for (std::size_t lantern = 0; lantern < screen.m_lanterns.size(); ++lantern)
+            EXPECT_EQ(screen.m_lanterns[lantern]->getAlpha(), lantern <= pick ? 255 : 0) << pick << ", " << lantern;
+        EXPECT_LE(screen.m_covers[pick]->getHeight(), 0) << pick;
+        EXPECT_EQ(contestant.mood(), k_moodThink) << pick;
+        EXPECT_TRUE(screen.m_titlePlate->isVisible() && screen.m_choiceTitle->isVisible()) << pick;
+
+        const FImage& bird = *screen.m_birds[pick];
+        game.click(*screen.m_choices[*truth.findChoice(pick, true)]);
+        EXPECT_EQ(contestant.mood(), k_moodAnticipation) << pick;
+        mistFull = false;
+        moods.clear();
+        ASSERT_TRUE(game.runUntil(
+            [&] {
+                watch();
+                return bird.getAlpha() == 0 || screen.result().has_value();
+            },
+            30'000))
+            << pick;
+        EXPECT_EQ(bird.getPosition(), screen.m_birdSpots[pick]->getPosition()) << pick;
+        if (pick + 1 < BitternRoad::k_picks) {
+            ASSERT_TRUE(game.runUntil(
+                [&] {
+                    watch();
+                    return screen.m_mist->isVisible();
+                },
+                30'000))
+                << pick;
+            EXPECT_TRUE(moods.contains(k_moodWinMedium)) << pick;
+            EXPECT_FALSE(screen.m_titlePlate->isVisible() || screen.m_choiceTitle->isVisible()) << pick;
+            moods.clear();
+        }
+    }
+    // The bird's own sound is at once followed by the verdict's in the same frame.
+    const FHandle<FSample> sounds[] = {screen.m_mistSound, screen.m_lanternSound, screen.m_coverSound};
+    for (std::size_t sound = 0; sound < std::size(sounds); ++sound)
+        EXPECT_TRUE(heard.contains(sounds[sound])) << "mist, lantern, cover: " << sound;
 }
 
 class BitternLanguageTest : public BitternPlayTest, public testing::WithParamInterface<Language> {
