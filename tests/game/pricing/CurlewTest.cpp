@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Optional;
@@ -154,6 +156,26 @@ TEST_F(CurlewPlayTest, AWinFilesTheTotalsDollarsAndThePrizeAndPaysNothingAtOnce)
     EXPECT_EQ(browser().current(), 1u);
     choose(1);
     EXPECT_FALSE(screen.m_quantityButtons[0]->isVisible());
+    // The price drops in on its tag to the end of its way, and goes to the shelf; the contestant waits on the
+    // subtotal, and claps when the shopping goes on.
+    const ContestantWidget& contestant = screen.contestantPanel()->contestant();
+    bool tagLanded = false;
+    std::set<Mood> moods;
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            tagLanded = tagLanded || (screen.m_priceLabel->isVisible() && screen.m_priceTag->isVisible() &&
+                                      textOf(screen.m_priceLabel->getText()) == L"$18.00" &&
+                                      screen.m_priceTag->getPosition() == screen.m_priceTagEnd->getPosition() &&
+                                      screen.m_priceLabel->getPosition() == screen.m_priceTagEnd->getPosition());
+            moods.insert(contestant.mood());
+            return browser().isOpen() && !browser().isMoving();
+        },
+        60'000));
+    EXPECT_TRUE(tagLanded);
+    EXPECT_FALSE(screen.m_priceLabel->isVisible() || screen.m_priceTag->isVisible());
+    EXPECT_TRUE(moods.contains(k_moodAnticipation));
+    EXPECT_TRUE(moods.contains(k_moodClap));
+    EXPECT_EQ(contestant.mood(), k_moodThink);
 
     pick(0);
     EXPECT_EQ(basket().totalCents(), 1800);
