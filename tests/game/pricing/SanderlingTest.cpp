@@ -1,10 +1,13 @@
 #include "framework/core/FRandom.h"
 #include "game/pricing/sanderling/Game_SanderlingScreen.h"
+#include "game/widgets/ContestantPanel.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 
 TEST(Sanderling, EachRightAnswerHalvesTheBoardAndThePrizeBoxStaysToTheEnd)
@@ -106,26 +109,76 @@ protected:
         bool pickPrize;
     };
 
+    /// Steps the game until `done`, noting what is heard and how the contestant looks on the way.
+    bool until(const std::function<bool()>& done, int timeoutMs)
+    {
+        return game.runUntil(
+            [&] {
+                heard.insert(game.application().sound().lastEffect());
+                moods.insert(m_screen.contestantPanel()->contestant().mood());
+                flashed = flashed || m_screen.m_flash->getAlpha() == 255;
+                return done();
+            },
+            timeoutMs);
+    }
+
+    /// Plays to the end, and checks on the way what each step shows.
     void play(const Play& plan)
     {
+        const ContestantWidget& contestant = m_screen.contestantPanel()->contestant();
         int paid = 0;
         for (std::size_t pair = 0; pair < k_sanderlingPairs; ++pair) {
-            ASSERT_TRUE(game.runUntil([&] { return screen().m_choosingItem; }, 120'000)) << pair;
+            ASSERT_TRUE(until([&] { return screen().m_choosingItem; }, 120'000)) << pair;
             const std::size_t first = screen().firstItem();
             ASSERT_EQ(first, 2 * pair);
+            // Each tag offers its price, with the true one under the cover, while the contestant thinks it over.
+            for (std::size_t side = 0; side < 2; ++side) {
+                EXPECT_EQ(textOf(m_screen.m_offeredPrices[first + side]->getText()),
+                          formatAmount(m_screen.m_offer.offered[side]));
+                EXPECT_EQ(textOf(m_screen.m_actualPrices[first + side]->getText()),
+                          formatAmount(m_screen.m_offer.prices[side]));
+            }
+            EXPECT_EQ(contestant.mood(), k_moodThink) << pair;
+            EXPECT_TRUE(
+                until([&] { return screen().dialogueBox()->typedText() == *m_screen.m_itemPrompt.text; }, 10'000))
+                << pair;
             const std::size_t half = screen().m_offer.halfPriceItem;
             const std::size_t pick = first + (plan.right[pair] ? half : 1 - half);
             // A second click, or one on the other cover, does nothing.
             game.click(glow(pick));
             game.click(glow(pick));
             game.click(glow(pick ^ 1U));
+            moods.clear();
             const FText& answer = (plan.right[pair] ? screen().m_rightLine : screen().m_wrongLine).text;
-            EXPECT_TRUE(game.runUntil([&] { return screen().dialogueBox()->typedText() == *answer; }, 30'000)) << pair;
-            if (plan.right[pair])
+            EXPECT_TRUE(until([&] { return screen().dialogueBox()->typedText() == *answer; }, 30'000)) << pair;
+            // The pick's cover and caption slide off its true price as they fade; the other's stay.
+            for (const FWidget* cover : {static_cast<const FWidget*>(m_screen.m_covers[pick].get()),
+                                         static_cast<const FWidget*>(m_screen.m_captions[pick].get())}) {
+                EXPECT_EQ(cover->getAlpha(), 0) << pair;
+                EXPECT_EQ(cover->getPosition(), m_screen.m_coverExitSpots[pick]->getPosition()) << pair;
+            }
+            EXPECT_EQ(m_screen.m_covers[pick ^ 1U]->getAlpha(), 255) << pair;
+            EXPECT_TRUE(moods.contains(k_moodAnticipation)) << pair;
+            if (plan.right[pair]) {
                 paid += sanderlingPayment({items()[first]->price, items()[first + 1]->price});
+                // Half the boxes go, to their places off the board, to the contestant's clapping.
+                EXPECT_TRUE(moods.contains(k_moodWinSmall)) << pair;
+                const int before = boxesLeft();
+                ASSERT_TRUE(until([&] { return boxesLeft() < before; }, 60'000)) << pair;
+                ASSERT_TRUE(until([&] { return screen().m_choosingItem || screen().m_choosingBox; }, 120'000));
+                EXPECT_TRUE(moods.contains(k_moodClap)) << pair;
+                for (int box = 0; box < k_sanderlingBoxes; ++box) {
+                    if (screen().m_board.isRemoved(box)) {
+                        EXPECT_EQ(m_screen.m_boxes[box]->getPosition(), m_screen.m_boxExitSpots[box]->getPosition())
+                            << pair << ", box " << box;
+                    }
+                }
+            }
         }
 
-        ASSERT_TRUE(game.runUntil([&] { return screen().m_choosingBox; }, 120'000));
+        ASSERT_TRUE(until([&] { return screen().m_choosingBox; }, 120'000));
+        EXPECT_EQ(contestant.mood(), k_moodThinkHard);
+        EXPECT_TRUE(until([&] { return screen().dialogueBox()->typedText() == *m_screen.m_boxPrompt.text; }, 10'000));
         const SanderlingBoard& board = screen().m_board;
         EXPECT_EQ(board.boxesLeft(), plan.boxesLeft);
         EXPECT_FALSE(board.isRemoved(board.winningBox()));
@@ -144,9 +197,27 @@ protected:
         const int picked = plan.pickPrize ? board.winningBox() : loser;
         game.click(boxGlow(picked));
         game.click(boxGlow(picked));
-        ASSERT_TRUE(game.runUntil([&] { return screen().isFinished(); }, 120'000));
+        ASSERT_TRUE(until([&] { return screen().isFinished(); }, 120'000));
         EXPECT_EQ(winnings() - winningsBefore, paid);
         EXPECT_EQ(screen().paidAtOnce(), paid);
+
+        // A flash hides the cut to the box, seen close, whose lid and number lift off and fade; under it the prize
+        // rises, or nothing is.
+        EXPECT_TRUE(flashed);
+        EXPECT_TRUE(m_screen.m_closeUp->isVisible());
+        EXPECT_EQ(m_screen.m_closeUpLid->getPosition(), m_screen.m_lidEndSpot->getPosition());
+        EXPECT_EQ(m_screen.m_closeUpNumber->getPosition(), m_screen.m_numberEndSpot->getPosition());
+        EXPECT_EQ(m_screen.m_closeUpLid->getAlpha(), 0);
+        EXPECT_EQ(m_screen.m_closeUpNumber->getAlpha(), 0);
+        EXPECT_EQ(m_screen.m_prizeImage->isVisible(), plan.pickPrize);
+        if (plan.pickPrize) {
+            EXPECT_EQ(m_screen.m_prizeImage->getPosition(), m_screen.m_prizeEndSpot->getPosition());
+        }
+        const FHandle<FSample> sounds[] = {m_screen.m_coverSound, m_screen.m_flashSound, m_screen.m_lidSound,
+                                           m_screen.m_dropSound};
+        const bool anyRight = std::ranges::find(plan.right, true) != plan.right.end();
+        for (std::size_t sound = 0; sound < std::size(sounds) - (anyRight ? 0 : 1); ++sound)
+            EXPECT_TRUE(heard.contains(sounds[sound])) << "cover, flash, lid, boxes: " << sound;
     }
 
     /// Looks at the hint of each pair, which must leave the pair's items, tags and covers in sight, and answers
@@ -180,6 +251,9 @@ protected:
     int boxesLeft() const { return m_screen.m_board.boxesLeft(); }
 
     GameRun game;
+    std::set<FHandle<FAudioSource>> heard;
+    std::set<Mood> moods;
+    bool flashed = false;
 
 private:
     Game_SanderlingScreen& m_screen = game.show<Game_SanderlingScreen>(game.model().startMiniGame(k_screenSanderling));
