@@ -142,6 +142,8 @@ protected:
         ASSERT_TRUE(game.runUntil([&] { return putting().aimingPutt() == nullptr; }));
     }
     int level() const { return screen.m_level; }
+    std::size_t revealed() const { return screen.m_revealed; }
+    const ProductRef& productOnCard(std::size_t card) const { return screen.m_productsOnCards[card]; }
     std::size_t picks() const { return screen.m_picks; }
     const auto& order() const { return screen.m_order; }
 
@@ -149,6 +151,66 @@ protected:
     Game_EgretScreen& screen = game.show<Game_EgretScreen>(game.model().startMiniGame(k_screenEgret));
     const int winningsBefore = winnings();
 };
+
+// Each card rises as its product is brought on and settles again once it is placed; each pick puts its number in the
+// next slot, where the marker moves on, to a flip. The pick and the marker go with the last product, which places
+// itself. In the reveal each slot's tag rises by its lift with the price on it, while the contestant claps each
+// price in order and waits on the next.
+TEST_F(EgretPlayTest, CardsRiseAndSettleTheSlotsFillInTurnAndEachTagRisesWithItsPrice)
+{
+    const ContestantWidget& contestant = screen.contestantPanel()->contestant();
+    std::array<int, k_egretProducts> highest{};
+    std::set<FHandle<FAudioSource>> heard;
+    std::set<Mood> moods;
+    const auto watch = [&] {
+        for (std::size_t card = 0; card < k_egretProducts; ++card)
+            highest[card] = std::min(highest[card] == 0 ? 100'000 : highest[card], screen.m_cards[card]->getTop());
+        heard.insert(game.application().sound().lastEffect());
+        moods.insert(contestant.mood());
+    };
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            watch();
+            return browser().isOpen() && !browser().isMoving();
+        },
+        120'000));
+    EXPECT_EQ(contestant.mood(), k_moodThink);
+    EXPECT_TRUE(game.runUntil([&] { return screen.dialogueBox()->typedText() == *screen.m_orderingLine.text; }));
+    EXPECT_TRUE(screen.m_pick->isVisible() && screen.m_slotMarker->isVisible());
+    const std::vector<std::size_t> ranks{0, 1, 2, 3};
+    place(ranks);
+    for (std::size_t slot = 0; slot < k_egretProducts; ++slot)
+        EXPECT_TRUE(screen.m_orderSlots[slot]->isVisible()) << slot;
+    EXPECT_FALSE(screen.m_pick->isVisible() || screen.m_slotMarker->isVisible());
+
+    std::array<FPoint, k_egretProducts> tagsFrom{};
+    for (std::size_t slot = 0; slot < k_egretProducts; ++slot)
+        tagsFrom[slot] = screen.m_priceTags[slot]->getPosition();
+    moods.clear();
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            watch();
+            return revealed() == k_egretProducts;
+        },
+        120'000));
+    const int settled = screen.m_cards[0]->getTop();
+    for (std::size_t card = 0; card < k_egretProducts; ++card) {
+        EXPECT_EQ(screen.m_cards[card]->getTop(), settled) << card;
+        EXPECT_EQ(highest[card], settled - screen.m_cardLift->getHeight()) << card;
+    }
+    const std::vector<std::size_t> products = byPrice();
+    for (std::size_t slot = 0; slot < k_egretProducts; ++slot) {
+        EXPECT_EQ(screen.m_priceTags[slot]->getPosition(), tagsFrom[slot] - FPoint(0, screen.m_tagLift->getHeight()))
+            << slot;
+        EXPECT_EQ(textOf(screen.m_priceLabels[slot]->getText()),
+                  formatPrice(static_cast<float>(productOnCard(products[slot])->priceInCents()) / 100))
+            << slot;
+    }
+    EXPECT_TRUE(moods.contains(k_moodClap));
+    EXPECT_TRUE(moods.contains(k_moodAnticipation));
+    for (const FHandle<FSample>& sound : {screen.m_slideSound, screen.m_flipSound})
+        EXPECT_TRUE(heard.contains(sound));
+}
 
 TEST_F(EgretPlayTest, ASecondSlotCheaperThanTheFirstPaysOnlyTheFirstAndLeavesTheRestCovered)
 {
