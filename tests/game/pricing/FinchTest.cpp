@@ -2,11 +2,13 @@
 #include "game/model/GameLog.h"
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/finch/Game_FinchScreen.h"
+#include "game/widgets/ContestantPanel.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <set>
 
 using namespace testing;
@@ -108,6 +110,17 @@ protected:
     }
 
     bool isLadderLit() const { return screen.m_ladderLabels[0]->isVisible(); }
+    int itemCents(std::size_t item) const { return screen.m_items[item]->priceInCents(); }
+    FPoint guessHome(std::size_t item) const { return screen.m_guessHomes[item]; }
+    FPoint tagHome(std::size_t item) const { return screen.m_tagHomes[item]; }
+    /// The button that carries the item's own price.
+    std::size_t rightButton(std::size_t item) const
+    {
+        std::size_t button = 0;
+        while (screen.m_deal.cents[button] != itemCents(item))
+            ++button;
+        return button;
+    }
     /// The words of the middle items' questions.
     std::vector<std::wstring> middleLines() const
     {
@@ -122,6 +135,78 @@ protected:
     /// What the box said as each item was asked for.
     std::vector<std::wstring> askedWith;
 };
+
+// As a player sees it: the ladder's rungs carry their amounts; each item is brought on to its lamp's blink, its tag
+// sliding out and home again, and out once more to be priced; each price chosen goes on the item's tag while the
+// contestant thinks and then rests.
+// At each reveal the contestant waits, the tag drops a quarter of its height under the true price, a right price is
+// clapped, the offer is thought over hard, going on is waited on, and stopping is smiled at in the step's own words.
+TEST_F(FinchPlayTest, TheItemsArePricedOnTheirTagsAndRevealedUnderTheTruePriceStepByStep)
+{
+    for (std::size_t step = 0; step < k_finchProducts; ++step)
+        EXPECT_EQ(textOf(screen.m_ladderLabels[step]->getText()), formatAmount(finchLadder(step + 1))) << step;
+    const ContestantWidget& contestant = screen.contestantPanel()->contestant();
+    std::set<FHandle<FAudioSource>> heard;
+    std::set<Mood> moods;
+    std::array<bool, k_finchProducts> tagWentOut{};
+    std::array<bool, k_finchProducts> tagCameHome{};
+    std::array<bool, k_finchProducts> lampLit{};
+    const auto until = [&](const std::function<bool()>& done) {
+        return game.runUntil(
+            [&] {
+                heard.insert(game.application().sound().lastEffect());
+                moods.insert(contestant.mood());
+                for (std::size_t item = 0; item < k_finchProducts; ++item) {
+                    const FPoint at = screen.m_movers[item]->getPosition();
+                    tagCameHome[item] = tagCameHome[item] || (tagWentOut[item] && at == tagHome(item));
+                    tagWentOut[item] = tagWentOut[item] || at == screen.m_tagSpots[item]->getPosition();
+                    lampLit[item] = lampLit[item] || screen.m_lamps[item]->getImage() == screen.m_lampOn;
+                }
+                return done();
+            },
+            90'000);
+    };
+    for (std::size_t item = 0; item < k_finchProducts; ++item) {
+        ASSERT_TRUE(until([&] { return isChoosing(); })) << item;
+        EXPECT_EQ(contestant.mood(), k_moodThink) << item;
+        game.click(*screen.m_priceButtons[rightButton(item)]);
+        EXPECT_EQ(textOf(screen.m_guessLabels[item]->getText()),
+                  formatPrice(static_cast<float>(itemCents(item)) / 100));
+        EXPECT_EQ(contestant.mood(), k_moodIdle) << item;
+    }
+    for (std::size_t item = 0; item < k_finchProducts; ++item) {
+        EXPECT_TRUE(tagWentOut[item] && tagCameHome[item] && lampLit[item]) << item;
+        EXPECT_EQ(screen.m_lamps[item]->getImage(), screen.m_lampOff) << item;
+        EXPECT_EQ(screen.m_movers[item]->getPosition(), screen.m_tagSpots[item]->getPosition()) << item;
+        EXPECT_FALSE(screen.m_priceLabels[item]->isVisible()) << item;
+    }
+    for (const FHandle<FSample>& sound : {screen.m_lampOnSound, screen.m_lampOffSound, screen.m_slideSound})
+        EXPECT_TRUE(heard.contains(sound));
+
+    for (std::size_t item = 0; item < 2; ++item) {
+        moods.clear();
+        ASSERT_TRUE(until([&] { return screen.m_continueButton->isVisible(); })) << item;
+        const FPoint drop{0, screen.m_movers[item]->getHeight() / 4};
+        EXPECT_TRUE(screen.m_priceLabels[item]->isVisible()) << item;
+        EXPECT_EQ(textOf(screen.m_priceLabels[item]->getText()),
+                  formatPrice(static_cast<float>(itemCents(item)) / 100));
+        EXPECT_EQ(screen.m_movers[item]->getPosition(), screen.m_tagSpots[item]->getPosition() + drop) << item;
+        EXPECT_EQ(screen.m_guessLabels[item]->getPosition(), guessHome(item) + drop) << item;
+        EXPECT_TRUE(moods.contains(k_moodAnticipation) && moods.contains(k_moodClap)) << item;
+        EXPECT_EQ(contestant.mood(), k_moodThinkHard) << item;
+        EXPECT_TRUE(screen.m_stopButton->isVisible()) << item;
+        if (item == 0) {
+            answerOffer(true);
+            EXPECT_FALSE(screen.m_continueButton->isVisible() || screen.m_stopButton->isVisible());
+            EXPECT_EQ(contestant.mood(), k_moodAnticipation);
+        }
+    }
+    answerOffer(false);
+    EXPECT_FALSE(screen.m_continueButton->isVisible() || screen.m_stopButton->isVisible());
+    EXPECT_EQ(contestant.mood(), k_moodWinSmall);
+    const std::wstring stopped(textOf(game.application().expandPlaceholders(screen.m_stopLines[1].text)));
+    EXPECT_TRUE(game.runUntil([&] { return screen.dialogueBox()->typedText() == stopped; }));
+}
 
 TEST_F(FinchPlayTest, TheAskLineStaysUpWhileThePricesBlink)
 {
