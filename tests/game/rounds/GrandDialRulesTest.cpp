@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 namespace {
@@ -226,6 +227,10 @@ TEST(WheelMotion, ReadsTheSegmentWhateverTheSignAndTheTurn)
                                        {line, 15},
                                        {-std::nextafter(line, 0.f), 100}})
         EXPECT_EQ(WheelMotion::scoreAt(angle), score) << angle;
+    // Segment by segment, in the middle of each, the way that the wheel spins.
+    const std::array painted{100, 15, 80, 35, 60, 20, 40, 75, 55, 95, 50, 85, 30, 65, 10, 45, 70, 25, 90, 5};
+    for (std::size_t segment = 0; segment < painted.size(); ++segment)
+        EXPECT_EQ(WheelMotion::scoreAt(-(segment + 0.5f) * line), painted[segment]) << segment;
 }
 
 TEST(WheelMotion, AThrowBrakesNearItsTargetAndClicksAtEveryPeg)
@@ -237,6 +242,67 @@ TEST(WheelMotion, AThrowBrakesNearItsTargetAndClicksAtEveryPeg)
         EXPECT_NEAR(ride.brakedAt, -10.5, 0.1);
         EXPECT_NEAR(wheel.angle(), -12.65, 0.1);
         EXPECT_EQ(ride.pegs, static_cast<int>(-wheel.angle() / WheelMotion::k_segmentAngle) + 1);
+    }
+}
+
+TEST(WheelMotion, EachFrameMovesItAsWorkedOutFromItsSpeedAndTarget)
+{
+    // Worked out a frame at a time: homing at a quarter of the distance a frame before, braking by 0.0001875 a ms from
+    // 4.5 radians out, and a wind-up easing in by a 31st that slows by 1.01 a frame, each stored as a float.
+    const struct {
+        std::string_view ride;
+        std::function<void(WheelMotion&)> start;
+        int frameMs;
+        int frames;
+        int brakingFrame;
+        float brakedAt;
+        float restsAt;
+        int clicks;
+    } cases[] = {
+        {"a throw of 10", [](WheelMotion& wheel) { wheel.throwWith(10); }, 16, 854, 479, -10.511650f, -12.637571f, 41},
+        {"in longer frames", [](WheelMotion& wheel) { wheel.throwWith(10); }, 33, 415, 233, -10.542335f, -12.656669f,
+         41},
+        // Stopped, the wheel has no speed left, so the first frame of the next throw does not move it.
+        {"a second throw",
+         [](WheelMotion& wheel) {
+             wheel.throwWith(10);
+             rideOut(wheel);
+             wheel.throwWith(8.5f);
+         },
+         16, 790, 415, -20.900965f, -23.025242f, 33},
+        // Put back, it starts afresh from 0, clicking again from the first peg, at the speed that its stop left.
+        {"after a reset",
+         [](WheelMotion& wheel) {
+             wheel.throwWith(10);
+             rideOut(wheel);
+             wheel.reset();
+             wheel.throwWith(10);
+         },
+         16, 855, 480, -10.519946f, -12.638034f, 41},
+        {"hurried", [](WheelMotion& wheel) { wheel.throwWith(10), wheel.skipToStop(); }, 17, 353, 0, 0, -12.626588f, 7},
+        {"a wind-up", [](WheelMotion& wheel) { wheel.windUp(2); }, 16, 93, 0, 0, 0.6237946f, 0},
+    };
+    for (const auto& ride : cases) {
+        SCOPED_TRACE(ride.ride);
+        WheelMotion wheel;
+        ride.start(wheel);
+        int frames = 0;
+        int brakingFrame = 0;
+        float brakedAt = 0;
+        int clicks = 0;
+        for (bool stopped = false; !stopped && frames < 10'000;) {
+            const WheelMotion::Events events = wheel.step(ride.frameMs);
+            ++frames;
+            clicks += events.passedPeg;
+            if (events.beganBraking)
+                std::tie(brakingFrame, brakedAt) = std::pair{frames, wheel.angle()};
+            stopped = events.stopped;
+        }
+        EXPECT_EQ(frames, ride.frames);
+        EXPECT_EQ(brakingFrame, ride.brakingFrame);
+        EXPECT_NEAR(brakedAt, ride.brakedAt, 1e-5);
+        EXPECT_NEAR(wheel.angle(), ride.restsAt, 1e-5);
+        EXPECT_EQ(clicks, ride.clicks);
     }
 }
 
