@@ -1,3 +1,5 @@
+#include "engine/animation/AGController.h"
+#include "engine/scene/AGBackground.h"
 #include "game/model/GameLog.h"
 #include "game/rounds/granddial/GrandDial3DScreen.h"
 #include "game/rounds/granddial/GrandDialStageWidget.h"
@@ -72,7 +74,16 @@ public:
     }
 
     WheelMotion& wheel() const { return screen->m_viewportScene3D->wheel(); }
-    void waitFor(const std::function<bool()>& condition) { ASSERT_TRUE(runUntil(condition, k_patienceMs)); }
+    void waitFor(const std::function<bool()>& condition)
+    {
+        ASSERT_TRUE(runUntil(
+            [&] {
+                if (watch)
+                    watch();
+                return condition();
+            },
+            k_patienceMs));
+    }
     void waitForGrab()
     {
         waitFor([&] { return screen->m_grabOffer->isVisible(); });
@@ -115,6 +126,8 @@ public:
     bool isHumanTurn() const { return screen->isHumanTurn(); }
 
     GrandDial3DScreen* screen = nullptr;
+    /// Looked at in every frame that `waitFor` runs.
+    std::function<void()> watch;
 };
 
 TEST(GrandDialScreen, TheWheelFollowsOnlyAHandThatHasGrabbedItAndWaitsForAPause)
@@ -151,6 +164,87 @@ TEST(GrandDialScreen, TheWheelFollowsOnlyAHandThatHasGrabbedItAndWaitsForAPause)
     game.click(FPoint{700, 100});
     EXPECT_EQ(game.wheel().state(), WheelMotion::k_braking);
     EXPECT_EQ(game.screen->m_viewportScene3D->currentCamera(), GrandDialStageWidget::k_cameraCloseUp);
+}
+
+/// A thrown wheel clicks once for each peg that it passes, and each click plays the arrow's flick from its start, once
+/// and ten times as fast; the studio sees the throw, and the close view comes as the wheel begins to brake and goes
+/// when the wheel is put back.
+TEST(GrandDialScreen, EachPegClicksAndFlicksTheArrowAndTheCloseViewComesWithTheBraking)
+{
+    WheelRun game;
+    game.model().startShow();
+    game.begin();
+    GrandDialStageWidget& stage = *game.screen->m_viewportScene3D;
+    const AGController& flick = stage.background()->controller();
+    constexpr float k_flickFramesPerMs = AGController::k_framesPerMs * 10;
+    const float flickMs = flick.lastFrame() / k_flickFramesPerMs;
+    ASSERT_GT(flickMs, GameRun::k_frameMs);
+    game.waitForGrab();
+    EXPECT_EQ(flick.frame(), 0) << "no peg has been passed";
+    EXPECT_EQ(flick.state(), AGController::k_playing);
+
+    const auto lastEffect = [&] { return game.application().sound().lastEffect(); };
+    // A sound that the wheel never plays, to tell a click in the frame after it.
+    const auto playMark = [&] {
+        game.run([&] { game.application().sound().playSoundEffect(game.screen->m_overSound); });
+    };
+    int clicks = 0;
+    std::int64_t lastClickAt = game.now();
+    for (int frame = 0; frame < 2000 && (frame == 0 || game.wheel().state() != WheelMotion::k_still); ++frame) {
+        playMark();
+        if (frame == 0) {
+            game.pull();
+            EXPECT_EQ(game.application().crowd().applauseLevel(), 0) << "the applause holds its breath";
+        } else {
+            game.frame();
+        }
+        if (lastEffect() == game.screen->m_pegSound) {
+            ++clicks;
+            lastClickAt = game.now();
+            EXPECT_FLOAT_EQ(flick.frame(), GameRun::k_frameMs * k_flickFramesPerMs) << frame;
+        } else if (game.now() - lastClickAt > flickMs + GameRun::k_frameMs) {
+            EXPECT_EQ(flick.state(), AGController::k_ended) << frame;
+        }
+        EXPECT_EQ(stage.currentCamera(), game.wheel().state() == WheelMotion::k_homing
+                                             ? GrandDialStageWidget::k_cameraStudio
+                                             : GrandDialStageWidget::k_cameraCloseUp)
+            << frame;
+    }
+    ASSERT_EQ(game.wheel().state(), WheelMotion::k_still);
+    EXPECT_EQ(clicks, static_cast<int>(-game.wheel().angle() / WheelMotion::k_segmentAngle) + 1);
+
+    game.run([&] { stage.resetWheel(); });
+    EXPECT_EQ(stage.currentCamera(), GrandDialStageWidget::k_cameraStudio);
+}
+
+/// Waiting on the wheel, clapping a first lead, thinking over a second spin, and sinking past a hundred.
+TEST(GrandDialScreen, TheContestantsMoodFollowsTheirTurn)
+{
+    for (const bool again : {true, false}) {
+        SCOPED_TRACE(again ? "spins again" : "stays");
+        WheelRun game;
+        game.model().startShow();
+        game.begin();
+        const ContestantWidget& contestant = game.screen->contestantPanel()->contestant();
+        std::vector<Mood> moods;
+        game.watch = [&] {
+            if (moods.empty() || moods.back() != contestant.mood())
+                moods.push_back(contestant.mood());
+        };
+        game.humanSpins(70);
+        game.choose(again ? *game.screen->m_spinAgain : *game.screen->m_stay);
+        if (again) {
+            game.humanSpins(35);
+            game.waitFor([&] { return contestant.mood() == k_moodLoseSmall; });
+            EXPECT_THAT(moods, ElementsAre(k_moodIdle, k_moodAnticipation, k_moodClap, k_moodThink, k_moodIdle,
+                                           k_moodAnticipation, k_moodLoseSmall));
+        } else {
+            // While the host hails the first leader.
+            const std::int64_t until = game.now() + 1000;
+            game.waitFor([&] { return game.now() >= until; });
+            EXPECT_THAT(moods, ElementsAre(k_moodIdle, k_moodAnticipation, k_moodClap, k_moodThink, k_moodIdle));
+        }
+    }
 }
 
 TEST(GrandDialScreen, OnlyASecondSpinCutShortHearsAboutIt)
@@ -198,10 +292,11 @@ TEST(GrandDialScreen, TheLogTellsEachThrowsForceWhetherDrawnOrHeldAndEachTotal)
     gameLog.setActive(true);
     game.model().startShow();
     game.begin();
+    // Short of the hardest that a human is given, and then that hardest, which is kept.
+    game.holdForce(10.29f);
     game.humanSpins(30);
     game.choose(*game.screen->m_spinAgain);
-    // Harder than any that a human is given.
-    game.holdForce(10.5f);
+    game.holdForce(10.3f);
     game.humanSpins(20);
     game.waitFor([&] { return lines.size() == 11; });
     setLogOutput({});
@@ -210,7 +305,7 @@ TEST(GrandDialScreen, TheLogTellsEachThrowsForceWhetherDrawnOrHeldAndEachTotal)
     EXPECT_THAT(lines,
                 ElementsAre(StartsWith("getRandomForce(): "), StartsWith("m_force_rand: "), "m_arrowRotationAngle: 0",
                             "m_arrowMoved: 0", "m_viewportScene3D->getCurrentScore(): 30",
-                            "m_screen->m_GDplayer[m_screen->m_current]->m_score: 30", "m_force: 10.5",
+                            "m_screen->m_GDplayer[m_screen->m_current]->m_score: 30", "m_force: 10.3",
                             "m_arrowRotationAngle: 0", "m_arrowMoved: 0", "m_viewportScene3D->getCurrentScore(): 20",
                             "m_screen->m_GDplayer[m_screen->m_current]->m_score: 50"));
     EXPECT_EQ(lines[0].substr(lines[0].find(": ")), lines[1].substr(lines[1].find(": ")));
@@ -304,6 +399,9 @@ TEST(GrandDialScreen, AHundredAndItsBonusArePaidOnceAndSaved)
         EXPECT_EQ(mood(), k_moodWinSmall);
         for (const int value : {50, 20, 90, 90})
             game.computerSpins(value);
+        // Put back for the bonus, so that it clicks from its first peg.
+        game.waitForGrab();
+        EXPECT_EQ(game.wheel().angle(), 0);
         game.humanSpins(15);
         const auto stopped = game.now();
         game.waitFor([&] { return mood() == k_moodWinBig; });
@@ -449,7 +547,9 @@ TEST(GrandDialScreen, AmongFriendsEachIsPaidForTheirOwnHundredAndTheResultHoldsT
     game.humanSpins(100);
     game.humanSpins(50);
     game.humanSpins(30);
-    // The spin-off of the two hundreds.
+    // The spin-off of the two hundreds, from a wheel put back.
+    game.waitForGrab();
+    EXPECT_EQ(game.wheel().angle(), 0);
     game.humanSpins(30);
     game.humanSpins(50);
 
