@@ -432,6 +432,44 @@ TEST_F(BiddersBench, TheWinnerSmilesForThreeSecondsAndThePriceFollowsHalfASecond
     EXPECT_TRUE(endsWithOneOf(screen->m_humanWinsLines));
 }
 
+/// The bench cheers the prize, idles while it is told, thinks with its name up over its desk while bidding, waits on
+/// the outcome together and then smiles or sulks.
+TEST_F(BiddersBench, EachBiddersMoodAndNameFollowTheRound)
+{
+    startWithFriends();
+    std::vector<const ContestantWidget*> bench;
+    for (const FHandle<FWidget>& child : screen->m_nameTags->children())
+        if (const auto* contestant = dynamic_cast<const ContestantWidget*>(child.get()))
+            bench.push_back(contestant);
+    ASSERT_EQ(bench.size(), 2u);
+    std::array<std::vector<Mood>, 2> moods;
+    std::array<bool, 2> nameUpWhileThinking{};
+    const auto nameIsUp = [&](std::size_t bidder) {
+        return bench[bidder]->namePlate().getPosition() != bench[bidder]->namePlateHome();
+    };
+    const auto watch = [&] {
+        for (std::size_t bidder = 0; bidder < bench.size(); ++bidder) {
+            const ContestantWidget& contestant = *bench[bidder];
+            if (moods[bidder].empty() || moods[bidder].back() != contestant.mood())
+                moods[bidder].push_back(contestant.mood());
+            nameUpWhileThinking[bidder] |= contestant.mood() == k_moodThink && nameIsUp(bidder);
+        }
+        return false;
+    };
+    for (const int amount : {price - 60, price + 1}) {
+        game.runUntil([&] { return watch() || screen->m_bidPanel->isVisible(); }, 60'000);
+        bid(amount);
+    }
+    game.runUntil([&] { return watch() || screen->m_priceBoard->isVisible(); }, 60'000);
+    game.runUntil([&] { return watch() || bench[0]->mood() == k_moodIdle; }, 60'000);
+    EXPECT_THAT(moods[0], ElementsAre(k_moodIdle, k_moodClap, k_moodIdle, k_moodThink, k_moodIdle, k_moodAnticipation,
+                                      k_moodWinSmall, k_moodIdle));
+    // The last bid is waited on at once.
+    EXPECT_THAT(moods[1], ElementsAre(k_moodIdle, k_moodClap, k_moodIdle, k_moodThink, k_moodAnticipation,
+                                      k_moodLoseSmall, k_moodIdle));
+    EXPECT_EQ(nameUpWhileThinking, (std::array{true, true}));
+}
+
 TEST_F(BiddersBench, AComputersBidComesUpADigitEveryFifthOfASecondFromTheThousands)
 {
     game.model().startShow();
