@@ -6,6 +6,7 @@
 #include "game/widgets/DigitDisplay.h"
 #include "game_harness/GameRun.h"
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 #include <functional>
@@ -284,6 +285,90 @@ TEST_F(FinalFaceoffScreenTest, TheHostAndTheFinalistsMarkEachOutcome)
     }
 }
 
+/// Who passes shrugs for four seconds; each finalist thinks hard while asked to bid, with the view on their stand, and
+/// idles once it is told; after each bid the view goes back to the second finalist's stand. At the reveal each waits
+/// until the difference comes, well within the five seconds that the wait may last, then smiles for three seconds when
+/// under or frowns for two when over; then six of joy for the winner and three of a frown for the other.
+TEST_F(FinalFaceoffScreenTest, EachFinalistsMoodsAndTheViewFollowTheRound)
+{
+    openDuel();
+    // Held, since they are watched a little beyond the end of the round.
+    std::vector<FHandle<const ContestantWidget>> finalists;
+    for (const FHandle<FWidget>& child : screen->m_stage->children())
+        if (auto finalist = std::dynamic_pointer_cast<const ContestantWidget>(child))
+            finalists.push_back(std::move(finalist));
+    ASSERT_EQ(finalists.size(), 2u);
+    // Each mood as it came, with how long it was held.
+    std::array<std::vector<std::pair<Mood, std::int64_t>>, 2> moods;
+    std::array<std::int64_t, 2> since{};
+    const auto watch = [&] {
+        for (std::size_t finalist = 0; finalist < 2; ++finalist) {
+            if (moods[finalist].empty() || moods[finalist].back().first != finalists[finalist]->mood()) {
+                if (!moods[finalist].empty())
+                    moods[finalist].back().second = game.now() - since[finalist];
+                moods[finalist].emplace_back(finalists[finalist]->mood(), 0);
+                since[finalist] = game.now();
+            }
+        }
+        return false;
+    };
+    const auto runFor = [&](int milliseconds) {
+        const std::int64_t until = game.now() + milliseconds;
+        game.runUntil([&] { return watch() || game.now() >= until; }, k_longMs);
+    };
+    game.runUntil([&] { return watch() || screen->m_decisionDesk->isVisible(); }, k_longMs);
+    game.click(*screen->m_passButton);
+    // The second finalist bids first, on the first package, from the stand of the first camera.
+    for (const auto& [package, under, stand] : {std::tuple{0, 10, 0}, {1, -1, 1}}) {
+        game.runUntil([&] { return watch() || screen->m_bidDesk->isVisible(); }, k_longMs);
+        EXPECT_EQ(screen->m_stage->currentCamera(), stand);
+        bid(valueOf(package) - under);
+        // Two seconds until the bid is told, two more until the view moves.
+        runFor(4000 + 2 * GameRun::k_frameMs);
+        EXPECT_EQ(screen->m_stage->currentCamera(), 0u);
+    }
+    game.runUntil([&] { return watch() || !game.application().isInputEnabled(); }, k_longMs);
+    runFor(7000);
+
+    // Untimed moods last as long as the host's lines; the frame of the harness is the tolerance of the rest.
+    const auto matches = [&](std::size_t finalist, const std::vector<std::pair<Mood, std::int64_t>>& expected) {
+        const auto& seen = moods[finalist];
+        if (seen.size() != expected.size())
+            return false;
+        for (std::size_t held = 0; held < seen.size(); ++held)
+            if (seen[held].first != expected[held].first ||
+                (expected[held].second && std::abs(seen[held].second - expected[held].second) > 2 * GameRun::k_frameMs))
+                return false;
+        return true;
+    };
+    const auto shown = [&](std::size_t finalist) {
+        std::string text;
+        for (const auto& [mood, ms] : moods[finalist])
+            text += fmt::format("{}:{} ", static_cast<int>(mood), ms);
+        return text;
+    };
+    EXPECT_TRUE(matches(0, {{k_moodIdle, 0},
+                            {k_moodPass, 4000},
+                            {k_moodIdle, 0},
+                            {k_moodThinkHard, 0},
+                            {k_moodIdle, 0},
+                            {k_moodAnticipation, 0},
+                            {k_moodLoseSmall, 2000},
+                            {k_moodIdle, 0},
+                            {k_moodLoseSmall, 3000},
+                            {k_moodIdle, 0}}))
+        << shown(0);
+    EXPECT_TRUE(matches(1, {{k_moodIdle, 0},
+                            {k_moodThinkHard, 0},
+                            {k_moodIdle, 0},
+                            {k_moodAnticipation, 0},
+                            {k_moodWinSmall, 3000},
+                            {k_moodIdle, 0},
+                            {k_moodWinBig, 6000},
+                            {k_moodIdle, 0}}))
+        << shown(1);
+}
+
 /// Each close-up shows the finalist of its stand and that stand's number, and nothing of the other; the whole stage
 /// shows both.
 TEST_F(FinaleStage, EachViewShowsItsOwnStandsNumberAndFinalist)
@@ -326,4 +411,29 @@ TEST_F(FinaleStage, EachViewShowsItsOwnStandsNumberAndFinalist)
             });
         }
     }
+}
+
+/// The stand of whoever bids reads 0, with zeros in front, as the entry opens.
+TEST_F(FinaleStage, TheBiddersStandReadsZeroAsTheEntryOpens)
+{
+    openDuel();
+    decide(screen->m_passButton);
+    ASSERT_TRUE(game.runUntil([&] { return screen->m_bidDesk->isVisible(); }, k_longMs));
+    FinaleStageWidget& stage = *screen->m_stage;
+    // The second finalist bids first, from the stand of the first camera.
+    constexpr std::size_t k_stand = 0;
+    const auto picture = [&](const std::function<void()>& change) {
+        game.run(change);
+        game.frame(2);
+        return game.takePicture();
+    };
+    const Bitmap shown = picture([&] {
+        game.application().setPaused(true);
+        screen->m_bidDesk->setVisible(false);
+        stage.showCloseUp(k_stand);
+    });
+    const Bitmap zero = picture([&] { stage.setStandNumber(0, k_stand, FinaleStageWidget::Padding::k_zeros); });
+    EXPECT_EQ(pixelsApart(shown, zero), 0);
+    const Bitmap blank = picture([&] { stage.clearStand(k_stand); });
+    EXPECT_GT(pixelsApart(shown, blank), 0);
 }
