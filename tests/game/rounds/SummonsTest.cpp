@@ -1,6 +1,11 @@
+#include "engine/animation/AGSkin.h"
+#include "engine/animation/AGSkinAnimation.h"
 #include "engine/scene/AGAvatar.h"
+#include "engine/scene/AGBackground.h"
 #include "engine/scene/AGCamera.h"
+#include "engine/scene/AGModel.h"
 #include "engine/scene/AGScene.h"
+#include "framework/core/Hash.h"
 #include "game/avatar/Avatar.h"
 #include "game/rounds/summons/Summons3DScreen.h"
 #include "game/widgets/PlayerWindow.h"
@@ -40,6 +45,7 @@ TEST(Summons, TheStallsKeepTheirTimeWhileOutOfSight)
     EXPECT_FALSE(stage.showsContent());
     EXPECT_FALSE(screen.m_contestantName->isShownWithin(screen));
     EXPECT_GT(flown(), early) << "the stage stood still while hidden";
+    EXPECT_FALSE(stage.avatar(0)->isActive());
     for (const FHandle<AGAvatar>& neighbour : stage.crowd())
         EXPECT_FALSE(neighbour->isActive());
 
@@ -136,6 +142,7 @@ TEST(Summons, EveryNeighbourCanBeBuiltAndHasAPlaceOfItsOwn)
 {
     GameRun game;
     // Enough visits to meet all eight, with every clip.
+    std::set<std::string> clips;
     for (int visit = 0; visit < 12; ++visit) {
         const auto stage = makeHandle<SummonsStageWidget>();
         game.run([&] {
@@ -143,10 +150,18 @@ TEST(Summons, EveryNeighbourCanBeBuiltAndHasAPlaceOfItsOwn)
             stage->placeAvatars();
         });
         std::set<float> places;
-        for (const FHandle<AGAvatar>& neighbour : stage->crowd())
+        for (const FHandle<AGAvatar>& neighbour : stage->crowd()) {
             places.insert(neighbour->rootMatrix().translation().x);
+            // A neighbour moves as one of their own sex, as the rig's folder tells.
+            const std::string& clip = neighbour->animation(AGAvatar::k_bodyLayer)->path();
+            const std::string& rig = neighbour->skeleton()->path();
+            EXPECT_EQ(clip.substr(clip.rfind('/') + 1, 3), rig.substr(rig.find("crowd/") + 6, 3)) << clip << " " << rig;
+            clips.insert(clip.substr(clip.rfind('/') + 1));
+        }
         EXPECT_EQ(places.size(), 5u);
     }
+    EXPECT_EQ(clips, (std::set<std::string>{"chf_anim01.anm", "chf_anim02.anm", "chf_anim03.anm", "chm_anim01.anm",
+                                            "chm_anim02.anm", "chm_anim03.anm"}));
 }
 
 /// The contestant and each neighbour are seen from when the stalls come up to the end of the camera's move.
@@ -179,4 +194,46 @@ TEST(Summons, EveryoneOnTheStallsIsSeenOnceTheyComeUp)
         }
         game.run([&] { game.application().setPaused(false); });
     }
+}
+
+/// The house swells as the screen comes and with each caption, most for the third, and ebbs between.
+TEST(Summons, TheCrowdSwellsForEachCaptionMostForTheLast)
+{
+    GameRun game;
+    game.model().show().mode = ShowMode::k_oneShow;
+    const Crowd& crowd = game.application().crowd();
+    std::vector<int> levels;
+    const auto& screen = dynamic_cast<Summons3DScreen&>(game.show(k_screenSummons));
+    game.runUntil(
+        [&] {
+            if (levels.empty() || levels.back() != crowd.applauseLevel())
+                levels.push_back(crowd.applauseLevel());
+            return screen.m_stage->showsContent();
+        },
+        30'000);
+    EXPECT_EQ(levels, (std::vector{40, 16, 32, 8, 32, 8, 48, 8}));
+}
+
+/// The contestant cheers on their mark; the camera flies in from the start of its move at half its speed as the stalls
+/// come up.
+TEST(Summons, TheContestantCheersOnTheirMarkAsTheCameraComesInSlowly)
+{
+    GameRun game;
+    game.model().show().mode = ShowMode::k_oneShow;
+    auto& screen = dynamic_cast<Summons3DScreen&>(game.show(k_screenSummons));
+    const SummonsStageWidget& stage = *screen.m_stage;
+    ASSERT_TRUE(game.runUntil([&] { return stage.showsContent(); }, 30'000));
+    const AGController& flight = stage.scene()->camera()->controller();
+    const float start = flight.time();
+    EXPECT_LE(start, GameRun::k_frameMs);
+    game.advance(400);
+    EXPECT_NEAR(flight.time() - start, 200, GameRun::k_frameMs);
+
+    const AGAvatar& contestant = *stage.avatar(0);
+    const FHandle<AGModel> mark = stage.background()->findModel(hashName("database/stage/summons/avatarposition.mdl"));
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(contestant.rootMatrix().translation(), mark->localMatrix().translation());
+    // Beside themselves with joy, over and over.
+    EXPECT_EQ(stage.avatar(0)->currentKind(), k_animWinBig);
+    EXPECT_EQ(contestant.controller(AGAvatar::k_bodyLayer).playMode(), AGController::k_loop);
 }
