@@ -586,3 +586,27 @@ TEST(GrandDialScreen, TheHintsOfTheSecondSpinStandClearOfTheContestantAndTheEdge
         }
     }
 }
+
+/// Before its throw a computer winds the wheel back by one segment or by two, and lets it settle there.
+TEST(GrandDialScreen, AComputerWindsTheWheelBackByOneSegmentOrTwo)
+{
+    std::set<long> windUps;
+    for (std::uint32_t seed = 1; seed <= 10 && windUps.size() < 2; ++seed) {
+        WheelRun game({.seed = seed});
+        game.model().startSingleShow();
+        game.begin(false);
+        float before = 0;
+        std::optional<float> from;
+        game.watch = [&] {
+            if (!from && game.wheel().state() == WheelMotion::k_easing)
+                from = before;
+            before = game.wheel().angle();
+        };
+        game.waitFor([&] { return from && game.wheel().state() != WheelMotion::k_easing; });
+        const float back = game.wheel().angle() - *from;
+        const long segments = std::lround(back / WheelMotion::k_segmentAngle);
+        windUps.insert(segments);
+        EXPECT_NEAR(back, static_cast<float>(segments) * WheelMotion::k_segmentAngle, 0.005) << seed;
+    }
+    EXPECT_EQ(windUps, (std::set<long>{1, 2}));
+}
