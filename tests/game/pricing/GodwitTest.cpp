@@ -5,6 +5,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <functional>
+#include <set>
+
 using namespace testing;
 
 namespace {
@@ -70,6 +74,7 @@ protected:
 
     void keyIn(int digit) { game.click(*screen.m_numberButtons[static_cast<std::size_t>(digit - 1)]); }
     int nextDigit() const { return screen.m_board.digit(screen.m_board.place()); }
+    int digitAt(std::size_t place) const { return screen.m_board.digit(place); }
     const std::wstring& shownCount() const { return *screen.m_tokenCountLabel->getText(); }
     const ProductRef& car() const { return screen.m_prizeProduct; }
     const FWidget& caption() const { return *screen.m_boardCaption; }
@@ -78,6 +83,57 @@ protected:
     GameRun game;
     Game_GodwitScreen& screen = game.show<Game_GodwitScreen>(game.model().startMiniGame(k_screenGodwit));
 };
+
+// The board carries the car's price, digit by digit, under the shutters. The tokens join the contestant's panel,
+// counted out one sound at a time; each shutter lifts onto the rail to a sound and is put away for the next question,
+// asked in its own words while the contestant thinks; the contestant waits on each reveal and answers its comment: a
+// smile when exact, a clap when close, a sulk when far, and joy at the last.
+TEST_F(GodwitPlayTest, TheShuttersLiftOffThePriceOneByOneAndTheContestantAnswersEachReveal)
+{
+    for (std::size_t place = 0; place < GodwitBoard::k_places; ++place)
+        EXPECT_EQ(screen.m_digitImages[place]->getImage(),
+                  screen.m_digitPictures[static_cast<std::size_t>(digitAt(place))])
+            << place;
+    const ContestantWidget& contestant = screen.contestantPanel()->contestant();
+    std::set<FHandle<FAudioSource>> heard;
+    std::vector<Mood> moods;
+    const auto until = [&](const std::function<bool()>& done) {
+        return game.runUntil(
+            [&] {
+                heard.insert(game.application().sound().lastEffect());
+                if (moods.empty() || moods.back() != contestant.mood())
+                    moods.push_back(contestant.mood());
+                return done();
+            },
+            90'000);
+    };
+    const std::array<int, 4> offs{0, 1, 3, 0};
+    const std::array<Mood, 4> answers{k_moodWinSmall, k_moodClap, k_moodLoseSmall, k_moodWinBig};
+    for (std::size_t question = 0; question < offs.size(); ++question) {
+        ASSERT_TRUE(until([&] { return asking(); })) << question;
+        if (question == 0) {
+            EXPECT_TRUE(screen.m_timesLabel->isVisible());
+            EXPECT_EQ(textOf(screen.m_timesLabel->getText()), L"x");
+            EXPECT_TRUE(heard.contains(screen.m_tokenSound));
+            EXPECT_TRUE(heard.contains(screen.m_coverSound));
+        }
+        for (std::size_t cover = 0; cover < GodwitBoard::k_places; ++cover)
+            EXPECT_EQ(screen.m_covers[cover]->isVisible(), cover > question) << question << ", " << cover;
+        EXPECT_EQ(contestant.mood(), k_moodThink) << question;
+        EXPECT_TRUE(until([&] { return screen.dialogueBox()->typedText() == *screen.m_askLines[question].text; }))
+            << question;
+        const int digit = nextDigit();
+        const FHandle<FImage>& shutter = screen.m_covers[question + 1];
+        moods.clear();
+        keyIn(digit + offs[question] <= 9 ? digit + offs[question] : digit - offs[question]);
+        ASSERT_TRUE(until([&] { return shutter->getPosition() == screen.m_digitSpots[question + 1]->getPosition(); }))
+            << question;
+        ASSERT_TRUE(until([&] { return std::ranges::find(moods, answers[question]) != moods.end(); })) << question;
+        EXPECT_EQ(moods.front(), k_moodAnticipation) << question;
+    }
+    ASSERT_TRUE(until([&] { return screen.isFinished(); }));
+    EXPECT_FALSE(screen.m_timesLabel->isVisible());
+}
 
 TEST_F(GodwitPlayTest, FourExactGuessesFileACopyOfTheCarAtItsPricePlusSix)
 {
