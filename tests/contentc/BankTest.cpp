@@ -234,7 +234,9 @@ names faces
     EXPECT_THAT(files.first, testing::Not(HasSubstr("onPauseClicked")));
     for (const char* line :
          {"m_bank.text(142)", "onKeysClicked(2)", "onPauseClicked(button)", "asset<FPixmap>(7)",
-          "m_bank.button<Wheel>(", "HeldBank<3>::reload(context);\n    SharedBinding::reload(context);\n    Root::"})
+          "m_bank.button<Wheel>(",
+          "HeldBank<3>::reload(context);\n    SharedBinding::reload(context);\n    Root::refreshBindings(context);\n"
+          "    m_bank.reload(context);\n    refresh();\n}"})
         EXPECT_THAT(files.second, HasSubstr(line));
 
     EXPECT_EQ(bind("<circle r=\"9\"/>\nlabel - 0 0 99 30 \"1\" font=plain size=20" + members), files);
