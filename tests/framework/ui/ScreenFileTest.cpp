@@ -138,12 +138,16 @@ TEST_F(ScreenFileTest, AFaultyBankFailsByNameAndLeavesNothingBehind)
     };
     sf::Bank withoutFile = makeFormBank();
     withoutFile.assets.push_back({.id = 101, .file = "lost.png"});
+    // A damaged bank that repeats an id of another bank, and fails on it, leaves that bank its object.
+    sf::Bank repeating = makeFormBank();
+    repeating.assets.push_back({.id = k_whiteId, .file = "lost.png"});
 
     const std::pair<Bytes, std::string> cases[] = {
         {patched(0, 'X'), "Screen must start with file format"},
         {patched(7, 20), "Required screen format: 21"},
         {patched(10, 2), "unknown type 2"},
         {sf::write(withoutFile), "lost.png"},
+        {sf::write(repeating), "lost.png"},
         {with({.type = 0xABCD1234}), "ABCD1234"},
         {with({.part = sf::Image{777}}), "777"},
         {with({.part = sf::Image{k_fontId}}), "Object 1 is of the wrong kind"},
@@ -159,6 +163,7 @@ TEST_F(ScreenFileTest, AFaultyBankFailsByNameAndLeavesNothingBehind)
         };
         EXPECT_THAT(load, testing::AllOf(failsWith(cause), failsWith("020/GWScreen")));
         EXPECT_FALSE(service<FScreenModule>().objects().contains(100)) << cause;
+        EXPECT_TRUE(service<FScreenModule>().objects().contains(k_whiteId)) << cause;
     }
 }
 
