@@ -10,6 +10,7 @@
 #include "game/menus/hub/HubScreen.h"
 #include "game/model/Texts.h"
 #include "game/model/players/CastFiles.h"
+#include "game/model/players/Profile.h"
 #include "game/pricing/harrier/Game_HarrierScreen.h"
 #include "game/pricing/nightjar/Game_NightjarScreen.h"
 #include "game/rounds/bidding/BiddersBenchScreen.h"
@@ -17,6 +18,7 @@
 #include "game/rounds/granddial/GrandDial3DScreen.h"
 #include "game/rounds/results/ResultsScreen.h"
 #include "game/rounds/summons/Summons3DScreen.h"
+#include "game/widgets/ContestantNames.h"
 #include "game_harness/GameRun.h"
 #include "support/TestContext.h"
 
@@ -302,6 +304,17 @@ TEST(ScreenChainTest, EveryComputerCharacterAndGuestHasItsNameUnderItsKeyInBothL
         EXPECT_EQ(name("VLVO_AIm_THEO"), language == "_2" ? L"Théo" : L"Theo");
         EXPECT_EQ(characterKey(cast.computerCharacters.front()), "VLVO_AIf_NOOR");
         EXPECT_EQ(characterKey(cast.presetLooks.back()), "VLVO_AIm_ALBERT");
+
+        // The screens call a contestant of the computer by the name under its key, and a player by their own.
+        const auto zelie = std::ranges::find(cast.computerCharacters, "VLVO_AIf_ZELIE", characterKey);
+        ASSERT_NE(zelie, cast.computerCharacters.end());
+        for (const bool human : {false, true}) {
+            Profile profile(human);
+            profile.look = *zelie;
+            profile.setName(zelie->name);
+            EXPECT_EQ(nameInSentence(bank.m_characterNames, profile), human ? L"Zelie" : L"Zélie") << language;
+            EXPECT_EQ(nameOnTag(bank.m_characterNames, profile), human ? L"ZELIE" : L"ZÉLIE") << language;
+        }
     }
 }
 
