@@ -68,6 +68,21 @@ TEST(HubScreenTest, PressesDuringASlideAreIgnored)
     EXPECT_EQ(game.player().look.item(k_itemHairstyle), worn);
 }
 
+TEST(HubScreenTest, EachButtonOfTheMainMenuOpensItsOwnBoard)
+{
+    const std::pair<const FHandle<FButton> HubScreen::*, HubPanel> cases[] = {
+        {&HubScreen::m_solo, HubPanel::k_solo},           {&HubScreen::m_friends, HubPanel::k_playerCount},
+        {&HubScreen::m_gallery, HubPanel::k_gallery},     {&HubScreen::m_profilesButton, HubPanel::k_profiles},
+        {&HubScreen::m_outfitButton, HubPanel::k_outfit}, {&HubScreen::m_about, HubPanel::k_about},
+        {&HubScreen::m_signButton, HubPanel::k_about},
+    };
+    for (const auto& [button, board] : cases) {
+        HubRun game;
+        game.use(game.hub.*button);
+        EXPECT_EQ(game.panel(), board) << static_cast<int>(board);
+    }
+}
+
 TEST(HubScreenTest, TheSignAndTheButtonsRoundTheEdgeShowOnlyWhereTheyLeadSomewhere)
 {
     struct Case {
