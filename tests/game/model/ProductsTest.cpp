@@ -42,9 +42,14 @@ protected:
             context.addFile(product.mediaFile(".png"), "");
         context.addFile(std::string(ProductFiles::k_versionFile), "35\n");
         context.addFile(ProductFiles::recordFile(0), ProductFiles::writeRecords(products));
-        context.addFile(ProductFiles::recordFile(1), ProductFiles::writeRecords(std::array{makeProduct(7, 500)}));
+        // Only the final offers a package, even one that a bid could reach.
+        const Product cheapPackage = makeProduct(8, 6000, k_categoryPackage);
+        context.addFile(cheapPackage.mediaFile(".jpg"), "");
+        context.addFile(ProductFiles::recordFile(1),
+                        ProductFiles::writeRecords(std::array{makeProduct(7, 500), cheapPackage}));
         context.addFile(ProductFiles::scriptFile(k_scriptHeron), "2\n\n3\r\n1\t2\n7\n1\t7\n");
         context.addFile(ProductFiles::scriptFile(k_scriptHeron, Language::k_french), "5");
+        context.addFile(ProductFiles::scriptFile(k_scriptPlover), "3");
         database.loadProducts();
         database.loadScripts(Language::k_english);
     }
@@ -69,6 +74,7 @@ TEST_F(ProductsTest, ScriptsPlayEveryEntryBeforeAnyAgainAndNeverOneWithoutAPictu
 
     database.loadScripts(Language::k_french);
     EXPECT_THAT(idsOf(database.productScript(k_scriptHeron, k_linePrizes)), ElementsAre(5));
+    EXPECT_THAT(idsOf(database.productScript(k_scriptPlover, k_linePrizes)), ElementsAre(3)) << "no French script";
 }
 
 TEST_F(ProductsTest, QueriesKeepToTheirCriteriaAndAlwaysEnd)
@@ -78,9 +84,14 @@ TEST_F(ProductsTest, QueriesKeepToTheirCriteriaAndAlwaysEnd)
     EXPECT_THAT(find({.count = 2}), SizeIs(2));
     EXPECT_THAT(find({.category = k_categoryGrocery, .count = 9}), ElementsAre(1));
     EXPECT_THAT(find({.lowest = 121, .highest = 345, .gameType = k_screenQuail, .count = 9}), ElementsAre(AnyOf(3, 4)));
+    EXPECT_THAT(find({.lowest = 121, .highest = 121, .count = 9}), ElementsAre(2));
+    std::set<int> firsts;
+    for (int round = 0; round < 20; ++round)
+        firsts.insert(find({.count = 1}).at(0));
+    EXPECT_THAT(firsts, SizeIs(Gt(2))) << "in random order";
 
     for (int round = 0; round < 5; ++round)
-        EXPECT_THAT(idsOf({database.pickRandomProduct(200), database.pickRandomProduct(200)}),
+        EXPECT_THAT(idsOf({database.pickRandomProduct(345), database.pickRandomProduct(345)}),
                     UnorderedElementsAre(3, 4));
     EXPECT_EQ(database.pickRandomCategory4Product()->id, 5);
     EXPECT_THAT([this] { database.pickRandomProduct(5000); }, failsWith("no product"));
@@ -94,6 +105,14 @@ TEST_F(ProductsTest, DamagedFilesAreNamed)
     EXPECT_THAT([this] { database.loadProducts(); }, failsWith("data.u01"));
     context.addFile(std::string(ProductFiles::k_versionFile), "34");
     EXPECT_THAT([this] { database.loadProducts(); }, failsWith("version.u00"));
+}
+
+TEST(Product, DescribesItselfInTheLanguageOfThePortal)
+{
+    Product product;
+    product.descriptions = {L"A kettle", L"Une bouilloire"};
+    EXPECT_EQ(product.description(Language::k_english), L"A kettle");
+    EXPECT_EQ(product.description(Language::k_french), L"Une bouilloire");
 }
 
 TEST(ScriptRules, TellWhichPricesAGameCanBePlayedWith)
@@ -191,6 +210,7 @@ TEST_F(ProductsTest, AGameGetsItsScriptElseItsQueryElseAFailure)
 {
     const ProductQuery car{.category = k_categoryCar};
     context.addFile(ProductFiles::scriptFile(k_scriptKestrel), "3");
+    context.addFile(ProductFiles::scriptFile(k_scriptPlover), "2");
     database.loadScripts(Language::k_english);
     const auto fetch = [&](ProductScript script, std::vector<ProductQuery> queries, const ProductRule& fits = {}) {
         return idsOf(database.fetchProducts(script, k_linePrizes, queries, fits));
@@ -201,7 +221,11 @@ TEST_F(ProductsTest, AGameGetsItsScriptElseItsQueryElseAFailure)
     EXPECT_THAT(fetch(k_scriptKestrel, {car}, isDear), ElementsAre(5));
     EXPECT_THAT(fetch(k_scriptKestrel, {car, {.highest = 5}}), ElementsAre(5, 1)) << "too short a line";
     EXPECT_THAT(fetch(k_scriptHeron, {car}), ElementsAre(5)) << "a line that breaks the script's rule";
+    EXPECT_THAT(fetch(k_scriptPlover, {{.lowest = 200, .highest = 400, .gameType = k_screenQuail}}),
+                ElementsAre(AnyOf(3, 4)))
+        << "a line that breaks the game's rule";
     EXPECT_ANY_THROW(fetch(k_scriptHeron, {{.category = k_categoryCar, .count = 2}}));
+    EXPECT_ANY_THROW(fetch(k_scriptHeron, {car, car})) << "the same product twice";
 }
 
 // Read from the game's own archives, in each language.
