@@ -79,9 +79,15 @@ TEST(Profile, FilesResultsAndAwardsOnce)
                            .figures = {7000}});
     EXPECT_TRUE(std::exchange(profile.hasNewAwards, false));
     profile.markAchievementSeen(k_screenBiddersBench);
-    profile.addGameResult(
-        {.gameType = k_screenBiddersBench, .elapsedMs = 5, .grade = Grade::k_neutral, .won = true, .prizes = {prize}});
+    // A bid that was not exact is filed with no bonus.
+    profile.addGameResult({.gameType = k_screenBiddersBench,
+                           .elapsedMs = 5,
+                           .grade = Grade::k_neutral,
+                           .won = true,
+                           .cash = {0},
+                           .prizes = {prize}});
     profile.addGameResult({.gameType = k_screenBargainBar, .grade = Grade::k_win, .won = true});
+    profile.addGameResult({.gameType = k_screenKestrel, .elapsedMs = 8, .grade = Grade::k_loss});
 
     EXPECT_FALSE(profile.hasNewAwards);
     EXPECT_EQ(profile.statistics(k_screenBiddersBench), (GameStatistics{.winCount = 1,
@@ -90,10 +96,11 @@ TEST(Profile, FilesResultsAndAwardsOnce)
                                                                         .totalTimeMs = 15,
                                                                         .bestWinnings = 502,
                                                                         .unlockedAchievement = true}));
+    EXPECT_EQ(profile.statistics(k_screenKestrel), (GameStatistics{.loseCount = 1, .totalTimeMs = 8}));
     EXPECT_EQ(profile.statistics(k_screenGrandDial), GameStatistics());
 }
 
-TEST(Profile, KeepsTheBestShowAndSeasonAndRanksByTheBestSeason)
+TEST(Profile, KeepsTheBestShowAndSeasonRanksByTheBestSeasonAndStopsAtThreeStrikes)
 {
     Profile profile;
     profile.addWinnings(20'000);
@@ -103,6 +110,10 @@ TEST(Profile, KeepsTheBestShowAndSeasonAndRanksByTheBestSeason)
     profile.updateBests();
     EXPECT_EQ(profile.bestShow(), 20'000);
     EXPECT_EQ(profile.bestSeason(), 25'000);
+    for (int strike = 0; strike < 4; ++strike)
+        profile.addStrike();
+    EXPECT_TRUE(profile.isOut());
+    EXPECT_EQ(profile.strikes(), Profile::k_strikesPerSeason);
 
     for (const auto& [bestSeason, rank] : {std::pair{24'999, 0}, {25'000, 1}, {999'999, 5}, {1'000'000, 6}}) {
         Profile ranked;
@@ -153,8 +164,15 @@ TEST(Roster, SurvivesARestartAndNeverGivesAnIdTwice)
     zoe->updateBests();
     zoe->addGameResult({.gameType = k_screenWhimbrel, .grade = Grade::k_win, .won = true, .cash = {9}});
     zoe->addUnlockedItems(std::vector<UnlockRecord>(2, {.sex = Sex::k_male, .category = k_itemFootwear, .item = 3}));
+    zoe->hasSeenStrikeHelp = zoe->hasSeenAdClickableHelp = true;
 
-    Roster again = reread(roster);
+    // Saves already on disk name each value so.
+    std::map<std::string, std::string> keys;
+    for (const char* key : {"<lifetimeWinnings>60000<", "<bestSeason>60000<", "<hasNewAwards>true<",
+                            "<hasSeenStrikeHelp>true<", "<hasSeenBiddingHelp>false<", "<hasSeenAdClickableHelp>true<",
+                            "<unlockedFemaleItems count=", "<unlockedMaleItems count="})
+        keys.emplace(key, key);
+    Roster again = reread(roster, keys);
     const Profile& read = *again.currentProfile();
     EXPECT_THAT(again.profiles(), ElementsAre(_, again.currentProfile()));
     EXPECT_EQ(read.getName(), L"ZOÉ");
@@ -163,6 +181,9 @@ TEST(Roster, SurvivesARestartAndNeverGivesAnIdTwice)
     EXPECT_EQ(read.tagColor(), 2);
     EXPECT_EQ(read.statistics(k_screenWhimbrel), zoe->statistics(k_screenWhimbrel));
     EXPECT_THAT(read.unlockedItems(Sex::k_male, k_itemFootwear), ElementsAre(3));
+    EXPECT_THAT(
+        (std::array{read.hasNewAwards, read.hasSeenStrikeHelp, read.hasSeenBiddingHelp, read.hasSeenAdClickableHelp}),
+        ElementsAre(true, true, false, true));
     EXPECT_GT(again.createProfile()->uniqueId(), deletedId);
 }
 
@@ -181,15 +202,17 @@ TEST(PlayerData, ValuesFromAFileAreBroughtIntoRange)
     Roster roster;
     addPlayer(roster, L"ANA");
     addPlayer(roster, L"BEN");
-    const Roster read = reread(roster, {{"<uniqueID>2", "<uniqueID>1"},
-                                        {"BEN", "\\" + std::string(99, 'B')},
-                                        {"<Id_Top>0", "<Id_Top>-5"},
-                                        {"<bestSeason>0", "<bestSeason>2147483647"},
-                                        {"<mainProfile>true", "<mainProfile>false"},
-                                        {"<_0 count=\"0\"/>", "<_0 count=\"2\"><_0>99</_0><_1>1</_1></_0>"}});
+    Roster read = reread(roster, {{"<nextUniqueID>3", "<nextUniqueID>1"},
+                                  {"<uniqueID>2", "<uniqueID>1"},
+                                  {"BEN", "\\\a" + std::string(99, 'B')},
+                                  {"<Id_Top>0", "<Id_Top>-5"},
+                                  {"<bestSeason>0", "<bestSeason>2147483647"},
+                                  {"<mainProfile>true", "<mainProfile>false"},
+                                  {"<_0 count=\"0\"/>", "<_0 count=\"2\"><_0>99</_0><_1>1</_1></_0>"}});
     const Profile& second = *read.profiles().at(1);
     EXPECT_EQ(read.currentProfile(), read.profiles().front());
     EXPECT_NE(second.uniqueId(), read.currentProfile()->uniqueId());
+    EXPECT_THAT(read.createProfile()->uniqueId(), AllOf(Ne(second.uniqueId()), Ne(read.currentProfile()->uniqueId())));
     EXPECT_EQ(second.getName(), std::wstring(Profile::k_longestName, L'B'));
     EXPECT_EQ(second.look.item(k_itemTop), 0);
     EXPECT_EQ(second.bestSeason(), k_greatestAmount);
@@ -197,7 +220,12 @@ TEST(PlayerData, ValuesFromAFileAreBroughtIntoRange)
 
     GameSettings settings{.voiceVolume = 9, .fullScreen = false, .unlocked = 36};
     settings.playCounts.of(k_scriptWren, k_linePrizes, 2)[1] = 4;
-    GameSettings again = reread(settings, {{"<musicVolume>64", "<musicVolume>900"}, {"<unlocked>36", "<unlocked>37"}});
+    // The other keys are read as they are written, and as the settings files on disk have them.
+    GameSettings again = reread(settings, {{"<musicVolume>64", "<musicVolume>900"},
+                                           {"<voiceVolume>9<", "<voiceVolume>9<"},
+                                           {"<sfxVolume>64<", "<sfxVolume>64<"},
+                                           {"<fullScreen>false<", "<fullScreen>false<"},
+                                           {"<unlocked>36", "<unlocked>37"}});
     EXPECT_THAT(again, FieldsAre(64, 9, 64, false, -1, _));
     EXPECT_THAT(again.playCounts.of(k_scriptWren, k_linePrizes, 2), ElementsAre(0, 4));
 }
