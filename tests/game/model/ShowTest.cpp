@@ -1,5 +1,6 @@
 #include "game/model/GameLog.h"
 #include "game/model/VLVOModel.h"
+#include "support/TestContext.h"
 
 #include <gmock/gmock.h>
 
@@ -153,4 +154,41 @@ TEST_F(ShowTest, InMultiplayerTheLeaderWaitsInTheFinalWhileTheOthersSpin)
         EXPECT_EQ(show.contestants, players);
         EXPECT_EQ(players[1]->showWinnings(), 0);
     }
+}
+
+TEST_F(ShowTest, NoComputerCharacterSitsTwiceInAShowEvenWhenThereAreNoMoreThanTheSeats)
+{
+    CastFiles cast;
+    for (const wchar_t* name : {L"A", L"B", L"C", L"D"})
+        cast.computerCharacters.push_back({.name = name});
+    model.setCast(cast);
+    for (int show = 0; show < 12; ++show) {
+        model.startShow();
+        expectFourDifferentContestants();
+    }
+}
+
+// Read back from the cast files, as the game loads them.
+TEST(Unlocks, AWonGameUnlocksTheItemsOfItsOwnKindForTheWinnersSex)
+{
+    constexpr int k_kestrel = k_unlockFirstGameType + 3;
+    const UnlockRecord hair{.kind = k_kestrel, .sex = Sex::k_male, .category = k_itemHairstyle, .item = 2};
+    const UnlockRecord top{.kind = k_kestrel, .sex = Sex::k_female, .category = k_itemTop, .item = 1};
+    const UnlockRecord shoes{.kind = k_kestrel + 1, .sex = Sex::k_male, .category = k_itemFootwear, .item = 5};
+    const UnlockRecord nothing{.kind = k_kestrel, .sex = Sex::k_male, .category = static_cast<ItemCategory>(9)};
+    CastFiles cast{.computerCharacters = std::vector<AvatarRecord>(4),
+                   .presetLooks = std::vector<AvatarRecord>(CastFiles::k_presetCount),
+                   .unlocks = {hair, top, shoes, nothing}};
+    TestContext context;
+    for (const auto& [name, text] : cast.write())
+        context.addFile(std::string(name), text);
+
+    FRandom random{1};
+    ScriptPlayCounts playCounts;
+    VLVOModel model{random, playCounts};
+    model.setCast(CastFiles::load());
+    EXPECT_THAT(model.findUnlock(k_screenKestrel, Sex::k_male), ElementsAre(hair));
+    EXPECT_THAT(model.findUnlock(k_screenKestrel, Sex::k_female), ElementsAre(top));
+    EXPECT_THAT(model.findUnlock(k_screenHeron, Sex::k_male), ElementsAre(shoes));
+    EXPECT_THAT(model.findUnlock(k_screenHeron, Sex::k_female), IsEmpty());
 }
