@@ -3,11 +3,15 @@
 #include "framework/ui/screen/FScreen.h"
 #include "framework/ui/screen/FScreenModule.h"
 #include "game/app/PlayerFiles.h"
+#include "game/app/Portal.h"
 #include "game_harness/GameRun.h"
 #include "platform/HeadlessWindow.h"
 #include "support/OrdinaryUser.h"
+#include "support/TestContext.h"
 
 #include <gmock/gmock.h>
+
+#include <set>
 
 using platform::WindowEvent;
 
@@ -15,6 +19,12 @@ namespace {
 
 struct TimerScreen final : FScreen {
     FHandle<FTimer> timer = makeEffect<FTimer>();
+};
+
+/// A record that a checksum vouches for, and that is no roster.
+struct Note {
+    void serialize(FXmlSerializer& xml) { xml.serialize("text", text); }
+    std::string text = "not a contestant";
 };
 
 /// The boxes that the game has put up for the player.
@@ -244,4 +254,96 @@ TEST(Application, SavesThatCannotBeOpenedAreSaidSoAndLeftAsTheyAre)
         home.run(fmt::format("chmod 644 {}", locked));
         EXPECT_EQ(GameRun({.home = home.path()}).model().humanPlayer()->lifetimeWinnings(), 2000) << locked;
     }
+}
+
+TEST(Application, NoSaveFileIsWrittenBeforeThereIsAContestant)
+{
+    const TemporaryFolder home;
+    {
+        GameRun game({.home = home.path()});
+        game.model().roster() = Roster();
+        game.send({WindowEvent::k_closeRequested});
+    }
+    EXPECT_EQ(home.run("ls"), "VLVOOnlineParams.crc\nVLVOOnlineParams.xml\n");
+}
+
+TEST(Application, ASaveThatVerifiesButHoldsNoContestantsIsAFirstRun)
+{
+    const TemporaryFolder home;
+    Note note;
+    CheckedFile(home.path("VLVOOnlineSave")).write(note);
+    GameRun game({.home = home.path()});
+    ASSERT_THAT(game.model().roster().profiles(), testing::SizeIs(1));
+    EXPECT_EQ(game.model().humanPlayer()->getName(), L"NOOR");
+}
+
+TEST(Application, EachKindOfCursorShowsItsOwnPicture)
+{
+    GameRun game;
+    std::vector<std::vector<std::uint32_t>> pictures;
+    for (const CursorType type :
+         {CursorType::k_pointer, CursorType::k_grab, CursorType::k_hand, CursorType::k_system}) {
+        game.run([&] { game.application().changeCursor(type); });
+        game.frame();
+        const std::optional<platform::CursorImage>& shown = game.headlessWindow().state().cursor;
+        pictures.push_back(shown ? shown->pixels : std::vector<std::uint32_t>{});
+        EXPECT_TRUE(game.headlessWindow().state().cursorShown);
+    }
+    // The system's own cursor is the one without a picture of the game's.
+    EXPECT_THAT(pictures, testing::ElementsAre(testing::Not(testing::IsEmpty()), testing::Not(testing::IsEmpty()),
+                                               testing::Not(testing::IsEmpty()), testing::IsEmpty()));
+    EXPECT_THAT(std::set(pictures.begin(), pictures.end()), testing::SizeIs(4));
+    game.run([&] { game.application().changeCursor(CursorType::k_hidden); });
+    game.frame();
+    EXPECT_FALSE(game.headlessWindow().state().cursorShown);
+}
+
+TEST(Application, AScreenChangedWhileMinimisedStaysPausedUntilTheWindowIsBack)
+{
+    GameRun game;
+    game.send({WindowEvent::k_minimized});
+    game.run([&] { game.application().goToScreen(k_screenTitle); });
+    EXPECT_TRUE(game.application().isPaused());
+    game.send({WindowEvent::k_restored});
+    EXPECT_FALSE(game.application().isPaused());
+}
+
+TEST(Portal, ItsOptionsAreReadAndTheProductTextsAreInTheFirstLanguageOnlyForNumberOne)
+{
+    struct Case {
+        std::optional<std::string_view> file;
+        bool clickableAds;
+        Language language;
+    };
+    for (const auto& [file, clickableAds, language] :
+         {Case{std::nullopt, false, Language::k_english},
+          {"<root><language>1</language></root>", false, Language::k_english},
+          {"<root><language>01</language></root>", false, Language::k_english},
+          {"<root><allowsClickableAds>true</allowsClickableAds><language>2</language></root>", true,
+           Language::k_french},
+          {"<root><language>3</language></root>", false, Language::k_french}}) {
+        TestContext context;
+        if (file)
+            context.addFile("OnlineParams.xml", *file);
+        const OnlineParams params = OnlineParams::load();
+        EXPECT_EQ(params.allowsClickableAds, clickableAds) << file.value_or("none");
+        EXPECT_EQ(params.language, language) << file.value_or("none");
+    }
+}
+
+TEST(Application, ShowsDealEveryPricingGameThatTheGameHas)
+{
+    GameRun game;
+    std::set<ScreenId> dealt;
+    game.run([&] {
+        VLVOModel& model = game.model();
+        const ProfileList players{model.humanPlayer(), model.roster().createProfile()};
+        // Four a show, and none twice until all have been dealt.
+        for (std::size_t show = 0; show < k_pricingGameCount / 4 + 1; ++show) {
+            model.startMultiShow(players);
+            for (const GameChoice& choice : model.show().gameChoices)
+                dealt.insert(choice.game);
+        }
+    });
+    EXPECT_EQ(dealt.size(), k_pricingGameCount);
 }
