@@ -74,6 +74,10 @@ TEST_F(GameSoundTest, TheEndOfAnArmedLineIsToldOnceWhateverCanBeHeard)
     sound->playSpeech(clipOf(100));
     pass(1000);
     EXPECT_EQ(ends, 2);
+    sound->playSpeech(clipOf(1000), {.armed = true});
+    sound->stopSpeech();
+    pass(1000);
+    EXPECT_EQ(ends, 2) << "a line that was stopped is not told";
 }
 
 TEST_F(GameSoundTest, APauseHoldsALineAndOnlyASkippableOneCanBeSkipped)
@@ -218,4 +222,21 @@ TEST_F(GameSoundTest, TheHostStandsOverTheMusicAndTheOptionsScaleWhatIsHeard)
     EXPECT_NEAR(effect, tune, tune / 64);
     sound->setEffectsVolume(32);
     EXPECT_NEAR(heard(), effect / 2, effect / 64);
+}
+
+TEST_F(GameSoundTest, TheCrowdCheersOnOneChannelOrBothAndEbbsOverWhatIsLeftOfTheDuration)
+{
+    Crowd& crowd = sound->crowd();
+    const auto silence = clipOf(120000, 0);
+    const auto loud = clipOf(120000);
+    crowd.setLoops({{silence, silence}, loud, silence});
+    crowd.raiseCrowd({.applauseOnly = true});
+    EXPECT_EQ(heard(), 0) << "the cheers stay down";
+    crowd.raiseCrowd({});
+    const double cheering = heard();
+    EXPECT_GT(cheering, 0);
+
+    // The ebb takes what is left of the duration after the swell.
+    crowd.raiseCrowd({.durationMs = 1000, .levelAfter = 0});
+    EXPECT_LT(heard(1100), cheering / 16);
 }
