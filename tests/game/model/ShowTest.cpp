@@ -1,5 +1,6 @@
 #include "game/model/GameLog.h"
 #include "game/model/VLVOModel.h"
+#include "support/Failures.h"
 #include "support/TestContext.h"
 
 #include <gmock/gmock.h>
@@ -191,4 +192,16 @@ TEST(Unlocks, AWonGameUnlocksTheItemsOfItsOwnKindForTheWinnersSex)
     EXPECT_THAT(model.findUnlock(k_screenKestrel, Sex::k_female), ElementsAre(top));
     EXPECT_THAT(model.findUnlock(k_screenHeron, Sex::k_male), ElementsAre(shoes));
     EXPECT_THAT(model.findUnlock(k_screenHeron, Sex::k_female), IsEmpty());
+}
+
+TEST(CastFiles, AListTooShortToFillTheShowIsADamagedFile)
+{
+    for (const auto& [characters, guests, named] : {std::tuple{3, 12, "VLVO_AIs.xml"}, {4, 11, "VLVO_Guests.xml"}}) {
+        CastFiles cast{.computerCharacters = std::vector<AvatarRecord>(characters),
+                       .presetLooks = std::vector<AvatarRecord>(guests)};
+        TestContext context;
+        for (const auto& [name, text] : cast.write())
+            context.addFile(std::string(name), text);
+        EXPECT_THAT([] { CastFiles::load(); }, failsWith(named));
+    }
 }
