@@ -187,6 +187,11 @@ TEST(Money, AShownAmountThatIsNotWrittenTheLanguagesWayIsFound)
         EXPECT_EQ(misspeltAmount(language, text), found) << PrintToString(std::wstring(text));
 }
 
+TEST(Texts, OnlyTheLettersAToZAreMadeCapitalsByTheirAsciiCode)
+{
+    EXPECT_EQ(toUpperAscii(L"az-AZ é{x}"), L"AZ-AZ é{X}");
+}
+
 TEST(Placeholders, TakeTheirLatestValueAndAreExpandedOnce)
 {
     Placeholders placeholders;
