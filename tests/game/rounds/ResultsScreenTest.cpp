@@ -86,6 +86,43 @@ TEST_F(Standings, TheEndNamesTheWinnerAndOffersAnotherShow)
     EXPECT_EQ(game.model().show().contestants, players);
 }
 
+struct EachCount : Standings, testing::WithParamInterface<bool> {};
+
+// Over the standings' own music and a tick for each step of the count, the end pops its banner with the winner's
+// name, wherever they sit; the interim count pops its own banner instead, and hands over to the leader alone, who
+// claps on the panel as the bench goes.
+TEST_P(EachCount, PopsItsOwnBannerOverItsMusicAndTicks)
+{
+    const bool interim = GetParam();
+    ResultsScreen& screen =
+        show(interim ? VLVOModel::GamePhase::k_multiResults : VLVOModel::GamePhase::k_multiEnd, {12, 25});
+    bool ticked = false;
+    bool interimBanner = false;
+    bool finalBanner = false;
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            ticked = ticked || game.application().sound().lastEffect() == screen.m_countSound;
+            interimBanner = interimBanner || screen.m_interimBanner->isVisible();
+            finalBanner = finalBanner || screen.m_finalBanner->isVisible();
+            EXPECT_EQ(game.application().sound().musicChannel().trackSample(), screen.m_standingsMusic);
+            return interim ? screen.contestantPanel()->isVisible() : screen.m_buttonPanel->isVisible();
+        },
+        60'000));
+    EXPECT_TRUE(ticked);
+    EXPECT_EQ(interimBanner, interim);
+    EXPECT_EQ(finalBanner, !interim);
+    if (interim) {
+        EXPECT_FALSE(screen.m_nameTags->isVisible());
+        EXPECT_EQ(screen.contestantPanel()->contestant().getProfile(), players[1]);
+        EXPECT_EQ(screen.contestantPanel()->contestant().mood(), k_moodClap);
+    } else {
+        EXPECT_EQ(textOf(screen.m_winnerName->getText()), L"SEAT 1");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(InterimAndEnd, EachCount, testing::Bool(),
+                         [](const auto& test) { return test.param ? "Interim" : "End"; });
+
 TEST_F(Standings, LeavingAfterTheEndSaysGoodbyeBeforeTheHubAndStartsNoOtherShow)
 {
     ResultsScreen& screen = show(VLVOModel::GamePhase::k_multiEnd, {25, 12});
