@@ -57,9 +57,10 @@ void FCallQueue::replay()
 std::deque<FCallQueue::Record> FCallQueue::takeRecords()
 {
     const std::lock_guard lock(m_mutex);
-    if (m_heldFrom >= m_records.size())
+    if (m_heldFrom == k_noHold)
         return std::exchange(m_records, {});
-    const auto end = m_records.begin() + static_cast<std::ptrdiff_t>(m_heldFrom);
+    // Under a hold, whatever is posted from now on comes after the calls taken here.
+    const auto end = m_records.begin() + static_cast<std::ptrdiff_t>(std::min(m_heldFrom, m_records.size()));
     std::deque<Record> ready(std::make_move_iterator(m_records.begin()), std::make_move_iterator(end));
     m_records.erase(m_records.begin(), end);
     m_heldFrom = 0;

@@ -69,6 +69,19 @@ TEST(CallQueue, AHoldKeepsTheCallsPostedSinceItBeganUntilItEnds)
     EXPECT_TRUE(queue.hasPendingCalls());
     queue.replay();
     EXPECT_THAT(list.values, testing::ElementsAre(1, 2, 3));
+
+    // A replay that finds nothing posted since the hold began still keeps back what is posted after it.
+    list.add(4);
+    {
+        const FCallQueue::Hold hold(queue);
+        queue.replay();
+        list.add(5);
+        EXPECT_FALSE(queue.hasPendingCalls());
+        queue.replay();
+        EXPECT_THAT(list.values, testing::ElementsAre(1, 2, 3, 4));
+    }
+    queue.replay();
+    EXPECT_THAT(list.values, testing::ElementsAre(1, 2, 3, 4, 5));
 }
 
 TEST(CallQueue, LosesNoCallAndKeepsTheirOrderAcrossThreads)
