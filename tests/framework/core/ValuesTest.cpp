@@ -273,9 +273,14 @@ TEST(String, DecodesUtf8Strictly)
 {
     EXPECT_EQ(FString::fromUtf8("Zoé 5 €"), L"Zoé 5 €");
     EXPECT_EQ(FString::toUtf8(L"Zoé 5 €"), "Zoé 5 €");
-    EXPECT_EQ(FString::toAscii(L"Zoé"), "Zo-");
-    for (const char* bad : {"\xC3", "\xA9", "\xC3(", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF0\x9F\x90\xA6"})
-        EXPECT_THAT([=] { FString::fromUtf8(bad); }, failsWith("UTF-8"));
+    // The last character of each length and the first of the next.
+    EXPECT_EQ(FString::toUtf8(L"\x7F\x80\x7FF\x800\xFFFF"), "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF");
+    EXPECT_EQ(FString::toUtf8(L"a\xD800\xDFFF"), "a??");
+    EXPECT_EQ(FString::toAscii(L"Zo\x7F\x80é"), "Zo\x7F--");
+    // Cut short, stray, overlong by a bit to spare or only just, a surrogate at either end, four bytes whole or not.
+    for (const char* bad : {"\xC3", "\xA9", "\xC3(", "\xC0\xAF", "\xC1\xBF", "\xE0\x80\xAF", "\xE0\x9F\xBF",
+                            "\xED\xA0\x80", "\xED\xBF\xBF", "\xF0\x9F\x90\xA6", "\xF0\xA0\x80", "\xF4\x80\x80"})
+        EXPECT_THAT([=] { FString::fromUtf8(bad); }, failsWith("UTF-8")) << testing::PrintToString(std::string(bad));
 }
 
 TEST(String, SplitsReplacesAndConvertsNumbers)
