@@ -10,7 +10,9 @@ namespace {
 
 struct QueueModule final : FModule {
     QueueModule() { provide(queue); }
-    FCallQueue queue;
+    /// Whether the last wake-up found calls to replay.
+    bool wokenForCalls = false;
+    FCallQueue queue{[this] { wokenForCalls = queue.hasPendingCalls(); }};
 };
 
 struct List final : FGraphSceneObjectBase {
@@ -32,26 +34,29 @@ TEST(CallQueue, QueuesOnlyTheWritesOfThreadSafeObjectsFromOutsideTheOwner)
     TestContext context;
     FCallQueue& queue = context.addModule<QueueModule>().queue;
     List list;
-    auto doomed = std::make_unique<List>();
-    doomed->setThreadSafe();
+    bool ranForTheDead = false;
 
     EXPECT_FALSE(list.add(1));
     list.setThreadSafe();
     EXPECT_TRUE(list.add(3));
-    doomed->add(0);
-    doomed.reset();
+    {
+        const List doomed;
+        queue.postCall([&ranForTheDead] { ranForTheDead = true; }, doomed.lifeWatch());
+    }
     {
         const FCallQueue::Ownership ownership(queue);
         EXPECT_FALSE(list.add(2));
     }
     queue.replay();
     EXPECT_THAT(list.values, testing::ElementsAre(1, 2, 3));
+    EXPECT_FALSE(ranForTheDead);
 }
 
 TEST(CallQueue, AHoldKeepsTheCallsPostedSinceItBeganUntilItEnds)
 {
     TestContext context;
-    FCallQueue& queue = context.addModule<QueueModule>().queue;
+    auto& module = context.addModule<QueueModule>();
+    FCallQueue& queue = module.queue;
     List list;
     list.setThreadSafe();
     list.add(1);
@@ -65,7 +70,9 @@ TEST(CallQueue, AHoldKeepsTheCallsPostedSinceItBeganUntilItEnds)
         list.add(3);
         queue.replay();
         EXPECT_THAT(list.values, testing::ElementsAre(1));
+        EXPECT_FALSE(module.wokenForCalls);
     }
+    EXPECT_TRUE(module.wokenForCalls) << "the calls let go at the end of a hold wait for no other post";
     EXPECT_TRUE(queue.hasPendingCalls());
     queue.replay();
     EXPECT_THAT(list.values, testing::ElementsAre(1, 2, 3));
