@@ -74,6 +74,27 @@ TEST(Context, StartsByLevelInTwoStepsAndStopsInReverse)
     EXPECT_EQ(findService<FProcessModule>(), nullptr);
 }
 
+TEST(Context, OneLevelStartsInTheOrderMadeAndAfterAFailureNothingMoreStartsOrStops)
+{
+    constexpr int k_modules = 40;
+    {
+        Events events;
+        TestContext context;
+        for (int made = 0; made < k_modules; ++made)
+            context.addModule<Recorder>(std::to_string(made), ModuleLevel::k_sound, events);
+        context.startModules();
+        for (int made = 0; made < k_modules; ++made)
+            EXPECT_EQ(events.at(made), std::to_string(made) + "1");
+    }
+    Events events;
+    TestContext context(k_threads);
+    context.addModule<Recorder>("a", ModuleLevel::k_default, events);
+    context.addModule<Worker>([] { throw 1; });
+    context.addModule<Recorder>("high", ModuleLevel::k_application, events);
+    EXPECT_EQ(context.run(), 1);
+    EXPECT_THAT(events, ElementsAre("a1", "~high", "stop a", "~a"));
+}
+
 TEST(Context, AWorkerMayWaitForTheMainThreadWhileItStartsAndStops)
 {
     TestContext context(k_threads);
@@ -165,6 +186,18 @@ TEST(Jobs, WhoeverWaitsForACancelledJobGoesOn)
     EXPECT_FALSE(ran.get());
 }
 
+TEST(Jobs, AStoppedModuleTakesNoMoreAndWhoeverWaitsGoesOn)
+{
+    TestContext context;
+    auto& worker = context.addModule<Worker>();
+    context.startModules();
+    worker.stop();
+    bool ran = false;
+    EXPECT_FALSE(worker.postJobAndWait([&ran] { ran = true; }));
+    context.step();
+    EXPECT_FALSE(ran);
+}
+
 TEST(Delegates, AQueuedOneRunsLaterAndNeverAfterItsTarget)
 {
     TestContext context;
@@ -189,16 +222,21 @@ TEST(MainLoop, PaintsAtMostEvery12MillisecondsAndNotWhileMinimised)
     struct Painter final : FMainLoopListener, FCallTarget {
         void onPaint() override { ++frames; }
         int frames = 0;
-    } painter;
+    } painter, unheard;
     TestContext context;
     context.startModules();
     service<FProcessModule>().addListener(painter, painter);
+    {
+        const Target gone;
+        service<FProcessModule>().addListener(unheard, gone);
+    }
 
-    context.advance(130, 1);
-    EXPECT_EQ(painter.frames, 10);
+    context.advance(156, 1);
+    EXPECT_EQ(painter.frames, 12);
+    EXPECT_EQ(unheard.frames, 0);
     context.window().minimize();
     context.advance(130, 1);
-    EXPECT_EQ(painter.frames, 10);
+    EXPECT_EQ(painter.frames, 12);
 }
 
 TEST(MainLoop, LooksForTheWindowOnlyEvery50MillisecondsWhileItIsMinimised)
@@ -252,4 +290,41 @@ TEST(IdleModule, CallsItsObjectsAndEndsLongParkedThreadsAfterTheFirstHalfMinute)
     context.advance(100, 100);
     EXPECT_EQ(service<FThreadPoolModule>().threadCount(), 0);
     EXPECT_EQ(calls, 10);
+}
+
+TEST(ThreadPool, ReusesTheNewestParkedThreadAndEndsThoseParked5000MsOnceTheClockIsPast29999)
+{
+    TestContext context;
+    context.startModules();
+    auto& pool = service<FThreadPoolModule>();
+    ASSERT_EQ(pool.threadCount(), 0);
+    context.advance(24999, 24999);
+
+    std::thread::id older, newer, reused;
+    std::latch olderGo(1), newerGo(1);
+    FThread first, second, third;
+    first.start([&] {
+        older = std::this_thread::get_id();
+        olderGo.wait();
+    });
+    second.start([&] {
+        newer = std::this_thread::get_id();
+        newerGo.wait();
+    });
+    olderGo.count_down();
+    first.join();
+    context.advance(1, 1);
+    newerGo.count_down();
+    second.join();
+    third.start([&] { reused = std::this_thread::get_id(); });
+    third.join();
+    EXPECT_EQ(reused, newer);
+
+    // The older thread has been parked for 5000 ms at 29999 ms, the newer one at 30000 ms.
+    context.advance(4999, 4999);
+    pool.purge();
+    EXPECT_EQ(pool.threadCount(), 2);
+    context.advance(1, 1);
+    pool.purge();
+    EXPECT_EQ(pool.threadCount(), 0);
 }
