@@ -1,4 +1,5 @@
 #include "framework/core/FRandom.h"
+#include "framework/files/ByteReader.h"
 #include "framework/files/FZipArchive.h"
 #include "support/Failures.h"
 #include "support/TestContext.h"
@@ -80,6 +81,50 @@ TEST(Archives, NoDamageGoesUnnoticedOrWorse)
                 EXPECT_THAT(failure.what(), AnyOf(HasSubstr("data.zip"), HasSubstr("prize")));
             }
         }
+    }
+}
+
+TEST(Archives, AnyCommentMayFollowAndAFolderIsNoFile)
+{
+    const std::array members{FZipMember::pack("folder/", {}), FZipMember::pack("folder/prize", asBytes("y"))};
+    EXPECT_EQ(members[1].method, FZipMember::k_stored) << "deflating one byte makes it longer";
+    // The longest comment there may be, and one that holds what looks like the end of an archive but for its length.
+    const std::string fakeEnd = std::string("PK\x05\x06", 4) + std::string(18, '\0') + "tail";
+    for (const std::string& comment : {std::string(0xFFFF, 'c'), fakeEnd}) {
+        Bytes archive = writeZipArchive(members);
+        archive[archive.size() - 2] = static_cast<std::uint8_t>(comment.size());
+        archive[archive.size() - 1] = static_cast<std::uint8_t>(comment.size() >> 8);
+        archive.insert(archive.end(), comment.begin(), comment.end());
+        const auto files = readZipArchive(makeMemoryStream(archive, "data.zip"));
+        ASSERT_EQ(files.size(), 1) << comment.size() << " bytes of comment";
+        EXPECT_EQ(files[0]->name(), "folder/prize");
+        EXPECT_EQ(files[0]->open()->readAll(), toBytes(asBytes("y")));
+    }
+}
+
+TEST(Archives, AnEntryThatCannotBeReadAsItSaysIsRefusedByName)
+{
+    // Fields of an entry in the archive's directory, by where they lie in it.
+    constexpr std::size_t k_flags = 8, k_packedSize = 20, k_size = 24, k_headerOffset = 42;
+    const struct {
+        FZipMember::Method method;
+        std::size_t field;
+        std::uint32_t value;
+        const char* refusal;
+    } cases[] = {
+        {FZipMember::k_stored, k_flags, 1, "Encrypted"},
+        {FZipMember::k_deflated, k_packedSize, 0xFFFFFFFF, "zip64"},
+        {FZipMember::k_deflated, k_size, 0xFFFFFFFF, "zip64"},
+        {FZipMember::k_deflated, k_headerOffset, 0xFFFFFFFF, "zip64"},
+        {FZipMember::k_stored, k_size, 301, "sizes disagree"},
+        {FZipMember::k_deflated, k_size, 0x7FFFFFFF, "sizes disagree"},
+    };
+    for (const auto& [method, field, value, refusal] : cases) {
+        Bytes archive = writeZipArchive(std::array{FZipMember::pack("prize", asBytes(std::string(300, 'x')), method)});
+        const std::size_t directory = LittleEndianReader(ByteView(archive).last(6)).readUInt();
+        for (std::size_t byte = 0; byte < (field == k_flags ? 2 : 4); ++byte)
+            archive[directory + field + byte] = static_cast<std::uint8_t>(value >> 8 * byte);
+        EXPECT_THAT([&] { readOnlyEntry(archive); }, failsWith(refusal)) << "field " << field;
     }
 }
 
