@@ -58,6 +58,24 @@ TEST(Archives, ThoseOfOtherProgramsReadBackAndSeekBothWays)
     }
 }
 
+TEST(Streams, EndWhereTheirBytesEnd)
+{
+    const FStreamHandle stream = makeMemoryStream(toBytes(asBytes("prize")), "data.bin");
+    std::array<std::uint8_t, 8> room{};
+    EXPECT_EQ(stream->read(std::span(room).first(2)), 2);
+    EXPECT_EQ(stream->readAll(), toBytes(asBytes("prize"))) << "all of it, wherever it was";
+    stream->seek(1);
+    EXPECT_EQ(stream->read(room), 4);
+    EXPECT_EQ(stream->read(room), 0);
+    stream->seek(0);
+    EXPECT_THAT([&] { stream->readBytes(6); }, failsWith("No more bytes\n  in data.bin"));
+    EXPECT_THAT([&] { stream->seek(6); }, failsWith("No more bytes"));
+
+    EXPECT_EQ(makeSubStream(stream, 1, 4, "rize")->readAll(), toBytes(asBytes("rize")));
+    EXPECT_THAT([&] { makeSubStream(stream, 1, 5, "past"); }, failsWith("No more bytes\n  in past"));
+    EXPECT_THAT([&] { makeSubStream(stream, 6, 0, "beyond"); }, failsWith("No more bytes\n  in beyond"));
+}
+
 TEST(Archives, OursAreReadByOtherPrograms)
 {
     const TemporaryFolder folder;

@@ -44,6 +44,13 @@ TEST(Xml, WritesTheCompactLayoutAndReadsItBack)
     FXmlSerializer(out.toString(), "").serialize("list", read);
     EXPECT_EQ(read, records);
     EXPECT_EQ(readRecord("<prices count='0'/><won>true</won><extra/><name>A</name>"), (Record{L"A", true}));
+
+    // The ends of a float's range read back as they were written.
+    records = {{L"", false, {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()}}};
+    FXmlSerializer ends;
+    ends.serialize("list", records);
+    FXmlSerializer(ends.toString(), "").serialize("list", read);
+    EXPECT_EQ(read, records);
 }
 
 TEST(Xml, SaysWhatIsWrong)
@@ -56,9 +63,12 @@ TEST(Xml, SaysWhatIsWrong)
         {"<name/><won>true</won><prices count='4000000000'/>", "count"},
         {"<name/><won>maybe</won><prices count='0'/>", "not good"},
         {"<name/><won>true</won><prices count='1'><_0>1,5</_0></prices>", "not good"},
+        {"<name/><won>maybe</won><prices count='1'><_0>2</_0></prices>", "not good"},
+        {"<name/><won>true</won><prices count='2'><_0>2</_0></prices>", "The count of prices"},
     };
     for (const auto& broken : cases)
         EXPECT_THAT([&] { readRecord(broken.first); }, failsWith(broken.second));
+    EXPECT_THAT([] { FXmlSerializer().endSection(); }, failsWith("No section to leave"));
 }
 
 TEST(Bytes, IntegersFollowTheByteOrderAndFloatsDoNot)
