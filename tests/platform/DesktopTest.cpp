@@ -38,11 +38,15 @@ TEST(Desktop, OpensOnlyWebAddresses)
 TEST(Preferences, SurviveARestartAndCannotBeMadeToHoldExtraLines)
 {
     const TemporaryFolder folder;
-    Preferences(folder.path("new/preferences")).write("Target", "a=b\nLANGUAGE=1036");
-
-    const Preferences again(folder.path("new/preferences"));
-    EXPECT_EQ(again.read("Target"), "a=b");
-    EXPECT_EQ(again.read("LANGUAGE"), std::nullopt);
+    for (const char* value : {"a=b\nLANGUAGE=1036", "a=b\rLANGUAGE=1036"}) {
+        Preferences(folder.path("new/preferences")).write("Target", value);
+        const Preferences again(folder.path("new/preferences"));
+        EXPECT_EQ(again.read("Target"), "a=b");
+        EXPECT_EQ(again.read("LANGUAGE"), std::nullopt);
+    }
+    // As a text editor elsewhere may leave it.
+    folder.write("edited", "LANGUAGE=1036\r\n");
+    EXPECT_EQ(Preferences(folder.path("edited")).read("LANGUAGE"), "1036");
 }
 
 TEST(Preferences, AFilePastTheBoundIsNotReadAndTheDefaultsHold)

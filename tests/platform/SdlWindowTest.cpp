@@ -144,6 +144,10 @@ TEST(SdlWindow, GivesTheGameItsKeysAsTypedAndEachReleaseAsItsPress)
         {"key Tab shift+Tab BackSpace Delete F12",
          {"press E021", "release E021", "press E022", "release E022", "press E009", "release E009", "press E00A",
           "release E00A", "press E01A", "release E01A"}},
+        {"key Left Right Up Down Prior Next Insert F1",
+         {"press E003", "release E003", "press E004", "release E004", "press E005", "release E005", "press E006",
+          "release E006", "press E007", "release E007", "press E008", "release E008", "press E00B", "release E00B",
+          "press E00F", "release E00F"}},
         // A release is what its press was, whatever the Shift key did between them or which key went up first.
         {"keydown shift keydown b keyup shift keydown c keyup b keyup c",
          {"press 0042", "press 0063", "release 0042", "release 0063"}},
@@ -166,6 +170,10 @@ TEST(SdlWindow, GivesTheGameItsKeysAsTypedAndEachReleaseAsItsPress)
         EXPECT_EQ(held.back(), "release " + code);
         EXPECT_EQ(std::ranges::count(held, "repeat " + code), held.size() - 2) << key;
     }
+    // Once the held key is up, what an input method hands over is a new press.
+    std::strcpy(text.text.text, "!");
+    ASSERT_EQ(SDL_PushEvent(&text), 1);
+    EXPECT_EQ(keysOf(window, shell, "sleep 0"), (Keys{"press 0021"}));
 }
 
 TEST(SdlWindow, LetsGoOfWhatThePointerHeldWhenAnotherWindowTakesTheFocus)
@@ -184,8 +192,11 @@ TEST(SdlWindow, LetsGoOfWhatThePointerHeldWhenAnotherWindowTakesTheFocus)
         for (int look = 0; look < 15; ++look) {
             while (const auto event = window.pollEvent()) {
                 if (event->kind == WindowEvent::k_pointerDown || event->kind == WindowEvent::k_pointerUp)
-                    seen.push_back(fmt::format("{} {},{}", event->kind == WindowEvent::k_pointerDown ? "down" : "up",
-                                               event->position.x, event->position.y));
+                    seen.push_back(fmt::format("{} {},{}{}", event->kind == WindowEvent::k_pointerDown ? "down" : "up",
+                                               event->position.x, event->position.y,
+                                               event->button == PointerButton::k_left    ? ""
+                                               : event->button == PointerButton::k_right ? " right"
+                                                                                         : " middle"));
                 else if (event->kind == WindowEvent::k_activated || event->kind == WindowEvent::k_deactivated)
                     seen.push_back(event->kind == WindowEvent::k_activated ? "focus" : "no focus");
             }
@@ -201,10 +212,11 @@ TEST(SdlWindow, LetsGoOfWhatThePointerHeldWhenAnotherWindowTakesTheFocus)
         "windowactivate --sync");
     act("xdotool mousemove 20 20 mouseup 1");
     act("xdotool " + activate);
-    act("xdotool mousemove " + at({200, 150}) + " click 1");
+    act("xdotool mousemove " + at({200, 150}) + " click 1 click 3 click 2");
     shell.run("kill $(cat other)");
     EXPECT_EQ(seen, (std::vector<std::string>{"down 100,100", "up 100,100", "no focus", "focus", "down 200,150",
-                                              "up 200,150"}));
+                                              "up 200,150", "down 200,150 right", "up 200,150 right",
+                                              "down 200,150 middle", "up 200,150 middle"}));
 }
 
 TEST(SdlWindow, EndsOnATerminationSignalBeforeTheFirstLookAtItsEvents)
