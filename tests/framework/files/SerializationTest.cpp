@@ -84,6 +84,9 @@ TEST(Bytes, IntegersFollowTheByteOrderAndFloatsDoNot)
     EXPECT_EQ(reader.readFloat(), 1);
     EXPECT_EQ(reader.readString(), "hi");
     EXPECT_THAT([&] { reader.readUChar(); }, failsWith("val != eof"));
+    reader.seek(reader.size());
+    EXPECT_TRUE(reader.atEnd());
+    EXPECT_THAT([&] { reader.seek(reader.size() + 1); }, failsWith("No more bytes"));
 
     EXPECT_EQ(LittleEndianReader(writer.bytes()).readUShort(), 0xFEFF);
     EXPECT_THAT([&] { BigEndianReader(writer.bytes()).readCount(); }, failsWith("No more bytes"));
