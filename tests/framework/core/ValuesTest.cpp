@@ -326,6 +326,7 @@ TEST(Log, LinesCarryTheTimeAndQuickOperationsAreNotWorthOne)
     std::vector<std::string> lines;
     setLogOutput([&](std::string_view line) { lines.emplace_back(line); });
     FLogChannel("Off", false).write("unseen");
+    FLogChannel("Off", false).writeLine("unseen");
     for (const int duration : {49, 50}) {
         const FLogLine line(frameworkLog, "Load", 50);
         context.advance(duration);
