@@ -266,6 +266,7 @@ protected:
             const FImage& key = *screen().m_dragKey;
             game.drag(key.getCenter(), lockButton(lock).mapToScreen(lockButton(lock).getCenter()));
             EXPECT_FALSE(screen().m_dragging);
+            EXPECT_EQ(game.application().sound().lastEffect(), screen().m_lockClick);
             if (afterTry) {
                 EXPECT_TRUE(game.runUntil([&] { return !screen().m_turning; }, 10'000));
                 afterTry(lock);
@@ -316,6 +317,7 @@ protected:
     const FButton& lockButton(int lock) const { return *screen().m_lockButtons.at(static_cast<std::size_t>(lock)); }
     int winnings() const { return screen().activePlayer()->lifetimeWinnings(); }
     const FWidget& wonStamp(std::size_t lock) const { return *screen().m_wonPanels.at(lock); }
+    FPoint wonStampHome(std::size_t lock) const { return screen().m_wonPanelHomes.at(lock); }
     /// What the stamp is seen through: it rises into it from below.
     const FWidget& wonWindow(std::size_t lock) const { return *screen().m_wonWindows.at(lock); }
     /// The name written on the prize, or the sum on the cash.
@@ -401,7 +403,18 @@ TEST_F(HarrierPlayTest, EachWonStampRisesIntoSightAndLeavesItsPrizesNameWhole)
     answer(true);
     takeKey(KeyRole::k_harrier);
     answer(false);
-    EXPECT_EQ(carryKeys(), (std::vector{0, 2}));
+    // Each stamp waits its own height under its place and slides up into it in three quarters of a second.
+    const auto slidesUp = [&](int lock) {
+        const FWidget& stamp = wonStamp(static_cast<std::size_t>(lock));
+        const FPoint home = wonStampHome(static_cast<std::size_t>(lock));
+        const int below = stamp.getTop() - home.y;
+        EXPECT_NEAR(below, stamp.getHeight(), stamp.getHeight() / 20 + 1) << lock;
+        game.advance(375 - ApplicationDriver::k_frameMs);
+        EXPECT_NEAR(stamp.getTop() - home.y, below / 2, below / 6 + 1) << lock;
+        game.advance(375 + ApplicationDriver::k_frameMs);
+        EXPECT_EQ(stamp.getPosition(), home) << lock;
+    };
+    EXPECT_EQ(carryKeys(slidesUp), (std::vector{0, 2}));
     game.advance(1000);
     for (std::size_t lock = 0; lock < k_harrierLocks; ++lock) {
         const FRect stamp = wonStamp(lock).screenRect();
@@ -595,3 +608,56 @@ TEST_P(HarrierLanguageTest, EachHintLeavesWhatItAsksForTheDigitsAndTheItemInSigh
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, HarrierLanguageTest, testing::Values(Language::k_english, Language::k_french));
+
+TEST_F(HarrierPlayTest, TheRealPriceRisesOneAndAHalfBackingsInHalfASecondAndGoesTwoSecondsAfterItStarted)
+{
+    ASSERT_TRUE(game.runUntil([&] { return isChoosingPrice(); }, 120'000));
+    const std::size_t item = round();
+    const bool realOnRight = price(item).realOnRight;
+    const FWidget& backing = *screen().m_answerBackings[item];
+    const FLabel& realSide = realOnRight ? *screen().m_answerRight[item] : *screen().m_answerLeft[item];
+    const FLabel& otherSide = realOnRight ? *screen().m_answerLeft[item] : *screen().m_answerRight[item];
+    const FLabel& middle = *screen().m_answerMiddle[item];
+    const int rise = backing.getHeight() * 3 / 2;
+    const std::array<const FWidget*, 3> rising{&backing, &realSide, &middle};
+    std::array<FPoint, 3> from{};
+    for (std::size_t part = 0; part < rising.size(); ++part)
+        from[part] = rising[part]->getPosition();
+    const FPoint otherFrom = otherSide.getPosition();
+
+    game.click(priceButton(realOnRight));
+    ASSERT_TRUE(game.runUntil([&] { return backing.getPosition() != from[0]; }, 2'000));
+    const std::int64_t start = game.now() - ApplicationDriver::k_frameMs;
+    game.advance(250 - ApplicationDriver::k_frameMs);
+    for (std::size_t part = 0; part < rising.size(); ++part)
+        EXPECT_NEAR(from[part].y - rising[part]->getTop(), rise / 2, rise / 6) << part;
+    game.advance(300);
+    for (std::size_t part = 0; part < rising.size(); ++part) {
+        EXPECT_EQ(rising[part]->getPosition(), (from[part] - FPoint{0, rise})) << part;
+        EXPECT_TRUE(rising[part]->isVisible()) << part;
+    }
+    EXPECT_EQ(otherSide.getPosition(), otherFrom);
+    // Two seconds after the rise began, the strip goes, all of it.
+    game.advance(static_cast<int>(start + 2000 - 2 * ApplicationDriver::k_frameMs - game.now()));
+    EXPECT_TRUE(backing.isVisible());
+    game.advance(3 * ApplicationDriver::k_frameMs);
+    for (const FWidget* part : std::array<const FWidget*, 4>{&backing, &realSide, &middle, &otherSide})
+        EXPECT_FALSE(part->isVisible());
+}
+
+TEST_F(HarrierPlayTest, APickedKeyFadesInHalfASecondWhileItGrowsForAWholeOne)
+{
+    answer(true);
+    ASSERT_TRUE(game.runUntil([&] { return keysClickable(); }, 120'000));
+    const FWidget& key = keyOnRack(0);
+    const FSize home = key.getSize();
+    const FSize target = screen().m_keyTarget->getSize();
+    game.click(keyButton(0));
+    game.advance(250);
+    EXPECT_NEAR(key.getAlpha(), 128, 30);
+    game.advance(260);
+    EXPECT_EQ(key.getAlpha(), 0);
+    EXPECT_NEAR(key.getWidth(), (home.width + target.width) / 2, std::abs(target.width - home.width) / 5 + 1);
+    game.advance(500);
+    EXPECT_EQ(key.getSize(), target);
+}
