@@ -329,3 +329,42 @@ TEST_F(IbisPlayTest, EveryPanelStillDownAnswersWhereverItIsSeenAndALiftedOneNowh
     EXPECT_TRUE(awaitPick());
     EXPECT_EQ(board().strikes(), 1);
 }
+
+/// From the frame in which it began to move, a lift or a drop takes four tenths of a second, linear, and ends at its
+/// place and alpha.
+void expectFourTenths(GameRun& game, const FWidget& widget, FPoint from, FPoint to, int alphaTo)
+{
+    const int alphaFrom = 255 - alphaTo;
+    game.advance(200 - ApplicationDriver::k_frameMs);
+    const int distance = std::abs(to.y - from.y);
+    EXPECT_NEAR(std::abs(widget.getTop() - from.y), distance / 2, distance / 6 + 1);
+    EXPECT_NEAR(widget.getAlpha(), (alphaFrom + alphaTo) / 2, 40);
+    game.advance(200 + ApplicationDriver::k_frameMs);
+    EXPECT_EQ(widget.getPosition(), to);
+    EXPECT_EQ(widget.getAlpha(), alphaTo);
+}
+
+TEST_F(IbisPlayTest, TheCoverAndAPanelLiftTheirHeightAndFadeAndAStrikeCardDropsItsHeightIntoSight)
+{
+    const FWidget& cover = *screen.m_cover;
+    const FPoint coverHome = cover.getPosition();
+    ASSERT_TRUE(game.runUntil([&] { return cover.getPosition() != coverHome; }, 90'000));
+    EXPECT_EQ(game.application().sound().lastEffect(), screen.m_liftSound);
+    expectFourTenths(game, cover, coverHome, coverHome - FPoint{0, cover.getHeight()}, 0);
+
+    deal10305();
+    const FWidget& panel = *screen.m_panels[0];
+    const FPoint panelHome = panel.getPosition();
+    const FWidget& card = *screen.m_strikeCards[0];
+    const FPoint cardAbove = card.getPosition();
+    ASSERT_TRUE(awaitPick());
+    pick(0);
+    ASSERT_TRUE(game.runUntil([&] { return panel.getPosition() != panelHome; }, 20'000));
+    EXPECT_EQ(game.application().sound().lastEffect(), screen.m_liftSound);
+    expectFourTenths(game, panel, panelHome, panelHome - FPoint{0, panel.getHeight()}, 0);
+
+    ASSERT_TRUE(game.runUntil([&] { return card.getPosition() != cardAbove; }, 20'000));
+    EXPECT_EQ(game.application().sound().lastEffect(), screen.m_dropSound);
+    expectFourTenths(game, card, cardAbove, cardAbove + FPoint{0, card.getHeight()}, 255);
+    EXPECT_EQ(strikeNumber(0).getAlpha(), 255);
+}
