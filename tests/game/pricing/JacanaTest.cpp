@@ -276,3 +276,29 @@ TEST_F(JacanaPlayTest, TheFrameInViewAndTheArrowsFromItAnswerWhereverTheyAreSeen
     EXPECT_FALSE(browser().isOpen());
     EXPECT_EQ(selected(), 2u);
 }
+
+TEST_F(JacanaPlayTest, TheChosenFrameLightsAndEachPanelRisesInHalfASecondAndItsPriceStandsASecondAndAHalf)
+{
+    price({1200, 2999, 800});
+    choose(1);
+    for (std::size_t product = 0; product < k_jacanaProducts; ++product)
+        EXPECT_EQ(screen->m_frames[product]->getImage(),
+                  product == 1 ? screen->m_litFrames[product] : screen->m_normalFrames[product])
+            << product;
+    // The first price to come up is product 0's.
+    const FWidget& rising = frame(0);
+    const FPoint from = rising.getPosition();
+    const FPoint to = screen->m_revealSpots[0]->getPosition();
+    ASSERT_TRUE(game->runUntil([&] { return rising.getPosition() != from; }, 60'000));
+    const std::int64_t start = game->now() - ApplicationDriver::k_frameMs;
+    game->advance(250 - ApplicationDriver::k_frameMs);
+    EXPECT_NEAR(rising.getTop() - from.y, (to.y - from.y) / 2, std::abs(to.y - from.y) / 6 + 1);
+    game->advance(250 + ApplicationDriver::k_frameMs);
+    EXPECT_EQ(rising.getPosition(), to);
+    // Nothing steps on until the price has stood a second and a half: then the camera goes to the next product.
+    const FView onTheProduct = screen->getCurrentView();
+    game->advance(static_cast<int>(start + 1500 - 2 * ApplicationDriver::k_frameMs - game->now()));
+    EXPECT_TRUE(screen->getCurrentView() == onTheProduct);
+    EXPECT_TRUE(
+        game->runUntil([&] { return !(screen->getCurrentView() == onTheProduct); }, 4 * ApplicationDriver::k_frameMs));
+}
