@@ -398,3 +398,29 @@ TEST_P(KittiwakeLanguageTest, AtEverySwitchTheHintsLeaveEveryArrowTheRevealAndTh
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, KittiwakeLanguageTest, Values(Language::k_english, Language::k_french));
+
+TEST_F(KittiwakePlayTest, TheMarqueesTwoHalvesTradePlacesEveryHalfSecondFromDarkToLit)
+{
+    const FImage& first = *screen.m_flashImages[0];
+    const FImage& second = *screen.m_flashImages[1];
+    game.run([&] { startFlashing(); });
+    EXPECT_EQ(first.getAlpha(), 0);
+    EXPECT_EQ(second.getAlpha(), 255);
+    struct Moment {
+        int atMs;
+        int first;
+        int tolerance;
+    };
+    // Linear: the halves cross a quarter of a second into each half and reach their ends at its end, where the next
+    // half starts in the frame after.
+    const Moment moments[] = {{256, 128, 40}, {512, 255, 20}, {752, 128, 45}, {1008, 0, 25}};
+    int at = 0;
+    for (const Moment& moment : moments) {
+        game.advance(moment.atMs - at);
+        at = moment.atMs;
+        EXPECT_NEAR(first.getAlpha(), moment.first, moment.tolerance) << moment.atMs;
+        EXPECT_NEAR(second.getAlpha(), 255 - moment.first, moment.tolerance) << moment.atMs;
+    }
+    EXPECT_TRUE(first.isVisible());
+    EXPECT_TRUE(second.isVisible());
+}
