@@ -148,6 +148,7 @@ protected:
     const ProductRef& prize() const { return screen.m_prizeProduct; }
     int price() const { return prize()->roundedPrice(); }
     int pushCount() const { return screen.m_pushCount; }
+    FPoint slotCenter(int slot) const { return screen.slotCenter(slot); }
     const NightjarRow& row() const { return screen.m_row; }
     bool isFalling() const { return screen.m_fall.has_value(); }
     int tilt() const { return screen.m_fall->rotation(); }
@@ -351,4 +352,34 @@ TEST_F(NightjarPlayTest, TheRamAndTheStopButtonAnswerWhereverTheyAreSeen)
     game.click(stopButton().mapToScreen(aimsAt(stopButton().getRect(), stopButton().getHeight() / 4)[2]));
     EXPECT_FALSE(isOffered());
     EXPECT_EQ(pushCount(), 4);
+}
+
+/// Watches a widget that has just begun a slide of three quarters of a second, linear, to `to`.
+void expectThreeQuarters(GameRun& game, const FWidget& widget, FPoint from, FPoint to)
+{
+    game.advance(375 - ApplicationDriver::k_frameMs);
+    const FPoint halfway{(from.x + to.x) / 2, (from.y + to.y) / 2};
+    const int tolerance = (std::abs(to.x - from.x) + std::abs(to.y - from.y)) / 8 + 1;
+    EXPECT_NEAR(widget.getLeft(), halfway.x, tolerance);
+    EXPECT_NEAR(widget.getTop(), halfway.y, tolerance);
+    game.advance(300);
+    EXPECT_NE(widget.getPosition(), to);
+    game.advance(75 + ApplicationDriver::k_frameMs);
+    EXPECT_EQ(widget.getPosition(), to);
+}
+
+TEST_F(NightjarPlayTest, APushSlidesTheRowASlotAndTheCoverOpensOnThePriceEachInThreeQuartersOfASecond)
+{
+    const FWidget& first = *screen.m_blocks[0];
+    const FPoint from = first.getPosition();
+    push(1);
+    EXPECT_EQ(game.application().sound().lastEffect(), screen.m_slideSound);
+    ASSERT_TRUE(game.runUntil([&] { return first.getPosition() != from; }, 1000));
+    expectThreeQuarters(game, first, from, FRect::around(slotCenter(1), first.getSize()).topLeft());
+
+    const FWidget& cover = *screen.m_priceCover;
+    const FPoint shut = cover.getPosition();
+    stopAfter(3);
+    ASSERT_TRUE(game.runUntil([&] { return cover.getPosition() != shut; }, 60'000));
+    expectThreeQuarters(game, cover, shut, screen.m_coverOpenSpot->getPosition());
 }
