@@ -5,6 +5,7 @@
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
+#include "game_harness/Motions.h"
 
 #include <gmock/gmock.h>
 
@@ -330,27 +331,13 @@ TEST_F(IbisPlayTest, EveryPanelStillDownAnswersWhereverItIsSeenAndALiftedOneNowh
     EXPECT_EQ(board().strikes(), 1);
 }
 
-/// From the frame in which it began to move, a lift or a drop takes four tenths of a second, linear, and ends at its
-/// place and alpha.
-void expectFourTenths(GameRun& game, const FWidget& widget, FPoint from, FPoint to, int alphaTo)
-{
-    const int alphaFrom = 255 - alphaTo;
-    game.advance(200 - ApplicationDriver::k_frameMs);
-    const int distance = std::abs(to.y - from.y);
-    EXPECT_NEAR(std::abs(widget.getTop() - from.y), distance / 2, distance / 6 + 1);
-    EXPECT_NEAR(widget.getAlpha(), (alphaFrom + alphaTo) / 2, 40);
-    game.advance(200 + ApplicationDriver::k_frameMs);
-    EXPECT_EQ(widget.getPosition(), to);
-    EXPECT_EQ(widget.getAlpha(), alphaTo);
-}
-
 TEST_F(IbisPlayTest, TheCoverAndAPanelLiftTheirHeightAndFadeAndAStrikeCardDropsItsHeightIntoSight)
 {
     const FWidget& cover = *screen.m_cover;
     const FPoint coverHome = cover.getPosition();
     ASSERT_TRUE(game.runUntil([&] { return cover.getPosition() != coverHome; }, 90'000));
     EXPECT_EQ(game.application().sound().lastEffect(), screen.m_liftSound);
-    expectFourTenths(game, cover, coverHome, coverHome - FPoint{0, cover.getHeight()}, 0);
+    expectLinearMotion(game, cover, {coverHome, coverHome - FPoint{0, cover.getHeight()}, 400, 0});
 
     deal10305();
     const FWidget& panel = *screen.m_panels[0];
@@ -361,10 +348,10 @@ TEST_F(IbisPlayTest, TheCoverAndAPanelLiftTheirHeightAndFadeAndAStrikeCardDropsI
     pick(0);
     ASSERT_TRUE(game.runUntil([&] { return panel.getPosition() != panelHome; }, 20'000));
     EXPECT_EQ(game.application().sound().lastEffect(), screen.m_liftSound);
-    expectFourTenths(game, panel, panelHome, panelHome - FPoint{0, panel.getHeight()}, 0);
+    expectLinearMotion(game, panel, {panelHome, panelHome - FPoint{0, panel.getHeight()}, 400, 0});
 
     ASSERT_TRUE(game.runUntil([&] { return card.getPosition() != cardAbove; }, 20'000));
     EXPECT_EQ(game.application().sound().lastEffect(), screen.m_dropSound);
-    expectFourTenths(game, card, cardAbove, cardAbove + FPoint{0, card.getHeight()}, 255);
+    expectLinearMotion(game, card, {cardAbove, cardAbove + FPoint{0, card.getHeight()}, 400, 255});
     EXPECT_EQ(strikeNumber(0).getAlpha(), 255);
 }

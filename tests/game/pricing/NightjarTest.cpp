@@ -4,6 +4,7 @@
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
+#include "game_harness/Motions.h"
 #include "support/Printers.h"
 
 #include <gmock/gmock.h>
@@ -354,20 +355,6 @@ TEST_F(NightjarPlayTest, TheRamAndTheStopButtonAnswerWhereverTheyAreSeen)
     EXPECT_EQ(pushCount(), 4);
 }
 
-/// Watches a widget that has just begun a slide of three quarters of a second, linear, to `to`.
-void expectThreeQuarters(GameRun& game, const FWidget& widget, FPoint from, FPoint to)
-{
-    game.advance(375 - ApplicationDriver::k_frameMs);
-    const FPoint halfway{(from.x + to.x) / 2, (from.y + to.y) / 2};
-    const int tolerance = (std::abs(to.x - from.x) + std::abs(to.y - from.y)) / 8 + 1;
-    EXPECT_NEAR(widget.getLeft(), halfway.x, tolerance);
-    EXPECT_NEAR(widget.getTop(), halfway.y, tolerance);
-    game.advance(300);
-    EXPECT_NE(widget.getPosition(), to);
-    game.advance(75 + ApplicationDriver::k_frameMs);
-    EXPECT_EQ(widget.getPosition(), to);
-}
-
 TEST_F(NightjarPlayTest, APushSlidesTheRowASlotAndTheCoverOpensOnThePriceEachInThreeQuartersOfASecond)
 {
     const FWidget& first = *screen.m_blocks[0];
@@ -375,11 +362,9 @@ TEST_F(NightjarPlayTest, APushSlidesTheRowASlotAndTheCoverOpensOnThePriceEachInT
     push(1);
     EXPECT_EQ(game.application().sound().lastEffect(), screen.m_slideSound);
     ASSERT_TRUE(game.runUntil([&] { return first.getPosition() != from; }, 1000));
-    expectThreeQuarters(game, first, from, FRect::around(slotCenter(1), first.getSize()).topLeft());
+    expectLinearMotion(game, first, {from, FRect::around(slotCenter(1), first.getSize()).topLeft(), 750});
 
     const FWidget& cover = *screen.m_priceCover;
-    const FPoint shut = cover.getPosition();
     stopAfter(3);
-    ASSERT_TRUE(game.runUntil([&] { return cover.getPosition() != shut; }, 60'000));
-    expectThreeQuarters(game, cover, shut, screen.m_coverOpenSpot->getPosition());
+    expectMovesLinearly(game, cover, screen.m_coverOpenSpot->getPosition(), 750);
 }
