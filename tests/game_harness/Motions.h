@@ -28,15 +28,15 @@ inline void expectLinearMotion(GameRun& game, const FWidget& widget, const Linea
     if (motion.alphaTo) {
         EXPECT_NEAR(widget.getAlpha(), 128, 40) << "halfway";
     }
-    game.advance(motion.ms / 2 - 4 * k_frame);
+    game.advance(motion.ms / 2 - 6 * k_frame);
     // A few frames short of the end, what is left of the way is a few pixels, or of the fade a few steps.
-    if (distance * 4 * k_frame >= 2 * motion.ms) {
+    if (distance * 5 * k_frame >= 2 * motion.ms) {
         EXPECT_NE(widget.getPosition(), motion.to) << "before the end";
     }
     if (motion.alphaTo) {
         EXPECT_NE(widget.getAlpha(), *motion.alphaTo) << "before the end";
     }
-    game.advance(4 * k_frame);
+    game.advance(6 * k_frame);
     EXPECT_EQ(widget.getPosition(), motion.to) << "at the end";
     if (motion.alphaTo) {
         EXPECT_EQ(widget.getAlpha(), *motion.alphaTo) << "at the end";

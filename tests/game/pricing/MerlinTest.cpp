@@ -5,6 +5,7 @@
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
+#include "game_harness/Motions.h"
 #include "game_harness/PriceCalls.h"
 #include "game_harness/PricedProducts.h"
 #include "support/Printers.h"
@@ -667,3 +668,24 @@ INSTANTIATE_TEST_SUITE_P(LastRightOrWrongInBothLanguages, MerlinAnswersTest,
 INSTANTIATE_TEST_SUITE_P(OneChipOrThreeInBothLanguages, MerlinChipsTest,
                          testing::Combine(testing::Values(Language::k_english, Language::k_french),
                                           testing::Values(std::size_t{1}, std::size_t{3})));
+
+TEST_F(MerlinPlayTest, TheShutterDropsItsHeightInASecondFadingSlowlyAtFirstAndTheTagRisesInASecond)
+{
+    const FImage& cover = *screen().m_covers[0];
+    const FPoint shut = cover.getPosition();
+    ASSERT_TRUE(game.runUntil([&] { return cover.getPosition() != shut; }, 60'000));
+    game.advance(500 - ApplicationDriver::k_frameMs);
+    EXPECT_NEAR(cover.getTop() - shut.y, cover.getHeight() / 2, cover.getHeight() / 8 + 1);
+    // Eased in, the fade has taken only about a quarter of the alpha by half time.
+    EXPECT_NEAR(cover.getAlpha(), 187, 20);
+    game.advance(500 + ApplicationDriver::k_frameMs);
+    EXPECT_EQ(cover.getPosition(), (shut + FPoint{0, cover.getHeight()}));
+    EXPECT_EQ(cover.getAlpha(), 0);
+
+    // The tag rises its height and a fifth into the rail.
+    const FImage& tag = *screen().m_priceTags[0];
+    const int height = tag.getHeight();
+    const FPoint down = tag.getPosition();
+    call(true);
+    expectMovesLinearly(game, tag, down - FPoint{0, height + height / 5}, 1000);
+}
