@@ -337,7 +337,7 @@ TEST_F(IbisPlayTest, TheCoverAndAPanelLiftTheirHeightAndFadeAndAStrikeCardDropsI
     const FPoint coverHome = cover.getPosition();
     ASSERT_TRUE(game.runUntil([&] { return cover.getPosition() != coverHome; }, 90'000));
     EXPECT_EQ(game.application().sound().lastEffect(), screen.m_liftSound);
-    expectLinearMotion(game, cover, {coverHome, coverHome - FPoint{0, cover.getHeight()}, 400, 0});
+    expectMotion(game, cover, {coverHome, coverHome - FPoint{0, cover.getHeight()}, 400, 0});
 
     deal10305();
     const FWidget& panel = *screen.m_panels[0];
@@ -348,10 +348,10 @@ TEST_F(IbisPlayTest, TheCoverAndAPanelLiftTheirHeightAndFadeAndAStrikeCardDropsI
     pick(0);
     ASSERT_TRUE(game.runUntil([&] { return panel.getPosition() != panelHome; }, 20'000));
     EXPECT_EQ(game.application().sound().lastEffect(), screen.m_liftSound);
-    expectLinearMotion(game, panel, {panelHome, panelHome - FPoint{0, panel.getHeight()}, 400, 0});
+    expectMotion(game, panel, {panelHome, panelHome - FPoint{0, panel.getHeight()}, 400, 0});
 
     ASSERT_TRUE(game.runUntil([&] { return card.getPosition() != cardAbove; }, 20'000));
     EXPECT_EQ(game.application().sound().lastEffect(), screen.m_dropSound);
-    expectLinearMotion(game, card, {cardAbove, cardAbove + FPoint{0, card.getHeight()}, 400, 255});
+    expectMotion(game, card, {cardAbove, cardAbove + FPoint{0, card.getHeight()}, 400, 255});
     EXPECT_EQ(strikeNumber(0).getAlpha(), 255);
 }

@@ -687,5 +687,5 @@ TEST_F(MerlinPlayTest, TheShutterDropsItsHeightInASecondFadingSlowlyAtFirstAndTh
     const int height = tag.getHeight();
     const FPoint down = tag.getPosition();
     call(true);
-    expectMovesLinearly(game, tag, down - FPoint{0, height + height / 5}, 1000);
+    expectMovesTo(game, tag, down - FPoint{0, height + height / 5}, 1000);
 }

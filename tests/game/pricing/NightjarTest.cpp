@@ -362,9 +362,9 @@ TEST_F(NightjarPlayTest, APushSlidesTheRowASlotAndTheCoverOpensOnThePriceEachInT
     push(1);
     EXPECT_EQ(game.application().sound().lastEffect(), screen.m_slideSound);
     ASSERT_TRUE(game.runUntil([&] { return first.getPosition() != from; }, 1000));
-    expectLinearMotion(game, first, {from, FRect::around(slotCenter(1), first.getSize()).topLeft(), 750});
+    expectMotion(game, first, {from, FRect::around(slotCenter(1), first.getSize()).topLeft(), 750});
 
     const FWidget& cover = *screen.m_priceCover;
     stopAfter(3);
-    expectMovesLinearly(game, cover, screen.m_coverOpenSpot->getPosition(), 750);
+    expectMovesTo(game, cover, screen.m_coverOpenSpot->getPosition(), 750);
 }

@@ -6,6 +6,7 @@
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
+#include "game_harness/Motions.h"
 #include "game_harness/PricedProducts.h"
 #include "game_harness/Views.h"
 
@@ -360,3 +361,27 @@ TEST_P(RedstartLanguageTest, EachHintLeavesTheCellsOrTheTagsItIsAboutAndThePrice
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, RedstartLanguageTest, testing::Values(Language::k_english, Language::k_french));
+
+TEST_F(RedstartPlayTest, ThePlateShutterGoesInFourTenthsTheStampHalfASecondLaterAndTheMiddleShuttersLiftEasedOut)
+{
+    start(2);
+    mark(6);
+    awaitPrice();
+    const FImage& shutter = *screen->m_plateShutters[0];
+    const FImage& stamp = *screen->m_stamps[realTag()];
+    answer(true);
+    expectMovesTo(*game, shutter, shutter.getPosition() + FPoint{0, shutter.getHeight()}, 400, 0);
+    // The stamp comes half a second after the shutter has gone, to its own sound.
+    game->advance(400);
+    EXPECT_FALSE(stamp.isVisible());
+    ASSERT_TRUE(game->runUntil([&] { return stamp.isVisible(); }, 200));
+    EXPECT_EQ(game->application().sound().lastEffect(), screen->m_stampSound);
+    EXPECT_EQ(stamp.getImage(), screen->m_rightStamp);
+
+    mark(0);
+    answer(true);
+    mark(8);
+    const FImage& middle = *screen->m_shutters[0];
+    expectMovesTo(*game, middle, middle.getPosition() - FPoint{0, middle.getHeight() / 2}, 700, 0,
+                  EasingCurve::k_easeOut);
+}
