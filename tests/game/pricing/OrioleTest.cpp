@@ -616,3 +616,28 @@ TEST_F(OriolePlayTest, EveryTagAndButtonOnOfferAnswersWhereverItIsSeen)
     ASSERT_TRUE(done().isVisible());
     EXPECT_THAT(missedAims(game, done(), done().getHeight() / 4), IsEmpty());
 }
+
+TEST_F(OriolePlayTest, TheLeverGoesDownTwentyDegreesInHalfASecondAndUpInAQuarterAndTheTimeUpIsHeard)
+{
+    awaitPlay();
+    for (std::size_t product = 0; product < k_orioleProducts; ++product)
+        hang(tagOf((product + 1) % k_orioleProducts), product);
+    game.click(done());
+    const FWidget& lever = *screen.m_lever;
+    ASSERT_TRUE(game.runUntil([&] { return lever.getRotation() != 0; }));
+    EXPECT_EQ(game.application().sound().lastEffect(), screen.m_leverSound);
+    game.advance(250 - ApplicationDriver::k_frameMs);
+    // A turn goes at an even pace.
+    EXPECT_NEAR(lever.getRotation(), -10, 1.5);
+    game.advance(250 + ApplicationDriver::k_frameMs);
+    EXPECT_EQ(lever.getRotation(), -20);
+    ASSERT_TRUE(game.runUntil([&] { return lever.getRotation() != -20; }));
+    game.advance(125 - ApplicationDriver::k_frameMs);
+    EXPECT_NEAR(lever.getRotation(), -10, 1.5);
+    game.advance(125 + ApplicationDriver::k_frameMs);
+    EXPECT_EQ(lever.getRotation(), 0);
+
+    awaitPlay();
+    frameOf(remainingMs() + 1000);
+    EXPECT_EQ(game.application().sound().lastEffect(), screen.m_timeUpSound);
+}
