@@ -5,6 +5,7 @@
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
+#include "game_harness/Motions.h"
 
 #include <gmock/gmock.h>
 
@@ -456,3 +457,19 @@ TEST_P(TurnstoneLanguageTest, TheLineOfACardDrawnIsHeardOutBeforeTheNext)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, TurnstoneLanguageTest, Values(Language::k_english, Language::k_french));
+
+TEST_F(TurnstonePlayTest, ADrawnCardRisesSixtyPixelsInHalfASecondAndDropsIntoItsSlotInAnotherToItsSound)
+{
+    awaitBoard();
+    const FWidget& card = *screen.m_cards[3];
+    const FPoint home = card.getPosition();
+    const FPoint lifted = home - FPoint{0, 60};
+    game.click(highlight(3).button());
+    EXPECT_EQ(game.application().sound().lastEffect(), screen.m_cardSound);
+    expectMovesTo(game, card, lifted, 500);
+    // It stands a while over the rack before it goes to the row.
+    game.advance(300);
+    EXPECT_EQ(card.getPosition(), lifted);
+    expectMovesTo(game, card, screen.m_slots[0]->getPosition(), 500);
+    EXPECT_EQ(game.application().sound().lastEffect(), screen.m_slotSound);
+}
