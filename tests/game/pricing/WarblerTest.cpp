@@ -5,6 +5,7 @@
 #include "game_harness/Aims.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
+#include "game_harness/Motions.h"
 
 #include <gmock/gmock.h>
 
@@ -224,3 +225,17 @@ TEST_P(WarblerLanguageTest, TheChoiceHintStandsWhereItsTailMeetsItsMarkInTheClos
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, WarblerLanguageTest, testing::Values(Language::k_english, Language::k_french));
+
+TEST_F(WarblerPlayTest, TheDigitTakenOutGoesInSevenTenthsAndTheSignFollowsInAsLongEachToItsSound)
+{
+    start(WarblerSong{.priceDigits = {3, 4, 8, 2}, .extraPlace = 3, .extraDigit = 7});
+    const FPoint exit = screen->m_exitSpot->getPosition();
+    takeOut(1);
+    EXPECT_EQ(game->application().sound().lastEffect(), screen->m_pluckSound);
+    expectMovesTo(*game, tile(1), exit, 700, 0);
+    const FWidget& plate = *screen->m_sign;
+    const FPoint from = plate.getPosition();
+    ASSERT_TRUE(game->runUntil([&] { return plate.getPosition() != from; }, 20'000));
+    EXPECT_EQ(game->application().sound().lastEffect(), screen->m_closingSound);
+    expectMotion(*game, plate, {from, exit, 700});
+}
