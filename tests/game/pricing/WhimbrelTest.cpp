@@ -5,6 +5,7 @@
 #include "game_harness/Aims.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
+#include "game_harness/Motions.h"
 #include "game_harness/PricedProducts.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,7 @@ protected:
     bool drawEnabled() const { return phase() == WhimbrelPhase::k_WHPhaseAwaitDraw; }
     bool squaresEnabled() const { return phase() == WhimbrelPhase::k_WHPhaseChooseSquare; }
     std::size_t tile() const { return screen.m_currentTile; }
+    const FWidget& tileImage(std::size_t index) const { return *screen.tile(index); }
     int elapsed() const { return screen.elapsedMs(); }
     std::wstring digitShown(std::size_t square) const
     {
@@ -586,3 +588,13 @@ TEST_P(WhimbrelStrikesTest, AWinWithoutAStrikeIsTheBestResultAndOneWithAStrikeOr
 
 INSTANTIATE_TEST_SUITE_P(Seeds, WhimbrelStrikesTest,
                          testing::Values(std::pair{1U, 0}, std::pair{3U, 1}, std::pair{5U, 2}));
+
+TEST_F(WhimbrelPlayTest, ADrawnTileComesOutOfTheBagsMouthToTheTrayInASecondAndAHalf)
+{
+    const FPoint mouth = screen.m_bagMouth->getPosition();
+    game.click(bagButton());
+    const FWidget& drawn = tileImage(tile());
+    ASSERT_TRUE(drawn.isVisible());
+    ASSERT_TRUE(game.runUntil([&] { return drawn.getPosition() != mouth; }, 1000));
+    expectMotion(game, drawn, {mouth, screen.m_drawSpot->getPosition(), 1500});
+}
