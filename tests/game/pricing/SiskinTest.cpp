@@ -7,6 +7,7 @@
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
 #include "game_harness/Middles.h"
+#include "game_harness/Motions.h"
 #include "game_harness/PriceCalls.h"
 #include "game_harness/PricedProducts.h"
 #include "support/Printers.h"
@@ -669,4 +670,34 @@ TEST_F(SiskinPictureTest, EachCupLightsJustInsideItsDrawnOutline)
             game.frame();
             EXPECT_EQ(litCup(), position) << "cup " << position << " at " << aim.x << ", " << aim.y;
         }
+}
+
+TEST_F(SiskinPlayTest, ACupThatDecidesNothingRisesInAQuarterFadesInASecondAndComesBackDownTwoSecondsLaterInHalfOne)
+{
+    constexpr int k_frame = ApplicationDriver::k_frameMs;
+    const std::vector<std::size_t> others = emptyOfBall();
+    for (std::size_t item = 0; item < k_siskinItems; ++item) {
+        call(item < 3);
+        if (item < 3)
+            drop(others[item]);
+    }
+    const FImage& cup = cupAt(others[0]);
+    const FPoint spot = placeOf(others[0]);
+    const FPoint up = spot - FPoint{0, screen().m_liftHeight->getHeight()};
+    ASSERT_TRUE(game.runUntil([&] { return cup.getPosition() != spot; }, 180'000));
+    const std::int64_t start = game.now() - k_frame;
+    EXPECT_EQ(lastEffect(), mark());
+    game.advance(125 - k_frame);
+    EXPECT_NEAR(cup.getTop(), (spot.y + up.y) / 2, (spot.y - up.y) / 8 + 1);
+    game.advance(125 + k_frame);
+    EXPECT_EQ(cup.getPosition(), up);
+    EXPECT_NEAR(cup.getAlpha(), 255 * 3 / 4, 25);
+    game.advance(250);
+    EXPECT_NEAR(cup.getAlpha(), 255 / 2, 25);
+    // It hangs there two seconds, unseen, and then comes down in half a second.
+    game.advance(static_cast<int>(start + 2250 - 2 * k_frame - game.now()));
+    EXPECT_EQ(cup.getPosition(), up);
+    EXPECT_EQ(cup.getAlpha(), 0);
+    ASSERT_TRUE(game.runUntil([&] { return cup.getPosition() != up; }, 4 * k_frame));
+    expectMotion(game, cup, {up, spot, 500});
 }
