@@ -4,6 +4,7 @@
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
+#include "game_harness/Motions.h"
 #include "support/Printers.h"
 
 #include <gmock/gmock.h>
@@ -305,3 +306,14 @@ TEST_P(PipitLanguageTest, ThePriceIsToldInFullBeforeTheVerdict)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, PipitLanguageTest, testing::Values(Language::k_english, Language::k_french));
+
+TEST_F(PipitPlayTest, AtTheStartTheProductPanelGoesBackUpItsHeightInASecondToItsSound)
+{
+    awaitStart(3499, 500);
+    const FWidget& panel = *screen->m_productPanel;
+    const FPoint lowered = panel.getPosition();
+    game->click(startButton());
+    EXPECT_EQ(game->application().sound().lastEffect(), screen->m_slideSound);
+    ASSERT_TRUE(game->runUntil([&] { return panel.getPosition() != lowered; }, 1000));
+    expectMotion(*game, panel, {lowered, lowered - FPoint{0, panel.getHeight()}, 1000});
+}
