@@ -193,6 +193,9 @@ TEST_F(FinchPlayTest, TheItemsArePricedOnTheirTagsAndRevealedUnderTheTruePriceSt
         EXPECT_EQ(screen.m_movers[item]->getPosition(), screen.m_tagSpots[item]->getPosition() + drop) << item;
         EXPECT_EQ(screen.m_guessLabels[item]->getPosition(), guessHome(item) + drop) << item;
         EXPECT_TRUE(moods.contains(k_moodAnticipation) && moods.contains(k_moodClap)) << item;
+        // The rung won gives its ring up for the gold.
+        EXPECT_FALSE(screen.m_ladderMarks[item]->isVisible()) << item;
+        EXPECT_TRUE(screen.m_rungWins[item]->isVisible()) << item;
         EXPECT_EQ(contestant.mood(), k_moodThinkHard) << item;
         EXPECT_TRUE(screen.m_stopButton->isVisible()) << item;
         if (item == 0) {
