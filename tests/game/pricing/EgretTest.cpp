@@ -215,6 +215,15 @@ TEST_F(EgretPlayTest, CardsRiseAndSettleTheSlotsFillInTurnAndEachTagRisesWithIts
 TEST_F(EgretPlayTest, ASecondSlotCheaperThanTheFirstPaysOnlyTheFirstAndLeavesTheRestCovered)
 {
     place({1, 0, 2, 3});
+    // The contestant sulks at the price out of order.
+    std::set<Mood> moods;
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            moods.insert(screen.contestantPanel()->contestant().mood());
+            return revealed() == k_egretProducts;
+        },
+        120'000));
+    EXPECT_TRUE(moods.contains(k_moodLoseSmall));
     revealAll();
     EXPECT_EQ(level(), 1);
     EXPECT_EQ(screen.paidAtOnce(), rounded(1));
