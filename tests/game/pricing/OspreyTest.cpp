@@ -132,8 +132,11 @@ TEST(OspreyTest, TwentyFiveStepsWinTheCashAndTwentySixFall)
             EXPECT_EQ(textOf(screen.m_guesses[item]->getText()), formatAmount(product->roundedPrice() + c.off[item]));
             paid += static_cast<int>(product->price);
             ++guesses;
-            if (c.off[item] == 0)
+            if (c.off[item] == 0) {
+                // Spot on, the contestant smiles at once; there is nothing to climb.
+                EXPECT_EQ(screen.contestantPanel()->contestant().mood(), k_moodWinSmall) << item;
                 continue;
+            }
             // The arcade is dark for the climb, and lit again with the board for the next guess; the contestant
             // holds their breath all the way up.
             ASSERT_TRUE(game.runUntil([&] { return screen.m_climbPanel->isVisible(); }, 60'000));
