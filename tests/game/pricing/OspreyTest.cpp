@@ -141,6 +141,7 @@ TEST(OspreyTest, TwentyFiveStepsWinTheCashAndTwentySixFall)
             // holds their breath all the way up.
             ASSERT_TRUE(game.runUntil([&] { return screen.m_climbPanel->isVisible(); }, 60'000));
             EXPECT_FALSE(lights.isVisible()) << item;
+            EXPECT_EQ(screen.m_scaleBoard->getAlpha(), 0) << "the gauge stays out of the climb's way";
             EXPECT_TRUE(game.runUntil(
                 [&] { return screen.contestantPanel()->contestant().mood() == k_moodAnticipation; }, 2000))
                 << item;
