@@ -46,6 +46,16 @@ TEST(CurlewTest, TotalsAreJudgedInWholeCents)
     EXPECT_THROW(basket.buy({1, 10}), std::invalid_argument);
 }
 
+// The contestant claps as the host opens with the prize, and rests for the rules.
+TEST(CurlewTest, TheContestantClapsAtTheOpening)
+{
+    GameRun game;
+    auto& screen = game.show<Game_CurlewScreen>(game.model().startMiniGame(k_screenCurlew));
+    const ContestantWidget& contestant = screen.contestantPanel()->contestant();
+    EXPECT_TRUE(game.runUntil([&] { return contestant.mood() == k_moodClap; }, 30'000));
+    EXPECT_TRUE(game.runUntil([&] { return contestant.mood() == k_moodIdle; }, 30'000));
+}
+
 TEST(CurlewTest, AShelfIsPlayedOnlyIfSomeQuantitiesCanWin)
 {
     const std::pair<std::array<int, k_curlewProducts>, bool> shelves[] = {

@@ -108,6 +108,14 @@ TEST(WrenTest, AStraightThrowBouncesOffTheEndsAndRestsOnItsLastWay)
     EXPECT_THAT(landed, ElementsAre(false, true));
 }
 
+// The contestant smiles at the opening, the one mood that the game sets before the calls.
+TEST(WrenTest, TheContestantSmilesAtTheOpening)
+{
+    GameRun game;
+    auto& screen = game.show<Game_WrenScreen>(game.model().startMiniGame(k_screenWren));
+    EXPECT_TRUE(game.runUntil([&] { return screen.contestantPanel()->contestant().mood() == k_moodWinSmall; }, 30'000));
+}
+
 TEST(WrenTest, EveryThrowEndsOnTheFelt)
 {
     FRandom random(3);
