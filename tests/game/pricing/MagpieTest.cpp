@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 TEST(MagpieTest, TwoDollarsOffStillWinsEitherWay)
 {
     const std::pair<int, Grade> cases[] = {
@@ -114,8 +116,15 @@ TEST_F(MagpiePlayTest, TheBillOpensItemByItemAddsUpAsItGoesAndEndsUnderItsBanner
     const auto isClosed = [&](std::size_t item) {
         return screen.m_shutters[item]->getPosition() == FPoint{} && screen.m_tags[item]->getPosition() == FPoint{};
     };
+    // The shutters slide and the tags flip as they open for each guess.
+    std::set<FHandle<FAudioSource>> heard;
     for (std::size_t item = 0; item < k_magpieItems; ++item) {
-        ASSERT_TRUE(game.runUntil([&] { return current() == item && dial().isEnabled(); }, 90'000));
+        ASSERT_TRUE(game.runUntil(
+            [&] {
+                heard.insert(game.application().sound().lastEffect());
+                return current() == item && dial().isEnabled();
+            },
+            90'000));
         EXPECT_TRUE(isOpen(item)) << item;
         EXPECT_EQ(screen.contestantPanel()->contestant().mood(), k_moodThink) << item;
         for (std::size_t before = 0; before < item; ++before)
@@ -123,6 +132,9 @@ TEST_F(MagpiePlayTest, TheBillOpensItemByItemAddsUpAsItGoesAndEndsUnderItsBanner
         game.run([&] { dial().setValue(price(item) + (item == 1 ? 120 : 0)); });
         game.click(*screen.m_confirm);
     }
+
+    EXPECT_TRUE(heard.contains(screen.m_slideSound));
+    EXPECT_TRUE(heard.contains(screen.m_flipSound));
 
     std::vector<std::wstring> totals;
     bool waitedBetween = false;
