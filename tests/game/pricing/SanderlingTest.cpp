@@ -177,6 +177,8 @@ protected:
         }
 
         ASSERT_TRUE(until([&] { return screen().m_choosingBox; }, 120'000));
+        // Thinking on the way to the boxes, and hard once they are offered.
+        EXPECT_TRUE(moods.contains(k_moodThink));
         EXPECT_EQ(contestant.mood(), k_moodThinkHard);
         EXPECT_TRUE(until([&] { return screen().dialogueBox()->typedText() == *m_screen.m_boxPrompt.text; }, 10'000));
         const SanderlingBoard& board = screen().m_board;
