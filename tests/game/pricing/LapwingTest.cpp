@@ -6,10 +6,12 @@
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
 #include "game_harness/Middles.h"
+#include "game_harness/Motions.h"
 #include "support/Printers.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -545,6 +547,68 @@ TEST_F(LapwingPlayTest, TheDigitsStandInTheColumnBeingPricedAndTheFirstWhereTheS
         game.click(ones.mapToScreen(aimsAt(ones.getRect(), k_inset)[5 + item]));
         EXPECT_FALSE(isChoiceOpen()) << item;
     }
+}
+
+TEST_F(LapwingPlayTest, ACardRisesItsHeightInASecondAndAHalfAndComesBackDownInFourTenthsBothEvenly)
+{
+    const FWidget& card = *screen.m_priceCards[0];
+    const FPoint home = card.getPosition();
+    expectMovesTo(game, card, home - FPoint{0, screen.m_cardSlide->getHeight()}, 1500);
+    ASSERT_TRUE(game.runUntil([&] { return isChoiceOpen(); }, 120'000));
+    game.click(*screen.m_onesButton);
+    expectMovesTo(game, card, home, 400);
+}
+
+TEST_F(LapwingPlayTest, TheDigitsFrameFlashesDownToHalfItsAlphaOnceASecond)
+{
+    ASSERT_TRUE(game.runUntil([&] { return isChoiceOpen(); }, 120'000));
+    const FWidget& frame = *screen.m_buttonFrame;
+    int lowest = 255;
+    int highest = 0;
+    for (int ms = 0; ms < 1000; ms += ApplicationDriver::k_frameMs) {
+        lowest = std::min(lowest, frame.getAlpha());
+        highest = std::max(highest, frame.getAlpha());
+        game.frame();
+    }
+    EXPECT_NEAR(lowest, 128, 6);
+    EXPECT_NEAR(highest, 255, 6);
+}
+
+/// What a right pick sets going at once: the stamp growing as it fades, and the chip it wins beating once.
+TEST_F(LapwingPlayTest, ARightPickGrowsTheStampHalfAgainAsItFadesAndTheWonChipBeatsFifteenPercentEachWay)
+{
+    ASSERT_TRUE(game.runUntil([&] { return isChoiceOpen(); }, 120'000));
+    const FWidget& stamp = *screen.m_rightStamp;
+    const FRect before = stamp.getRect();
+    game.click(choices()[0].tensWrong ? *screen.m_onesButton : *screen.m_tensButton);
+    const FImage& chip = topChip();
+    const int start = elapsed();
+    int narrowest = chip.getRect().width();
+    int widest = narrowest;
+    bool halfwaySeen = false;
+    // The beat runs from a quarter period before its start to half a period after it.
+    while (elapsed() - start < 187 + 375 + ApplicationDriver::k_frameMs) {
+        narrowest = std::min(narrowest, chip.getRect().width());
+        widest = std::max(widest, chip.getRect().width());
+        if (!halfwaySeen && elapsed() - start >= 375 - ApplicationDriver::k_frameMs) {
+            halfwaySeen = true;
+            EXPECT_NEAR(stamp.getAlpha(), 128, 16) << "halfway";
+            EXPECT_NEAR(stamp.getRect().width(), before.width() * 1.25, before.width() / 20 + 2) << "halfway";
+            EXPECT_NEAR(stamp.getRect().center().x, before.center().x, 2) << "it grows about its centre";
+        }
+        game.frame();
+    }
+    // The beat ends at the chip's own size.
+    const int chipWidth = chip.getRect().width();
+    EXPECT_NEAR(narrowest, chipWidth * 0.85, 2);
+    EXPECT_NEAR(widest, chipWidth * 1.15, 2);
+    game.advance(750 - (elapsed() - start) - 4 * ApplicationDriver::k_frameMs);
+    ASSERT_TRUE(stamp.isVisible()) << "the stamp is out of sight before its 750 ms";
+    EXPECT_NEAR(stamp.getRect().width(), before.width() * 1.5, before.width() / 20 + 2) << "near the end";
+    EXPECT_GT(stamp.getAlpha(), 0) << "near the end";
+    game.advance(5 * ApplicationDriver::k_frameMs);
+    EXPECT_FALSE(stamp.isVisible()) << "at the end";
+    EXPECT_EQ(stamp.getRect(), before) << "at the end";
 }
 
 TEST_F(LapwingPlayTest, InEveryColumnThePlaqueThatSaysWhatToDoIsWholeOnTheScreen)
