@@ -56,3 +56,22 @@ inline void expectMovesTo(GameRun& game, const FWidget& widget, FPoint to, int m
     ASSERT_TRUE(game.runUntil([&] { return widget.getPosition() != from; }, timeoutMs)) << "it never moved";
     expectMotion(game, widget, {from, to, ms, alphaTo, easing});
 }
+
+/// Runs until the widget has begun to turn, and then follows its turn to `degrees` as `expectMotion` follows a slide:
+/// at half the time, a few frames before the end when the turn is linear, and at the end.
+inline void expectTurnsTo(GameRun& game, const FWidget& widget, float degrees, int ms,
+                          EasingCurve easing = EasingCurve::k_linear, int timeoutMs = 60'000)
+{
+    constexpr int k_frame = ApplicationDriver::k_frameMs;
+    const float from = widget.getRotation();
+    ASSERT_TRUE(game.runUntil([&] { return widget.getRotation() != from; }, timeoutMs)) << "it never turned";
+    const float way = degrees - from;
+    game.advance(ms / 2 - k_frame);
+    EXPECT_NEAR(widget.getRotation(), from + way * ease(easing, 0.5), std::abs(way) / 8 + 1) << "halfway";
+    game.advance(ms / 2 - 6 * k_frame);
+    if (easing == EasingCurve::k_linear) {
+        EXPECT_GT(std::abs(degrees - widget.getRotation()), std::abs(way) * k_frame / ms) << "before the end";
+    }
+    game.advance(6 * k_frame);
+    EXPECT_FLOAT_EQ(widget.getRotation(), degrees) << "at the end";
+}

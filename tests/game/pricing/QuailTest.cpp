@@ -5,6 +5,7 @@
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
+#include "game_harness/Motions.h"
 #include "game_harness/PricedProducts.h"
 #include "support/Printers.h"
 
@@ -96,6 +97,9 @@ protected:
     float angle(std::size_t dial) const { return screen.m_dials.at(dial)->getRotation(); }
     bool dialsEnabled() const { return screen.m_inputEnabled; }
     const FWidget& wheel() const { return *screen.m_wheels[0]; }
+    const FWidget& dial(std::size_t dial) const { return *screen.m_dials.at(dial); }
+    const FFrameAnimation& chaseLights() const { return *screen.m_chaseLights; }
+    const FFrameAnimation& lossLamp() const { return *screen.m_lossLampLight; }
     int elapsed() const { return screen.elapsedMs(); }
     bool signShown(bool open) const { return (open ? screen.m_openSign : screen.m_shutSign)->isVisible(); }
 
@@ -142,6 +146,45 @@ TEST_F(QuailPlayTest, TwoThenNoneThenOneTurnOpenTheSafeForFiveHundredAndTwelveAf
     ASSERT_TRUE(screen.result()->won);
     EXPECT_EQ(screen.result()->grade, Grade::k_neutral);
     EXPECT_EQ(screen.result()->prizes.size(), 2u);
+}
+
+TEST_F(QuailPlayTest, ADialTurnsAThirdRoundInHalfASecondAndTheWheelsFourHundredDegreesInFive)
+{
+    turn(0, 2);
+    click(2);
+    expectTurnsTo(game, dial(2), -120, 500);
+    tryTheHandle();
+    expectTurnsTo(game, wheel(), 400, 5000, EasingCurve::k_linear, 20'000);
+}
+
+/// The frames an animation shows over so long, in the order shown, each once for each time it comes.
+static std::vector<int> framesOver(GameRun& game, const FFrameAnimation& animation, int ms)
+{
+    std::vector<int> frames;
+    for (int elapsed = 0; elapsed < ms; elapsed += ApplicationDriver::k_frameMs) {
+        if (frames.empty() || frames.back() != animation.getFrame())
+            frames.push_back(animation.getFrame());
+        game.frame();
+    }
+    return frames;
+}
+
+TEST_F(QuailPlayTest, AnOpenSafeChasesItsFiveLightsOnceASecond)
+{
+    turn(0, 2);
+    turn(2, 1);
+    tryTheHandle();
+    ASSERT_TRUE(game.runUntil([&] { return signShown(true); }, 20'000));
+    EXPECT_THAT(framesOver(game, chaseLights(), 2000), testing::ElementsAre(0, 1, 2, 3, 4, 0, 1, 2, 3, 4));
+}
+
+TEST_F(QuailPlayTest, AShutSafeBlinksItsLampTwiceASecond)
+{
+    turn(0, 1);
+    turn(1, 2);
+    tryTheHandle();
+    ASSERT_TRUE(game.runUntil([&] { return signShown(false); }, 20'000));
+    EXPECT_THAT(framesOver(game, lossLamp(), 1000), testing::ElementsAre(0, 1, 0, 1));
 }
 
 TEST_F(QuailPlayTest, TwoDialsAtOneDigitAreRefusedAndPlayGoesOn)
