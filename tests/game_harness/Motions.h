@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/ui/effects/FFrameAnimation.h"
 #include "framework/ui/effects/FTiming.h"
 #include "game_harness/GameRun.h"
 
@@ -7,6 +8,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 /// A slide, a fade or both that a widget makes in a straight line.
 struct Motion {
@@ -74,4 +76,16 @@ inline void expectTurnsTo(GameRun& game, const FWidget& widget, float degrees, i
     }
     game.advance(6 * k_frame);
     EXPECT_FLOAT_EQ(widget.getRotation(), degrees) << "at the end";
+}
+
+/// The frames an animation shows over so long, in the order shown, each once for each time it comes.
+inline std::vector<int> framesOver(GameRun& game, const FFrameAnimation& animation, int ms)
+{
+    std::vector<int> frames;
+    for (int elapsed = 0; elapsed < ms; elapsed += ApplicationDriver::k_frameMs) {
+        if (frames.empty() || frames.back() != animation.getFrame())
+            frames.push_back(animation.getFrame());
+        game.frame();
+    }
+    return frames;
 }

@@ -157,18 +157,6 @@ TEST_F(QuailPlayTest, ADialTurnsAThirdRoundInHalfASecondAndTheWheelsFourHundredD
     expectTurnsTo(game, wheel(), 400, 5000, EasingCurve::k_linear, 20'000);
 }
 
-/// The frames an animation shows over so long, in the order shown, each once for each time it comes.
-static std::vector<int> framesOver(GameRun& game, const FFrameAnimation& animation, int ms)
-{
-    std::vector<int> frames;
-    for (int elapsed = 0; elapsed < ms; elapsed += ApplicationDriver::k_frameMs) {
-        if (frames.empty() || frames.back() != animation.getFrame())
-            frames.push_back(animation.getFrame());
-        game.frame();
-    }
-    return frames;
-}
-
 TEST_F(QuailPlayTest, AnOpenSafeChasesItsFiveLightsOnceASecond)
 {
     turn(0, 2);

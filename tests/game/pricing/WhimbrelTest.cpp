@@ -159,6 +159,12 @@ TEST(WhimbrelTest, APrizeHasFiveDifferentDigits)
 class WhimbrelPlayTest : public testing::Test {
 protected:
     WhimbrelPlayTest() : WhimbrelPlayTest({.pictures = true}) {}
+    struct AsTheBagFills {};
+    /// Stops as the first tile sets off for the bag.
+    explicit WhimbrelPlayTest(AsTheBagFills)
+    {
+        EXPECT_TRUE(game.runUntil([&] { return phase() == WhimbrelPhase::k_WHPhaseFillBag; }, 120'000));
+    }
     explicit WhimbrelPlayTest(const GameRun::Options& options) : game(options)
     {
         EXPECT_TRUE(game.runUntil(
@@ -192,6 +198,9 @@ protected:
     const FButton& squareButton(std::size_t square) const { return screen.m_squareBlinkers.at(square)->button(); }
     const FWidget& squareSpot(std::size_t square) const { return *screen.m_squares.at(square); }
     const FWidget& bagSpot() const { return *screen.m_bagImage; }
+    FPoint inSquare(std::size_t square) const { return screen.inSquare(square); }
+    const FFrameAnimation& bagAnimation() const { return *screen.m_bagAnimation; }
+    FPoint bagMouth() const { return screen.m_bagMouth->getPosition(); }
     /// The picture of the pointer now.
     std::vector<std::uint32_t> cursor() const
     {
@@ -265,6 +274,68 @@ protected:
     std::optional<std::int64_t> bagLineOut;
     std::optional<std::int64_t> bagLineGone;
 };
+
+class WhimbrelFillTest : public WhimbrelPlayTest {
+protected:
+    WhimbrelFillTest() : WhimbrelPlayTest(AsTheBagFills{}) {}
+};
+
+TEST_F(WhimbrelFillTest, TheTilesGoIntoTheBagInHalfASecondEachATenthOfASecondApart)
+{
+    std::optional<int> inBagAt;
+    for (const std::size_t index : bag().tilesInPlay()) {
+        const FWidget& tile = tileImage(index);
+        const FPoint from = tile.getPosition();
+        ASSERT_TRUE(game.runUntil([&] { return tile.getPosition() != from; }, 2000)) << index;
+        if (inBagAt) {
+            // The wait ends in the frame after its tenth of a second, and the tile is seen to move in the next.
+            EXPECT_LE(elapsed() - *inBagAt, 100 + 2 * ApplicationDriver::k_frameMs) << index;
+            EXPECT_GT(elapsed() - *inBagAt, 100 - ApplicationDriver::k_frameMs) << index;
+        }
+        expectMotion(game, tile, {from, bagMouth(), 500});
+        EXPECT_FALSE(tile.isVisible()) << index;
+        inBagAt = elapsed();
+    }
+    EXPECT_TRUE(inBagAt);
+}
+
+TEST_F(WhimbrelPlayTest, TheFullBagWaitsForTheDrawGoingThroughItsPicturesFourTimesASecond)
+{
+    const std::vector<int> frames = framesOver(game, bagAnimation(), 500);
+    ASSERT_GT(frames.size(), 2u);
+    EXPECT_EQ(frames.front(), 0);
+    // Two passes over the pictures, each the same.
+    const auto second = std::find(frames.begin() + 1, frames.end(), 0);
+    ASSERT_NE(second, frames.end());
+    const std::vector<int> pass(frames.begin(), second);
+    EXPECT_EQ(std::vector<int>(second, frames.end()), pass);
+    EXPECT_GT(pass.size(), 1u);
+}
+
+TEST_F(WhimbrelPlayTest, ARightTileFliesUnderItsSquareInASecondAndRisesIntoItInHalfOneBothEvenly)
+{
+    draw();
+    while (!squaresEnabled()) {
+        ASSERT_TRUE(game.runUntil([&] { return drawEnabled(); }, 60'000));
+        draw();
+    }
+    const std::size_t right = square(true);
+    const FWidget& drawn = tileImage(tile());
+    const FPoint from = drawn.getPosition();
+    const FPoint under = inSquare(right) + FPoint{0, 96};
+    game.click(squareButton(right));
+    // The second way begins in the frame in which the first ends, so the first is timed to where it turns.
+    ASSERT_TRUE(game.runUntil([&] { return drawn.getPosition() != from; }, 20'000));
+    const int movedAt = elapsed();
+    game.advance(500 - ApplicationDriver::k_frameMs);
+    const int distance = std::abs(under.x - from.x) + std::abs(under.y - from.y);
+    EXPECT_NEAR(drawn.getLeft(), (from.x + under.x) / 2, distance / 8 + 1) << "halfway under the square";
+    EXPECT_NEAR(drawn.getTop(), (from.y + under.y) / 2, distance / 8 + 1) << "halfway under the square";
+    ASSERT_TRUE(game.runUntil([&] { return drawn.getPosition() == under; }, 2000)) << "it never stood under it";
+    EXPECT_NEAR(elapsed() - movedAt, 1000 - ApplicationDriver::k_frameMs, ApplicationDriver::k_frameMs);
+    game.frame();
+    expectMotion(game, drawn, {under, inSquare(right), 500});
+}
 
 TEST_F(WhimbrelPlayTest, TheTilesWaitForTheBagStackedInTheOrderTheyGoInWithTheStrikeAtTheBottom)
 {
