@@ -439,6 +439,33 @@ TEST_F(SiskinPlayTest, WithoutAPrizeInTheScriptTheBallIsWorthCashAndTheShuffleLe
         EXPECT_EQ(cupAt(position).getPosition(), placeOf(position)) << position;
 }
 
+TEST_F(SiskinPlayTest, TwoCupsTradePlacesInASecondThePanelSlidesInInTwoAndAChipSettlesInAQuarterEasingOut)
+{
+    ASSERT_TRUE(game.runUntil([&] { return swaps() == 1; }, 120'000));
+    std::size_t moving = 0;
+    while (moving < k_siskinShells && cupAt(moving).getPosition() == placeOf(moving))
+        ++moving;
+    ASSERT_LT(moving, k_siskinShells) << "no cup set off";
+    {
+        SCOPED_TRACE("a swap");
+        expectMovesTo(game, cupAt(moving), placeOf(moving), 1000);
+    }
+
+    const FWidget& panel = *screen().m_pricePanel;
+    ASSERT_TRUE(game.runUntil([&] { return panel.isVisible(); }, 120'000));
+    {
+        SCOPED_TRACE("the price panel");
+        expectMovesTo(game, panel, screen().m_panelShown->getPosition(), 2000);
+    }
+
+    call(true);
+    const std::size_t position = emptyOfBall()[0];
+    const FWidget& chip = *screen().m_chips[firstChipLeft()];
+    drop(position);
+    SCOPED_TRACE("a chip");
+    expectMotion(game, chip, {chip.getPosition(), chipSpot(position).getPosition(), 250, {}, EasingCurve::k_easeOut});
+}
+
 TEST_F(SiskinPlayTest, FourRightAnswersLayTheLastChipByItselfAndARightBonusPickPaysFiveHundredOnce)
 {
     const std::vector<std::size_t> others = emptyOfBall();
