@@ -120,6 +120,9 @@ protected:
     const FButton& takeCashButton() const { return *screen.m_takeCash; }
     const FButton& turnCardButton() const { return *screen.m_turnCard; }
     bool choosing() const { return screen.m_choosing; }
+    const FWidget& cardToTurn() const { return *screen.cardToTurn(); }
+    bool signsFlashing() const { return screen.m_flashing; }
+    int elapsed() const { return static_cast<int>(screen.elapsedMs()); }
     FPoint onScreen(FPoint inSet) const { return screen.m_set->mapToScreen(inSet); }
     /// The card whose highlight the pointer meets there.
     std::optional<std::size_t> cardAt(FPoint inSet) const
@@ -472,4 +475,58 @@ TEST_F(TurnstonePlayTest, ADrawnCardRisesSixtyPixelsInHalfASecondAndDropsIntoIts
     EXPECT_EQ(card.getPosition(), lifted);
     expectMovesTo(game, card, screen.m_slots[0]->getPosition(), 500);
     EXPECT_EQ(game.application().sound().lastEffect(), screen.m_slotSound);
+}
+
+TEST_F(TurnstonePlayTest, ACardTurnsFlatOntoItsEdgeInAQuarterRisesFaceUpInAnotherAndGoesToItsKindInASecond)
+{
+    constexpr int k_frame = ApplicationDriver::k_frameMs;
+    deal[0] = k_crab;
+    deal[1] = k_shell;
+    playItems({20, 30, 40});
+    awaitChoice();
+    const FWidget& card = cardToTurn();
+    const FWidget& strip = *screen.m_turnStrip;
+    const FRect home = card.getRect();
+    const FRect slot = screen.m_slots[0]->getRect();
+    const int middle = home.top + home.height() / 2;
+    game.click(*screen.m_turnCard);
+    const int start = elapsed() - k_frame;
+    game.advance(125 - k_frame);
+    EXPECT_NEAR(card.getRect().height(), home.height() / 2, home.height() / 8 + 1) << "halfway down";
+    ASSERT_TRUE(game.runUntil([&] { return card.getRect().height() == 0; }, 1000)) << "it never lay flat";
+    EXPECT_NEAR(elapsed() - start, 250, k_frame);
+    EXPECT_EQ(card.getRect().top, middle);
+    // Flat, it shows its edge: a strip six pixels high about its middle line.
+    EXPECT_TRUE(strip.isVisible());
+    EXPECT_EQ(strip.getRect(), (FRect{home.left, middle - 3, home.right, middle + 3}));
+    ASSERT_TRUE(game.runUntil([&] { return card.getRect() == slot; }, 1000)) << "it never stood face up";
+    EXPECT_NEAR(elapsed() - start, 500, k_frame);
+    expectMovesTo(game, card, screen.m_collectSpots[k_crab]->getPosition(), 1000);
+}
+
+TEST_F(TurnstonePlayTest, TheGoldenCardSetsTheSignsFlashingHalfASecondEachWay)
+{
+    deal[0] = k_goldenCard;
+    deal[1] = k_shell;
+    playItems({20, 30, 40});
+    awaitChoice();
+    game.click(*screen.m_turnCard);
+    const FWidget& first = *screen.m_signs[0];
+    const FWidget& second = *screen.m_signs[1];
+    ASSERT_TRUE(game.runUntil([&] { return signsFlashing(); }, 5000));
+    // One sign comes up as the other goes down, and then the other way; the flash is seen from the frame after it
+    // is set going, so each end is a frame's step off.
+    const FWidget& rising = first.getAlpha() < 255 ? first : second;
+    const FWidget& falling = &rising == &first ? second : first;
+    const int from = rising.getAlpha();
+    game.advance(250 - ApplicationDriver::k_frameMs);
+    EXPECT_NEAR(rising.getAlpha(), (from + 255) / 2, 32);
+    game.advance(250);
+    EXPECT_NEAR(rising.getAlpha(), 255, 8);
+    EXPECT_NEAR(falling.getAlpha(), 0, 8);
+    game.advance(250);
+    EXPECT_NEAR(falling.getAlpha(), 128, 32);
+    game.advance(250);
+    EXPECT_NEAR(falling.getAlpha(), 255, 8);
+    EXPECT_NEAR(rising.getAlpha(), 0, 8);
 }
