@@ -239,3 +239,23 @@ TEST_F(WarblerPlayTest, TheDigitTakenOutGoesInSevenTenthsAndTheSignFollowsInAsLo
     EXPECT_EQ(game->application().sound().lastEffect(), screen->m_closingSound);
     expectMotion(*game, plate, {from, exit, 700});
 }
+
+TEST_F(WarblerPlayTest, TheCurtainLiftsInSevenTenthsToItsSoundAndPartsInAsLong)
+{
+    constexpr int k_frame = ApplicationDriver::k_frameMs;
+    start(WarblerSong{.priceDigits = {3, 4, 8, 2}, .extraPlace = 3, .extraDigit = 7});
+    takeOut(1);
+    const FWidget& curtain = *screen->m_curtains[0];
+    const FRect down = curtain.getRect();
+    const FRect lifted = screen->m_curtainLifted->getRect();
+    ASSERT_TRUE(game->runUntil([&] { return curtain.getRect() != down; }, 20'000)) << "it never lifted";
+    EXPECT_EQ(game->application().sound().lastEffect(), screen->m_curtainSound);
+    const int start = elapsed() - k_frame;
+    game->advance(350 - k_frame);
+    EXPECT_NEAR(curtain.getRect().top, (down.top + lifted.top) / 2, std::abs(lifted.top - down.top) / 8 + 1);
+    ASSERT_TRUE(game->runUntil([&] { return curtain.getRect() == lifted; }, 2000)) << "it never stood lifted";
+    EXPECT_NEAR(elapsed() - start, 700, k_frame);
+    const FRect parted = screen->m_curtainLeft->getRect();
+    ASSERT_TRUE(game->runUntil([&] { return curtain.getRect() == parted; }, 2000)) << "it never parted";
+    EXPECT_NEAR(elapsed() - start, 1400, 2 * k_frame);
+}
