@@ -200,6 +200,20 @@ TEST_F(RedstartPlayTest, WithTheHiddenMarkInTheMiddleRowCornersAcrossWinAndCorne
     }
 }
 
+TEST_F(RedstartPlayTest, TheVerdictComesTwoThirdsOfASecondAfterTheShuttersHaveLifted)
+{
+    start(1);
+    mark(0);
+    answer(true);
+    mark(8);
+    answer(false);
+    const FWidget& shutter = *screen->m_shutters.front();
+    ASSERT_TRUE(game->runUntil([&] { return shutter.getAlpha() == 0; }, 60'000)) << "the shutters never lifted";
+    const std::int64_t liftedAt = game->now();
+    ASSERT_TRUE(game->runUntil([&] { return screen->result().has_value(); }, 10'000));
+    EXPECT_NEAR(game->now() - liftedAt, 650, 2 * ApplicationDriver::k_frameMs);
+}
+
 TEST_F(RedstartPlayTest, AWinTicksEightTimesAndALossNever)
 {
     for (const auto& [second, won] : {std::pair{8U, true}, std::pair{6U, false}}) {
