@@ -7,6 +7,7 @@
 #include "game/widgets/ContestantPanel.h"
 #include "game/widgets/ContestantWidget.h"
 #include "game_harness/GameRun.h"
+#include "support/Changes.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +63,8 @@ struct Cues {
 /// Adds the box's text to `lines` once it is typed to its end, unless it is the last of them already.
 inline void noteTypedLine(const DialogueBox& box, std::vector<std::wstring>& lines)
 {
-    if (!box.isTyping() && !box.typedText().empty() && (lines.empty() || lines.back() != box.typedText()))
-        lines.emplace_back(box.typedText());
+    if (!box.isTyping() && !box.typedText().empty())
+        noteChange(lines, box.typedText());
 }
 
 /// Each text that the dialogue box typed to its end, once as it came, from now until `until` holds.
@@ -135,8 +136,7 @@ inline Cues watchCues(GameRun& game, const PricingGameScreen& screen, const std:
             throw std::runtime_error("The moment did not come in time");
         for (; ticksSeen < sound.ticksPlayed(); ++ticksSeen)
             cues.tickTimesMs.push_back(now);
-        if (cues.moods.empty() || cues.moods.back() != contestant.mood())
-            cues.moods.push_back(contestant.mood());
+        noteChange(cues.moods, contestant.mood());
         noteTypedLine(*screen.dialogueBox(), cues.lines);
         if (!moment && momentCame())
             moment = now;

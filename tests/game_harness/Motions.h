@@ -3,6 +3,7 @@
 #include "framework/ui/effects/FFrameAnimation.h"
 #include "framework/ui/effects/FTiming.h"
 #include "game_harness/GameRun.h"
+#include "support/Changes.h"
 
 #include <gtest/gtest.h>
 
@@ -83,8 +84,7 @@ inline std::vector<int> framesOver(GameRun& game, const FFrameAnimation& animati
 {
     std::vector<int> frames;
     for (int elapsed = 0; elapsed < ms; elapsed += ApplicationDriver::k_frameMs) {
-        if (frames.empty() || frames.back() != animation.getFrame())
-            frames.push_back(animation.getFrame());
+        noteChange(frames, animation.getFrame());
         game.frame();
     }
     return frames;

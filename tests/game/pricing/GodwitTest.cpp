@@ -2,6 +2,7 @@
 #include "game/pricing/godwit/Game_GodwitScreen.h"
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
+#include "support/Changes.h"
 
 #include <gmock/gmock.h>
 
@@ -101,8 +102,7 @@ TEST_F(GodwitPlayTest, TheShuttersLiftOffThePriceOneByOneAndTheContestantAnswers
         return game.runUntil(
             [&] {
                 heard.insert(game.application().sound().lastEffect());
-                if (moods.empty() || moods.back() != contestant.mood())
-                    moods.push_back(contestant.mood());
+                noteChange(moods, contestant.mood());
                 return done();
             },
             90'000);

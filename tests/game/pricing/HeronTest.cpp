@@ -3,6 +3,7 @@
 #include "game/pricing/heron/HeronRules.h"
 #include "game_harness/Cues.h"
 #include "game_harness/Hints.h"
+#include "support/Changes.h"
 
 #include <gtest/gtest.h>
 
@@ -155,13 +156,9 @@ TEST_P(HeronPlayTest, TheContestantThinksOverTheChequeAndWaitsOnTheSum)
 {
     const ContestantWidget& contestant = screen.contestantPanel()->contestant();
     std::vector<Mood> moods;
-    const auto noteMood = [&] {
-        if (moods.empty() || moods.back() != contestant.mood())
-            moods.push_back(contestant.mood());
-    };
     ASSERT_TRUE(game.runUntil(
         [&] {
-            noteMood();
+            noteChange(moods, contestant.mood());
             return screen.m_sign->isVisible();
         },
         90'000));

@@ -3,6 +3,7 @@
 #include "game_harness/Cues.h"
 #include "game_harness/Draws.h"
 #include "game_harness/Hints.h"
+#include "support/Changes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -142,8 +143,8 @@ TEST_F(MagpiePlayTest, TheBillOpensItemByItemAddsUpAsItGoesAndEndsUnderItsBanner
         [&] {
             const auto text = screen.m_priceTotal->getText();
             const std::wstring shown = text ? *text : L"";
-            if (!shown.empty() && (totals.empty() || totals.back() != shown))
-                totals.push_back(shown);
+            if (!shown.empty())
+                noteChange(totals, shown);
             waitedBetween = waitedBetween ||
                             (totals.size() == 1 && screen.contestantPanel()->contestant().mood() == k_moodAnticipation);
             return screen.result().has_value();

@@ -5,6 +5,7 @@
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
 #include "game_harness/Motions.h"
+#include "support/Changes.h"
 #include "support/Printers.h"
 
 #include <gmock/gmock.h>
@@ -122,8 +123,8 @@ protected:
         const bool finished = game.runUntil(
             [&] {
                 for (const auto& [line, name] : names)
-                    if (screen.dialogueBox()->typedText() == *line->text && (said.empty() || said.back() != name))
-                        said.emplace_back(name);
+                    if (screen.dialogueBox()->typedText() == *line->text)
+                        noteChange(said, name);
                 return screen.isFinished();
             },
             90'000);

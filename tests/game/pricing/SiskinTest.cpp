@@ -10,6 +10,7 @@
 #include "game_harness/Motions.h"
 #include "game_harness/PriceCalls.h"
 #include "game_harness/PricedProducts.h"
+#include "support/Changes.h"
 #include "support/Printers.h"
 
 #include <gmock/gmock.h>
@@ -586,8 +587,7 @@ TEST_F(SiskinPlayTest, WithTheBallUnderTheOneEmptyCupTheCoveredCupsAreLiftedFrom
     const Cues cues = watchCues(
         game, screen(),
         [&] {
-            if (lifted() != k_siskinNoShell && (lifts.empty() || lifts.back() != lifted())) {
-                lifts.push_back(lifted());
+            if (lifted() != k_siskinNoShell && noteChange(lifts, lifted())) {
                 liftedAt.push_back(elapsed());
             }
             const bool now = anticipates();

@@ -8,6 +8,7 @@
 #include "game/widgets/MessagePopup.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
+#include "support/Changes.h"
 
 #include <gmock/gmock.h>
 
@@ -450,8 +451,7 @@ TEST_F(BiddersBench, EachBiddersMoodAndNameFollowTheRound)
     const auto watch = [&] {
         for (std::size_t bidder = 0; bidder < bench.size(); ++bidder) {
             const ContestantWidget& contestant = *bench[bidder];
-            if (moods[bidder].empty() || moods[bidder].back() != contestant.mood())
-                moods[bidder].push_back(contestant.mood());
+            noteChange(moods[bidder], contestant.mood());
             nameUpWhileThinking[bidder] |= contestant.mood() == k_moodThink && nameIsUp(bidder);
         }
         return false;

@@ -6,6 +6,7 @@
 #include "game/widgets/ContestantPanel.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
+#include "support/Changes.h"
 
 #include <gmock/gmock.h>
 
@@ -227,10 +228,7 @@ TEST(GrandDialScreen, TheContestantsMoodFollowsTheirTurn)
         game.begin();
         const ContestantWidget& contestant = game.screen->contestantPanel()->contestant();
         std::vector<Mood> moods;
-        game.watch = [&] {
-            if (moods.empty() || moods.back() != contestant.mood())
-                moods.push_back(contestant.mood());
-        };
+        game.watch = [&] { noteChange(moods, contestant.mood()); };
         game.humanSpins(70);
         game.choose(again ? *game.screen->m_spinAgain : *game.screen->m_stay);
         if (again) {

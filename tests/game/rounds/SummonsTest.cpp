@@ -10,6 +10,7 @@
 #include "game/rounds/summons/Summons3DScreen.h"
 #include "game/widgets/PlayerWindow.h"
 #include "game_harness/GameRun.h"
+#include "support/Changes.h"
 
 #include <gtest/gtest.h>
 
@@ -206,8 +207,7 @@ TEST(Summons, TheCrowdSwellsForEachCaptionMostForTheLast)
     const auto& screen = dynamic_cast<Summons3DScreen&>(game.show(k_screenSummons));
     game.runUntil(
         [&] {
-            if (levels.empty() || levels.back() != crowd.applauseLevel())
-                levels.push_back(crowd.applauseLevel());
+            noteChange(levels, crowd.applauseLevel());
             return screen.m_stage->showsContent();
         },
         30'000);

@@ -21,6 +21,7 @@
 #include "game/widgets/ParticleShower.h"
 #include "game/widgets/PlayerWindow.h"
 #include "game_harness/GameRun.h"
+#include "support/Changes.h"
 #include "support/RecordingSoundOutput.h"
 #include "support/TemporaryFolder.h"
 
@@ -1158,8 +1159,7 @@ TEST(EndOfShowPanel, CountsTheWinningsInTenthsWithATickEachAndThenFlipsTheCard)
         ASSERT_TRUE(game.runUntil(
             [&] {
                 const std::wstring amount(textOf(screen.m_endAmountLabel->getText()));
-                if (shown.empty() || shown.back() != amount) {
-                    shown.push_back(amount);
+                if (noteChange(shown, amount)) {
                     times.push_back(game.now() - fadeIn);
                     ticks += game.application().sound().lastEffect() == screen.m_endTickSound;
                 }
