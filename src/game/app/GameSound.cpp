@@ -66,11 +66,15 @@ void GameSound::playSoundEffect(const FHandle<FSample>& sound)
 void GameSound::replaySoundEffect(const FHandle<FSample>& sound)
 {
     m_effects[m_currentEffect]->loadSampleOnTrack(sound);
+    ++m_effectsPlayed;
 }
 
-FHandle<FAudioSource> GameSound::lastEffect() const
+FHandle<FAudioSource> GameSound::effectBefore(int back) const
 {
-    return m_effects[m_currentEffect]->trackSample();
+    const std::size_t count = m_effects.size();
+    if (back < 0 || static_cast<std::size_t>(back) >= count)
+        return {};
+    return m_effects[(m_currentEffect + count - static_cast<std::size_t>(back)) % count]->trackSample();
 }
 
 void GameSound::playRepeatedEffect(int count, int intervalMs)

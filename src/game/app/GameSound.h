@@ -47,7 +47,12 @@ public:
     /// All the ticks played so far.
     int ticksPlayed() const { return m_ticksPlayed; }
     /// What the last effect was, for as long as its channel holds it.
-    FHandle<FAudioSource> lastEffect() const;
+    FHandle<FAudioSource> lastEffect() const { return effectBefore(0); }
+    /// Every effect played or replayed so far, the ticks among them.
+    int effectsPlayed() const { return m_effectsPlayed; }
+    /// The effect played so many before the last, for as long as its channel holds it: at most five back, since a
+    /// seventh takes the first one's channel. A replay takes the place of the one it replaces.
+    FHandle<FAudioSource> effectBefore(int back) const;
     void setTickEffect(FHandle<FSample> tick) { m_tick = std::move(tick); }
 
     /// Stops the line before. With an empty clip that is all, though an armed handler still follows.
@@ -97,6 +102,7 @@ private:
     FHandle<FSample> m_tick;
     CountdownTimer m_tickTimer;
     int m_ticksPlayed = 0;
+    int m_effectsPlayed = 0;
 
     VoiceChannel m_speech{m_voiceVolume.createChannel()};
     bool m_speechSkippable = false;

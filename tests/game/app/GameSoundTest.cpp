@@ -154,6 +154,30 @@ TEST_F(GameSoundTest, EffectsPlayOverEachOtherAndStopWithAllButTheMusic)
     EXPECT_EQ(sound->musicChannel().trackSample(), nullptr);
 }
 
+// What plays in one step can all be told afterwards, the last first, back to the six channels' worth; a replay takes
+// the place of the last.
+TEST_F(GameSoundTest, TheEffectsOfOneStepCanBeToldBackToTheSixChannels)
+{
+    std::vector<FHandle<FSample>> clips;
+    for (int clip = 0; clip < 7; ++clip)
+        clips.push_back(clipOf(60000));
+    const int before = sound->effectsPlayed();
+    sound->playSoundEffect(clips[0]);
+    sound->playSoundEffect(clips[1]);
+    sound->replaySoundEffect(clips[2]);
+    EXPECT_EQ(sound->effectsPlayed(), before + 3);
+    EXPECT_EQ(sound->lastEffect(), clips[2]);
+    EXPECT_EQ(sound->effectBefore(1), clips[0]);
+    for (std::size_t clip = 3; clip < clips.size(); ++clip)
+        sound->playSoundEffect(clips[clip]);
+    for (int back = 0; back < 6; ++back)
+        EXPECT_EQ(sound->effectBefore(back), back == 5 ? clips[0] : clips[6 - back]) << back;
+    EXPECT_EQ(sound->effectBefore(6), nullptr);
+    EXPECT_EQ(sound->effectBefore(-1), nullptr);
+    sound->playSoundEffect(clips[1]);
+    EXPECT_EQ(sound->effectBefore(5), clips[2]) << "the seventh took the first one's channel";
+}
+
 TEST_F(GameSoundTest, AfterAPauseOnlyWhatWasPlayingGoesOn)
 {
     const auto tune = clipOf(60000);

@@ -1,5 +1,6 @@
 #include "game/pricing/bittern/Game_BitternScreen.h"
 #include "game_harness/Cues.h"
+#include "game_harness/Heard.h"
 #include "game_harness/Hints.h"
 #include "game_harness/Views.h"
 
@@ -165,11 +166,11 @@ TEST_F(BitternPlayTest, EachStopComesOutOfTheMistUnderItsLanternAndTheBirdStepsA
     const ContestantWidget& contestant = screen.contestantPanel()->contestant();
     for (const FHandle<FImage>& lantern : screen.m_lanterns)
         EXPECT_EQ(lantern->getAlpha(), 0);
-    std::set<FHandle<FAudioSource>> heard;
+    EffectsHeard heard(game.application().sound());
     std::set<Mood> moods;
     bool mistFull = false;
     const auto watch = [&] {
-        heard.insert(game.application().sound().lastEffect());
+        heard.look();
         moods.insert(contestant.mood());
         mistFull = mistFull ||
                    (screen.m_mist->isVisible() && screen.m_mist->getAlpha() == 255 && contestant.mood() == k_moodThink);
@@ -221,10 +222,11 @@ TEST_F(BitternPlayTest, EachStopComesOutOfTheMistUnderItsLanternAndTheBirdStepsA
             moods.clear();
         }
     }
-    // The bird's own sound is at once followed by the verdict's in the same frame.
+    // The bird's own sound is at once followed by the verdict's in the same frame, and heard at each pick.
     const FHandle<FSample> sounds[] = {screen.m_mistSound, screen.m_lanternSound, screen.m_coverSound};
     for (std::size_t sound = 0; sound < std::size(sounds); ++sound)
         EXPECT_TRUE(heard.contains(sounds[sound])) << "mist, lantern, cover: " << sound;
+    EXPECT_EQ(heard.count(screen.m_birdSound), static_cast<int>(BitternRoad::k_picks));
 }
 
 class BitternLanguageTest : public BitternPlayTest, public testing::WithParamInterface<Language> {

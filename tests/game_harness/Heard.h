@@ -1,0 +1,38 @@
+#pragma once
+
+#include "game/app/GameSound.h"
+
+#include <algorithm>
+#include <vector>
+
+/// Every effect that starts while a test steps the game, taken from the effect channels at each look. The effects of
+/// one step are all told, up to the six that the channels hold, where the last effect shows only the step's last.
+class EffectsHeard {
+public:
+    explicit EffectsHeard(const GameSound& sound) : m_sound(&sound), m_seen(sound.effectsPlayed()) {}
+
+    /// Notes what has started since the look before. Look once a frame at least.
+    void look()
+    {
+        const int played = m_sound->effectsPlayed();
+        for (int back = std::min(played - m_seen, k_channels) - 1; back >= 0; --back)
+            if (FHandle<FAudioSource> effect = m_sound->effectBefore(back))
+                m_heard.push_back(std::move(effect));
+        m_seen = played;
+    }
+    /// In the order they started.
+    const std::vector<FHandle<FAudioSource>>& inOrder() const { return m_heard; }
+    int count(const FHandle<FSample>& sound) const
+    {
+        return static_cast<int>(std::ranges::count_if(m_heard, [&](const auto& effect) { return effect == sound; }));
+    }
+    bool contains(const FHandle<FSample>& sound) const { return count(sound) > 0; }
+    void clear() { m_heard.clear(); }
+
+private:
+    static constexpr int k_channels = 6;
+
+    const GameSound* m_sound;
+    int m_seen;
+    std::vector<FHandle<FAudioSource>> m_heard;
+};
