@@ -304,6 +304,13 @@ TEST_F(Render3DWidget, ShowsTheFramesOfAFlipBookInTurn)
     }
 }
 
+// A flip book whose file is not there names no texture at any frame: its material goes on showing its own.
+TEST_F(Render3DWidget, AFlipBookThatNamesNoTextureLeavesTheMaterialItsOwn)
+{
+    showFlipBookSquare("unread");
+    EXPECT_THAT(centreOfFrames(4), testing::ElementsAre(k_dark, k_red, k_red, k_red));
+}
+
 // A material that selects a frame shows its flip book at that frame, whatever the flip book's own clock reaches.
 TEST_F(Render3DWidget, ShowsTheFrameThatItsMaterialSelectsInPlaceOfTheFlipBooksOwn)
 {

@@ -848,6 +848,27 @@ TEST_F(ScenePicture, ASkinnedModelFollowsItsBones)
     expectGoneAtFrame10AndBackAt0(square);
 }
 
+// A skinned square linked to a model whose skeleton has its one bone posed far to the side: hanging on no bone, the
+// square takes only its link's place, not its skeleton, and stands where its points are.
+TEST_F(ScenePicture, ALinkedModelOnNoBoneKeepsItsSkinOffTheSkeletonOfItsLink)
+{
+    addCamera("ahead.cam", lookingAtTheOrigin());
+    m_context.addFile("rig.skl", SkeletonFile{.bones = {{hashName("hip"), {}, 255}}}.write());
+    FSceneModel& body = addModel("body.mdl", modelBytes(squarePoints(), SceneModelFile{}));
+    body.setSkeleton(m_cache.getOrCreate<FSkeleton>("rig.skl"));
+    body.skeleton()->bones()[0].position = {10, 0, 0};
+
+    ModelFile points = squarePoints();
+    for (std::uint16_t corner = 0; corner < 4; ++corner)
+        points.skin.push_back({.position = corner});
+    SceneModelFile rest;
+    rest.meshes = {{.pointMap = {0, 1, 2, 3}, .indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2}, .triangleCount = 4}};
+    rest.materials = {"red.mtl"};
+    rest.linkHash = hashName("body.mdl");
+    const FSceneModel& square = addModel("cape.mdl", modelBytes(points, rest));
+    EXPECT_THAT(drawnCentre(), hasColor(k_red));
+    EXPECT_EQ(square.linkedModel(), &body);
+}
 // A square hanging 2 above the root on the arm of a chain of two bones, whose bind undoes that rest place. The root
 // turns a quarter about z, which carries the square 2 to the left, and slides 4 along x over frames 0 to 4, so that at
 // frame f the square stands about (f - 2, 0, 0): the arm poses on the root, not the root on the arm, and its place
