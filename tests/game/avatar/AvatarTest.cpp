@@ -389,6 +389,30 @@ TEST_F(AvatarPictureTest, AViewWithoutACameraStillDrawsItsSceneInItsRectangle)
     EXPECT_EQ(shownElsewhere, 0);
 }
 
+// A view drawn in front of another, over the same rectangle, and the one behind it: whichever goes first, the one left
+// draws on alone as it did before they met.
+TEST_F(AvatarPictureTest, OfAViewAndTheOneInFrontOfItTheOneLeftDrawsOnAlone)
+{
+    const Bitmap before = game.takePicture();
+    for (const bool frontGoes : {false, true}) {
+        SCOPED_TRACE(frontGoes ? "the front goes" : "the one behind goes");
+        FHandle<AvatarSceneWidget> other;
+        game.run([&] {
+            other = screen.makeChild<AvatarSceneWidget>();
+            other->setRect(k_viewArea);
+            other->createScene();
+            other->setCamera(AvatarSceneWidget::k_cameraTop);
+            if (frontGoes)
+                view.setFrontStage(*other);
+            else
+                other->setFrontStage(view);
+        });
+        EXPECT_NE(game.takePicture(), before);
+        game.run([&] { screen.removeChild(std::exchange(other, {})); });
+        EXPECT_EQ(game.takePicture(), before);
+    }
+}
+
 TEST_F(AvatarPictureTest, AViewThatIsNotLoadedDrawsOnlyItsChildrenAndALoadedOneLoadsOnce)
 {
     const Bitmap before = game.takePicture();
