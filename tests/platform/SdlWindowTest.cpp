@@ -144,6 +144,10 @@ TEST(SdlWindow, GivesTheGameItsKeysAsTypedAndEachReleaseAsItsPress)
         {"key Tab shift+Tab BackSpace Delete F12",
          {"press E021", "release E021", "press E022", "release E022", "press E009", "release E009", "press E00A",
           "release E00A", "press E01A", "release E01A"}},
+        // Only the left Shift key makes a Shift+Tab. The right one is given by its own key code, 62, since by its name
+        // the left one is pressed with it.
+        {"keydown 62 key Tab keyup 62 keydown Shift_L key Tab keyup Shift_L",
+         {"press E021", "release E021", "press E022", "release E022"}},
         {"key Left Right Up Down Prior Next Insert F1",
          {"press E003", "release E003", "press E004", "release E004", "press E005", "release E005", "press E006",
           "release E006", "press E007", "release E007", "press E008", "release E008", "press E00B", "release E00B",

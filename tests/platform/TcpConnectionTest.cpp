@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <netinet/in.h>
 
+#include <cerrno>
 #include <chrono>
 #include <future>
+#include <thread>
 
 using namespace platform;
 
@@ -102,6 +104,26 @@ TEST(TcpConnection, ReceiveReturnsAtOnceOnceThePeerHasClosed)
     for (int pass = 0; pass < 3; ++pass)
         EXPECT_EQ(client->receive(buffer, 5000), 0);
     EXPECT_LT(millisecondsSince(start), 1000);
+}
+
+// Reading the close does not set errno: whatever an earlier call left there, even a word to try again, the receive
+// ends at the close. The receive runs on a thread of its own, so that one that spins on fails here.
+TEST(TcpConnection, APeersCloseEndsAReceiveWhateverErrnoHeldBefore)
+{
+    Listener listener;
+    const std::shared_ptr<TcpConnection> client = TcpConnection::connect("127.0.0.1", listener.port, 1000);
+    ASSERT_TRUE(client);
+    ASSERT_TRUE(listener.accept()) << "and closed at once";
+    const auto received = std::make_shared<std::promise<std::ptrdiff_t>>();
+    std::future<std::ptrdiff_t> count = received->get_future();
+    std::thread([client, received] {
+        char buffer[8];
+        errno = EAGAIN;
+        received->set_value(client->receive(buffer, 5000));
+    }).detach();
+    ASSERT_EQ(count.wait_for(std::chrono::seconds(2)), std::future_status::ready) << "still receiving";
+    EXPECT_EQ(count.get(), 0);
+    EXPECT_TRUE(client->close());
 }
 
 TEST(TcpConnection, SaysWhyItCouldNotConnectOrBind)
