@@ -2,6 +2,7 @@
 
 #include "framework/audio/FSample.h"
 #include "framework/audio/FSoundModule.h"
+#include "framework/core/FRandom.h"
 #include "support/RecordingSoundOutput.h"
 #include "support/TestContext.h"
 
@@ -263,4 +264,35 @@ TEST_F(GameSoundTest, TheCrowdCheersOnOneChannelOrBothAndEbbsOverWhatIsLeftOfThe
     // The ebb takes what is left of the duration after the swell.
     crowd.raiseCrowd({.durationMs = 1000, .levelAfter = 0});
     EXPECT_LT(heard(1100), cheering / 16);
+}
+
+// The two murmurs share one volume between them as the murmur drifts: at the end of each drift's fade, the second is
+// as loud as what the first leaves it. Compared by pairs of drifts whose shares lie well apart, since the mix follows
+// a track's volume in steps. The ambience stays at the level that it starts at.
+TEST_F(GameSoundTest, TheSecondMurmurTakesWhatTheFirstLeavesOfTheirVolume)
+{
+    Crowd& crowd = sound->crowd();
+    const auto silence = clipOf(600000, 0);
+    crowd.setLoops({{silence, clipOf(600000)}, silence, silence});
+    constexpr std::uint32_t k_seed = 5000;
+    service<FRandom>().seed(k_seed);
+    crowd.setMurmurRange(16, 16);
+    crowd.resumeCrowd();
+    // The murmur's own draws: each drift's length, the ambience's level and the first murmur's share of 62.
+    FRandom draws(k_seed);
+    std::vector<std::pair<int, double>> levelOfShare;
+    for (int drift = 0; drift < 8; ++drift) {
+        const int length = draws.random(10000, 25000);
+        draws.random(16, 16);
+        const int left = 62 - draws.random(0, 62);
+        pass(length / 2 + 100);
+        levelOfShare.emplace_back(left, heard());
+        pass(length - length / 2 - 300);
+    }
+    for (const auto& [less, softer] : levelOfShare)
+        for (const auto& [more, louder] : levelOfShare) {
+            if (less + 16 <= more) {
+                EXPECT_LT(softer, louder) << "a share of " << less << " against one of " << more;
+            }
+        }
 }

@@ -1,5 +1,6 @@
 #include "framework/core/FString.h"
 #include "framework/files/FDigest.h"
+#include "game/model/GameLog.h"
 #include "game/model/Money.h"
 #include "game/model/players/LookImageNames.h"
 #include "game/model/players/Roster.h"
@@ -331,6 +332,34 @@ TEST(CheckedFile, TheChecksumIsSha1OverTheFileBetweenTwoFixedTexts)
     EXPECT_THAT(folder.run("(printf 'Thirty birds sat down to name a sum'; cat save.xml; printf 'and not one of them "
                            "went over it') | sha1sum"),
                 StartsWith(hexDigits(folder.read("save.crc")) + ' '));
+}
+
+// The log tells what the check found: a checksum that holds, none, one of another length, one that differs.
+TEST(CheckedFile, TheLogTellsWhatTheChecksumCheckFound)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"true", "CheckSum OK!"},
+        {"rm save.crc", "Error Verifying Checksum: checksum file not found!"},
+        {"printf x >>save.crc", "CheckSum Length Mismatched!"},
+        {"printf x | dd of=save.crc conv=notrunc status=none", "CheckSum Mismatched!"},
+    };
+    for (const auto& [change, told] : cases) {
+        SCOPED_TRACE(change);
+        const TemporaryFolder folder;
+        CheckedFile file(folder.path("save"));
+        write(file, "one");
+        folder.run(change);
+        std::vector<std::string> lines;
+        setLogOutput([&](std::string_view line) {
+            if (line.find("hecksum") != line.npos || line.find("CheckSum") != line.npos)
+                lines.emplace_back(line);
+        });
+        gameLog.setActive(true);
+        (void)file.read<Note>();
+        gameLog.setActive(false);
+        setLogOutput({});
+        EXPECT_THAT(lines, ElementsAre(StartsWith(told)));
+    }
 }
 
 TEST(CheckedFile, WhereverWritesAreCutOffTheOldOrTheNewContentIsThere)
