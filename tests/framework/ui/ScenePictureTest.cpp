@@ -869,6 +869,7 @@ TEST_F(ScenePicture, ALinkedModelOnNoBoneKeepsItsSkinOffTheSkeletonOfItsLink)
     EXPECT_THAT(drawnCentre(), hasColor(k_red));
     EXPECT_EQ(square.linkedModel(), &body);
 }
+
 // A square hanging 2 above the root on the arm of a chain of two bones, whose bind undoes that rest place. The root
 // turns a quarter about z, which carries the square 2 to the left, and slides 4 along x over frames 0 to 4, so that at
 // frame f the square stands about (f - 2, 0, 0): the arm poses on the root, not the root on the arm, and its place
