@@ -27,7 +27,12 @@ public:
         return static_cast<int>(std::ranges::count_if(m_heard, [&](const auto& effect) { return effect == sound; }));
     }
     bool contains(const FHandle<FSample>& sound) const { return count(sound) > 0; }
-    void clear() { m_heard.clear(); }
+    /// Forgets all that has started so far, looked at or not.
+    void clear()
+    {
+        m_heard.clear();
+        m_seen = m_sound->effectsPlayed();
+    }
 
 private:
     static constexpr int k_channels = 6;

@@ -1,13 +1,12 @@
 #include "game/pricing/bittern/Game_BitternScreen.h"
 #include "game_harness/Cues.h"
-#include "game_harness/Heard.h"
 #include "game_harness/Hints.h"
 #include "game_harness/Views.h"
+#include "game_harness/Watch.h"
 
 #include <gmock/gmock.h>
 
 #include <functional>
-#include <set>
 
 using testing::ElementsAre;
 
@@ -166,29 +165,19 @@ TEST_F(BitternPlayTest, EachStopComesOutOfTheMistUnderItsLanternAndTheBirdStepsA
     const ContestantWidget& contestant = screen.contestantPanel()->contestant();
     for (const FHandle<FImage>& lantern : screen.m_lanterns)
         EXPECT_EQ(lantern->getAlpha(), 0);
-    EffectsHeard heard(game.application().sound());
-    std::set<Mood> moods;
     bool mistFull = false;
-    const auto watch = [&] {
-        heard.look();
-        moods.insert(contestant.mood());
+    Watch watch(game, screen, [&] {
         mistFull = mistFull ||
                    (screen.m_mist->isVisible() && screen.m_mist->getAlpha() == 255 && contestant.mood() == k_moodThink);
-    };
+    });
     for (std::size_t pick = 0; pick < BitternRoad::k_picks; ++pick) {
-        ASSERT_TRUE(game.runUntil(
-            [&] {
-                watch();
-                return screen.m_choices[0]->isEnabled();
-            },
-            90'000))
-            << pick;
+        ASSERT_TRUE(watch.until([&] { return screen.m_choices[0]->isEnabled(); })) << pick;
         if (pick == 0) {
             EXPECT_TRUE(screen.m_firstPrice->isVisible());
             EXPECT_EQ(textOf(screen.m_firstPrice->getText()), formatPrice(static_cast<float>(truth.cents(0)) / 100));
         }
         EXPECT_TRUE(mistFull) << pick;
-        EXPECT_TRUE(moods.contains(k_moodClap)) << pick;
+        EXPECT_TRUE(watch.showed(k_moodClap)) << pick;
         EXPECT_FALSE(screen.m_mist->isVisible()) << pick;
         for (std::size_t lantern = 0; lantern < screen.m_lanterns.size(); ++lantern)
             EXPECT_EQ(screen.m_lanterns[lantern]->getAlpha(), lantern <= pick ? 255 : 0) << pick << ", " << lantern;
@@ -200,33 +189,22 @@ TEST_F(BitternPlayTest, EachStopComesOutOfTheMistUnderItsLanternAndTheBirdStepsA
         game.click(*screen.m_choices[*truth.findChoice(pick, true)]);
         EXPECT_EQ(contestant.mood(), k_moodAnticipation) << pick;
         mistFull = false;
-        moods.clear();
-        ASSERT_TRUE(game.runUntil(
-            [&] {
-                watch();
-                return bird.getAlpha() == 0 || screen.result().has_value();
-            },
-            30'000))
-            << pick;
+        watch.forgetMoods();
+        ASSERT_TRUE(watch.until([&] { return bird.getAlpha() == 0 || screen.result().has_value(); }, 30'000)) << pick;
         EXPECT_EQ(bird.getPosition(), screen.m_birdSpots[pick]->getPosition()) << pick;
         if (pick + 1 < BitternRoad::k_picks) {
-            ASSERT_TRUE(game.runUntil(
-                [&] {
-                    watch();
-                    return screen.m_mist->isVisible();
-                },
-                30'000))
-                << pick;
-            EXPECT_TRUE(moods.contains(k_moodWinMedium)) << pick;
+            ASSERT_TRUE(watch.until([&] { return screen.m_mist->isVisible(); }, 30'000)) << pick;
+            EXPECT_TRUE(watch.showed(k_moodWinMedium)) << pick;
             EXPECT_FALSE(screen.m_titlePlate->isVisible() || screen.m_choiceTitle->isVisible()) << pick;
-            moods.clear();
+            watch.forgetMoods();
         }
     }
-    // The bird's own sound is at once followed by the verdict's in the same frame, and heard at each pick.
-    const FHandle<FSample> sounds[] = {screen.m_mistSound, screen.m_lanternSound, screen.m_coverSound};
+    // Each stop's mist, lantern and reeds, and the bird at each pick, which the verdict's sound follows at once.
+    const FHandle<FSample> sounds[] = {screen.m_mistSound, screen.m_lanternSound, screen.m_coverSound,
+                                       screen.m_birdSound};
     for (std::size_t sound = 0; sound < std::size(sounds); ++sound)
-        EXPECT_TRUE(heard.contains(sounds[sound])) << "mist, lantern, cover: " << sound;
-    EXPECT_EQ(heard.count(screen.m_birdSound), static_cast<int>(BitternRoad::k_picks));
+        EXPECT_EQ(watch.heard.count(sounds[sound]), static_cast<int>(BitternRoad::k_picks))
+            << "mist, lantern, cover, bird: " << sound;
 }
 
 class BitternLanguageTest : public BitternPlayTest, public testing::WithParamInterface<Language> {

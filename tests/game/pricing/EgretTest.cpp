@@ -3,9 +3,12 @@
 #include "game/model/products/ProductScript.h"
 #include "game/pricing/egret/Game_EgretScreen.h"
 #include "game/widgets/ContestantPanel.h"
+#include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/Heard.h"
 #include "game_harness/Hints.h"
 #include "game_harness/PricedProducts.h"
+#include "game_harness/Watch.h"
 
 #include <gmock/gmock.h>
 
@@ -95,8 +98,19 @@ protected:
             }
             ASSERT_TRUE(screen.m_pick->isEnabled());
             EXPECT_EQ(screen.m_slotMarker->getCenter().x, screen.m_orderSlots[pick]->getCenter().x) << pick;
+            EffectsHeard heard(game.application().sound());
             game.click(*screen.m_pick);
+            heard.look();
             EXPECT_TRUE(browser().isTaken(wanted));
+            // The number flips into its slot as the card slides back down, and the host has a word for the first
+            // two picks.
+            EXPECT_EQ(heard.count(screen.m_flipSound), 1) << pick;
+            EXPECT_EQ(heard.count(screen.m_slideSound), 1) << pick;
+            if (pick + 2 < ranks.size()) {
+                const DialogueBox& box = *screen.dialogueBox();
+                ASSERT_TRUE(game.runUntil([&] { return !box.isTyping(); }));
+                EXPECT_TRUE(saidAnyOf({std::wstring(box.typedText())}, screen.m_pickLines)) << pick;
+            }
         }
     }
 
@@ -160,20 +174,13 @@ TEST_F(EgretPlayTest, CardsRiseAndSettleTheSlotsFillInTurnAndEachTagRisesWithIts
 {
     const ContestantWidget& contestant = screen.contestantPanel()->contestant();
     std::array<int, k_egretProducts> highest{};
-    std::set<FHandle<FAudioSource>> heard;
-    std::set<Mood> moods;
-    const auto watch = [&] {
+    Watch watch(game, screen, [&] {
         for (std::size_t card = 0; card < k_egretProducts; ++card)
             highest[card] = std::min(highest[card] == 0 ? 100'000 : highest[card], screen.m_cards[card]->getTop());
-        heard.insert(game.application().sound().lastEffect());
-        moods.insert(contestant.mood());
-    };
-    ASSERT_TRUE(game.runUntil(
-        [&] {
-            watch();
-            return browser().isOpen() && !browser().isMoving();
-        },
-        120'000));
+    });
+    ASSERT_TRUE(watch.until([&] { return browser().isOpen() && !browser().isMoving(); }, 120'000));
+    EXPECT_EQ(watch.heard.count(screen.m_slideSound), static_cast<int>(k_egretProducts)) << "a card up for each";
+    EXPECT_EQ(watch.heard.count(screen.m_flipSound), 0);
     EXPECT_EQ(contestant.mood(), k_moodThink);
     EXPECT_TRUE(game.runUntil([&] { return screen.dialogueBox()->typedText() == *screen.m_orderingLine.text; }));
     EXPECT_TRUE(screen.m_pick->isVisible() && screen.m_slotMarker->isVisible());
@@ -186,13 +193,9 @@ TEST_F(EgretPlayTest, CardsRiseAndSettleTheSlotsFillInTurnAndEachTagRisesWithIts
     std::array<FPoint, k_egretProducts> tagsFrom{};
     for (std::size_t slot = 0; slot < k_egretProducts; ++slot)
         tagsFrom[slot] = screen.m_priceTags[slot]->getPosition();
-    moods.clear();
-    ASSERT_TRUE(game.runUntil(
-        [&] {
-            watch();
-            return revealed() == k_egretProducts;
-        },
-        120'000));
+    watch.heard.clear();
+    watch.forgetMoods();
+    ASSERT_TRUE(watch.until([&] { return revealed() == k_egretProducts; }, 120'000));
     const int settled = screen.m_cards[0]->getTop();
     for (std::size_t card = 0; card < k_egretProducts; ++card) {
         EXPECT_EQ(screen.m_cards[card]->getTop(), settled) << card;
@@ -206,24 +209,20 @@ TEST_F(EgretPlayTest, CardsRiseAndSettleTheSlotsFillInTurnAndEachTagRisesWithIts
                   formatPrice(static_cast<float>(productOnCard(products[slot])->priceInCents()) / 100))
             << slot;
     }
-    EXPECT_TRUE(moods.contains(k_moodClap));
-    EXPECT_TRUE(moods.contains(k_moodAnticipation));
-    for (const FHandle<FSample>& sound : {screen.m_slideSound, screen.m_flipSound})
-        EXPECT_TRUE(heard.contains(sound));
+    EXPECT_TRUE(watch.showed(k_moodClap));
+    EXPECT_TRUE(watch.showed(k_moodAnticipation));
+    // The last card down by itself, and a tag's flip at each price.
+    EXPECT_EQ(watch.heard.count(screen.m_slideSound), 1);
+    EXPECT_EQ(watch.heard.count(screen.m_flipSound), static_cast<int>(k_egretProducts));
 }
 
 TEST_F(EgretPlayTest, ASecondSlotCheaperThanTheFirstPaysOnlyTheFirstAndLeavesTheRestCovered)
 {
     place({1, 0, 2, 3});
     // The contestant sulks at the price out of order.
-    std::set<Mood> moods;
-    ASSERT_TRUE(game.runUntil(
-        [&] {
-            moods.insert(screen.contestantPanel()->contestant().mood());
-            return revealed() == k_egretProducts;
-        },
-        120'000));
-    EXPECT_TRUE(moods.contains(k_moodLoseSmall));
+    Watch watch(game, screen);
+    ASSERT_TRUE(watch.until([&] { return revealed() == k_egretProducts; }, 120'000));
+    EXPECT_TRUE(watch.showed(k_moodLoseSmall));
     revealAll();
     EXPECT_EQ(level(), 1);
     EXPECT_EQ(screen.paidAtOnce(), rounded(1));
@@ -240,10 +239,13 @@ TEST_F(EgretPlayTest, AWholeOrderPaysEveryRoundedPriceAndTheBonus)
     // The third pick leaves the dearest, which goes into the last slot by itself.
     place({0, 1, 2, 3});
     EXPECT_FALSE(screen.m_pick->isVisible());
+    const int expected = rounded(0) + rounded(1) + rounded(2) + rounded(3) + k_egretBonus;
+    // The contestant thinks it over as the bonus is counted out.
+    ASSERT_TRUE(game.runUntil([&] { return screen.paidAtOnce() == expected; }, 120'000));
+    EXPECT_EQ(screen.contestantPanel()->contestant().mood(), k_moodThink);
     revealAll();
     EXPECT_EQ(level(), 4);
     EXPECT_EQ(order()[3], byPrice()[3]);
-    const int expected = rounded(0) + rounded(1) + rounded(2) + rounded(3) + k_egretBonus;
     EXPECT_EQ(screen.paidAtOnce(), expected);
     EXPECT_EQ(winnings() - winningsBefore, expected);
 }

@@ -2,13 +2,11 @@
 #include "game/pricing/godwit/Game_GodwitScreen.h"
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
-#include "support/Changes.h"
+#include "game_harness/Watch.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <functional>
-#include <set>
 
 using namespace testing;
 
@@ -96,42 +94,35 @@ TEST_F(GodwitPlayTest, TheShuttersLiftOffThePriceOneByOneAndTheContestantAnswers
                   screen.m_digitPictures[static_cast<std::size_t>(digitAt(place))])
             << place;
     const ContestantWidget& contestant = screen.contestantPanel()->contestant();
-    std::set<FHandle<FAudioSource>> heard;
-    std::vector<Mood> moods;
-    const auto until = [&](const std::function<bool()>& done) {
-        return game.runUntil(
-            [&] {
-                heard.insert(game.application().sound().lastEffect());
-                noteChange(moods, contestant.mood());
-                return done();
-            },
-            90'000);
-    };
+    Watch watch(game, screen);
     const std::array<int, 4> offs{0, 1, 3, 0};
     const std::array<Mood, 4> answers{k_moodWinSmall, k_moodClap, k_moodLoseSmall, k_moodWinBig};
     for (std::size_t question = 0; question < offs.size(); ++question) {
-        ASSERT_TRUE(until([&] { return asking(); })) << question;
+        ASSERT_TRUE(watch.until([&] { return asking(); })) << question;
         if (question == 0) {
             EXPECT_TRUE(screen.m_timesLabel->isVisible());
             EXPECT_EQ(textOf(screen.m_timesLabel->getText()), L"x");
-            EXPECT_TRUE(heard.contains(screen.m_tokenSound));
-            EXPECT_TRUE(heard.contains(screen.m_coverSound));
+            // A sound for each token counted out, and one for the first shutter.
+            EXPECT_EQ(watch.heard.count(screen.m_tokenSound), GodwitBoard::k_tokens);
+            EXPECT_EQ(watch.heard.count(screen.m_coverSound), 1);
         }
         for (std::size_t cover = 0; cover < GodwitBoard::k_places; ++cover)
             EXPECT_EQ(screen.m_covers[cover]->isVisible(), cover > question) << question << ", " << cover;
         EXPECT_EQ(contestant.mood(), k_moodThink) << question;
-        EXPECT_TRUE(until([&] { return screen.dialogueBox()->typedText() == *screen.m_askLines[question].text; }))
+        EXPECT_TRUE(watch.until([&] { return screen.dialogueBox()->typedText() == *screen.m_askLines[question].text; }))
             << question;
         const int digit = nextDigit();
         const FHandle<FImage>& shutter = screen.m_covers[question + 1];
-        moods.clear();
+        watch.forgetMoods();
         keyIn(digit + offs[question] <= 9 ? digit + offs[question] : digit - offs[question]);
-        ASSERT_TRUE(until([&] { return shutter->getPosition() == screen.m_digitSpots[question + 1]->getPosition(); }))
-            << question;
-        ASSERT_TRUE(until([&] { return std::ranges::find(moods, answers[question]) != moods.end(); })) << question;
-        EXPECT_EQ(moods.front(), k_moodAnticipation) << question;
+        ASSERT_TRUE(watch.until([&] {
+            return shutter->getPosition() == screen.m_digitSpots[question + 1]->getPosition();
+        })) << question;
+        ASSERT_TRUE(watch.until([&] { return watch.showed(answers[question]); })) << question;
+        // The comment's own face, straight after the wait: the joy at the last comes with its comment.
+        EXPECT_THAT(watch.moods(), ElementsAre(k_moodAnticipation, answers[question])) << question;
     }
-    ASSERT_TRUE(until([&] { return screen.isFinished(); }));
+    ASSERT_TRUE(watch.until([&] { return screen.isFinished(); }));
     EXPECT_FALSE(screen.m_timesLabel->isVisible());
 }
 
