@@ -4,10 +4,9 @@
 #include "game/widgets/Timeline.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
+#include "game_harness/Watch.h"
 
 #include <gmock/gmock.h>
-
-#include <set>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -170,21 +169,17 @@ TEST_F(CurlewPlayTest, AWinFilesTheTotalsDollarsAndThePrizeAndPaysNothingAtOnce)
     // subtotal, and claps when the shopping goes on.
     const ContestantWidget& contestant = screen.contestantPanel()->contestant();
     bool tagLanded = false;
-    std::set<Mood> moods;
-    ASSERT_TRUE(game.runUntil(
-        [&] {
-            tagLanded = tagLanded || (screen.m_priceLabel->isVisible() && screen.m_priceTag->isVisible() &&
-                                      textOf(screen.m_priceLabel->getText()) == L"$18.00" &&
-                                      screen.m_priceTag->getPosition() == screen.m_priceTagEnd->getPosition() &&
-                                      screen.m_priceLabel->getPosition() == screen.m_priceTagEnd->getPosition());
-            moods.insert(contestant.mood());
-            return browser().isOpen() && !browser().isMoving();
-        },
-        60'000));
+    Watch watch(game, screen, [&] {
+        tagLanded = tagLanded || (screen.m_priceLabel->isVisible() && screen.m_priceTag->isVisible() &&
+                                  textOf(screen.m_priceLabel->getText()) == L"$18.00" &&
+                                  screen.m_priceTag->getPosition() == screen.m_priceTagEnd->getPosition() &&
+                                  screen.m_priceLabel->getPosition() == screen.m_priceTagEnd->getPosition());
+    });
+    ASSERT_TRUE(watch.until([&] { return browser().isOpen() && !browser().isMoving(); }, 60'000));
     EXPECT_TRUE(tagLanded);
     EXPECT_FALSE(screen.m_priceLabel->isVisible() || screen.m_priceTag->isVisible());
-    EXPECT_TRUE(moods.contains(k_moodAnticipation));
-    EXPECT_TRUE(moods.contains(k_moodClap));
+    EXPECT_TRUE(watch.showed(k_moodAnticipation));
+    EXPECT_TRUE(watch.showed(k_moodClap));
     EXPECT_EQ(contestant.mood(), k_moodThink);
 
     pick(0);

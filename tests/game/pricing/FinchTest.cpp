@@ -5,6 +5,7 @@
 #include "game/widgets/ContestantPanel.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
+#include "game_harness/Watch.h"
 
 #include <gmock/gmock.h>
 
@@ -146,26 +147,18 @@ TEST_F(FinchPlayTest, TheItemsArePricedOnTheirTagsAndRevealedUnderTheTruePriceSt
     for (std::size_t step = 0; step < k_finchProducts; ++step)
         EXPECT_EQ(textOf(screen.m_ladderLabels[step]->getText()), formatAmount(finchLadder(step + 1))) << step;
     const ContestantWidget& contestant = screen.contestantPanel()->contestant();
-    std::set<FHandle<FAudioSource>> heard;
-    std::set<Mood> moods;
     std::array<bool, k_finchProducts> tagWentOut{};
     std::array<bool, k_finchProducts> tagCameHome{};
     std::array<bool, k_finchProducts> lampLit{};
-    const auto until = [&](const std::function<bool()>& done) {
-        return game.runUntil(
-            [&] {
-                heard.insert(game.application().sound().lastEffect());
-                moods.insert(contestant.mood());
-                for (std::size_t item = 0; item < k_finchProducts; ++item) {
-                    const FPoint at = screen.m_movers[item]->getPosition();
-                    tagCameHome[item] = tagCameHome[item] || (tagWentOut[item] && at == tagHome(item));
-                    tagWentOut[item] = tagWentOut[item] || at == screen.m_tagSpots[item]->getPosition();
-                    lampLit[item] = lampLit[item] || screen.m_lamps[item]->getImage() == screen.m_lampOn;
-                }
-                return done();
-            },
-            90'000);
-    };
+    Watch watch(game, screen, [&] {
+        for (std::size_t item = 0; item < k_finchProducts; ++item) {
+            const FPoint at = screen.m_movers[item]->getPosition();
+            tagCameHome[item] = tagCameHome[item] || (tagWentOut[item] && at == tagHome(item));
+            tagWentOut[item] = tagWentOut[item] || at == screen.m_tagSpots[item]->getPosition();
+            lampLit[item] = lampLit[item] || screen.m_lamps[item]->getImage() == screen.m_lampOn;
+        }
+    });
+    const auto until = [&](const std::function<bool()>& done) { return watch.until(done); };
     for (std::size_t item = 0; item < k_finchProducts; ++item) {
         ASSERT_TRUE(until([&] { return isChoosing(); })) << item;
         EXPECT_EQ(contestant.mood(), k_moodThink) << item;
@@ -180,11 +173,12 @@ TEST_F(FinchPlayTest, TheItemsArePricedOnTheirTagsAndRevealedUnderTheTruePriceSt
         EXPECT_EQ(screen.m_movers[item]->getPosition(), screen.m_tagSpots[item]->getPosition()) << item;
         EXPECT_FALSE(screen.m_priceLabels[item]->isVisible()) << item;
     }
+    // Each item's lamp flashed and its tag slid twice as it was shown, and once more as it was priced.
     for (const FHandle<FSample>& sound : {screen.m_lampOnSound, screen.m_lampOffSound, screen.m_slideSound})
-        EXPECT_TRUE(heard.contains(sound));
+        EXPECT_EQ(watch.heard.count(sound), 3 * static_cast<int>(k_finchProducts));
 
     for (std::size_t item = 0; item < 2; ++item) {
-        moods.clear();
+        watch.forgetMoods();
         ASSERT_TRUE(until([&] { return screen.m_continueButton->isVisible(); })) << item;
         const FPoint drop{0, screen.m_movers[item]->getHeight() / 4};
         EXPECT_TRUE(screen.m_priceLabels[item]->isVisible()) << item;
@@ -192,7 +186,7 @@ TEST_F(FinchPlayTest, TheItemsArePricedOnTheirTagsAndRevealedUnderTheTruePriceSt
                   formatPrice(static_cast<float>(itemCents(item)) / 100));
         EXPECT_EQ(screen.m_movers[item]->getPosition(), screen.m_tagSpots[item]->getPosition() + drop) << item;
         EXPECT_EQ(screen.m_guessLabels[item]->getPosition(), guessHome(item) + drop) << item;
-        EXPECT_TRUE(moods.contains(k_moodAnticipation) && moods.contains(k_moodClap)) << item;
+        EXPECT_TRUE(watch.showed(k_moodAnticipation) && watch.showed(k_moodClap)) << item;
         // The rung won gives its ring up for the gold.
         EXPECT_FALSE(screen.m_ladderMarks[item]->isVisible()) << item;
         EXPECT_TRUE(screen.m_rungWins[item]->isVisible()) << item;

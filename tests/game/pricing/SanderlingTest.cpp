@@ -3,6 +3,7 @@
 #include "game/widgets/ContestantPanel.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
+#include "game_harness/Watch.h"
 
 #include <gtest/gtest.h>
 
@@ -110,17 +111,7 @@ protected:
     };
 
     /// Steps the game until `done`, noting what is heard and how the contestant looks on the way.
-    bool until(const std::function<bool()>& done, int timeoutMs)
-    {
-        return game.runUntil(
-            [&] {
-                heard.insert(game.application().sound().lastEffect());
-                moods.insert(m_screen.contestantPanel()->contestant().mood());
-                flashed = flashed || m_screen.m_flash->getAlpha() == 255;
-                return done();
-            },
-            timeoutMs);
-    }
+    bool until(const std::function<bool()>& done, int timeoutMs) { return watch.until(done, timeoutMs); }
 
     /// Plays to the end, and checks on the way what each step shows.
     void play(const Play& plan)
@@ -148,7 +139,7 @@ protected:
             game.click(glow(pick));
             game.click(glow(pick));
             game.click(glow(pick ^ 1U));
-            moods.clear();
+            watch.forgetMoods();
             const FText& answer = (plan.right[pair] ? screen().m_rightLine : screen().m_wrongLine).text;
             EXPECT_TRUE(until([&] { return screen().dialogueBox()->typedText() == *answer; }, 30'000)) << pair;
             // The pick's cover and caption slide off its true price as they fade; the other's stay.
@@ -158,15 +149,15 @@ protected:
                 EXPECT_EQ(cover->getPosition(), m_screen.m_coverExitSpots[pick]->getPosition()) << pair;
             }
             EXPECT_EQ(m_screen.m_covers[pick ^ 1U]->getAlpha(), 255) << pair;
-            EXPECT_TRUE(moods.contains(k_moodAnticipation)) << pair;
+            EXPECT_TRUE(watch.showed(k_moodAnticipation)) << pair;
             if (plan.right[pair]) {
                 paid += sanderlingPayment({items()[first]->price, items()[first + 1]->price});
                 // Half the boxes go, to their places off the board, to the contestant's clapping.
-                EXPECT_TRUE(moods.contains(k_moodWinSmall)) << pair;
+                EXPECT_TRUE(watch.showed(k_moodWinSmall)) << pair;
                 const int before = boxesLeft();
                 ASSERT_TRUE(until([&] { return boxesLeft() < before; }, 60'000)) << pair;
                 ASSERT_TRUE(until([&] { return screen().m_choosingItem || screen().m_choosingBox; }, 120'000));
-                EXPECT_TRUE(moods.contains(k_moodClap)) << pair;
+                EXPECT_TRUE(watch.showed(k_moodClap)) << pair;
                 for (int box = 0; box < k_sanderlingBoxes; ++box) {
                     if (screen().m_board.isRemoved(box)) {
                         EXPECT_EQ(m_screen.m_boxes[box]->getPosition(), m_screen.m_boxExitSpots[box]->getPosition())
@@ -178,7 +169,7 @@ protected:
 
         ASSERT_TRUE(until([&] { return screen().m_choosingBox; }, 120'000));
         // Thinking on the way to the boxes, and hard once they are offered.
-        EXPECT_TRUE(moods.contains(k_moodThink));
+        EXPECT_TRUE(watch.showed(k_moodThink));
         EXPECT_EQ(contestant.mood(), k_moodThinkHard);
         EXPECT_TRUE(until([&] { return screen().dialogueBox()->typedText() == *m_screen.m_boxPrompt.text; }, 10'000));
         const SanderlingBoard& board = screen().m_board;
@@ -215,11 +206,12 @@ protected:
         if (plan.pickPrize) {
             EXPECT_EQ(m_screen.m_prizeImage->getPosition(), m_screen.m_prizeEndSpot->getPosition());
         }
-        const FHandle<FSample> sounds[] = {m_screen.m_coverSound, m_screen.m_flashSound, m_screen.m_lidSound,
-                                           m_screen.m_dropSound};
-        const bool anyRight = std::ranges::find(plan.right, true) != plan.right.end();
-        for (std::size_t sound = 0; sound < std::size(sounds) - (anyRight ? 0 : 1); ++sound)
-            EXPECT_TRUE(heard.contains(sounds[sound])) << "cover, flash, lid, boxes: " << sound;
+        // A cover off for each pair, the boxes going for each right answer and at the pick, a flash and a lid.
+        const auto rights = static_cast<int>(std::ranges::count(plan.right, true));
+        EXPECT_EQ(watch.heard.count(m_screen.m_coverSound), static_cast<int>(k_sanderlingPairs));
+        EXPECT_EQ(watch.heard.count(m_screen.m_dropSound), rights + 1);
+        EXPECT_EQ(watch.heard.count(m_screen.m_flashSound), 1);
+        EXPECT_EQ(watch.heard.count(m_screen.m_lidSound), 1);
     }
 
     /// Looks at the hint of each pair, which must leave the pair's items, tags and covers in sight, and answers
@@ -253,14 +245,13 @@ protected:
     int boxesLeft() const { return m_screen.m_board.boxesLeft(); }
 
     GameRun game;
-    std::set<FHandle<FAudioSource>> heard;
-    std::set<Mood> moods;
     bool flashed = false;
 
 private:
     Game_SanderlingScreen& m_screen = game.show<Game_SanderlingScreen>(game.model().startMiniGame(k_screenSanderling));
 
 protected:
+    Watch watch{game, m_screen, [this] { flashed = flashed || m_screen.m_flash->getAlpha() == 255; }};
     const int winningsBefore = winnings();
 };
 
