@@ -1,6 +1,7 @@
 #include "framework/core/FRandom.h"
 #include "game/pricing/wren/Game_WrenScreen.h"
 #include "game_harness/Cues.h"
+#include "game_harness/Heard.h"
 #include "game_harness/Hints.h"
 #include "game_harness/Middles.h"
 
@@ -214,6 +215,7 @@ protected:
     std::size_t place() const { return screen.m_place; }
     int price() const { return screen.m_prizeProduct->roundedPrice(); }
     bool isAwaitingThrow() const { return screen.m_awaitingThrow; }
+    const DieThrow::Leg& leg() const { return screen.m_leg; }
     std::optional<std::size_t> held() const { return screen.m_held; }
     bool isCallOffered() const { return screen.m_callOffered; }
     int face(std::size_t place) const { return screen.m_board.face(place); }
@@ -362,27 +364,44 @@ TEST_F(WrenPlayTest, TheFirstDigitIsLitTheNextPlaceMarkedAndEachCallShownWhereIt
     EXPECT_FALSE(screen.m_nextGlow->isVisible());
 }
 
-// A die sounds as it is picked up and as it comes to rest.
-TEST_F(WrenPlayTest, ADieSoundsAsItIsPickedUpAndAsItLands)
+// A die sounds as it is picked up, at each bounce off the table's rims and as it comes to rest on the felt, short of
+// the line or not.
+TEST_F(WrenPlayTest, ADieSoundsAsItIsPickedUpAtEachBounceAndAsItLands)
 {
-    const GameSound& sound = game.application().sound();
-    std::vector<FHandle<FAudioSource>> heard;
-    for (int attempt = 0; attempt < 10 && face(0) == 0; ++attempt) {
+    bool bounced = false;
+    bool landed = false;
+    for (int attempt = 0; attempt < 20 && !(bounced && landed) && place() < 4; ++attempt) {
         awaitThrow();
-        fling(0);
+        const std::size_t at = place();
+        EffectsHeard heard(game.application().sound());
+        fling(at);
         ASSERT_FALSE(isAwaitingThrow()) << "The die was not thrown";
-        heard = {sound.lastEffect()};
+        // The legs of the throw that a frame shows: two legs may pass within one.
+        int legsSeen = 0;
+        std::optional<DieThrow::Leg> last;
         ASSERT_TRUE(game.runUntil(
             [&] {
-                if (sound.lastEffect() != heard.back())
-                    heard.push_back(sound.lastEffect());
-                return face(0) != 0 || isAwaitingThrow();
+                heard.look();
+                const DieThrow::Leg& now = leg();
+                if (!last || now.to != last->to || now.ms != last->ms || now.isLast != last->isLast) {
+                    last = now;
+                    ++legsSeen;
+                }
+                return face(at) != 0 || isAwaitingThrow();
             },
             30'000));
+        const bool counts = face(at) != 0;
+        ASSERT_FALSE(heard.inOrder().empty());
+        EXPECT_EQ(heard.inOrder().front(), screen.m_pickUpSound) << attempt;
+        EXPECT_GE(heard.count(screen.m_bounceSound), legsSeen - 1) << attempt;
+        EXPECT_EQ(heard.count(screen.m_dropSound), counts ? 1 : 0) << attempt;
+        bounced = bounced || legsSeen > 1;
+        landed = landed || counts;
+        if (counts)
+            callWrongly();
     }
-    ASSERT_NE(face(0), 0) << "Every throw fell short";
-    EXPECT_EQ(heard.front(), screen.m_pickUpSound);
-    EXPECT_EQ(heard.back(), screen.m_dropSound);
+    EXPECT_TRUE(bounced) << "No throw bounced";
+    EXPECT_TRUE(landed) << "Every throw fell short";
 }
 
 TEST_F(WrenPlayTest, FourFacesEqualToTheirDigitsWinWithNothingToCheck)
