@@ -2,6 +2,7 @@
 #include "game/pricing/avocet/AvocetRules.h"
 #include "game/pricing/avocet/Game_AvocetScreen.h"
 #include "game_harness/Cues.h"
+#include "game_harness/Heard.h"
 #include "game_harness/Hints.h"
 
 #include <gtest/gtest.h>
@@ -81,9 +82,18 @@ TEST_P(AvocetPlayTest, StopCountsOnlyBetweenTurnsWhichAPauseHolds)
 
     const bool onThePrice = GetParam();
     ASSERT_TRUE(game.runUntil([&] { return isResting() && (wheel().reading() == price()) == onThePrice; }, 60'000));
+    EffectsHeard heard(game.application().sound());
     const Cues cues = watchCues(
-        game, screen, [&] { return screen.result().has_value(); }, [&] { game.click(*screen.m_stop); });
+        game, screen,
+        [&] {
+            heard.look();
+            return screen.result().has_value();
+        },
+        [&] { game.click(*screen.m_stop); });
     ASSERT_TRUE(game.runUntil([&] { return screen.isFinished(); }, 90'000));
+    // The wheel turns no more, and the shutter slides off the true price to its own sound.
+    EXPECT_EQ(heard.count(screen.m_slideSound), 1);
+    EXPECT_EQ(heard.count(screen.m_restSound), 0);
     EXPECT_EQ(cues.ticks(), 0);
     EXPECT_TRUE(cues.endedBig(onThePrice));
     // Stop goes, the contestant waits on the price, and the shutter slides its whole width off the true price.
