@@ -3,6 +3,7 @@
 #include "game/widgets/BackgroundLights.h"
 #include "game_harness/Cues.h"
 #include "game_harness/Draws.h"
+#include "game_harness/Heard.h"
 #include "game_harness/Hints.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +202,30 @@ TEST(OspreyTest, TheHostWarnsOfTheTopOnceTwentyStepsAreClimbed)
     }
     EXPECT_TRUE(screen.result()->won);
     EXPECT_EQ(screen.result()->figures, std::vector{21});
+}
+
+// Over the edge the climber tumbles and drops; the fall is heard once, as it lands and the loss is filed.
+TEST(OspreyTest, TheFallIsHeardAsTheClimberLands)
+{
+    GameRun game;
+    auto& screen = game.show<Game_OspreyScreen>(game.model().startMiniGame(k_screenOsprey));
+    const DigitDisplay& entry = childOf<DigitDisplay>(*screen.m_entryPanel);
+    ASSERT_TRUE(game.runUntil([&] { return entry.isEnabled(); }, 120'000));
+    dial(game, entry, productOn(screen, 0)->roundedPrice() + 26);
+    EffectsHeard heard(game.application().sound());
+    game.click(*screen.m_submit);
+    std::optional<std::int64_t> fallHeardAt;
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            heard.look();
+            if (!fallHeardAt && heard.contains(screen.m_fallSound))
+                fallHeardAt = game.now();
+            return screen.result().has_value();
+        },
+        120'000));
+    EXPECT_EQ(heard.count(screen.m_fallSound), 1);
+    EXPECT_EQ(fallHeardAt, game.now());
+    EXPECT_FALSE(screen.result()->won);
 }
 
 TEST(OspreyTest, ThePriceEntryHumsOnceEachTimeThePointerComesOntoIt)

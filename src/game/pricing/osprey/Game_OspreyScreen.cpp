@@ -320,7 +320,6 @@ void Game_OspreyScreen::startFall()
 
 void Game_OspreyScreen::tumble()
 {
-    playSound(m_fallSound);
     slide(m_climber, m_climber->getPosition() + m_fallOffset->getPosition(), k_dropTiming,
           &Game_OspreyScreen::finishLost);
     say(m_fallLine, nothing);
@@ -328,6 +327,7 @@ void Game_OspreyScreen::tumble()
 
 void Game_OspreyScreen::finishLost()
 {
+    playSound(m_fallSound);
     lose();
 }
 
