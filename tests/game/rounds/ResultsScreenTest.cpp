@@ -81,7 +81,11 @@ TEST_F(Standings, TheEndNamesTheWinnerAndOffersAnotherShow)
     const std::wstring_view said = box.typedText();
     EXPECT_TRUE(said == textOf(screen.m_closingLines[0].text) || said == textOf(screen.m_closingLines[1].text));
 
+    // The buttons go at once, though the screen is still drawn while the next one is made.
+    FHandle<FScreen> results;
+    game.run([&] { results = game.application().getScreen(k_screenResults); });
     game.click(*screen.m_playAgain);
+    EXPECT_FALSE(screen.m_buttonPanel->isVisible());
     game.waitForScreen(k_screenBiddersBench);
     EXPECT_EQ(game.model().show().contestants, players);
 }
