@@ -354,6 +354,26 @@ TEST_F(PricingFrameTest, ASkipCountsOutOfAPauseAndASinglePrizeStaysUntilTheReset
     EXPECT_TRUE(game.application().sound().isMusicFadedOut());
 }
 
+/// A skip lets the music die away over two seconds rather than cut it.
+TEST_F(PricingFrameTest, ASkipFadesTheMusicOutOverTwoSeconds)
+{
+    GameSound& sound = game.application().sound();
+    game.run([&] {
+        sound.playMusic(screen.m_popupSound);
+        reveal.reset();
+        reveal.setProduct(productsWith(1, false)[0]);
+        reveal.revealPrize([] {}, {.skippable = true});
+    });
+    game.advance(1500);
+    const int full = sound.musicChannel().trackVolume();
+    ASSERT_GT(full, 0);
+    game.click(reveal.skipButton());
+    game.advance(1000);
+    EXPECT_NEAR(sound.musicChannel().trackVolume(), full / 2, full / 8);
+    game.advance(1100);
+    EXPECT_EQ(sound.musicChannel().trackVolume(), 0);
+}
+
 /// A reveal skipped half open and set up again has its doors home by the next frame.
 TEST_F(PricingFrameTest, AResetPutsTheDoorsHomeAtOnce)
 {
@@ -386,6 +406,25 @@ TEST_F(PricingFrameTest, ACashPrizeEndsTheRevealAsItsTurnComes)
     game.advance(500);
     EXPECT_GE(done, start);
     EXPECT_LT(done - start, 100);
+}
+
+/// A cash prize has no picture to show: its card, told to show it, stays covered.
+TEST_F(PricingFrameTest, ACashCardToldToShowItsPictureStaysCovered)
+{
+    FHandle<ProductWidget> card;
+    game.run([&] {
+        card = screen.makeChild<ProductWidget>(screen, screen.dialogueBox());
+        card->setProduct(makeHandle<Product>());
+    });
+    const auto visibility = [&] {
+        std::vector<bool> visible;
+        for (const auto& child : card->children())
+            visible.push_back(child->isVisible());
+        return visible;
+    };
+    const std::vector<bool> covered = visibility();
+    EXPECT_NO_THROW(game.run([&] { card->showProduct(); }));
+    EXPECT_EQ(visibility(), covered);
 }
 
 /// A press on a film behind doors that are still opening goes unheeded.
