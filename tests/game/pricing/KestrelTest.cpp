@@ -70,6 +70,15 @@ protected:
     std::optional<KestrelBoard::Call> callOf(std::size_t place) const { return screen.m_board.call(place); }
     std::optional<std::size_t> carried() const { return screen.m_carried; }
     const BlinkingButton& markerLight(std::size_t place) const { return *screen.m_markerLights[place]; }
+    /// The drop targets that blink, by their order in the bank.
+    std::vector<std::size_t> blinkingTargets() const
+    {
+        std::vector<std::size_t> blinking;
+        for (std::size_t target = 0; target < screen.m_targetLights.size(); ++target)
+            if (screen.m_targetLights[target]->isBlinking())
+                blinking.push_back(target);
+        return blinking;
+    }
 
     /// Whether a pill answers all along it, its round ends but for their corners.
     void expectAnswers(const FButton& pill) const
@@ -280,6 +289,30 @@ TEST_F(KestrelPlayTest, AKestrelRidesCentredOnThePointerAndEachDropSounds)
     }
     game.advance(3000);
     EXPECT_EQ(screen.dialogueBox()->typedText(), textOf(screen.m_allPlacedText));
+}
+
+/// A kestrel in the hand lights its own place's two targets and puts the nests' blinking out; only the button that
+/// picked it up lets it go, and once it has landed the targets go dark and the kestrels blink again.
+TEST_F(KestrelPlayTest, AKestrelInTheHandLightsItsTargetsUntilTheButtonThatTookItLetsItGo)
+{
+    const FPoint target = middleOf(rightTarget(1));
+    game.press(middleOf(*screen.m_markers[1]));
+    ASSERT_EQ(carried(), 1U);
+    EXPECT_EQ(blinkingTargets(), (std::vector<std::size_t>{2, 3}));
+    EXPECT_FALSE(markerLight(0).isBlinking());
+
+    game.movePointer(target);
+    game.press(target, PointerButton::k_right);
+    game.release(target, PointerButton::k_right);
+    EXPECT_EQ(carried(), 1U);
+    EXPECT_EQ(callOf(1), std::nullopt);
+
+    game.release(target);
+    EXPECT_EQ(carried(), std::nullopt);
+    EXPECT_EQ(callOf(1), rightTargetIndex(1) % 2 ? KestrelBoard::k_lower : KestrelBoard::k_higher);
+    EXPECT_THAT(blinkingTargets(), IsEmpty());
+    for (std::size_t place = 0; place < 4; ++place)
+        EXPECT_TRUE(markerLight(place).isBlinking()) << place;
 }
 
 /// A kestrel lands on a place when it is let go just inside any edge or corner of it, and not just outside. The
