@@ -315,6 +315,7 @@ protected:
     /// As if earlier chips had won so much.
     void setTotal(int total) { screen.m_total = total; }
     bool isCarrying() const { return screen.m_carried.isCarrying(); }
+    int carriedSide() const { return screen.m_carried.piece()->getWidth(); }
     bool isDropZoneLit() const { return screen.m_dropZoneGlow->isBlinking(); }
     /// The glow of the tray's top chip.
     bool isTrayLit() const { return screen.m_chipGlows.at(static_cast<std::size_t>(chipsLeft() - 1))->isBlinking(); }
@@ -682,6 +683,31 @@ TEST_F(LapwingPlayTest, AChipLetGoAmongThePegsGoesBackToTheTrayAndAFairDropThenF
     game.drag(home, dropZoneCentre(), 6);
     EXPECT_TRUE(isFalling());
     EXPECT_EQ(chipsLeft(), 0);
+}
+
+/// A chip carried over the board grows as it comes nearer, as the board does, and only the button that took it lets it
+/// go: another's press and release over the drop zone leave it in the hand.
+TEST_F(LapwingPlayTest, AChipCarriedGrowsWithTheBoardAndOnlyItsOwnButtonLetsItGo)
+{
+    pickDigits(false);
+    awaitDrop();
+    const FPoint low = screen.m_boardArea->mapToScreen(board().boardToScreen(LapwingBoard::pegAt(9, 12)));
+    game.press(topChipCentre());
+    ASSERT_TRUE(isCarrying());
+    game.movePointer(dropZoneCentre());
+    const int far = carriedSide();
+    game.movePointer(low);
+    const int near = carriedSide();
+    EXPECT_GT(near, far);
+    game.movePointer(dropZoneCentre());
+    EXPECT_EQ(carriedSide(), far);
+
+    game.press(dropZoneCentre(), PointerButton::k_right);
+    game.release(dropZoneCentre(), PointerButton::k_right);
+    EXPECT_TRUE(isCarrying());
+    EXPECT_FALSE(isFalling());
+    game.release(dropZoneCentre());
+    EXPECT_TRUE(isFalling());
 }
 
 /// In a pause a press takes no chip. A chip taken lights the drop zone in place of its tray; one let go among the pegs
