@@ -424,6 +424,27 @@ TEST_F(MerlinPlayTest, TryingAgainDropsTheValueAndTheLastChipsTicketStands)
     EXPECT_EQ(screen().paidAtOnce(), paid);
 }
 
+/// The board blinks whenever it waits for a punch, and each punch puts it out: the pointer that leaves the board,
+/// which holds it still while it is over it, finds it dark.
+TEST_F(MerlinPlayTest, TheBoardBlinksWhileItWaitsForAPunchAndEachPunchPutsItOut)
+{
+    call(true);
+    call(true);
+    call(true);
+    call(false);
+    for (const auto& [value, secondChance] : {std::pair{250, false}, {50, true}, {100, false}}) {
+        SCOPED_TRACE(value);
+        waitForPunch();
+        game.movePointer({2, 2});
+        EXPECT_TRUE(isBoardBlinking());
+        punch(holeWith(value, secondChance));
+        game.movePointer({2, 2});
+        EXPECT_FALSE(isBoardBlinking());
+        if (!secondChance)
+            choose(tryAgainButton());
+    }
+}
+
 TEST_F(MerlinPlayTest, ALesserTicketForTheLastChipIsMetWithSympathyAndStandsWithoutAChoice)
 {
     call(true);
