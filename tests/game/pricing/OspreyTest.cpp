@@ -228,7 +228,7 @@ TEST(OspreyTest, TheFallIsHeardAsTheClimberLands)
     EXPECT_FALSE(screen.result()->won);
 }
 
-TEST(OspreyTest, ThePriceEntryHumsOnceEachTimeThePointerComesOntoIt)
+TEST(OspreyTest, ThePriceEntryHumsOnceEachTimeThePointerComesOntoItOutsideAPause)
 {
     GameRun game;
     auto& screen = game.show<Game_OspreyScreen>(game.model().startMiniGame(k_screenOsprey));
@@ -251,6 +251,11 @@ TEST(OspreyTest, ThePriceEntryHumsOnceEachTimeThePointerComesOntoIt)
         EXPECT_EQ(lastEffect(), screen.m_fallSound) << visit;
         game.movePointer({10, 10});
     }
+    // Nor in a pause.
+    game.run([&] { game.application().setPaused(true); });
+    playMark();
+    game.movePointer(heading);
+    EXPECT_EQ(lastEffect(), screen.m_fallSound);
 }
 
 namespace {

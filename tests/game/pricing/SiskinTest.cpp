@@ -210,6 +210,12 @@ protected:
     bool isDecided() const { return screen().m_decided; }
     bool hasRevealed() const { return screen().m_reveal.has_value(); }
     bool isCarrying() const { return screen().m_carried.isCarrying(); }
+    /// Where the carried chip has its top left corner on the screen.
+    FPoint carriedCorner() const
+    {
+        const FWidget& chip = *screen().m_carried.piece();
+        return chip.mapToScreen(chip.getPosition());
+    }
     /// A sound of the screen's that the pointer does not play, to tell what comes after it.
     const FHandle<FSample>& mark() const { return screen().m_liftSound; }
     void playMark()
@@ -570,6 +576,34 @@ TEST_F(SiskinPlayTest, APauseLaysTheCarriedChipDownAndAPlacedChipLiesFourSeconds
     ASSERT_TRUE(game.runUntil([&] { return !leadsIn(); }));
     ASSERT_TRUE(game.runUntil([&] { return leadsIn(); }));
     EXPECT_NEAR(elapsed() - dropped, 4000, 40);
+}
+
+/// The chip rides along with the pointer from cup to cup; in a pause a press on a free cup lays it nowhere.
+TEST_F(SiskinPlayTest, TheCarriedChipRidesWithThePointerAndAPressInAPauseLaysItNowhere)
+{
+    call(true);
+    waitForChip();
+    ASSERT_TRUE(isCarrying());
+    const auto offsetAt = [&](std::size_t position) {
+        game.movePointer(cupOnScreen(position));
+        game.frame();
+        return carriedCorner() - cupOnScreen(position);
+    };
+    // The cups' layer is scaled: the chip lands on whole pixels of its own.
+    const FPoint onFirst = offsetAt(0);
+    const FPoint onLast = offsetAt(3);
+    EXPECT_NEAR(onFirst.x, onLast.x, 2);
+    EXPECT_NEAR(onFirst.y, onLast.y, 2);
+
+    const std::size_t free = emptyOfBall()[0];
+    game.run([&] { game.application().setPaused(true); });
+    game.frame();
+    game.click(cupOnScreen(free));
+    EXPECT_FALSE(hasChip(free));
+    EXPECT_TRUE(isPlacing());
+    game.run([&] { game.application().setPaused(false); });
+    game.frame();
+    drop(free);
 }
 
 TEST_F(SiskinPlayTest, WithTheBallUnderTheOneEmptyCupTheCoveredCupsAreLiftedFromTheLeftAndTheThirdLoses)
