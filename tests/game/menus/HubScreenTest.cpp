@@ -466,6 +466,34 @@ TEST(GamePickerTest, OnlyAGameThatIsLeftCanBePickedAndIsThenPlayed)
     EXPECT_FALSE(show.gameChoices[3].used);
 }
 
+/// The menu button of a pointing device that has one opens the pause menu, and closes it once the menu has slid in:
+/// pressed again while it is still sliding in, it leaves the menu open.
+TEST(GamePickerTest, TheMenuButtonOpensTheMenuAndClosesItOnlyOnceItHasSlidIn)
+{
+    GameRun game;
+    game.run([&] {
+        game.model().startMultiShow({game.model().humanPlayer(), game.model().roster().createProfile()});
+        Show& show = game.model().show();
+        show.biddingRanking = {show.contestants[0], show.contestants[1]};
+        show.gameChoices = {{{k_screenHeron}, {k_screenStarling}, {k_screenIbis}, {k_screenWren}}};
+    });
+    auto& picker = dynamic_cast<GamePickerScreen&>(game.show(k_screenGamePicker));
+    for (const PointerButton menu : {PointerButton{5}, PointerButton{18}}) {
+        SCOPED_TRACE(static_cast<int>(menu));
+        game.click({500, 300}, menu);
+        ASSERT_TRUE(game.application().isPaused());
+        game.advance(50);
+        game.click({500, 300}, menu);
+        EXPECT_TRUE(game.application().isPaused());
+        EXPECT_TRUE(picker.m_pauseMenuLayer->isVisible());
+        game.advance(200);
+        game.click({500, 300}, menu);
+        EXPECT_FALSE(game.application().isPaused());
+        game.advance(300);
+        EXPECT_FALSE(picker.m_pauseMenuLayer->isVisible());
+    }
+}
+
 TEST(GamePickerTest, APlayedGameIsDrawnFaint)
 {
     // A point of the first slot's picture clear of its ribbon, as drawn with the slot free, played, and played
