@@ -2,6 +2,7 @@
 
 #include "framework/ui/effects/FFrameAnimation.h"
 #include "framework/ui/effects/FTiming.h"
+#include "framework/ui/screen/FScreen.h"
 #include "game_harness/GameRun.h"
 #include "support/Changes.h"
 
@@ -77,6 +78,34 @@ inline void expectTurnsTo(GameRun& game, const FWidget& widget, float degrees, i
     }
     game.advance(6 * k_frame);
     EXPECT_FLOAT_EQ(widget.getRotation(), degrees) << "at the end";
+}
+
+/// Runs until the screen's camera has left where it stands, and then follows its move to the screen's view `view` as
+/// `expectMotion` follows a slide: each of its place's three parts is where the easing puts it at half the time, not
+/// yet there a few frames before the end, and there at the end.
+inline void expectViewMovesTo(GameRun& game, const FScreen& screen, int view, int ms,
+                              EasingCurve easing = EasingCurve::k_linear, int timeoutMs = 60'000)
+{
+    constexpr int k_frame = ApplicationDriver::k_frameMs;
+    const FView from = screen.getCurrentView();
+    const FView to = screen.getView(view);
+    ASSERT_TRUE(game.runUntil([&] { return !(screen.getCurrentView() == from); }, timeoutMs)) << "it never moved";
+    // Halfway each part may be an eighth of its way off, as a slide may; at the end it is there.
+    const auto expectAlong = [&](double share, double slack, const char* when) {
+        const FView at = screen.getCurrentView();
+        EXPECT_NEAR(at.x, from.x + (to.x - from.x) * share, std::abs(to.x - from.x) * slack + 1e-9) << when;
+        EXPECT_NEAR(at.y, from.y + (to.y - from.y) * share, std::abs(to.y - from.y) * slack + 1e-9) << when;
+        EXPECT_NEAR(at.depth, from.depth + (to.depth - from.depth) * share,
+                    std::abs(to.depth - from.depth) * slack + 1e-9)
+            << when;
+    };
+    game.advance(ms / 2 - k_frame);
+    expectAlong(ease(easing, 0.5), 1.0 / 8, "halfway");
+    game.advance(ms / 2 - 6 * k_frame);
+    // Unlike a widget's pixels, the place is not rounded: whatever the easing, it is not there before the end.
+    EXPECT_FALSE(screen.getCurrentView() == to) << "before the end";
+    game.advance(6 * k_frame);
+    expectAlong(1, 0, "at the end");
 }
 
 /// The frames an animation shows over so long, in the order shown, each once for each time it comes.

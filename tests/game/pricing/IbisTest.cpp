@@ -355,3 +355,8 @@ TEST_F(IbisPlayTest, TheCoverAndAPanelLiftTheirHeightAndFadeAndAStrikeCardDropsI
     expectMotion(game, card, {cardAbove, cardAbove + FPoint{0, card.getHeight()}, 400, 255});
     EXPECT_EQ(strikeNumber(0).getAlpha(), 255);
 }
+
+TEST_F(IbisPlayTest, TheCameraGoesToTheBoardInSixTenthsOfASecondQuicklyAtFirst)
+{
+    expectViewMovesTo(game, screen, 1, 600, EasingCurve::k_easeOut, 90'000);
+}
