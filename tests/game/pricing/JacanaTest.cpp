@@ -6,6 +6,7 @@
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
+#include "game_harness/Motions.h"
 #include "game_harness/PricedProducts.h"
 #include "game_harness/Views.h"
 #include "support/Printers.h"
@@ -301,4 +302,22 @@ TEST_F(JacanaPlayTest, TheChosenFrameLightsAndEachPanelRisesInHalfASecondAndItsP
     EXPECT_TRUE(screen->getCurrentView() == onTheProduct);
     EXPECT_TRUE(
         game->runUntil([&] { return !(screen->getCurrentView() == onTheProduct); }, 4 * ApplicationDriver::k_frameMs));
+}
+
+TEST_F(JacanaPlayTest, TheCameraScrollsToEachProductEvenlyInASecondAndAHalfAndBrowsesInASecondQuicklyAtFirst)
+{
+    // The products come into view one after the other as they are presented.
+    for (const int view : {1, 2, 3})
+        expectViewMovesTo(*game, *screen, view, 1500);
+    // The choice begins back at the first product, and an arrow leads to the next.
+    expectViewMovesTo(*game, *screen, 1, 1000, EasingCurve::k_easeOut);
+    awaitChoice();
+    game->click(arrow(1));
+    expectViewMovesTo(*game, *screen, 2, 1000, EasingCurve::k_easeOut, 1000);
+    awaitRest();
+    game->click(panel(1));
+    // Each price is scrolled to as it comes, the chosen one's last.
+    ASSERT_EQ(selected(), 1U);
+    for (const std::size_t product : jacanaRevealOrder(1))
+        expectViewMovesTo(*game, *screen, 1 + static_cast<int>(product), 1500);
 }
