@@ -710,3 +710,44 @@ TEST_F(MerlinPlayTest, TheShutterDropsItsHeightInASecondFadingSlowlyAtFirstAndTh
     call(true);
     expectMovesTo(game, tag, down - FPoint{0, height + height / 5}, 1000);
 }
+
+TEST_F(MerlinPlayTest, TheCameraGoesOverTheBoardToEachItemQuicklyAtFirstAndBetweenTheBoardAndHomeInAQuarter)
+{
+    expectViewMovesTo(game, screen(), 5, 1500, EasingCurve::k_easeOut);
+    expectViewMovesTo(game, screen(), 1, 1000, EasingCurve::k_easeOut);
+    for (const int next : {2, 3, 4}) {
+        call(false);
+        expectViewMovesTo(game, screen(), next, 1000, EasingCurve::k_easeOut);
+    }
+    call(true);
+    expectViewMovesTo(game, screen(), 5, 250, EasingCurve::k_easeOut);
+    waitForPunch();
+    game.click(centreOf(holeWith(100, false)));
+    expectViewMovesTo(game, screen(), 0, 250, EasingCurve::k_easeOut, ApplicationDriver::k_frameMs);
+}
+
+TEST_F(MerlinPlayTest, AChipWonSwellsToTwiceItsSizeInAFewFramesAndSettlesBackInAQuarterOfASecond)
+{
+    constexpr int k_frame = ApplicationDriver::k_frameMs;
+    const FImage& chip = *screen().m_chipWidgets[0];
+    const FSize size = chip.getSize();
+    call(true);
+    ASSERT_TRUE(game.runUntil([&] { return chip.getSize() != size; }, 10'000));
+    game.advance(50 - k_frame);
+    EXPECT_EQ(chip.getSize(), (FSize{2 * size.width, 2 * size.height}));
+    game.advance(125);
+    EXPECT_NEAR(chip.getWidth(), 1.5 * size.width, size.width / 8 + 1);
+    game.advance(125);
+    EXPECT_EQ(chip.getSize(), size);
+}
+
+TEST_F(MerlinPlayTest, TenThousandDollarsTicksTwentyTimesATenthOfASecondApart)
+{
+    call(true);
+    for (std::size_t item = 1; item < k_merlinItems; ++item)
+        call(false);
+    punch(holeWith(10000, false));
+    const Cues cues = watchCues(game, screen(), [&] { return game.application().sound().isTicking(); });
+    EXPECT_EQ(cues.ticks(), 20);
+    EXPECT_TRUE(cues.ticksEvery(100));
+}
