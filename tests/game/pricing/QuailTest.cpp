@@ -71,10 +71,18 @@ TEST(QuailTest, ACombinationIsOneProductOfThreeDifferentDigits)
 /// Plays the real screen with the combination 512.
 class QuailPlayTest : public testing::Test {
 protected:
-    QuailPlayTest()
+    /// By default, once the handle can be tried.
+    explicit QuailPlayTest(bool awaitTheHandle = true)
     {
         game.run([&] { screen.m_lock = QuailLock(512); });
-        EXPECT_TRUE(game.runUntil([&] { return game.findPointOn(*screen.m_open).has_value(); }, 120'000));
+        if (awaitTheHandle) {
+            EXPECT_TRUE(awaitHandle());
+        }
+    }
+
+    bool awaitHandle()
+    {
+        return game.runUntil([&] { return game.findPointOn(*screen.m_open).has_value(); }, 120'000);
     }
 
     void click(std::size_t dial) { game.click(screen.m_dialButtons.at(dial)->button()); }
@@ -266,4 +274,20 @@ TEST_F(QuailPlayTest, AWrongCombinationLosesAndWinsNothing)
     EXPECT_TRUE(signShown(false));
     // The safe stays shut, but the combination is not kept from the contestant.
     EXPECT_NE(screen.dialogueBox()->typedText().find(L"$512"), std::wstring_view::npos);
+}
+
+class QuailCameraTest : public QuailPlayTest {
+protected:
+    QuailCameraTest() : QuailPlayTest(false) {}
+};
+
+TEST_F(QuailCameraTest, TheCameraGoesToTheProductTheDialsAndBackToTheSafeInTwoSecondsEachQuicklyAtFirst)
+{
+    expectViewMovesTo(game, screen, 1, 2000, EasingCurve::k_easeOut, 120'000);
+    expectViewMovesTo(game, screen, 2, 2000, EasingCurve::k_easeOut, 120'000);
+    ASSERT_TRUE(awaitHandle());
+    turn(0, 2);
+    turn(2, 1);
+    tryTheHandle();
+    expectViewMovesTo(game, screen, 0, 2000, EasingCurve::k_easeOut);
 }
