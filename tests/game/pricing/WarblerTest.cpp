@@ -259,3 +259,10 @@ TEST_F(WarblerPlayTest, TheCurtainLiftsInSevenTenthsToItsSoundAndPartsInAsLong)
     ASSERT_TRUE(game->runUntil([&] { return curtain.getRect() == parted; }, 2000)) << "it never parted";
     EXPECT_NEAR(elapsed() - start, 1400, 2 * k_frame);
 }
+
+TEST_F(WarblerPlayTest, TheCameraClosesOnTheDigitsInSevenTenthsOfASecondQuicklyAtFirst)
+{
+    game = std::make_unique<GameRun>(options);
+    screen = &game->show<Game_WarblerScreen>(game->model().startMiniGame(k_screenWarbler));
+    expectViewMovesTo(*game, *screen, 1, 700, EasingCurve::k_easeOut, 120'000);
+}
