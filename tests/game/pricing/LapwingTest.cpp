@@ -227,13 +227,16 @@ protected:
 
     void pickDigits(bool right)
     {
-        for (std::size_t item = 0; item < k_lapwingItems; ++item) {
-            ASSERT_TRUE(game.runUntil([&] { return screen.m_choiceOpen; }, 120'000)) << item;
-            const bool tensWrong = screen.m_priceChoices[item].tensWrong;
-            game.click(right != tensWrong ? *screen.m_tensButton : *screen.m_onesButton);
-            EXPECT_FALSE(screen.m_choiceOpen);
-            namedPrices.emplace_back(textOf(game.application().expandPlaceholders(makeText(L"{itemPrice}"))));
-        }
+        for (std::size_t item = 0; item < k_lapwingItems; ++item)
+            pickDigit(item, right);
+    }
+    void pickDigit(std::size_t item, bool right)
+    {
+        ASSERT_TRUE(game.runUntil([&] { return screen.m_choiceOpen; }, 120'000)) << item;
+        const bool tensWrong = screen.m_priceChoices[item].tensWrong;
+        game.click(right != tensWrong ? *screen.m_tensButton : *screen.m_onesButton);
+        EXPECT_FALSE(screen.m_choiceOpen);
+        namedPrices.emplace_back(textOf(game.application().expandPlaceholders(makeText(L"{itemPrice}"))));
     }
 
     void awaitDrop()
@@ -844,3 +847,18 @@ TEST_P(LapwingLanguageTest, TheDropHintHangsUnderTheGuideAndLeavesItTheChipAndTh
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, LapwingLanguageTest, testing::Values(Language::k_english, Language::k_french));
+
+TEST_F(LapwingPlayTest, TheCameraGoesToTheChipsAndOnToTheItemsQuicklyAtFirstAndCutsToTheBoard)
+{
+    expectViewMovesTo(game, screen, 6, 1500, EasingCurve::k_easeOut, 120'000);
+    expectViewMovesTo(game, screen, 1, 1500, EasingCurve::k_easeOut);
+    // The first two items stand in one view, and so do the last two.
+    pickDigit(0, true);
+    pickDigit(1, true);
+    expectViewMovesTo(game, screen, 3, 1000, EasingCurve::k_easeOut);
+    pickDigit(2, true);
+    pickDigit(3, true);
+    const FView lastItem = screen.getCurrentView();
+    ASSERT_TRUE(game.runUntil([&] { return !(screen.getCurrentView() == lastItem); }, 60'000));
+    EXPECT_TRUE(screen.getCurrentView() == screen.getView(0));
+}
