@@ -6,6 +6,7 @@
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
+#include "game_harness/Motions.h"
 #include "game_harness/PricedProducts.h"
 #include "game_harness/Views.h"
 #include "support/Printers.h"
@@ -276,6 +277,8 @@ protected:
     FButton& done() const { return *screen.m_done; }
     ImageButton& next() const { return *screen.m_next; }
     ImageButton& previous() const { return *screen.m_previous; }
+    const FWidget& controls() const { return *screen.m_controls; }
+    FPoint controlsUnder(std::size_t product) const { return screen.m_controlsAt.at(product)->getPosition(); }
     FButton& slotGlow(std::size_t product) const { return screen.m_slotBlinkers.at(product)->button(); }
     bool rackShown() const { return screen.m_rack->isVisible(); }
     bool inOverview() const { return screen.getCurrentView() == screen.getView(0); }
@@ -640,4 +643,15 @@ TEST_F(OriolePlayTest, TheLeverGoesDownTwentyDegreesInHalfASecondAndUpInAQuarter
     awaitPlay();
     frameOf(remainingMs() + 1000);
     EXPECT_EQ(game.application().sound().lastEffect(), screen.m_timeUpSound);
+}
+
+TEST_F(OriolePlayTest, TheCameraAndTheControlsUnderItGoFromProductToProductInAQuarterOfASecondQuicklyAtFirst)
+{
+    awaitPlay();
+    // The first two products' controls stand at one place, and the last two products are seen in one view.
+    game.click(next().button());
+    expectViewMovesTo(game, screen, k_firstPlayView + 1, 250, EasingCurve::k_easeOut, 1000);
+    goTo(2);
+    game.click(next().button());
+    expectMovesTo(game, controls(), controlsUnder(3), 250, std::nullopt, EasingCurve::k_easeOut, 1000);
 }
