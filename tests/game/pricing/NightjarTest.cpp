@@ -3,6 +3,7 @@
 #include "game_harness/Aims.h"
 #include "game_harness/Cues.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/Heard.h"
 #include "game_harness/Hints.h"
 #include "game_harness/Motions.h"
 #include "support/Changes.h"
@@ -368,4 +369,44 @@ TEST_F(NightjarPlayTest, APushSlidesTheRowASlotAndTheCoverOpensOnThePriceEachInT
     const FWidget& cover = *screen.m_priceCover;
     stopAfter(3);
     expectMovesTo(game, cover, screen.m_coverOpenSpot->getPosition(), 750);
+}
+
+TEST_F(NightjarPlayTest, ABlockOverTheEdgeTurnsItsRightSideDownAsItFallsBehindTheFloorsFront)
+{
+    push(NightjarRow::k_firstStop + 1);
+    ASSERT_TRUE(isFalling());
+    const FWidget& block = fallingBlock();
+    const FWidget& floorFront = *screen.m_floorFront;
+    ASSERT_EQ(block.getParent(), floorFront.getParent());
+    const auto& drawn = block.getParent()->children();
+    const auto placeOf = [&](const FWidget& widget) {
+        return std::ranges::find_if(drawn, [&](const FHandle<FWidget>& child) { return child.get() == &widget; });
+    };
+    // It goes over the counter and the floor, and under the floor's front edge.
+    EXPECT_GT(placeOf(block), placeOf(*screen.m_table));
+    EXPECT_GT(placeOf(block), placeOf(*screen.m_floor));
+    EXPECT_LT(placeOf(block), placeOf(floorFront));
+    float mostTurned = 0;
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            mostTurned = std::min(mostTurned, block.getRotation());
+            return !isFalling();
+        },
+        5000));
+    EXPECT_THAT(mostTurned, AllOf(Le(-20), Ge(-45)));
+}
+
+TEST_F(NightjarPlayTest, TheRevealSoundsOnceAsTheCoverStartsToOpen)
+{
+    stopAfter(4);
+    const FWidget& cover = *screen.m_priceCover;
+    const FPoint shut = cover.getPosition();
+    EffectsHeard heard(game.application().sound());
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            heard.look();
+            return cover.getPosition() != shut;
+        },
+        60'000));
+    EXPECT_EQ(heard.count(screen.m_flipSound), 1);
 }
