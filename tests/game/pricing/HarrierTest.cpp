@@ -4,6 +4,7 @@
 #include "game_harness/Aims.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
+#include "game_harness/Motions.h"
 
 #include <gtest/gtest.h>
 
@@ -660,4 +661,14 @@ TEST_F(HarrierPlayTest, APickedKeyFadesInHalfASecondWhileItGrowsForAWholeOne)
     EXPECT_NEAR(key.getWidth(), (home.width + target.width) / 2, std::abs(target.width - home.width) / 5 + 1);
     game.advance(500);
     EXPECT_EQ(key.getSize(), target);
+}
+
+TEST_F(HarrierPlayTest, TheCameraGoesToTheKeysAndBackInASecondAndToTheLocksInTwoQuicklyAtFirst)
+{
+    answer(true);
+    expectViewMovesTo(game, screen(), 1, 1000, EasingCurve::k_easeOut);
+    takeKey(KeyRole::k_dud);
+    expectViewMovesTo(game, screen(), 0, 1000, EasingCurve::k_easeOut);
+    answer(false);
+    expectViewMovesTo(game, screen(), 2, 2000, EasingCurve::k_easeOut);
 }
