@@ -3,6 +3,7 @@
 #include "game_harness/Aims.h"
 #include "game_harness/GameRun.h"
 #include "game_harness/Hints.h"
+#include "game_harness/Motions.h"
 
 #include <gmock/gmock.h>
 
@@ -133,7 +134,8 @@ protected:
     const KittiwakeBoard& board() const { return screen.m_board; }
     FButton& submit() const { return *screen.m_submitButton; }
     const ProductRef& prize() const { return screen.m_prizeProduct; }
-    FPoint coverAt() const { return screen.m_cover->getPosition(); }
+    const FWidget& cover() const { return *screen.m_cover; }
+    FPoint coverAt() const { return cover().getPosition(); }
     int coverStep() const { return screen.m_priceImages[0]->getRect().width() + 6; }
 
     /// Answers the first pass from the left, wrong in the columns given; returns how long each roll took.
@@ -423,4 +425,11 @@ TEST_F(KittiwakePlayTest, TheMarqueesTwoHalvesTradePlacesEveryHalfSecondFromDark
     }
     EXPECT_TRUE(first.isVisible());
     EXPECT_TRUE(second.isVisible());
+}
+
+TEST_F(KittiwakePlayTest, FiveRightSlideTheCoverOffThePriceInThreeTenthsOfASecondEvenly)
+{
+    const FPoint from = coverAt();
+    answerFirstPass();
+    expectMovesTo(game, cover(), {from.x + 5 * coverStep(), from.y}, 300);
 }
