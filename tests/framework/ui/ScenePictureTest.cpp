@@ -106,6 +106,17 @@ protected:
         square.setSkinAnimation(m_cache.getOrCreate<FSkinAnimation>("bones.anm"));
         return square;
     }
+    /// The files of a red square, seen from either side, whose four corners hang on the first bone of its skeleton.
+    static std::pair<ModelFile, SceneModelFile> skinnedSquareFiles()
+    {
+        ModelFile points = squarePoints();
+        for (std::uint16_t corner = 0; corner < 4; ++corner)
+            points.skin.push_back({.position = corner});
+        SceneModelFile rest;
+        rest.meshes = {{.pointMap = {0, 1, 2, 3}, .indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2}, .triangleCount = 4}};
+        rest.materials = {"red.mtl"};
+        return {points, rest};
+    }
     /// Two small red squares facing the eye under the light of that file, one at the origin and one 3 to its side;
     /// then the picture of what they show.
     platform::Picture drawLitSquares(const std::string& name, float size, const std::string& light)
@@ -858,12 +869,7 @@ TEST_F(ScenePicture, ALinkedModelOnNoBoneKeepsItsSkinOffTheSkeletonOfItsLink)
     body.setSkeleton(m_cache.getOrCreate<FSkeleton>("rig.skl"));
     body.skeleton()->bones()[0].position = {10, 0, 0};
 
-    ModelFile points = squarePoints();
-    for (std::uint16_t corner = 0; corner < 4; ++corner)
-        points.skin.push_back({.position = corner});
-    SceneModelFile rest;
-    rest.meshes = {{.pointMap = {0, 1, 2, 3}, .indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2}, .triangleCount = 4}};
-    rest.materials = {"red.mtl"};
+    auto [points, rest] = skinnedSquareFiles();
     rest.linkHash = hashName("body.mdl");
     const FSceneModel& square = addModel("cape.mdl", modelBytes(points, rest));
     EXPECT_THAT(drawnCentre(), hasColor(k_red));
@@ -934,12 +940,7 @@ TEST_F(ScenePicture, ASkinnedModelIsLitAsItsBonesTurnItsNormals)
     for (const Case& each : {Case{0, k_red}, Case{1.0f / 6, 0x800000}, Case{0.5f, k_dark}}) {
         SCOPED_TRACE(each.turn);
         addCamera(fmt::format("ahead{}.cam", each.turn), lookingAtTheOrigin());
-        ModelFile points = squarePoints();
-        for (std::uint16_t corner = 0; corner < 4; ++corner)
-            points.skin.push_back({.position = corner});
-        SceneModelFile rest;
-        rest.meshes = {{.pointMap = {0, 1, 2, 3}, .indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2}, .triangleCount = 4}};
-        rest.materials = {"red.mtl"};
+        const auto [points, rest] = skinnedSquareFiles();
         FSceneModel& square = addModel(fmt::format("turned{}.mdl", each.turn), modelBytes(points, rest));
         square.setLight(m_cache.getOrCreate<FLight>("ahead.lit"));
         square.setSkeleton(m_cache.getOrCreate<FSkeleton>("rig.skl"));
