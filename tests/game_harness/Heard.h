@@ -1,5 +1,9 @@
 #pragma once
 
+#include "framework/audio/FAudioGroup.h"
+#include "framework/audio/FMixLock.h"
+#include "framework/audio/FSoundModule.h"
+#include "framework/audio/FVolumeControl.h"
 #include "game/app/GameSound.h"
 
 #include <algorithm>
@@ -41,3 +45,16 @@ private:
     int m_seen;
     std::vector<FHandle<FAudioSource>> m_heard;
 };
+
+/// The level that the crowd's applause has come to in the mix, fades and all, where `Crowd::applauseLevel` tells only
+/// where it is going. Only a sound output that is heard is mixed.
+inline int applauseHeard(const Crowd& crowd)
+{
+    const std::lock_guard guard(service<FSoundModule>().getMixLock());
+    const auto group = std::dynamic_pointer_cast<FAudioGroup>(crowd.output().trackSample());
+    // The applause is the crowd's last channel.
+    FHandle<FAudioGroupEntry> applause;
+    for (std::size_t slot = 0; const FHandle<FAudioGroupEntry> entry = group->entry(slot); ++slot)
+        applause = entry;
+    return applause->context.volumeControl->volume();
+}

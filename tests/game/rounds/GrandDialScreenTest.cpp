@@ -5,8 +5,10 @@
 #include "game/rounds/granddial/GrandDialStageWidget.h"
 #include "game/widgets/ContestantPanel.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/Heard.h"
 #include "game_harness/Hints.h"
 #include "support/Changes.h"
+#include "support/RecordingSoundOutput.h"
 
 #include <gmock/gmock.h>
 
@@ -121,6 +123,7 @@ public:
     {
         run([&] { screen->m_force = force; });
     }
+    float force() const { return screen->m_force; }
 
     /// Whether the contestant on the wheel has had a spin and been given, or has taken, a second.
     bool turnIsDecided() const { return screen->m_rules.current().done; }
@@ -459,6 +462,7 @@ TEST(GrandDialScreen, ComputersThatStayLeaveTheHumanATurnAndALossClearsAnOldWin)
     EXPECT_TRUE(game.screen->contestantPanel()->isVisible());
 }
 
+/// Then it waits three quarters of a second more, with the studio in view, before it winds the wheel up.
 TEST(GrandDialScreen, AComputerOnFiveThinksTwoAndAHalfSecondsBeforeItsSecondSpin)
 {
     WheelRun game;
@@ -474,6 +478,9 @@ TEST(GrandDialScreen, AComputerOnFiveThinksTwoAndAHalfSecondsBeforeItsSecondSpin
     const std::int64_t decided = game.now();
     game.waitFor([&] { return stage.currentCamera() == GrandDialStageWidget::k_cameraStudio; });
     EXPECT_NEAR(game.now() - decided, 2500, GameRun::k_frameMs);
+    const std::int64_t studio = game.now();
+    game.waitFor([&] { return game.wheel().state() == WheelMotion::k_easing; });
+    EXPECT_NEAR(game.now() - studio, 750, GameRun::k_frameMs);
 }
 
 TEST(GrandDialScreen, OneShowEndsWhenTheHumanGoesOverOrIsOvertaken)
@@ -484,6 +491,8 @@ TEST(GrandDialScreen, OneShowEndsWhenTheHumanGoesOverOrIsOvertaken)
         game.begin();
         game.humanSpins(70);
         game.choose(goesOver ? *game.screen->m_spinAgain : *game.screen->m_stay);
+        EffectsHeard heard(game.application().sound());
+        game.watch = [&] { heard.look(); };
         goesOver ? game.humanSpins(75) : game.computerSpins(75);
 
         // Half a second after the loss the panel goes, and half a second later so does the round.
@@ -497,6 +506,8 @@ TEST(GrandDialScreen, OneShowEndsWhenTheHumanGoesOverOrIsOvertaken)
         // The board tells the score that won, not the one that was beaten.
         EXPECT_EQ(textOf(game.screen->m_scoreLabel->getText()), goesOver ? L"00" : L"75");
         game.waitFor([&] { return game.screen->m_endPromptLabel->isVisible(); });
+        // Going over has a sound of its own.
+        EXPECT_EQ(heard.contains(game.screen->m_overSound), goesOver);
     }
 }
 
@@ -607,4 +618,30 @@ TEST(GrandDialScreen, AComputerWindsTheWheelBackByOneSegmentOrTwo)
         EXPECT_NEAR(back, static_cast<float>(segments) * WheelMotion::k_segmentAngle, 0.005) << seed;
     }
     EXPECT_EQ(windUps, (std::set<long>{1, 2}));
+}
+
+/// The applause falls silent as the wheel is thrown and builds again over three seconds for each unit of force, as the
+/// wheel runs down; a lead is cheered for five seconds.
+TEST(GrandDialScreen, TheApplauseHoldsItsBreathForTheThrowAndCheersALead)
+{
+    WheelRun game({.makeSound = [] { return std::make_unique<RecordingSoundOutput>(); }});
+    game.model().startShow();
+    game.begin();
+    const Crowd& crowd = game.application().crowd();
+    game.waitForGrab();
+    game.pull();
+    ASSERT_EQ(crowd.applauseLevel(), 0);
+    // The crowd has taken a fifth of a second to hush.
+    game.waitFor([&] { return crowd.applauseLevel() == Crowd::k_cheeringLevel; });
+    const std::int64_t building = game.now();
+    const float rise = game.force() * 3000 - 200;
+    game.waitFor([&] { return applauseHeard(crowd) >= Crowd::k_cheeringLevel / 4; });
+    EXPECT_NEAR(game.now() - building, rise / 4, 150);
+
+    // The wheel stops on a lead; the cheer ebbs after a fifth of a second.
+    game.waitFor([&] { return crowd.applauseLevel() == 0; });
+    const std::int64_t ebbing = game.now();
+    game.waitFor([&] { return applauseHeard(crowd) == 0; });
+    EXPECT_NEAR(game.now() - ebbing, 4800, 150);
+    EXPECT_TRUE(game.screen->m_spinAgain->isVisible());
 }
