@@ -1,5 +1,8 @@
 #include "game/rounds/final/FinalFaceoffScreen.h"
 
+#include "engine/animation/AGController.h"
+#include "engine/scene/AGCamera.h"
+#include "engine/scene/AGScene.h"
 #include "game/avatar/Avatar.h"
 #include "game/screen/ProductWidget.h"
 #include "game/widgets/ContestantWidget.h"
@@ -369,6 +372,25 @@ TEST_F(FinalFaceoffScreenTest, EachFinalistsMoodsAndTheViewFollowTheRound)
         << shown(1);
 }
 
+/// The round opens on the whole stage and comes back to it for the outcome, each time held where its camera starts.
+TEST_F(FinalFaceoffScreenTest, TheWholeStageIsHeldOnItsFirstFrameAtTheOpeningAndAtTheOutcome)
+{
+    openDuel();
+    const FinaleStageWidget& stage = *screen->m_stage;
+    const auto heldOnTheWholeStage = [&] {
+        return stage.currentCamera() == 0 && stage.scene()->camera()->controller().frame() == 0;
+    };
+    // While the packages are shown.
+    game.advance(5000);
+    EXPECT_TRUE(heldOnTheWholeStage());
+    decide(screen->m_keepButton);
+    bid(valueOf(0) - 100);
+    bid(valueOf(1) - 100);
+    ASSERT_TRUE(game.runUntil([&] { return screen->result().has_value(); }, k_longMs));
+    game.advance(1000);
+    EXPECT_TRUE(heldOnTheWholeStage());
+}
+
 /// Each close-up shows the finalist of its stand and that stand's number, and nothing of the other; the whole stage
 /// shows both.
 TEST_F(FinaleStage, EachViewShowsItsOwnStandsNumberAndFinalist)
@@ -413,8 +435,8 @@ TEST_F(FinaleStage, EachViewShowsItsOwnStandsNumberAndFinalist)
     }
 }
 
-/// The stand of whoever bids reads 0, with zeros in front, as the entry opens.
-TEST_F(FinaleStage, TheBiddersStandReadsZeroAsTheEntryOpens)
+/// The stand of whoever bids reads 0, with zeros in front, as the entry opens, and then what they dial.
+TEST_F(FinaleStage, TheBiddersStandReadsWhatIsDialledWithZerosInFront)
 {
     openDuel();
     decide(screen->m_passButton);
@@ -436,4 +458,59 @@ TEST_F(FinaleStage, TheBiddersStandReadsZeroAsTheEntryOpens)
     EXPECT_EQ(pixelsApart(shown, zero), 0);
     const Bitmap blank = picture([&] { stage.clearStand(k_stand); });
     EXPECT_GT(pixelsApart(shown, blank), 0);
+
+    // A press on the upper half of the last wheel dials 1.
+    game.run([&] {
+        game.application().setPaused(false);
+        screen->m_bidDesk->setVisible(true);
+    });
+    const auto& entry = dynamic_cast<const DigitDisplay&>(*screen->m_bidDesk->children().back());
+    const FRect last = entry.slot(entry.digitCount() - 1).screenRect();
+    game.click(FPoint{last.center().x, last.top + last.height() / 4});
+    ASSERT_EQ(entry.getValue(), 1);
+    const Bitmap dialled = picture([&] {
+        game.application().setPaused(true);
+        screen->m_bidDesk->setVisible(false);
+    });
+    const Bitmap one = picture([&] { stage.setStandNumber(1, k_stand, FinaleStageWidget::Padding::k_zeros); });
+    EXPECT_EQ(pixelsApart(dialled, one), 0);
+    EXPECT_GT(pixelsApart(dialled, shown), 0);
+}
+
+/// Once both differences are told, a stand under its value reads the difference with blanks in front, and one over it
+/// reads nothing.
+TEST_F(FinaleStage, EachStandReadsItsDifferenceOrNothingWhenOver)
+{
+    openDuel();
+    decide(screen->m_passButton);
+    // The second finalist bids first, on the first package, at stand 0.
+    constexpr int k_under = 37;
+    bid(valueOf(0) - k_under);
+    bid(valueOf(1) + 1);
+    ASSERT_TRUE(game.runUntil([&] { return !screen->m_nameTagLayer->isVisible(); }, k_longMs));
+    FinaleStageWidget& stage = *screen->m_stage;
+    const auto picture = [&](const std::function<void()>& change) {
+        game.run(change);
+        game.frame(2);
+        return game.takePicture();
+    };
+    game.run([&] { game.application().setPaused(true); });
+    struct Reading {
+        std::size_t stand;
+        std::function<void()> expected;
+        std::function<void()> other;
+    };
+    const Reading readings[] = {
+        {0, [&] { stage.setStandNumber(k_under, 0, FinaleStageWidget::Padding::k_blanks); },
+         [&] { stage.setStandNumber(k_under, 0, FinaleStageWidget::Padding::k_zeros); }},
+        {1, [&] { stage.clearStand(1); },
+         [&] { stage.setStandNumber(valueOf(1), 1, FinaleStageWidget::Padding::k_zeros); }},
+    };
+    for (const auto& [stand, expected, other] : readings) {
+        SCOPED_TRACE(stand);
+        const Bitmap seen = picture([&] { stage.showCloseUp(stand); });
+        const Bitmap written = picture(expected);
+        EXPECT_EQ(pixelsApart(seen, written), 0);
+        EXPECT_GT(pixelsApart(written, picture(other)), 0);
+    }
 }
