@@ -434,7 +434,7 @@ TEST_F(BiddersBench, TheWinnerSmilesForThreeSecondsAndThePriceFollowsHalfASecond
 }
 
 /// The bench cheers the prize, idles while it is told, thinks with its name up over its desk while bidding, waits on
-/// the outcome together and then smiles or sulks.
+/// the outcome together, with every name down again, and then smiles or sulks.
 TEST_F(BiddersBench, EachBiddersMoodAndNameFollowTheRound)
 {
     startWithFriends();
@@ -445,6 +445,7 @@ TEST_F(BiddersBench, EachBiddersMoodAndNameFollowTheRound)
     ASSERT_EQ(bench.size(), 2u);
     std::array<std::vector<Mood>, 2> moods;
     std::array<bool, 2> nameUpWhileThinking{};
+    std::array<bool, 2> nameSeenOnceThePriceIsUp{};
     const auto nameIsUp = [&](std::size_t bidder) {
         return bench[bidder]->namePlate().getPosition() != bench[bidder]->namePlateHome();
     };
@@ -453,6 +454,7 @@ TEST_F(BiddersBench, EachBiddersMoodAndNameFollowTheRound)
             const ContestantWidget& contestant = *bench[bidder];
             noteChange(moods[bidder], contestant.mood());
             nameUpWhileThinking[bidder] |= contestant.mood() == k_moodThink && nameIsUp(bidder);
+            nameSeenOnceThePriceIsUp[bidder] |= screen->m_priceBoard->isVisible() && contestant.namePlate().isVisible();
         }
         return false;
     };
@@ -468,6 +470,7 @@ TEST_F(BiddersBench, EachBiddersMoodAndNameFollowTheRound)
     EXPECT_THAT(moods[1], ElementsAre(k_moodIdle, k_moodClap, k_moodIdle, k_moodThink, k_moodAnticipation,
                                       k_moodLoseSmall, k_moodIdle));
     EXPECT_EQ(nameUpWhileThinking, (std::array{true, true}));
+    EXPECT_EQ(nameSeenOnceThePriceIsUp, (std::array{false, false}));
 }
 
 TEST_F(BiddersBench, AComputersBidComesUpADigitEveryFifthOfASecondFromTheThousands)
