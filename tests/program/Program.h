@@ -23,8 +23,11 @@ public:
                            m_home.path(), program);
     }
 
+    /// After a run before it has reported its end, which may come well after its process and its window have gone.
     void start(const std::string& program = VALUVIO_PROGRAM)
     {
+        // Otherwise that run's status could come in after it is cleared here, and be taken for this one's end.
+        waitUntil([this] { return holds("[ ! -e pid ] || [ -e status ]"); });
         // The log is made before the pid is written, so that whoever sees the pid can read the log.
         m_home.run(fmt::format("rm -f pid status log; : >log; ({} >>log 2>&1 & echo $! >pid; wait $!; echo $? >done; "
                                "mv done status) >/dev/null 2>&1 &",
