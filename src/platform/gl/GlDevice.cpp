@@ -1145,12 +1145,13 @@ void GlDevice::letGoOfDeletedTextures()
     // the same quad a few times more through a scissor of one pixel, each flushed: each finds the batches before it
     // still being rasterised and takes up the next, which lets go of what it held. That is a race with the driver's
     // threads, which a busy machine can lose, so a fence of the first batch tells whether it was still being
-    // rasterised once the last was taken, and the whole is done again if not. What the window shows has been swapped
-    // out already, and the next frame covers it.
+    // rasterised once the last was taken, and the whole is done again if not, with the first batch twice as long: a
+    // machine that busy can hold this thread off for longer than a few quads take, every round alike. What the window
+    // shows has been swapped out already, and the next frame covers it.
     constexpr std::int64_t k_worthLettingGo = std::int64_t{4} << 20;
     constexpr int k_layersOfTheFirst = 2;
     constexpr int k_batchesKept = 8;
-    constexpr int k_roundsAtMost = 4;
+    constexpr int k_roundsAtMost = 6;
     if (!m_context->hasWindow() || !m_releaseQueue->haveTexturesGone(k_worthLettingGo))
         return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -1171,7 +1172,7 @@ void GlDevice::letGoOfDeletedTextures()
     bool tookThemUp = false;
     for (int round = 0; round < k_roundsAtMost && !tookThemUp; ++round) {
         // The quad above is the first round's first layer.
-        for (int layer = round == 0 ? 1 : 0; layer < k_layersOfTheFirst; ++layer)
+        for (int layer = round == 0 ? 1 : 0; layer < k_layersOfTheFirst << round; ++layer)
             glDrawArrays(GL_TRIANGLES, 0, 6);
         glFlush();
         const GLsync first = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
