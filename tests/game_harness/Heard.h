@@ -19,7 +19,7 @@ public:
     void look()
     {
         const int played = m_sound->effectsPlayed();
-        for (int back = std::min(played - m_seen, k_channels) - 1; back >= 0; --back)
+        for (int back = std::min(played - m_seen, GameSound::k_effectChannels) - 1; back >= 0; --back)
             if (FHandle<FAudioSource> effect = m_sound->effectBefore(back))
                 m_heard.push_back(std::move(effect));
         m_seen = played;
@@ -39,8 +39,6 @@ public:
     }
 
 private:
-    static constexpr int k_channels = 6;
-
     const GameSound* m_sound;
     int m_seen;
     std::vector<FHandle<FAudioSource>> m_heard;

@@ -50,8 +50,10 @@ public:
     FHandle<FAudioSource> lastEffect() const { return effectBefore(0); }
     /// Every effect played or replayed so far, the ticks among them.
     int effectsPlayed() const { return m_effectsPlayed; }
-    /// The effect played so many before the last, for as long as its channel holds it: at most five back, since a
-    /// seventh takes the first one's channel. A replay takes the place of the one it replaces.
+    /// The effects play over each other on so many channels, each taking the channel of the one so many before it.
+    static constexpr int k_effectChannels = 6;
+    /// The effect played so many before the last, fewer than `k_effectChannels`, for as long as its channel holds it.
+    /// A replay takes the place of the one it replaces.
     FHandle<FAudioSource> effectBefore(int back) const;
     void setTickEffect(FHandle<FSample> tick) { m_tick = std::move(tick); }
 
@@ -97,7 +99,7 @@ private:
     std::size_t m_currentMusic = 0;
     bool m_musicFaded = false;
 
-    std::array<FHandle<FSoundChannel>, 6> m_effects;
+    std::array<FHandle<FSoundChannel>, k_effectChannels> m_effects;
     std::size_t m_currentEffect = 0;
     FHandle<FSample> m_tick;
     CountdownTimer m_tickTimer;
