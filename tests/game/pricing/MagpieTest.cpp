@@ -2,6 +2,7 @@
 #include "game/pricing/magpie/MagpieRules.h"
 #include "game_harness/Cues.h"
 #include "game_harness/Draws.h"
+#include "game_harness/Heard.h"
 #include "game_harness/Hints.h"
 #include "support/Changes.h"
 
@@ -117,12 +118,12 @@ TEST_F(MagpiePlayTest, TheBillOpensItemByItemAddsUpAsItGoesAndEndsUnderItsBanner
     const auto isClosed = [&](std::size_t item) {
         return screen.m_shutters[item]->getPosition() == FPoint{} && screen.m_tags[item]->getPosition() == FPoint{};
     };
-    // The shutters slide and the tags flip as they open for each guess.
-    std::set<FHandle<FAudioSource>> heard;
+    // The shutters slide and the tags flip as they open for each guess, and again as they close after it.
+    EffectsHeard heard(game.application().sound());
     for (std::size_t item = 0; item < k_magpieItems; ++item) {
         ASSERT_TRUE(game.runUntil(
             [&] {
-                heard.insert(game.application().sound().lastEffect());
+                heard.look();
                 return current() == item && dial().isEnabled();
             },
             90'000));
@@ -134,8 +135,8 @@ TEST_F(MagpiePlayTest, TheBillOpensItemByItemAddsUpAsItGoesAndEndsUnderItsBanner
         game.click(*screen.m_confirm);
     }
 
-    EXPECT_TRUE(heard.contains(screen.m_slideSound));
-    EXPECT_TRUE(heard.contains(screen.m_flipSound));
+    EXPECT_EQ(heard.count(screen.m_slideSound), 2 * static_cast<int>(k_magpieItems) - 1);
+    EXPECT_EQ(heard.count(screen.m_flipSound), 2 * static_cast<int>(k_magpieItems) - 1);
 
     std::vector<std::wstring> totals;
     bool waitedBetween = false;
