@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 /// The whole game with its real content, under the manual clock and with no display.
 ///
@@ -97,6 +98,17 @@ Widget& childOf(const FWidgetContainer& parent)
             return *found;
     }
     throw std::logic_error("No such child");
+}
+
+/// Every child of `parent` that is a `Widget`, in the order drawn.
+template <class Widget>
+std::vector<const Widget*> childrenOf(const FWidgetContainer& parent)
+{
+    std::vector<const Widget*> found;
+    for (const FHandle<FWidget>& child : parent.children())
+        if (const auto* widget = dynamic_cast<const Widget*>(child.get()))
+            found.push_back(widget);
+    return found;
 }
 
 /// How many pixels two pictures of the same size differ in.

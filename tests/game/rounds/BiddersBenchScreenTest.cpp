@@ -413,10 +413,7 @@ TEST_F(BiddersBench, TheWinnerSmilesForThreeSecondsAndThePriceFollowsHalfASecond
     startWithFriends();
     bid(price - 60);
     bid(price + 1);
-    std::vector<const ContestantWidget*> bench;
-    for (const FHandle<FWidget>& child : screen->m_nameTags->children())
-        if (const auto* contestant = dynamic_cast<const ContestantWidget*>(child.get()))
-            bench.push_back(contestant);
+    const std::vector<const ContestantWidget*> bench = childrenOf<ContestantWidget>(*screen->m_nameTags);
     ASSERT_EQ(bench.size(), 2u);
     const ContestantWidget& winner = *bench[0];
     ASSERT_TRUE(game.runUntil([&] { return winner.mood() == k_moodWinSmall; }, 60'000));
@@ -438,10 +435,7 @@ TEST_F(BiddersBench, TheWinnerSmilesForThreeSecondsAndThePriceFollowsHalfASecond
 TEST_F(BiddersBench, EachBiddersMoodAndNameFollowTheRound)
 {
     startWithFriends();
-    std::vector<const ContestantWidget*> bench;
-    for (const FHandle<FWidget>& child : screen->m_nameTags->children())
-        if (const auto* contestant = dynamic_cast<const ContestantWidget*>(child.get()))
-            bench.push_back(contestant);
+    const std::vector<const ContestantWidget*> bench = childrenOf<ContestantWidget>(*screen->m_nameTags);
     ASSERT_EQ(bench.size(), 2u);
     std::array<std::vector<Mood>, 2> moods;
     std::array<bool, 2> nameUpWhileThinking{};

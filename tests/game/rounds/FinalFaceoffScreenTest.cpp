@@ -260,10 +260,7 @@ TEST_F(FinalFaceoffScreenTest, TheHostAndTheFinalistsMarkEachOutcome)
         game.model().startMultiShow({trailer, leader});
         leader->addWinnings(1);
         open();
-        std::vector<const ContestantWidget*> finalists;
-        for (const FHandle<FWidget>& child : screen->m_stage->children())
-            if (const auto* finalist = dynamic_cast<const ContestantWidget*>(child.get()))
-                finalists.push_back(finalist);
+        const std::vector<const ContestantWidget*> finalists = childrenOf<ContestantWidget>(*screen->m_stage);
         ASSERT_EQ(finalists.size(), 2u);
         decide(screen->m_keepButton);
         bid(valueOf(0) - trailerUnder);

@@ -180,10 +180,7 @@ TEST_F(Standings, TheCountStartsAfterTheOpeningAndTheTagsAndTicksTenTimesASecond
 {
     const auto opened = game.now();
     ResultsScreen& screen = show(VLVOModel::GamePhase::k_multiEnd, {25, 12});
-    std::vector<const ContestantWidget*> rows;
-    for (const FHandle<FWidget>& child : screen.m_nameTags->children())
-        if (const auto* row = dynamic_cast<const ContestantWidget*>(child.get()))
-            rows.push_back(row);
+    const std::vector<const ContestantWidget*> rows = childrenOf<ContestantWidget>(*screen.m_nameTags);
     ASSERT_EQ(rows.size(), 2u);
     const auto shown = [&](int amount) { return rows[0]->namePlate().amount() == amount; };
 
