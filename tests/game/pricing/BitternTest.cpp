@@ -1,5 +1,6 @@
 #include "game/pricing/bittern/Game_BitternScreen.h"
 #include "game_harness/Cues.h"
+#include "game_harness/Heard.h"
 #include "game_harness/Hints.h"
 #include "game_harness/Views.h"
 #include "game_harness/Watch.h"
@@ -128,6 +129,15 @@ TEST_F(BitternPlayTest, AWrongFirstPickKeepsTheFirstPrizesDollarsAndLosesOnce)
     EXPECT_EQ(screen.result()->grade, Grade::k_loss);
     EXPECT_TRUE(screen.result()->prizes.empty());
     EXPECT_EQ(winnings() - winningsBefore, road().credit(0));
+}
+
+TEST_F(BitternPlayTest, PointingAtABlinkingPadSoundsTheHoverOnce)
+{
+    ASSERT_TRUE(awaitChoice());
+    EffectsHeard heard(game.application().sound());
+    game.movePointer(*game.findPointOn(*screen.m_choices[1]));
+    heard.look();
+    EXPECT_EQ(heard.count(screen.m_hoverSound), 1);
 }
 
 TEST_F(BitternPlayTest, ThreeRightPicksPayThePrizesOnTheWayAndWinTheLast)

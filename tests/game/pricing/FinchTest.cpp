@@ -4,6 +4,7 @@
 #include "game/pricing/finch/Game_FinchScreen.h"
 #include "game/widgets/ContestantPanel.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/Heard.h"
 #include "game_harness/Hints.h"
 #include "game_harness/Watch.h"
 
@@ -215,6 +216,15 @@ TEST_F(FinchPlayTest, TheAskLineStaysUpWhileThePricesBlink)
     // Each price blinks where it stands, not all of them over the first.
     for (std::size_t button = 0; button < k_finchButtons; ++button)
         EXPECT_EQ(glowCenter(button), screen.m_priceButtons[button]->getCenter()) << button;
+}
+
+TEST_F(FinchPlayTest, PointingAtABlinkingPriceSoundsTheHoverOnce)
+{
+    ASSERT_TRUE(game.runUntil([&] { return isChoosing() && isBlinking(2); }, 90'000));
+    EffectsHeard heard(game.application().sound());
+    game.movePointer(*game.findPointOn(*screen.m_priceButtons[2]));
+    heard.look();
+    EXPECT_EQ(heard.count(screen.m_hoverSound), 1);
 }
 
 TEST_F(FinchPlayTest, AUsedPriceStaysInSightBlankAndDead)

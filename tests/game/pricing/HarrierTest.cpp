@@ -3,6 +3,7 @@
 #include "game/pricing/harrier/Game_HarrierScreen.h"
 #include "game_harness/Aims.h"
 #include "game_harness/GameRun.h"
+#include "game_harness/Heard.h"
 #include "game_harness/Hints.h"
 #include "game_harness/Motions.h"
 
@@ -467,6 +468,26 @@ TEST_F(HarrierPlayTest, TheSmallPrizeKeyFailsOnTheBigLockAndTheNextKeyStartsAtLo
               formatAmount(static_cast<int>(prizes()[2]->price)));
     EXPECT_EQ(textOf(game.application().expandPlaceholders(makeText(L"{winnings}"))),
               formatAmount(static_cast<int>(small->price) + static_cast<int>(prizes()[2]->price)));
+}
+
+TEST_F(HarrierPlayTest, PointingAtABlinkingPriceOrTheLockInPlaySoundsTheHoverOnce)
+{
+    const FHandle<FSample>& hover = screen().m_hoverSound;
+    EffectsHeard heard(game.application().sound());
+    const auto hoversOver = [&](const FWidget& widget) {
+        game.movePointer({1, 1});
+        heard.clear();
+        game.movePointer(*game.findPointOn(widget));
+        heard.look();
+        return heard.count(hover);
+    };
+    ASSERT_TRUE(game.runUntil([&] { return isChoosingPrice(); }, 120'000));
+    EXPECT_EQ(hoversOver(priceButton(true)), 1);
+    answer(true);
+    takeKey(KeyRole::k_dud);
+    answer(false);
+    ASSERT_TRUE(game.runUntil([&] { return isCarrying(); }, 120'000));
+    EXPECT_EQ(hoversOver(lockButton(0)), 1);
 }
 
 TEST_F(HarrierPlayTest, TheKeyTurnsWhereThePointerIsOnTheLockWhereverThePictureOfTheKeyReaches)

@@ -168,8 +168,9 @@ void Game_HarrierScreen::makeKeyButtons()
 void Game_HarrierScreen::makeLockGlows()
 {
     for (std::size_t lock = 0; lock < k_harrierLocks; ++lock) {
+        // The lock's own button sounds the hover that the glow follows.
         const FHandle<BlinkingButton>& glow = m_lockGlows[lock] =
-            m_lockGlowLayer->makeChild<BlinkingButton>(m_lockGlow, m_hoverSound);
+            m_lockGlowLayer->makeChild<BlinkingButton>(m_lockGlow);
         glow->image().setCenter(m_keyholes[lock]->getCenter());
         glow->followHoverOf(*m_lockButtons[lock]);
     }
