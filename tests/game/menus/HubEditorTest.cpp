@@ -84,7 +84,15 @@ TEST(HubEditorTest, BothKeyboardsFollowTheSameRules)
         }
     }
     game.type(L"é1{oz");
-    EXPECT_EQ(field.getEntryText(), L"ZOZ");
+    EXPECT_EQ(field.getEntryText(), L"ZEOZ");
+    // A letter with an accent is typed as its plain capital; one that stands for two letters is refused.
+    const std::pair<std::wstring, std::wstring> accented[] = {
+        {L"Hélène", L"HELENE"}, {L"Zoé Noël", L"ZOE NOEL"}, {L"ÀÇÎÔÛÿ", L"ACIOUY"}, {L"Lætitia", L"LTITIA"}};
+    for (const auto& [typed, expected] : accented) {
+        game.run([&] { field.setEntryText(L""); });
+        game.type(typed);
+        EXPECT_EQ(field.getEntryText(), expected);
+    }
 
     // The caret can be walked back, but what it leaves first is still never a space.
     const std::pair<std::vector<KeyCode>, std::wstring> walkedBack[] = {

@@ -4,6 +4,19 @@ namespace {
 
 constexpr std::wstring_view k_characters = L"ABCDEFGHIJKLMNOPQRSTUVWXYZ ";
 
+/// A letter with an accent is typed as its plain capital, the way capitals are often written in French: a player who
+/// types "Hélène" finds HELENE, where the letters that the entry cannot hold would have left HLNE.
+KeyCode withoutAccent(KeyCode key)
+{
+    // From U+00C0 to U+00FF, capitals then small letters; a mark stands for a sign, or for two letters in one.
+    constexpr KeyCode k_first = 0xC0;
+    constexpr std::wstring_view k_plain = L"AAAAAA?CEEEEIIII?NOOOOO?OUUUUY??AAAAAA?CEEEEIIII?NOOOOO?OUUUUY?Y";
+    const std::size_t index = key - k_first;
+    if (key < k_first || index >= k_plain.size() || k_plain[index] == L'?')
+        return key;
+    return static_cast<KeyCode>(k_plain[index]);
+}
+
 } // namespace
 
 EntryField::EntryField()
@@ -21,6 +34,7 @@ void EntryField::setEntryText(const std::wstring& text)
 
 bool EntryField::onKeyDown(KeyCode key)
 {
+    key = withoutAccent(key);
     if (key >= 'a' && key <= 'z')
         key = static_cast<KeyCode>(key - 'a' + 'A');
     const bool edits = k_characters.find(key) != k_characters.npos || key == k_keyBackspace || key == k_keyDelete;
