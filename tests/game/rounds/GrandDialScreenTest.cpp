@@ -462,6 +462,31 @@ TEST(GrandDialScreen, ComputersThatStayLeaveTheHumanATurnAndALossClearsAnOldWin)
     EXPECT_TRUE(game.screen->contestantPanel()->isVisible());
 }
 
+/// A single show lost at the wheel goes straight on to the end-of-show panel, which says so itself, so the host is not
+/// left halfway through a line behind it; a season's loss still has his word for it.
+TEST(GrandDialScreen, AShowLostAtTheWheelLeavesNoLineHalfTypedBehindTheEndOfShowPanel)
+{
+    for (const bool season : {false, true}) {
+        SCOPED_TRACE(season);
+        WheelRun game;
+        season ? game.model().startSingleShow() : game.model().startShow();
+        game.begin(false);
+        game.computerSpins(70);
+        game.computerSpins(80);
+        game.humanSpins(20);
+        game.humanSpins(30);
+        ASSERT_EQ(game.result().grade, Grade::k_loss);
+        const DialogueBox& box = *game.screen->dialogueBox();
+        if (season) {
+            game.waitFor([&] { return !box.isTyping(); });
+            EXPECT_EQ(box.typedText(), textOf(game.screen->m_lostText));
+            continue;
+        }
+        game.waitFor([&] { return game.screen->m_endPanel->isVisible(); });
+        EXPECT_FALSE(box.isTyping());
+    }
+}
+
 /// Then it waits three quarters of a second more, with the studio in view, before it winds the wheel up.
 TEST(GrandDialScreen, AComputerOnFiveThinksTwoAndAHalfSecondsBeforeItsSecondSpin)
 {

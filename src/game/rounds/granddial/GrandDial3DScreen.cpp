@@ -321,7 +321,10 @@ void GrandDial3DScreen::loseRound()
 {
     if (m_rules.isHumanBeaten())
         showCurrentOnTop();
-    m_dialogueBox->showText(m_lostText, k_noWait);
+    // A single show lost here ends on the end-of-show panel a second later, which would cut the line off half typed;
+    // the panel tells the player itself.
+    if (show().mode != ShowMode::k_oneShow)
+        m_dialogueBox->showText(m_lostText, k_noWait);
     endRound({.player = getApplication().model().humanPlayer()});
 }
 
