@@ -15,34 +15,44 @@ class FWidget;
 /// texts are shared by all who load the bank; widgets are built anew into each screen that owns a load.
 /// What is missing, or of another class than asked for, is a failure that names the bank and the id or key.
 ///
-/// The content compiler generates one binding class for each bank. That of a screen looks like this:
+/// The content compiler generates one binding class for each bank, a header and a source. That of a screen looks like
+/// this:
 ///
-///     class Game_StarlingScreenBinding : public PrizeRevealGameScreen, public HeldBank<5>, public Bank016Binding {
+///     class Game_AvocetScreenBinding : public PrizeRevealGameScreen, public HeldBank<5>, public Bank016Binding {
+///         ScreenBank m_bank; // Before the members, which are fetched from it.
+///
 ///     public:
-///         void refreshBindings(int context) override
-///         {
-///             HeldBank<5>::reload(context);
-///             Bank016Binding::reload(context);
-///             PrizeRevealGameScreen::refreshBindings(context);
-///             m_bank.reload(context);
-///             refresh();
-///         }
+///         Game_AvocetScreenBinding();
+///         void refreshBindings(int context) override;
 ///         // What reloads one of the banks under it, reached as that bank's class, refreshes the whole screen.
 ///         void reload(int context) override { refreshBindings(context); }
 ///
-///     private: // The loads come first: members are made in this order.
-///         ScreenBank m_bank{35, *this};
+///         const FText m_stopHint;
+///         const SpokenLine m_rulesLine;
+///         const std::array<FHandle<FLabel>, 8> m_numbers;
+///         const FHandle<FButton> m_stop;
 ///
 ///     protected:
 ///         virtual void onStopClicked(FButton&) {}
-///
-///         const FHandle<FPixmap> m_cardPicture = m_bank.asset<FPixmap>(1853);
-///         const FText m_rulesLine = m_bank.text(142);
-///         const std::array<FHandle<FImage>, 2> m_priceCards{m_bank.widget<FImage>(0x5C557AA1),
-///                                                           m_bank.widget<FImage>(0x3DC4D760)};
-///         const FHandle<FButton> m_stop =
-///             m_bank.button(0xD1E87E6E, makeDelegate(*this, &Game_StarlingScreenBinding::onStopClicked));
 ///     };
+///
+///     Game_AvocetScreenBinding::Game_AvocetScreenBinding()
+///         : m_bank(37, *this),
+///           m_stopHint(m_bank.text(29602)),
+///           m_rulesLine(SpokenLine{m_bank.text(29605), m_bank.asset<FSample>(29606)}),
+///           m_numbers{m_bank.widget<FLabel>(0xC983CA56), ...},
+///           m_stop(m_bank.button(0xB95616B6, {[this](FButton& button) { onStopClicked(button); }, lifeWatch()}))
+///     {
+///     }
+///
+///     void Game_AvocetScreenBinding::refreshBindings(int context)
+///     {
+///         HeldBank<5>::reload(context);
+///         Bank016Binding::reload(context);
+///         PrizeRevealGameScreen::refreshBindings(context);
+///         m_bank.reload(context);
+///         refresh();
+///     }
 ///
 /// The banks under the screen's own, held or bound, are its further bases in the order of their numbers: they are
 /// loaded in that order before it, and given back after it the other way round.
@@ -50,15 +60,13 @@ class FWidget;
 /// A bank that only lends assets and texts to several screens has no owner and no base:
 ///
 ///     class Bank016Binding {
+///         ScreenBank m_bank; // Made as m_bank(16).
+///
 ///     public:
 ///         virtual ~Bank016Binding();
-///         virtual void reload(int context) { m_bank.reload(context); }
+///         virtual void reload(int context); // m_bank.reload(context)
 ///
-///     private:
-///         ScreenBank m_bank{16};
-///
-///     public:
-///         const FHandle<FSample> m_cardFlipSound = m_bank.asset<FSample>(911);
+///         const FHandle<FSample> m_slideSound;
 ///     };
 class ScreenBank {
 public:
