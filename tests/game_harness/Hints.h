@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/FString.h"
 #include "game/avatar/SceneWidget.h"
 #include "game/screen/GameScreen.h"
 #include "game/widgets/ContestantPanel.h"
@@ -14,8 +15,26 @@
 #include <utility>
 #include <vector>
 
+/// Whether wrapping left the last word of a label alone on its last line: the text without that word takes a line
+/// less. A word that a break by hand puts alone is meant so.
+inline bool endsWithAWordAlone(const FLabel& label)
+{
+    const std::wstring_view text = textOf(label.getText());
+    const std::size_t lastGap = text.find_last_of(L" \n");
+    if (label.getLineCount() < 2 || lastGap == std::wstring_view::npos || text[lastGap] == L'\n')
+        return false;
+    const auto shorter = makeHandle<FLabel>();
+    shorter->setRect(label.getRect());
+    shorter->setFont(label.getFont());
+    shorter->enableWordWrap();
+    shorter->enableAutoHeight();
+    shorter->setText(std::wstring(text.substr(0, lastGap)));
+    return shorter->getLineCount() < label.getLineCount();
+}
+
 /// The hints that a screen has up, where the "?" button shows them: none of them lies over another, nor over the
-/// middle of a control that the test names, and a hint broken into lines by hand keeps to them, none wrapping again.
+/// middle of a control that the test names, a hint broken into lines by hand keeps to them, none wrapping again, and
+/// no hint of several lines leaves its last word alone on the last.
 inline testing::AssertionResult hintsStandClear(const OverlayScreen& screen,
                                                 const std::vector<const FWidget*>& controls)
 {
@@ -28,6 +47,10 @@ inline testing::AssertionResult hintsStandClear(const OverlayScreen& screen,
         if (breaks > 0 && label.getLineCount() != breaks + 1)
             return testing::AssertionFailure() << "hint " << index << " has " << breaks + 1 << " lines of its own and "
                                                << label.getLineCount() << " on the screen";
+        if (endsWithAWordAlone(label))
+            return testing::AssertionFailure()
+                   << "hint " << index
+                   << " leaves its last word alone on a line: " << FString::toUtf8(*label.getText());
     }
     for (std::size_t first = 0; first < popups.size(); ++first) {
         const FRect hint = popups[first]->getRect();
