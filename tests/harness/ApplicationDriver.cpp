@@ -32,6 +32,10 @@ void ApplicationDriver::step()
         service<FProcessModule>().step();
     }
     run([] {});
+    // The application thread can have gone on after that job: what it changed of the widgets then waits for the next
+    // frame's replay, though it set its own members at once. A player sees and presses only what has landed, and the
+    // game hands a press on only once it has, so the caller looks at the screen with all of it landed too.
+    service<FApplication>().getCallQueue().replay();
 }
 
 void ApplicationDriver::frame(int count)
