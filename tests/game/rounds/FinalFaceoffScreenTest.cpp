@@ -72,6 +72,14 @@ protected:
 /// The same, drawn.
 struct FinaleStage : FinalFaceoffScreenTest {
     FinaleStage() : FinalFaceoffScreenTest({.pictures = true}) {}
+
+    /// The screen drawn once `change` has had two frames to show.
+    Bitmap pictureAfter(const std::function<void()>& change)
+    {
+        game.run(change);
+        game.frame(2);
+        return game.takePicture();
+    }
 };
 
 } // namespace
@@ -408,11 +416,6 @@ TEST_F(FinaleStage, EachViewShowsItsOwnStandsNumberAndFinalist)
     for (std::size_t view = 0; view < views.size(); ++view) {
         SCOPED_TRACE(view);
         const auto& [show, seen] = views[view];
-        const auto pictureAfter = [&](const std::function<void()>& change) {
-            game.run(change);
-            game.frame(2);
-            return game.takePicture();
-        };
         const Bitmap bare = pictureAfter([&] {
             show();
             stage.clearStand(0);
@@ -441,19 +444,14 @@ TEST_F(FinaleStage, TheBiddersStandReadsWhatIsDialledWithZerosInFront)
     FinaleStageWidget& stage = *screen->m_stage;
     // The second finalist bids first, from the stand of the first camera.
     constexpr std::size_t k_stand = 0;
-    const auto picture = [&](const std::function<void()>& change) {
-        game.run(change);
-        game.frame(2);
-        return game.takePicture();
-    };
-    const Bitmap shown = picture([&] {
+    const Bitmap shown = pictureAfter([&] {
         game.application().setPaused(true);
         screen->m_bidDesk->setVisible(false);
         stage.showCloseUp(k_stand);
     });
-    const Bitmap zero = picture([&] { stage.setStandNumber(0, k_stand, FinaleStageWidget::Padding::k_zeros); });
+    const Bitmap zero = pictureAfter([&] { stage.setStandNumber(0, k_stand, FinaleStageWidget::Padding::k_zeros); });
     EXPECT_EQ(pixelsApart(shown, zero), 0);
-    const Bitmap blank = picture([&] { stage.clearStand(k_stand); });
+    const Bitmap blank = pictureAfter([&] { stage.clearStand(k_stand); });
     EXPECT_GT(pixelsApart(shown, blank), 0);
 
     // A press on the upper half of the last wheel dials 1.
@@ -465,11 +463,11 @@ TEST_F(FinaleStage, TheBiddersStandReadsWhatIsDialledWithZerosInFront)
     const FRect last = entry.slot(entry.digitCount() - 1).screenRect();
     game.click(FPoint{last.center().x, last.top + last.height() / 4});
     ASSERT_EQ(entry.getValue(), 1);
-    const Bitmap dialled = picture([&] {
+    const Bitmap dialled = pictureAfter([&] {
         game.application().setPaused(true);
         screen->m_bidDesk->setVisible(false);
     });
-    const Bitmap one = picture([&] { stage.setStandNumber(1, k_stand, FinaleStageWidget::Padding::k_zeros); });
+    const Bitmap one = pictureAfter([&] { stage.setStandNumber(1, k_stand, FinaleStageWidget::Padding::k_zeros); });
     EXPECT_EQ(pixelsApart(dialled, one), 0);
     EXPECT_GT(pixelsApart(dialled, shown), 0);
 }
@@ -486,11 +484,6 @@ TEST_F(FinaleStage, EachStandReadsItsDifferenceOrNothingWhenOver)
     bid(valueOf(1) + 1);
     ASSERT_TRUE(game.runUntil([&] { return !screen->m_nameTagLayer->isVisible(); }, k_longMs));
     FinaleStageWidget& stage = *screen->m_stage;
-    const auto picture = [&](const std::function<void()>& change) {
-        game.run(change);
-        game.frame(2);
-        return game.takePicture();
-    };
     game.run([&] { game.application().setPaused(true); });
     struct Reading {
         std::size_t stand;
@@ -505,9 +498,9 @@ TEST_F(FinaleStage, EachStandReadsItsDifferenceOrNothingWhenOver)
     };
     for (const auto& [stand, expected, other] : readings) {
         SCOPED_TRACE(stand);
-        const Bitmap seen = picture([&] { stage.showCloseUp(stand); });
-        const Bitmap written = picture(expected);
+        const Bitmap seen = pictureAfter([&] { stage.showCloseUp(stand); });
+        const Bitmap written = pictureAfter(expected);
         EXPECT_EQ(pixelsApart(seen, written), 0);
-        EXPECT_GT(pixelsApart(written, picture(other)), 0);
+        EXPECT_GT(pixelsApart(written, pictureAfter(other)), 0);
     }
 }
