@@ -5,6 +5,7 @@
 #include "framework/audio/FSoundModule.h"
 #include "framework/audio/FVolumeControl.h"
 #include "game/app/GameSound.h"
+#include "game_harness/GameRun.h"
 
 #include <algorithm>
 #include <vector>
@@ -43,6 +44,16 @@ private:
     int m_seen;
     std::vector<FHandle<FAudioSource>> m_heard;
 };
+
+/// How many times `sound` starts as the pointer comes from the screen's corner onto the middle of `widget`.
+inline int heardOnPointingAt(GameRun& game, const FWidget& widget, const FHandle<FSample>& sound)
+{
+    game.movePointer({1, 1});
+    EffectsHeard heard(game.application().sound());
+    game.movePointer(*game.findPointOn(widget));
+    heard.look();
+    return heard.count(sound);
+}
 
 /// The level that the crowd's applause has come to in the mix, fades and all, where `Crowd::applauseLevel` tells only
 /// where it is going. Only a sound output that is heard is mixed.

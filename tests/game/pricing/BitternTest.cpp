@@ -134,10 +134,7 @@ TEST_F(BitternPlayTest, AWrongFirstPickKeepsTheFirstPrizesDollarsAndLosesOnce)
 TEST_F(BitternPlayTest, PointingAtABlinkingPadSoundsTheHoverOnce)
 {
     ASSERT_TRUE(awaitChoice());
-    EffectsHeard heard(game.application().sound());
-    game.movePointer(*game.findPointOn(*screen.m_choices[1]));
-    heard.look();
-    EXPECT_EQ(heard.count(screen.m_hoverSound), 1);
+    EXPECT_EQ(heardOnPointingAt(game, *screen.m_choices[1], screen.m_hoverSound), 1);
 }
 
 TEST_F(BitternPlayTest, ThreeRightPicksPayThePrizesOnTheWayAndWinTheLast)

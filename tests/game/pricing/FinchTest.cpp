@@ -221,10 +221,7 @@ TEST_F(FinchPlayTest, TheAskLineStaysUpWhileThePricesBlink)
 TEST_F(FinchPlayTest, PointingAtABlinkingPriceSoundsTheHoverOnce)
 {
     ASSERT_TRUE(game.runUntil([&] { return isChoosing() && isBlinking(2); }, 90'000));
-    EffectsHeard heard(game.application().sound());
-    game.movePointer(*game.findPointOn(*screen.m_priceButtons[2]));
-    heard.look();
-    EXPECT_EQ(heard.count(screen.m_hoverSound), 1);
+    EXPECT_EQ(heardOnPointingAt(game, *screen.m_priceButtons[2], screen.m_hoverSound), 1);
 }
 
 TEST_F(FinchPlayTest, AUsedPriceStaysInSightBlankAndDead)

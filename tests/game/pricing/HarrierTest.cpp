@@ -472,22 +472,13 @@ TEST_F(HarrierPlayTest, TheSmallPrizeKeyFailsOnTheBigLockAndTheNextKeyStartsAtLo
 
 TEST_F(HarrierPlayTest, PointingAtABlinkingPriceOrTheLockInPlaySoundsTheHoverOnce)
 {
-    const FHandle<FSample>& hover = screen().m_hoverSound;
-    EffectsHeard heard(game.application().sound());
-    const auto hoversOver = [&](const FWidget& widget) {
-        game.movePointer({1, 1});
-        heard.clear();
-        game.movePointer(*game.findPointOn(widget));
-        heard.look();
-        return heard.count(hover);
-    };
     ASSERT_TRUE(game.runUntil([&] { return isChoosingPrice(); }, 120'000));
-    EXPECT_EQ(hoversOver(priceButton(true)), 1);
+    EXPECT_EQ(heardOnPointingAt(game, priceButton(true), screen().m_hoverSound), 1);
     answer(true);
     takeKey(KeyRole::k_dud);
     answer(false);
     ASSERT_TRUE(game.runUntil([&] { return isCarrying(); }, 120'000));
-    EXPECT_EQ(hoversOver(lockButton(0)), 1);
+    EXPECT_EQ(heardOnPointingAt(game, lockButton(0), screen().m_hoverSound), 1);
 }
 
 TEST_F(HarrierPlayTest, TheKeyTurnsWhereThePointerIsOnTheLockWhereverThePictureOfTheKeyReaches)
