@@ -57,7 +57,7 @@ Translations translations(FMessage message)
     case FMessage::k_notAFile:
         return {"A file required by the application is not a file: a folder or a link stands in its place. Move it "
                 "away, then repair the installation of the application.",
-                "Un fichier nécessaire à l'application n'en est pas un : un dossier ou un lien occupe sa place. "
+                "Un fichier nécessaire à l'application n'en est pas un : un dossier ou un lien occupe sa place. "
                 "Déplacez-le, puis réparez l'installation de l'application."};
     case FMessage::k_systemError: break;
     }

@@ -32,8 +32,8 @@ Roster PlayerFiles::readRoster()
         const std::string folder = context().desktop().applicationDataFolder();
         const std::string text =
             FMessageTable::language() == Language::k_french
-                ? fmt::format("Les candidats n'ont pas pu être lus : leurs fichiers sont endommagés. Ils sont "
-                              "conservés dans ce dossier :\n{}\n\nLe jeu repart avec de nouveaux candidats.",
+                ? fmt::format("Les candidats n'ont pas pu être lus\u00a0: leurs fichiers sont endommagés. Ils sont "
+                              "conservés dans ce dossier\u00a0:\n{}\n\nLe jeu repart avec de nouveaux candidats.",
                               folder)
                 : fmt::format("The contestants could not be read: their files are damaged. They were kept in this "
                               "folder:\n{}\n\nThe game starts again with new contestants.",
@@ -101,17 +101,17 @@ std::string PlayerFiles::unreadableText(bool olderLoaded, const std::string& pat
     else
         why = french ? "Le système a refusé de le lire." : "The system refused to read it.";
     if (olderLoaded)
-        return french ? fmt::format("La dernière sauvegarde de vos candidats n'a pas pu être lue :\n{}\n\n{}\n\nLa "
-                                    "sauvegarde d'avant a été chargée. La dernière est laissée telle quelle, et rien "
-                                    "ne sera enregistré par-dessus pendant cette partie : quand elle pourra être lue, "
-                                    "relancez le jeu pour la retrouver.",
+        return french ? fmt::format("La dernière sauvegarde de vos candidats n'a pas pu être lue\u00a0:\n{}\n\n{}\n\n"
+                                    "La sauvegarde d'avant a été chargée. La dernière est laissée telle quelle, et "
+                                    "rien ne sera enregistré par-dessus pendant cette partie\u00a0: quand elle pourra "
+                                    "être lue, relancez le jeu pour la retrouver.",
                                     path, why)
                       : fmt::format("The latest save of your contestants could not be read:\n{}\n\n{}\n\nThe save "
                                     "before it was loaded. The latest is left as it is, and nothing is saved over it "
                                     "while this game runs: once it can be read, start the game again to find it.",
                                     path, why);
-    return french ? fmt::format("Vos candidats n'ont pas pu être lus :\n{}\n\n{}\n\nLeurs fichiers sont laissés "
-                                "tels quels, et rien ne sera enregistré par-dessus pendant cette partie : le jeu "
+    return french ? fmt::format("Vos candidats n'ont pas pu être lus\u00a0:\n{}\n\n{}\n\nLeurs fichiers sont laissés "
+                                "tels quels, et rien ne sera enregistré par-dessus pendant cette partie\u00a0: le jeu "
                                 "démarre avec de nouveaux candidats, qui ne seront pas gardés. Quand les fichiers "
                                 "pourront être lus, relancez le jeu pour retrouver vos candidats.",
                                 path, why)
@@ -139,14 +139,14 @@ std::string PlayerFiles::writeFailureText(Saved saved, const std::string& path, 
                      : "The game may not write in this folder. Make sure that it is yours and not read-only.";
     else if (is({std::errc::not_a_directory, std::errc::is_a_directory, std::errc::too_many_symbolic_link_levels,
                  std::errc::no_such_file_or_directory, std::errc::filename_too_long, std::errc::file_exists}))
-        why = french ? "Quelque chose occupe la place du fichier : un fichier là où il faut un dossier, ou un dossier "
-                       "ou un lien là où il faut le fichier. Déplacez-le ou supprimez-le."
+        why = french ? "Quelque chose occupe la place du fichier\u00a0: un fichier là où il faut un dossier, ou un "
+                       "dossier ou un lien là où il faut le fichier. Déplacez-le ou supprimez-le."
                      : "Something stands where the file goes: a file where a folder should be, or a folder or a link "
                        "where the file should be. Move it or remove it.";
     else
         why = french ? "Le système a refusé de l'écrire." : "The system refused to write it.";
     if (french)
-        return fmt::format("{} n'ont pas pu être enregistrés dans\n{}\n\n{}\n\nVous pouvez continuer à jouer : le "
+        return fmt::format("{} n'ont pas pu être enregistrés dans\n{}\n\n{}\n\nVous pouvez continuer à jouer\u00a0: le "
                            "jeu réessaiera au prochain enregistrement.",
                            saved == Saved::k_contestants ? "Vos candidats" : "Vos réglages", path, why);
     return fmt::format("{} could not be saved in\n{}\n\n{}\n\nYou can play on: the game tries again at the next save.",

@@ -1,10 +1,12 @@
 #include "framework/core/FIsaacGenerator.h"
 #include "framework/core/FLog.h"
 #include "framework/core/FMath.h"
+#include "framework/core/FMessageTable.h"
 #include "framework/core/FRandom.h"
 #include "framework/core/FString.h"
 #include "framework/core/Hash.h"
 #include "support/Failures.h"
+#include "support/FrenchMarks.h"
 #include "support/TestContext.h"
 
 #include <cstdlib>
@@ -333,4 +335,15 @@ TEST(Log, LinesCarryTheTimeAndQuickOperationsAreNotWorthOne)
     }
     setLogOutput({});
     EXPECT_THAT(lines, ElementsAre("Load - Operation time: 50ms [ @ 99]"));
+}
+
+/// The framework's boxes, shown before any archive is read, keep to the French typography of the game's own texts.
+TEST(Messages, FrenchBindsEveryTwoPartMarkToTheWordBeforeIt)
+{
+    FMessageTable::setLanguage(Language::k_french);
+    for (int number = 0; number <= 200; ++number) {
+        const std::string_view text = FMessageTable::text(static_cast<FMessage>(number));
+        EXPECT_EQ(looseFrenchMark(text), std::nullopt) << number << ": " << text;
+    }
+    FMessageTable::setLanguage(Language::k_english);
 }

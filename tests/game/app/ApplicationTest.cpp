@@ -6,6 +6,7 @@
 #include "game/app/Portal.h"
 #include "game_harness/GameRun.h"
 #include "platform/HeadlessWindow.h"
+#include "support/FrenchMarks.h"
 #include "support/OrdinaryUser.h"
 #include "support/TestContext.h"
 
@@ -170,6 +171,36 @@ TEST(Application, AFailedSaveIsToldByItsCauseInThePlayersLanguage)
         EXPECT_THAT(french,
                     testing::AllOf(testing::StartsWith("Vos réglages n'ont pas pu"), testing::HasSubstr(c.french)));
     }
+}
+
+/// What the boxes about the saves say in French keeps its colons to the word before them, as the game's texts do.
+TEST(Application, TheFrenchBoxesAboutTheSavesBindTheirColons)
+{
+    std::vector<std::string> texts;
+    for (const std::errc cause : {std::errc::no_space_on_device, std::errc::permission_denied,
+                                  std::errc::is_a_directory, std::errc::io_error}) {
+        const std::error_code code = std::make_error_code(cause);
+        for (const PlayerFiles::Saved saved : {PlayerFiles::Saved::k_contestants, PlayerFiles::Saved::k_settings})
+            texts.push_back(PlayerFiles::writeFailureText(saved, "/home/a/Save.xml", code, Language::k_french));
+        for (const bool olderLoaded : {false, true})
+            texts.push_back(PlayerFiles::unreadableText(olderLoaded, "/home/a/Save.xml", code, Language::k_french));
+    }
+
+    const TemporaryFolder home;
+    {
+        GameRun game({.home = home.path()});
+        game.model().humanPlayer()->addWinnings(1000);
+        game.send({WindowEvent::k_closeRequested});
+    }
+    home.write("VLVOOnlineSave.xml", "<scribble");
+    home.write("VLVOOnlineSave.previous.xml", "<scrawl");
+    GameRun game({.language = Language::k_french, .home = home.path()});
+    game.frame();
+    ASSERT_THAT(errorBoxes(), testing::ElementsAre(testing::HasSubstr("endommagés")));
+    texts.push_back(errorBoxes().front());
+
+    for (const std::string& text : texts)
+        EXPECT_EQ(looseFrenchMark(text), std::nullopt) << text;
 }
 
 TEST(Application, TheGameAndItsTimersStayPausedUntilEveryPauseHasEnded)
