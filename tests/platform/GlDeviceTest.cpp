@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <set>
 #include <thread>
 
 using namespace platform;
@@ -774,6 +775,52 @@ TEST(GlDevice, AHeldDrawKeepsItsLightAndTexture)
     });
     EXPECT_NE(at(held, {300, 300}), at(held, {500, 300})); // each square its own light and texture
     EXPECT_NE(at(held, {300, 300}), at(held, {100, 100})); // and drawn at all
+}
+
+// A texture of one texel is sampled as the nearest texel, more cheaply: a lit mesh whose corners differ in colour and
+// whose texture coordinates run past its edges must show the same pixels with it as with a larger texture of that
+// colour, which is mixed from four texels of two levels.
+TEST(GlDevice, ATextureOfOneTexelShowsAsALargerOneOfItsColour)
+{
+    WindowDevice fixture;
+    auto& device = fixture.device;
+    const std::array<std::uint8_t, 4> bgra{40, 160, 230, 255};
+    const auto single = device->createTexture({.size = {1, 1}, .use = TextureImage::k_surface, .levels = {bgra}});
+    const auto larger = solidTexture(*device, bgra, TextureImage::k_surface);
+    ASSERT_TRUE(single && larger);
+    const auto corner = [](float x, float y, std::uint32_t color) {
+        return MeshVertex{
+            .position = {x, y, 0.5f}, .normal = {x, y, -1}, .uv = {x * 7 - 1.3f, y * 5 + 2.7f}, .color = color};
+    };
+    const std::array vertices{corner(-0.3f, -0.4f, 0xFFFFFFFF), corner(0.3f, -0.4f, 0xFF8040C0),
+                              corner(0.3f, 0.4f, 0xFF20E060), corner(-0.3f, 0.4f, 0xFFC0C0C0)};
+    const std::array<std::uint16_t, 12> indices{0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
+    const auto square = device->createMesh(vertices, indices);
+    const Light light{.kind = Light::k_point,
+                      .position = {0.2f, 0.3f, -0.5f},
+                      .ambient = {0.1f, 0.1f, 0.1f},
+                      .diffuse = {0.9f, 0.7f, 0.5f},
+                      .range = 10,
+                      .attenuation = 1.5f};
+
+    const auto frameWith = [&](const Texture& texture) {
+        device->beginFrame();
+        device->setViewport({0, 0, 800, 600});
+        device->clearDepth();
+        device->drawMesh(*square,
+                         {.modelView = k_identity, .projection = k_identity, .texture = &texture, .light = &light});
+        const Picture picture = device->readPicture();
+        device->present();
+        return picture;
+    };
+    const Picture withSingle = frameWith(*single), withLarger = frameWith(*larger);
+    std::set<std::uint32_t> shades;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            ASSERT_EQ(at(withSingle, {x, y}), at(withLarger, {x, y})) << x << ", " << y;
+            shades.insert(at(withSingle, {x, y}));
+        }
+    EXPECT_GT(shades.size(), 1000u); // drawn, and in many shades
 }
 
 // A run of held draws sets for each only the state in which it differs from the draw before, and each program keeps the

@@ -83,8 +83,15 @@ GlTexture::GlTexture(std::shared_ptr<GlReleaseQueue> queue, const TextureImage& 
     glBindTexture(GL_TEXTURE_2D, m_objects.texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, surface ? GL_REPEAT : GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, surface ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, surface ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Every sample of a single texel is that texel, however it is filtered, and the software driver samples one
+    // that it takes nearest for a fraction of what it spends mixing four from two levels: a figure's flat colours are
+    // such textures, a draw each.
+    const bool isOneTexel = image.size.width == 1 && image.size.height == 1;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    isOneTexel ? GL_NEAREST
+                    : surface  ? GL_LINEAR_MIPMAP_LINEAR
+                               : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, isOneTexel ? GL_NEAREST : GL_LINEAR);
     if (image.format == TextureImage::k_dxt1)
         uploadBlocks(image);
     else
