@@ -63,6 +63,12 @@ public:
         const FPointerEvent event{.position = position, .pointer = pointer};
         m_application.postJobReplacing(pointer, forScreen(&FScreen::onPointerMove, event));
     }
+    void onPointerStill(int pointer, FPoint position) override
+    {
+        // Its own key: it must not take the place of a move still waiting, which the screen itself hears of.
+        const FPointerEvent event{.position = position, .pointer = pointer, .still = true};
+        m_application.postJobReplacing(k_pointerCount + pointer, forScreen(&FScreen::onPointerStill, event));
+    }
     void onPointerDown(int pointer, PointerButton button, FPoint position) override
     {
         m_application.postJob(forScreen(&FScreen::onPointerDown, FPointerEvent{position, button, pointer}));

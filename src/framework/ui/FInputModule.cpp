@@ -83,6 +83,12 @@ void FInputModule::onEventsPumped(int)
     platform::Window& window = context().window();
     if (m_refreshWanted.exchange(false) && m_pointerInside)
         onWindowEvent({WindowEvent::k_pointerMove, window.pointerPosition()});
+    // A frame can have slid a panel in under a pointer that rests, or shown a page there: what it now points at
+    // must light, with its cursor, as it takes the click.
+    if (std::exchange(m_frameDrawn, false) && m_pointerInside) {
+        if (auto* listener = findService<FInputListener>())
+            listener->onPointerStill(k_mouse, window.pointerPosition());
+    }
 
     const std::lock_guard lock(m_mutex);
     if (std::exchange(m_cursorChanged, false)) {

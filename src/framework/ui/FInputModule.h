@@ -11,6 +11,8 @@ class FCursor;
 class FInputListener {
 public:
     virtual void onPointerMove(int pointer, FPoint position) = 0;
+    /// After a frame, for a pointer that is in the window: where it still is.
+    virtual void onPointerStill(int pointer, FPoint position) = 0;
     virtual void onPointerDown(int pointer, PointerButton button, FPoint position) = 0;
     virtual void onPointerUp(int pointer, PointerButton button, FPoint position) = 0;
     virtual void onPointerLeave(int pointer) = 0;
@@ -47,6 +49,7 @@ public:
 private:
     void startHook() override;
     void onWindowEvent(const platform::WindowEvent& event) override;
+    void onPaint() override { m_frameDrawn = true; }
     void onEventsPumped(int elapsedMs) override;
 
     std::mutex m_mutex;
@@ -55,4 +58,5 @@ private:
     bool m_cursorChanged = false;
     std::atomic<bool> m_refreshWanted = false;
     bool m_pointerInside = false;
+    bool m_frameDrawn = false;
 };

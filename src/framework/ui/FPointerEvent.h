@@ -27,6 +27,9 @@ struct FPointerEvent {
     FPoint position;
     PointerButton button = PointerButton::k_left; ///< Of a press or a release.
     int pointer = 0;
+    /// The pointer has not moved: it is told again after a frame, in which something may have come under it or gone.
+    /// Only a widget that it now meets or leaves hears of it, as of a move.
+    bool still = false;
 
     /// Whether the button is one that clicks and drags.
     constexpr bool isPrimary() const
@@ -34,5 +37,5 @@ struct FPointerEvent {
         return isSameButton(static_cast<int>(button), static_cast<int>(k_buttonSelect)) || button == k_buttonTouch ||
                button == k_buttonTrigger;
     }
-    constexpr FPointerEvent at(FPoint elsewhere) const { return {elsewhere, button, pointer}; }
+    constexpr FPointerEvent at(FPoint elsewhere) const { return {elsewhere, button, pointer, still}; }
 };

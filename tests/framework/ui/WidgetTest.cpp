@@ -680,6 +680,54 @@ TEST_F(WidgetTest, AWidgetsCursorShowsForAsLongAsThePointerIsOnIt)
     EXPECT_FALSE(showsOwnAfter({10, 10}));
 }
 
+TEST_F(WidgetTest, AButtonThatComesUnderOrGoesFromAStillPointerLooksAsAMoveThereWouldShowIt)
+{
+    // A page shown, or a panel slid in, under a pointer that has not moved since the click that brought it.
+    const auto button = addButton({0, 0, 50, 50});
+    button->setPointerCursor(FCursor::createFromImage(m_stock->asset<FPixmap>(k_whiteId)));
+    m_driver.run([&] { button->setVisible(false); });
+    const FPoint still{120, 20};
+    m_driver.movePointer(still);
+
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        FButtonSkin::State state;
+    };
+    const Case cases[] = {
+        {"moved under it while hidden, then shown",
+         [&] {
+             button->setPosition({100, 0});
+             button->setVisible(true);
+         },
+         FButtonSkin::k_hover},
+        {"moved away",
+         [&] {
+             button->setPosition({200, 0});
+         },
+         FButtonSkin::k_normal},
+        {"moved back under it",
+         [&] {
+             button->setPosition({90, 10});
+         },
+         FButtonSkin::k_hover},
+        {"hidden", [&] { button->setVisible(false); }, FButtonSkin::k_normal},
+    };
+    for (const Case& c : cases) {
+        m_driver.run(c.make);
+        m_driver.frame(2);
+        EXPECT_EQ(button->getState(), c.state) << c.change;
+        // Its own cursor shows exactly while it is lit.
+        EXPECT_EQ(m_context.headlessWindow().state().cursor.has_value(), c.state == FButtonSkin::k_hover) << c.change;
+    }
+
+    m_driver.run([&] { button->setVisible(true); });
+    m_driver.frame(2);
+    m_driver.click(still);
+    EXPECT_EQ(m_clicks, 1);
+    EXPECT_EQ(button->getState(), FButtonSkin::k_hover);
+}
+
 TEST_F(WidgetTest, ADraggedWidgetFollowsDropsAndSnapsBack)
 {
     const auto bin = add<FRectangle>({300, 0, 400, 100});

@@ -90,6 +90,8 @@ void FScreen::onPointerUp(const FPointerEvent& event)
 
 void FScreen::onPointerMove(const FPointerEvent& event)
 {
+    if (event.still)
+        return onPointerStill(event);
     if (offerToCapture(&FWidget::onPointerMove, event))
         return;
     if (!k_screenArea.contains(event.position)) {
@@ -104,6 +106,16 @@ void FScreen::onPointerMove(const FPointerEvent& event)
     }
     FWidgetContainer::onPointerMove(event);
     // Passing from child to child counts as leaving; entering again would take the new child's cursor away.
+    if (hasHoveredChild(event.pointer))
+        m_inside.set(event.pointer);
+}
+
+void FScreen::onPointerStill(const FPointerEvent& event)
+{
+    // What is held keeps the pointer until it is let go.
+    if (getCapture(event.pointer) || !k_screenArea.contains(event.position))
+        return;
+    FWidgetContainer::onPointerMove(event);
     if (hasHoveredChild(event.pointer))
         m_inside.set(event.pointer);
 }

@@ -40,6 +40,9 @@ public:
     void onPointerUp(const FPointerEvent& event) override;
     void onPointerMove(const FPointerEvent& event) override;
     void onPointerLeave(int pointer) override;
+    /// A pointer that has not moved, told again after a frame. Only the widgets that it now meets or leaves hear of
+    /// it; the screen's own handlers, which follow what the pointer does, do not.
+    void onPointerStill(const FPointerEvent& event);
     /// The pointer has left the window.
     virtual void onPointerLeaveChecked(int pointer) { onPointerLeave(pointer); }
 

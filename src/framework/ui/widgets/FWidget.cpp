@@ -278,6 +278,8 @@ void FWidget::onPointerDown(const FPointerEvent& event)
 
 void FWidget::onPointerMove(const FPointerEvent& event)
 {
+    if (event.still)
+        return;
     m_onMove(*this, event);
     if (!m_drag || !m_drag->dragging)
         return;

@@ -304,9 +304,17 @@ void FWidgetContainer::onPointerMove(const FPointerEvent& event)
     if (const auto* application = findService<FApplication>(); application && !application->isActive())
         return;
 
-    const FPointerEvent local = event.at(mapFromParent(event.position));
+    FPointerEvent local = event.at(mapFromParent(event.position));
     const auto child = childAt(local.position);
     const bool hadChild = hasHoveredChild(event.pointer);
+    if (event.still) {
+        // Down the widgets that it was over already, to find where that has changed; from there on, a move.
+        if (child && child == m_hovered[event.pointer])
+            return child->onPointerMove(local);
+        if (!child && !hadChild)
+            return;
+        local.still = false;
+    }
     if (!child || child != m_hovered[event.pointer]) {
         onPointerLeave(event.pointer);
         m_hovered[event.pointer] = child;
