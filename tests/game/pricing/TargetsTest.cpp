@@ -123,3 +123,45 @@ TEST(PricingGames, EveryTargetCanBeReachedInEachView)
         }
     }
 }
+
+namespace {
+
+/// Whether every pixel of a row or column of the picture is black, which is where a view shows past its set.
+bool isBare(const Bitmap& picture, FPoint from, FPoint step, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (colorDistance(picture.at(from.x + i * step.x, from.y + i * step.y), k_black) > 24)
+            return false;
+    return true;
+}
+
+} // namespace
+
+/// A view that reaches past its set shows what is behind it, black, as a band along an edge of the screen: no view of
+/// any game does so, at any edge.
+TEST(PricingGames, EveryViewFillsTheScreenToItsEdges)
+{
+    const int w = k_screenSize.width;
+    const int h = k_screenSize.height;
+    const std::array<std::tuple<const char*, FPoint, FPoint, int>, 4> edges{{
+        {"top", {0, 0}, {1, 0}, w},
+        {"bottom", {0, h - 1}, {1, 0}, w},
+        {"left", {0, 0}, {0, 1}, h},
+        {"right", {w - 1, 0}, {0, 1}, h},
+    }};
+    for (int id = k_screenKestrel; id <= k_screenWhimbrel; ++id) {
+        GameRun game({.pictures = true});
+        game.run([&] { game.application().showScreen(game.model().startMiniGame(static_cast<ScreenId>(id))); });
+        auto& screen = dynamic_cast<GameScreen&>(game.waitForScreen(id));
+        game.advance(20'000);
+        game.run([&] { game.application().setPaused(true); });
+        for (int view = 0; view < screen.getViewCount(); ++view) {
+            game.run([&] { screen.setView(view); });
+            game.frame();
+            const Bitmap picture = game.takePicture();
+            for (const auto& [edge, from, step, count] : edges)
+                EXPECT_FALSE(isBare(picture, from, step, count))
+                    << "Game " << id << ", view " << view << ": the " << edge << " edge is black";
+        }
+    }
+}
