@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 using namespace contentc;
 using testing::HasSubstr;
 using testing::ThrowsMessage;
@@ -197,6 +199,18 @@ TEST_F(BankTest, BadSourcesStopTheBuild)
         EXPECT_THAT([&] { preview(fault.first); }, ThrowsMessage<SourceError>(testing::AllOf(
                                                        HasSubstr("002-test/bank.vlv:"), HasSubstr(fault.second))));
     }
+}
+
+// A glyph wider than its cell, outline and all, would have its sides cut off: the kit's strips of digits refuse it.
+TEST_F(BankTest, AStripOfDigitsRefusesAGlyphWiderThanItsCell)
+{
+    for (const auto& file : std::filesystem::directory_iterator(std::filesystem::path(VALUVIO_CONTENT_FOLDER) / "kit"))
+        m_folder.write("kit/" + file.path().filename().string(), readDiskFile(file.path().string()));
+    const std::string gilded = " 84 size=88 fill=url(#gold) outline=#3a2205";
+    EXPECT_THAT([&] { preview("digits a 54" + gilded); },
+                ThrowsMessage<SourceError>(testing::AllOf(HasSubstr("\"0\" is 62 wide, and its room 54"),
+                                                          HasSubstr("002-test/bank.vlv:1: note: called from here"))));
+    EXPECT_NO_THROW(preview("digits a 64" + gilded));
 }
 
 // Nothing would ever build them: a bank that no screen owns is loaded for its assets and texts alone.
