@@ -41,6 +41,18 @@ std::string unwritableHome(const TemporaryFolder& home)
     return home.path("file/below");
 }
 
+/// Leaves a home whose save and the copy before it were both written by a game and then damaged.
+void saveAndDamageBothCopies(const TemporaryFolder& home)
+{
+    {
+        GameRun game({.home = home.path()});
+        game.model().humanPlayer()->addWinnings(1000);
+        game.send({WindowEvent::k_closeRequested});
+    }
+    home.write("VLVOOnlineSave.xml", "<scribble");
+    home.write("VLVOOnlineSave.previous.xml", "<scrawl");
+}
+
 } // namespace
 
 TEST(Application, ProfilesAndSettingsSurviveClosingTheWindow)
@@ -187,13 +199,7 @@ TEST(Application, TheFrenchBoxesAboutTheSavesBindTheirColons)
     }
 
     const TemporaryFolder home;
-    {
-        GameRun game({.home = home.path()});
-        game.model().humanPlayer()->addWinnings(1000);
-        game.send({WindowEvent::k_closeRequested});
-    }
-    home.write("VLVOOnlineSave.xml", "<scribble");
-    home.write("VLVOOnlineSave.previous.xml", "<scrawl");
+    saveAndDamageBothCopies(home);
     GameRun game({.language = Language::k_french, .home = home.path()});
     game.frame();
     ASSERT_THAT(errorBoxes(), testing::ElementsAre(testing::HasSubstr("endommagés")));
@@ -228,13 +234,7 @@ TEST(Application, TheGameAndItsTimersStayPausedUntilEveryPauseHasEnded)
 TEST(Application, WhenNeitherSaveCanBeReadThePlayerIsToldWhereTheFilesWereKept)
 {
     const TemporaryFolder home;
-    {
-        GameRun game({.home = home.path()});
-        game.model().humanPlayer()->addWinnings(1000);
-        game.send({WindowEvent::k_closeRequested});
-    }
-    home.write("VLVOOnlineSave.xml", "<scribble");
-    home.write("VLVOOnlineSave.previous.xml", "<scrawl");
+    saveAndDamageBothCopies(home);
     GameRun game({.home = home.path()});
     game.frame();
     EXPECT_THAT(errorBoxes(),
