@@ -84,7 +84,7 @@ void mountGoodFiles(FFileModule& files)
     const Bytes tail = rest.write();
     model.insert(model.end(), tail.begin(), tail.end());
     files.mount(makeMemoryFile("good.mdl", std::move(model)));
-    const SkeletonFile bones{.bones = {{nameHash("root"), {}, SkeletonFile::k_noParent}, {nameHash("tip"), {}, 0}}};
+    const SkeletonFile bones{.bones = {{hashName("root"), {}, SkeletonFile::k_noParent}, {hashName("tip"), {}, 0}}};
     files.mount(makeMemoryFile("good.skl", bones.write()));
 }
 
@@ -127,12 +127,12 @@ void tryLoadingFromContainers(const Bytes& bytes)
 {
     try {
         const FResourceContainer fuzzed(bytes);
-        for (const std::uint32_t id : {0u, 1u, nameHash("fuzzed")})
+        for (const std::uint32_t id : {0u, 1u, hashName("fuzzed")})
             fuzzed.entry(id);
     } catch (const FDebug::LoomcraftException&) {
     }
     const FResourceContainer container(
-        FResourceContainer::write({{1, bytes}, {nameHash("fuzzed.png"), bytes}, {nameHash("fuzzed.dds"), bytes}}));
+        FResourceContainer::write({{1, bytes}, {hashName("fuzzed.png"), bytes}, {hashName("fuzzed.dds"), bytes}}));
     FFileModule noFiles;
     FSceneResourceCache cache(noFiles);
     for (std::int32_t kind = 1; kind <= 12; ++kind)
