@@ -154,6 +154,8 @@ TEST_F(ScreenFileTest, AFaultyBankFailsByNameAndLeavesNothingBehind)
         {with({.part = sf::Label{.text = k_whiteId}}), "Object 2 is of the wrong kind"},
         {with({.part = sf::Button{.navigation = {.up = 0x1234}}}), "00001234"},
         {with({.key = nameKey("ok")}), "Two widgets"},
+        {with({.part = sf::Label{.placement = {0, 0, {0, -0x7FFFFFFF - 1}}}}), "Text anchor out of range"},
+        {with({.part = sf::Button{.placement = {0, 0, {40000, 0}}}}), "Text anchor out of range"},
     };
     for (const auto& [bytes, cause] : cases) {
         m_context.addFile(sf::fileName(k_bank), bytes);
