@@ -156,6 +156,7 @@ TEST_F(ScreenFileTest, AFaultyBankFailsByNameAndLeavesNothingBehind)
         {with({.key = nameKey("ok")}), "Two widgets"},
         {with({.part = sf::Label{.placement = {0, 0, {0, -0x7FFFFFFF - 1}}}}), "Text anchor out of range"},
         {with({.part = sf::Button{.placement = {0, 0, {40000, 0}}}}), "Text anchor out of range"},
+        {with({.part = sf::Container{.contentOffset = {0, 40000}}}), "Content offset out of range"},
     };
     for (const auto& [bytes, cause] : cases) {
         m_context.addFile(sf::fileName(k_bank), bytes);

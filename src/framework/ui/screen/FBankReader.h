@@ -5,6 +5,9 @@
 #include "framework/ui/screen/FScreenObjectTable.h"
 #include "platform/Input.h"
 
+#include <cstdint>
+#include <utility>
+
 class FPixmap;
 class FUiFactory;
 class FWidget;
@@ -26,6 +29,12 @@ public:
     int readShortCount();
     FPoint readPoint() { return {readInt(), readInt()}; }
     FPoint readShortPoint() { return {readShort(), readShort()}; }
+    /// Whether a place read as an int32 point lies within the 16-bit reach of the widgets' own coordinates. Beyond it
+    /// the sums that place widgets and their texts would overflow.
+    static bool withinReach(FPoint point)
+    {
+        return std::in_range<std::int16_t>(point.x) && std::in_range<std::int16_t>(point.y);
+    }
     FColor readRgb();
     FColor readColor();
 

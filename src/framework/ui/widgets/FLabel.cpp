@@ -4,9 +4,6 @@
 #include "framework/graphics/FRenderer.h"
 #include "framework/ui/screen/FBankReader.h"
 
-#include <cstdint>
-#include <utility>
-
 namespace {
 
 constexpr int k_sideMargin = 16;
@@ -298,9 +295,7 @@ void FLabel::loadPlacement(FBankReader& reader)
     setVerticalAlignment(vertical);
     const FPoint offset = reader.readPoint();
     const bool automatic = offset.x == ScreenFile::k_automaticOffset;
-    // An anchor lies where the widgets themselves can: one near the ends of an int would overflow the layout's sums.
-    FDebug::checkFile(automatic || (std::in_range<std::int16_t>(offset.x) && std::in_range<std::int16_t>(offset.y)),
-                      "Text anchor out of range");
+    FDebug::checkFile(automatic || FBankReader::withinReach(offset), "Text anchor out of range");
     setTextOffset(automatic ? std::nullopt : std::optional(offset));
 }
 

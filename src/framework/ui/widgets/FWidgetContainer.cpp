@@ -396,6 +396,7 @@ void FWidgetContainer::load(FBankReader& reader)
 {
     FWidget::load(reader);
     m_contentOffset = reader.readPoint();
+    FDebug::checkFile(FBankReader::withinReach(m_contentOffset), "Content offset out of range");
     m_depth = static_cast<float>(reader.readFixed());
     m_scale = {static_cast<float>(reader.readFixed()), static_cast<float>(reader.readFixed())};
     for (int left = reader.readShortCount(); left > 0; --left)
