@@ -29,11 +29,31 @@ void onTerminationSignal(int signal)
     terminationRequested = true;
 }
 
+/// The keypad's keys as their Num Lock being off makes them: these move and delete, as the keys they stand for do.
+/// With it on they type their digits and point, which come as text.
+KeyCode toKeypadKeyCode(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_KP_4: return k_keyLeft;
+    case SDLK_KP_6: return k_keyRight;
+    case SDLK_KP_8: return k_keyUp;
+    case SDLK_KP_2: return k_keyDown;
+    case SDLK_KP_9: return k_keyPageUp;
+    case SDLK_KP_3: return k_keyPageDown;
+    case SDLK_KP_PERIOD: return k_keyDelete;
+    case SDLK_KP_0: return k_keyInsert;
+    default: return 0;
+    }
+}
+
 /// 0 for a key that types a character, or means nothing to the game.
 KeyCode toKeyCode(const SDL_Keysym& key)
 {
     if (key.sym >= SDLK_F1 && key.sym <= SDLK_F12)
         return static_cast<KeyCode>(k_keyF1 + key.sym - SDLK_F1);
+    if (!(key.mod & KMOD_NUM))
+        if (const KeyCode keypad = toKeypadKeyCode(key.sym))
+            return keypad;
     switch (key.sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
