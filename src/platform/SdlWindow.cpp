@@ -29,8 +29,8 @@ void onTerminationSignal(int signal)
     terminationRequested = true;
 }
 
-/// The keypad's keys as their Num Lock being off makes them: these move and delete, as the keys they stand for do.
-/// With it on they type their digits and point, which come as text.
+/// The keypad's keys as they move and delete, standing for the keys that do. They type their digits and point, which
+/// come as text, only with Num Lock on and no Shift held; Shift with the lock on makes them move again.
 KeyCode toKeypadKeyCode(SDL_Keycode key)
 {
     switch (key) {
@@ -51,7 +51,7 @@ KeyCode toKeyCode(const SDL_Keysym& key)
 {
     if (key.sym >= SDLK_F1 && key.sym <= SDLK_F12)
         return static_cast<KeyCode>(k_keyF1 + key.sym - SDLK_F1);
-    if (!(key.mod & KMOD_NUM))
+    if (const bool typesDigits = (key.mod & KMOD_NUM) && !(key.mod & KMOD_SHIFT); !typesDigits)
         if (const KeyCode keypad = toKeypadKeyCode(key.sym))
             return keypad;
     switch (key.sym) {

@@ -154,11 +154,12 @@ TEST(SdlWindow, GivesTheGameItsKeysAsTypedAndEachReleaseAsItsPress)
           "press E00F", "release E00F"}},
         // The keypad with Num Lock off (its key, 77, turns it off and on again), given by key codes, since xdotool
         // would turn the lock to reach a key by its name: 4, 6, 8, 2, 9, 3, point and 0. Its 7 and 1 stand for keys
-        // that the game has no code for.
-        {"key 77 key 83 85 80 88 81 89 91 90 79 87 key 77 key 83",
-         {"press E003", "release E003", "press E004", "release E004", "press E005", "release E005", "press E006",
-          "release E006", "press E007", "release E007", "press E008", "release E008", "press E00A", "release E00A",
-          "press E00B", "release E00B", "press 0034", "release 0034"}},
+        // that the game has no code for. With the lock on, 4 types its digit, and moves again with Shift.
+        {"key 77 key 83 85 80 88 81 89 91 90 79 87 key 77 key 83 shift+83",
+         {"press E003",   "release E003", "press E004",   "release E004", "press E005",
+          "release E005", "press E006",   "release E006", "press E007",   "release E007",
+          "press E008",   "release E008", "press E00A",   "release E00A", "press E00B",
+          "release E00B", "press 0034",   "release 0034", "press E003",   "release E003"}},
         // A release is what its press was, whatever the Shift key did between them or which key went up first.
         {"keydown shift keydown b keyup shift keydown c keyup b keyup c",
          {"press 0042", "press 0063", "release 0042", "release 0063"}},
