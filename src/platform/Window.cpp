@@ -28,20 +28,23 @@ FRect Window::viewport() const
 
 FPoint Window::toPicture(FPoint clientPoint) const
 {
+    // A client pixel shows the picture where its middle falls, and so it points there too: by its corner, a pixel
+    // that shows most of a control's edge would miss it wherever the picture is scaled.
     const FRect view = viewport();
     const FSize picture = pictureSize();
-    return {rescale(clientPoint.x - view.left, view.width(), picture.width),
-            rescale(clientPoint.y - view.top, view.height(), picture.height)};
+    return {rescale(2 * (clientPoint.x - view.left) + 1, 2 * view.width(), picture.width),
+            rescale(2 * (clientPoint.y - view.top) + 1, 2 * view.height(), picture.height)};
 }
 
 FRect Window::toClient(const FRect& pictureArea) const
 {
     const FRect view = viewport();
     const FSize picture = pictureSize();
-    // Rounded up, so that exactly the client pixels that `toPicture` puts inside the area are kept.
+    // The first client pixel whose middle lies at or past the picture's edge: exactly the client pixels that
+    // `toPicture` puts inside the area are kept.
+    const auto first = [](int edge, int of, int shown) { return -rescale(of - 2 * edge * shown, 2 * of, 1); };
     const auto map = [&](int x, int y) {
-        return view.topLeft() -
-               FPoint{rescale(-x, picture.width, view.width()), rescale(-y, picture.height, view.height())};
+        return view.topLeft() + FPoint{first(x, picture.width, view.width()), first(y, picture.height, view.height())};
     };
     return FRect::between(map(pictureArea.left, pictureArea.top), map(pictureArea.right, pictureArea.bottom));
 }

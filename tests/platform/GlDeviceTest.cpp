@@ -5,6 +5,7 @@
 #include "platform/gl/GlTexture.h"
 #include "support/VirtualDisplay.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -177,6 +178,84 @@ TEST(GlDevice, DrawsStraightIntoAWindowThatShowsThePictureAsItIs)
     const auto place = display.findWindow(k_title);
     ASSERT_TRUE(place);
     EXPECT_EQ(at(display.screenshot(), place->topLeft() + FPoint{400, 300}), 0xFF00FF00);
+}
+
+// Wherever the window scales the picture, up or down, a pointer on a client pixel points at the picture's pixel that
+// the pixel shows most of: a click on the last pixel drawn of a control's edge takes the control, and one on the next
+// does not. Stripes three pixels wide, across and then down, make every client pixel lie on or by an edge.
+TEST(GlDevice, APointerOnAScaledWindowPointsAtThePixelShownUnderIt)
+{
+    constexpr int k_stripe = 3;
+    const VirtualDisplay display({1300, 1000}, false);
+    SdlWindow window;
+    window.open(k_title, k_screenSize, WindowStyle::k_fixed);
+    const std::unique_ptr<DrawingDevice> device = makeWindowDevice();
+    device->open(window);
+    const auto isWhite = [](int at) { return at / k_stripe % 2 == 1; };
+
+    for (const FSize client :
+         {FSize{1280, 960}, FSize{1080, 810}, FSize{1024, 768}, FSize{1000, 1000}, FSize{600, 450}}) {
+        for (const bool across : {true, false}) {
+            SCOPED_TRACE(fmt::format("{} x {}, stripes {}", client.width, client.height, across ? "across" : "down"));
+            window.setClientSize(client);
+            std::vector<FlatVertex> stripes;
+            const int extent = across ? k_screenSize.width : k_screenSize.height;
+            for (int from = k_stripe; from < extent; from += 2 * k_stripe) {
+                const auto corner = [&](int along, int side) {
+                    const FPointF point{static_cast<float>(along), static_cast<float>(side)};
+                    return FlatVertex{across ? point : FPointF{point.y, point.x}, {}, 0xFFFFFFFF};
+                };
+                const int length = across ? k_screenSize.height : k_screenSize.width;
+                const int to = from + k_stripe;
+                stripes.insert(stripes.end(), {corner(from, 0), corner(to, 0), corner(to, length), corner(from, 0),
+                                               corner(to, length), corner(from, length)});
+            }
+            std::optional<FRect> place;
+            Picture screen;
+            for (int attempt = 0; attempt < 100; ++attempt) {
+                while (window.pollEvent()) {
+                }
+                device->beginFrame();
+                device->drawTriangles(stripes, nullptr, BlendMode::k_alpha);
+                device->present();
+                place = display.findWindow(k_title);
+                // It opened in the middle of the screen, and would grow past its edges.
+                if (place && place->topLeft() != FPoint{}) {
+                    display.moveWindow(k_title, {});
+                    continue;
+                }
+                if (place && place->size() == client && window.clientSize() == client) {
+                    // Shown once two frames show the same.
+                    Picture before = std::exchange(screen, display.screenshot());
+                    if (before.pixels == screen.pixels)
+                        break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            ASSERT_TRUE(place);
+            ASSERT_EQ(*place, FRect::at({}, client));
+
+            const FRect view = window.viewport();
+            int checked = 0, wrong = 0;
+            for (int along = across ? view.left : view.top; along < (across ? view.right : view.bottom); ++along) {
+                const FPoint pixel =
+                    across ? FPoint{along, view.top + view.height() / 2} : FPoint{view.left + view.width() / 2, along};
+                const int shown = static_cast<int>(at(screen, place->topLeft() + pixel) & 0xFF);
+                // A pixel half one stripe and half the next shows neither.
+                if (std::abs(2 * shown - 255) < 32)
+                    continue;
+                const FPoint pointed = window.toPicture(pixel);
+                ++checked;
+                if (isWhite(across ? pointed.x : pointed.y) != (shown > 127)) {
+                    if (++wrong <= 3)
+                        ADD_FAILURE() << "client " << along << " shows " << shown << " but points at "
+                                      << (across ? pointed.x : pointed.y);
+                }
+            }
+            EXPECT_GT(checked, (across ? view.width() : view.height()) / 2);
+            EXPECT_EQ(wrong, 0);
+        }
+    }
 }
 
 // A frame that draws nothing shows black, whatever the frame before it showed.
