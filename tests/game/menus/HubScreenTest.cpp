@@ -83,6 +83,58 @@ TEST(HubScreenTest, EachButtonOfTheMainMenuOpensItsOwnBoard)
     }
 }
 
+/// The sign opens the About board from wherever its plate is drawn, and from nowhere beyond it: found in the picture
+/// along the plate's middle lines, each edge answers a pixel inside and not two pixels out.
+TEST(HubScreenTest, TheSignTakesTheClickOnAllOfItsPlateAndNoFurther)
+{
+    HubRun game({.pictures = true});
+    const FWidgetContainer& sign = *game.hub.m_sign;
+    FImage& plate = childOf<FImage>(sign);
+    const Bitmap shown = game.takePicture();
+    game.run([&] { plate.setVisible(false); });
+    const Bitmap bare = game.takePicture();
+    game.run([&] { plate.setVisible(true); });
+    // The glow about the plate and its soft shadow change the picture a little; the plate itself, a lot.
+    const auto drawn = [&](FPoint point) {
+        return colorDistance(shown.at(point.x, point.y), bare.at(point.x, point.y)) > 128;
+    };
+
+    // Down the sign's middle column, and across the row halfway between the plate's top and bottom there.
+    const int across = sign.screenRect().center().x;
+    int top = 0;
+    while (top < shown.size.height && !drawn({across, top}))
+        ++top;
+    int bottom = shown.size.height - 1;
+    while (bottom > top && !drawn({across, bottom}))
+        --bottom;
+    const int down = (top + bottom) / 2;
+    int left = 0;
+    while (left < across && !drawn({left, down}))
+        ++left;
+    int right = shown.size.width - 1;
+    while (right > across && !drawn({right, down}))
+        --right;
+    ASSERT_LT(top, bottom);
+
+    const struct {
+        const char* edge;
+        FPoint inside;
+        FPoint outside;
+    } edges[] = {
+        {"left", {left + 1, down}, {left - 2, down}},
+        {"right", {right - 1, down}, {right + 2, down}},
+        {"top", {across, top + 1}, {across, top - 2}},
+        {"bottom", {across, bottom - 1}, {across, bottom + 2}},
+    };
+    for (const auto& [edge, inside, outside] : edges) {
+        EXPECT_EQ(game.widgetAt(inside), game.hub.m_signButton.get()) << edge << " edge, inside";
+        EXPECT_NE(game.widgetAt(outside), game.hub.m_signButton.get()) << edge << " edge, outside";
+    }
+    game.click(FPoint{left + 1, down});
+    EXPECT_TRUE(game.runUntil([&] { return !game.hub.panels().isBusy(); }));
+    EXPECT_EQ(game.panel(), HubPanel::k_about);
+}
+
 TEST(HubScreenTest, TheSignAndTheButtonsRoundTheEdgeShowOnlyWhereTheyLeadSomewhere)
 {
     struct Case {
