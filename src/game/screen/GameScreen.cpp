@@ -101,8 +101,13 @@ void GameScreen::onPointerDown(const FPointerEvent& event)
         std::exchange(m_productHelpPopup, nullptr)->hide();
     if (m_endSequence->isStrikeHelpUp())
         m_endSequence->closeStrikeHelp();
-    else if (!getApplication().isPaused() && !m_dialogueBox->isOverButton(event.position))
-        skipAhead(event.position);
+    else if (!getApplication().isPaused()) {
+        if (!m_dialogueBox->isOverButton(event.position))
+            skipAhead(event.position);
+        const FRect spared = m_hitArea->getRect().movedBy(m_hitAreaFrame->getPosition());
+        if (!spared.contains(event.position))
+            m_endSequence->skipEndSequence();
+    }
 }
 
 void GameScreen::skipAhead(FPoint position)
@@ -116,7 +121,6 @@ void GameScreen::skipAhead(FPoint position)
     if (getApplication().flags().lineSkippable)
         m_dialogueBox->skip();
     getApplication().sound().skipSpeech();
-    m_endSequence->skipEndSequence();
 }
 
 void GameScreen::resetInputState()

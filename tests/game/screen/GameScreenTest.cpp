@@ -205,6 +205,36 @@ TEST_F(GameScreenTest, APressDuringTheCountAddsTheRestOnce)
     EXPECT_EQ(player().statistics(k_screenStarling).playCount(), 1);
 }
 
+/// Over the box's two buttons, and in the gap between them, a press leaves the count of the winnings to run on; from
+/// just beyond that area it pays the rest at once.
+TEST_F(GameScreenTest, APressOverTheBoxsButtonsLeavesTheCountRunning)
+{
+    const struct {
+        const char* where;
+        FPoint point;
+        bool paysAtOnce;
+    } cases[] = {
+        {"on the pause button", {742, 546}, false},
+        {"between the two buttons", {716, 546}, false},
+        {"beside the hint button", {666, 546}, true},
+        {"under the pause button", {742, 569}, true},
+    };
+    for (const auto& [where, point, paysAtOnce] : cases) {
+        SCOPED_TRACE(where);
+        openUnderWay(game.model().startMiniGame(k_screenStarling));
+        game.run([&] { screen->dialogueBox()->setPlacementAtOnce(DialogueBox::k_docked); });
+        const std::int64_t before = player().seasonWinnings();
+        end(Grade::k_neutral, 150'000);
+        ASSERT_TRUE(game.runUntil([&] { return player().seasonWinnings() > before; }, k_longMs));
+        game.press(point);
+        game.release(k_nowhere);
+        EXPECT_EQ(player().seasonWinnings() == before + 150'000, paysAtOnce);
+        EXPECT_FALSE(game.application().isPaused());
+        ASSERT_TRUE(game.runUntil([&] { return !game.application().isInputEnabled(); }, k_longMs));
+        game.advance(k_longMs);
+    }
+}
+
 /// The sign of a win gives way to a press at once, and the count of the winnings begins.
 TEST_F(GameScreenTest, APressEndsTheResultsMessageAtOnce)
 {
