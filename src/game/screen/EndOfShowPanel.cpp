@@ -40,6 +40,7 @@ void EndOfShowPanel::prepare(Variant variant)
 
 void EndOfShowPanel::present()
 {
+    m_isNewBest = m_profile->bestSeason() < m_profile->seasonWinnings();
     setVisible(true);
     bringToFront();
     openStage();
@@ -134,7 +135,7 @@ void EndOfShowPanel::flipCard()
     m_motions.rotateTo(m_bank.m_endFlipBox, 180, {2 * k_halfMs});
     m_motions.fadeIn(m_bank.m_endFlipCard, {k_halfMs});
     m_steps->after(k_halfMs, [this] { m_motions.fadeOut(m_bank.m_endFlipCard, {k_halfMs}); }).then(k_halfMs, [this] {
-        m_profile->bestSeason() < m_profile->seasonWinnings() ? celebrateNewBest() : showButtons();
+        m_isNewBest ? celebrateNewBest() : showButtons();
     });
 }
 

@@ -33,6 +33,7 @@ public:
     void setDoneCallback(FDelegate<Choice> done) { m_onDone = std::move(done); }
     /// Loads the figure of the profile and the pictures of the variant.
     void prepare(Variant variant);
+    /// Whether the winnings beat the best season is taken now, so the owner may take the new best at once.
     void present();
 
 private:
@@ -69,4 +70,5 @@ private:
     FDelegate<Choice> m_onDone;
     CountUp m_count;
     int m_countShown = 0;
+    bool m_isNewBest = false;
 };

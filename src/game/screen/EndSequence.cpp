@@ -439,13 +439,16 @@ void EndSequence::showSeasonSummary(EndOfShowPanel::Variant variant)
     panel->setDoneCallback(makeDelegate(*this, &EndSequence::onSeasonSummaryClosed));
     panel->prepare(variant);
     panel->present();
+    // The show is over as the panel comes up; its bests are kept even if the game is closed before a choice.
+    Profile& human = *getApplication().model().humanPlayer();
+    human.updateBests();
+    getApplication().saveProfile();
 }
 
 void EndSequence::onSeasonSummaryClosed(EndOfShowPanel::Choice choice)
 {
     VLVOOnlineUserInterface& application = getApplication();
     Profile& human = *application.model().humanPlayer();
-    human.updateBests();
     if (show().strikesCount && human.isOut())
         human.showInProgress = false;
     application.saveProfile();

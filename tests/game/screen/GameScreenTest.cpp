@@ -818,6 +818,42 @@ TEST_P(WonShowTest, EndsOnThePanelWhichLeadsToAnotherShowOrHome)
 INSTANTIATE_TEST_SUITE_P(All, WonShowTest, testing::Bool(),
                          [](const auto& test) { return test.param ? "PlayingOn" : "GoingHome"; });
 
+/// The panel that ends a season or a won show waits for the player, who may close the game there instead.
+TEST(EndOfShowPanel, ASeasonOrShowEndedKeepsItsBestWhenTheGameIsClosedOnItsPanel)
+{
+    for (const bool season : {true, false}) {
+        const TemporaryFolder home;
+        {
+            GameRun game({.home = home.path()});
+            Profile& player = *game.model().humanPlayer();
+            ScreenId last = k_screenFinalFaceoff;
+            if (season) {
+                last = game.model().startSingleShow();
+                player.addStrike();
+                player.addStrike();
+                player.hasSeenStrikeHelp = player.showInProgress = true;
+            } else {
+                game.model().startShow();
+            }
+            player.addWinnings(2000);
+            game.model().show().opening = OpeningKind::k_none;
+            auto& screen = game.show<BareGame>(last);
+            game.advance(600);
+            const Grade grade = season ? Grade::k_loss : Grade::k_win;
+            game.run([&] {
+                screen.m_cashWon = {season ? 0 : 3000};
+                screen.endGame({grade, grade != Grade::k_loss, game.model().humanPlayer()});
+            });
+            ASSERT_TRUE(game.runUntil([&] { return screen.m_endPromptLabel->isVisible(); }, k_longMs)) << season;
+            EXPECT_TRUE(screen.m_endNewBest->isVisible()) << season;
+            game.send({platform::WindowEvent::k_closeRequested});
+        }
+        const GameRun again({.home = home.path()});
+        EXPECT_EQ(again.model().humanPlayer()->bestSeason(), season ? 2000 : 5000) << season;
+        EXPECT_EQ(again.model().humanPlayer()->bestShow(), season ? 2000 : 5000) << season;
+    }
+}
+
 TEST_F(GameScreenTest, ThePlayTimeLeavesOutThePauses)
 {
     openUnderWay(game.model().startMiniGame(k_screenStarling));
