@@ -6,6 +6,7 @@
 #include "framework/graphics/FGraphModule.h"
 #include "framework/media/FCursor.h"
 #include "framework/ui/FInputModule.h"
+#include "framework/ui/screen/FScreen.h"
 #include "framework/ui/screen/FScreenModule.h"
 #include "game/model/GameLog.h"
 
@@ -208,6 +209,8 @@ void VLVOOnlineUserInterface::onResume()
 void VLVOOnlineUserInterface::onQuit()
 {
     m_files.setLeaving();
+    if (FScreen* screen = currentScreen())
+        screen->onQuit();
     saveProfile();
     saveParams();
     m_adLog.openDeferredUrls();

@@ -62,6 +62,8 @@ void EndSequence::finishGame(GameResult result)
 {
     m_result = std::move(result);
     m_running = true;
+    m_unpaid = m_result.gameType == k_screenGrandDial ? 0 : m_result.total();
+    m_toFile = true;
     if (m_result.won)
         player().addUnlockedItems(getApplication().model().findUnlock(m_result.gameType, player().look.sex()));
     playResultMusic();
@@ -89,6 +91,14 @@ void EndSequence::skipEndSequence()
     } else {
         m_skippableSteps->hurry();
     }
+}
+
+void EndSequence::settle()
+{
+    if (m_unpaid > 0)
+        pay(m_unpaid);
+    if (m_toFile)
+        fileResult();
 }
 
 void EndSequence::playResultMusic()
@@ -277,6 +287,7 @@ void EndSequence::onCountUpTick()
 void EndSequence::pay(int amount)
 {
     player().addWinnings(amount);
+    m_unpaid = std::max(0, m_unpaid - amount);
     m_screen.m_contestantPanel->namePlate().setAmount(player().seasonWinnings());
 }
 
@@ -382,9 +393,7 @@ void EndSequence::recordResult()
     const GameStatistics before = player().statistics(m_result.gameType);
     if (player().bestSeason() <= player().seasonWinnings())
         show().isSeasonRecord = true;
-    const auto seat = std::ranges::find(show().contestants, player().uniqueId(), &Profile::uniqueId);
-    if (keepsStatistics() && seat != show().contestants.end())
-        (*seat)->addGameResult(m_result);
+    fileResult();
 
     const GameStatistics& after = player().statistics(m_result.gameType);
     if (after.bestWinnings != before.bestWinnings && show().isSingleGame)
@@ -393,6 +402,14 @@ void EndSequence::recordResult()
         showNewAward();
     else
         afterResultRecorded();
+}
+
+void EndSequence::fileResult()
+{
+    m_toFile = false;
+    const auto seat = std::ranges::find(show().contestants, player().uniqueId(), &Profile::uniqueId);
+    if (keepsStatistics() && seat != show().contestants.end())
+        (*seat)->addGameResult(m_result);
 }
 
 void EndSequence::showNewAward()
@@ -433,6 +450,7 @@ void EndSequence::afterPlayerWindow()
 
 void EndSequence::showSeasonSummary(EndOfShowPanel::Variant variant)
 {
+    m_toFile = false;
     m_screen.dialogueBox()->setVisible(false);
     const auto panel = m_screen.makeChild<EndOfShowPanel>(m_screen);
     panel->setProfile(getApplication().model().humanPlayer());

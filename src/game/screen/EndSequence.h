@@ -23,6 +23,8 @@ public:
     /// What a press does: it cuts short the message, the count or the wait that is running. A message that the screen
     /// shows for itself runs its course.
     void skipEndSequence();
+    /// The game is closing before the books are done: what the message told is paid, and the result filed, at once.
+    void settle();
 
     /// The first strike is explained, and the game waits for a press.
     bool isStrikeHelpUp() const { return m_strikeHelpPopup != nullptr; }
@@ -68,6 +70,7 @@ private:
 
     void scheduleRecordResult();
     void recordResult();
+    void fileResult();
     void showNewAward();
     void afterResultRecorded();
     void continueAfterResult();
@@ -86,6 +89,10 @@ private:
     GameResult m_result;
     /// Only while the winnings are being counted.
     std::optional<CountUp> m_countUp;
+    /// What the message told and the count has yet to pay. The wheel paid its own as it was spun.
+    int m_unpaid = 0;
+    /// Until the result is filed, or the end of a show that files none takes its place.
+    bool m_toFile = false;
     FHandle<FWidget> m_coins;
     /// Over the dimmed stage while a won bid is celebrated.
     FHandle<ParticleShower> m_rain;

@@ -86,6 +86,11 @@ void GameScreen::hidePlayerWindow()
     m_playerWindow->setMode(PlayerWindow::Mode::k_none);
 }
 
+void GameScreen::onQuit()
+{
+    m_endSequence->settle();
+}
+
 void GameScreen::onUpdate(int elapsedMs)
 {
     if (getApplication().flags().updateRequested)

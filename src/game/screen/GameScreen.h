@@ -35,6 +35,7 @@ public:
 
     void onPrime() override;
     void onUpdate(int elapsedMs) override;
+    void onQuit() override;
     void onPointerDown(const FPointerEvent& event) override;
     void resetInputState() override;
 

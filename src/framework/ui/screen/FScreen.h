@@ -27,6 +27,8 @@ public:
     virtual void onActivate() {}
     virtual void onSuspend() {}
     virtual void onResume() {}
+    /// The application is closing: the last chance to settle what the screen has under way before it is saved.
+    virtual void onQuit() {}
     /// Another screen is taking its place. Like `onBuild`, this runs on the main thread.
     virtual void onLeave() {}
     bool isShown() const { return m_shown; }
