@@ -99,6 +99,12 @@ void EndSequence::settle()
         pay(m_unpaid);
     if (m_toFile)
         fileResult();
+    // A tied final's other winner, who would have come next.
+    if (m_screen.m_secondResult) {
+        m_result = *std::exchange(m_screen.m_secondResult, std::nullopt);
+        pay(m_result.total());
+        fileResult();
+    }
 }
 
 void EndSequence::playResultMusic()
