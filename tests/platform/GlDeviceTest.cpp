@@ -88,13 +88,14 @@ Picture endWithView(DrawingDevice& device, const Mesh& square)
 
 /// A device open on a window of the picture's size, on a display of its own.
 struct WindowDevice {
-    WindowDevice()
+    explicit WindowDevice(FSize displaySize = {1024, 768}, bool withWindowManager = true)
+        : display(displaySize, withWindowManager)
     {
         window.open(k_title, k_screenSize, WindowStyle::k_fixed);
         device->open(window);
     }
 
-    const VirtualDisplay display{{1024, 768}};
+    const VirtualDisplay display;
     SdlWindow window;
     const std::unique_ptr<DrawingDevice> device = makeWindowDevice();
 };
@@ -186,11 +187,8 @@ TEST(GlDevice, DrawsStraightIntoAWindowThatShowsThePictureAsItIs)
 TEST(GlDevice, APointerOnAScaledWindowPointsAtThePixelShownUnderIt)
 {
     constexpr int k_stripe = 3;
-    const VirtualDisplay display({1300, 1000}, false);
-    SdlWindow window;
-    window.open(k_title, k_screenSize, WindowStyle::k_fixed);
-    const std::unique_ptr<DrawingDevice> device = makeWindowDevice();
-    device->open(window);
+    WindowDevice fixture({1300, 1000}, false);
+    auto& [display, window, device] = fixture;
     const auto isWhite = [](int at) { return at / k_stripe % 2 == 1; };
 
     for (const FSize client :
