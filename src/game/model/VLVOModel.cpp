@@ -21,12 +21,14 @@ VLVOModel::VLVOModel(FRandom& random, ScriptPlayCounts& playCounts) : m_random(r
 void VLVOModel::setCast(CastFiles cast)
 {
     m_cast = std::move(cast);
-    m_characters = Deck(m_cast.computerCharacters);
+    // The opponents of the show before do not come back in the next.
+    m_characters = Deck(m_cast.computerCharacters, Show::k_seats - 1);
 }
 
 void VLVOModel::setPricingGames(std::vector<ScreenId> games)
 {
-    m_pricingGames = Deck(std::move(games));
+    // Nor the game just played, nor one that the multiplayer show before offered.
+    m_pricingGames = Deck(std::move(games), Show::k_multiplayerRounds);
 }
 
 std::vector<UnlockRecord> VLVOModel::unlocksOfKind(int kind, Sex sex) const

@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <numeric>
 #include <set>
 
 using namespace testing;
@@ -166,6 +167,52 @@ TEST_F(ShowTest, NoComputerCharacterSitsTwiceInAShowEvenWhenThereAreNoMoreThanTh
     for (int show = 0; show < 12; ++show) {
         model.startShow();
         expectFourDifferentContestants();
+    }
+}
+
+TEST_F(ShowTest, TheNextShowBringsNeitherTheOpponentsNorThePricingGameOfTheShowBefore)
+{
+    CastFiles cast;
+    for (const wchar_t* name : {L"A", L"B", L"C", L"D", L"E", L"F", L"G", L"H", L"I"})
+        cast.computerCharacters.push_back({.name = name});
+    model.setCast(cast);
+    std::set<std::wstring> opponentsBefore;
+    ScreenId gameBefore = k_screenHub;
+    for (int count = 0; count < 30; ++count) {
+        const ScreenId game = play(model.startShow(), "WL").at(1);
+        std::set<std::wstring> opponents;
+        for (const auto& contestant : show.contestants)
+            if (!contestant->isHuman())
+                opponents.insert(contestant->getName());
+        EXPECT_THAT(opponents, AllOf(SizeIs(3), Each(Not(AnyOfArray(opponentsBefore))))) << "show " << count;
+        EXPECT_NE(game, gameBefore) << "show " << count;
+        opponentsBefore = opponents;
+        gameBefore = game;
+    }
+}
+
+TEST(Deck, EachRoundDealsEveryCardOnceAndDoesNotOpenWithTheCardsThatEndedTheRoundBefore)
+{
+    constexpr int k_cards = 10;
+    constexpr std::size_t k_spacing = 3;
+    std::vector<int> cards(k_cards);
+    std::iota(cards.begin(), cards.end(), 0);
+    // Every seed of a range, so the rule is proved for each rather than seen to hold on the whole.
+    for (std::uint32_t seed = 0; seed < 200; ++seed) {
+        FRandom random{seed};
+        Deck<int> deck(cards, k_spacing);
+        std::vector<int> before;
+        for (int round = 0; round < 5; ++round) {
+            std::vector<int> dealt(k_cards);
+            std::ranges::generate(dealt, [&] { return deck.deal(random); });
+            EXPECT_THAT(dealt, UnorderedElementsAreArray(cards)) << "seed " << seed;
+            if (!before.empty()) {
+                EXPECT_THAT(std::vector(dealt.begin(), dealt.begin() + k_spacing),
+                            Each(Not(AnyOfArray(before.end() - k_spacing, before.end()))))
+                    << "seed " << seed << ", round " << round;
+            }
+            before = dealt;
+        }
     }
 }
 

@@ -4,28 +4,41 @@
 #include "framework/core/FRandom.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
-/// Deals things in random order, none twice until all have been dealt.
+/// Deals things in random order, none twice until all have been dealt. At the turn of the deck the last few cards
+/// dealt wait for a few others, so that the new round does not open with what the old one has just given: the
+/// opponents of the show before, the game just played.
 template <class Card>
 class Deck {
 public:
-    explicit Deck(std::vector<Card> cards = {}) : m_all(std::move(cards)) {}
+    /// `spacing` is how many of the cards dealt last the new round passes over; at most half the deck.
+    explicit Deck(std::vector<Card> cards = {}, std::size_t spacing = 0)
+        : m_all(std::move(cards)), m_spacing(std::min(spacing, m_all.size() / 2))
+    {
+    }
 
     /// Passes over the cards that are `inUse`, unless all are.
     template <class Predicate>
     Card deal(FRandom& random, Predicate inUse)
     {
-        if (std::ranges::all_of(m_left, inUse))
-            m_left = m_all;
+        const auto isInUse = [&](std::size_t card) { return inUse(std::as_const(m_all[card])); };
+        if (std::ranges::all_of(m_left, isInUse))
+            refill();
         FDebug::check(!m_left.empty(), "There is nothing to deal");
         random.shuffle(m_left);
-        auto dealt = std::ranges::find_if_not(m_left, inUse);
+        const auto isHeldBack = [this](std::size_t card) { return std::ranges::count(m_heldBack, card) > 0; };
+        auto dealt =
+            std::ranges::find_if_not(m_left, [&](std::size_t card) { return isInUse(card) || isHeldBack(card); });
+        if (dealt == m_left.end())
+            dealt = std::ranges::find_if_not(m_left, isInUse);
         if (dealt == m_left.end())
             dealt = m_left.begin();
-        Card card = std::move(*dealt);
+        const std::size_t card = *dealt;
         m_left.erase(dealt);
-        return card;
+        remember(card);
+        return m_all[card];
     }
 
     Card deal(FRandom& random)
@@ -34,6 +47,31 @@ public:
     }
 
 private:
+    /// The cards that ended the round wait through as many deals of the new one.
+    void refill()
+    {
+        m_left.resize(m_all.size());
+        for (std::size_t card = 0; card < m_left.size(); ++card)
+            m_left[card] = card;
+        m_heldBack = m_last;
+        m_dealtSinceRefill = 0;
+    }
+
+    void remember(std::size_t card)
+    {
+        m_last.push_back(card);
+        if (m_last.size() > m_spacing)
+            m_last.erase(m_last.begin());
+        if (!m_heldBack.empty() && ++m_dealtSinceRefill >= m_spacing)
+            m_heldBack.clear();
+    }
+
     std::vector<Card> m_all;
-    std::vector<Card> m_left;
+    std::size_t m_spacing;
+    /// Positions in `m_all`: of the cards still to come in this round, of the last ones dealt, and of those that the
+    /// new round holds back.
+    std::vector<std::size_t> m_left;
+    std::vector<std::size_t> m_last;
+    std::vector<std::size_t> m_heldBack;
+    std::size_t m_dealtSinceRefill = 0;
 };
