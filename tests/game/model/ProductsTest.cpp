@@ -64,10 +64,12 @@ protected:
 
 TEST_F(ProductsTest, ScriptsPlayEveryEntryBeforeAnyAgainAndNeverOneWithoutAPicture)
 {
+    int last = 0;
     for (int round = 0; round < 5; ++round) {
         const int first = database.productScript(k_scriptHeron, k_linePrizes).at(0)->id;
-        EXPECT_THAT((std::array{first, database.productScript(k_scriptHeron, k_linePrizes).at(0)->id}),
-                    UnorderedElementsAre(2, 3));
+        EXPECT_NE(first, last) << "the entry that ended the round opens the next";
+        last = database.productScript(k_scriptHeron, k_linePrizes).at(0)->id;
+        EXPECT_THAT((std::array{first, last}), UnorderedElementsAre(2, 3));
         EXPECT_THAT(idsOf(database.productScript(k_scriptHeron, k_lineItems)), ElementsAre(1, 2));
     }
     EXPECT_THAT(database.productScript(k_scriptWren, k_linePrizes), IsEmpty());

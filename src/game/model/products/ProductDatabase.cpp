@@ -63,6 +63,7 @@ void ProductDatabase::loadScripts(Language language)
 {
     const auto& files = service<FFileModule>();
     m_scripts = {};
+    m_lastPlayed = {};
     for (int number = 0; number < k_scriptCount; ++number) {
         const auto script = static_cast<ProductScript>(number);
         FFileHandle file = files.findFile(ProductFiles::scriptFile(script, language));
@@ -100,7 +101,12 @@ ProductList ProductDatabase::productScript(ProductScript script, ScriptLine line
         if (counts[entry] == fewest)
             leastPlayed.push_back(entry);
 
+    // At the turn of the script every entry is among the least played again, the one just played too: it waits.
+    std::optional<std::size_t>& last = m_lastPlayed[script][line];
+    if (last && leastPlayed.size() > 1)
+        std::erase(leastPlayed, *last);
     const std::size_t chosen = m_random.pick(leastPlayed);
+    last = chosen;
     gameLog.write("Play count: {}", ++counts[chosen]);
     return entries[chosen];
 }

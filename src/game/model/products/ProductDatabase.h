@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 class FRandom;
 class FXmlSerializer;
@@ -72,4 +73,5 @@ private:
     std::map<int, ProductRef> m_products;
     ProductList m_deck;
     std::array<std::array<std::vector<ProductList>, k_scriptLineCount>, k_scriptCount> m_scripts;
+    std::array<std::array<std::optional<std::size_t>, k_scriptLineCount>, k_scriptCount> m_lastPlayed;
 };
