@@ -16,7 +16,6 @@ using namespace testing;
 namespace {
 
 constexpr IbisPick k_first = IbisPick::k_firstPair;
-constexpr IbisPick k_last = IbisPick::k_lastPair;
 constexpr IbisPick k_decoy = IbisPick::k_decoy;
 
 /// 10305 with the decoys 37, 14, 62, 18, 91, 55 and 23.

@@ -17,7 +17,6 @@ constexpr PerspectiveMap::Matrix k_boardToPicture{{
 }};
 
 constexpr double k_rowHeight = LapwingBoard::k_rowHeight;
-constexpr double k_columnWidth = LapwingBoard::k_columnWidth;
 constexpr double k_radius = LapwingBoard::k_chipRadius;
 constexpr double k_rising = 0.93;
 constexpr double k_drag = 0.95;
