@@ -153,6 +153,12 @@ struct Opening {
     const FText ResultsScreen::*text;
 };
 
+// Told by its name: gtest would otherwise show the case's bytes, padding and all.
+void PrintTo(const Opening& opening, std::ostream* out)
+{
+    *out << opening.name;
+}
+
 // Of two players both play the final; of more, only the leader goes there at once.
 const Opening k_openings[] = {
     {"InterimOfTwo", VLVOModel::GamePhase::k_multiResults, {4200, 7350}, &ResultsScreen::m_interimDuelText},
