@@ -20,6 +20,12 @@ struct Visit {
     std::size_t players = 1;
 };
 
+// Told by its name: gtest would otherwise show the run's bytes, padding and all.
+void PrintTo(const Visit& visit, std::ostream* out)
+{
+    *out << visit.name;
+}
+
 std::string nameOf(const testing::TestParamInfo<std::tuple<Visit, Language>>& info)
 {
     return std::get<0>(info.param).name + (std::get<1>(info.param) == Language::k_french ? "InFrench" : "");

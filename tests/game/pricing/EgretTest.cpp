@@ -399,6 +399,12 @@ struct Putting {
     std::vector<int> figures;
 };
 
+// Told by its name: gtest would otherwise show the case's bytes, with the padding inside its vector of flags.
+void PrintTo(const Putting& putting, std::ostream* out)
+{
+    *out << putting.name;
+}
+
 class EgretPuttingTest : public EgretPlayTest, public testing::WithParamInterface<Putting> {};
 
 } // namespace

@@ -249,6 +249,12 @@ struct RevealCase {
     int uncovered = 0;
 };
 
+// Told by its name: gtest would otherwise show the case's bytes, padding and all.
+void PrintTo(const RevealCase& reveal, std::ostream* out)
+{
+    *out << reveal.name;
+}
+
 class KittiwakeRevealTest : public KittiwakePlayTest, public WithParamInterface<RevealCase> {};
 
 TEST_P(KittiwakeRevealTest, TheRevealStopsAtTheFirstWrongDigitAndLoses)
