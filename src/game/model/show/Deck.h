@@ -28,7 +28,11 @@ public:
             refill();
         FDebug::check(!m_left.empty(), "There is nothing to deal");
         random.shuffle(m_left);
-        const auto isHeldBack = [this](std::size_t card) { return std::ranges::count(m_heldBack, card) > 0; };
+        // The cards that ended the round wait through as many deals of the new one.
+        const bool holdingBack = m_all.size() - m_left.size() < m_spacing;
+        const auto isHeldBack = [&](std::size_t card) {
+            return holdingBack && std::ranges::count(m_heldBack, card) > 0;
+        };
         auto dealt =
             std::ranges::find_if_not(m_left, [&](std::size_t card) { return isInUse(card) || isHeldBack(card); });
         if (dealt == m_left.end())
@@ -47,14 +51,12 @@ public:
     }
 
 private:
-    /// The cards that ended the round wait through as many deals of the new one.
     void refill()
     {
         m_left.resize(m_all.size());
         for (std::size_t card = 0; card < m_left.size(); ++card)
             m_left[card] = card;
         m_heldBack = m_last;
-        m_dealtSinceRefill = 0;
     }
 
     void remember(std::size_t card)
@@ -62,8 +64,6 @@ private:
         m_last.push_back(card);
         if (m_last.size() > m_spacing)
             m_last.erase(m_last.begin());
-        if (!m_heldBack.empty() && ++m_dealtSinceRefill >= m_spacing)
-            m_heldBack.clear();
     }
 
     std::vector<Card> m_all;
@@ -73,5 +73,4 @@ private:
     std::vector<std::size_t> m_left;
     std::vector<std::size_t> m_last;
     std::vector<std::size_t> m_heldBack;
-    std::size_t m_dealtSinceRefill = 0;
 };
