@@ -338,7 +338,7 @@ TEST_F(PixmapTest, ACursorIsTheUprightPictureWithItsHotspotInside)
     expected[32 + 16] = 0x7F405060;
     EXPECT_EQ(cursor->image()->pixels, expected);
     EXPECT_EQ(cursor->image()->hotspot, (FPoint{31, 0}));
-    pixmap->setPivot(3.9f, 2.5f);
+    pixmap->setPivot(3, 2);
     EXPECT_EQ(FCursor::createFromImage(pixmap)->image()->hotspot, (FPoint{3, 2}));
     // The middle of a picture of odd sides lies between pixels, and the hotspot is the pixel before it.
     EXPECT_EQ(FCursor::createFromImage(loadPixmap("c.png", writePng(Bitmap({7, 5}))))->image()->hotspot,

@@ -270,7 +270,7 @@ TEST(ScreenChainTest, APointerThatLeavesTheWindowStaysOverWhatItWasOver)
     screen->onPointerLeaveChecked(0);
     EXPECT_EQ(screen->m_pause->getState(), FButtonSkin::k_hover);
     // Leaving the screen's area within the window is leaving.
-    screen->onPointerMove({-1, 300});
+    screen->onPointerMove({{-1, 300}});
     EXPECT_EQ(screen->m_pause->getState(), FButtonSkin::k_normal);
 }
 
