@@ -24,7 +24,8 @@ private:
         const ProductBrowser& browser = *m_screen.m_browser;
         if (!browser.isOpen())
             return;
-        if (!m_purchase)
+        // The monkey may have bought the product that was chosen, and the arrows pass over what is bought.
+        if (!m_purchase || m_screen.m_basket.isBought(m_purchase->product))
             m_purchase = choose();
         if (browseTowards(m_robot, browser, m_purchase->product))
             m_robot.click(*m_screen.m_selectButton);
