@@ -390,6 +390,34 @@ TEST(CheckedFile, WhereverWritesAreCutOffTheOldOrTheNewContentIsThere)
     }
 }
 
+TEST(CheckedFile, SavesThatFailInOneRunLoseOnlyThemselves)
+{
+    // A step replaces one file, and a save takes two or four. Any one or two steps fail, and the game plays on.
+    constexpr int k_steps = 12;
+    for (int first = 0; first < k_steps; ++first) {
+        for (int second = first; second < k_steps; ++second) {
+            const TemporaryFolder folder;
+            int step = 0;
+            CheckedFile file(folder.path("save"), [&](const std::string& path, ByteView content) {
+                const int now = step++;
+                if (now == first || now == second)
+                    throw std::system_error(std::make_error_code(std::errc::no_space_on_device), path);
+                CheckedFile::replaceOnDisk(path, content);
+            });
+            EXPECT_FALSE(file.read<Note>());
+            std::string saved = "nothing";
+            for (const char* text : {"a", "b", "c", "d", "e"}) {
+                try {
+                    write(file, text);
+                    saved = text;
+                } catch (const FDebug::LoomcraftException&) { // NOLINT(bugprone-empty-catch)
+                }
+                ASSERT_EQ(readAfresh(folder), saved) << "steps " << first << " and " << second << " fail";
+            }
+        }
+    }
+}
+
 TEST(CheckedFile, WhatCannotBeUsedIsSetAsideNotOverwritten)
 {
     const TemporaryFolder folder;
