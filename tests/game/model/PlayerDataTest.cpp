@@ -418,6 +418,22 @@ TEST(CheckedFile, SavesThatFailInOneRunLoseOnlyThemselves)
     }
 }
 
+TEST(CheckedFile, AFolderThatWentAwayIsNotMadeAgainButOneNeverSeenIs)
+{
+    const TemporaryFolder folder;
+    CheckedFile file(folder.path("stick/home/save"));
+    EXPECT_FALSE(file.read<Note>());
+    write(file, "first");
+    folder.run("mv stick pulled");
+    EXPECT_THROW(write(file, "second"), FDebug::LoomcraftException);
+    EXPECT_EQ(file.writeError(), std::errc::no_such_device);
+    EXPECT_EQ(folder.run("ls"), "pulled\n") << "nothing is made where the stick was";
+
+    folder.run("mv pulled stick");
+    write(file, "third");
+    EXPECT_EQ(CheckedFile(folder.path("stick/home/save")).read<Note>().value().text, "third");
+}
+
 TEST(CheckedFile, WhatCannotBeUsedIsSetAsideNotOverwritten)
 {
     const TemporaryFolder folder;

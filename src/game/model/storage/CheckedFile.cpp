@@ -34,6 +34,17 @@ bool isObstacle(const std::string& path)
     return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
 }
 
+std::string folderOf(const std::string& stem)
+{
+    return std::filesystem::path(stem).parent_path().string();
+}
+
+bool isFolder(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(path.empty() ? "." : path, error);
+}
+
 bool isThere(const std::string& path)
 {
     std::error_code error;
@@ -163,6 +174,7 @@ bool CheckedFile::readWith(const std::function<void(FXmlSerializer&)>& parse)
     m_newestIsGood = false;
     m_foundOnlyDamaged = false;
     m_unreadable.reset();
+    m_folderWasThere = isFolder(folderOf(m_stem));
     removeLeftovers();
     // A save cut off between setting a copy aside and pruning the old ones leaves one too many.
     removeOldDamagedCopies();
@@ -207,6 +219,10 @@ void CheckedFile::writeText(const std::string& text)
     if (m_newestIsGood && text == m_lastGood)
         return;
     try {
+        // The folder of a home on a stick goes with the stick, and one made in its place would be hidden as soon as
+        // the stick is back, with every save made in it: the player is told instead, and can put the stick back.
+        if (const std::string folder = folderOf(m_stem); m_folderWasThere && !isFolder(folder))
+            throw std::system_error(std::make_error_code(std::errc::no_such_device), folder);
         if (m_newestIsGood) {
             // A folder or a dead link where the previous pair goes would stop every save from now on.
             // When it cannot even be moved, the newest pair is written without a copy rather than not at all.
@@ -236,6 +252,7 @@ void CheckedFile::writeText(const std::string& text)
     m_writeError.clear();
     m_lastGood = text;
     m_newestIsGood = true;
+    m_folderWasThere = true;
 }
 
 void CheckedFile::writePair(const std::string& stem, const std::string& text) const

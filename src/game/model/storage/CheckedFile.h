@@ -83,4 +83,6 @@ private:
     bool m_foundOnlyDamaged = false;
     std::optional<Unreadable> m_unreadable;
     std::error_code m_writeError;
+    /// Whether the folder was there when the files were last read or written. Only a folder never seen is made.
+    bool m_folderWasThere = false;
 };
