@@ -194,7 +194,11 @@ VLVOModel::GamePhase VLVOModel::afterBiddingInOneShow()
 
 VLVOModel::GamePhase VLVOModel::afterInterimResults()
 {
+    // Two both play the final, which takes them as they sit: the one ahead decides first, and of two level the later
+    // seat, whom the standings crowned.
+    if (m_show.playerCount == 2)
+        return k_multiFinalFaceoff;
     // Among equals the standings put the later seat first.
     addFinalist(*std::ranges::max_element(m_show.contestants | std::views::reverse, {}, &Profile::showWinnings));
-    return m_show.playerCount == 2 ? k_multiFinalFaceoff : k_multiGrandDial;
+    return k_multiGrandDial;
 }

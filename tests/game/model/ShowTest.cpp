@@ -149,7 +149,9 @@ TEST_F(ShowTest, InMultiplayerTheLeaderWaitsInTheFinalWhileTheOthersSpin)
         }
         EXPECT_EQ(model.nextGamePhase(), k_final);
         model.completeFinalists();
-        EXPECT_THAT(show.finalists, ElementsAre(players[1], count == 2 ? players.front() : players.back()));
+        // Two play the final as they sit, more with the leader first.
+        EXPECT_THAT(show.finalists,
+                    count == 2 ? ElementsAre(players[0], players[1]) : ElementsAre(players[1], players.back()));
         EXPECT_TRUE(model.nextGamePhase() == k_screenResults && !show.showsInterimResults);
 
         EXPECT_EQ(model.continueMultiShow(), k_bidding);

@@ -55,6 +55,20 @@ TEST_F(Standings, TheLeaderCrownedAmongEqualsIsTheOneSentToTheFinal)
     EXPECT_EQ(game.model().show().finalists, ProfileList{players[1]});
 }
 
+/// Two level at the top both play the final, and the one whom the standings crown decides first there.
+TEST_F(Standings, OfTwoLevelAtTheTopTheOneCrownedDecidesFirstInTheFinal)
+{
+    ResultsScreen& screen = show(VLVOModel::GamePhase::k_multiResults, {5000, 5000});
+    ASSERT_TRUE(game.runUntil([&] { return screen.contestantPanel()->isVisible(); }, 60'000));
+    EXPECT_EQ(screen.contestantPanel()->contestant().getProfile(), players[1]);
+
+    auto& final = dynamic_cast<GameScreen&>(game.waitForScreen(k_screenFinalFaceoff, 60'000));
+    // It stands aside and watches the first package.
+    const ContestantWidget& decider = final.contestantPanel()->contestant();
+    ASSERT_TRUE(game.runUntil([&] { return decider.isVisible(); }, 60'000));
+    EXPECT_EQ(decider.getProfile(), players[1]);
+}
+
 TEST_F(Standings, TheEndNamesTheWinnerAndOffersAnotherShow)
 {
     ResultsScreen& screen = show(VLVOModel::GamePhase::k_multiEnd, {25, 12});
