@@ -44,9 +44,15 @@ public:
     /// So that starting the game does not count as building its first screen.
     void restartClock() { m_lastWall = wallMs(); }
 
+    /// The most that was resident at once, in bytes. The system's own high-water mark is taken from a count that
+    /// each processor keeps apart and adds in now and then, and it fell short of the true peak by as much as 1.5 MB
+    /// on 15 cores; the exact count, read at every frame, catches what it misses between two frames.
+    std::int64_t peakBytes() const { return std::max(m_peakBytes, platform::residentMemory().peak); }
+
     void present() override
     {
         ShutterDevice::present();
+        m_peakBytes = std::max(m_peakBytes, platform::residentBytes());
         const int screen = getApplication().currentScreenId().value_or(k_screenLoading);
         if (screen != m_visit.screen) {
             Figures& figures = m_screens[screen];
@@ -121,6 +127,7 @@ private:
     std::map<int, Figures> m_screens;
     Visit m_visit;
     std::size_t m_frame = 0;
+    std::int64_t m_peakBytes = 0;
     double m_lastWall = wallMs();
     double m_lastCpu = cpuMs();
 };
@@ -163,7 +170,8 @@ void measurePlay(const char* play)
 {
     Robot robot(RobotOptions::parse(std::vector<std::string>{"--play", play}),
                 [] { return std::make_unique<TimingDevice>(); });
-    dynamic_cast<TimingDevice&>(*context().platform().drawingDevice).restartClock();
+    auto& device = dynamic_cast<TimingDevice&>(*context().platform().drawingDevice);
+    device.restartClock();
     robot.play();
-    fmt::print("memory {}\n", platform::residentMemory().peak / 1e6);
+    fmt::print("memory {}\n", static_cast<double>(device.peakBytes()) / 1e6);
 }
