@@ -26,8 +26,11 @@ Figures measure(const std::string& arguments, int runs)
             TemporaryFolder().run(fmt::format("SDL_AUDIODRIVER=dummy '{}' {} 2>/dev/null",
                                               std::filesystem::read_symlink("/proc/self/exe").string(), arguments)));
         std::string name;
-        for (double value; lines >> name >> value;)
-            figures[name] = run == 0 ? value : std::min(figures[name], value);
+        // A figure that a run did not give is the least of the runs that gave it, not nought.
+        for (double value; lines >> name >> value;) {
+            if (const auto [figure, isNew] = figures.try_emplace(name, value); !isNew)
+                figure->second = std::min(figure->second, value);
+        }
     }
     return figures;
 }
