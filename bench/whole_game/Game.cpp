@@ -22,7 +22,8 @@ struct RealWindow {
 /// Draws a burst of frames into a real window every so often, and times them by the screen that is up.
 class TimingDevice final : private RealWindow, public ShutterDevice {
 public:
-    TimingDevice() : ShutterDevice(platform::makeWindowDevice()) {}
+    /// The first frame is the first of a burst, and is drawn as the burst's others are.
+    TimingDevice() : ShutterDevice(platform::makeWindowDevice()) { setShutterOpen(true); }
 
     ~TimingDevice() override
     {
