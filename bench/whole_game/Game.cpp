@@ -42,8 +42,12 @@ public:
         ShutterDevice::open(window);
     }
 
-    /// So that starting the game does not count as building its first screen.
-    void restartClock() { m_lastWall = wallMs(); }
+    /// So that starting the game counts neither as building its first screen nor in the processor time of its frame.
+    void restartClock()
+    {
+        m_lastWall = wallMs();
+        m_lastCpu = cpuMs();
+    }
 
     /// The most that was resident at once, in bytes. The system's own high-water mark is taken from a count that
     /// each processor keeps apart and adds in now and then, and it fell short of the true peak by as much as 1.5 MB
