@@ -23,6 +23,7 @@ TEST(PixelFormatTest, StoresAndReadsBackWithEachFormatsArithmetic)
         {k_pixelGray4, 0xFFFFFFFF, {0xF0}, 0xFFFFFFFF},
         {k_pixelGray4, 0xFF00FF00, {0xA0}, 0xAAAAAAAA},
         {k_pixelGray8, 0xFFFFFFFF, {0, 255}, 0xFFFFFFFF},
+        {k_pixelGray8, 0xFF00FFFF, {0, 200}, 0xC8C8C8C8}, // 200.77, truncated
         {k_pixelGray8B, 0xFFFF0000, {0, 54}, 0x36363636},
         {k_pixelRgb24, 0x04010203, {0, 0, 0, 1, 2, 3}, 0xFF010203},
         {k_pixelRgba32, 0x04010203, {0, 0, 0, 0, 1, 2, 3, 4}, 0x04010203},
