@@ -93,6 +93,27 @@ TEST_F(TextTest, AWrappedBlockStartsAtIsCentredOnOrEndsAtTheAnchor)
     }
 }
 
+TEST_F(TextTest, APressOnAGlyphsMiddleGoesBeforeItButAfterTheLastGlyph)
+{
+    const auto label = addText<FLabel>({0, 0, 200, 40}, L"");
+    // A glyph of an even width has a middle pixel, where the two boundaries tie.
+    for (wchar_t letter = 'a'; letter <= 'z'; ++letter) {
+        m_driver.run([&] { label->setText(std::wstring(2, letter)); });
+        const int left = label->characterPosition(1).x;
+        const int width = label->characterPosition(2).x - left;
+        if (width % 2 != 0)
+            continue;
+        const int y = label->characterPosition(0).y + 1;
+        const auto at = [&](int x) { return label->hitTestCharacter({x, y}, FLabel::Hit::k_nearestBoundary); };
+        EXPECT_EQ(at(left - width / 2), 0) << char(letter);
+        EXPECT_EQ(at(left - width / 2 + 1), 1) << char(letter);
+        EXPECT_EQ(at(left + width / 2 - 1), 1) << char(letter);
+        EXPECT_EQ(at(left + width / 2), 2) << char(letter);
+        return;
+    }
+    FAIL() << "the font has no letter of an even width";
+}
+
 TEST_F(TextTest, KeysEditAtTheCaret)
 {
     const auto field = addField(L"");

@@ -247,8 +247,11 @@ std::optional<int> FLabel::hitTestCharacter(FPoint point, Hit hit) const
     const auto x = static_cast<float>(point.x - startOf(*line).x);
     const std::vector<FGlyphPosition>& glyphs = line->layout.positions;
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        const float end = i + 1 < glyphs.size() ? glyphs[i + 1].x : line->layout.advance;
-        if (nearest ? x <= (glyphs[i].x + end) / 2 : x < end)
+        const bool last = i + 1 == glyphs.size();
+        const float end = last ? line->layout.advance : glyphs[i + 1].x;
+        const float middle = (glyphs[i].x + end) / 2;
+        // On a glyph's very middle the boundary before it wins, but for the last glyph: there, the end does.
+        if (nearest ? (last ? x < middle : x <= middle) : x < end)
             return line->firstCharacter + glyphs[i].charIndex;
     }
     if (!nearest)
