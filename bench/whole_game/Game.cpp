@@ -50,7 +50,7 @@ public:
     }
 
     /// The most that was resident at once, in bytes. The system's own high-water mark is taken from a count that
-    /// each processor keeps apart and adds in now and then, and it fell short of the true peak by as much as 1.5 MB
+    /// each processor keeps apart and adds in now and then, and it fell short of the true peak by as much as 1.7 MB
     /// on 15 cores; the exact count, read at every frame, catches what it misses between two frames.
     std::int64_t peakBytes() const { return std::max(m_peakBytes, platform::residentMemory().peak); }
 
