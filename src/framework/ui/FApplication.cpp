@@ -26,6 +26,15 @@ constexpr int k_updatePeriodMs = 1;
 constexpr int k_suspendedPeriodMs = 50;
 /// So that what was pressed while a screen loaded does not land on it.
 constexpr int k_updatesWithoutInput = 2;
+/// Longer than this between two updates, or two frames, the game was not running: it was stopped, or the machine slept
+/// or stalled. Nobody could play in that time, so it counts for nothing, and the games' clocks, the timers and the
+/// animations go on from where they were rather than jump to their end.
+constexpr int k_stallMs = 1000;
+
+int playedTime(int elapsedMs)
+{
+    return elapsedMs > k_stallMs ? 0 : elapsedMs;
+}
 
 /// Textures made as the pictures are decoded are held beside those of the screen before, which may stay until the new
 /// screen's first frame begins, and would raise the peak of memory. So they are made then only while the device holds
@@ -215,6 +224,7 @@ void FApplication::execute(const Job& job)
 
 void FApplication::update(int elapsedMs)
 {
+    elapsedMs = playedTime(elapsedMs);
     requestUpdate();
     if (FScreen* screen = currentScreen())
         updateScreen(*screen, elapsedMs);
@@ -387,7 +397,7 @@ void FApplication::updateFrame()
     m_callQueue.replay();
 
     const std::int64_t now = context().now();
-    const auto elapsedMs = static_cast<int>(now - std::exchange(m_lastFrameTime, now).value_or(now));
+    const int elapsedMs = playedTime(static_cast<int>(now - std::exchange(m_lastFrameTime, now).value_or(now)));
     if (FScreen* screen = currentScreen(); screen && m_renderer)
         screen->update(*m_renderer, elapsedMs);
 }

@@ -152,6 +152,38 @@ TEST_F(ApplicationTest, AMinimisedGameUpdatesItsScreenEvery50MillisecondsAndAllI
     EXPECT_EQ(updatesOver(40), std::pair(std::size_t{40}, 40));
 }
 
+TEST_F(ApplicationTest, TimeInWhichTheGameWasStoppedOrStalledCountsForNothing)
+{
+    struct CountingScreen final : FScreen {
+        void onUpdate(int elapsedMs) override { updatedMs += elapsedMs; }
+        int updatedMs = 0;
+    };
+    m_context.addScreen(2, [] { return makeHandle<CountingScreen>(); });
+    application().showScreen(2);
+    m_driver.waitForScreen(2);
+    auto& counting = dynamic_cast<CountingScreen&>(screen());
+    CountdownTimer countdown;
+    FHandle<FTimer> timer;
+    m_driver.run([&] {
+        application().addCountdownTimer(countdown);
+        countdown.start(60'000, [] {});
+        timer = screen().makeEffect<FTimer>();
+        timer->after(60'000, [] {});
+    });
+
+    // A slow frame still counts whole; one that the machine stopped the game for, however long, counts nothing.
+    for (const auto& [stallMs, countedMs] : {std::pair(1000, 1000), std::pair(1001, 0), std::pair(300'000, 0)}) {
+        m_driver.frame();
+        const int updatedBefore = counting.updatedMs;
+        const int remainingBefore = timer->getRemaining();
+        m_driver.stall(stallMs);
+        EXPECT_EQ(counting.updatedMs - updatedBefore, countedMs) << "after " << stallMs << " ms";
+        EXPECT_EQ(remainingBefore - timer->getRemaining(), countedMs) << "after " << stallMs << " ms";
+    }
+    EXPECT_TRUE(countdown.isActive());
+    EXPECT_TRUE(timer->isRunning());
+}
+
 TEST_F(ApplicationTest, ATimerOfASecondFiresOnThe63rdFrameAndAPauseHoldsIt)
 {
     int fired = 0;

@@ -355,6 +355,19 @@ TEST_F(OriolePlayTest, TheClockStandsWhileTheGameIsPausedAndTheShadeTakesTheClic
     hang(0, 0);
 }
 
+TEST_F(OriolePlayTest, AMachineThatStopsTheGameForAWhileTakesNothingOffTheClock)
+{
+    awaitPlay();
+    game.advance(200);
+    const int left = remainingMs();
+    game.stall(20'000);
+    EXPECT_EQ(remainingMs(), left);
+    EXPECT_EQ(mode(), Mode::k_play);
+    game.advance(1000);
+    EXPECT_NEAR(left - remainingMs(), 1000, 2 * GameRun::k_frameMs);
+    hang(0, 0);
+}
+
 TEST_F(OriolePlayTest, AtTimeOutOnlyTheProductsThatCarryTheirOwnPriceAreWon)
 {
     awaitPlay();
