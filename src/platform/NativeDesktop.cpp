@@ -55,6 +55,8 @@ void onForkInChild()
     // The game's own handlers would have it wait for a look at the events that never comes.
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
+    if (std::signal(SIGHUP, SIG_DFL) == SIG_IGN)
+        std::signal(SIGHUP, SIG_IGN);
     // The box takes its locale from the environment, and X draws our UTF-8 text only in a locale of that encoding:
     // in a plain C one, or one that is not installed, the text would stop at its first accent.
     if (std::setlocale(LC_CTYPE, "") == nullptr || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)

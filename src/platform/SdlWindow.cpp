@@ -149,6 +149,10 @@ SdlWindow::SdlWindow()
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     std::signal(SIGINT, onTerminationSignal);
     std::signal(SIGTERM, onTerminationSignal);
+    // A hang-up comes when the player logs out or the terminal that started the game goes: it ends the game as the
+    // other two do, with its saves. A game started to outlive its terminal goes on ignoring it.
+    if (std::signal(SIGHUP, onTerminationSignal) == SIG_IGN)
+        std::signal(SIGHUP, SIG_IGN);
 }
 
 SdlWindow::~SdlWindow()

@@ -239,7 +239,7 @@ TEST(SdlWindow, EndsOnATerminationSignalBeforeTheFirstLookAtItsEvents)
         EXPECT_FALSE(window.pollEvent());
     }
     // As while the start waits on a file: nothing looks at the events, so the signal must end the program itself.
-    for (const int signal : {SIGTERM, SIGINT})
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         EXPECT_EXIT(
             {
                 const SdlWindow window;
@@ -248,4 +248,13 @@ TEST(SdlWindow, EndsOnATerminationSignalBeforeTheFirstLookAtItsEvents)
                 std::exit(0);
             },
             testing::ExitedWithCode(128 + signal), "");
+    // Started to outlive its terminal, it goes on through a hang-up.
+    EXPECT_EXIT(
+        {
+            std::signal(SIGHUP, SIG_IGN);
+            const SdlWindow window;
+            std::raise(SIGHUP);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }

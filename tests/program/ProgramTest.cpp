@@ -76,15 +76,22 @@ TEST(Program, RunsOnceAtATimeAndEndsCleanlyOnASignal)
 {
     const VirtualDisplay display({1024, 768});
     Program program;
-    for (const auto& [signal, exitCode] : {std::pair{"KILL", 137}, {"TERM", 0}}) {
+    // A hang-up is what a logout sends: it quits as the window's close button does, and so saves.
+    const std::string settings = program.dataFolder() + "/VLVOOnlineParams.xml";
+    for (const auto& [signal, exitCode, saves] :
+         {std::tuple{"KILL", 137, false}, {"TERM", 0, true}, {"HUP", 0, true}}) {
+        program.home().run("rm -rf data");
         program.start();
         ASSERT_TRUE(Program::waitUntil([&] { return display.findWindow(k_title).has_value(); })) << program.log();
 
         program.home().run(program.command() + " again");
         EXPECT_TRUE(program.waitForLog("Started again with \"again\""));
+        ASSERT_TRUE(program.waitForLog("Loaded ")) << program.log();
 
         program.signal(signal);
-        EXPECT_EQ(program.exitCode(), exitCode) << program.log();
+        EXPECT_EQ(program.exitCode(), exitCode) << signal << program.log();
+        EXPECT_EQ(program.home().run("[ -s " + settings + " ] && printf saved || true"), saves ? "saved" : "")
+            << signal;
         Program::waitUntil([&] { return !display.findWindow(k_title); });
     }
 }
