@@ -29,6 +29,9 @@ void onTerminationSignal(int signal)
     terminationRequested = true;
 }
 
+/// Caught rather than ignored, so that the programs that the game starts get the signal's usual end.
+void onBrokenPipe(int /*signal*/) {}
+
 /// The keypad's keys as they move and delete, standing for the keys that do. They type their digits and point, which
 /// come as text, only with Num Lock on and no Shift held; Shift with the lock on makes them move again.
 KeyCode toKeypadKeyCode(SDL_Keycode key)
@@ -153,6 +156,9 @@ SdlWindow::SdlWindow()
     // other two do, with its saves. A game started to outlive its terminal goes on ignoring it.
     if (std::signal(SIGHUP, onTerminationSignal) == SIG_IGN)
         std::signal(SIGHUP, SIG_IGN);
+    // The log goes on to whatever reads it. When that has gone, as it may as the player logs out, a line written to
+    // it is lost, and must not end the game before it saves.
+    std::signal(SIGPIPE, onBrokenPipe);
 }
 
 SdlWindow::~SdlWindow()

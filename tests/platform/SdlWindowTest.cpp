@@ -5,9 +5,11 @@
 #include <SDL.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -248,13 +250,30 @@ TEST(SdlWindow, EndsOnATerminationSignalBeforeTheFirstLookAtItsEvents)
                 std::exit(0);
             },
             testing::ExitedWithCode(128 + signal), "");
-    // Started to outlive its terminal, it goes on through a hang-up.
+}
+
+TEST(SdlWindow, GoesOnThroughAHangUpThatItWasStartedToIgnoreAndALogThatNobodyReads)
+{
+    // Started to outlive its terminal.
     EXPECT_EXIT(
         {
             std::signal(SIGHUP, SIG_IGN);
             const SdlWindow window;
             std::raise(SIGHUP);
             std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    // A log whose reader has gone only loses the line.
+    const auto writeToNobody = [] {
+        std::array<int, 2> ends{};
+        if (pipe(ends.data()) != 0 || close(ends[0]) != 0)
+            return false;
+        return write(ends[1], "x", 1) == -1 && errno == EPIPE;
+    };
+    EXPECT_EXIT(
+        {
+            const SdlWindow window;
+            std::exit(writeToNobody() ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }
