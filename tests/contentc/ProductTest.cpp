@@ -1,0 +1,50 @@
+#include "contentc/Project.h"
+#include "contentc/products/ProductCompiler.h"
+#include "support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+
+using namespace contentc;
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+namespace {
+
+/// A shelf of one line, shown and described by the game's own templates and kit.
+class ProductTest : public testing::Test {
+protected:
+    ProductTest()
+    {
+        m_folder.run(fmt::format("cp -r {0}/kit . && mkdir products && cp {0}/products/0-display.vlv products",
+                                 VALUVIO_CONTENT_FOLDER));
+    }
+
+    void plan(std::string_view item)
+    {
+        m_folder.write("products/1-shelf.vlv", fmt::format("shelf grocery 1001\n    {}\n", item));
+        Project project(m_folder.path());
+        planProducts(project);
+    }
+
+    TemporaryFolder m_folder;
+};
+
+TEST_F(ProductTest, AnEmptyTextStopsTheBuildAtItsLine)
+{
+    EXPECT_NO_THROW(plan(R"(item 3.49 bag bread "Hearthwick" "loaf" "sliced" "Pain" "tranché")"));
+    const char* const items[] = {
+        R"(item 3.49 bag bread "" "loaf" "sliced" "Pain" "tranché")",
+        R"(item 3.49 bag bread "Hearthwick" "" "sliced" "Pain" "tranché")",
+        R"(item 3.49 bag bread "Hearthwick" "loaf" "" "Pain" "tranché")",
+        R"(item 3.49 bag bread "Hearthwick" "loaf" "sliced" "" "tranché")",
+        R"(item 3.49 bag bread "Hearthwick" "loaf" "sliced" "Pain" "")",
+        R"(item 3.49 bag bread "Hearthwick" "loaf" "sliced" "" "")",
+    };
+    for (const char* item : items) {
+        EXPECT_THAT([&] { plan(item); }, ThrowsMessage<SourceError>(HasSubstr("1-shelf.vlv:2: note: called from here")))
+            << item;
+        EXPECT_THAT([&] { plan(item); }, ThrowsMessage<SourceError>(HasSubstr("a text is empty"))) << item;
+    }
+}
+
+} // namespace
