@@ -162,6 +162,26 @@ TEST_F(SceneTest, EveryAvatarHasItsItemsAndTheirPicturesWithinTheTriangleBudget)
     }
 }
 
+TEST_F(SceneTest, AnItemTooManyOrTooFewIsBlamedOnItsLine)
+{
+    const std::string tops(asText(m_folder.read("avatars/4-tops.vlv")));
+    const auto called = [](std::string_view source, std::string_view line) {
+        const auto number = std::ranges::count(source.substr(0, source.find(line)), '\n') + 1;
+        return fmt::format("4-tops.vlv:{}: note: called from here", number);
+    };
+    const std::string more = tops + "garment female lilac #b48ad8\n";
+    const std::string fewer = FString::replaceAll(tops, "garment female sequins", "garment male sequins");
+    const std::pair<std::string, std::string> cases[] = {
+        {more, called(more, "garment female lilac")},
+        {fewer, called(fewer, "garment female waistcoat")},
+    };
+    for (const auto& [source, report] : cases) {
+        m_folder.write("avatars/4-tops.vlv", source);
+        EXPECT_THAT([&] { Wardrobe::read(projectWith())->makeModels(Sex::k_female); },
+                    ThrowsMessage<SourceError>(HasSubstr(report)));
+    }
+}
+
 TEST_F(SceneTest, EveryKitHasAllItsListsAndItsClipsJoinUp)
 {
     const auto wardrobe = Wardrobe::read(projectWith());

@@ -111,9 +111,14 @@ const Node& Wardrobe::base(const AvatarRecord& look) const
 const Node& Wardrobe::item(const AvatarRecord& look, ItemCategory category) const
 {
     const std::vector<const Node*> items = findAll("item", {wordOf(look.sex()), wordOf(category)});
-    if (items.size() != k_itemsPerCategory)
-        m_lines.front().fail("there are {} lines 'item {} {}', not {}", items.size(), wordOf(look.sex()),
-                             wordOf(category), k_itemsPerCategory);
+    if (items.size() != k_itemsPerCategory) {
+        // The first line too many, or the last of too few, is where the author has just been.
+        const Node* blamed = items.empty() ? &m_lines.front() : items.back();
+        if (items.size() > k_itemsPerCategory)
+            blamed = items[k_itemsPerCategory];
+        blamed->fail("there are {} lines 'item {} {}': a figure has {} of each kind, neither more nor fewer",
+                     items.size(), wordOf(look.sex()), wordOf(category), k_itemsPerCategory);
+    }
     return *items.at(look.item(category));
 }
 
