@@ -121,4 +121,21 @@ defs
     EXPECT_EQ(picture.at(2, 0), FColor::rgba(255, 0, 0, 128));
 }
 
+TEST_F(SourceTest, MarkupThatTheSvgReaderWouldRefuseIsBlamedOnItsLine)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"<g>\n    <rect width=\"2 height=\"2\"/>", "a.vlv:2: error: a quotation in a tag is never closed"},
+        {"<g>\n    <rect width=\"2\" <rect/>", "a.vlv:2: error: a tag begins inside another"},
+        {"<text>1 < 2</text>", "a.vlv:1: error: a tag begins inside another"},
+        {"<text>Fish & chips</text>", "a.vlv:1: error: write '&amp;' for an '&'"},
+        {"<text id=\"A&B\">&#233;</text>", "a.vlv:1: error: write '&amp;' for an '&'"},
+    };
+    const Sources sources(m_folder.path());
+    for (const auto& [lines, report] : cases)
+        EXPECT_THAT([&] { markupOf(read(lines), sources); }, ThrowsMessage<SourceError>(HasSubstr(report))) << lines;
+
+    const char* const good = "<!-- a < b, \"c -->\n<text x='1' y=\">\">&lt;&amp;&#233;&#xe9; 1 > 0, isn't it</text>";
+    EXPECT_NO_THROW(markupOf(read(good), sources));
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 #include "contentc/source/Parser.h"
 #include "contentc/source/Sources.h"
 
+#include <algorithm>
+#include <regex>
 #include <set>
 
 namespace contentc {
@@ -44,6 +46,35 @@ void checkEndTags(const Node& line)
             open.push_back(nameIn(tag));
         }
     }
+}
+
+/// Fails where the SVG reader would only blame the whole picture, by a column of its own document: at a quotation left
+/// open in a tag, a tag begun inside another, or an ampersand that begins no reference.
+void checkTagSyntax(const Node& line)
+{
+    static const std::regex reference(R"(&(#[0-9]+|#x[0-9A-Fa-f]+|[A-Za-z][A-Za-z0-9]*);)");
+    const std::string_view text = line.raw;
+    char quote = 0;
+    bool inTag = false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char character = text[at];
+        if (character == '&' &&
+            !std::regex_search(text.begin() + at, text.end(), reference, std::regex_constants::match_continuous))
+            line.fail("write '&amp;' for an '&' in a drawing");
+        if (quote) {
+            quote = character == quote ? 0 : quote;
+        } else if (inTag && (character == '"' || character == '\'')) {
+            quote = character;
+        } else if (character == '<' && text.substr(at).starts_with("<!--")) {
+            at = std::min(text.find("-->", at), text.size());
+        } else if (character == '<' && inTag) {
+            line.fail("a tag begins inside another: end the first with '>', or write '&lt;' for a '<' in a text");
+        } else if (character == '<' || character == '>') {
+            inTag = character == '<';
+        }
+    }
+    if (quote)
+        line.fail("a quotation in a tag is never closed");
 }
 
 /// The innermost of the drawing lines whose own markup holds the text.
@@ -100,6 +131,7 @@ std::string markupOf(std::span<const Node> lines, const Sources& sources)
             if (!isDrawing(child))
                 child.fail("unknown template '{}' in a drawing", child.keyword);
         }
+        checkTagSyntax(line);
         checkEndTags(line);
         markup += line.raw + markupOf(line.children, sources);
         const Node* next = &line + 1;
