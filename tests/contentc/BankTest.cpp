@@ -178,6 +178,7 @@ TEST_F(BankTest, BadSourcesStopTheBuild)
         {"<text>[Hello|Bonjour]]</text>", "<text>[Hello|Bonjour]]\""},
         {"text a \"{price}\" \"{prix}\"", "placeholders differ"},
         {"line a \"Go {player}\" \"Va {player}\"", "cannot read a placeholder"},
+        {"line a\n  en \"Go on, {player}.\" say=\"Go on, .\"\n  fr \"Allez, {player}.\" say=\"Allez.\"", "has a gap"},
         {"text a \"Add an {item}\" \"Ajoutez {item}\"", "article before a placeholder"},
         {"text a \"a\\b\" \"ab\"", "backslash"},
         {"text a \"ж\"", "lack a glyph for 'ж'"},

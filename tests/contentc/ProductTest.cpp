@@ -43,7 +43,7 @@ TEST_F(ProductTest, AnEmptyTextStopsTheBuildAtItsLine)
     for (const char* item : items) {
         EXPECT_THAT([&] { plan(item); }, ThrowsMessage<SourceError>(HasSubstr("1-shelf.vlv:2: note: called from here")))
             << item;
-        EXPECT_THAT([&] { plan(item); }, ThrowsMessage<SourceError>(HasSubstr("a text is empty"))) << item;
+        EXPECT_THAT([&] { plan(item); }, ThrowsMessage<SourceError>(HasSubstr("has a gap"))) << item;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <array>
 #include <regex>
 #include <set>
 
@@ -101,7 +102,21 @@ Localized spokenWording(const Node& line, std::span<const std::string> arguments
         words = {line.child("en").option("say", words.english), line.child("fr").option("say", words.french)};
     if (hasPlaceholder(words))
         line.fail("a voice cannot read a placeholder: give its 'en' and 'fr' lines a say=\"...\"");
+    checkForGaps(line, words);
     return {FString::replaceAll(words.english, "\n", " "), FString::replaceAll(words.french, "\n", " ")};
+}
+
+void checkForGaps(const Node& line, const Localized& text)
+{
+    for (const Language language : k_languages) {
+        const std::string& written = text.in(language);
+        const bool gap = written.starts_with(' ') || written.ends_with(' ') ||
+                         std::ranges::any_of(std::array{"  ", " .", " ,"}, [&](std::string_view spaced) {
+                             return written.find(spaced) != std::string::npos;
+                         });
+        if (gap)
+            line.fail("\"{}\" has a gap: give each of its texts in both languages, and no space too many", written);
+    }
 }
 
 bool hasPlaceholder(const Localized& text)

@@ -12,7 +12,12 @@ namespace contentc {
 Localized readWording(const Node& line, std::span<const std::string> arguments);
 
 /// What a voice says for the line: the `say=` of its `en` and `fr`, or else the text, which then has no placeholder.
+/// Fails as `checkForGaps` does.
 Localized spokenWording(const Node& line, std::span<const std::string> arguments);
+
+/// Fails on the gap that a text left empty leaves in a text that a template makes of several: " loaf" or
+/// "Hearthwick loaf: .". Nothing else puts a space at either end, two together, or one before a full stop or a comma.
+void checkForGaps(const Node& line, const Localized& text);
 
 bool hasPlaceholder(const Localized& text);
 

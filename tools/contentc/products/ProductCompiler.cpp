@@ -10,9 +10,6 @@
 #include "framework/media/video/TheoraWriter.h"
 #include "game/model/products/ProductFiles.h"
 
-#include <algorithm>
-#include <array>
-
 namespace contentc {
 namespace {
 
@@ -21,22 +18,6 @@ constexpr FSize k_pictureSize{288, 240};
 constexpr int k_filmFramesPerSecond = 20;
 constexpr int k_firstPackageId = 900'001;
 constexpr std::size_t k_prizesPerPackage = 3;
-
-/// A text left empty on a shelf leaves a gap in the name or the description that is made of it: " loaf" or
-/// "Hearthwick loaf: .". Nothing else puts a space at either end, two together, or one before a full stop or a comma.
-void checkForGaps(const Node& line, const Localized& text)
-{
-    for (const Language language : k_languages) {
-        const std::string& written = text.in(language);
-        const bool gap = written.starts_with(' ') || written.ends_with(' ') ||
-                         std::ranges::any_of(std::array{"  ", " .", " ,"}, [&](std::string_view spaced) {
-                             return written.find(spaced) != std::string::npos;
-                         });
-        if (gap)
-            line.fail("\"{}\" has a gap where a text is empty: give the product all its texts in both languages",
-                      written);
-    }
-}
 
 class ProductCompiler {
 public:
