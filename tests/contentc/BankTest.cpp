@@ -182,6 +182,7 @@ TEST_F(BankTest, BadSourcesStopTheBuild)
         {"text a \"Add an {item}\" \"Ajoutez {item}\"", "article before a placeholder"},
         {"text a \"a\\b\" \"ab\"", "backslash"},
         {"text a \"ж\"", "lack a glyph for 'ж'"},
+        {"text a \"Go 🚜\" \"Va 🚜\"", "lack a glyph for '🚜'"},
         {"label a 0 0 99 30 \"1$\" font=digits size=20", "lacks a glyph for '$'"},
         {"label a 0 0 60 30 \"Stop\" \"Arrêtez-vous\" font=plain size=20", "\"Arrêtez-vous\" overflows"},
         {"label a 0 0 60 30 sample=\"1 2 3 4 5 6\" font=plain size=20 wrap", "overflows"},

@@ -54,8 +54,10 @@ Localized asWritten(const Node& line, std::span<const std::string> arguments)
 
 void checkLetters(const Node& line, const std::string& text)
 {
-    if (std::ranges::any_of(text, [](unsigned char byte) { return byte >= 0xF0; }))
-        line.fail("the fonts lack a glyph of \"{}\"", text);
+    // A letter of four bytes in UTF-8 lies beyond every font of the game.
+    if (const auto beyond = std::ranges::find_if(text, [](unsigned char byte) { return byte >= 0xF0; });
+        beyond != text.end())
+        line.fail("the fonts lack a glyph for '{}'", std::string_view(beyond, std::min(text.end(), beyond + 4)));
     for (const wchar_t letter : FString::fromUtf8(text)) {
         if (letter == L'\\')
             line.fail("a text cannot hold a backslash");
