@@ -47,4 +47,25 @@ TEST_F(ProductTest, AnEmptyTextStopsTheBuildAtItsLine)
     }
 }
 
+TEST_F(ProductTest, APriceIsInDollarsAndCentsAboveZero)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"3", ""},
+        {"3.4", ""},
+        {"16890", ""},
+        {"3.499", "'3.499' is not in dollars and cents"},
+        {"3,49", "'3,49' is not a number"},
+        {"0", "a price is above 0"},
+        {"-3.49", "a price is above 0"},
+    };
+    for (const auto& [price, report] : cases) {
+        const std::string item =
+            fmt::format(R"(item {} bag bread "Hearthwick" "loaf" "sliced" "Pain" "tranché")", price);
+        if (*report)
+            EXPECT_THAT([&] { plan(item); }, ThrowsMessage<SourceError>(HasSubstr(report))) << price;
+        else
+            EXPECT_NO_THROW(plan(item)) << price;
+    }
+}
+
 } // namespace

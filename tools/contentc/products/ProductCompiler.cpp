@@ -10,6 +10,8 @@
 #include "framework/media/video/TheoraWriter.h"
 #include "game/model/products/ProductFiles.h"
 
+#include <cmath>
+
 namespace contentc {
 namespace {
 
@@ -57,7 +59,11 @@ private:
             checkForGaps(line, entry.name);
             checkForGaps(line, description);
             entry.product.id = id++;
-            entry.product.price = static_cast<float>(line.number(0));
+            const double price = line.number(0);
+            // The game shows and checks a price to the cent, so that a third decimal would be rounded unseen.
+            if (std::abs(price * 100 - std::round(price * 100)) > 1e-6)
+                line.fail("'{}' is not in dollars and cents: write a price such as 3.49 or 250", line.word(0));
+            entry.product.price = static_cast<float>(price);
             entry.product.category = readCategory(shelf, shelf.word(0));
             entry.product.descriptions = {FString::fromUtf8(description.english),
                                           FString::fromUtf8(description.french)};
