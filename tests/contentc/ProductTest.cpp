@@ -31,7 +31,7 @@ protected:
 
 TEST_F(ProductTest, AnEmptyTextStopsTheBuildAtItsLine)
 {
-    EXPECT_NO_THROW(plan(R"(item 3.49 bag bread "Hearthwick" "loaf" "sliced" "Pain" "tranché")"));
+    EXPECT_NO_THROW(plan(R"(item 3.49 bag bread "Hearthwick" "loaf" "sliced ... thick" "Pain" "tranché ... épais")"));
     const char* const items[] = {
         R"(item 3.49 bag bread "" "loaf" "sliced" "Pain" "tranché")",
         R"(item 3.49 bag bread "Hearthwick" "" "sliced" "Pain" "tranché")",

@@ -6,7 +6,6 @@
 #include <fmt/core.h>
 
 #include <algorithm>
-#include <array>
 #include <regex>
 #include <set>
 
@@ -112,10 +111,9 @@ void checkForGaps(const Node& line, const Localized& text)
 {
     for (const Language language : k_languages) {
         const std::string& written = text.in(language);
-        const bool gap = written.starts_with(' ') || written.ends_with(' ') ||
-                         std::ranges::any_of(std::array{"  ", " .", " ,"}, [&](std::string_view spaced) {
-                             return written.find(spaced) != std::string::npos;
-                         });
+        // A pause, "and the price is ... $500", is not a gap.
+        static const std::regex spaceTooMany(R"(^ | $|  | \.(?!\.)| ,)");
+        const bool gap = std::regex_search(written, spaceTooMany);
         if (gap)
             line.fail("\"{}\" has a gap: give each of its texts in both languages, and no space too many", written);
     }

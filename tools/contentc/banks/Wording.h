@@ -16,7 +16,8 @@ Localized readWording(const Node& line, std::span<const std::string> arguments);
 Localized spokenWording(const Node& line, std::span<const std::string> arguments);
 
 /// Fails on the gap that a text left empty leaves in a text that a template makes of several: " loaf" or
-/// "Hearthwick loaf: .". Nothing else puts a space at either end, two together, or one before a full stop or a comma.
+/// "Hearthwick loaf: .". Nothing else puts a space at either end, two together, or one before a full stop or a comma
+/// (but an ellipsis may follow one).
 void checkForGaps(const Node& line, const Localized& text);
 
 bool hasPlaceholder(const Localized& text);
