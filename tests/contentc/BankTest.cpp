@@ -195,6 +195,8 @@ TEST_F(BankTest, BadSourcesStopTheBuild)
         {"frames a 9 9\n  frame", "every frame comes out empty"},
         {"film a 100 48\n  frame", "multiples of 16"},
         {"<rect a=\"1\" a=\"2\"/>", "bad SVG"},
+        {"<rect width=\"9\" height=\"9\" width=\"8\"/>",
+         "near \"<defs></defs><rect width=\"9\" height=\"9\" width=\"8\"/></svg>\""},
         // The line at fault, rather than the first of its picture.
         {"<rect width=\"9\" height=\"9\"/>\n<rect fill=\"url(#none)\"/>",
          "bank.vlv:2: error: the drawing refers to an unknown '#none'"},
