@@ -52,6 +52,8 @@ TEST_F(SourceTest, Expands)
         // The caller's block sees its own x, and the template sees its caller's accent.
         {"let x=1 accent=red\ndefine t x\n  g $accent\n    children y=$x\nt 2\n  c $x $y", "g red {c 1 2}"},
         {"include parts.inc\n| A $from |\n<g a=\"$from\"\n   b=\"2\"/>", "A there |; <g a=\"there\" b=\"2\"/>"},
+        // The byte-order mark with which some editors begin a file.
+        {"\xEF\xBB\xBF# note\na\r\n  b\r\n", "a {b}"},
     };
     for (const auto& [source, expected] : cases)
         EXPECT_EQ(show(read(source)), expected) << source;

@@ -156,6 +156,10 @@ private:
 
 Nodes parse(std::string_view text, std::string fileName)
 {
+    // Some editors begin a file in UTF-8 with a byte-order mark, which is no part of its first line.
+    constexpr std::string_view k_byteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(k_byteOrderMark))
+        text.remove_prefix(k_byteOrderMark.size());
     return Parser(text, std::move(fileName)).readBlock(-1);
 }
 
