@@ -94,6 +94,7 @@ TEST_F(SourceTest, FaultsNameTheirLines)
         {"define t a=1\n  x\nt b=2", "a.vlv:3: error: 't' has no option 'b'"},
         {"define t\n  t\nt", "a.vlv:3: error: the template 't' calls itself"},
         {"include a.vlv", "includes itself"},
+        {"a\nb \"caf\xE9\"", "a.vlv:2: error: this line is not in UTF-8"},
     };
     for (const auto& fault : cases)
         EXPECT_THAT([&] { read(fault.first); }, ThrowsMessage<SourceError>(HasSubstr(fault.second)));

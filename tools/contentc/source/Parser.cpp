@@ -21,6 +21,29 @@ bool endsInsideTag(std::string_view text)
     return open != npos && text.find('>', open) == npos;
 }
 
+/// Whether the text is UTF-8, with letters of up to four bytes.
+bool isUtf8(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at++]);
+        // How many bytes follow the first of a letter; none can begin with k_noLetter.
+        constexpr std::size_t k_noLetter = 4;
+        std::size_t following = lead < 0x80   ? 0
+                                : lead < 0xC2 ? k_noLetter
+                                : lead < 0xE0 ? 1
+                                : lead < 0xF0 ? 2
+                                : lead < 0xF5 ? 3
+                                              : k_noLetter;
+        if (following == k_noLetter || following > text.size() - at)
+            return false;
+        for (; following > 0; --following) {
+            if ((text[at++] & 0xC0) != 0x80)
+                return false;
+        }
+    }
+    return true;
+}
+
 /// Reads a quotation from after its opening mark. False when the text ends first.
 bool readQuoted(std::string_view& text, std::string& result)
 {
@@ -135,6 +158,8 @@ private:
         const Location where = here();
         std::string text;
         while (m_next < m_lines.size()) {
+            if (!isUtf8(m_lines[m_next]))
+                here().fail("this line is not in UTF-8: save the file as UTF-8");
             text += FString::trim(m_lines[m_next++]);
             Node node{where};
             if (readLine(text, node))
