@@ -26,7 +26,8 @@ public:
     virtual std::optional<std::size_t> ask(const std::string& title, const std::string& text,
                                            const std::vector<std::string>& answers) = 0;
 
-    /// Opens a web page in the user's browser. False when the address is not an http or https one.
+    /// Opens a web page in the user's browser. False when the address is not an http or https one, or when no browser
+    /// could take it.
     bool openUrl(std::string_view address);
 
 protected:

@@ -6,11 +6,14 @@
 #include <langinfo.h>
 #include <pthread.h>
 #include <pwd.h>
+#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -18,6 +21,9 @@
 #include <filesystem>
 #include <mutex>
 #include <new>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -91,6 +97,11 @@ public:
 
     explicit operator bool() const { return showingBox; }
 };
+
+/// How long the desktop's opener has to tell that nothing could take the page, as it does at once when there is no
+/// browser; one that is still busy then has handed the page on, or is showing it itself.
+constexpr auto k_openerVerdict = std::chrono::seconds(2);
+constexpr auto k_openerPoll = std::chrono::milliseconds(10);
 
 } // namespace
 
@@ -175,7 +186,40 @@ std::optional<std::size_t> NativeDesktop::ask(const std::string& title, const st
 
 bool NativeDesktop::launchBrowser(const std::string& url)
 {
-    return SDL_OpenURL(url.c_str()) == 0; // Hands the address to xdg-open as one argument.
+    // The address goes to the desktop's opener as one argument, with no shell. Only its end says whether a browser
+    // took the page: started, it may still find none, and the caller must not take that for an open page.
+    std::vector<char*> variables;
+    for (char** variable = environ; *variable; ++variable) {
+        // A launcher may preload a library into the game alone, not into the browser.
+        if (!std::string_view(*variable).starts_with("LD_PRELOAD="))
+            variables.push_back(*variable);
+    }
+    variables.push_back(nullptr);
+    std::string program = "xdg-open";
+    std::string address = url;
+    char* arguments[] = {program.data(), address.data(), nullptr};
+    pid_t opener = 0;
+    if (posix_spawnp(&opener, program.c_str(), nullptr, nullptr, arguments, variables.data()) != 0)
+        return false;
+
+    const auto verdict = std::chrono::steady_clock::now() + k_openerVerdict;
+    int status = 0;
+    for (;;) {
+        const pid_t ended = TEMP_FAILURE_RETRY(waitpid(opener, &status, WNOHANG));
+        if (ended == opener)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (ended < 0)
+            return false;
+        if (std::chrono::steady_clock::now() >= verdict)
+            break;
+        std::this_thread::sleep_for(k_openerPoll);
+    }
+    // It runs on with the page; it is waited for when it ends, so as to leave nothing behind.
+    std::thread([opener] {
+        int ignored = 0;
+        TEMP_FAILURE_RETRY(waitpid(opener, &ignored, 0));
+    }).detach();
+    return true;
 }
 
 } // namespace platform

@@ -1,3 +1,4 @@
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/HeadlessWindow.h"
 #include "platform/NativeDesktop.h"
@@ -145,4 +146,37 @@ TEST(Desktop, AnswersNothingWithoutADisplay)
     EXPECT_EQ(desktop.ask("Question", "Check?", {"Yes", "No"}), std::nullopt);
     if (display)
         setenv("DISPLAY", previous.c_str(), 1);
+}
+
+TEST(Desktop, AWebPageIsOpenOnlyWhenTheDesktopsOpenerTookIt)
+{
+    const char* path = std::getenv("PATH");
+    const std::string previous = path ? path : "";
+    const struct {
+        std::string name;
+        std::string opener;
+        bool opened;
+    } cases[] = {
+        {"took it", "echo \"$@\" > taken", true},
+        {"no browser", "echo \"$@\" > taken; exit 3", false},
+        {"no opener", "", false},
+        {"still showing it", "echo \"$@\" > taken; /bin/sleep 5", true},
+    };
+    for (const auto& [name, opener, opened] : cases) {
+        SCOPED_TRACE(name);
+        const TemporaryFolder folder;
+        if (!opener.empty()) {
+            folder.write("xdg-open", "#!/bin/sh\ncd " + folder.path() + "\n" + opener + "\n");
+            folder.run("chmod +x xdg-open");
+        }
+        setenv("PATH", folder.path().c_str(), 1);
+        const platform::SystemClock clock;
+        NativeDesktop desktop("Maker", "Product");
+        EXPECT_EQ(desktop.openUrl("example.org/a?b=c;d"), opened);
+        EXPECT_LT(clock.now(), 4000);
+        setenv("PATH", previous.c_str(), 1);
+        if (!opener.empty()) {
+            EXPECT_EQ(folder.run("cat taken"), "http://example.org/a?b=c;d\n");
+        }
+    }
 }
