@@ -6,6 +6,7 @@
 #include "game/widgets/AutoFontLabel.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -78,8 +79,15 @@ void ContestantNamePlate::addLabels(const Bank076Binding& screen)
     m_namePosition = screen.m_plateName->getPosition();
     m_loneNamePosition = screen.m_plateLoneName->getPosition();
 
-    m_amountLabel = tilted->makeChild<FLabel>();
+    // The greatest sums are wider than the plate's figures allow; they take the first smaller size that they fit in.
+    // Only the width counts, since a line of the plate's own size already stands taller than the label.
+    m_amountLabel = tilted->makeChild<AutoFontLabel>();
     copyLook(*m_amountLabel, *screen.m_plateAmount);
+    std::vector<FHandle<FFont>> amountFonts{screen.m_plateAmount->getFont()};
+    for (const FHandle<FFont>& font : screen.m_plateNameFonts)
+        if (font->getLineHeight() < amountFonts.front()->getLineHeight())
+            amountFonts.push_back(font);
+    m_amountLabel->setFonts(std::move(amountFonts), {m_amountLabel->getWidth() + 1, std::numeric_limits<int>::max()});
 }
 
 void ContestantNamePlate::setScaleForMode(DisplayMode mode)

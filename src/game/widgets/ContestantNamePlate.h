@@ -88,7 +88,7 @@ private:
     std::array<FHandle<FImage>, k_markCount> m_marks;
     std::array<FHandle<FImage>, 2> m_highlights;
     FHandle<AutoFontLabel> m_nameLabel;
-    FHandle<FLabel> m_amountLabel;
+    FHandle<AutoFontLabel> m_amountLabel;
     FPoint m_namePosition;
     FPoint m_loneNamePosition;
 

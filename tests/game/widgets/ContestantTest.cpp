@@ -1,8 +1,10 @@
 #include "engine/EngineCalls.h"
+#include "framework/core/FString.h"
 #include "game/app/Bank076HiddenLayer.h"
 #include "game/avatar/Avatar.h"
 #include "game/avatar/AvatarSceneWidget.h"
 #include "game/model/GameLog.h"
+#include "game/model/Money.h"
 #include "game/model/Texts.h"
 #include "game/widgets/AutoFontLabel.h"
 #include "game/widgets/ContestantPanel.h"
@@ -480,6 +482,24 @@ TEST_F(ContestantTest, APlateWithoutItsAmountShowsTheNameAlone)
     game.run([&] { plate.setAmountVisible(true); });
     EXPECT_EQ(name.getPosition(), screen.m_plateName->getPosition());
     EXPECT_TRUE(amount.isVisible());
+}
+
+TEST(ContestantNamePlate, TheGreatestAmountFitsThePlateInEitherLanguageAndASmallOneKeepsThePlatesOwnSize)
+{
+    for (const Language language : {Language::k_english, Language::k_french}) {
+        GameRun game({.language = language});
+        const PanelScreen& screen = game.show<PanelScreen>(k_screenHub);
+        ContestantNamePlate& plate = screen.panel->namePlate();
+        const FLabel& amount = dynamic_cast<const FLabel&>(*childOf<FWidgetContainer>(plate).getChild(1));
+        for (const int sum : {0, 9'999'999, 99'999'999, k_greatestAmount}) {
+            game.run([&] { plate.setAmount(sum); });
+            SCOPED_TRACE(FString::toUtf8(textOf(amount.getText())));
+            EXPECT_LE(amount.getTextExtent().width, amount.getWidth());
+            if (sum == 0) {
+                EXPECT_EQ(amount.getFont(), screen.m_plateAmount->getFont());
+            }
+        }
+    }
 }
 
 TEST_F(ContestantTest, TellsTheGamesChannelOfEachMoodItIsGivenEachOnceMoodThatEndsAndEachTagThatPops)
