@@ -122,9 +122,11 @@ std::optional<std::size_t> parseContentLength(std::string_view header, std::size
             return {};
         std::size_t length = 0;
         for (const char digit : *value) {
-            length = length * 10 + static_cast<std::size_t>(digit - '0');
-            if (length > most)
+            // Checked before it grows, so that no limit, not even the largest, lets a long number wrap round.
+            const auto units = static_cast<std::size_t>(digit - '0');
+            if (units > most || length > (most - units) / 10)
                 return {};
+            length = length * 10 + units;
         }
         if (found && *found != length)
             return {};

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <limits>
 
 using namespace testing;
 
@@ -170,6 +171,21 @@ TEST_F(HttpRequestTest, ReadsEachResponseWithinItsBounds)
         const std::vector<std::string> seen = get(server.port(), "/", 300);
         EXPECT_THAT(seen, Contains(outcome)) << reply.substr(0, 60);
         EXPECT_EQ(seen.back(), outcome.starts_with("data") ? "completed" : outcome) << reply.substr(0, 60);
+    }
+}
+
+TEST_F(HttpRequestTest, NoLimitLetsALengthPastTheLargestNumberWrapRound)
+{
+    // 2^64 + 3 and 10^20 + 3: each would read as a short body if its digits were let wrap round.
+    for (const std::string length : {"18446744073709551619", "100000000000000000003"}) {
+        events.clear();
+        LoopbackServer server(header("Content-Length: " + length) + "abc");
+        auto request = network.createHttpRequest(FHttpRequest::Version::k_http11, server.port(), events);
+        request->setResponseTimeout(300);
+        request->setMaxContentLength(std::numeric_limits<std::size_t>::max());
+        request->get("http://127.0.0.1/");
+        network.postJobAndWait([] {});
+        EXPECT_THAT(events.seen(), ElementsAre("sent", "error 1002")) << length;
     }
 }
 
