@@ -253,7 +253,10 @@ void FPixmap::readPixels(const PixelTarget& target, const FRect& area, FPoint po
     const std::size_t pitch = format->bytesFor(target.size.width);
     FDebug::check(target.bytes.size() >= pitch * target.size.height, "The pixel target is too small");
 
-    const PixelRecord& source = pixelData();
+    // Held to the last row, or the graphics could let the pixels go on their thread while they are copied.
+    FPixmap& root = rootPixmap();
+    const std::lock_guard lock(root.mutex());
+    const PixelRecord& source = root.pixelData();
     const int left = area.left;
     const int bottom = source.size.height - area.bottom;
     const bool copyRows = target.format == source.format && format->bitsPerPixel >= 8 &&

@@ -1,8 +1,11 @@
+#include "framework/graphics/FMaterial.h"
 #include "framework/media/FCursor.h"
 #include "framework/media/FDataBuffer.h"
 #include "framework/media/MediaTest.h"
 #include "framework/media/image/ImageWriters.h"
 #include "framework/media/image/Yuv.h"
+
+#include <thread>
 
 using testing::ElementsAre;
 
@@ -155,6 +158,31 @@ TEST_F(PixmapTest, ReadPixelsClipsConvertsAndFillsWhatIsTrimmed)
                 expected.at(x, y) = image.at(x - 1, y + 1);
         }
         EXPECT_EQ(toBitmap(small), expected);
+    }
+}
+
+// The graphics may let the pixels go on their own thread as soon as a read has decoded them again.
+TEST_F(PixmapTest, ReadPixelsKeepsThePixelsThatItDecodesAgainUntilItHasCopiedThem)
+{
+    const Bitmap image = makeBusyPicture({2048, 1024});
+    const auto pixmap = loadPixmap("a.png", writePng(image));
+    const PixelRecord decoded = pixmap->pixelData();
+    std::thread graphics;
+    pixmap->decodesAgainBy([&] {
+        if (!graphics.joinable())
+            graphics = std::thread([&] { pixmap->letPixelsGo(); });
+        return decoded;
+    });
+    pixmap->setMaterial(makeHandle<FMaterial>());
+    pixmap->letPixelsGo();
+    ASSERT_TRUE(pixmap->havePixelsGone());
+
+    for (const PixelFormatId format : {k_pixelBgra32, k_pixelRgba32}) {
+        PixelRecord target = PixelRecord::allocate(image.size, format);
+        pixmap->readPixels({target.pixels, target.size, format}, FRect::at({0, 0}, image.size));
+        graphics.join();
+        EXPECT_TRUE(pixmap->havePixelsGone());
+        EXPECT_EQ(toBitmap(target), image);
     }
 }
 
