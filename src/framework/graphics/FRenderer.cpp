@@ -6,6 +6,7 @@
 #include "framework/media/FPixmap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -125,6 +126,23 @@ void FRenderer::drawRectEdges(FColor color, const FRect& rect)
     drawPolygon(FClipPolygon(FRect{rect.right, rect.top, rect.right + 1, rect.bottom + 1}), color);
     drawPolygon(FClipPolygon(FRect{rect.left, rect.bottom, rect.right, rect.bottom + 1}), color);
     m_pixelOffset = offset;
+}
+
+void FRenderer::drawLine(FColor color, FPoint from, FPoint to)
+{
+    if (from == to) {
+        fillRect(color, FRect::at(from, {1, 1}));
+        return;
+    }
+    // A band one pixel tall over each column that the line crosses, or one wide over each row of a steep line, from
+    // half a step before the centre of the first pixel to half a step past that of the last: one pixel in each.
+    const FPoint way = to - from;
+    const bool shallow = std::abs(way.x) >= std::abs(way.y);
+    const FPointF step = toFloat(way) * (1.0f / static_cast<float>(std::max(std::abs(way.x), std::abs(way.y))));
+    const FPointF along = toFloat(way) + step;
+    const FPointF across = shallow ? FPointF{0, 1} : FPointF{1, 0};
+    const FPointF start = toFloat(from) + FPointF{0.5f, 0.5f} - step * 0.5f - across * 0.5f;
+    drawPolygon(m_states.buildClippedQuad({}, {1, 1}, FMatrix3{along, across, start}).outline, color);
 }
 
 void FRenderer::drawImage(const FHandle<FPixmap>& image, const FRect& source, FPoint position, const FImageStyle& style)

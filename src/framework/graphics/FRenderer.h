@@ -76,8 +76,8 @@ public:
     void fillRect(FColor color, const FRect& rect);
     /// A debugging aid: the top, right and bottom edges, in the screen's coordinates, not clipped and not offset.
     void drawRectEdges(FColor color, const FRect& rect);
-    /// Lines are accepted but not drawn.
-    void drawLine(FColor /*color*/, FPoint /*from*/, FPoint /*to*/) {}
+    /// One pixel wide, from the pixel at `from` to the one at `to`, both drawn, like a rectangle in the container.
+    void drawLine(FColor color, FPoint from, FPoint to);
 
     /// Draws the part `source` of an image whose top-left corner is at `position`.
     void drawImage(const FHandle<FPixmap>& image, const FRect& source, FPoint position, const FImageStyle& style = {});

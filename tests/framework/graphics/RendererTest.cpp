@@ -685,7 +685,6 @@ TEST_F(Renderer, WhatHasNoTextureDrawsNothing)
         r.drawImageAt(before, {100, 100});
         for (const FHandle<FPixmap>& image : {FHandle<FPixmap>(), makeHandle<FPixmap>(), refused})
             r.drawImageIn(image, {0, 0, 50, 50});
-        r.drawLine(k_white, {0, 0}, {50, 50});
     });
     EXPECT_EQ(countWrong(picture, {0, 0, 60, 60}, [](int, int) { return k_black; }), 0);
 
@@ -723,6 +722,45 @@ TEST_F(Renderer, AGatheringRendererNotesEachUnloadedPictureOnceAndLoadsNone)
     EXPECT_THAT(noted, ElementsAre(first, second));
     EXPECT_FALSE(first->isReady());
     EXPECT_FALSE(second->isReady());
+}
+
+// Each pixel from one end to the other, and no more: one across a shallow line, in every column it crosses.
+TEST_F(Renderer, ALineIsOnePixelWideAndReachesBothEnds)
+{
+    const struct {
+        FPoint from;
+        FPoint to;
+        std::function<bool(int, int)> covers;
+    } cases[] = {
+        {{10, 20}, {30, 20}, [](int x, int y) { return y == 20 && x >= 10 && x <= 30; }},
+        {{40, 50}, {40, 10}, [](int x, int y) { return x == 40 && y >= 10 && y <= 50; }},
+        {{100, 100}, {90, 110}, [](int x, int y) { return x + y == 200 && x >= 90 && x <= 100; }},
+        {{5, 5}, {5, 5}, [](int x, int y) { return x == 5 && y == 5; }},
+    };
+    for (const auto& [from, to, covers] : cases) {
+        const auto picture = paint([&](FRenderer& r) { r.drawLine(k_white, from, to); });
+        EXPECT_EQ(countWrong(picture, {0, 0, 150, 150}, [&](int x, int y) { return covers(x, y) ? k_white : k_black; }),
+                  0)
+            << from.x << "," << from.y;
+    }
+
+    const auto shallow = paint([](FRenderer& r) { r.drawLine(k_white, {200, 10}, {240, 20}); });
+    for (int x = 195; x < 245; ++x) {
+        int lit = 0;
+        for (int y = 0; y < 30; ++y)
+            lit += shallow.at(x, y) == k_white.argb();
+        EXPECT_EQ(lit, x >= 200 && x <= 240 ? 1 : 0) << x;
+    }
+
+    // In the container's coordinates, and cut at its edges.
+    const auto held = paint([](FRenderer& r) {
+        r.pushState({.rect = {50, 50, 100, 100}});
+        r.drawLine(k_white, {-10, 10}, {100, 10});
+        r.popState();
+    });
+    EXPECT_EQ(countWrong(held, {0, 0, 150, 150},
+                         [](int x, int y) { return y == 60 && x >= 50 && x < 100 ? k_white : k_black; }),
+              0);
 }
 
 TEST_F(Renderer, RectangleEdgesLackTheLeftOneAndIgnoreTheContainerAndThePixelOffset)
