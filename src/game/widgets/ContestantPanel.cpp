@@ -13,6 +13,7 @@ namespace {
 
 constexpr FPoint k_home{0, 0};
 constexpr int k_slideMs = 800;
+constexpr int k_badgeMoveMs = 200;
 constexpr int k_marginUnderStack = 10;
 
 } // namespace
@@ -24,13 +25,20 @@ ContestantPanel::ContestantPanel(const Bank076Binding& screen)
       m_slide(makeEffect<FMoveEffect>(this)),
       m_resize(makeEffect<PanelResizeEffect>(m_frame)),
       m_emptyFrame(m_frame->getRect()),
-      m_enlargedPlatePosition(screen.m_contestantPlateEnlarged->getPosition())
+      m_enlargedPlatePosition(screen.m_contestantPlateEnlarged->getPosition()),
+      m_badge(makeChild<FImage>(screen.m_contestantBadge->getImage())),
+      m_badgeMove(makeEffect<FMoveEffect>(m_badge)),
+      m_badgeDrop(screen.m_contestantBadge->getTop() - m_emptyFrame.bottom)
 {
     setRect(FRect::at(k_home, m_contestant->getSize()));
     m_backdrop->setRect(screen.m_contestantLight->getRect());
     m_backdrop->setIgnoreInput(true);
     m_frame->setVisible(false);
     m_resize->setCompletionListener([this] { onFrameResized(); });
+    m_badge->setRect(screen.m_contestantBadge->getRect());
+    m_badge->setIgnoreInput(true);
+    m_badge->setVisible(false);
+    m_badgeMove->setCompletionListener([this] { showNewlyStacked(); });
 }
 
 void ContestantPanel::setContestant(FHandle<Profile> profile)
@@ -47,14 +55,21 @@ void ContestantPanel::setContestantVisible(bool visible)
 
 void ContestantPanel::reset()
 {
+    m_badgeMove->stop();
     setPosition(k_home);
     bringToFront();
-    namePlate().reset();
-
     m_stack.clear();
     m_resize->stop();
-    m_frame->setFrameRect(m_emptyFrame);
-    m_frame->setVisible(false);
+    placeBadge();
+    namePlate().reset();
+    m_badge->setVisible(false);
+}
+
+void ContestantPanel::placeBadge()
+{
+    m_badgeMove->moveTo({m_badge->getLeft(), stackBottom() + m_badgeDrop}, {k_badgeMoveMs});
+    m_frame->setFrameRect(frameAroundStack());
+    m_frame->setVisible(!m_stack.empty());
 }
 
 void ContestantPanel::moveOffScreen()
@@ -171,6 +186,11 @@ int ContestantPanel::stackBottom() const
 void ContestantPanel::onFrameResized()
 {
     m_frame->setVisible(!m_stack.empty());
+    showNewlyStacked();
+}
+
+void ContestantPanel::showNewlyStacked()
+{
     if (!std::exchange(m_stackChanged, false))
         return;
     for (const FHandle<FWidget>& widget : m_stack)

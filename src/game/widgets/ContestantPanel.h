@@ -23,7 +23,7 @@ public:
     /// The figure, its light and its plate.
     void setContestantVisible(bool visible);
 
-    /// At home and in front, with an empty stack.
+    /// At home and in front, with an empty stack, and the badge on its way, hidden, to the foot of the frame.
     void reset();
     /// To just above the screen.
     void moveOffScreen();
@@ -60,6 +60,10 @@ private:
     /// Where the frame ends below the stack, or where an empty one does.
     int stackBottom() const;
     void onFrameResized();
+    /// Sends the badge, in 200 ms, to hang from the frame's foot, and fits the frame to the stack at once.
+    void placeBadge();
+    /// What was stacked since the last time, once the frame or the badge has got to its place.
+    void showNewlyStacked();
 
     FHandle<FImage> m_backdrop;
     FHandle<NinePatchPanel> m_frame;
@@ -68,6 +72,11 @@ private:
     FHandle<PanelResizeEffect> m_resize;
     FRect m_emptyFrame;
     FPoint m_enlargedPlatePosition;
+    /// A tab under the frame that no game shows. Each reset sends it to hang from the foot of the folded frame.
+    FHandle<FImage> m_badge;
+    FHandle<FMoveEffect> m_badgeMove;
+    /// From the frame's foot to the badge's top.
+    int m_badgeDrop;
 
     std::vector<FHandle<FWidget>> m_stack;
     bool m_stackChanged = false;

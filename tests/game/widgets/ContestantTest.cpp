@@ -575,6 +575,32 @@ TEST_F(ContestantTest, AStackedWidgetShowsOnceTheFrameHasGrown)
     EXPECT_FALSE(screen.chip->isVisible());
 }
 
+// No game shows the badge. A reset sends it, hidden, to hang from the folded frame, and what is stacked while it is on
+// its way shows as it gets there, 200 ms later, even if the frame is still growing round it.
+TEST_F(ContestantTest, AResetSendsTheBadgeToTheFrameAndItsArrivalShowsWhatWasStackedMeanwhile)
+{
+    const std::vector<const FImage*> images = childrenOf<FImage>(panel);
+    const auto found = std::ranges::find(images, screen.m_contestantBadge->getImage(), &FImage::getImage);
+    ASSERT_NE(found, images.end());
+    const FImage& badge = **found;
+    const NinePatchPanel& frame = childOf<NinePatchPanel>(panel);
+    EXPECT_GT(badge.getWidth(), 0);
+
+    game.run([&] { panel.reset(); });
+    game.advance(96);
+    game.run([&] {
+        screen.chip->setRect({30, 30, 80, 300});
+        panel.addWidget(screen.chip);
+    });
+    game.advance(80);
+    EXPECT_FALSE(screen.chip->isVisible());
+    game.advance(48);
+    EXPECT_TRUE(screen.chip->isVisible());
+    EXPECT_LT(frame.getBottom(), 300);
+    EXPECT_FALSE(badge.isVisible());
+    EXPECT_EQ(badge.getPosition(), screen.m_contestantBadge->getPosition());
+}
+
 TEST_F(ContestantTest, AWidgetTakenOffTheStackUnderThePointerForgetsItWasPointedAt)
 {
     const auto button = makeHandle<FButton>();
