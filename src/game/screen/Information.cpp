@@ -2,6 +2,7 @@
 
 #include "bindings/GameScreenBinding.h"
 #include "game/app/VLVOOnlineUserInterface.h"
+#include "game/model/GameLog.h"
 #include "game/widgets/AmountCounter.h"
 #include "game/widgets/FloatingTextLayer.h"
 
@@ -199,6 +200,7 @@ void Information::end()
     setVisible(false);
     clear();
     onEnd();
+    gameLog.write("/////////////test");
 }
 
 void Information::clear()

@@ -61,6 +61,7 @@ PrizeReveal::PrizeReveal(const Bank073Binding& screen)
 void PrizeReveal::buildArch(const Bank073Binding& screen)
 {
     const FRect frame = screen.m_prizeArch->getRect();
+    gameLog.write("positionRatioX: {}", static_cast<double>(frame.width()) / k_screenSize.width);
     m_arch = m_stage->makeChild<BulbChase>(screen.m_unlitBulb, screen.m_litBulb);
     m_arch->setRect(getRect());
     for (const FPoint place : k_bulbPlaces) {
@@ -187,7 +188,10 @@ void PrizeReveal::continueOpening()
         return;
     gameLog.write("openDoor");
     moveDoors(m_doorStep + 1, k_openStepMs);
-    m_steps->after(k_openStepMs, [this] { continueOpening(); });
+    m_steps->after(k_openStepMs, [this] {
+        gameLog.write("openDoorHandler");
+        continueOpening();
+    });
 }
 
 void PrizeReveal::presentation()
@@ -195,23 +199,34 @@ void PrizeReveal::presentation()
     if (m_nextProduct == m_endProduct)
         return closeDoor();
     gameLog.write("presentation");
+    gameLog.write("playAd");
     ProductWidget& widget = *m_productWidgets[m_nextProduct++];
     if (widget.product()->id == 0)
         return exit();
-    widget.present(makeDelegate(*this, &PrizeReveal::presentation));
+    widget.present(makeCallbackDelegate(*this, [this] {
+        if (m_nextProduct != m_endProduct) {
+            gameLog.write("prepareToTransit");
+            gameLog.write("transition");
+        }
+        presentation();
+    }));
 }
 
 void PrizeReveal::closeDoor()
 {
     m_skipButton->setVisible(false);
     if (m_doorStep == 0) {
+        gameLog.write("prepareToExit");
         getApplication().saveParams();
         m_steps->after(k_exitDelayMs, [this] { exit(); });
         return;
     }
     gameLog.write("closeDoor");
     moveDoors(m_doorStep - 1, k_closeStepMs);
-    m_steps->after(k_closeStepMs, [this] { closeDoor(); });
+    m_steps->after(k_closeStepMs, [this] {
+        gameLog.write("closeDoorHandler");
+        closeDoor();
+    });
 }
 
 void PrizeReveal::onSkip()

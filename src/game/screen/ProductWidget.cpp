@@ -288,7 +288,7 @@ void ProductWidget::playVideo()
     m_coverFade->fadeTo(0, {k_coverFadeMs});
     m_videoPlayer->setSource(m_video);
     m_videoPlayer->attachTo(m_picture);
-    m_videoPlayer->setCompletionListener(whenDone(&Pending::video, "video"));
+    m_videoPlayer->setCompletionListener(whenDone(&Pending::video, "video", "onVideoDone"));
     m_videoPlayer->play();
 }
 
@@ -305,14 +305,14 @@ void ProductWidget::playAudio()
     GameSound& sound = getApplication().sound();
     sound.setDucked(true);
     sound.playProductSound(m_sound);
-    sound.setProductSoundEndHandler(whenDone(&Pending::sound, "audio"));
+    sound.setProductSoundEndHandler(whenDone(&Pending::sound, "audio", "onAudioDone"));
 }
 
 void ProductWidget::speakDescription()
 {
     m_pending.description = true;
     VLVOOnlineUserInterface& application = getApplication();
-    m_dialogueBox->setProductTextHandler(whenDone(&Pending::description, "text"));
+    m_dialogueBox->setProductTextHandler(whenDone(&Pending::description, "text", "onSpeechDone"));
     m_dialogueBox->showProductText(makeText(m_product->description(application.onlineParams().language)),
                                    {.skippable = false});
     application.sound().playSpeech(loadMedia<FSample>(*m_product, ".speex"));
@@ -326,15 +326,17 @@ void ProductWidget::playFlourish()
     getApplication().sound().playSoundEffect(m_flourishSound);
 }
 
-FCallback ProductWidget::whenDone(bool Pending::*part, const char* name)
+FCallback ProductWidget::whenDone(bool Pending::*part, const char* name, const char* handler)
 {
-    return queued([part, name, this, presentation = m_presentation] {
+    return queued([part, name, handler, this, presentation = m_presentation] {
         if (presentation != m_presentation)
             return;
         gameLog.write("{} done", name);
         m_pending.*part = false;
-        if (!m_pending.video && !m_pending.sound && !m_pending.description)
-            finishPresentation();
+        if (m_pending.video || m_pending.sound || m_pending.description)
+            return;
+        gameLog.write("calling handler - {}", handler);
+        finishPresentation();
     });
 }
 

@@ -77,8 +77,9 @@ private:
     void playAudio();
     void speakDescription();
     void playFlourish();
-    /// A callback that ticks a part off, unless another presentation has begun by then.
-    FCallback whenDone(bool Pending::*part, const char* name);
+    /// A callback that ticks a part off, unless another presentation has begun by then; `handler` names the last
+    /// part's end in the log.
+    FCallback whenDone(bool Pending::*part, const char* name, const char* handler);
     void finishPresentation();
 
     FHandle<DialogueBox> m_dialogueBox;
