@@ -348,14 +348,22 @@ std::unique_ptr<Texture> GlDevice::createTextureAside(const TextureImage& image)
 {
     // Allocating and filling a large texture, in software, is mostly faulting in the new pages: a few milliseconds
     // for a full-screen picture, which a thread that has just decoded it can spend rather than the first frame.
-    const std::lock_guard lock(m_sharingMutex);
-    if (!m_sharing || !canHold(image))
+    if (!canHold(image))
         return nullptr;
-    if (std::this_thread::get_id() == m_mainThread)
+    // The threads that make textures here wait for one another, and the driver makes one at a time however many
+    // contexts share them; what needs no context is done before the wait.
+    const bool onMainThread = std::this_thread::get_id() == m_mainThread;
+    std::shared_ptr<const AlphaMap> alphaMap;
+    if (!onMainThread && image.use == TextureImage::k_picture && image.format == TextureImage::k_bgra)
+        alphaMap = std::make_shared<AlphaMap>(image);
+    const std::lock_guard lock(m_sharingMutex);
+    if (!m_sharing)
+        return nullptr;
+    if (onMainThread)
         return createTexture(image);
     if (!m_sharing->makeCurrent())
         return nullptr;
-    auto texture = std::make_unique<GlTexture>(m_releaseQueue, image);
+    auto texture = std::make_unique<GlTexture>(m_releaseQueue, image, std::move(alphaMap));
     const bool made = glGetError() == GL_NO_ERROR;
     // Done before the main thread can draw with it.
     glFinish();

@@ -75,8 +75,9 @@ std::atomic<std::uint64_t> s_textureCount = 0;
 
 } // namespace
 
-GlTexture::GlTexture(std::shared_ptr<GlReleaseQueue> queue, const TextureImage& image)
-    : m_queue(std::move(queue)), m_serial(++s_textureCount)
+GlTexture::GlTexture(std::shared_ptr<GlReleaseQueue> queue, const TextureImage& image,
+                     std::shared_ptr<const AlphaMap> alphaMap)
+    : m_queue(std::move(queue)), m_alphaMap(std::move(alphaMap)), m_serial(++s_textureCount)
 {
     const bool surface = image.use == TextureImage::k_surface;
     glGenTextures(1, &m_objects.texture);
@@ -110,7 +111,7 @@ void GlTexture::uploadPixels(const TextureImage& image)
         m_opaque = hasOnlyOpaquePixels(image);
         uploadSmallerLevels(image);
         m_objects.bytes += m_objects.bytes / 3;
-    } else {
+    } else if (!m_alphaMap) {
         m_alphaMap = std::make_shared<AlphaMap>(image);
     }
 }

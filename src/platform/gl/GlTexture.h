@@ -11,7 +11,9 @@ namespace platform {
 /// A texture of the OpenGL device.
 class GlTexture final : public Texture {
 public:
-    GlTexture(std::shared_ptr<GlReleaseQueue> queue, const TextureImage& image);
+    /// A picture's alpha map may come made, by a thread that need not hold the device meanwhile.
+    GlTexture(std::shared_ptr<GlReleaseQueue> queue, const TextureImage& image,
+              std::shared_ptr<const AlphaMap> alphaMap = {});
     ~GlTexture() override { m_queue->queueRelease(m_objects); }
 
     bool isUsable() const { return !m_queue->isClosed(); }
