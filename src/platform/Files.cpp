@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace platform {
@@ -49,17 +50,36 @@ std::size_t ReadableFile::readAt(std::uint64_t offset, std::span<std::uint8_t> t
     return done;
 }
 
-void writeAndSync(const std::string& path, std::span<const std::uint8_t> content)
+namespace {
+
+/// Writes as writeAndSync does. With `mode`, the file is given those permissions before it holds anything.
+void writeAndSyncAs(const std::string& path, std::span<const std::uint8_t> content, std::optional<mode_t> mode)
 {
     std::filesystem::create_directories(folderOf(path));
-    const Descriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    require(static_cast<bool>(file), path);
+    const Descriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode ? 0600 : 0666));
+    require(file && (!mode || fchmod(file.get(), *mode) == 0), path);
     while (!content.empty()) {
         const ssize_t count = write(file.get(), content.data(), content.size());
         require(count > 0 || errno == EINTR, path);
         content = content.subspan(static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
     }
     require(fsync(file.get()) == 0, path);
+}
+
+/// The permissions of the plain file at `path`, if there is one.
+std::optional<mode_t> permissionsOf(const std::string& path)
+{
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    return status.st_mode & 0777;
+}
+
+} // namespace
+
+void writeAndSync(const std::string& path, std::span<const std::uint8_t> content)
+{
+    writeAndSyncAs(path, content, std::nullopt);
 }
 
 void renameAndSync(const std::string& from, const std::string& to)
@@ -74,8 +94,10 @@ void replaceFile(const std::string& path, std::span<const std::uint8_t> content)
 {
     static std::atomic<unsigned> serial = 0;
     const std::string draft = path + '.' + std::to_string(getpid()) + '-' + std::to_string(serial++) + ".tmp";
+    // A file that its owner has made private stays so when it is replaced, whatever the program's umask.
+    const std::optional<mode_t> permissions = permissionsOf(path);
     try {
-        writeAndSync(draft, content);
+        writeAndSyncAs(draft, content, permissions);
         renameAndSync(draft, path);
     } catch (...) {
         unlink(draft.c_str());

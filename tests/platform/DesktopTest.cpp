@@ -7,8 +7,12 @@
 #include "support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <future>
 
@@ -83,6 +87,35 @@ TEST(Files, AFailedReplacementIsToldAndLeavesNothingBehind)
     folder.write("taken/file", "");
     EXPECT_THROW(replaceFile(folder.path("taken"), asBytes("x")), std::system_error);
     EXPECT_EQ(folder.run("ls"), "taken\n");
+}
+
+TEST(Files, AReplacedFileKeepsWhoMayReadItAndANewOneFollowsTheUmask)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        mode_t umask;
+        std::optional<fs::perms> before;
+        fs::perms after;
+    };
+    const Case cases[] = {
+        {022, fs::perms(0600), fs::perms(0600)}, {000, fs::perms(0600), fs::perms(0600)},
+        {022, fs::perms(0640), fs::perms(0640)}, {077, fs::perms(0644), fs::perms(0644)},
+        {022, std::nullopt, fs::perms(0644)},    {077, std::nullopt, fs::perms(0600)},
+    };
+    const TemporaryFolder folder;
+    const std::string path = folder.path("file");
+    for (const auto& [mask, before, after] : cases) {
+        fs::remove(path);
+        if (before) {
+            folder.write("file", "old");
+            fs::permissions(path, *before);
+        }
+        const mode_t saved = umask(mask);
+        replaceFile(path, asBytes("new"));
+        umask(saved);
+        EXPECT_EQ(fs::status(path).permissions(), after) << std::oct << mask << " " << (before ? int(*before) : -1);
+        EXPECT_EQ(asText(folder.read("file")), "new");
+    }
 }
 
 TEST(Window, KeepsThePictureUndistortedAndMapsThroughIt)
