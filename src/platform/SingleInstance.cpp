@@ -20,6 +20,7 @@ namespace {
 constexpr int k_answerTimeoutMs = 1200;
 constexpr int k_commandLineTimeoutMs = 100;
 constexpr std::size_t k_longestCommandLine = 4096;
+constexpr int k_shortOfRoomRetryMs = 100;
 
 Descriptor makeSocket()
 {
@@ -46,6 +47,12 @@ std::optional<std::string> receiveMessage(const Descriptor& connection, int time
     if (!connection.waitReadable(timeoutMs) || recv(connection.get(), text.data(), k_longestCommandLine, 0) <= 0)
         return {};
     return text.data();
+}
+
+/// Whether a connection could not be taken for want of descriptors or memory, which a later try may find.
+bool isShortOfRoom(int error)
+{
+    return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
 }
 
 /// The folder as every name of it leads to it: links followed, "." and ".." gone. Its missing part stays as written.
@@ -126,6 +133,12 @@ void SingleInstance::serve(const std::function<bool()>& open)
         if (waits[1].revents != 0)
             return;
         Descriptor other(accept4(m_listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
+        if (!other && isShortOfRoom(errno)) {
+            // The start stays queued and the listener readable: trying again at once would take a whole core.
+            if (m_wake.waitReadable(k_shortOfRoomRetryMs))
+                return;
+            continue;
+        }
         if (!other || !isSameUser(other))
             continue;
         auto commandLine = receiveMessage(other, k_commandLineTimeoutMs);

@@ -155,6 +155,40 @@ TEST(SingleInstance, ASecondStartIsAnsweredWhileTheFirstIsBusyAndWaitsOnceItClos
     EXPECT_EQ(SingleInstance().claim(folder.path(), ""), SingleInstance::k_first);
 }
 
+TEST(SingleInstance, AStartThatComesWhenNoDescriptorIsLeftCostsNoCoreAndTheNextIsAnswered)
+{
+    const TemporaryFolder folder;
+    SingleInstance first;
+    ASSERT_EQ(first.claim(folder.path(), ""), SingleInstance::k_first);
+    first.answer([] { return true; });
+
+    const auto processorTime = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+    };
+    rlimit before{};
+    getrlimit(RLIMIT_NOFILE, &before);
+    {
+        // The second start's two sockets take the last descriptors: the first process has none to take it with.
+        const int lowestFree = dup(0);
+        close(lowestFree);
+        rlimit tight = before;
+        tight.rlim_cur = static_cast<rlim_t>(lowestFree + 2);
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+        const auto start = processorTime();
+        EXPECT_EQ(SingleInstance().claim(folder.path(), "/debug"), SingleInstance::k_noAnswer);
+        EXPECT_LT(processorTime() - start, std::chrono::milliseconds(300));
+        setrlimit(RLIMIT_NOFILE, &before);
+    }
+    EXPECT_EQ(SingleInstance().claim(folder.path(), "again"), SingleInstance::k_handedOver);
+    std::vector<std::string> handedOver;
+    while (auto commandLine = first.poll())
+        handedOver.push_back(*commandLine);
+    EXPECT_THAT(handedOver, testing::Contains("again"));
+}
+
 TEST(SingleInstance, EveryNameOfTheFolderMakesTheSameClaim)
 {
     const TemporaryFolder folder;
