@@ -7,6 +7,7 @@
 #include <atomic>
 #include <exception>
 #include <future>
+#include <system_error>
 #include <vector>
 
 struct FThread::Completion {
@@ -63,8 +64,14 @@ void forEachTogether(std::size_t count, const std::function<void(std::size_t)>& 
     };
     const unsigned cores = std::max(std::thread::hardware_concurrency(), 1U);
     std::vector<FThread> borrowed(std::min<std::size_t>({count - 1, cores - 1, k_helpers}));
-    for (FThread& thread : borrowed)
-        thread.start(share);
+    for (FThread& thread : borrowed) {
+        try {
+            thread.start(share);
+        } catch (const std::system_error&) {
+            // The system has no thread to spare: those that did start, and this one, share all of the work.
+            break;
+        }
+    }
     share();
     for (FThread& thread : borrowed)
         thread.join();

@@ -4,6 +4,10 @@
 #include "support/Failures.h"
 #include "support/TestContext.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <future>
 #include <latch>
 
@@ -327,4 +331,28 @@ TEST(ThreadPool, ReusesTheNewestParkedThreadAndEndsThoseParked5000MsOnceTheClock
     context.advance(1, 1);
     pool.purge();
     EXPECT_EQ(pool.threadCount(), 0);
+}
+
+TEST(ThreadPool, WorkSharedAheadOfItsNeedIsAllDoneWhenTheSystemHasNoThreadToLend)
+{
+    TestContext context;
+    context.startModules();
+    std::vector<int> done(16);
+    {
+        // Room for a few small blocks more, and none for the stack of a new thread.
+        std::size_t pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        rlimit before{};
+        getrlimit(RLIMIT_AS, &before);
+        rlimit tight = before;
+        tight.rlim_cur = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + (std::size_t{2} << 20);
+        ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+        const struct Restore {
+            ~Restore() { setrlimit(RLIMIT_AS, &limit); }
+            rlimit limit;
+        } restore{before};
+        forEachTogether(done.size(), [&](std::size_t i) { ++done[i]; });
+    }
+    EXPECT_EQ(done, std::vector<int>(16, 1));
+    EXPECT_EQ(service<FThreadPoolModule>().threadCount(), 0);
 }
