@@ -335,6 +335,9 @@ TEST(ThreadPool, ReusesTheNewestParkedThreadAndEndsThoseParked5000MsOnceTheClock
 
 TEST(ThreadPool, WorkSharedAheadOfItsNeedIsAllDoneWhenTheSystemHasNoThreadToLend)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "A sanitizer's allocator maps room of its own as it goes, which the cap below would refuse";
+#endif
     TestContext context;
     context.startModules();
     std::vector<int> done(16);
