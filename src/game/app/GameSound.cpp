@@ -132,7 +132,6 @@ void GameSound::resetSoundChannels(const FHandle<FSample>& tuneToKeep)
 
 void GameSound::leaveScreen()
 {
-    m_heldChannels.clear();
     musicChannel().pauseTrack();
     m_speech.stop();
     m_product.stop();
@@ -144,17 +143,13 @@ void GameSound::leaveScreen()
 void GameSound::setPaused(bool paused)
 {
     m_paused = paused;
-    if (!paused) {
-        for (FSoundChannel* channel : std::exchange(m_heldChannels, {}))
-            channel->resumeTrack();
-        return;
-    }
-    for (FSoundChannel* channel :
-         {m_music[0].get(), m_music[1].get(), &m_speech.channel(), &m_product.channel(), &m_crowd.output()}) {
-        if (!channel->isTrackPaused()) {
-            channel->pauseTrack();
-            m_heldChannels.push_back(channel);
-        }
+    // What they hold keeps its own state: a channel that was paused stays so afterwards, and one that starts meanwhile
+    // waits for the end.
+    for (const SoundBus* bus : {&m_musicDucking, &m_voiceVolume, &m_crowdHold}) {
+        if (paused)
+            bus->output().pauseTrack();
+        else
+            bus->output().resumeTrack();
     }
 }
 

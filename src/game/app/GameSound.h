@@ -4,7 +4,6 @@
 #include "game/app/VoiceChannel.h"
 
 #include <span>
-#include <vector>
 
 struct SpeechOptions {
     /// Whether a press may cut the line short. Only an armed line can be.
@@ -84,7 +83,8 @@ public:
     /// Between two screens: the music waits, the voices and the crowd fall silent.
     void leaveScreen();
 
-    /// Holds the music, the voices and the crowd. Afterwards only what was playing goes on.
+    /// Holds the music, the voices and the crowd, with what starts on them meanwhile. Afterwards only what was
+    /// playing, or was started, goes on.
     void setPaused(bool paused);
     void update(int elapsedMs);
 
@@ -109,8 +109,9 @@ private:
     VoiceChannel m_speech{m_voiceVolume.createChannel()};
     bool m_speechSkippable = false;
     VoiceChannel m_product{m_voiceVolume.createChannel()};
-    Crowd m_crowd{m_effectsDucking};
+    /// Between the crowd and the effects, which a pause does not hold.
+    SoundBus m_crowdHold = SoundBus::within(m_effectsDucking);
+    Crowd m_crowd{m_crowdHold};
 
     bool m_paused = false;
-    std::vector<FSoundChannel*> m_heldChannels;
 };

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -215,6 +216,36 @@ TEST_F(GameSoundTest, AfterAPauseOnlyWhatWasPlayingGoesOn)
     sound->crowd().settleCrowd();
     sound->leaveScreen();
     EXPECT_EQ(sound->crowd().applauseLevel(), 0) << "the crowd falls silent between screens";
+}
+
+// What starts during a pause waits for its end, as what was playing does: the next screen's tune while the window is
+// minimised, or a line or a cheer that a step sent just before the pause. Only an effect, such as the sample of the
+// effects volume that the options play, is heard at once.
+TEST_F(GameSoundTest, WhatStartsDuringAPauseWaitsForItsEnd)
+{
+    const auto loud = clipOf(60000);
+    sound->crowd().setLoops({{loud, loud}, loud, loud});
+    const struct {
+        const char* what;
+        std::function<void()> start;
+        bool heardAtOnce;
+    } k_starts[] = {
+        {"a tune", [&] { sound->playMusic(loud); }, false},
+        {"a line", [&] { sound->playSpeech(loud); }, false},
+        {"a product's own sound", [&] { sound->playProductSound(loud); }, false},
+        {"a cheer", [&] { sound->crowd().raiseCrowd({}); }, false},
+        {"an effect", [&] { sound->playSoundEffect(loud); }, true},
+    };
+    for (const auto& start : k_starts) {
+        sound->setPaused(true);
+        start.start();
+        EXPECT_EQ(heard() != 0, start.heardAtOnce) << start.what;
+        sound->setPaused(false);
+        EXPECT_NE(heard(), 0) << start.what;
+        sound->stopAllSounds();
+        sound->crowd().hush();
+        EXPECT_EQ(heard(), 0) << start.what;
+    }
 }
 
 TEST_F(GameSoundTest, TheHostStandsOverTheMusicAndTheOptionsScaleWhatIsHeard)
