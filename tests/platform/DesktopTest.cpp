@@ -15,6 +15,8 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <map>
+#include <optional>
 
 using namespace platform;
 
@@ -202,6 +204,70 @@ TEST(SingleInstance, EveryNameOfTheFolderMakesTheSameClaim)
          {folder.path("link"), folder.path("data/"), folder.path("./data/../data"), folder.path("link/.")})
         EXPECT_EQ(SingleInstance().claim(name, ""), SingleInstance::k_handedOver) << name;
     EXPECT_EQ(SingleInstance().claim(folder.path("other"), ""), SingleInstance::k_first);
+}
+
+/// Sets the variables for its lifetime, an empty value unsetting one, and then puts back what was there.
+class Environment {
+public:
+    explicit Environment(std::map<std::string, std::string> values)
+    {
+        for (const auto& [name, value] : values) {
+            const char* before = std::getenv(name.c_str());
+            m_before.emplace(name, before ? std::optional<std::string>(before) : std::nullopt);
+            value.empty() ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1);
+        }
+    }
+    ~Environment()
+    {
+        for (const auto& [name, value] : m_before)
+            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+    }
+    Environment(const Environment&) = delete;
+    Environment& operator=(const Environment&) = delete;
+
+private:
+    std::map<std::string, std::optional<std::string>> m_before;
+};
+
+TEST(Desktop, TakesTheLanguageFromTheLocaleThatRulesTheMessages)
+{
+    const struct {
+        std::string all, messages, lang, language;
+    } cases[] = {
+        {"", "", "fr_FR.UTF-8", "fr"},
+        {"", "", "fr_CA", "fr"},
+        {"", "", "fr@euro", "fr"},
+        {"C", "", "fr_FR.UTF-8", "C"},
+        {"de_DE.UTF-8", "fr_FR.UTF-8", "fr_FR.UTF-8", "de"},
+        {"", "fr_FR.UTF-8", "en_US.UTF-8", "fr"},
+        {"", "", "", "en"},
+    };
+    for (const auto& [all, messages, lang, language] : cases) {
+        const Environment environment({{"LC_ALL", all}, {"LC_MESSAGES", messages}, {"LANG", lang}});
+        EXPECT_EQ(NativeDesktop("Maker", "Product").localeLanguage(), language)
+            << all << "|" << messages << "|" << lang;
+    }
+}
+
+TEST(Desktop, KeepsThePlayersFilesWhereTheFoldersOfTheEnvironmentSay)
+{
+    const TemporaryFolder folder;
+    const std::string home = folder.path("a home, l\u00e9o's");
+    const struct {
+        std::string data, config, dataFolder, preferences;
+    } cases[] = {
+        {"", "", home + "/.local/share/Maker/Product", home + "/.config/Maker/Product/preferences"},
+        {folder.path("data"), folder.path("config"), folder.path("data/Maker/Product"),
+         folder.path("config/Maker/Product/preferences")},
+        // A relative folder is no folder, and does not move with the working folder.
+        {"data", "config", home + "/.local/share/Maker/Product", home + "/.config/Maker/Product/preferences"},
+    };
+    for (const auto& [data, config, dataFolder, preferences] : cases) {
+        const Environment environment({{"HOME", home}, {"XDG_DATA_HOME", data}, {"XDG_CONFIG_HOME", config}});
+        const NativeDesktop desktop("Maker", "Product");
+        EXPECT_EQ(desktop.applicationDataFolder(), dataFolder);
+        EXPECT_EQ(desktop.preferencesFile(), preferences);
+    }
 }
 
 TEST(Desktop, AnswersNothingWithoutADisplay)
