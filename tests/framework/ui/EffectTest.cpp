@@ -398,6 +398,61 @@ TEST_F(EffectTest, AClearedGroupLetsItsMembersRunOnAndKeepsItsListenerForTheNext
     EXPECT_EQ(std::pair(m_finishes, groupFinishes), std::pair(3, 1));
 }
 
+TEST_F(EffectTest, AGroupOrAnAnimationLetGoOfByTheListenerThatItIsTellingStopsThere)
+{
+    // Nothing but `held` keeps these alive, for a group does not hold its members.
+    FHandle<FEffect> held;
+    FTimer member;
+    int told = 0;
+    const auto heldGroup = [&]() -> FEffectGroup& {
+        const auto group = makeHandle<FEffectGroup>();
+        group->addCompletionListener([this] { ++m_finishes; });
+        held = group;
+        return *group;
+    };
+    const std::pair<std::string, std::function<void()>> cases[] = {
+        {"a group that its owner finishes",
+         [&] {
+             heldGroup().addEffect(&member);
+             member.setCompletionListener([&] { held.reset(); });
+             held->finish();
+         }},
+        {"a group in a group, as it finishes its members again",
+         [&] {
+             const auto outer = m_stage.makeEffect<FEffectGroup>();
+             FEffectGroup& inner = heldGroup();
+             outer->addEffect(inner);
+             inner.addEffect(&member);
+             // Told first as it ends, and then as the group finishes it again.
+             member.setCompletionListener([&] {
+                 if (++told == 2)
+                     held.reset();
+             });
+             member.setPeriod(10, FStart::k_later);
+             outer->start();
+             step(16, 2);
+         }},
+        {"an animation in a group, at one of its frames",
+         [&] {
+             auto animation = makeHandle<FFrameAnimation>();
+             animation->play({.first = 0, .last = 9, .ms = 100, .start = FStart::k_later});
+             animation->addFrameListener(2, [&] { held.reset(); });
+             animation->addFrameListener(3, [this] { ++m_finishes; });
+             const auto group = m_stage.makeEffect<FEffectGroup>();
+             group->addEffect(animation);
+             held = std::move(animation);
+             group->start();
+             step(50);
+         }},
+    };
+    for (const auto& [name, run] : cases) {
+        told = m_finishes = 0;
+        run();
+        EXPECT_EQ(held, nullptr) << name;
+        EXPECT_EQ(m_finishes, 0) << name << ": what has gone tells no more";
+    }
+}
+
 TEST_F(EffectTest, APopOvershootsSettlesAndHolds)
 {
     const auto pop = make<FPopEffect>(m_widget);

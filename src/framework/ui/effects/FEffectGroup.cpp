@@ -32,8 +32,11 @@ void FEffectGroup::doStop()
 
 void FEffectGroup::doFinish()
 {
+    // A member's listener may let go of the group, which then has nothing more to tell.
+    const FLifeWatch group = lifeWatch();
     forEachMember(&FEffect::finish);
-    FEffect::doFinish();
+    if (group.isAlive())
+        FEffect::doFinish();
 }
 
 void FEffectGroup::forEachMember(const std::function<void(FEffect&)>& call) const

@@ -58,11 +58,13 @@ void FFrameAnimation::step(int elapsedMs)
     const int target = m_range.first + (m_range.last - m_range.first + 1) * m_elapsedMs / m_range.ms;
     if (target == m_frame)
         return;
+    // A listener may set the animation up again, or let go of it.
+    const FLifeWatch animation = lifeWatch();
     for (const unsigned run = m_run; m_frame != target;) {
         m_frame += m_frame < target ? 1 : -1;
         if (const auto listeners = m_frameListeners.find(m_frame); listeners != m_frameListeners.end())
             listeners->second.notifyListeners();
-        if (run != m_run)
+        if (!animation.isAlive() || run != m_run)
             return;
     }
     show(target);
