@@ -91,6 +91,20 @@ TEST_F(WidgetTest, TheFocusHoversAWidgetAtItsMiddle)
     EXPECT_THAT(m_log, ElementsAre("widget move 20,10", "widget leave"));
 }
 
+TEST_F(WidgetTest, AFocusThatTheWidgetItLeavesMovesOnStaysWhereThatMovedIt)
+{
+    const auto first = addButton({0, 0, 50, 50});
+    const auto second = addButton({100, 0, 150, 50});
+    const auto third = addButton({200, 0, 250, 50});
+    m_driver.run([&] { screen().setFocus(first); });
+    first->setPointerLeaveListener([&](FWidget&, const FPointerEvent&) { screen().setFocus(third); });
+    m_driver.run([&] { screen().setFocus(second); });
+    EXPECT_EQ(screen().getFocus(), third.get());
+    EXPECT_EQ(first->getState(), FButtonSkin::k_normal);
+    EXPECT_EQ(second->getState(), FButtonSkin::k_normal) << "the focus never stayed with it";
+    EXPECT_EQ(third->getState(), FButtonSkin::k_hover);
+}
+
 TEST_F(WidgetTest, TheGamesChangesWaitForTheReplayAndKeepTheirOrder)
 {
     const auto first = add<FRectangle>({0, 0, 10, 10});

@@ -134,13 +134,14 @@ void FScreen::setFocus(const FWatched<FWidget>& widget)
     if (next.get() == m_focus.get())
         return;
 
-    // The screen itself is not told: it would take that for the pointer leaving, or moving to its middle.
+    // The screen itself is not told: it would take that for the pointer leaving, or moving to its middle. What
+    // hears of either may move the focus on again, and then the widget that it has passed over is not told.
     const FWatched<FWidget> previous = std::exchange(m_focus, next);
     if (previous && previous.get() != this)
         previous->setFocused(false);
-    if (next && next.get() != this)
+    if (next && next.get() != this && m_focus.get() == next.get())
         next->setFocused(true);
-    if (next)
+    if (next && m_focus.get() == next.get())
         onFocusChanged(*next);
 }
 
