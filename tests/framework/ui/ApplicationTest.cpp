@@ -57,6 +57,60 @@ TEST_F(ApplicationTest, EachVisitHasAScreenOfItsOwn)
     EXPECT_THAT([&] { m_driver.frame(); }, failsWith("no screen 99"));
 }
 
+/// Asks for another screen from one of the hooks of its visit.
+class RedirectingScreen final : public FScreen {
+public:
+    enum Hook { k_prime, k_build, k_shown, k_reset, k_leave };
+
+    RedirectingScreen(Hook hook, int next) : m_hook(hook), m_next(next) {}
+
+private:
+    void onPrime() override { redirect(k_prime); }
+    void onBuild() override { redirect(k_build); }
+    void onShown() override { redirect(k_shown); }
+    void resetInputState() override
+    {
+        FScreen::resetInputState();
+        redirect(k_reset);
+    }
+    void onLeave() override { redirect(k_leave); }
+    void redirect(Hook hook) const
+    {
+        if (hook == m_hook)
+            service<FApplication>().showScreen(m_next);
+    }
+
+    Hook m_hook;
+    int m_next;
+};
+
+TEST_F(ApplicationTest, AScreenAskedForFromAnyHookOfAVisitOrTwiceInOneJobIsTheOneThatStays)
+{
+    using Hook = RedirectingScreen::Hook;
+    m_context.addScreen(3, makeHandle<FScreen>);
+    for (const Hook hook : {Hook::k_prime, Hook::k_build, Hook::k_shown, Hook::k_reset, Hook::k_leave}) {
+        m_context.addScreen(2, [hook] { return makeHandle<RedirectingScreen>(hook, 3); });
+        application().showScreen(2);
+        // The last two ask only as the screen goes.
+        if (hook == Hook::k_reset || hook == Hook::k_leave) {
+            m_driver.waitForScreen(2);
+            application().showScreen(k_firstScreen);
+        }
+        m_driver.waitForScreen(3);
+        m_driver.advance(100);
+        EXPECT_EQ(application().currentScreenId(), 3) << hook;
+        application().showScreen(k_firstScreen);
+        m_driver.waitForScreen(k_firstScreen);
+    }
+    m_driver.run([] {
+        application().showScreen(2);
+        application().showScreen(3);
+    });
+    m_driver.waitForScreen(3);
+    m_driver.advance(100);
+    EXPECT_EQ(application().currentScreenId(), 3);
+}
+
 TEST_F(ApplicationTest, AScreenBuiltAheadIsTheOneShownAndTheNextScreenBuiltLetsItGo)
 {
     m_context.addScreen(2, [this] { return makeHandle<DiaryScreen>(m_log, "a"); });
