@@ -6,6 +6,7 @@
 #include "support/VirtualDisplay.h"
 
 #include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,6 +21,15 @@ using namespace platform;
 namespace {
 
 const std::string k_title = "Device under test";
+
+/// Every device here is made with the driver's own checks, so that a test whose calls the driver finds at fault, or
+/// doubts, fails.
+class DriverChecks : public testing::Environment {
+public:
+    void SetUp() override { setenv("VALUVIO_GL_DEBUG", "1", 1); }
+};
+testing::Environment* const k_driverChecks = testing::AddGlobalTestEnvironment(new DriverChecks);
+
 constexpr Matrix k_identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 /// A square round the middle of the view, at one depth, facing either way so that no culling drops it.
@@ -134,6 +144,23 @@ INSTANTIATE_TEST_SUITE_P(GlDevice, EveryDevice, testing::Bool(), [](const testin
 });
 
 } // namespace
+
+// What the driver's checks tell of fails the frame as an error would, though the driver has no error to give, and only
+// that frame.
+TEST_P(EveryDevice, FailsTheFrameInWhichTheDriversChecksToldOfAFault)
+{
+    device().beginFrame();
+    glDebugMessageInsert(GL_DEBUG_SOURCE_THIRD_PARTY, GL_DEBUG_TYPE_UNDEFINED_BEHAVIOR, 1, GL_DEBUG_SEVERITY_HIGH, -1,
+                         "a read past the end of a buffer");
+    try {
+        device().present();
+        ADD_FAILURE() << "the frame was shown";
+    } catch (const std::runtime_error& failure) {
+        EXPECT_THAT(failure.what(), testing::HasSubstr("a read past the end of a buffer"));
+    }
+    device().beginFrame();
+    EXPECT_NO_THROW(device().present());
+}
 
 // A window that shows the picture pixel for pixel is drawn into directly, and must then have a depth buffer of its own
 // and be what a copy of the picture reads.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdlib>
 #include <memory>
+#include <string_view>
 
 namespace platform {
 
@@ -22,6 +24,14 @@ public:
     virtual bool makeCurrent() = 0;
     virtual void release() = 0;
 };
+
+/// Whether contexts are made with the driver's own checks, which tell the device of every fault and doubt that the
+/// driver finds in its calls: set by VALUVIO_GL_DEBUG, for tests and developers, since the checks slow the driver.
+inline bool wantsDebugContext()
+{
+    const char* value = std::getenv("VALUVIO_GL_DEBUG");
+    return value && *value && std::string_view(value) != "0";
+}
 
 /// These throw std::runtime_error when there is no such context to be had.
 std::unique_ptr<GlContext> makeWindowContext(Window& window);

@@ -234,6 +234,7 @@ void GlDevice::open(Window& window)
     m_context = m_makeContext(window);
     m_releaseQueue = std::make_shared<GlReleaseQueue>();
     try {
+        listenToDriver();
         readFeatures();
         setUp();
     } catch (...) {
@@ -244,6 +245,27 @@ void GlDevice::open(Window& window)
     *m_meshChanging = [this](GLuint vertexArray) { meshChanging(vertexArray); };
     const std::lock_guard lock(m_sharingMutex);
     m_sharing = m_context->makeSharing();
+}
+
+void GlDevice::listenToDriver()
+{
+    m_driverSaid.clear();
+    if (!(integerOf(GL_CONTEXT_FLAGS) & GL_CONTEXT_FLAG_DEBUG_BIT) ||
+        (epoxy_gl_version() < 43 && !epoxy_has_gl_extension("GL_KHR_debug")))
+        return;
+    // Told on the thread that makes the call, as it is made, so that a debugger stops there.
+    glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+    glDebugMessageCallback(
+        [](GLenum, GLenum type, GLuint, GLenum, GLsizei length, const GLchar* message, const void* device) {
+            const std::string said = fmt::format("{:#x}: {}", type, std::string_view(message, length));
+            fmt::print(stderr, "OpenGL says {}\n", said);
+            std::string& first = static_cast<GlDevice*>(const_cast<void*>(device))->m_driverSaid;
+            if (first.empty())
+                first = said;
+        },
+        this);
+    // What the compiler made of each program is neither a fault nor a doubt.
+    glDebugMessageControl(GL_DONT_CARE, GL_DONT_CARE, GL_DEBUG_SEVERITY_NOTIFICATION, 0, nullptr, GL_FALSE);
 }
 
 void GlDevice::readFeatures()
@@ -1124,8 +1146,12 @@ void GlDevice::present()
     m_owed.clear();
     if (m_context->hasWindow() && !m_drawsIntoWindow)
         drawIntoWindow();
+    // What the checks told of an error is told once, with the error.
+    const std::string said = std::exchange(m_driverSaid, {});
     if (const GLenum error = glGetError(); error != GL_NO_ERROR)
         throw std::runtime_error(fmt::format("OpenGL error: {:#x}", error));
+    if (!said.empty())
+        throw std::runtime_error(fmt::format("OpenGL said of a call: {}", said));
     m_context->swapBuffers();
     m_windowHoldsFrame = m_drawsIntoWindow;
 }

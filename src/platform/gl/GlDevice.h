@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace platform {
@@ -67,6 +68,9 @@ public:
 
 private:
     bool canHold(const TextureImage& image) const;
+    /// Where the context was made with the driver's own checks, has the driver tell what they find in each call; the
+    /// frame in which it told of one fails, as for an error.
+    void listenToDriver();
     void readFeatures();
     void setUp();
     const GlProgram& program(GlProgram::Geometry geometry, bool textured, bool opaque = false) const;
@@ -167,6 +171,8 @@ private:
     std::vector<GlProgram> m_unevenPrograms;
     /// Made when it is first asked for, since the game draws no shaded mesh.
     std::optional<GlEffect> m_effect;
+    /// The first that the driver's checks told of since the last frame was shown, with its type.
+    std::string m_driverSaid;
     DeviceFeatures m_features;
     bool m_hasDxt1 = false;
     bool m_hasClipControl = false;

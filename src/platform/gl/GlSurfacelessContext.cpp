@@ -4,6 +4,7 @@
 #include <fmt/core.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -29,11 +30,16 @@ public:
     /// Current from now on; or, when it shares the objects of another, current nowhere.
     explicit GlSurfacelessContext(EGLContext shared = EGL_NO_CONTEXT)
     {
-        constexpr EGLint k_attributes[] = {
-            EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
-            EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+        std::vector<EGLint> attributes = {EGL_CONTEXT_MAJOR_VERSION,       3,
+                                          EGL_CONTEXT_MINOR_VERSION,       3,
+                                          EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT};
+        // By the flag of the extension: a display of EGL 1.4, as one software driver gives, refuses the attribute of
+        // 1.5 that says the same.
+        if (wantsDebugContext())
+            attributes.insert(attributes.end(), {EGL_CONTEXT_FLAGS_KHR, EGL_CONTEXT_OPENGL_DEBUG_BIT_KHR});
+        attributes.push_back(EGL_NONE);
         require(eglBindAPI(EGL_OPENGL_API), "No OpenGL");
-        m_context = eglCreateContext(m_display, EGL_NO_CONFIG_KHR, shared, k_attributes);
+        m_context = eglCreateContext(m_display, EGL_NO_CONFIG_KHR, shared, attributes.data());
         require(m_context != EGL_NO_CONTEXT, "No OpenGL 3.3 context");
         require(shared != EGL_NO_CONTEXT || makeCurrent(), "The context cannot be used");
     }

@@ -15,6 +15,7 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, wantsDebugContext() ? SDL_GL_CONTEXT_DEBUG_FLAG : 0);
         m_context = SDL_GL_CreateContext(window);
         if (!m_context)
             throw std::runtime_error(SDL_GetError());
