@@ -1,6 +1,7 @@
 #include "platform/SdlWindow.h"
 
 #include "platform/NativeDesktop.h"
+#include "platform/XErrors.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -178,6 +179,9 @@ bool SdlWindow::open(const std::string& title, FSize pictureSize, WindowStyle st
     // For a picture that is drawn straight into the window. The software driver fills a framebuffer without a depth
     // buffer by quicker code, but that code draws wrong frames once the window has been presented or read back.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // SDL tries the driver out as the first window is made. What the display refuses of that is left for the context
+    // to meet, which then says why it cannot be had.
+    const XErrorsNoted xErrors;
     const bool covering = style == WindowStyle::k_fullScreen && openCoveringScreen(title);
     if (covering)
         m_windowedSize = pictureSize;
@@ -190,6 +194,7 @@ bool SdlWindow::open(const std::string& title, FSize pictureSize, WindowStyle st
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("The window could not be opened: " + cause);
     }
+    XErrorsNoted::waitForAnswers(m_window);
     SDL_StartTextInput();
     return covering || style == WindowStyle::k_fixed || setStyle(style);
 }

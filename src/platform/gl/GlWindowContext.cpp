@@ -1,4 +1,5 @@
 #include "platform/SdlWindow.h"
+#include "platform/XErrors.h"
 #include "platform/gl/GlContext.h"
 
 #include <SDL.h>
@@ -16,11 +17,17 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, wantsDebugContext() ? SDL_GL_CONTEXT_DEBUG_FLAG : 0);
+        const XErrorsNoted xErrors;
         m_context = SDL_GL_CreateContext(window);
         if (!m_context)
             throw std::runtime_error(SDL_GetError());
         // Where the driver cannot wait for the display, the main loop's own pace has to do.
         SDL_GL_SetSwapInterval(1);
+        XErrorsNoted::waitForAnswers(window);
+        if (!xErrors.first().empty()) {
+            SDL_GL_DeleteContext(m_context);
+            throw std::runtime_error(xErrors.first());
+        }
     }
     GlWindowContext(SDL_Window* window, SDL_GLContext context) : m_window(window), m_context(context) {}
     ~GlWindowContext() override { SDL_GL_DeleteContext(m_context); }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace platform {
+
+/// While one lives, an error that the X server sends back is noted, where Xlib's own handling would end the program
+/// before the game could say why. A driver that cannot draw on the display may bring one on as the window and its
+/// context are made. They nest, and are made and ended on one thread while no other is making X requests.
+class XErrorsNoted {
+public:
+    XErrorsNoted();
+    ~XErrorsNoted();
+    XErrorsNoted(const XErrorsNoted&) = delete;
+    XErrorsNoted& operator=(const XErrorsNoted&) = delete;
+
+    /// Waits until the server has answered all that was asked of it on the display of the window, if it is an X
+    /// window, so that none of its errors can come after this has ended.
+    static void waitForAnswers(SDL_Window* window);
+    /// What the server said of the first error since this began; empty when there was none.
+    const std::string& first() const { return m_first; }
+
+private:
+    struct Before;
+    std::unique_ptr<Before> m_before;
+    std::string m_first;
+};
+
+} // namespace platform
