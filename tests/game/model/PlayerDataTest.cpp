@@ -7,6 +7,7 @@
 #include "game/model/storage/CheckedFile.h"
 #include "game/model/storage/GameSettings.h"
 #include "support/Failures.h"
+#include "support/OrdinaryUser.h"
 #include "support/TemporaryFolder.h"
 
 #include <sys/wait.h>
@@ -447,6 +448,28 @@ TEST(CheckedFile, WhatCannotBeUsedIsSetAsideNotOverwritten)
     write(file, "fresh");
     EXPECT_EQ(readAfresh(folder), "fresh");
     EXPECT_EQ(folder.run("cat save.damaged*.xml"), "scribble<root><text>old</text></root>");
+}
+
+// A copy that cannot be moved aside stops the save, and the log does not say that it moved.
+TEST(CheckedFile, TheLogTellsOfACopySetAsideOnlyOnceItIsMoved)
+{
+    const TemporaryFolder folder;
+    folder.write("save.xml", "scribble");
+    EXPECT_EXIT(asOrdinaryUser(folder.path(),
+                               [&] {
+                                   folder.run("chmod a-w .");
+                                   CheckedFile file(folder.path("save"));
+                                   EXPECT_FALSE(file.read<Note>());
+                                   std::vector<std::string> lines;
+                                   setLogOutput([&](std::string_view line) { lines.emplace_back(line); });
+                                   gameLog.setActive(true);
+                                   EXPECT_THROW(write(file, "fresh"), FDebug::LoomcraftException);
+                                   gameLog.setActive(false);
+                                   setLogOutput({});
+                                   EXPECT_THAT(lines, Not(Contains(HasSubstr("set aside"))));
+                                   EXPECT_EQ(folder.run("ls"), "save.xml\n");
+                               }),
+                ExitedWithCode(0), "");
 }
 
 TEST(CheckedFile, NothingLeftInThePathStopsTheNextSave)

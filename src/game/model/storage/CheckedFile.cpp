@@ -269,11 +269,11 @@ void CheckedFile::setAside(const std::string& stem) const
         return;
     // Numbers only grow, so that the highest is always the newest copy.
     const std::string aside = fmt::format("{}.damaged{}", m_stem, nextDamagedNumber(m_stem));
-    gameLog.write("{}.xml is set aside as {}.xml", stem, aside);
     if (isThere(stem + ".xml"))
         renameDiskFile(stem + ".xml", aside + ".xml");
     if (isThere(stem + ".crc"))
         renameDiskFile(stem + ".crc", aside + ".crc");
+    gameLog.write("{}.xml is set aside as {}.xml", stem, aside);
     removeOldDamagedCopies();
 }
 
