@@ -86,6 +86,12 @@ void OverlayScreen::pauseGame()
 {
     if (std::exchange(m_menuHoldsPause, true))
         return;
+    // A menu button can open the menu while another button holds something of the screen down. The menu comes over
+    // it: that press ends here, and its release makes no click behind the menu.
+    for (int pointer = 0; pointer < k_pointerCount; ++pointer) {
+        if (const FWidget* held = getCapture(pointer))
+            forgetWidget(*held);
+    }
     VLVOOnlineUserInterface& application = getApplication();
     m_gameCursor = application.cursorType();
     application.restoreDefaultCursor();

@@ -546,6 +546,37 @@ TEST(GamePickerTest, TheMenuButtonOpensTheMenuAndClosesItOnlyOnceItHasSlidIn)
     }
 }
 
+/// A game held down as a menu button opens the menu is not picked when it is let go behind the menu.
+TEST(GamePickerTest, AGameHeldAsTheMenuOpensIsNotPicked)
+{
+    for (const PointerButton menu : {PointerButton::k_middle, PointerButton{18}}) {
+        SCOPED_TRACE(static_cast<int>(menu));
+        GameRun game;
+        Show& show = game.model().show();
+        game.run([&] {
+            game.model().startMultiShow({game.model().humanPlayer(), game.model().roster().createProfile()});
+            show.biddingRanking = {show.contestants[0], show.contestants[1]};
+            ASSERT_EQ(game.model().nextGamePhase(), k_screenGamePicker);
+            show.gameChoices = {{{k_screenHeron, true}, {k_screenHub}, {k_screenStarling}, {k_screenIbis}}};
+        });
+        auto& picker = dynamic_cast<GamePickerScreen&>(game.show(k_screenGamePicker));
+        const FPoint slot = *game.findPointOn(*picker.m_games[2]);
+        game.press(slot);
+        game.click(slot, menu);
+        game.advance(300);
+        game.release(slot);
+        game.advance(300);
+        EXPECT_FALSE(show.gameChoices[2].used);
+        ASSERT_EQ(game.application().currentScreenId(), k_screenGamePicker);
+        EXPECT_TRUE(picker.m_pauseMenuLayer->isVisible());
+
+        game.click(*picker.m_resumeButton);
+        game.advance(300);
+        game.click(*picker.m_games[2]);
+        game.waitForScreen(k_screenStarling);
+    }
+}
+
 TEST(GamePickerTest, APlayedGameIsDrawnFaint)
 {
     // A point of the first slot's picture clear of its ribbon, as drawn with the slot free, played, and played
