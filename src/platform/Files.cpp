@@ -90,12 +90,15 @@ void renameAndSync(const std::string& from, const std::string& to)
         fsync(folder.get());
 }
 
-void replaceFile(const std::string& path, std::span<const std::uint8_t> content)
+void replaceFile(const std::string& path, std::span<const std::uint8_t> content, const std::string& likePath)
 {
     static std::atomic<unsigned> serial = 0;
     const std::string draft = path + '.' + std::to_string(getpid()) + '-' + std::to_string(serial++) + ".tmp";
-    // A file that its owner has made private stays so when it is replaced, whatever the program's umask.
-    const std::optional<mode_t> permissions = permissionsOf(path);
+    // A file that its owner has made private stays so when it is replaced, whatever the program's umask, and so does
+    // a new one made as a copy of it.
+    std::optional<mode_t> permissions = permissionsOf(path);
+    if (!permissions && !likePath.empty())
+        permissions = permissionsOf(likePath);
     try {
         writeAndSyncAs(draft, content, permissions);
         renameAndSync(draft, path);

@@ -30,7 +30,9 @@ void writeAndSync(const std::string& path, std::span<const std::uint8_t> content
 /// Renames a file, replacing the target, and waits until the change is on the disk. Throws std::system_error.
 void renameAndSync(const std::string& from, const std::string& to);
 
-/// Writes beside the target, then renames: whatever happens, the file holds its old content or the new.
-void replaceFile(const std::string& path, std::span<const std::uint8_t> content);
+/// Writes beside the target, then renames: whatever happens, the file holds its old content or the new. A file that
+/// is there keeps its permissions; a new one takes those of the plain file at `likePath`, if there is one, or else
+/// follows the umask.
+void replaceFile(const std::string& path, std::span<const std::uint8_t> content, const std::string& likePath = {});
 
 } // namespace platform

@@ -25,9 +25,9 @@ std::optional<Bytes> readDiskFile(std::string_view path, std::error_code& cause)
     }
 }
 
-void replaceDiskFile(const std::string& path, ByteView content)
+void replaceDiskFile(const std::string& path, ByteView content, const std::string& likePath)
 {
-    platform::replaceFile(path, content);
+    platform::replaceFile(path, content, likePath);
 }
 
 void renameDiskFile(const std::string& from, const std::string& to)

@@ -10,6 +10,7 @@
 #include "support/OrdinaryUser.h"
 #include "support/TemporaryFolder.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -374,11 +375,12 @@ TEST(CheckedFile, WhereverWritesAreCutOffTheOldOrTheNewContentIsThere)
 
         // Two runs in a row, so that the second starts from whatever the first left.
         for (int stepsLeft : {cuts % (k_stepsPerWrite + 1), cuts / (k_stepsPerWrite + 1)}) {
-            CheckedFile file(folder.path("save"), [&](const std::string& path, ByteView content) {
+            const auto replace = [&](const std::string& path, ByteView content, const std::string& like) {
                 if (stepsLeft-- == 0)
                     throw std::system_error(std::make_error_code(std::errc::no_space_on_device), path);
-                CheckedFile::replaceOnDisk(path, content);
-            });
+                CheckedFile::replaceOnDisk(path, content, like);
+            };
+            CheckedFile file(folder.path("save"), replace);
             const std::string before = file.read<Note>().value().text;
             try {
                 write(file, before + '+');
@@ -399,12 +401,13 @@ TEST(CheckedFile, SavesThatFailInOneRunLoseOnlyThemselves)
         for (int second = first; second < k_steps; ++second) {
             const TemporaryFolder folder;
             int step = 0;
-            CheckedFile file(folder.path("save"), [&](const std::string& path, ByteView content) {
+            const auto replace = [&](const std::string& path, ByteView content, const std::string& like) {
                 const int now = step++;
                 if (now == first || now == second)
                     throw std::system_error(std::make_error_code(std::errc::no_space_on_device), path);
-                CheckedFile::replaceOnDisk(path, content);
-            });
+                CheckedFile::replaceOnDisk(path, content, like);
+            };
+            CheckedFile file(folder.path("save"), replace);
             EXPECT_FALSE(file.read<Note>());
             std::string saved = "nothing";
             for (const char* text : {"a", "b", "c", "d", "e"}) {
@@ -433,6 +436,19 @@ TEST(CheckedFile, AFolderThatWentAwayIsNotMadeAgainButOneNeverSeenIs)
     folder.run("mv pulled stick");
     write(file, "third");
     EXPECT_EQ(CheckedFile(folder.path("stick/home/save")).read<Note>().value().text, "third");
+}
+
+TEST(CheckedFile, TheCopiesOfAPrivateSaveArePrivateToo)
+{
+    const TemporaryFolder folder;
+    CheckedFile file(folder.path("save"));
+    write(file, "old");
+    folder.run("chmod 600 save.xml save.crc");
+    const mode_t saved = umask(022);
+    write(file, "new");
+    umask(saved);
+    EXPECT_EQ(folder.run("stat -c '%n %a' save.*"),
+              "save.crc 600\nsave.previous.crc 600\nsave.previous.xml 600\nsave.xml 600\n");
 }
 
 TEST(CheckedFile, WhatCannotBeUsedIsSetAsideNotOverwritten)

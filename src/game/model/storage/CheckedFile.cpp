@@ -158,9 +158,9 @@ CheckedFile::CheckedFile(std::string stem, Replace replace)
 {
 }
 
-void CheckedFile::replaceOnDisk(const std::string& path, ByteView content)
+void CheckedFile::replaceOnDisk(const std::string& path, ByteView content, const std::string& likePath)
 {
-    replaceDiskFile(path, content);
+    replaceDiskFile(path, content, likePath);
 }
 
 bool CheckedFile::verify() const
@@ -235,8 +235,9 @@ void CheckedFile::writeText(const std::string& text)
                     blocked = true;
                 }
             }
+            // The copy is as private as the files that it copies.
             if (!blocked)
-                writePair(m_previousStem, *m_lastGood);
+                writePair(m_previousStem, *m_lastGood, m_stem);
         } else {
             // The last good content, if there is any, is in the previous pair already.
             setAside(m_stem);
@@ -255,10 +256,13 @@ void CheckedFile::writeText(const std::string& text)
     m_folderWasThere = true;
 }
 
-void CheckedFile::writePair(const std::string& stem, const std::string& text) const
+void CheckedFile::writePair(const std::string& stem, const std::string& text, const std::string& likeStem) const
 {
-    m_replace(stem + ".xml", asBytes(text));
-    m_replace(stem + ".crc", checksumOf(text));
+    const auto like = [&likeStem](std::string_view extension) {
+        return likeStem.empty() ? std::string() : likeStem + std::string(extension);
+    };
+    m_replace(stem + ".xml", asBytes(text), like(".xml"));
+    m_replace(stem + ".crc", checksumOf(text), like(".crc"));
 }
 
 void CheckedFile::setAside(const std::string& stem) const

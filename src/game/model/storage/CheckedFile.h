@@ -17,8 +17,9 @@
 /// the drafts of writes that were cut off, and any older copies.
 class CheckedFile {
 public:
-    /// Replaces one file in one step, or throws std::system_error.
-    using Replace = std::function<void(const std::string& path, ByteView content)>;
+    /// Replaces one file in one step, or throws std::system_error. A new file takes the permissions of the file at
+    /// `likePath`, if there is one.
+    using Replace = std::function<void(const std::string& path, ByteView content, const std::string& likePath)>;
 
     /// `stem` is the path without its extension.
     explicit CheckedFile(std::string stem, Replace replace = replaceOnDisk);
@@ -65,12 +66,13 @@ public:
     /// std::system_error.
     void setAsideBoth();
 
-    static void replaceOnDisk(const std::string& path, ByteView content);
+    static void replaceOnDisk(const std::string& path, ByteView content, const std::string& likePath);
 
 private:
     bool readWith(const std::function<void(FXmlSerializer&)>& parse);
     void writeText(const std::string& text);
-    void writePair(const std::string& stem, const std::string& text) const;
+    /// A new file of the pair takes the permissions of the same file of `likeStem`'s pair.
+    void writePair(const std::string& stem, const std::string& text, const std::string& likeStem = {}) const;
     void setAside(const std::string& stem) const;
     void removeOldDamagedCopies() const;
     void removeLeftovers() const;
