@@ -75,6 +75,20 @@ std::optional<mode_t> permissionsOf(const std::string& path)
     return status.st_mode & 0777;
 }
 
+/// Where the link at `path` leads, when it is a link and leads to a plain file. The user may keep a file elsewhere, in
+/// a folder that is copied to other machines say, and link to it: writing over the link would leave the file old.
+std::optional<std::string> linkedFileOf(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)) ||
+        !std::filesystem::is_regular_file(std::filesystem::status(path, error)))
+        return {};
+    auto target = std::filesystem::canonical(path, error);
+    if (error)
+        return {};
+    return target.string();
+}
+
 } // namespace
 
 void writeAndSync(const std::string& path, std::span<const std::uint8_t> content)
@@ -93,15 +107,16 @@ void renameAndSync(const std::string& from, const std::string& to)
 void replaceFile(const std::string& path, std::span<const std::uint8_t> content, const std::string& likePath)
 {
     static std::atomic<unsigned> serial = 0;
-    const std::string draft = path + '.' + std::to_string(getpid()) + '-' + std::to_string(serial++) + ".tmp";
+    const std::string target = linkedFileOf(path).value_or(path);
+    const std::string draft = target + '.' + std::to_string(getpid()) + '-' + std::to_string(serial++) + ".tmp";
     // A file that its owner has made private stays so when it is replaced, whatever the program's umask, and so does
     // a new one made as a copy of it.
-    std::optional<mode_t> permissions = permissionsOf(path);
+    std::optional<mode_t> permissions = permissionsOf(target);
     if (!permissions && !likePath.empty())
         permissions = permissionsOf(likePath);
     try {
         writeAndSyncAs(draft, content, permissions);
-        renameAndSync(draft, path);
+        renameAndSync(draft, target);
     } catch (...) {
         unlink(draft.c_str());
         throw;

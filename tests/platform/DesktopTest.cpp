@@ -1,3 +1,4 @@
+#include "framework/core/FString.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/HeadlessWindow.h"
@@ -117,6 +118,34 @@ TEST(Files, AReplacedFileKeepsWhoMayReadItAndANewOneFollowsTheUmask)
         umask(saved);
         EXPECT_EQ(fs::status(path).permissions(), after) << std::oct << mask << " " << (before ? int(*before) : -1);
         EXPECT_EQ(asText(folder.read("file")), "new");
+    }
+}
+
+TEST(Files, AReplacedLinkStaysAndTheFileItLeadsToTakesTheContent)
+{
+    struct Case {
+        const char* made;
+        const char* left;
+    };
+    const Case cases[] = {
+        {"ln -s elsewhere/file file", "file -> elsewhere/file\nelsewhere/file 600 new\n"},
+        {"ln -s \"$PWD/elsewhere/file\" file", "file -> $PWD/elsewhere/file\nelsewhere/file 600 new\n"},
+        {"ln -s elsewhere/link file && ln -s file elsewhere/link",
+         "file -> elsewhere/link\nelsewhere/file 600 new\nelsewhere/link -> file\n"},
+        // Leading nowhere, it is no file that anyone keeps: the new file takes its place, as it always did.
+        {"ln -s elsewhere/gone file", "file 644 new\nelsewhere/file 600 old\n"},
+    };
+    for (const auto& [made, left] : cases) {
+        const TemporaryFolder folder;
+        folder.write("elsewhere/file", "old");
+        folder.run("chmod 600 elsewhere/file && " + std::string(made));
+        const mode_t saved = umask(022);
+        replaceFile(folder.path("file"), asBytes("new"));
+        umask(saved);
+        const std::string described =
+            folder.run("for f in file elsewhere/*; do if [ -L $f ]; then echo \"$f -> $(readlink $f)\"; "
+                       "else echo \"$f $(stat -c %a $f) $(cat $f)\"; fi; done");
+        EXPECT_EQ(described, FString::replaceAll(left, "$PWD", folder.path())) << made;
     }
 }
 

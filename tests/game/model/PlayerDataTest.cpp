@@ -451,6 +451,23 @@ TEST(CheckedFile, TheCopiesOfAPrivateSaveArePrivateToo)
               "save.crc 600\nsave.previous.crc 600\nsave.previous.xml 600\nsave.xml 600\n");
 }
 
+TEST(CheckedFile, ASaveThatIsALinkStaysOneAndWhereItLeadsIsSaved)
+{
+    const TemporaryFolder folder;
+    CheckedFile first(folder.path("save"));
+    write(first, "old");
+    folder.run("mkdir synced && mv save.xml synced/ && ln -s synced/save.xml save.xml");
+
+    CheckedFile file(folder.path("save"));
+    EXPECT_EQ(file.read<Note>().value().text, "old");
+    write(file, "new");
+    write(file, "newer");
+    EXPECT_EQ(readAfresh(folder), "newer");
+    EXPECT_EQ(folder.run("readlink save.xml && ls synced && cat synced/save.xml"),
+              "synced/save.xml\nsave.xml\n<root><text>newer</text></root>");
+    EXPECT_EQ(asText(folder.read("save.previous.xml")), "<root><text>new</text></root>");
+}
+
 TEST(CheckedFile, WhatCannotBeUsedIsSetAsideNotOverwritten)
 {
     const TemporaryFolder folder;
