@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <clocale>
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <new>
 #include <string_view>
@@ -149,12 +151,47 @@ std::string NativeDesktop::localeLanguage() const
     return "en";
 }
 
+std::string boxText(std::string_view text)
+{
+    // The length of the UTF-8 character at the start of `rest`, or 0 when it starts with no whole character. The
+    // second byte's range leaves out long forms, surrogates and anything past U+10FFFF.
+    const auto characterLength = [](std::string_view rest) -> std::size_t {
+        const auto byte = [&rest](std::size_t at) { return static_cast<unsigned char>(rest[at]); };
+        const unsigned char lead = byte(0);
+        if (lead < 0x80)
+            return 1;
+        const std::size_t length = lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+        if (length == 0 || rest.size() < length)
+            return 0;
+        const unsigned char lowest = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char highest = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+        if (byte(1) < lowest || byte(1) > highest)
+            return 0;
+        for (std::size_t at = 2; at < length; ++at)
+            if ((byte(at) & 0xC0) != 0x80)
+                return 0;
+        return length;
+    };
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        if (const std::size_t length = characterLength(text.substr(at))) {
+            shown += text.substr(at, length);
+            at += length;
+        } else {
+            shown += '?';
+            ++at;
+        }
+    }
+    return shown;
+}
+
 void NativeDesktop::showError(const std::string& title, const std::string& text)
 {
     const BoxShown shownBox;
     if (!shownBox || !startVideo())
         return;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, boxText(title).c_str(), boxText(text).c_str(), nullptr);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -164,15 +201,19 @@ std::optional<std::size_t> NativeDesktop::ask(const std::string& title, const st
     const BoxShown shownBox;
     if (!shownBox || !startVideo())
         return {};
+    std::vector<std::string> shownAnswers;
+    std::transform(answers.begin(), answers.end(), std::back_inserter(shownAnswers), boxText);
     std::vector<SDL_MessageBoxButtonData> buttons;
-    for (const std::string& answer : answers)
+    for (const std::string& answer : shownAnswers)
         buttons.push_back({0, static_cast<int>(buttons.size()), answer.c_str()});
     if (!buttons.empty())
         buttons.front().flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    const std::string shownTitle = boxText(title);
+    const std::string shownText = boxText(text);
     const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
                                  nullptr,
-                                 title.c_str(),
-                                 text.c_str(),
+                                 shownTitle.c_str(),
+                                 shownText.c_str(),
                                  static_cast<int>(buttons.size()),
                                  buttons.data(),
                                  nullptr};

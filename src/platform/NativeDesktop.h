@@ -26,6 +26,10 @@ private:
     std::string m_product;
 };
 
+/// The text as a box can draw it: each byte that is not part of a UTF-8 character, as in a path named in another
+/// encoding, becomes '?'. X would leave such a byte out, and its fonts draw no replacement character.
+std::string boxText(std::string_view text);
+
 /// Ends the box that is up, if one is, and lets no other come up: the game is ending. Safe in a signal handler.
 void endMessageBoxes() noexcept;
 

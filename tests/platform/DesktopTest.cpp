@@ -43,6 +43,23 @@ TEST(Desktop, OpensOnlyWebAddresses)
     }
 }
 
+TEST(Desktop, ABoxShowsEveryCharacterOfItsTextAndMarksEachByteThatIsNone)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"/home/ho\xE9me/save", "/home/ho?me/save"},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB2 \xEF\xBF\xBF", "caf\u00E9 \u20AC \U0001F3B2 \uFFFF"},
+        {"cut \xE2\x82", "cut ??"},
+        {"\xE2\x82 cut", "?? cut"},
+        {"long \xC0\xAF \xE0\x80\xAF", "long ?? ???"},
+        {"surrogate \xED\xA0\x80", "surrogate ???"},
+        {"too high \xF4\x90\x80\x80 \xF8", "too high ???? ?"},
+        {"lone \x80\xBF", "lone ??"},
+        {std::string("nul \0 kept", 10), std::string("nul \0 kept", 10)},
+    };
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(boxText(text), shown) << text;
+}
+
 TEST(Preferences, SurviveARestartAndCannotBeMadeToHoldExtraLines)
 {
     const TemporaryFolder folder;
