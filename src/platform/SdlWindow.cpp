@@ -1,13 +1,19 @@
 #include "platform/SdlWindow.h"
 
+#include "platform/Descriptor.h"
 #include "platform/NativeDesktop.h"
 #include "platform/XErrors.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -28,6 +34,35 @@ void onTerminationSignal(int signal)
     if (!eventsArePolled || terminationRequested)
         _exit(128 + signal);
     terminationRequested = true;
+}
+
+/// Why the window cannot open when too few descriptors are left to reach the display with: X and OpenGL need
+/// several, and SDL then tells of no display at all. None when there are enough.
+std::optional<std::string> descriptorShortage()
+{
+    constexpr std::size_t k_enough = 16;
+    std::vector<Descriptor> probes;
+    while (probes.size() < k_enough) {
+        Descriptor probe(open("/dev/null", O_RDONLY | O_CLOEXEC));
+        if (!probe)
+            break;
+        probes.push_back(std::move(probe));
+    }
+    if (probes.size() == k_enough || (errno != EMFILE && errno != ENFILE))
+        return {};
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    return fmt::format("too few file descriptors are left to reach the display: {} of the {} that the game may "
+                       "have open are free",
+                       probes.size(), limit.rlim_cur);
+}
+
+/// The failure to open the window, saying what failed.
+std::runtime_error windowFailure(const std::string& told, const std::string& cause)
+{
+    if (const auto shortage = descriptorShortage())
+        return std::runtime_error(fmt::format("The window could not be opened: {} ({})", *shortage, cause));
+    return std::runtime_error(told + cause);
 }
 
 /// Caught rather than ignored, so that the programs that the game starts get the signal's usual end.
@@ -174,7 +209,7 @@ SdlWindow::~SdlWindow()
 bool SdlWindow::open(const std::string& title, FSize pictureSize, WindowStyle style)
 {
     if (!startVideo())
-        throw std::runtime_error(std::string("There is no display to open the window on: ") + SDL_GetError());
+        throw windowFailure("There is no display to open the window on: ", SDL_GetError());
     m_pictureSize = pictureSize;
     // For a picture that is drawn straight into the window. The software driver fills a framebuffer without a depth
     // buffer by quicker code, but that code draws wrong frames once the window has been presented or read back.
@@ -192,7 +227,7 @@ bool SdlWindow::open(const std::string& title, FSize pictureSize, WindowStyle st
     if (!m_window) {
         const std::string cause = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw std::runtime_error("The window could not be opened: " + cause);
+        throw windowFailure("The window could not be opened: ", cause);
     }
     XErrorsNoted::waitForAnswers(m_window);
     SDL_StartTextInput();

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -231,6 +233,30 @@ TEST(SdlWindow, LetsGoOfWhatThePointerHeldWhenAnotherWindowTakesTheFocus)
     EXPECT_EQ(seen, (std::vector<std::string>{"down 100,100", "up 100,100", "no focus", "focus", "down 200,150",
                                               "up 200,150", "down 200,150 right", "up 200,150 right",
                                               "down 200,150 middle", "up 200,150 middle"}));
+}
+
+TEST(SdlWindow, AWindowThatTooFewDescriptorsLeftCannotOpenSaysSo)
+{
+    const VirtualDisplay display({640, 480});
+    // As under a limit of a handful of open files: the display is there, but cannot be reached.
+    const auto openWithDescriptorsLeft = [](int left) {
+        const int lowestFree = dup(0);
+        close(lowestFree);
+        const auto limit = static_cast<rlim_t>(lowestFree + left);
+        const rlimit tight{limit, limit};
+        setrlimit(RLIMIT_NOFILE, &tight);
+        try {
+            SdlWindow().open(k_title, k_screenSize, WindowStyle::k_fixed);
+        } catch (const std::runtime_error& failure) {
+            std::fputs(failure.what(), stderr);
+        }
+        std::exit(0);
+    };
+    for (const int left : {0, 1, 3})
+        EXPECT_EXIT(openWithDescriptorsLeft(left), testing::ExitedWithCode(0),
+                    fmt::format("The window could not be opened: too few file descriptors are left to reach the "
+                                "display: [0-{}] of the [0-9]+ that the game may have open are free",
+                                left));
 }
 
 TEST(SdlWindow, EndsOnATerminationSignalBeforeTheFirstLookAtItsEvents)
