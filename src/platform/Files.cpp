@@ -57,7 +57,11 @@ void writeAndSyncAs(const std::string& path, std::span<const std::uint8_t> conte
 {
     std::filesystem::create_directories(folderOf(path));
     const Descriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode ? 0600 : 0666));
-    require(file && (!mode || fchmod(file.get(), *mode) == 0), path);
+    require(bool(file), path);
+    // A file system that keeps no permissions, as FAT on a stick, may refuse to change them. The file is written all
+    // the same, with what it was made with: no more than its owner may read.
+    if (mode)
+        fchmod(file.get(), *mode);
     while (!content.empty()) {
         const ssize_t count = write(file.get(), content.data(), content.size());
         require(count > 0 || errno == EINTR, path);

@@ -8,12 +8,17 @@
 #include "support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <future>
 #include <map>
@@ -136,6 +141,37 @@ TEST(Files, AReplacedFileKeepsWhoMayReadItAndANewOneFollowsTheUmask)
         EXPECT_EQ(fs::status(path).permissions(), after) << std::oct << mask << " " << (before ? int(*before) : -1);
         EXPECT_EQ(asText(folder.read("file")), "new");
     }
+}
+
+namespace {
+
+/// From now on this process is told ENOSYS whenever it changes a file's permissions.
+void refuseToChangePermissions()
+{
+    sock_filter refusal[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fchmod, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{std::size(refusal), refusal};
+    prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+    prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program);
+}
+
+} // namespace
+
+TEST(Files, AFileIsReplacedWhereTheFileSystemRefusesToChangePermissions)
+{
+    // As FAT does through some drivers, which cannot keep them.
+    const TemporaryFolder folder;
+    folder.write("file", "old");
+    const auto replaceOnce = [&folder] {
+        refuseToChangePermissions();
+        replaceFile(folder.path("file"), asBytes("new"));
+        std::exit(asText(folder.read("file")) == "new" ? 0 : 1);
+    };
+    EXPECT_EXIT(replaceOnce(), testing::ExitedWithCode(0), "");
 }
 
 TEST(Files, AReplacedLinkStaysAndTheFileItLeadsToTakesTheContent)
