@@ -114,10 +114,10 @@ void replaceFile(const std::string& path, std::span<const std::uint8_t> content,
     const std::string target = linkedFileOf(path).value_or(path);
     const std::string draft = target + '.' + std::to_string(getpid()) + '-' + std::to_string(serial++) + ".tmp";
     // A file that its owner has made private stays so when it is replaced, whatever the program's umask, and so does
-    // a new one made as a copy of it.
+    // a copy of it: a copy is never more open than the file that it copies.
     std::optional<mode_t> permissions = permissionsOf(target);
-    if (!permissions && !likePath.empty())
-        permissions = permissionsOf(likePath);
+    if (const auto like = likePath.empty() ? std::nullopt : permissionsOf(likePath))
+        permissions = permissions ? *permissions & *like : *like;
     try {
         writeAndSyncAs(draft, content, permissions);
         renameAndSync(draft, target);

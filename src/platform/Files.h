@@ -31,8 +31,8 @@ void writeAndSync(const std::string& path, std::span<const std::uint8_t> content
 void renameAndSync(const std::string& from, const std::string& to);
 
 /// Writes beside the target, then renames: whatever happens, the file holds its old content or the new. A file that
-/// is there keeps its permissions; a new one takes those of the plain file at `likePath`, if there is one, or else
-/// follows the umask. A link that leads to a plain file stays: the file that it leads to is replaced.
+/// is there keeps its permissions, and a new one follows the umask; with a plain file at `likePath`, neither allows
+/// more than that file does. A link that leads to a plain file stays: the file that it leads to is replaced.
 void replaceFile(const std::string& path, std::span<const std::uint8_t> content, const std::string& likePath = {});
 
 } // namespace platform

@@ -33,7 +33,7 @@ Bytes readDiskFile(std::string_view path);
 std::optional<Bytes> readDiskFile(std::string_view path, std::error_code& cause);
 
 /// Writes beside the file and renames the draft over it, so that the file holds its old content or the new whatever
-/// happens. A new file takes the permissions of the file at `likePath`, if there is one. Throws std::system_error.
+/// happens. It allows no more than the file at `likePath` does, if there is one. Throws std::system_error.
 void replaceDiskFile(const std::string& path, ByteView content, const std::string& likePath = {});
 
 /// Renames a file of the disk, replacing the target, and waits until the change is there. Throws std::system_error.

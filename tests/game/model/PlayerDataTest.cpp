@@ -440,15 +440,20 @@ TEST(CheckedFile, AFolderThatWentAwayIsNotMadeAgainButOneNeverSeenIs)
 
 TEST(CheckedFile, TheCopiesOfAPrivateSaveArePrivateToo)
 {
-    const TemporaryFolder folder;
-    CheckedFile file(folder.path("save"));
-    write(file, "old");
-    folder.run("chmod 600 save.xml save.crc");
-    const mode_t saved = umask(022);
-    write(file, "new");
-    umask(saved);
-    EXPECT_EQ(folder.run("stat -c '%n %a' save.*"),
-              "save.crc 600\nsave.previous.crc 600\nsave.previous.xml 600\nsave.xml 600\n");
+    // Made private before there was any copy, and once there was one.
+    for (const int writesBefore : {1, 2}) {
+        const TemporaryFolder folder;
+        CheckedFile file(folder.path("save"));
+        const mode_t saved = umask(022);
+        for (int count = 0; count < writesBefore; ++count)
+            write(file, "old" + std::to_string(count));
+        folder.run("chmod 600 save.xml save.crc");
+        write(file, "new");
+        umask(saved);
+        EXPECT_EQ(folder.run("stat -c '%n %a' save.*"),
+                  "save.crc 600\nsave.previous.crc 600\nsave.previous.xml 600\nsave.xml 600\n")
+            << writesBefore;
+    }
 }
 
 TEST(CheckedFile, ASaveThatIsALinkStaysOneAndWhereItLeadsIsSaved)

@@ -17,8 +17,8 @@
 /// the drafts of writes that were cut off, and any older copies.
 class CheckedFile {
 public:
-    /// Replaces one file in one step, or throws std::system_error. A new file takes the permissions of the file at
-    /// `likePath`, if there is one.
+    /// Replaces one file in one step, or throws std::system_error. It allows no more than the file at `likePath`
+    /// does, if there is one.
     using Replace = std::function<void(const std::string& path, ByteView content, const std::string& likePath)>;
 
     /// `stem` is the path without its extension.
@@ -71,7 +71,7 @@ public:
 private:
     bool readWith(const std::function<void(FXmlSerializer&)>& parse);
     void writeText(const std::string& text);
-    /// A new file of the pair takes the permissions of the same file of `likeStem`'s pair.
+    /// Each file of the pair allows no more than the same file of `likeStem`'s pair does.
     void writePair(const std::string& stem, const std::string& text, const std::string& likeStem = {}) const;
     void setAside(const std::string& stem) const;
     void removeOldDamagedCopies() const;
