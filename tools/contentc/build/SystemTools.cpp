@@ -1,5 +1,6 @@
 #include "contentc/build/SystemTools.h"
 
+#include "contentc/CodeDigest.h"
 #include "contentc/sound/Band.h"
 #include "contentc/sound/Voices.h"
 #include "framework/core/FString.h"
@@ -92,6 +93,7 @@ std::string findProgram(const std::string& program)
 std::string gather()
 {
     FDigest digest;
+    digest.add(VALUVIO_CODE_DIGEST);
     std::set<std::string> files;
     for (const char* program : {k_englishSynthesiser, k_frenchSynthesiser}) {
         // What a program says of its version, where it says it and succeeds, and the program's own file.
