@@ -32,13 +32,18 @@ function(valuvio_generate_bindings)
         endif()
     endforeach()
 
-    # Always runs, draws nothing, and touches only the files that change.
+    # Runs when contentc, a bank or the folders of the code have changed; draws nothing, and touches only the files
+    # that change.
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/bindings.stamp)
     valuvio_contentc_command(contentc ${CMAKE_CURRENT_BINARY_DIR}/contentc-bindings)
-    add_custom_target(bindings
+    add_custom_command(OUTPUT ${stamp}
         ${contentc} --bindings ${VALUVIO_GENERATED} --code ${PROJECT_SOURCE_DIR}/src
+                    --depfile ${CMAKE_CURRENT_BINARY_DIR}/bindings.d --stamp ${stamp}
+        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
         BYPRODUCTS ${generated} ${CMAKE_CURRENT_BINARY_DIR}/contentc-bindings
+        DEPENDS contentc_program DEPFILE ${CMAKE_CURRENT_BINARY_DIR}/bindings.d
         COMMENT "Generating the bindings")
-    add_dependencies(bindings contentc_program)
+    add_custom_target(bindings DEPENDS ${stamp})
 endfunction()
 
 # valuvio_game_library(<folder of src/game> <library>...)

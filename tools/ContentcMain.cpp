@@ -4,6 +4,7 @@
 #include "contentc/Compilers.h"
 #include "contentc/banks/BindingWriter.h"
 #include "contentc/build/Archives.h"
+#include "contentc/build/SystemTools.h"
 #include "contentc/preview/Preview.h"
 #include "contentc/scene/ScenePreview.h"
 #include "framework/core/FString.h"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <span>
 #include <string_view>
 
@@ -19,13 +22,31 @@ using namespace contentc;
 namespace {
 
 constexpr std::string_view k_usage =
-    "contentc [--out FOLDER] [--only COMPILER,...]\n"
-    "contentc --bindings FOLDER --code FOLDER\n"
+    "contentc [--out FOLDER] [--only COMPILER,...] [--depfile FILE --stamp FILE]\n"
+    "contentc --bindings FOLDER --code FOLDER [--depfile FILE --stamp FILE]\n"
     "contentc --preview BANK,... [--out FILE] [--lang fr] [--show NAME,...] [--hide NAME,...] [--view N]\n"
     "         [--marks] [--sheet] [--folder FOLDER]\n"
     "contentc --scene WHAT,... [--out FILE] [--camera NAME] [--frame N] [--size W,H] [--turn DEGREES]\n"
     "Each also takes [--content FOLDER] [--cache FOLDER] [--threads N].\n"
     "contentc --help";
+
+/// Makes the file of the stamp's dependencies, in the form of a makefile rule, for the build to know when to run again:
+/// the sources read, the folders looked into and the others that the work depends on.
+void writeDependencies(Project& project, const CommandLine& commandLine, const std::set<std::string>& others)
+{
+    const auto escaped = [](const std::string& path) {
+        std::string text;
+        for (const char letter : path)
+            text += std::string(letter == ' ' || letter == '#' || letter == '\\' ? "\\" : "") + letter;
+        return FString::replaceAll(text, "$", "$$");
+    };
+    std::string rule = escaped(commandLine.value("stamp")) + ':';
+    std::set<std::string> files = project.sources().watched();
+    files.insert(others.begin(), others.end());
+    for (const std::string& file : files)
+        rule += " \\\n  " + escaped(file);
+    writeIfChanged(commandLine.value("depfile"), rule + '\n');
+}
 
 void compile(Project& project, const CommandLine& commandLine)
 {
@@ -33,6 +54,23 @@ void compile(Project& project, const CommandLine& commandLine)
         compiler.plan(project);
     buildArchives(project.jobs(), commandLine.cache(), commandLine.runOptions(),
                   commandLine.value("out", VALUVIO_BINARY_FOLDER));
+    if (commandLine.has("depfile"))
+        writeDependencies(project, commandLine, systemToolFiles());
+}
+
+/// The bindings include the headers of the code by their paths, which change when one is added, moved or removed.
+void bind(Project& project, const CommandLine& commandLine)
+{
+    const std::string code = commandLine.value("code", "src");
+    writeBindings(project, code, commandLine.value("bindings"));
+    if (!commandLine.has("depfile"))
+        return;
+    std::set<std::string> folders{std::filesystem::absolute(code).lexically_normal()};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(code)) {
+        if (entry.is_directory())
+            folders.insert(std::filesystem::absolute(entry.path()).lexically_normal());
+    }
+    writeDependencies(project, commandLine, folders);
 }
 
 void save(const Bitmap& picture, const CommandLine& commandLine)
@@ -82,12 +120,12 @@ int main(int argc, char** argv)
         return EXIT_SUCCESS;
     }
     return runTool([&] {
-        const CommandLine commandLine(arguments,
-                                      "out only bindings code preview lang show hide view marks sheet folder "
-                                      "scene camera frame size turn");
+        const CommandLine commandLine(
+            arguments, "out only depfile stamp bindings code preview lang show hide view marks sheet folder "
+                       "scene camera frame size turn");
         Project project(commandLine.contentFolder());
         if (commandLine.has("bindings"))
-            writeBindings(project, commandLine.value("code", "src"), commandLine.value("bindings"));
+            bind(project, commandLine);
         else if (commandLine.has("preview"))
             preview(project, commandLine);
         else if (commandLine.has("scene"))

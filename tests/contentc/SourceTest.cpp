@@ -5,7 +5,10 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 using namespace contentc;
+using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::ThrowsMessage;
 
@@ -57,6 +60,22 @@ TEST_F(SourceTest, Expands)
     };
     for (const auto& [source, expected] : cases)
         EXPECT_EQ(show(read(source)), expected) << source;
+}
+
+TEST_F(SourceTest, WatchesTheFilesThatItReadsAndTheFoldersInWhichFilesMayAppear)
+{
+    m_folder.write("a.vlv", "include sub/parts.inc\na $from\n");
+    m_folder.write("sub/parts.inc", "let from=there\n");
+    m_folder.write("other/b.txt", "");
+    Sources sources(m_folder.path());
+    sources.read("a.vlv");
+    sources.files("other/");
+    // A folder that is not there yet appears in the nearest one that is.
+    sources.folders("files/notes");
+
+    const std::string root = std::filesystem::path(m_folder.path()).lexically_normal();
+    EXPECT_THAT(sources.watched(),
+                ElementsAre(root, root + "/a.vlv", root + "/other", root + "/sub", root + "/sub/parts.inc"));
 }
 
 TEST(ExpressionTest, Computes)

@@ -90,7 +90,12 @@ std::string findProgram(const std::string& program)
     return program;
 }
 
-std::string gather()
+struct Tools {
+    std::string digest;
+    std::set<std::string> watched;
+};
+
+Tools gather()
 {
     FDigest digest;
     digest.add(VALUVIO_CODE_DIGEST);
@@ -105,15 +110,34 @@ std::string gather()
     files.insert(k_soundFont);
     for (const std::string& file : files)
         digest.add(told(file));
-    return hexDigits(digest.final());
+
+    // A font put in a folder of its own is found by fontconfig without a change to any file above.
+    std::set<std::string> watched = files;
+    if (FcStrList* folders = FcConfigGetFontDirs(nullptr)) {
+        while (const FcChar8* folder = FcStrListNext(folders))
+            watched.insert(reinterpret_cast<const char*>(folder));
+        FcStrListDone(folders);
+    }
+    std::erase_if(watched, [](const std::string& path) { return !std::filesystem::exists(path); });
+    return {hexDigits(digest.final()), std::move(watched)};
+}
+
+const Tools& tools()
+{
+    static const Tools tools = gather();
+    return tools;
 }
 
 } // namespace
 
 const std::string& systemTools()
 {
-    static const std::string tools = gather();
-    return tools;
+    return tools().digest;
+}
+
+const std::set<std::string>& systemToolFiles()
+{
+    return tools().watched;
 }
 
 } // namespace contentc

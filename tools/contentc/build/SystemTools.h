@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 namespace contentc {
@@ -11,5 +12,7 @@ namespace contentc {
 /// to the next never hands back what another compiler or the system before made. The same on every call, and dear
 /// only on the first.
 const std::string& systemTools();
+/// The files that `systemTools` tells and the font folders, which the build watches as it watches the sources.
+const std::set<std::string>& systemToolFiles();
 
 } // namespace contentc

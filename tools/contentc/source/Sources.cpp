@@ -12,9 +12,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-template <class Filter>
-std::vector<std::string> list(const fs::path& root, const std::string& folder, Filter accepts)
+/// Notes the folder, or its nearest parent that exists, in which the folder would appear.
+void watchFolder(std::set<std::string>& watched, fs::path folder)
 {
+    folder = fs::absolute(folder).lexically_normal();
+    // A folder named as "screens/" is, with nothing after its last slash.
+    if (!folder.has_filename())
+        folder = folder.parent_path();
+    while (!fs::is_directory(folder) && folder.has_relative_path())
+        folder = folder.parent_path();
+    watched.insert(folder.string());
+}
+
+template <class Filter>
+std::vector<std::string> list(std::set<std::string>& watched, const fs::path& root, const std::string& folder,
+                              Filter accepts)
+{
+    watchFolder(watched, root / folder);
     std::vector<std::string> paths;
     std::error_code missing;
     for (const fs::directory_entry& entry : fs::directory_iterator(root / folder, missing)) {
@@ -65,14 +79,14 @@ const Sources::Library& Sources::library(const std::string& folder, const Scope*
 
 std::vector<std::string> Sources::files(const std::string& folder, std::string_view ending) const
 {
-    return list(m_root, folder, [&](const fs::directory_entry& entry) {
+    return list(m_watched, m_root, folder, [&](const fs::directory_entry& entry) {
         return entry.is_regular_file() && entry.path().string().ends_with(ending);
     });
 }
 
 std::vector<std::string> Sources::folders(const std::string& folder) const
 {
-    return list(m_root, folder, [](const fs::directory_entry& entry) { return entry.is_directory(); });
+    return list(m_watched, m_root, folder, [](const fs::directory_entry& entry) { return entry.is_directory(); });
 }
 
 std::string Sources::resolve(const std::string& name, const Location& where) const
@@ -89,7 +103,10 @@ std::string Sources::resolve(const std::string& name, const Location& where) con
 
 std::string Sources::text(const std::string& path) const
 {
-    return std::string(asText(readDiskFile((fs::path(m_root) / path).string())));
+    const fs::path file = fs::absolute(fs::path(m_root) / path).lexically_normal();
+    m_watched.insert(file.string());
+    watchFolder(m_watched, file.parent_path());
+    return std::string(asText(readDiskFile(file.string())));
 }
 
 const Nodes& Sources::parsed(const std::string& path)

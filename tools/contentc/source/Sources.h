@@ -2,6 +2,8 @@
 
 #include "contentc/source/Scope.h"
 
+#include <set>
+
 namespace contentc {
 
 /// The folder `content/` and its source files (".vlv"). Paths are relative to that folder. For one thread only:
@@ -34,10 +36,15 @@ public:
     /// A file's lines as they are written.
     const Nodes& parsed(const std::string& path);
 
+    /// The files that have been read and the folders that have been looked into, or for a folder that does not exist
+    /// the nearest that does: what the build must watch to know when to compile again.
+    const std::set<std::string>& watched() const { return m_watched; }
+
 private:
     std::string m_root;
     std::map<std::string, Nodes> m_parsed;
     std::map<std::string, Library> m_libraries;
+    mutable std::set<std::string> m_watched;
 };
 
 } // namespace contentc
