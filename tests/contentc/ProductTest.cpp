@@ -15,7 +15,7 @@ class ProductTest : public testing::Test {
 protected:
     ProductTest()
     {
-        m_folder.run(fmt::format("cp -r {0}/kit . && mkdir products && cp {0}/products/0-display.vlv products",
+        m_folder.run(fmt::format("cp -r '{0}/kit' . && mkdir products && cp '{0}/products/0-display.vlv' products",
                                  VALUVIO_CONTENT_FOLDER));
     }
 
