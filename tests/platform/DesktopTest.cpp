@@ -381,7 +381,7 @@ TEST(Desktop, AWebPageIsOpenOnlyWhenTheDesktopsOpenerTookIt)
         SCOPED_TRACE(name);
         const TemporaryFolder folder;
         if (!opener.empty()) {
-            folder.write("xdg-open", "#!/bin/sh\ncd " + folder.path() + "\n" + opener + "\n");
+            folder.write("xdg-open", "#!/bin/sh\ncd '" + folder.path() + "'\n" + opener + "\n");
             folder.run("chmod +x xdg-open");
         }
         setenv("PATH", folder.path().c_str(), 1);

@@ -16,11 +16,12 @@ public:
     const TemporaryFolder& home() const { return m_home; }
     std::string dataFolder() const { return m_home.path("data/Corvane/VLVOOnline"); }
 
-    /// A shell command that runs the program in this home, without a sound device.
+    /// A shell command that runs the program in this home, without a sound device. The home's path may hold spaces.
     std::string command(const std::string& program = VALUVIO_PROGRAM) const
     {
-        return fmt::format("env XDG_DATA_HOME={0}/data XDG_CONFIG_HOME={0}/config SDL_AUDIODRIVER=none LC_ALL=C {1}",
-                           m_home.path(), program);
+        return fmt::format(
+            "env XDG_DATA_HOME='{0}/data' XDG_CONFIG_HOME='{0}/config' SDL_AUDIODRIVER=none LC_ALL=C {1}",
+            m_home.path(), program);
     }
 
     /// After a run before it has reported its end, which may come well after its process and its window have gone.

@@ -35,7 +35,7 @@ FPoint prepareSaves(const Program& program)
 TEST(Program, IsDescribedToTheDesktopOnceInstalledAndSaysWhatKeepsItFromStarting)
 {
     const Program program;
-    const std::string installed = program.home().path("usr/bin/valuvio");
+    const std::string installed = "usr/bin/valuvio";
     program.home().run(VALUVIO_INSTALL_COMMAND " --prefix usr");
     EXPECT_EQ(program.home().run("cd usr/share && desktop-file-validate applications/valuvio.desktop && appstreamcli "
                                  "validate --no-net --pedantic metainfo/*.xml >/dev/null && ls icons/*/*/apps"),
@@ -61,7 +61,7 @@ TEST(Program, SaysWhatKeepsItFromStartingInFullWhateverTheLocale)
     // The box is as wide as its French text, which a locale that is not UTF-8 would have cut at its first accent.
     std::vector<int> widths;
     for (const std::string locale : {"C.UTF-8", "C"}) {
-        program.start("env LC_ALL=" + locale + " " + program.home().path("usr/bin/valuvio"));
+        program.start("env LC_ALL=" + locale + " usr/bin/valuvio");
         std::optional<FRect> box;
         ASSERT_TRUE(Program::waitUntil([&] { return (box = display.findWindow(k_title)) || program.hasEnded(); }));
         ASSERT_TRUE(box) << locale << program.log();
@@ -90,7 +90,7 @@ TEST(Program, RunsOnceAtATimeAndEndsCleanlyOnASignal)
 
         program.signal(signal);
         EXPECT_EQ(program.exitCode(), exitCode) << signal << program.log();
-        EXPECT_EQ(program.home().run("[ -s " + settings + " ] && printf saved || true"), saves ? "saved" : "")
+        EXPECT_EQ(program.home().run("[ -s '" + settings + "' ] && printf saved || true"), saves ? "saved" : "")
             << signal;
         Program::waitUntil([&] { return !display.findWindow(k_title); });
     }
@@ -129,8 +129,8 @@ TEST(Program, EndsOnASignalWithABoxUpAndTheBoxEndsWithIt)
 {
     const VirtualDisplay display({1024, 768});
     const auto scribble = [](Program& program) {
-        program.home().run(fmt::format("mkdir -p {0} && echo '<scribble' >{0}/VLVOOnlineSave.xml && "
-                                       "echo '<scrawl' >{0}/VLVOOnlineSave.previous.xml",
+        program.home().run(fmt::format("mkdir -p '{0}' && echo '<scribble' >'{0}/VLVOOnlineSave.xml' && "
+                                       "echo '<scrawl' >'{0}/VLVOOnlineSave.previous.xml'",
                                        program.dataFolder()));
     };
     const auto blockTheFolder = [](Program& program) { program.home().run("mkdir -p data && : >data/Corvane"); };

@@ -18,7 +18,7 @@ VirtualDisplay::VirtualDisplay(FSize size, bool withWindowManager) : m_size(size
         timeout 60 sh -c 'until [ -s number ]; do sleep 0.05; done' || exit 1
         export DISPLAY=:$(cat number)
         if {}; then
-            HOME=$PWD openbox --startup "touch $PWD/managed" >/dev/null 2>&1 &
+            HOME=$PWD openbox --startup "touch '$PWD/managed'" >/dev/null 2>&1 &
             timeout 60 sh -c 'until [ -e managed ]; do sleep 0.05; done' || exit 1
         fi
         printf %s $DISPLAY)",
