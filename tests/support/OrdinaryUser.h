@@ -8,5 +8,6 @@
 ///
 ///     EXPECT_EXIT(asOrdinaryUser(home.path(), [&] { ... }), testing::ExitedWithCode(0), "");
 ///
-/// The child ends with exit code 0 when the call added no failure to the test, else with 1.
+/// The child's temporary folders are made in `folder`. It ends with exit code 0 when the call added no failure to the
+/// test, else with 1.
 [[noreturn]] void asOrdinaryUser(const std::string& folder, const std::function<void()>& call);
