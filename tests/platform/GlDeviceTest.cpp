@@ -1056,6 +1056,9 @@ TEST(GlDevice, LetsTheDriverGoOfADeletedTextureThatABatchTakenAheadDrewWith)
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "A sanitizer's allocator holds what is freed, so the resident size tells nothing of the driver";
 #endif
+    // As the game keeps it. Otherwise, once a large block that was mapped has been freed, by a test before this one or
+    // by this one run before, the library serves the texture from the heap, whose room stays resident once it is freed.
+    shareOneHeap();
     WindowDevice fixture;
     auto& device = *fixture.device;
     device.beginFrame();
