@@ -6,8 +6,8 @@
 
 namespace contentc {
 
-/// What a compiler plans with: it reads its folder of the sources and adds jobs. Planning happens on every build, so
-/// it must be quick; all that is slow belongs in the jobs.
+/// What a compiler plans with: it reads its folder of the sources and adds jobs. Planning happens on every build that
+/// finds the content or the compiler changed, so it must be quick; all that is slow belongs in the jobs.
 class Project final {
 public:
     explicit Project(std::string contentFolder);

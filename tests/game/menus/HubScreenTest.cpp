@@ -15,6 +15,19 @@ std::size_t entryOf(ScreenId game)
     return std::ranges::find(GalleryEntryOrder, game) - GalleryEntryOrder.begin();
 }
 
+/// The picker of a show of two friends, its first slot played and its second holding no pricing game.
+GamePickerScreen& showPickerOfTwo(GameRun& game)
+{
+    Show& show = game.model().show();
+    game.run([&] {
+        game.model().startMultiShow({game.model().humanPlayer(), game.model().roster().createProfile()});
+        show.biddingRanking = {show.contestants[0], show.contestants[1]};
+        ASSERT_EQ(game.model().nextGamePhase(), k_screenGamePicker);
+        show.gameChoices = {{{k_screenHeron, true}, {k_screenHub}, {k_screenStarling}, {k_screenIbis}}};
+    });
+    return dynamic_cast<GamePickerScreen&>(game.show(k_screenGamePicker));
+}
+
 void collectButtons(FWidget& widget, std::vector<FButton*>& buttons)
 {
     if (auto* button = dynamic_cast<FButton*>(&widget))
@@ -489,13 +502,7 @@ TEST(GamePickerTest, OnlyAGameThatIsLeftCanBePickedAndIsThenPlayed)
 {
     GameRun game;
     Show& show = game.model().show();
-    game.run([&] {
-        game.model().startMultiShow({game.model().humanPlayer(), game.model().roster().createProfile()});
-        show.biddingRanking = {show.contestants[0], show.contestants[1]};
-        ASSERT_EQ(game.model().nextGamePhase(), k_screenGamePicker);
-        show.gameChoices = {{{k_screenHeron, true}, {k_screenHub}, {k_screenStarling}, {k_screenIbis}}};
-    });
-    auto& picker = dynamic_cast<GamePickerScreen&>(game.show(k_screenGamePicker));
+    auto& picker = showPickerOfTwo(game);
     EXPECT_EQ(shownText(picker.m_prompt), show.activePlayer->getName() + L", what shall we play?");
     EXPECT_EQ(childOf<ContestantPanel>(picker).namePlate().name(), show.activePlayer->getName());
     EXPECT_FALSE(picker.m_games[0]->isEnabled());
@@ -553,13 +560,7 @@ TEST(GamePickerTest, AGameHeldAsTheMenuOpensIsNotPicked)
         SCOPED_TRACE(static_cast<int>(menu));
         GameRun game;
         Show& show = game.model().show();
-        game.run([&] {
-            game.model().startMultiShow({game.model().humanPlayer(), game.model().roster().createProfile()});
-            show.biddingRanking = {show.contestants[0], show.contestants[1]};
-            ASSERT_EQ(game.model().nextGamePhase(), k_screenGamePicker);
-            show.gameChoices = {{{k_screenHeron, true}, {k_screenHub}, {k_screenStarling}, {k_screenIbis}}};
-        });
-        auto& picker = dynamic_cast<GamePickerScreen&>(game.show(k_screenGamePicker));
+        auto& picker = showPickerOfTwo(game);
         const FPoint slot = *game.findPointOn(*picker.m_games[2]);
         game.press(slot);
         game.click(slot, menu);
