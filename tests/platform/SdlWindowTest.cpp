@@ -237,6 +237,9 @@ TEST(SdlWindow, LetsGoOfWhatThePointerHeldWhenAnotherWindowTakesTheFocus)
 
 TEST(SdlWindow, AWindowThatTooFewDescriptorsLeftCannotOpenSaysSo)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "A sanitizer needs descriptors of its own to check the program, which the limit leaves it none of";
+#endif
     const VirtualDisplay display({640, 480});
     // As under a limit of a handful of open files: the display is there, but cannot be reached.
     const auto openWithDescriptorsLeft = [](int left) {
