@@ -376,7 +376,7 @@ std::unique_ptr<Texture> GlDevice::createTextureAside(const TextureImage& image)
     // contexts share them; what needs no context is done before the wait.
     const bool onMainThread = std::this_thread::get_id() == m_mainThread;
     std::shared_ptr<const AlphaMap> alphaMap;
-    if (!onMainThread && image.use == TextureImage::k_picture && image.format == TextureImage::k_bgra)
+    if (!onMainThread && GlTexture::hasAlphaMap(image))
         alphaMap = std::make_shared<AlphaMap>(image);
     const std::lock_guard lock(m_sharingMutex);
     if (!m_sharing)

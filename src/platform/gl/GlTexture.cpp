@@ -111,7 +111,7 @@ void GlTexture::uploadPixels(const TextureImage& image)
         m_opaque = hasOnlyOpaquePixels(image);
         uploadSmallerLevels(image);
         m_objects.bytes += m_objects.bytes / 3;
-    } else if (!m_alphaMap) {
+    } else if (!m_alphaMap && hasAlphaMap(image)) {
         m_alphaMap = std::make_shared<AlphaMap>(image);
     }
 }

@@ -22,6 +22,11 @@ public:
     std::uint64_t serial() const { return m_serial; }
     /// Only a picture has one.
     const std::shared_ptr<const AlphaMap>& alphaMap() const { return m_alphaMap; }
+    /// Whether a texture of the image has an alpha map: a picture of pixels, not of blocks, which have no alpha.
+    static bool hasAlphaMap(const TextureImage& image)
+    {
+        return image.use == TextureImage::k_picture && image.format == TextureImage::k_bgra;
+    }
     /// A surface all of whose texels have an alpha of 1; a picture never says so.
     bool isOpaque() const { return m_opaque; }
 
