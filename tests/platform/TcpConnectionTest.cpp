@@ -128,8 +128,12 @@ TEST(TcpConnection, APeersCloseEndsAReceiveWhateverErrnoHeldBefore)
 
 TEST(TcpConnection, SaysWhyItCouldNotConnectOrBind)
 {
-    const std::uint16_t unused = Listener().port;
+    // A port held bound but not listening refuses a connection, and nothing else can take it while it is held.
     SocketError error = SocketError::k_none;
+    const auto held = TcpSocket::create(error);
+    const auto bound = held->bind({k_loopback, 0}, error);
+    ASSERT_TRUE(bound);
+    const std::uint16_t unused = bound->port;
     EXPECT_EQ(TcpConnection::connect("127.0.0.1", unused, 1000, &error), nullptr);
     EXPECT_EQ(error, SocketError::k_refused);
     EXPECT_EQ(TcpConnection::connect("", unused, 1000, &error), nullptr);

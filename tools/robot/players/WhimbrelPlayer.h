@@ -42,7 +42,7 @@ private:
         }
     }
 
-    /// A strike is one tile in five: sixty draws give fewer than three in about one bag in ten thousand.
+    /// A strike is one tile in five: sixty digits drawn come with fewer than three strikes in about one bag in 7,600.
     static constexpr int k_drawsAtMost = 60;
 
     Screen& m_screen;
