@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -21,8 +21,18 @@ Preferences::Preferences(std::string path) : m_path(std::move(path))
             m_path + " is too long to be the preferences (" + std::to_string(size) + " bytes): the defaults hold";
         return;
     }
-    std::ifstream file(m_path);
-    for (std::string line; std::getline(file, line);) {
+    std::vector<std::uint8_t> bytes;
+    try {
+        const ReadableFile file(m_path);
+        bytes.resize(std::min<std::uint64_t>(file.size(), k_largestFile));
+        bytes.resize(file.readAt(0, bytes));
+    } catch (const std::system_error& failure) {
+        // The player's language and choices are in it: a file that is there and cannot be read is told of.
+        m_refusal = m_path + " cannot be read (" + failure.code().message() + "): the defaults hold";
+        return;
+    }
+    std::istringstream text(std::string(bytes.begin(), bytes.end()));
+    for (std::string line; std::getline(text, line);) {
         std::erase(line, '\r');
         if (const std::size_t equals = line.find('='); equals != line.npos)
             m_values[line.substr(0, equals)] = line.substr(equals + 1);

@@ -5,6 +5,7 @@
 #include "platform/NativeDesktop.h"
 #include "platform/Platform.h"
 #include "platform/SingleInstance.h"
+#include "support/OrdinaryUser.h"
 #include "support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
@@ -91,6 +92,23 @@ TEST(Preferences, AFilePastTheBoundIsNotReadAndTheDefaultsHold)
     const Preferences read(folder.path("preferences"));
     EXPECT_EQ(read.read("LANGUAGE"), "1036");
     EXPECT_EQ(read.refusal(), std::nullopt);
+}
+
+TEST(Preferences, AFileThatCannotBeReadIsToldOfAndTheDefaultsHold)
+{
+    const TemporaryFolder folder;
+    folder.write("preferences", "LANGUAGE=1036\n");
+    folder.run("chmod 000 preferences");
+    EXPECT_EXIT(asOrdinaryUser(folder.path(),
+                               [&folder] {
+                                   const Preferences refused(folder.path("preferences"));
+                                   EXPECT_EQ(refused.read("LANGUAGE"), std::nullopt);
+                                   EXPECT_THAT(refused.refusal(),
+                                               testing::Optional(testing::AllOf(
+                                                   testing::HasSubstr(folder.path("preferences")),
+                                                   testing::HasSubstr("cannot be read (Permission denied)"))));
+                               }),
+                testing::ExitedWithCode(0), "");
 }
 
 TEST(Preferences, AreNotReadFromAPipe)
