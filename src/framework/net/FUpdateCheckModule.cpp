@@ -182,7 +182,9 @@ void FUpdateCheckModule::checkForUpdate()
     const std::string version(FString::trim(reply.info.version));
     const std::string installer =
         reply.info.link + *target + "/" + game + "-update-" + m_ownVersion + "-" + version + ".exe";
-    frameworkLog.write("Version {} is out", version);
-    if (context().desktop().openUrl(installer))
-        service<FProcessModule>().quit();
+    if (!context().desktop().openUrl(installer))
+        return frameworkLog.write("Version {} is out, and its installer {} could not be opened: the game goes on",
+                                  version, installer);
+    frameworkLog.write("Version {} is out, and its installer {} is opened: the game ends", version, installer);
+    service<FProcessModule>().quit();
 }

@@ -1,4 +1,5 @@
 #include "LoopbackServer.h"
+#include "framework/core/FLog.h"
 #include "framework/core/FMessageTable.h"
 #include "framework/core/FProcessModule.h"
 #include "framework/files/FXmlSerializer.h"
@@ -264,6 +265,26 @@ TEST(UpdateCheck, PlaysOnWhenTheReplyOffersNothingUsable)
         EXPECT_TRUE(start.opened().empty());
         EXPECT_FALSE(start.quitting());
         EXPECT_EQ(start.value("LastCheckForUpdate"), std::to_string(k_now));
+    }
+}
+
+TEST(UpdateCheck, TheLogTellsWhetherTheInstallerOfANewerVersionWasOpened)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"http://updates.test/", "Version 1.0.5 is out, and its installer "
+                                 "http://updates.test/t/VLVOOnline-update-1.0.4-1.0.5.exe is opened: the game ends"},
+        {"file:///x", "Version 1.0.5 is out, and its installer file:///xt/VLVOOnline-update-1.0.4-1.0.5.exe could "
+                      "not be opened: the game goes on"},
+    };
+    for (const auto& [link, told] : cases) {
+        std::vector<std::string> lines;
+        setLogOutput([&lines](std::string_view line) { lines.emplace_back(line.substr(0, line.find(" [ @"))); });
+        {
+            LoopbackServer server(replyOf("1.0.5", link));
+            const Start start(configured({{"CheckForUpdate", "Always"}}), server.port());
+        }
+        setLogOutput({});
+        EXPECT_THAT(lines, ElementsAre(told));
     }
 }
 
