@@ -35,9 +35,10 @@ struct UpdateInfo {
 /// Hears the one exchange, on the network thread; the check reads it once `done` is set.
 class UpdateReply final : public FNetworkListener {
 public:
-    void onError(FHttpRequest&, int) override
+    void onError(FHttpRequest&, int code) override
     {
         failed = true;
+        error = code;
         done.store(true, std::memory_order_release);
     }
     void onResponseData(FHttpRequest&, std::string_view body) override
@@ -54,9 +55,23 @@ public:
 
     bool read = false;
     bool failed = false;
+    /// What `onError` was told; none when the exchange went through and only its reply was no update check's.
+    int error = 0;
     UpdateInfo info;
     std::atomic<bool> done = false;
 };
+
+/// Why the exchange left the check with nothing to read, for the log: the start waited for it.
+std::string failureOf(const UpdateReply& reply)
+{
+    switch (reply.error) {
+    case 0: return "what came back is not an update check's reply";
+    case FNetworkListener::k_notSent: return "it could not be reached";
+    case FNetworkListener::k_notClosed: return "its reply's connection did not close cleanly";
+    case FNetworkListener::k_noResponse: return "no whole reply came in time";
+    default: return fmt::format("it answered with HTTP status {}", reply.error);
+    }
+}
 
 enum class Answer { k_yes, k_no, k_alwaysYes, k_alwaysNo };
 
@@ -174,9 +189,10 @@ void FUpdateCheckModule::checkForUpdate()
     // The jobs run in order and the exchange keeps its own deadline, so once this one has run the reply is in.
     network.postJobAndWait([] {});
     network.release(request);
-    if (!reply.done.load(std::memory_order_acquire) || reply.failed || !reply.read ||
-        reply.info.version == k_noNewerVersion || !isNewer(reply.info.version, m_ownVersion) ||
-        !namesItsServer(reply.info.link))
+    if (reply.done.load(std::memory_order_acquire) && reply.failed)
+        return frameworkLog.write("The update check had no answer from {}: {}", *server, failureOf(reply));
+    if (!reply.done.load(std::memory_order_acquire) || !reply.read || reply.info.version == k_noNewerVersion ||
+        !isNewer(reply.info.version, m_ownVersion) || !namesItsServer(reply.info.link))
         return;
 
     const std::string version(FString::trim(reply.info.version));

@@ -288,6 +288,32 @@ TEST(UpdateCheck, TheLogTellsWhetherTheInstallerOfANewerVersionWasOpened)
     }
 }
 
+TEST(UpdateCheck, TheLogTellsWhyTheCheckHadNoAnswer)
+{
+    // A port held bound but not listening refuses the call, and nothing else can take it while it is held.
+    FRawSocket refusing;
+    ASSERT_TRUE(refusing.bind(FSocketAddress("127.0.0.1", 0)));
+    const std::pair<std::optional<std::string>, std::string> cases[] = {
+        {std::nullopt, "it could not be reached"},
+        {k_notFound, "it answered with HTTP status 404"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 13\r\n\r\n<html></html>", "what came back is not an update check's reply"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n<root>", "no whole reply came in time"},
+    };
+    for (const auto& [reply, why] : cases) {
+        std::vector<std::string> lines;
+        setLogOutput([&lines](std::string_view line) { lines.emplace_back(line.substr(0, line.find(" [ @"))); });
+        {
+            std::optional<LoopbackServer> server;
+            if (reply)
+                server.emplace(*reply);
+            const Start start(configured({{"CheckForUpdate", "Always"}}),
+                              server ? server->port() : refusing.localAddress().endpoint().port);
+        }
+        setLogOutput({});
+        EXPECT_THAT(lines, ElementsAre("The update check had no answer from 127.0.0.1: " + why));
+    }
+}
+
 TEST(UpdateCheck, OnlyTheSecondAndThirdNumbersCount)
 {
     for (const auto& [offered, newer] : {std::pair<std::string, bool>{"1.0.5", true},
