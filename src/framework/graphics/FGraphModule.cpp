@@ -2,6 +2,7 @@
 
 #include "framework/core/FCallQueue.h"
 #include "framework/core/FContext.h"
+#include "framework/core/FLog.h"
 #include "framework/graphics/FFrameSource.h"
 #include "framework/graphics/FMaterial.h"
 #include "framework/graphics/StatisticsOverlay.h"
@@ -72,6 +73,8 @@ void FGraphModule::openWindow()
     try {
         if (m_window.open(context().product().displayName, m_virtualSize, styleOf(wanted)))
             m_windowMode = wanted;
+        else if (styleOf(wanted) == platform::WindowStyle::k_fullScreen)
+            frameworkLog.write("The display refused full screen: the game plays in a window");
         openDevice();
     } catch (const std::runtime_error& error) {
         FDebug::Failure(FMessage::k_graphicsDrawing).raise("Could not create the drawing device! ({})", error.what());
@@ -82,12 +85,14 @@ void FGraphModule::openDevice()
 {
     try {
         m_device.open(m_window);
-    } catch (const std::runtime_error&) {
+    } catch (const std::runtime_error& error) {
         // A driver that cannot draw over the whole screen may still draw in a window; it gets that one more try.
         if (m_windowMode != k_modeFullScreen || !m_window.setStyle(styleOf(k_modeWindowed)))
             throw;
         m_windowMode = k_modeWindowed;
         m_device.open(m_window);
+        frameworkLog.write("The driver cannot draw over the whole screen ({}): the game plays in a window",
+                           error.what());
     }
 }
 
@@ -127,8 +132,12 @@ void FGraphModule::setWindowMode(WindowMode mode)
 
 void FGraphModule::applyWindowMode(WindowMode mode)
 {
-    if (mode != m_windowMode && m_window.setStyle(styleOf(mode)))
+    if (mode == m_windowMode)
+        return;
+    if (m_window.setStyle(styleOf(mode)))
         m_windowMode = mode;
+    else if (mode == k_modeFullScreen)
+        frameworkLog.write("The display refused full screen: the game stays in a window");
 }
 
 bool FGraphModule::isFullScreen() const

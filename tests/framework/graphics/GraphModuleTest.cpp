@@ -1,4 +1,5 @@
 #include "Pictures.h"
+#include "framework/core/FLog.h"
 #include "framework/graphics/StatisticsOverlay.h"
 #include "platform/SdlWindow.h"
 #include "support/CallQueueModule.h"
@@ -133,8 +134,10 @@ TEST_F(GraphModule, CoversItsScreenAgainOnceTheScreenHasChangedItsSize)
     EXPECT_EQ(m_window.clientSize, (FSize{1920, 1080}));
 }
 
-TEST_F(GraphModule, StaysInTheModeThatWorks)
+TEST_F(GraphModule, StaysInTheModeThatWorksAndLogsWhy)
 {
+    std::vector<std::string> lines;
+    setLogOutput([&lines](std::string_view line) { lines.emplace_back(line.substr(0, line.find(" [ @"))); });
     m_window.refuseFullScreen = true;
     m_graph.setWindowMode(k_modeFullScreen);
     m_context.startModules();
@@ -144,6 +147,11 @@ TEST_F(GraphModule, StaysInTheModeThatWorks)
     m_graph.setWindowMode(k_modeFullScreen);
     m_context.advance(16);
     EXPECT_FALSE(m_graph.isFullScreen());
+    // The check of the display's mode does not ask again, and says nothing more.
+    m_context.advance(5000);
+    setLogOutput({});
+    EXPECT_THAT(lines, testing::ElementsAre("The display refused full screen: the game plays in a window",
+                                            "The display refused full screen: the game stays in a window"));
 }
 
 // Asked on any thread, the pointer is kept in the window's next pass, let go when asked, and let go by the window
@@ -449,7 +457,12 @@ TEST(GraphModuleStart, ADeviceThatCannotDrawOverTheWholeScreenIsTriedOnceMoreInA
         FGraphModule& graph = game.addModule<FGraphModule>();
         graph.setWindowMode(k_modeFullScreen);
         if (opensAtAll) {
+            std::vector<std::string> lines;
+            setLogOutput([&lines](std::string_view line) { lines.emplace_back(line.substr(0, line.find(" [ @"))); });
             game.startModules();
+            setLogOutput({});
+            EXPECT_THAT(lines, testing::ElementsAre("The driver cannot draw over the whole screen (not here): the game "
+                                                    "plays in a window"));
             EXPECT_EQ(graph.getWindowMode(), k_modeWindowed);
             EXPECT_FALSE(graph.isFullScreen());
             EXPECT_EQ(game.headlessWindow().state().style, WindowStyle::k_fixed);
