@@ -211,18 +211,25 @@ bool SdlWindow::open(const std::string& title, FSize pictureSize, WindowStyle st
     if (!startVideo())
         throw windowFailure("There is no display to open the window on: ", SDL_GetError());
     m_pictureSize = pictureSize;
-    // For a picture that is drawn straight into the window. The software driver fills a framebuffer without a depth
-    // buffer by quicker code, but that code draws wrong frames once the window has been presented or read back.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // SDL tries the driver out as the first window is made. What the display refuses of that is left for the context
     // to meet, which then says why it cannot be had.
     const XErrorsNoted xErrors;
-    const bool covering = style == WindowStyle::k_fullScreen && openCoveringScreen(title);
-    if (covering)
-        m_windowedSize = pictureSize;
-    else if ((m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          pictureSize.width, pictureSize.height, SDL_WINDOW_OPENGL)))
-        fitScreen();
+    // For a picture that is drawn straight into the window. The software driver fills a framebuffer without a depth
+    // buffer by quicker code, but that code draws wrong frames once the window has been presented or read back. Many
+    // an adapter has depth buffers of 16 bits at most at 16-bit colour: a window with one of those is still drawn
+    // into, and the 3D goes through a depth buffer of the device's own.
+    bool covering = false;
+    for (const int depthBits : {24, 16}) {
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
+        covering = style == WindowStyle::k_fullScreen && openCoveringScreen(title);
+        if (covering)
+            m_windowedSize = pictureSize;
+        else if ((m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                              pictureSize.width, pictureSize.height, SDL_WINDOW_OPENGL)))
+            fitScreen();
+        if (m_window)
+            break;
+    }
     m_fitWithFrame = m_window && !hasFrame();
     if (!m_window) {
         const std::string cause = SDL_GetError();

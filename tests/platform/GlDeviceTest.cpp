@@ -208,6 +208,49 @@ TEST(GlDevice, DrawsStraightIntoAWindowThatShowsThePictureAsItIs)
     EXPECT_EQ(at(display.screenshot(), place->topLeft() + FPoint{400, 300}), 0xFF00FF00);
 }
 
+// A display whose visuals have no depth buffer of 24 bits, as at 16-bit colour on many an older adapter, still opens
+// the window, and the 3D gets its depth from a buffer of the device's own.
+TEST(GlDevice, DrawsTheViewsWithTheirDepthOnADisplayWithoutDeepDepthBuffers)
+{
+    setenv("SDL_OPENGL_LIBRARY", VALUVIO_SHALLOW_DEPTH_GL, 1);
+    std::optional<WindowDevice> fixture;
+    try {
+        fixture.emplace();
+    } catch (const std::runtime_error& failure) {
+        ADD_FAILURE() << failure.what();
+    }
+    unsetenv("SDL_OPENGL_LIBRARY");
+    ASSERT_TRUE(fixture);
+    auto& [display, window, device] = *fixture;
+    const auto near = makeSquare(*device, 0.5f, 0.25f, 0xFF00FF00);
+    const auto far = makeSquare(*device, 1, 0.75f, 0xFF0000FF);
+
+    Picture picture, screen;
+    std::optional<FRect> place;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        while (window.pollEvent()) {
+        }
+        device->beginFrame();
+        device->setViewport({200, 100, 600, 500});
+        device->clearDepth();
+        for (const Mesh* mesh : {near.get(), far.get()})
+            device->drawMesh(*mesh, {.modelView = k_identity, .projection = k_identity});
+        picture = device->readPicture();
+        device->present();
+        place = display.findWindow(k_title);
+        if (place && place->size() == k_screenSize &&
+            at(screen = display.screenshot(), place->topLeft() + FPoint{400, 300}) == 0xFF00FF00)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+
+    ASSERT_EQ(picture.size, k_screenSize);
+    EXPECT_EQ(at(picture, {400, 300}), 0xFF00FF00); // the nearer square
+    EXPECT_EQ(at(picture, {250, 150}), 0xFF0000FF); // the farther one, round it
+    ASSERT_TRUE(place);
+    EXPECT_EQ(at(screen, place->topLeft() + FPoint{400, 300}), 0xFF00FF00);
+}
+
 // Wherever the window scales the picture, up or down, a pointer on a client pixel points at the picture's pixel that
 // the pixel shows most of: a click on the last pixel drawn of a control's edge takes the control, and one on the next
 // does not. Stripes three pixels wide, across and then down, make every client pixel lie on or by an edge.
