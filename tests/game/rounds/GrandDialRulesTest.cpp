@@ -245,6 +245,44 @@ TEST(WheelMotion, AThrowBrakesNearItsTargetAndClicksAtEveryPeg)
     }
 }
 
+/// The flapper clicks in the very step that takes the wheel past a peg, the peg at the start among them, and in no
+/// other: the picture of that step is the one that its sound must go with.
+TEST(WheelMotion, EachPegClicksInTheStepThatTakesItPastTheArrow)
+{
+    // The pegs behind the arrow, as the wheel counts them: the one at 0 is passed as soon as the wheel leaves it.
+    const auto pegsBehind = [](float angle) {
+        int pegs = 0;
+        while (static_cast<float>(pegs) * WheelMotion::k_segmentAngle < std::abs(angle))
+            ++pegs;
+        return pegs;
+    };
+    const struct {
+        std::string_view ride;
+        std::function<void(WheelMotion&)> start;
+        int frameMs;
+    } cases[] = {
+        {"a throw", [](WheelMotion& wheel) { wheel.throwWith(10); }, 16},
+        {"in long frames", [](WheelMotion& wheel) { wheel.throwWith(10.3f); }, 50},
+        {"backwards", [](WheelMotion& wheel) { wheel.throwWith(-6); }, 16},
+        {"hurried", [](WheelMotion& wheel) { wheel.throwWith(10), wheel.skipToStop(); }, 17},
+    };
+    for (const auto& ride : cases) {
+        SCOPED_TRACE(ride.ride);
+        WheelMotion wheel;
+        ride.start(wheel);
+        const int pegsAtStart = pegsBehind(wheel.angle());
+        int clicks = 0;
+        for (int frame = 0; frame < 10'000 && wheel.state() != WheelMotion::k_still; ++frame) {
+            const int before = pegsBehind(wheel.angle());
+            const bool clicked = wheel.step(ride.frameMs).passedPeg;
+            ASSERT_LE(pegsBehind(wheel.angle()) - before, 1) << "no frame passes two pegs";
+            EXPECT_EQ(clicked, pegsBehind(wheel.angle()) > before) << frame;
+            clicks += clicked;
+        }
+        EXPECT_EQ(clicks, pegsBehind(wheel.angle()) - pegsAtStart);
+    }
+}
+
 TEST(WheelMotion, EachFrameMovesItAsWorkedOutFromItsSpeedAndTarget)
 {
     // Worked out a frame at a time: homing at a quarter of the distance a frame before, braking by 0.0001875 a ms from

@@ -81,9 +81,9 @@ void WheelMotion::reset()
 
 WheelMotion::Events WheelMotion::step(int elapsedMs)
 {
-    Events events{.passedPeg = (m_state == k_homing || m_state == k_braking) && isPastNextPeg()};
-    m_pegCount += events.passedPeg;
-
+    // A peg clicks in the step that takes it past the arrow, so that its sound starts with the frame that shows it.
+    const bool isClicking = m_state == k_homing || m_state == k_braking;
+    Events events;
     const float way = m_target - m_angle;
     const double travel = elapsedMs * k_radiansPerMs * m_speed * ((way > 0) - (way < 0));
     switch (m_state) {
@@ -109,6 +109,8 @@ WheelMotion::Events WheelMotion::step(int elapsedMs)
         events.stopped = std::abs(way) < k_arrived;
         break;
     }
+    events.passedPeg = isClicking && isPastNextPeg();
+    m_pegCount += events.passedPeg;
     if (events.beganBraking)
         m_state = k_braking;
     if (events.stopped)
