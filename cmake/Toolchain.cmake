@@ -16,6 +16,13 @@ add_compile_options(
     -ffp-contract=off               # The same seed must play the same show on every processor.
     -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 
+# ccache, below, hands the compiler the sources by their paths from the build folder, which a failure's report names;
+# from a build folder outside the checkout those do not start with "../" alone.
+file(RELATIVE_PATH sourceFromBuild ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+if(sourceFromBuild)
+    add_compile_options(-fmacro-prefix-map=${sourceFromBuild}/=)
+endif()
+
 if(VALUVIO_SANITIZERS)
     add_compile_options(-fsanitize=${VALUVIO_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer
                         -Wno-maybe-uninitialized)
