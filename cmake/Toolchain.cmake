@@ -19,6 +19,7 @@ add_compile_options(
 # ccache, below, hands the compiler the sources by their paths from the build folder, which a failure's report names;
 # from a build folder outside the checkout those do not start with "../" alone.
 file(RELATIVE_PATH sourceFromBuild ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+string(REGEX REPLACE "/+$" "" sourceFromBuild "${sourceFromBuild}")
 if(sourceFromBuild)
     add_compile_options(-fmacro-prefix-map=${sourceFromBuild}/=)
 endif()
