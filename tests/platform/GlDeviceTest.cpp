@@ -162,11 +162,12 @@ TEST_P(EveryDevice, FailsTheFrameInWhichTheDriversChecksToldOfAFault)
     EXPECT_NO_THROW(device().present());
 }
 
-// A window that shows the picture pixel for pixel is drawn into directly, and must then have a depth buffer of its own
-// and be what a copy of the picture reads.
-TEST(GlDevice, DrawsStraightIntoAWindowThatShowsThePictureAsItIs)
+namespace {
+
+// Draws 2D and, in a view, a nearer square before a farther one, until the window shows what the picture holds, and
+// checks both: only the depth test keeps the farther square from covering the nearer.
+void expectTheViewsDrawnWithTheirDepth(WindowDevice& fixture)
 {
-    WindowDevice fixture;
     auto& [display, window, device] = fixture;
     const auto near = makeSquare(*device, 0.5f, 0.25f, 0xFF00FF00);
     const auto far = makeSquare(*device, 1, 0.75f, 0xFF0000FF);
@@ -208,6 +209,16 @@ TEST(GlDevice, DrawsStraightIntoAWindowThatShowsThePictureAsItIs)
     EXPECT_EQ(at(display.screenshot(), place->topLeft() + FPoint{400, 300}), 0xFF00FF00);
 }
 
+} // namespace
+
+// A window that shows the picture pixel for pixel is drawn into directly, and must then have a depth buffer of its own
+// and be what a copy of the picture reads.
+TEST(GlDevice, DrawsStraightIntoAWindowThatShowsThePictureAsItIs)
+{
+    WindowDevice fixture;
+    expectTheViewsDrawnWithTheirDepth(fixture);
+}
+
 // A display whose visuals have no depth buffer of 24 bits, as at 16-bit colour on many an older adapter, still opens
 // the window, and the 3D gets its depth from a buffer of the device's own.
 TEST(GlDevice, DrawsTheViewsWithTheirDepthOnADisplayWithoutDeepDepthBuffers)
@@ -221,34 +232,7 @@ TEST(GlDevice, DrawsTheViewsWithTheirDepthOnADisplayWithoutDeepDepthBuffers)
     }
     unsetenv("SDL_OPENGL_LIBRARY");
     ASSERT_TRUE(fixture);
-    auto& [display, window, device] = *fixture;
-    const auto near = makeSquare(*device, 0.5f, 0.25f, 0xFF00FF00);
-    const auto far = makeSquare(*device, 1, 0.75f, 0xFF0000FF);
-
-    Picture picture, screen;
-    std::optional<FRect> place;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        while (window.pollEvent()) {
-        }
-        device->beginFrame();
-        device->setViewport({200, 100, 600, 500});
-        device->clearDepth();
-        for (const Mesh* mesh : {near.get(), far.get()})
-            device->drawMesh(*mesh, {.modelView = k_identity, .projection = k_identity});
-        picture = device->readPicture();
-        device->present();
-        place = display.findWindow(k_title);
-        if (place && place->size() == k_screenSize &&
-            at(screen = display.screenshot(), place->topLeft() + FPoint{400, 300}) == 0xFF00FF00)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-
-    ASSERT_EQ(picture.size, k_screenSize);
-    EXPECT_EQ(at(picture, {400, 300}), 0xFF00FF00); // the nearer square
-    EXPECT_EQ(at(picture, {250, 150}), 0xFF0000FF); // the farther one, round it
-    ASSERT_TRUE(place);
-    EXPECT_EQ(at(screen, place->topLeft() + FPoint{400, 300}), 0xFF00FF00);
+    expectTheViewsDrawnWithTheirDepth(*fixture);
 }
 
 // Wherever the window scales the picture, up or down, a pointer on a client pixel points at the picture's pixel that
