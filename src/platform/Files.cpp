@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -22,6 +23,28 @@ void require(bool succeeded, const std::string& path)
 std::filesystem::path folderOf(const std::string& path)
 {
     return std::filesystem::absolute(path).parent_path();
+}
+
+/// Waits until the names in the folder are on the disk. Not every file system can sync a folder, and what was done in
+/// it has happened either way.
+void syncFolder(const std::filesystem::path& folder)
+{
+    if (const Descriptor descriptor(open(folder.c_str(), O_RDONLY | O_CLOEXEC)); descriptor)
+        fsync(descriptor.get());
+}
+
+/// Makes the folder and those that lead to it. A folder made is only there for good once the folder that holds it is
+/// on the disk as well: until then, a power cut may take it with every file synced in it.
+void makeFolders(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> missing;
+    for (std::filesystem::path at = folder; at.has_relative_path() && !std::filesystem::exists(at);
+         at = at.parent_path())
+        missing.push_back(at);
+    for (auto made = missing.rbegin(); made != missing.rend(); ++made) {
+        std::filesystem::create_directory(*made);
+        syncFolder(made->parent_path());
+    }
 }
 
 } // namespace
@@ -55,7 +78,7 @@ namespace {
 /// Writes as writeAndSync does. With `mode`, the file is given those permissions before it holds anything.
 void writeAndSyncAs(const std::string& path, std::span<const std::uint8_t> content, std::optional<mode_t> mode)
 {
-    std::filesystem::create_directories(folderOf(path));
+    makeFolders(folderOf(path));
     const Descriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode ? 0600 : 0666));
     require(bool(file), path);
     // A file system that keeps no permissions, as FAT on a stick, may refuse to change them. The file is written all
@@ -103,9 +126,7 @@ void writeAndSync(const std::string& path, std::span<const std::uint8_t> content
 void renameAndSync(const std::string& from, const std::string& to)
 {
     std::filesystem::rename(from, to);
-    // Not every file system can sync a folder, and the rename has happened either way.
-    if (const Descriptor folder(open(folderOf(to).c_str(), O_RDONLY | O_CLOEXEC)); folder)
-        fsync(folder.get());
+    syncFolder(folderOf(to));
 }
 
 void replaceFile(const std::string& path, std::span<const std::uint8_t> content, const std::string& likePath)

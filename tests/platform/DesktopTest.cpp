@@ -192,6 +192,52 @@ TEST(Files, AFileIsReplacedWhereTheFileSystemRefusesToChangePermissions)
     EXPECT_EXIT(replaceOnce(), testing::ExitedWithCode(0), "");
 }
 
+namespace {
+
+/// What this program syncs while it is set, folders and files alike, in order.
+std::vector<std::string>* syncsSeen = nullptr;
+
+} // namespace
+
+/// Stands in for the system's own in this program, so that a test can tell what was on the disk at each moment: a
+/// power cut keeps only that.
+extern "C" int fsync(int descriptor)
+{
+    if (syncsSeen)
+        syncsSeen->push_back(std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(descriptor)));
+    return static_cast<int>(syscall(SYS_fsync, descriptor));
+}
+
+TEST(Files, EveryFolderMadeForAFileIsOnTheDiskWithIt)
+{
+    // Until the folder that holds it is synced, a folder just made may not outlast a power cut, nor the files in it.
+    const TemporaryFolder folder;
+    folder.write("kept/file", "old");
+    struct Case {
+        const char* path;
+        std::vector<std::string> synced;
+    };
+    const Case cases[] = {
+        {"kept/file", {"kept/file draft", "kept"}},
+        {"made/file", {".", "made/file draft", "made"}},
+        {"made/deeper/still/file", {"made", "made/deeper", "made/deeper/still/file draft", "made/deeper/still"}},
+    };
+    const std::filesystem::path base = std::filesystem::canonical(folder.path());
+    for (const auto& [path, synced] : cases) {
+        std::vector<std::string> seen;
+        syncsSeen = &seen;
+        replaceFile(folder.path(path), asBytes("new"));
+        syncsSeen = nullptr;
+        for (std::string& name : seen) {
+            name = std::filesystem::path(name).lexically_relative(base).string();
+            if (name.ends_with(".tmp"))
+                name = folder.path(path).substr(folder.path().size() + 1) + " draft";
+        }
+        EXPECT_THAT(seen, testing::ElementsAreArray(synced)) << path;
+        EXPECT_EQ(asText(folder.read(path)), "new");
+    }
+}
+
 TEST(Files, AReplacedLinkStaysAndTheFileItLeadsToTakesTheContent)
 {
     struct Case {
