@@ -20,7 +20,9 @@ TEST(ResidentBytes, FollowsThePagesWrittenAndGivenBack)
     std::memset(room, 1, k_room);
     const std::int64_t written = platform::residentBytes();
     EXPECT_GT(written - mapped, static_cast<std::int64_t>(k_room) * 9 / 10);
-    EXPECT_EQ(platform::residentMemory().current, written);
+    // The other reading comes a moment later: a page or two may have come meanwhile, from the reading itself or a
+    // sanitizer's own thread.
+    EXPECT_NEAR(platform::residentMemory().current, written, static_cast<double>(k_room) / 64);
 
     munmap(room, k_room);
     EXPECT_LT(platform::residentBytes(), written - static_cast<std::int64_t>(k_room) * 9 / 10);
