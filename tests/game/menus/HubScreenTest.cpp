@@ -15,15 +15,20 @@ std::size_t entryOf(ScreenId game)
     return std::ranges::find(GalleryEntryOrder, game) - GalleryEntryOrder.begin();
 }
 
-/// The picker of a show of two friends, its first slot played and its second holding no pricing game.
-GamePickerScreen& showPickerOfTwo(GameRun& game)
+using GameChoices = std::array<GameChoice, Show::k_multiplayerRounds>;
+
+/// The picker of a show of two friends with these games to choose from; unless told otherwise its first slot is
+/// played and its second holds no pricing game.
+GamePickerScreen& showPickerOfTwo(GameRun& game,
+                                  const GameChoices& choices = {
+                                      {{k_screenHeron, true}, {k_screenHub}, {k_screenStarling}, {k_screenIbis}}})
 {
     Show& show = game.model().show();
     game.run([&] {
         game.model().startMultiShow({game.model().humanPlayer(), game.model().roster().createProfile()});
         show.biddingRanking = {show.contestants[0], show.contestants[1]};
         ASSERT_EQ(game.model().nextGamePhase(), k_screenGamePicker);
-        show.gameChoices = {{{k_screenHeron, true}, {k_screenHub}, {k_screenStarling}, {k_screenIbis}}};
+        show.gameChoices = choices;
     });
     return dynamic_cast<GamePickerScreen&>(game.show(k_screenGamePicker));
 }
@@ -584,14 +589,8 @@ TEST(GamePickerTest, APlayedGameIsDrawnFaint)
     // without its picture.
     const auto drawFirstSlot = [](bool used, bool pictured) {
         GameRun game({.pictures = true});
-        Show& show = game.model().show();
-        game.run([&] {
-            game.model().startMultiShow({game.model().humanPlayer(), game.model().roster().createProfile()});
-            show.biddingRanking = {show.contestants[0], show.contestants[1]};
-            ASSERT_EQ(game.model().nextGamePhase(), k_screenGamePicker);
-            show.gameChoices = {{{k_screenHeron, used}, {k_screenStarling}, {k_screenIbis}, {k_screenWren}}};
-        });
-        auto& picker = dynamic_cast<GamePickerScreen&>(game.show(k_screenGamePicker));
+        auto& picker =
+            showPickerOfTwo(game, {{{k_screenHeron, used}, {k_screenStarling}, {k_screenIbis}, {k_screenWren}}});
         EXPECT_EQ(picker.m_games[0]->isEnabled(), !used);
         game.run([&] { picker.m_slotPictures[0]->setVisible(pictured); });
         const FImage& picture = *picker.m_slotPictures[0];
