@@ -100,7 +100,8 @@ void OverlayScreen::onPointerMove(const FPointerEvent& event)
 void OverlayScreen::onPointerUp(const FPointerEvent& event)
 {
     FScreen::onPointerUp(event);
-    if (!std::exchange(m_draggedVolume, std::nullopt))
+    // Only the button that took the knob lets it go.
+    if (!event.isPrimary() || !std::exchange(m_draggedVolume, std::nullopt))
         return;
     service<FGraphModule>().releaseCursorClip();
     getApplication().restoreDefaultCursor();

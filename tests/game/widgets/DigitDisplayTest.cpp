@@ -154,6 +154,11 @@ TEST(DigitDisplay, APressTurnsTheDigitOfTheSlotUnderItUpAboveTheMiddleAndDownFro
         game.click(point);
         EXPECT_EQ(dial->getValue(), value) << point.x << "," << point.y;
     }
+    // The other buttons of the mouse click nothing, and turn nothing either.
+    for (const PointerButton button : {PointerButton::k_right, PointerButton::k_middle}) {
+        game.click(FPoint{320, 210}, button);
+        EXPECT_EQ(dial->getValue(), 555) << static_cast<int>(button);
+    }
     game.run([&] { dial->setVisible(false); });
     game.click(FPoint{320, 210});
     EXPECT_EQ(dial->getValue(), 555) << "hidden";
