@@ -325,7 +325,7 @@ std::optional<WindowEvent> SdlWindow::translateButton(const SDL_MouseButtonEvent
         return {};
     m_lastPointer = {event.x, event.y};
     const Uint32 mask = SDL_BUTTON(event.button);
-    const WindowEvent pressed{WindowEvent::k_pointerDown, toPicture(m_lastPointer), *button};
+    const WindowEvent pressed{WindowEvent::k_pointerDown, toPicture(m_lastPointer), *button, 0, event.clicks > 1};
     const WindowEvent released{WindowEvent::k_pointerUp, toPicture(m_lastPointer), *button};
     if (event.state == SDL_PRESSED) {
         m_heldButtons |= mask;

@@ -31,6 +31,7 @@ struct WindowEvent {
     FPoint position; ///< In the picture's coordinates, not the window's.
     PointerButton button = PointerButton::k_left;
     KeyCode key = 0;
+    bool doubleClick = false; ///< A press that comes soon after the one before it, and near it.
 };
 
 struct CursorImage {

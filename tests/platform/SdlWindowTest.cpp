@@ -192,7 +192,7 @@ TEST(SdlWindow, GivesTheGameItsKeysAsTypedAndEachReleaseAsItsPress)
     EXPECT_EQ(keysOf(window, shell, "sleep 0"), (Keys{"press 0021"}));
 }
 
-TEST(SdlWindow, LetsGoOfWhatThePointerHeldWhenAnotherWindowTakesTheFocus)
+TEST(SdlWindow, LetsGoOfWhatThePointerHeldWhenAnotherWindowTakesTheFocusAndMarksTheSecondPressOfADoubleClick)
 {
     const VirtualDisplay display({1024, 768});
     const TemporaryFolder shell;
@@ -208,11 +208,13 @@ TEST(SdlWindow, LetsGoOfWhatThePointerHeldWhenAnotherWindowTakesTheFocus)
         for (int look = 0; look < 15; ++look) {
             while (const auto event = window.pollEvent()) {
                 if (event->kind == WindowEvent::k_pointerDown || event->kind == WindowEvent::k_pointerUp)
-                    seen.push_back(fmt::format("{} {},{}{}", event->kind == WindowEvent::k_pointerDown ? "down" : "up",
+                    seen.push_back(fmt::format("{} {},{}{}{}",
+                                               event->kind == WindowEvent::k_pointerDown ? "down" : "up",
                                                event->position.x, event->position.y,
                                                event->button == PointerButton::k_left    ? ""
                                                : event->button == PointerButton::k_right ? " right"
-                                                                                         : " middle"));
+                                                                                         : " middle",
+                                               event->doubleClick ? " again" : ""));
                 else if (event->kind == WindowEvent::k_activated || event->kind == WindowEvent::k_deactivated)
                     seen.push_back(event->kind == WindowEvent::k_activated ? "focus" : "no focus");
             }
@@ -229,10 +231,12 @@ TEST(SdlWindow, LetsGoOfWhatThePointerHeldWhenAnotherWindowTakesTheFocus)
     act("xdotool mousemove 20 20 mouseup 1");
     act("xdotool " + activate);
     act("xdotool mousemove " + at({200, 150}) + " click 1 click 3 click 2");
+    act("xdotool sleep 1 mousemove " + at({300, 150}) + " click --repeat 2 --delay 60 1");
     shell.run("kill $(cat other)");
     EXPECT_EQ(seen, (std::vector<std::string>{"down 100,100", "up 100,100", "no focus", "focus", "down 200,150",
                                               "up 200,150", "down 200,150 right", "up 200,150 right",
-                                              "down 200,150 middle", "up 200,150 middle"}));
+                                              "down 200,150 middle", "up 200,150 middle", "down 300,150", "up 300,150",
+                                              "down 300,150 again", "up 300,150"}));
 }
 
 TEST(SdlWindow, AWindowThatTooFewDescriptorsLeftCannotOpenSaysSo)

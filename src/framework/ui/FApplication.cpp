@@ -78,9 +78,10 @@ public:
         const FPointerEvent event{.position = position, .pointer = pointer, .still = true};
         m_application.postJobReplacing(k_pointerCount + pointer, forScreen(&FScreen::onPointerStill, event));
     }
-    void onPointerDown(int pointer, PointerButton button, FPoint position) override
+    void onPointerDown(int pointer, PointerButton button, FPoint position, bool doubleClick) override
     {
-        m_application.postJob(forScreen(&FScreen::onPointerDown, FPointerEvent{position, button, pointer}));
+        const FPointerEvent event{position, button, pointer, false, doubleClick};
+        m_application.postJob(forScreen(&FScreen::dispatchPointerDown, event));
     }
     void onPointerUp(int pointer, PointerButton button, FPoint position) override
     {

@@ -15,7 +15,8 @@ void dispatch(const WindowEvent& event, FInputListener& listener)
 {
     switch (event.kind) {
     case WindowEvent::k_pointerMove: return listener.onPointerMove(k_mouse, event.position);
-    case WindowEvent::k_pointerDown: return listener.onPointerDown(k_mouse, event.button, event.position);
+    case WindowEvent::k_pointerDown:
+        return listener.onPointerDown(k_mouse, event.button, event.position, event.doubleClick);
     case WindowEvent::k_pointerUp: return listener.onPointerUp(k_mouse, event.button, event.position);
     case WindowEvent::k_pointerLeave: return listener.onPointerLeave(k_mouse);
     case WindowEvent::k_keyPress: return listener.onKeyDown(event.key);

@@ -13,7 +13,8 @@ public:
     virtual void onPointerMove(int pointer, FPoint position) = 0;
     /// After a frame, for a pointer that is in the window: where it still is.
     virtual void onPointerStill(int pointer, FPoint position) = 0;
-    virtual void onPointerDown(int pointer, PointerButton button, FPoint position) = 0;
+    /// A double click is told as two presses, the second marked.
+    virtual void onPointerDown(int pointer, PointerButton button, FPoint position, bool doubleClick) = 0;
     virtual void onPointerUp(int pointer, PointerButton button, FPoint position) = 0;
     virtual void onPointerLeave(int pointer) = 0;
 

@@ -30,6 +30,7 @@ struct FPointerEvent {
     /// The pointer has not moved: it is told again after a frame, in which something may have come under it or gone.
     /// Only a widget that it now meets or leaves hears of it, as of a move.
     bool still = false;
+    bool doubleClick = false; ///< A press that is the second of a double click.
 
     /// Whether the button is one that clicks and drags.
     constexpr bool isPrimary() const
@@ -37,5 +38,5 @@ struct FPointerEvent {
         return isSameButton(static_cast<int>(button), static_cast<int>(k_buttonSelect)) || button == k_buttonTouch ||
                button == k_buttonTrigger;
     }
-    constexpr FPointerEvent at(FPoint elsewhere) const { return {elsewhere, button, pointer, still}; }
+    constexpr FPointerEvent at(FPoint elsewhere) const { return {elsewhere, button, pointer, still, doubleClick}; }
 };

@@ -570,6 +570,61 @@ TEST_F(WidgetTest, AButtonDisabledOrHiddenBeforeTheReleaseDoesNotClick)
     EXPECT_EQ(m_clicks, 1);
 }
 
+TEST_F(WidgetTest, TheSecondPressOfADoubleClickCountsOnlyWhereNothingHasComeOrGoneUnderThePointer)
+{
+    const auto first = add<FWidgetContainer>({0, 0, 800, 600});
+    const auto second = add<FWidgetContainer>({0, 0, 800, 600}, [](FWidget& page) { page.setVisible(false); });
+    const auto next = addButton({0, 0, 50, 50}, *first);
+    const auto onward = addButton({0, 0, 50, 50}, *second);
+    const auto box = add<FWidgetContainer>({600, 0, 700, 50}, [](FWidget& shut) { shut.setVisible(false); });
+    const auto letter = addButton({100, 0, 150, 50}, *first);
+    const auto stepper = addButton({300, 0, 350, 50}, *first);
+
+    struct Case {
+        const char* what;
+        FButton& button;
+        std::function<void()> onClick;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"a key of a keyboard, which changes nothing round it", *letter, [] {}, 2},
+        {"a button that leads to a page with another under the pointer", *next,
+         [&] {
+             first->setVisible(false);
+             second->setVisible(true);
+         },
+         1},
+        {"a button that stays, and opens or shuts a box beside it", *stepper,
+         [&] { box->setVisible(!box->isVisible()); }, 1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        m_driver.run([&] {
+            first->setVisible(true);
+            second->setVisible(false);
+            box->setVisible(false);
+        });
+        m_clicks = 0;
+        test.button.setClickListener([&](FButton&) {
+            ++m_clicks;
+            test.onClick();
+        });
+        onward->setClickListener([&](FButton&) { m_clicks += 10; });
+        const FPoint point = test.button.mapToScreen(test.button.getCenter());
+        m_driver.movePointer(point);
+        for (const bool doubleClick : {false, true}) {
+            m_context.headlessWindow().send(
+                {.kind = platform::WindowEvent::k_pointerDown, .position = point, .doubleClick = doubleClick});
+            m_context.headlessWindow().send({.kind = platform::WindowEvent::k_pointerUp, .position = point});
+            m_driver.frame();
+        }
+        EXPECT_EQ(m_clicks, test.clicks);
+        // A click of its own is taken again.
+        m_driver.click(point);
+        EXPECT_GT(m_clicks, test.clicks);
+    }
+}
+
 TEST_F(WidgetTest, TwoPointersThatPressAButtonOrGrabAWidgetBothLetItGo)
 {
     const auto button = addButton({0, 0, 50, 50});

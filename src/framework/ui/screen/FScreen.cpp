@@ -71,6 +71,33 @@ bool FScreen::offerToCapture(void (FWidget::*handler)(const FPointerEvent&), con
     return capture != nullptr;
 }
 
+void FScreen::dispatchPointerDown(const FPointerEvent& event)
+{
+    if (event.isPrimary() && !getCapture(event.pointer)) {
+        const Press press{widgetAt(event.position), m_layoutChanges};
+        const Press& before = m_presses.at(event.pointer);
+        if (event.doubleClick && (press.target.get() != before.target.get() || press.layout != before.layout))
+            return;
+        m_presses.at(event.pointer) = press;
+    }
+    onPointerDown(event);
+}
+
+FWidget* FScreen::widgetAt(FPoint position)
+{
+    if (!k_screenArea.contains(position))
+        return nullptr;
+    FWidget* widget = this;
+    while (auto* container = dynamic_cast<FWidgetContainer*>(widget)) {
+        position = container->mapFromParent(position);
+        const FHandle<FWidget> child = container->childAt(position);
+        if (!child)
+            break;
+        widget = child.get();
+    }
+    return widget;
+}
+
 void FScreen::onPointerDown(const FPointerEvent& event)
 {
     if (const auto key = navigationKey(event.button); key && &keyReceiver() != this) {

@@ -4,6 +4,7 @@
 #include "framework/ui/screen/FView.h"
 #include "framework/ui/widgets/FWidgetContainer.h"
 
+#include <atomic>
 #include <bitset>
 
 /// The root widget of one visit to a screen. It keeps the keyboard focus, the pointer captures and the views, and
@@ -38,6 +39,10 @@ public:
     void dispatchKeyRepeat(KeyCode key);
     void dispatchKeyUp(KeyCode key);
 
+    /// A press as the pointer gives it, before it is the screen's own: the second press of a double click is dropped
+    /// when what the first one reached is no longer under the pointer, or a page, a box or a button has come or gone
+    /// since, which would make it land where the player did not aim.
+    void dispatchPointerDown(const FPointerEvent& event);
     void onPointerDown(const FPointerEvent& event) override;
     void onPointerUp(const FPointerEvent& event) override;
     void onPointerMove(const FPointerEvent& event) override;
@@ -55,6 +60,8 @@ public:
     FWidget* getCapture(int pointer) const { return m_captures.at(pointer).get(); }
     /// Takes the focus and the captures from a widget and all that is in it.
     void forgetWidget(const FWidget& widget);
+    /// A container or a button has been shown or hidden. The main thread tells it too, as it runs effects.
+    void noteLayoutChange() { ++m_layoutChanges; }
 
     /// An index that the table does not have is a failure.
     const FView& getView(int index) const;
@@ -88,11 +95,21 @@ private:
     bool navigate(KeyCode key);
     /// False when no widget holds the pointer.
     bool offerToCapture(void (FWidget::*handler)(const FPointerEvent&), const FPointerEvent& event);
+    /// The innermost widget that a press there reaches, unless one holds the pointer.
+    FWidget* widgetAt(FPoint position);
+
+    /// What a press of the primary button reached, and how many times the layout had changed by then.
+    struct Press {
+        FWatched<FWidget> target;
+        int layout = 0;
+    };
 
     bool m_shown = false;
     FWatched<FWidget> m_focus;
     std::array<FWatched<FWidget>, k_pointerCount> m_captures;
     std::bitset<k_pointerCount> m_inside;
+    std::array<Press, k_pointerCount> m_presses;
+    std::atomic<int> m_layoutChanges = 0;
     std::vector<FView> m_views;
     FView m_currentView;
     FSize m_referenceSize;

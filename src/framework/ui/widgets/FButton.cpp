@@ -84,6 +84,7 @@ void FButton::clearThreadSafe()
 
 void FButton::doSetVisible(bool visible)
 {
+    noteShownChange(visible);
     m_skin.setShown(visible);
     FWidget::doSetVisible(visible);
 }

@@ -391,6 +391,12 @@ void FWidget::capturePointer(int pointer)
         screen->setCapture(pointer, this);
 }
 
+void FWidget::noteShownChange(bool visible) const
+{
+    if (FScreen* screen = getRoot(); screen && visible != m_visible)
+        screen->noteLayoutChange();
+}
+
 void FWidget::releasePointer(int pointer)
 {
     if (FScreen* screen = getRoot())

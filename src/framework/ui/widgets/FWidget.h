@@ -194,6 +194,9 @@ protected:
     void showCursor(int pointer) const;
     /// Until it is released, all that the pointer does comes to this widget.
     void capturePointer(int pointer);
+    /// For what takes presses: it is about to be shown or hidden, and so the screen's layout changes if it is now the
+    /// other way.
+    void noteShownChange(bool visible) const;
     void releasePointer(int pointer);
     void takeFocus();
     void buildOnce();

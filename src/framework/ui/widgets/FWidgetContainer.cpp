@@ -281,6 +281,12 @@ bool FWidgetContainer::hitTest(FPoint point) const
     return scale.x != 0 && scale.y != 0 && childAt(mapFromParent(point));
 }
 
+void FWidgetContainer::doSetVisible(bool visible)
+{
+    noteShownChange(visible);
+    FWidget::doSetVisible(visible);
+}
+
 void FWidgetContainer::onPointerDown(const FPointerEvent& event)
 {
     const FPointerEvent local = event.at(mapFromParent(event.position));

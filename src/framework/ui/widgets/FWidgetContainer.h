@@ -90,6 +90,7 @@ public:
     void clearThreadSafe() override;
     FPoint getScreenPosition() const override;
     bool hitTest(FPoint point) const override;
+    void doSetVisible(bool visible) override;
     void onPointerDown(const FPointerEvent& event) override;
     void onPointerUp(const FPointerEvent& event) override;
     void onPointerMove(const FPointerEvent& event) override;
