@@ -291,9 +291,7 @@ std::optional<WindowEvent> SdlWindow::translate(const SDL_Event& event)
     switch (event.type) {
     case SDL_QUIT: return WindowEvent{WindowEvent::k_closeRequested};
     case SDL_WINDOWEVENT: return translateWindowEvent(event.window);
-    case SDL_MOUSEMOTION:
-        m_lastPointer = {event.motion.x, event.motion.y};
-        return WindowEvent{WindowEvent::k_pointerMove, toPicture(m_lastPointer)};
+    case SDL_MOUSEMOTION: return translateMotion(event.motion);
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: return translateButton(event.button);
     case SDL_KEYDOWN:
@@ -316,6 +314,23 @@ std::optional<WindowEvent> SdlWindow::translateWindowEvent(const SDL_WindowEvent
     case SDL_WINDOWEVENT_SIZE_CHANGED: confinePointer(m_confinement); return WindowEvent{WindowEvent::k_resized};
     default: return {};
     }
+}
+
+std::optional<WindowEvent> SdlWindow::translateMotion(const SDL_MouseMotionEvent& event)
+{
+    m_lastPointer = {event.x, event.y};
+    // A press that SDL took for no change (see noteFocus) shows once the pointer moves with it held, a step or so from
+    // where it went down. It is told then, so that a drag begins where the player took hold and is not taken for a
+    // click where it ends.
+    const Uint32 taken = m_swallowedPresses ? m_swallowedPresses & SDL_GetGlobalMouseState(nullptr, nullptr) : 0;
+    for (const Uint8 button : {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT}) {
+        if (taken & SDL_BUTTON(button))
+            m_pending.push_back({WindowEvent::k_pointerDown, toPicture(m_lastPointer), *toButton(button)});
+    }
+    m_heldButtons |= taken;
+    m_swallowedPresses &= ~taken;
+    m_pending.push_back({WindowEvent::k_pointerMove, toPicture(m_lastPointer)});
+    return takePending();
 }
 
 std::optional<WindowEvent> SdlWindow::translateButton(const SDL_MouseButtonEvent& event)

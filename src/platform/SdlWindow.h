@@ -8,6 +8,7 @@
 struct SDL_Cursor;
 struct SDL_KeyboardEvent;
 struct SDL_MouseButtonEvent;
+struct SDL_MouseMotionEvent;
 struct SDL_Window;
 struct SDL_WindowEvent;
 union SDL_Event;
@@ -49,6 +50,7 @@ private:
     std::optional<WindowEvent> translateWindowEvent(const SDL_WindowEvent& event);
     std::optional<WindowEvent> translateKey(const SDL_KeyboardEvent& event);
     std::optional<WindowEvent> translateText(const char* text);
+    std::optional<WindowEvent> translateMotion(const SDL_MouseMotionEvent& event);
     std::optional<WindowEvent> translateButton(const SDL_MouseButtonEvent& event);
     std::optional<WindowEvent> noteFocus(bool focused);
     std::optional<WindowEvent> noteMinimized(bool minimized);

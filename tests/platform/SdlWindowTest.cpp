@@ -232,11 +232,35 @@ TEST(SdlWindow, LetsGoOfWhatThePointerHeldWhenAnotherWindowTakesTheFocusAndMarks
     act("xdotool " + activate);
     act("xdotool mousemove " + at({200, 150}) + " click 1 click 3 click 2");
     act("xdotool sleep 1 mousemove " + at({300, 150}) + " click --repeat 2 --delay 60 1");
+    // The first press after the focus comes back begins a drag there, not a click where the drag ends.
+    act("xdotool mousemove " + at({100, 100}) + " mousedown 1");
+    act("xdotool search --sync --name '^xmessage$' windowactivate --sync");
+    act("xdotool mousemove 20 20 mouseup 1");
+    act("xdotool " + activate);
+    act("xdotool mousemove " + at({150, 150}) + " mousedown 1");
+    act("xdotool mousemove " + at({180, 160}));
+    act("xdotool mouseup 1");
     shell.run("kill $(cat other)");
-    EXPECT_EQ(seen, (std::vector<std::string>{"down 100,100", "up 100,100", "no focus", "focus", "down 200,150",
-                                              "up 200,150", "down 200,150 right", "up 200,150 right",
-                                              "down 200,150 middle", "up 200,150 middle", "down 300,150", "up 300,150",
-                                              "down 300,150 again", "up 300,150"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"down 100,100",
+                                              "up 100,100",
+                                              "no focus",
+                                              "focus",
+                                              "down 200,150",
+                                              "up 200,150",
+                                              "down 200,150 right",
+                                              "up 200,150 right",
+                                              "down 200,150 middle",
+                                              "up 200,150 middle",
+                                              "down 300,150",
+                                              "up 300,150",
+                                              "down 300,150 again",
+                                              "up 300,150",
+                                              "down 100,100",
+                                              "up 100,100",
+                                              "no focus",
+                                              "focus",
+                                              "down 150,150",
+                                              "up 180,160"}));
 }
 
 TEST(SdlWindow, AWindowThatTooFewDescriptorsLeftCannotOpenSaysSo)
