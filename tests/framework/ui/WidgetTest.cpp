@@ -570,7 +570,7 @@ TEST_F(WidgetTest, AButtonDisabledOrHiddenBeforeTheReleaseDoesNotClick)
     EXPECT_EQ(m_clicks, 1);
 }
 
-TEST_F(WidgetTest, TheSecondPressOfADoubleClickCountsOnlyWhereNothingHasComeOrGoneUnderThePointer)
+TEST_F(WidgetTest, TheSecondPressOfADoubleClickCountsOnlyWhereNothingHasComeOrGoneSinceTheFirst)
 {
     const auto first = add<FWidgetContainer>({0, 0, 800, 600});
     const auto second = add<FWidgetContainer>({0, 0, 800, 600}, [](FWidget& page) { page.setVisible(false); });
@@ -587,15 +587,15 @@ TEST_F(WidgetTest, TheSecondPressOfADoubleClickCountsOnlyWhereNothingHasComeOrGo
         int clicks;
     };
     const Case cases[] = {
-        {"a key of a keyboard, which changes nothing round it", *letter, [] {}, 2},
+        {"a key of a keyboard, which changes nothing round it", *letter, [] {}, 3},
         {"a button that leads to a page with another under the pointer", *next,
          [&] {
              first->setVisible(false);
              second->setVisible(true);
          },
-         1},
+         11},
         {"a button that stays, and opens or shuts a box beside it", *stepper,
-         [&] { box->setVisible(!box->isVisible()); }, 1},
+         [&] { box->setVisible(!box->isVisible()); }, 2},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
@@ -612,7 +612,9 @@ TEST_F(WidgetTest, TheSecondPressOfADoubleClickCountsOnlyWhereNothingHasComeOrGo
         onward->setClickListener([&](FButton&) { m_clicks += 10; });
         const FPoint point = test.button.mapToScreen(test.button.getCenter());
         m_driver.movePointer(point);
-        for (const bool doubleClick : {false, true}) {
+        // Three quick presses: the second is dropped where the first has changed things, the third is for what is
+        // there now.
+        for (const bool doubleClick : {false, true, true}) {
             m_context.headlessWindow().send(
                 {.kind = platform::WindowEvent::k_pointerDown, .position = point, .doubleClick = doubleClick});
             m_context.headlessWindow().send({.kind = platform::WindowEvent::k_pointerUp, .position = point});

@@ -74,11 +74,12 @@ bool FScreen::offerToCapture(void (FWidget::*handler)(const FPointerEvent&), con
 void FScreen::dispatchPointerDown(const FPointerEvent& event)
 {
     if (event.isPrimary() && !getCapture(event.pointer)) {
-        const Press press{widgetAt(event.position), m_layoutChanges};
-        const Press& before = m_presses.at(event.pointer);
+        // Only the one press: those that follow it quickly are meant for what is there now, as when a player clicks
+        // fast to hurry the host along.
+        const Press before = std::exchange(m_presses.at(event.pointer), {widgetAt(event.position), m_layoutChanges});
+        const Press& press = m_presses.at(event.pointer);
         if (event.doubleClick && (press.target.get() != before.target.get() || press.layout != before.layout))
             return;
-        m_presses.at(event.pointer) = press;
     }
     onPointerDown(event);
 }

@@ -39,9 +39,9 @@ public:
     void dispatchKeyRepeat(KeyCode key);
     void dispatchKeyUp(KeyCode key);
 
-    /// A press as the pointer gives it, before it is the screen's own: the second press of a double click is dropped
-    /// when what the first one reached is no longer under the pointer, or a page, a box or a button has come or gone
-    /// since, which would make it land where the player did not aim.
+    /// A press as the pointer gives it, before it is the screen's own. The second press of a double click is dropped
+    /// when what the press before it reached is no longer under the pointer, or a page, a box or a button has come or
+    /// gone since: it would land where the player did not aim.
     void dispatchPointerDown(const FPointerEvent& event);
     void onPointerDown(const FPointerEvent& event) override;
     void onPointerUp(const FPointerEvent& event) override;
