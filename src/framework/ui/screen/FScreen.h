@@ -95,7 +95,7 @@ private:
     bool navigate(KeyCode key);
     /// False when no widget holds the pointer.
     bool offerToCapture(void (FWidget::*handler)(const FPointerEvent&), const FPointerEvent& event);
-    /// The innermost widget that a press there reaches, unless one holds the pointer.
+    /// The innermost widget that a press there reaches when nothing holds the pointer.
     FWidget* widgetAt(FPoint position);
 
     /// What a press of the primary button reached, and how many times the layout had changed by then.
