@@ -23,8 +23,8 @@ public:
     /// What a press does: it cuts short the message, the count or the wait that is running. A message that the screen
     /// shows for itself runs its course.
     void skipEndSequence();
-    /// The game is closing before the books are done: what the message told is paid, and the result filed, at once;
-    /// a second result that was to follow too.
+    /// The game is closing, or the player leaving for the hub, before the books are done: what the message told is
+    /// paid, and the result filed, at once; a second result that was to follow too.
     void settle();
 
     /// The first strike is explained, and the game waits for a press.

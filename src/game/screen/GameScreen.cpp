@@ -91,6 +91,12 @@ void GameScreen::onQuit()
     m_endSequence->settle();
 }
 
+/// A result already told is the player's, as on a close: leaving gives up only what is still to be played.
+void GameScreen::onLeaveToHub()
+{
+    m_endSequence->settle();
+}
+
 void GameScreen::onUpdate(int elapsedMs)
 {
     if (getApplication().flags().updateRequested)

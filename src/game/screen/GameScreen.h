@@ -57,6 +57,7 @@ protected:
 
     /// Runs at the start of every visit, before the screen is put back as it was before the last one.
     virtual void onPrimeHook() {}
+    void onLeaveToHub() override;
 
     /// These end the game. Only the first call counts.
     void win(Grade grade = Grade::k_neutral) { endGame({grade, true}); }

@@ -154,6 +154,7 @@ void OverlayScreen::onConfirmYes(FButton&)
     case Question::k_deleteContestant: return m_confirmAction();
     case Question::k_quit: return application.quit();
     case Question::k_leaveToHub:
+        onLeaveToHub();
         application.saveProfile();
         application.goToScreen(k_screenHub);
         return application.sound().stopAllSounds();

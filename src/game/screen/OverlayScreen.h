@@ -69,6 +69,8 @@ protected:
     void updateVolumeSliders();
     /// The hand, for every button in there.
     static void giveButtonsCursor(const FWidgetContainer& container);
+    /// The player leaves the screen for the hub: the last chance to settle what it has under way before it is saved.
+    virtual void onLeaveToHub() {}
 
     void onPauseClicked(FButton&) override { pauseGame(); }
     void onReplayPopupsClicked(FButton&) override;

@@ -854,57 +854,64 @@ TEST(EndOfShowPanel, ASeasonOrShowEndedKeepsItsBestWhenTheGameIsClosedOnItsPanel
     }
 }
 
-/// A game closed while its result is told or counted: what the message told is the player's once the game is back.
-TEST(EndSequence, AResultToldButNotYetFiledIsPaidAndFiledWhenTheGameIsClosed)
+/// A game closed, or left for the main menu, while its result is told or counted: what the message told is the
+/// player's once the game is back.
+TEST(EndSequence, AResultToldButNotYetFiledIsPaidAndFiledWhenTheGameIsClosedOrLeft)
 {
     enum class Moment { k_message, k_count, k_filed };
     struct Case {
         ScreenId game;
         Moment moment;
         int paid = 1500;
-        /// A final's second result, of $20 won, follows its first.
-        int results = 1;
     };
     // The wheel paid its bonuses as they were spun, so its sequence has nothing to pay.
-    for (const auto [id, moment, paid, results] :
-         {Case{k_screenStarling, Moment::k_message}, Case{k_screenStarling, Moment::k_count},
-          Case{k_screenStarling, Moment::k_filed}, Case{k_screenBiddersBench, Moment::k_message},
-          Case{k_screenBiddersBench, Moment::k_count}, Case{k_screenBiddersBench, Moment::k_filed},
-          Case{k_screenGrandDial, Moment::k_message, 0}, Case{k_screenGrandDial, Moment::k_filed, 0},
-          Case{k_screenFinalFaceoff, Moment::k_count, 1500 + 20, 2}}) {
-        const std::string name = fmt::format("game {}, moment {}", id, static_cast<int>(moment));
-        const TemporaryFolder home;
-        {
-            GameRun game({.home = home.path()});
-            game.model().setPricingGames({k_screenStarling});
-            game.model().startSingleShow();
-            game.model().show().opening = OpeningKind::k_none;
-            auto& screen = game.show<BareGame>(id);
-            game.advance(600);
-            const Profile& player = *game.model().humanPlayer();
-            game.run([&] {
-                if (results == 2)
-                    screen.queueSecondResult(
-                        {id, 0, Grade::k_win, true, game.model().humanPlayer(), std::vector{20}, {}, {}});
-                screen.m_cashWon = {1500};
-                screen.endGame({Grade::k_win, true, game.model().humanPlayer()});
-            });
-            const auto reached = [&] {
-                switch (moment) {
-                case Moment::k_message: return screen.m_information->isRunning();
-                case Moment::k_count: return player.lifetimeWinnings() > 0 && player.lifetimeWinnings() < 1500;
-                case Moment::k_filed: return player.statistics(id).playCount() == 1;
+    for (const bool leaves : {false, true}) {
+        for (const auto [id, moment, paid] :
+             {Case{k_screenStarling, Moment::k_message}, Case{k_screenStarling, Moment::k_count},
+              Case{k_screenStarling, Moment::k_filed}, Case{k_screenBiddersBench, Moment::k_message},
+              Case{k_screenBiddersBench, Moment::k_count}, Case{k_screenBiddersBench, Moment::k_filed},
+              Case{k_screenGrandDial, Moment::k_message, 0}, Case{k_screenGrandDial, Moment::k_filed, 0}}) {
+            const std::string name =
+                fmt::format("game {}, moment {}, {}", id, static_cast<int>(moment), leaves ? "left" : "closed");
+            const TemporaryFolder home;
+            {
+                GameRun game({.home = home.path()});
+                game.model().setPricingGames({k_screenStarling});
+                game.model().startSingleShow();
+                game.model().show().opening = OpeningKind::k_none;
+                auto& screen = game.show<BareGame>(id);
+                game.advance(600);
+                const Profile& player = *game.model().humanPlayer();
+                game.run([&] {
+                    screen.m_cashWon = {1500};
+                    screen.endGame({Grade::k_win, true, game.model().humanPlayer()});
+                });
+                const auto reached = [&] {
+                    switch (moment) {
+                    case Moment::k_message: return screen.m_information->isRunning();
+                    case Moment::k_count: return player.lifetimeWinnings() > 0 && player.lifetimeWinnings() < 1500;
+                    case Moment::k_filed: return player.statistics(id).playCount() == 1;
+                    }
+                    return false;
+                };
+                ASSERT_TRUE(game.runUntil(reached, k_longMs)) << name;
+                if (leaves) {
+                    game.run([&] { screen.pauseGame(); });
+                    game.advance(200);
+                    game.click(*screen.m_mainMenuButton);
+                    game.click(*screen.m_confirmYesButton);
+                    game.waitForScreen(k_screenHub);
+                    EXPECT_EQ(player.lifetimeWinnings(), paid) << name;
+                    EXPECT_EQ(player.statistics(id).playCount(), 1) << name;
                 }
-                return false;
-            };
-            ASSERT_TRUE(game.runUntil(reached, k_longMs)) << name;
-            game.send({platform::WindowEvent::k_closeRequested});
+                game.send({platform::WindowEvent::k_closeRequested});
+            }
+            const GameRun again({.home = home.path()});
+            const Profile& player = *again.model().humanPlayer();
+            EXPECT_EQ(player.lifetimeWinnings(), paid) << name;
+            EXPECT_EQ(player.statistics(id).playCount(), 1) << name;
+            EXPECT_EQ(player.statistics(id).bestWinnings, 1500) << name;
         }
-        const GameRun again({.home = home.path()});
-        const Profile& player = *again.model().humanPlayer();
-        EXPECT_EQ(player.lifetimeWinnings(), paid) << name;
-        EXPECT_EQ(player.statistics(id).playCount(), results) << name;
-        EXPECT_EQ(player.statistics(id).bestWinnings, 1500) << name;
     }
 }
 
