@@ -213,7 +213,7 @@ bool SdlWindow::open(const std::string& title, FSize pictureSize, WindowStyle st
     m_pictureSize = pictureSize;
     // SDL tries the driver out as the first window is made. What the display refuses of that is left for the context
     // to meet, which then says why it cannot be had.
-    const XErrorsNoted xErrors;
+    std::optional<XErrorsNoted> xErrors(std::in_place);
     // For a picture that is drawn straight into the window. The software driver fills a framebuffer without a depth
     // buffer by quicker code, but that code draws wrong frames once the window has been presented or read back. Many
     // an adapter has depth buffers of 16 bits at most at 16-bit colour: a window with one of those is still drawn
@@ -237,6 +237,9 @@ bool SdlWindow::open(const std::string& title, FSize pictureSize, WindowStyle st
         throw windowFailure("The window could not be opened: ", cause);
     }
     XErrorsNoted::waitForAnswers(m_window);
+    xErrors.reset();
+    m_loss = std::make_unique<XWindowLossNoted>(m_window);
+    m_lossTold = false;
     SDL_StartTextInput();
     return covering || style == WindowStyle::k_fixed || setStyle(style);
 }
@@ -259,7 +262,10 @@ void SdlWindow::close()
     if (!m_window)
         return;
     setCursor(nullptr);
+    if (m_loss)
+        m_loss->tellUnmapped();
     SDL_DestroyWindow(std::exchange(m_window, nullptr));
+    m_loss.reset();
     m_pending.clear();
     m_heldButtons = m_swallowedPresses = 0;
     m_windowedSize.reset();
@@ -271,6 +277,8 @@ std::optional<WindowEvent> SdlWindow::pollEvent()
 {
     eventsArePolled = true;
     if (terminationRequested.exchange(false))
+        return WindowEvent{WindowEvent::k_closeRequested};
+    if (m_loss && m_loss->isLost() && !std::exchange(m_lossTold, true))
         return WindowEvent{WindowEvent::k_closeRequested};
     if (auto pending = takePending())
         return pending;

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 
 struct SDL_Cursor;
 struct SDL_KeyboardEvent;
@@ -14,6 +15,8 @@ struct SDL_WindowEvent;
 union SDL_Event;
 
 namespace platform {
+
+class XWindowLossNoted;
 
 /// The real window, ready for an OpenGL context.
 class SdlWindow final : public Window {
@@ -66,6 +69,9 @@ private:
     bool hasFrame() const;
 
     SDL_Window* m_window = nullptr;
+    /// A window destroyed under the game is told as a request to close it, once, so that the game saves as it ends.
+    std::unique_ptr<XWindowLossNoted> m_loss;
+    bool m_lossTold = false;
     SDL_Cursor* m_cursor = nullptr;
     FSize m_pictureSize = k_screenSize;
     std::optional<FRect> m_confinement;

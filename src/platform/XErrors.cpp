@@ -4,10 +4,36 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <atomic>
+
 namespace platform {
 namespace {
 
 std::string* noting = nullptr;
+
+std::atomic<::Window> watchedWindow = 0;
+std::atomic<bool> watchedWindowLost = false;
+/// The first of OpenGL's own error codes on the display; none when it has none.
+std::atomic<int> firstGlError = -1;
+XErrorHandler beforeWatching = nullptr;
+
+/// OpenGL's codes for a drawable and for a window that are not there.
+constexpr int k_glBadDrawable = 2;
+constexpr int k_glBadWindow = 12;
+
+int noteLoss(Display* display, XErrorEvent* error)
+{
+    const int code = error->error_code;
+    const int glCode = firstGlError < 0 ? -1 : code - firstGlError;
+    const bool isGone =
+        code == BadWindow || code == BadDrawable || glCode == k_glBadDrawable || glCode == k_glBadWindow;
+    // Once the window has gone, what SDL then asks of it and of its frame fails too, not always naming it.
+    if (isGone && (watchedWindowLost || (error->resourceid != 0 && error->resourceid == watchedWindow))) {
+        watchedWindowLost = true;
+        return 0;
+    }
+    return beforeWatching ? beforeWatching(display, error) : 0;
+}
 
 int note(Display* display, XErrorEvent* error)
 {
@@ -38,6 +64,58 @@ XErrorsNoted::~XErrorsNoted()
 {
     noting = m_before->noting;
     XSetErrorHandler(m_before->handler);
+}
+
+struct XWindowLossNoted::Before {
+    Display* display;
+    ::Window window;
+    XErrorHandler handler;
+};
+
+XWindowLossNoted::XWindowLossNoted(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    watchedWindowLost = false;
+    watchedWindow = info.info.x11.window;
+    int opcode = 0;
+    int firstEvent = 0;
+    int firstError = 0;
+    firstGlError = XQueryExtension(info.info.x11.display, "GLX", &opcode, &firstEvent, &firstError) ? firstError : -1;
+    beforeWatching = XSetErrorHandler(noteLoss);
+    m_before = std::make_unique<Before>(info.info.x11.display, info.info.x11.window, beforeWatching);
+}
+
+XWindowLossNoted::~XWindowLossNoted()
+{
+    if (!m_before)
+        return;
+    XSync(m_before->display, False);
+    XSetErrorHandler(m_before->handler);
+    watchedWindow = 0;
+    watchedWindowLost = false;
+}
+
+bool XWindowLossNoted::isLost() const
+{
+    return m_before && watchedWindowLost;
+}
+
+void XWindowLossNoted::tellUnmapped() const
+{
+    if (!isLost())
+        return;
+    XEvent event{};
+    event.xunmap = {.type = UnmapNotify,
+                    .serial = 0,
+                    .send_event = True,
+                    .display = m_before->display,
+                    .event = m_before->window,
+                    .window = m_before->window,
+                    .from_configure = False};
+    XPutBackEvent(m_before->display, &event);
 }
 
 void XErrorsNoted::waitForAnswers(SDL_Window* window)

@@ -29,4 +29,25 @@ private:
     std::string m_first;
 };
 
+/// While one lives, the errors that say that the window has gone, as when something destroys it under the game, are
+/// noted where Xlib's own handling would end the program on the spot, before it could save. Others are handled as
+/// before. One window at a time is watched; a window that is not an X window, none.
+class XWindowLossNoted {
+public:
+    explicit XWindowLossNoted(SDL_Window* window);
+    /// Waits for the server's answers first, so that an error about the window cannot come after this has ended.
+    ~XWindowLossNoted();
+    XWindowLossNoted(const XWindowLossNoted&) = delete;
+    XWindowLossNoted& operator=(const XWindowLossNoted&) = delete;
+
+    bool isLost() const;
+    /// SDL hides a window that it destroys, and waits for the server to say that it has gone from the screen, which
+    /// it never says of a window that is already gone. This says it in the server's place, when the window is lost.
+    void tellUnmapped() const;
+
+private:
+    struct Before;
+    std::unique_ptr<Before> m_before;
+};
+
 } // namespace platform

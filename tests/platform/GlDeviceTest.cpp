@@ -337,6 +337,34 @@ TEST(GlDevice, ShowsAFrameThatDrawsNothingBlack)
     EXPECT_TRUE(blank);
 }
 
+// A window that another program destroys under the game asks to be closed, once, rather than ending the program on
+// the next frame's error, so that the game ends as it does on a close, with its saves; and it closes without waiting
+// for the server to say that it has gone from the screen, which the server never says of it.
+TEST(GlDevice, AWindowDestroyedUnderItAsksToBeClosed)
+{
+    const VirtualDisplay display({1024, 768});
+    EXPECT_EXIT(
+        {
+            SdlWindow window;
+            window.open(k_title, k_screenSize, WindowStyle::k_fullScreen);
+            const std::unique_ptr<DrawingDevice> device = makeWindowDevice();
+            device->open(window);
+            display.destroyWindow(k_title);
+            int requests = 0;
+            for (int frame = 0; frame < 20; ++frame) {
+                device->beginFrame();
+                device->present();
+                while (const auto event = window.pollEvent())
+                    requests += event->kind == WindowEvent::k_closeRequested ? 1 : 0;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            device->close();
+            window.close();
+            std::exit(requests == 1 ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 // A frame that goes into the window keeps its copy there too, in the window's own formats, and puts it back as it
 // was: the same pixels, the right way up and in the right order of channels, and the depth, but in the parts spared.
 TEST(GlDevice, KeepsACopyOfAViewThatWentIntoTheWindow)

@@ -56,6 +56,11 @@ void VirtualDisplay::moveWindow(const std::string& title, FPoint position) const
     m_folder.run(fmt::format("xdotool search --name '{}' windowmove --sync {} {}", title, position.x, position.y));
 }
 
+void VirtualDisplay::destroyWindow(const std::string& title) const
+{
+    m_folder.run(fmt::format("xdotool search --name '{}' windowclose", title));
+}
+
 platform::Picture VirtualDisplay::screenshot() const
 {
     m_folder.run(

@@ -17,6 +17,8 @@ public:
     void resizeWindow(const std::string& title, FSize size) const;
     /// Moves the window with that title, as its user could.
     void moveWindow(const std::string& title, FPoint position) const;
+    /// Destroys the window with that title behind its program's back, as another program could.
+    void destroyWindow(const std::string& title) const;
     /// The whole screen, without the pointer.
     platform::Picture screenshot() const;
 
