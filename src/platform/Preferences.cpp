@@ -9,6 +9,11 @@
 #include <vector>
 
 namespace platform {
+namespace {
+
+constexpr std::string_view k_byteOrderMark = "\xEF\xBB\xBF";
+
+} // namespace
 
 Preferences::Preferences(std::string path) : m_path(std::move(path))
 {
@@ -31,11 +36,16 @@ Preferences::Preferences(std::string path) : m_path(std::move(path))
         m_refusal = m_path + " cannot be read (" + failure.code().message() + "): the defaults hold";
         return;
     }
-    std::istringstream text(std::string(bytes.begin(), bytes.end()));
+    std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // As an editor elsewhere may begin a file.
+    if (content.starts_with(k_byteOrderMark))
+        content.remove_prefix(k_byteOrderMark.size());
+    std::istringstream text{std::string(content)};
     for (std::string line; std::getline(text, line);) {
         std::erase(line, '\r');
         if (const std::size_t equals = line.find('='); equals != line.npos)
             m_values[line.substr(0, equals)] = line.substr(equals + 1);
+        m_lines.push_back(std::move(line));
     }
 }
 
@@ -53,9 +63,24 @@ void Preferences::write(const std::string& name, const std::string& value)
     if (m_path.empty())
         return;
 
+    std::map<std::string, std::size_t> lastLines;
+    for (std::size_t index = 0; index < m_lines.size(); ++index)
+        if (const std::size_t equals = m_lines[index].find('='); equals != std::string::npos)
+            lastLines[m_lines[index].substr(0, equals)] = index;
     std::string text;
+    for (std::size_t index = 0; index < m_lines.size(); ++index) {
+        const std::string& line = m_lines[index];
+        const std::size_t equals = line.find('=');
+        const std::string key = line.substr(0, equals);
+        // A name given twice is read from its last line, which is the one that goes on.
+        if (equals == std::string::npos)
+            text.append(line).append("\n");
+        else if (lastLines.at(key) == index)
+            text.append(key).append("=").append(m_values.at(key)).append("\n");
+    }
     for (const auto& [key, stored] : m_values)
-        text.append(key).append("=").append(stored).append("\n");
+        if (!lastLines.contains(key))
+            text.append(key).append("=").append(stored).append("\n");
     try {
         replaceFile(m_path, std::vector<std::uint8_t>(text.begin(), text.end()));
     } catch (const std::system_error&) { // NOLINT(bugprone-empty-catch)

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -29,6 +30,9 @@ private:
     std::optional<std::string> m_refusal;
     mutable std::mutex m_mutex;
     std::map<std::string, std::string> m_values;
+    /// The file's lines as they were read, so that a write keeps what the game does not read, such as a note, where
+    /// it was; each value is written where its name's last line stood, and a new one after them all.
+    std::vector<std::string> m_lines;
 };
 
 } // namespace platform

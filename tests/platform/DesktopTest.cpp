@@ -80,6 +80,27 @@ TEST(Preferences, SurviveARestartAndCannotBeMadeToHoldExtraLines)
     EXPECT_EQ(Preferences(folder.path("edited")).read("LANGUAGE"), "1036");
 }
 
+/// A file that a player wrote keeps its notes and its order when the game writes a value, and a mark that an editor
+/// elsewhere may begin it with hides no value.
+TEST(Preferences, KeepWhatThePlayerWroteAroundTheValuesAndReadPastAByteOrderMark)
+{
+    const TemporaryFolder folder;
+    folder.write("preferences",
+                 "\xEF\xBB\xBFLANGUAGE=1036\r\n# the box that asks\r\nCheckForUpdate=Ask\n\nLANGUAGE\nWEB_SITE=a\n"
+                 "WEB_SITE=b\n");
+    Preferences preferences(folder.path("preferences"));
+    EXPECT_EQ(preferences.read("LANGUAGE"), "1036");
+    EXPECT_EQ(preferences.read("WEB_SITE"), "b");
+    preferences.write("LastCheckForUpdate", "100");
+    preferences.write("CheckForUpdate", "Never");
+    EXPECT_EQ(asText(folder.read("preferences")),
+              "LANGUAGE=1036\n# the box that asks\nCheckForUpdate=Never\n\nLANGUAGE\n"
+              "WEB_SITE=b\nLastCheckForUpdate=100\n");
+    const Preferences again(folder.path("preferences"));
+    EXPECT_EQ(again.read("CheckForUpdate"), "Never");
+    EXPECT_EQ(again.read("LastCheckForUpdate"), "100");
+}
+
 TEST(Preferences, AFilePastTheBoundIsNotReadAndTheDefaultsHold)
 {
     const TemporaryFolder folder;
