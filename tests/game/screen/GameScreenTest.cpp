@@ -863,14 +863,17 @@ TEST(EndSequence, AResultToldButNotYetFiledIsPaidAndFiledWhenTheGameIsClosedOrLe
         ScreenId game;
         Moment moment;
         int paid = 1500;
+        /// A final's second result, of $20 won, follows its first.
+        int results = 1;
     };
     // The wheel paid its bonuses as they were spun, so its sequence has nothing to pay.
     for (const bool leaves : {false, true}) {
-        for (const auto [id, moment, paid] :
+        for (const auto [id, moment, paid, results] :
              {Case{k_screenStarling, Moment::k_message}, Case{k_screenStarling, Moment::k_count},
               Case{k_screenStarling, Moment::k_filed}, Case{k_screenBiddersBench, Moment::k_message},
               Case{k_screenBiddersBench, Moment::k_count}, Case{k_screenBiddersBench, Moment::k_filed},
-              Case{k_screenGrandDial, Moment::k_message, 0}, Case{k_screenGrandDial, Moment::k_filed, 0}}) {
+              Case{k_screenGrandDial, Moment::k_message, 0}, Case{k_screenGrandDial, Moment::k_filed, 0},
+              Case{k_screenFinalFaceoff, Moment::k_count, 1500 + 20, 2}}) {
             const std::string name =
                 fmt::format("game {}, moment {}, {}", id, static_cast<int>(moment), leaves ? "left" : "closed");
             const TemporaryFolder home;
@@ -883,6 +886,9 @@ TEST(EndSequence, AResultToldButNotYetFiledIsPaidAndFiledWhenTheGameIsClosedOrLe
                 game.advance(600);
                 const Profile& player = *game.model().humanPlayer();
                 game.run([&] {
+                    if (results == 2)
+                        screen.queueSecondResult(
+                            {id, 0, Grade::k_win, true, game.model().humanPlayer(), std::vector{20}, {}, {}});
                     screen.m_cashWon = {1500};
                     screen.endGame({Grade::k_win, true, game.model().humanPlayer()});
                 });
@@ -902,14 +908,14 @@ TEST(EndSequence, AResultToldButNotYetFiledIsPaidAndFiledWhenTheGameIsClosedOrLe
                     game.click(*screen.m_confirmYesButton);
                     game.waitForScreen(k_screenHub);
                     EXPECT_EQ(player.lifetimeWinnings(), paid) << name;
-                    EXPECT_EQ(player.statistics(id).playCount(), 1) << name;
+                    EXPECT_EQ(player.statistics(id).playCount(), results) << name;
                 }
                 game.send({platform::WindowEvent::k_closeRequested});
             }
             const GameRun again({.home = home.path()});
             const Profile& player = *again.model().humanPlayer();
             EXPECT_EQ(player.lifetimeWinnings(), paid) << name;
-            EXPECT_EQ(player.statistics(id).playCount(), 1) << name;
+            EXPECT_EQ(player.statistics(id).playCount(), results) << name;
             EXPECT_EQ(player.statistics(id).bestWinnings, 1500) << name;
         }
     }
