@@ -1,9 +1,12 @@
 #include "contentc/build/Archives.h"
+#include "contentc/build/JobCache.h"
 #include "support/TemporaryFolder.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
 
 using namespace contentc;
 using testing::HasSubstr;
@@ -112,6 +115,25 @@ TEST_F(JobGraphTest, JobsThatDifferInAnyPieceAreKeptApartAndEachIsToldAsDone)
 }
 
 // Compressed files are read from the middle, and deflating them again gains nothing.
+TEST(WholeFileTest, WhatCannotBeWrittenFailsAndLeavesNoDraft)
+{
+    const TemporaryFolder folder;
+    std::filesystem::create_directory(folder.path("taken"));
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            found.push_back(entry.path().filename());
+        std::ranges::sort(found);
+        return found;
+    };
+    EXPECT_THAT([&] { writeWholeFile(folder.path("taken"), asBytes("a")); },
+                testing::ThrowsMessage<SourceError>(HasSubstr("cannot write '" + folder.path("taken") + "'")));
+    EXPECT_THAT(names(), testing::ElementsAre("taken"));
+    writeWholeFile(folder.path("new/file"), asBytes("b"));
+    EXPECT_EQ(asText(folder.read("new/file")), "b");
+    EXPECT_THAT(names(), testing::ElementsAre("new", "taken"));
+}
+
 TEST(PackedFileTest, WhatIsCompressedAlreadyIsStoredAndTheRestDeflated)
 {
     const Bytes content(4000, 'a');

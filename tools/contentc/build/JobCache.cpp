@@ -112,9 +112,14 @@ void writeWholeFile(const std::string& path, ByteView content)
     std::ofstream file(draft, std::ios::binary);
     file << asText(content);
     file.close();
-    if (!file)
+    std::error_code failure;
+    if (file)
+        fs::rename(draft, path, failure);
+    if (!file || failure) {
+        // Nor is the draft left beside it, as where the path names a folder.
+        fs::remove(draft, failure);
         Location().fail("cannot write '{}'", path);
-    fs::rename(draft, path);
+    }
 }
 
 void writeIfChanged(const std::string& path, std::string_view content)
