@@ -2,16 +2,22 @@
 
 #include "framework/ui/screen/FUiFactory.h"
 #include "game/setup/Setup.h"
+#include "robot/RobotOptions.h"
 #include "support/VirtualDisplay.h"
 #include "whole_game/Figures.h"
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sstream>
 
 namespace {
+
+constexpr std::string_view k_usage =
+    "game_bench [PLAY...]   each as the robot's --play takes it: hub, show, multi4, 10...\n"
+    "game_bench --help";
 
 using Figures = std::map<std::string, double>;
 
@@ -75,12 +81,32 @@ std::vector<std::string> everyScreen()
     return plays;
 }
 
+/// One that the robot would refuse is measured as nothing, and only after the bare window and the start.
+bool isPlay(const std::string& play)
+{
+    try {
+        const RobotOptions options = RobotOptions::parse(std::vector<std::string>{"--play", play});
+        if (options.goal != Goal::k_screen)
+            return !options.help;
+        FUiFactory factory;
+        registerScreens(factory);
+        return factory.hasScreen(static_cast<int>(options.screen));
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     wallMs();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (std::ranges::any_of(arguments, [](const std::string& word) { return word == "--help" || word == "-h"; })) {
+        fmt::print("{}\n", k_usage);
+        return 0;
+    }
+    // With --bare, --start or --play, it is one of its own runs, each in a process of its own.
     if (arguments.empty())
         compare(everyScreen());
     else if (arguments[0] == "--bare")
@@ -89,6 +115,9 @@ int main(int argc, char** argv)
         measureFirstFrame();
     else if (arguments[0] == "--play" && arguments.size() == 2)
         measurePlay(arguments[1].c_str());
-    else
+    else if (const auto wrong = std::ranges::find_if_not(arguments, isPlay); wrong != arguments.end()) {
+        fmt::print(stderr, "Cannot make sense of \"{}\". Usage:\n{}\n", *wrong, k_usage);
+        return 1;
+    } else
         compare(arguments);
 }
