@@ -209,7 +209,7 @@ protected:
         // A cover off for each pair, the boxes going for each right answer and at the pick, a flash and a lid.
         const auto rights = static_cast<int>(std::ranges::count(plan.right, true));
         EXPECT_EQ(watch.heard.count(m_screen.m_coverSound), static_cast<int>(k_sanderlingPairs));
-        EXPECT_EQ(watch.heard.count(m_screen.m_dropSound), rights + 1);
+        EXPECT_EQ(watch.heard.count(m_screen.m_fallSound), rights + 1);
         EXPECT_EQ(watch.heard.count(m_screen.m_flashSound), 1);
         EXPECT_EQ(watch.heard.count(m_screen.m_lidSound), 1);
     }

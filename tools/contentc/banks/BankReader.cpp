@@ -90,8 +90,10 @@ BindingMember& BankReader::addMember(const Name& name, BindingMember model, Bind
     if (model.name == "bank")
         model.where.fail("the name 'bank' is the binding's own");
     auto member = std::ranges::find(m_bank.members, model.name, &BindingMember::name);
-    if (member == m_bank.members.end())
+    if (member == m_bank.members.end()) {
+        refuseHiding(model);
         member = m_bank.members.insert(member, model);
+    }
 
     const std::string first = member->where.outermost().text();
     if (member->shape != model.shape || !member->items.emplace(name.index.value_or(0), std::move(item)).second)
@@ -99,6 +101,18 @@ BindingMember& BankReader::addMember(const Name& name, BindingMember model, Bind
     if (member->fetch != model.fetch || member->className != model.className)
         model.where.fail("'{}' is of another kind than the first of its row, at {}", name.full, first);
     return *member;
+}
+
+/// A name that a bank below has already would hide that one, from the code of the screen and from the lines here that
+/// name it, so that each would silently reach another object than the one that it means.
+void BankReader::refuseHiding(const BindingMember& member) const
+{
+    const auto owner = std::ranges::find_if(m_bank.below, [&](const Bank* bank) {
+        return std::ranges::find(bank->members, member.name, &BindingMember::name) != bank->members.end();
+    });
+    if (owner != m_bank.below.end())
+        member.where.fail("bank {} has a '{}' too: give this one a name of its own, or use that one",
+                          (*owner)->entry.number, member.name);
 }
 
 const BankObject* BankReader::findObject(const std::string& name) const

@@ -56,6 +56,7 @@ private:
     // Names and members: BankReader.cpp
     Name readName(const Node& line);
     BindingMember& addMember(const Name& name, BindingMember model, BindingMember::Item item);
+    void refuseHiding(const BindingMember& member) const;
     const BankObject* findObject(const std::string& name) const;
     const BankObject& object(const Node& line, const std::string& name, BankObject::Kind kind) const;
     ObjectId namedId(const Node& line, std::string_view key = "id");

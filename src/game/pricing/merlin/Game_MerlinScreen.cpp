@@ -110,7 +110,7 @@ void Game_MerlinScreen::startGame()
 {
     setMood(k_moodIdle);
     getApplication().crowd().raiseCrowd(k_welcome);
-    sayOpening(m_openingLine, {k_merlinTopTicket, k_topAmountDelayMs, m_amountSpot->getCenter()}, k_rules);
+    sayOpening(m_openingLine, {k_merlinTopTicket, k_topAmountDelayMs, m_topAmountSpot->getCenter()}, k_rules);
 }
 
 void Game_MerlinScreen::runPhase(MerlinPhase phase)

@@ -209,7 +209,7 @@ void Game_SanderlingScreen::removeBoxes(const std::vector<int>& boxes, Step next
 {
     if (boxes.empty())
         return goTo(next);
-    playSound(m_dropSound);
+    playSound(m_fallSound);
     const Step gone = afterAll(static_cast<int>(boxes.size()), std::move(next));
     for (const int box : boxes) {
         const auto index = static_cast<std::size_t>(box);
