@@ -3,8 +3,8 @@
 #include "framework/core/FDebug.h"
 #include "framework/files/ByteWriter.h"
 
+#include <array>
 #include <cmath>
-#include <utility>
 
 namespace ScreenFile {
 namespace {

@@ -4,7 +4,6 @@
 #include "framework/files/Bytes.h"
 #include "platform/Geometry.h"
 
-#include <array>
 #include <optional>
 #include <string>
 #include <variant>
