@@ -168,7 +168,8 @@ void EndOfShowPanel::showPlainText1()
     slideIn(m_bank.m_endPlainTexts[0], {0, -50}, k_plainTextMoveMs, k_plainTextFadeMs);
 }
 
-/// The two lines under the first come in from either side.
+/// The two lines under the first come in from either side. The one from the left is clear by the time it stands
+/// still; the one from the right, like the first line, takes a little longer.
 void EndOfShowPanel::showPlainText2()
 {
     slideIn(m_bank.m_endPlainTexts[1], {40, 0}, k_plainTextMoveMs, k_plainTextFadeMs);
