@@ -17,7 +17,6 @@ public:
 
     /// From the sample's record in a screen file, until a decoder knows better.
     int lengthMs() const { return m_lengthMs; }
-    void setLengthMs(int milliseconds) { m_lengthMs = milliseconds; }
     /// Reads the part of a screen file's record that only samples have.
     void readRecordData(BigEndianReader& reader) { m_lengthMs = reader.readInt(); }
     /// Plays from start to end and stops there, whatever loop its file gives.

@@ -182,5 +182,4 @@ void BlinkingButton::onLeave()
     for (const auto& member : m_group)
         if (member)
             member->startBlinking();
-    m_onLeave();
 }

@@ -37,7 +37,6 @@ public:
     void setStyle(const Style& style) { m_style = style; }
     void setHoverSound(FHandle<FSample> sound) { m_hoverSound = std::move(sound); }
     void setHoverListener(FCallback listener) { m_onHover = std::move(listener); }
-    void setLeaveListener(FCallback listener) { m_onLeave = std::move(listener); }
 
     /// Takes the picture and the rectangle of an image, and goes behind it.
     void copyPlacement(FImage& model);
@@ -77,7 +76,6 @@ private:
     FHandle<FFlashEffect> m_flash = makeEffect<FFlashEffect>(m_image);
     FHandle<FSample> m_hoverSound;
     FCallback m_onHover;
-    FCallback m_onLeave;
     std::vector<FWatched<BlinkingButton>> m_group{this};
     Style m_style;
     FRect m_hitRect;

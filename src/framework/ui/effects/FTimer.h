@@ -12,7 +12,6 @@ public:
     /// Keeps the period for `rewind`, but leaves no time: a running timer fires with the next frame.
     void reset(int periodMs);
 
-    int getPeriod() const { return m_periodMs; }
     /// Below 0 once the timer is spent.
     int getRemaining() const { return m_remainingMs; }
 

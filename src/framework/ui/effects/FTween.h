@@ -9,8 +9,6 @@ class FTween : public FTargetEffect<Target> {
 public:
     using FTargetEffect<Target>::FTargetEffect;
 
-    int getElapsed() const { return m_elapsedMs; }
-
 protected:
     /// Gives the target the state of that moment.
     virtual void apply(Target& target, const FProgress& progress) = 0;

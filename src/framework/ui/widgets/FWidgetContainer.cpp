@@ -191,11 +191,6 @@ void FWidgetContainer::setContentOffset(FPoint offset)
     callOnOwnerThread([=, this] { m_contentOffset = offset; });
 }
 
-void FWidgetContainer::moveContentBy(FPoint distance)
-{
-    callOnOwnerThread([=, this] { m_contentOffset = m_contentOffset + distance; });
-}
-
 void FWidgetContainer::setPivot(FPoint pivot)
 {
     callOnOwnerThread([=, this] { m_pivot = pivot; });

@@ -59,7 +59,6 @@ public:
     /// A child at this point is drawn at the container's top left corner.
     FPoint getContentOffset() const { return m_contentOffset; }
     void setContentOffset(FPoint offset);
-    void moveContentBy(FPoint distance);
     /// The centre of rotation and scale, in the children's coordinates.
     FPoint getPivot() const { return m_pivot; }
     void setPivot(FPoint pivot);
@@ -77,8 +76,6 @@ public:
 
     Transform getTransform() const;
     FPoint unscalePoint(FPoint point) const;
-    /// Where the view has scrolled the content to, in the children's coordinates.
-    FPoint getUnscaledOffset() const { return unscalePoint(getTransform().offset); }
     /// These give a point in the children's coordinates. No ancestor means a point of the screen.
     FPoint mapFromParent(FPoint point) const;
     FPoint mapFromAncestor(FPoint point, const FWidgetContainer* ancestor = nullptr) const;
