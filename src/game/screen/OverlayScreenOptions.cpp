@@ -100,8 +100,7 @@ void OverlayScreen::onPointerMove(const FPointerEvent& event)
 void OverlayScreen::onPointerUp(const FPointerEvent& event)
 {
     FScreen::onPointerUp(event);
-    // Only the button that took the knob lets it go.
-    if (!event.isPrimary() || !std::exchange(m_draggedVolume, std::nullopt))
+    if (!std::exchange(m_draggedVolume, std::nullopt))
         return;
     service<FGraphModule>().releaseCursorClip();
     getApplication().restoreDefaultCursor();

@@ -155,9 +155,8 @@ void DigitDisplay::show(Wheel& wheel, int digit)
 void DigitDisplay::onDigitPressed(Wheel& wheel, const FPointerEvent& event)
 {
     // A pause behind a menu keeps the pointer away with its veil; the only pause a press reaches is the one in which
-    // the hints replay, and the press that ends it is meant for the digit too. The other buttons of the mouse turn
-    // nothing, as they click nothing.
-    if (!m_enabled || !event.isPrimary())
+    // the hints replay, and the press that ends it is meant for the digit too.
+    if (!m_enabled)
         return;
     getApplication().sound().playSoundEffect(m_clickSound);
     show(wheel, (wheel.digit + (isOnUpperHalf(*wheel.pad, event) ? 1 : k_base - 1)) % k_base);

@@ -319,7 +319,8 @@ TEST(OverlayScreen, AKnobHeldWhenTheOptionsCloseStaysPutUntilItIsLetGo)
     EXPECT_EQ(game.application().settings().musicVolume, volume);
 }
 
-TEST(OverlayScreen, AKnobHeldWithTheLeftButtonIsLetGoOnlyByIt)
+// A knob's drag lasts to the next release of any button, as the options' rules give it.
+TEST(OverlayScreen, AKnobIsLetGoAtTheNextReleaseOfAnyButton)
 {
     OverlayRun game;
     auto& screen = game.screen;
@@ -328,16 +329,9 @@ TEST(OverlayScreen, AKnobHeldWithTheLeftButtonIsLetGoOnlyByIt)
     game.click(*screen.m_optionsButton);
     const FRect track = screen.m_volumeTracks[0]->screenRect();
     game.press(*game.findPointOn(*screen.m_volumeKnobs[0]));
-    for (const PointerButton button : {PointerButton::k_right, PointerButton::k_middle}) {
-        SCOPED_TRACE(static_cast<int>(button));
-        game.click({track.left + track.width() / 4, track.center().y}, button);
-        game.movePointer({track.right, track.center().y});
-        EXPECT_EQ(volume, 64);
-        game.movePointer({track.left, track.center().y});
-        EXPECT_EQ(volume, 0);
-    }
-
-    game.release({track.left, track.center().y});
+    game.movePointer({track.left, track.center().y});
+    EXPECT_EQ(volume, 0);
+    game.click({track.left, track.center().y}, PointerButton::k_right);
     game.movePointer({track.right, track.center().y});
     EXPECT_EQ(volume, 0);
 }

@@ -154,12 +154,16 @@ TEST(DigitDisplay, APressTurnsTheDigitOfTheSlotUnderItUpAboveTheMiddleAndDownFro
         game.click(point);
         EXPECT_EQ(dial->getValue(), value) << point.x << "," << point.y;
     }
-    // The other buttons of the mouse click nothing, and turn nothing either.
+    // The digit turns on its button's press, which a right or a middle press runs as a left one does.
     for (const PointerButton button : {PointerButton::k_right, PointerButton::k_middle}) {
+        game.run([&] { dial->setValue(555); });
         game.click(FPoint{320, 210}, button);
-        EXPECT_EQ(dial->getValue(), 555) << static_cast<int>(button);
+        EXPECT_EQ(dial->getValue(), 655) << static_cast<int>(button);
     }
-    game.run([&] { dial->setVisible(false); });
+    game.run([&] {
+        dial->setValue(555);
+        dial->setVisible(false);
+    });
     game.click(FPoint{320, 210});
     EXPECT_EQ(dial->getValue(), 555) << "hidden";
 }
