@@ -17,11 +17,7 @@ Roster PlayerFiles::readRoster()
 {
     auto roster = m_save.read<Roster>();
     if (const auto& unreadable = m_save.unreadable()) {
-        const std::string text =
-            unreadableText(roster.has_value(), unreadable->path, unreadable->cause, FMessageTable::language());
-        gameLog.writeLine(text);
-        service<FProcessModule>().postJob(
-            [text] { context().desktop().showError(context().product().displayName, text); });
+        tellUnreadable(Saved::k_contestants, roster.has_value(), *unreadable);
     } else if (!roster && m_save.foundOnlyDamaged()) {
         // The player would otherwise meet the new-contestant page with no idea where everyone went.
         try {
@@ -48,7 +44,19 @@ Roster PlayerFiles::readRoster()
 GameSettings PlayerFiles::readSettings()
 {
     m_settingsLoaded = true;
-    return m_settings.read<GameSettings>().value_or(GameSettings());
+    auto settings = m_settings.read<GameSettings>();
+    // Nothing is saved over such a file, so whatever the player changes is lost unless he is told.
+    if (const auto& unreadable = m_settings.unreadable())
+        tellUnreadable(Saved::k_settings, settings.has_value(), *unreadable);
+    return settings.value_or(GameSettings());
+}
+
+void PlayerFiles::tellUnreadable(Saved saved, bool olderLoaded, const CheckedFile::Unreadable& unreadable)
+{
+    const std::string text =
+        unreadableText(saved, olderLoaded, unreadable.path, unreadable.cause, FMessageTable::language());
+    gameLog.writeLine(text);
+    service<FProcessModule>().postJob([text] { context().desktop().showError(context().product().displayName, text); });
 }
 
 void PlayerFiles::write(Roster& roster)
@@ -89,7 +97,7 @@ bool PlayerFiles::isNews(Saved saved)
     return !std::exchange(shown, true);
 }
 
-std::string PlayerFiles::unreadableText(bool olderLoaded, const std::string& path, std::error_code cause,
+std::string PlayerFiles::unreadableText(Saved saved, bool olderLoaded, const std::string& path, std::error_code cause,
                                         Language language)
 {
     const bool french = language == Language::k_french;
@@ -100,6 +108,31 @@ std::string PlayerFiles::unreadableText(bool olderLoaded, const std::string& pat
                      : "The game may not read it. Make sure that it is yours and that you may read it.";
     else
         why = french ? "Le système a refusé de le lire." : "The system refused to read it.";
+    if (saved == Saved::k_settings) {
+        if (olderLoaded)
+            return french
+                       ? fmt::format("La dernière sauvegarde de vos réglages n'a pas pu être lue\u00a0:\n{}\n\n{}\n\n"
+                                     "La sauvegarde d'avant a été chargée. La dernière est laissée telle quelle, et "
+                                     "rien ne sera enregistré par-dessus pendant cette partie\u00a0: quand elle "
+                                     "pourra être lue, relancez le jeu pour la retrouver.",
+                                     path, why)
+                       : fmt::format("The latest save of your settings could not be read:\n{}\n\n{}\n\nThe save "
+                                     "before it was loaded. The latest is left as it is, and nothing is saved over "
+                                     "it while this game runs: once it can be read, start the game again to find "
+                                     "it.",
+                                     path, why);
+        return french
+                   ? fmt::format("Vos réglages n'ont pas pu être lus\u00a0:\n{}\n\n{}\n\nLeur fichier est laissé "
+                                 "tel quel, et rien ne sera enregistré par-dessus pendant cette partie\u00a0: le jeu "
+                                 "démarre avec les réglages d'origine, et ce que vous y changerez ne sera pas gardé. "
+                                 "Quand le fichier pourra être lu, relancez le jeu pour retrouver vos réglages.",
+                                 path, why)
+                   : fmt::format("Your settings could not be read:\n{}\n\n{}\n\nTheir file is left as it is, "
+                                 "and nothing is saved over it while this game runs: it starts with the settings "
+                                 "it first came with, and what you change in them will not be kept. Once the file "
+                                 "can be read, start the game again to find your settings.",
+                                 path, why);
+    }
     if (olderLoaded)
         return french ? fmt::format("La dernière sauvegarde de vos candidats n'a pas pu être lue\u00a0:\n{}\n\n{}\n\n"
                                     "La sauvegarde d'avant a été chargée. La dernière est laissée telle quelle, et "

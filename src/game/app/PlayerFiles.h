@@ -22,16 +22,17 @@ public:
     /// From now on a write that fails is only logged: a player who is leaving is not held back with a box.
     void setLeaving() { m_leaving = true; }
 
-    /// What a player is told when a save file is there but cannot be read: which, why, and that it is left alone.
-    /// `olderLoaded` when only the latest could not be read, and the one before it was.
-    static std::string unreadableText(bool olderLoaded, const std::string& path, std::error_code cause,
-                                      Language language);
-
     enum class Saved { k_contestants, k_settings };
+    /// What a player is told when a file of theirs is there but cannot be read: which, why, and that it is left
+    /// alone. `olderLoaded` when only the latest could not be read, and the one before it was.
+    static std::string unreadableText(Saved saved, bool olderLoaded, const std::string& path, std::error_code cause,
+                                      Language language);
     /// What a player is told when a file of theirs cannot be written: what, where, why and what to do.
     static std::string writeFailureText(Saved saved, const std::string& path, std::error_code cause, Language language);
 
 private:
+    /// Puts up the box of `unreadableText`.
+    void tellUnreadable(Saved saved, bool olderLoaded, const CheckedFile::Unreadable& unreadable);
     template <class Record>
     void tryWrite(CheckedFile& file, Saved saved, Record& record);
     /// Whether a failure to save this is worth a box.

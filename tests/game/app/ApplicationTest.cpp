@@ -195,7 +195,9 @@ TEST(Application, TheFrenchBoxesAboutTheSavesBindTheirColons)
         for (const PlayerFiles::Saved saved : {PlayerFiles::Saved::k_contestants, PlayerFiles::Saved::k_settings})
             texts.push_back(PlayerFiles::writeFailureText(saved, "/home/a/Save.xml", code, Language::k_french));
         for (const bool olderLoaded : {false, true})
-            texts.push_back(PlayerFiles::unreadableText(olderLoaded, "/home/a/Save.xml", code, Language::k_french));
+            for (const PlayerFiles::Saved saved : {PlayerFiles::Saved::k_contestants, PlayerFiles::Saved::k_settings})
+                texts.push_back(
+                    PlayerFiles::unreadableText(saved, olderLoaded, "/home/a/Save.xml", code, Language::k_french));
     }
 
     const TemporaryFolder home;
@@ -284,6 +286,53 @@ TEST(Application, SavesThatCannotBeOpenedAreSaidSoAndLeftAsTheyAre)
         EXPECT_EQ(saves(), before) << "nothing set aside or written";
         home.run(fmt::format("chmod 644 {}", locked));
         EXPECT_EQ(GameRun({.home = home.path()}).model().humanPlayer()->lifetimeWinnings(), 2000) << locked;
+    }
+}
+
+/// Nothing is saved over settings that cannot be read, so the player is told that what he changes is not kept.
+TEST(Application, SettingsThatCannotBeOpenedAreSaidSoAndLeftAsTheyAre)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Both pairs, and the latest only: then the one before it is played.
+    for (const auto& [locked, olderLoaded] :
+         {std::pair{"VLVOOnlineParams.xml VLVOOnlineParams.previous.crc", false}, {"VLVOOnlineParams.crc", true}}) {
+        const TemporaryFolder home;
+        for (const int volume : {20, 9}) {
+            GameRun game({.home = home.path()});
+            game.application().setVoiceVolume(volume);
+            game.send({WindowEvent::k_closeRequested});
+        }
+        home.run(fmt::format("chmod 000 {}", locked));
+        const auto files = [&home] {
+            return home.run("ls -l --time-style=+%s.%N VLVOOnlineParams* | cut -d' ' -f1,5-");
+        };
+        const std::string before = files();
+
+        EXPECT_EXIT(asOrdinaryUser(home.path(),
+                                   [&] {
+                                       const std::pair<Language, std::vector<std::string>> languages[] = {
+                                           {Language::k_english, {"settings", "could not be read", "may not read it"}},
+                                           {Language::k_french, {"réglages", "pu être lu", "pas le droit de le lire"}}};
+                                       for (const auto& [language, words] : languages) {
+                                           GameRun game({.language = language, .home = home.path()});
+                                           game.frame();
+                                           EXPECT_THAT(errorBoxes(),
+                                                       testing::ElementsAre(testing::AllOf(
+                                                           testing::HasSubstr(words[0]), testing::HasSubstr(words[1]),
+                                                           testing::HasSubstr(words[2]),
+                                                           testing::HasSubstr(home.path("VLVOOnlineParams")))));
+                                           EXPECT_EQ(game.application().settings().voiceVolume,
+                                                     olderLoaded ? 20 : GameSettings().voiceVolume);
+                                           game.application().setVoiceVolume(5);
+                                           game.application().saveParams();
+                                           game.send({WindowEvent::k_closeRequested});
+                                       }
+                                   }),
+                    testing::ExitedWithCode(0), "")
+            << locked;
+        EXPECT_EQ(files(), before) << "nothing set aside or written";
+        home.run(fmt::format("chmod 644 {}", locked));
+        EXPECT_EQ(GameRun({.home = home.path()}).application().settings().voiceVolume, 9) << locked;
     }
 }
 
