@@ -5,6 +5,7 @@
 #include "framework/ui/Widgets.h"
 #include "framework/ui/screen/FScreen.h"
 #include "game/screen/PricingGameScreen.h"
+#include "platform/Desktop.h"
 #include "robot/Inspection.h"
 #include "robot/MixRecorder.h"
 
@@ -179,6 +180,9 @@ void Robot::watch()
         throw VisitEnded();
 
     const std::int64_t now = context().now();
+    // A box holds a player up until it is read, and tells of something that went wrong; the robot cannot see it.
+    if (const auto& boxes = dynamic_cast<platform::HeadlessDesktop&>(context().desktop()).errors; !boxes.empty())
+        FDebug::Failure().raise("The game put up a box: {}", boxes.front());
     Inspection found = Inspection::of(*application.currentScreen());
     if (!found.faults.empty())
         FDebug::Failure().raiseText(found.faults.front());
