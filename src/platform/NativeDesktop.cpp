@@ -151,6 +151,38 @@ std::string NativeDesktop::localeLanguage() const
     return "en";
 }
 
+namespace {
+
+/// The desktop's boxes do not wrap their lines, and a long one ran off a small screen: a line longer than this, in
+/// characters, is broken at its last space within it.
+constexpr std::size_t k_boxLineLength = 80;
+
+std::string wrapped(std::string text)
+{
+    const auto isCharacter = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; };
+    std::size_t characters = 0;
+    std::size_t lastSpace = std::string::npos;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\n') {
+            characters = 0;
+            lastSpace = std::string::npos;
+            continue;
+        }
+        if (text[at] == ' ')
+            lastSpace = at;
+        if (isCharacter(text[at]) && ++characters > k_boxLineLength && lastSpace != std::string::npos) {
+            text[lastSpace] = '\n';
+            characters = static_cast<std::size_t>(
+                std::count_if(text.begin() + static_cast<std::ptrdiff_t>(lastSpace) + 1,
+                              text.begin() + static_cast<std::ptrdiff_t>(at) + 1, isCharacter));
+            lastSpace = std::string::npos;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
 std::string boxText(std::string_view text)
 {
     // The length of the UTF-8 character at the start of `rest`, or 0 when it starts with no whole character. The
@@ -183,7 +215,7 @@ std::string boxText(std::string_view text)
             ++at;
         }
     }
-    return shown;
+    return wrapped(std::move(shown));
 }
 
 void NativeDesktop::showError(const std::string& title, const std::string& text)

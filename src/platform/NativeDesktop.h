@@ -27,7 +27,8 @@ private:
 };
 
 /// The text as a box can draw it: each byte that is not part of a UTF-8 character, as in a path named in another
-/// encoding, becomes '?'. X would leave such a byte out, and its fonts draw no replacement character.
+/// encoding, becomes '?'. X would leave such a byte out, and its fonts draw no replacement character. A long line is
+/// broken at a space, for the box does not wrap it.
 std::string boxText(std::string_view text);
 
 /// Ends the box that is up, if one is, and lets no other come up: the game is ending. Safe in a signal handler.

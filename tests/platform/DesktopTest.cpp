@@ -66,6 +66,27 @@ TEST(Desktop, ABoxShowsEveryCharacterOfItsTextAndMarksEachByteThatIsNone)
         EXPECT_EQ(boxText(text), shown) << text;
 }
 
+/// The desktop's box does not wrap, so its lines are broken at spaces to 80 characters, not bytes.
+TEST(Desktop, ABoxBreaksALongLineAtItsLastSpaceWithin)
+{
+    const std::string line(80, 'a');
+    std::string accents;
+    for (int count = 0; count < 60; ++count)
+        accents += "\u00E9";
+    const std::pair<std::string, std::string> cases[] = {
+        {line, line},
+        {line + " b", line + "\nb"},
+        {"x " + line + "aaaa", "x\n" + line + "aaaa"},
+        {line + "aaaa", line + "aaaa"},
+        {"one two " + line, "one two\n" + line},
+        {line.substr(50) + "\n" + line.substr(30) + " b", line.substr(50) + "\n" + line.substr(30) + " b"},
+        {accents + " z", accents + " z"},
+        {line + "\u00A0:", line + "\u00A0:"},
+    };
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(boxText(text), shown) << text;
+}
+
 TEST(Preferences, SurviveARestartAndCannotBeMadeToHoldExtraLines)
 {
     const TemporaryFolder folder;
