@@ -579,11 +579,12 @@ TEST_F(WidgetTest, TheSecondPressOfADoubleClickCountsOnlyWhereNothingHasComeOrGo
     const auto box = add<FWidgetContainer>({600, 0, 700, 50}, [](FWidget& shut) { shut.setVisible(false); });
     const auto letter = addButton({100, 0, 150, 50}, *first);
     const auto stepper = addButton({300, 0, 350, 50}, *first);
+    const auto lines = add<FRectangle>({0, 500, 800, 600}, {}, *first);
 
     struct Case {
         const char* what;
-        FButton& button;
-        std::function<void()> onClick;
+        FWidget& pressed;
+        std::function<void()> onPress;
         int clicks;
     };
     const Case cases[] = {
@@ -596,6 +597,8 @@ TEST_F(WidgetTest, TheSecondPressOfADoubleClickCountsOnlyWhereNothingHasComeOrGo
          11},
         {"a button that stays, and opens or shuts a box beside it", *stepper,
          [&] { box->setVisible(!box->isVisible()); }, 2},
+        {"the host's lines, hurried along as a message comes or goes beside them", *lines,
+         [&] { box->setVisible(!box->isVisible()); }, 3},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
@@ -605,12 +608,16 @@ TEST_F(WidgetTest, TheSecondPressOfADoubleClickCountsOnlyWhereNothingHasComeOrGo
             box->setVisible(false);
         });
         m_clicks = 0;
-        test.button.setClickListener([&](FButton&) {
+        const auto counted = [&] {
             ++m_clicks;
-            test.onClick();
-        });
+            test.onPress();
+        };
+        if (auto* button = dynamic_cast<FButton*>(&test.pressed))
+            button->setClickListener([&](FButton&) { counted(); });
+        else
+            test.pressed.setPointerDownListener([&](FWidget&, const FPointerEvent&) { counted(); });
         onward->setClickListener([&](FButton&) { m_clicks += 10; });
-        const FPoint point = test.button.mapToScreen(test.button.getCenter());
+        const FPoint point = test.pressed.mapToScreen(test.pressed.getCenter());
         m_driver.movePointer(point);
         // Three quick presses: the second is dropped where the first has changed things, the third is for what is
         // there now.

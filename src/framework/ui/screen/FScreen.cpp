@@ -2,6 +2,7 @@
 
 #include "framework/ui/FApplication.h"
 #include "framework/ui/screen/FBankReader.h"
+#include "framework/ui/widgets/FButton.h"
 
 #include <optional>
 #include <utility>
@@ -78,7 +79,10 @@ void FScreen::dispatchPointerDown(const FPointerEvent& event)
         // fast to hurry the host along.
         const Press before = std::exchange(m_presses.at(event.pointer), {widgetAt(event.position), m_layoutChanges});
         const Press& press = m_presses.at(event.pointer);
-        if (event.doubleClick && (press.target.get() != before.target.get() || press.layout != before.layout))
+        // A button that stays may stand on a page that has gone, or have opened a box that a second press would
+        // shut again. A press on the host's box or on the stage only hurries things along, whatever comes or goes.
+        const bool changedRound = press.layout != before.layout && dynamic_cast<FButton*>(press.target.get());
+        if (event.doubleClick && (press.target.get() != before.target.get() || changedRound))
             return;
     }
     onPointerDown(event);

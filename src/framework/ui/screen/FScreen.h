@@ -40,8 +40,8 @@ public:
     void dispatchKeyUp(KeyCode key);
 
     /// A press as the pointer gives it, before it is the screen's own. The second press of a double click is dropped
-    /// when what the press before it reached is no longer under the pointer, or a page, a box or a button has come or
-    /// gone since: it would land where the player did not aim.
+    /// when what the press before it reached is no longer under the pointer, or when that was a button and a page, a
+    /// box or a button has come or gone since: it would land where the player did not aim.
     void dispatchPointerDown(const FPointerEvent& event);
     void onPointerDown(const FPointerEvent& event) override;
     void onPointerUp(const FPointerEvent& event) override;
