@@ -246,93 +246,86 @@ TEST(Application, WhenNeitherSaveCanBeReadThePlayerIsToldWhereTheFilesWereKept)
     EXPECT_EQ(home.run("ls VLVOOnlineSave.xml VLVOOnlineSave.previous.xml 2>/dev/null || true"), "");
 }
 
-TEST(Application, SavesThatCannotBeOpenedAreSaidSoAndLeftAsTheyAre)
+/// Nothing is saved over a file that cannot be read, so the player is told that what he changes is not kept.
+TEST(Application, SavesAndSettingsThatCannotBeOpenedAreSaidSoAndLeftAsTheyAre)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // Both pairs, and the latest only: then the one before it is played.
-    for (const auto& [locked, olderLoaded] :
-         {std::pair{"VLVOOnlineSave.xml VLVOOnlineSave.previous.crc", false}, {"VLVOOnlineSave.crc", true}}) {
-        const TemporaryFolder home;
-        for (const int winnings : {1000, 1000}) {
-            GameRun game({.home = home.path()});
-            game.model().humanPlayer()->addWinnings(winnings);
-            game.send({WindowEvent::k_closeRequested});
+    struct Kind {
+        std::string file;
+        std::vector<std::string> english, french;
+        /// Changes what the file keeps, by a step, and saves it.
+        std::function<void(GameRun&, int)> change;
+        std::function<int(const GameRun&)> kept;
+        int steps[2];
+        /// What the game has with the older pair, with none, and with both once they can be read again.
+        int older, none, both;
+    };
+    const Kind kinds[] = {
+        {"VLVOOnlineSave",
+         {"could not be read", "may not read it"},
+         {"pu être lu", "pas le droit de le lire"},
+         [](GameRun& game, int winnings) {
+             game.model().humanPlayer()->addWinnings(winnings);
+             game.application().saveProfile();
+         },
+         [](const GameRun& game) { return game.model().humanPlayer()->lifetimeWinnings(); },
+         {1000, 1000},
+         1000,
+         0,
+         2000},
+        {"VLVOOnlineParams",
+         {"settings", "could not be read", "may not read it"},
+         {"réglages", "pu être lu", "pas le droit de le lire"},
+         [](GameRun& game, int volume) {
+             game.application().setVoiceVolume(volume);
+             game.application().saveParams();
+         },
+         [](const GameRun& game) { return game.application().settings().voiceVolume; },
+         {20, 9},
+         20,
+         GameSettings().voiceVolume,
+         9},
+    };
+    for (const Kind& kind : kinds) {
+        // Both pairs, and the latest only: then the one before it is played.
+        for (const bool olderLoaded : {false, true}) {
+            const std::string locked =
+                olderLoaded ? kind.file + ".crc" : kind.file + ".xml " + kind.file + ".previous.crc";
+            const TemporaryFolder home;
+            for (const int step : kind.steps) {
+                GameRun game({.home = home.path()});
+                kind.change(game, step);
+                game.send({WindowEvent::k_closeRequested});
+            }
+            home.run(fmt::format("chmod 000 {}", locked));
+            const auto files = [&] {
+                return home.run(fmt::format("ls -l --time-style=+%s.%N {}* | cut -d' ' -f1,5-", kind.file));
+            };
+            const std::string before = files();
+
+            EXPECT_EXIT(
+                asOrdinaryUser(home.path(),
+                               [&] {
+                                   for (const auto& [language, words] : {std::pair{Language::k_english, kind.english},
+                                                                         {Language::k_french, kind.french}}) {
+                                       GameRun game({.language = language, .home = home.path()});
+                                       game.frame();
+                                       std::vector<testing::Matcher<const std::string&>> said;
+                                       for (const std::string& word : words)
+                                           said.push_back(testing::HasSubstr(word));
+                                       said.push_back(testing::HasSubstr(home.path(kind.file)));
+                                       EXPECT_THAT(errorBoxes(), testing::ElementsAre(testing::AllOfArray(said)));
+                                       EXPECT_EQ(kind.kept(game), olderLoaded ? kind.older : kind.none);
+                                       kind.change(game, 5);
+                                       game.send({WindowEvent::k_closeRequested});
+                                   }
+                               }),
+                testing::ExitedWithCode(0), "")
+                << locked;
+            EXPECT_EQ(files(), before) << "nothing set aside or written";
+            home.run(fmt::format("chmod 644 {}", locked));
+            EXPECT_EQ(kind.kept(GameRun({.home = home.path()})), kind.both) << locked;
         }
-        home.run(fmt::format("chmod 000 {}", locked));
-        const auto saves = [&home] { return home.run("ls -l --time-style=+%s.%N VLVOOnlineSave* | cut -d' ' -f1,5-"); };
-        const std::string before = saves();
-
-        EXPECT_EXIT(asOrdinaryUser(home.path(),
-                                   [&] {
-                                       const std::pair<Language, std::vector<std::string>> languages[] = {
-                                           {Language::k_english, {"could not be read", "may not read it"}},
-                                           {Language::k_french, {"pu être lu", "pas le droit de le lire"}}};
-                                       for (const auto& [language, words] : languages) {
-                                           GameRun game({.language = language, .home = home.path()});
-                                           game.frame();
-                                           EXPECT_THAT(errorBoxes(),
-                                                       testing::ElementsAre(testing::AllOf(
-                                                           testing::HasSubstr(words[0]), testing::HasSubstr(words[1]),
-                                                           testing::HasSubstr(home.path("VLVOOnlineSave")))));
-                                           EXPECT_EQ(game.model().humanPlayer()->lifetimeWinnings(),
-                                                     olderLoaded ? 1000 : 0);
-                                           game.model().humanPlayer()->addWinnings(5);
-                                           game.application().saveProfile();
-                                           game.send({WindowEvent::k_closeRequested});
-                                       }
-                                   }),
-                    testing::ExitedWithCode(0), "")
-            << locked;
-        EXPECT_EQ(saves(), before) << "nothing set aside or written";
-        home.run(fmt::format("chmod 644 {}", locked));
-        EXPECT_EQ(GameRun({.home = home.path()}).model().humanPlayer()->lifetimeWinnings(), 2000) << locked;
-    }
-}
-
-/// Nothing is saved over settings that cannot be read, so the player is told that what he changes is not kept.
-TEST(Application, SettingsThatCannotBeOpenedAreSaidSoAndLeftAsTheyAre)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // Both pairs, and the latest only: then the one before it is played.
-    for (const auto& [locked, olderLoaded] :
-         {std::pair{"VLVOOnlineParams.xml VLVOOnlineParams.previous.crc", false}, {"VLVOOnlineParams.crc", true}}) {
-        const TemporaryFolder home;
-        for (const int volume : {20, 9}) {
-            GameRun game({.home = home.path()});
-            game.application().setVoiceVolume(volume);
-            game.send({WindowEvent::k_closeRequested});
-        }
-        home.run(fmt::format("chmod 000 {}", locked));
-        const auto files = [&home] {
-            return home.run("ls -l --time-style=+%s.%N VLVOOnlineParams* | cut -d' ' -f1,5-");
-        };
-        const std::string before = files();
-
-        EXPECT_EXIT(asOrdinaryUser(home.path(),
-                                   [&] {
-                                       const std::pair<Language, std::vector<std::string>> languages[] = {
-                                           {Language::k_english, {"settings", "could not be read", "may not read it"}},
-                                           {Language::k_french, {"réglages", "pu être lu", "pas le droit de le lire"}}};
-                                       for (const auto& [language, words] : languages) {
-                                           GameRun game({.language = language, .home = home.path()});
-                                           game.frame();
-                                           EXPECT_THAT(errorBoxes(),
-                                                       testing::ElementsAre(testing::AllOf(
-                                                           testing::HasSubstr(words[0]), testing::HasSubstr(words[1]),
-                                                           testing::HasSubstr(words[2]),
-                                                           testing::HasSubstr(home.path("VLVOOnlineParams")))));
-                                           EXPECT_EQ(game.application().settings().voiceVolume,
-                                                     olderLoaded ? 20 : GameSettings().voiceVolume);
-                                           game.application().setVoiceVolume(5);
-                                           game.application().saveParams();
-                                           game.send({WindowEvent::k_closeRequested});
-                                       }
-                                   }),
-                    testing::ExitedWithCode(0), "")
-            << locked;
-        EXPECT_EQ(files(), before) << "nothing set aside or written";
-        home.run(fmt::format("chmod 644 {}", locked));
-        EXPECT_EQ(GameRun({.home = home.path()}).application().settings().voiceVolume, 9) << locked;
     }
 }
 
