@@ -239,7 +239,6 @@ bool SdlWindow::open(const std::string& title, FSize pictureSize, WindowStyle st
     XErrorsNoted::waitForAnswers(m_window);
     xErrors.reset();
     m_loss = std::make_unique<XWindowLossNoted>(m_window);
-    m_lossTold = false;
     SDL_StartTextInput();
     return covering || style == WindowStyle::k_fixed || setStyle(style);
 }
@@ -278,7 +277,7 @@ std::optional<WindowEvent> SdlWindow::pollEvent()
     eventsArePolled = true;
     if (terminationRequested.exchange(false))
         return WindowEvent{WindowEvent::k_closeRequested};
-    if (m_loss && m_loss->isLost() && !std::exchange(m_lossTold, true))
+    if (m_loss && m_loss->isNewlyLost())
         return WindowEvent{WindowEvent::k_closeRequested};
     if (auto pending = takePending())
         return pending;

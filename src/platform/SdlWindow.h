@@ -71,7 +71,6 @@ private:
     SDL_Window* m_window = nullptr;
     /// A window destroyed under the game is told as a request to close it, once, so that the game saves as it ends.
     std::unique_ptr<XWindowLossNoted> m_loss;
-    bool m_lossTold = false;
     SDL_Cursor* m_cursor = nullptr;
     FSize m_pictureSize = k_screenSize;
     std::optional<FRect> m_confinement;

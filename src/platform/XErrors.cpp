@@ -5,6 +5,8 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <optional>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -33,6 +35,16 @@ int noteLoss(Display* display, XErrorEvent* error)
         return 0;
     }
     return beforeWatching ? beforeWatching(display, error) : 0;
+}
+
+/// The window's place on its X display; none for a window that is not an X window.
+std::optional<SDL_SysWMinfo> x11Info(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return std::nullopt;
+    return info;
 }
 
 int note(Display* display, XErrorEvent* error)
@@ -68,24 +80,22 @@ XErrorsNoted::~XErrorsNoted()
 
 struct XWindowLossNoted::Before {
     Display* display;
-    ::Window window;
-    XErrorHandler handler;
 };
 
 XWindowLossNoted::XWindowLossNoted(SDL_Window* window)
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    const auto info = x11Info(window);
+    if (!info)
         return;
+    Display* display = info->info.x11.display;
     watchedWindowLost = false;
-    watchedWindow = info.info.x11.window;
+    watchedWindow = info->info.x11.window;
     int opcode = 0;
     int firstEvent = 0;
     int firstError = 0;
-    firstGlError = XQueryExtension(info.info.x11.display, "GLX", &opcode, &firstEvent, &firstError) ? firstError : -1;
+    firstGlError = XQueryExtension(display, "GLX", &opcode, &firstEvent, &firstError) ? firstError : -1;
     beforeWatching = XSetErrorHandler(noteLoss);
-    m_before = std::make_unique<Before>(info.info.x11.display, info.info.x11.window, beforeWatching);
+    m_before = std::make_unique<Before>(display);
 }
 
 XWindowLossNoted::~XWindowLossNoted()
@@ -93,7 +103,7 @@ XWindowLossNoted::~XWindowLossNoted()
     if (!m_before)
         return;
     XSync(m_before->display, False);
-    XSetErrorHandler(m_before->handler);
+    XSetErrorHandler(beforeWatching);
     watchedWindow = 0;
     watchedWindowLost = false;
 }
@@ -101,6 +111,11 @@ XWindowLossNoted::~XWindowLossNoted()
 bool XWindowLossNoted::isLost() const
 {
     return m_before && watchedWindowLost;
+}
+
+bool XWindowLossNoted::isNewlyLost()
+{
+    return isLost() && !std::exchange(m_told, true);
 }
 
 void XWindowLossNoted::tellUnmapped() const
@@ -112,18 +127,16 @@ void XWindowLossNoted::tellUnmapped() const
                     .serial = 0,
                     .send_event = True,
                     .display = m_before->display,
-                    .event = m_before->window,
-                    .window = m_before->window,
+                    .event = watchedWindow,
+                    .window = watchedWindow,
                     .from_configure = False};
     XPutBackEvent(m_before->display, &event);
 }
 
 void XErrorsNoted::waitForAnswers(SDL_Window* window)
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-        XSync(info.info.x11.display, False);
+    if (const auto info = x11Info(window))
+        XSync(info->info.x11.display, False);
 }
 
 } // namespace platform

@@ -41,6 +41,8 @@ public:
     XWindowLossNoted& operator=(const XWindowLossNoted&) = delete;
 
     bool isLost() const;
+    /// Whether it is lost and this is the first time of asking, so that the loss is told once.
+    bool isNewlyLost();
     /// SDL hides a window that it destroys, and waits for the server to say that it has gone from the screen, which
     /// it never says of a window that is already gone. This says it in the server's place, when the window is lost.
     void tellUnmapped() const;
@@ -48,6 +50,7 @@ public:
 private:
     struct Before;
     std::unique_ptr<Before> m_before;
+    bool m_told = false;
 };
 
 } // namespace platform
