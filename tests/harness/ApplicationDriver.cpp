@@ -173,17 +173,8 @@ void ApplicationDriver::type(std::wstring_view text)
 
 FWidget* ApplicationDriver::widgetAt(FPoint position) const
 {
-    if (!FRect::at({}, k_screenSize).contains(position))
-        return nullptr;
-    FWidget* widget = service<FApplication>().currentScreen();
-    while (const auto* container = dynamic_cast<FWidgetContainer*>(widget)) {
-        position = container->mapFromParent(position);
-        const auto child = container->childAt(position);
-        if (!child)
-            break;
-        widget = child.get();
-    }
-    return widget;
+    FScreen* screen = service<FApplication>().currentScreen();
+    return screen ? screen->widgetAt(position) : nullptr;
 }
 
 std::optional<FPoint> ApplicationDriver::findPointOn(const FWidget& widget) const

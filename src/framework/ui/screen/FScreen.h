@@ -43,6 +43,8 @@ public:
     /// when what the press before it reached is no longer under the pointer, or when that was a button and a page, a
     /// box or a button has come or gone since: it would land where the player did not aim.
     void dispatchPointerDown(const FPointerEvent& event);
+    /// The innermost widget that a press there reaches when nothing holds the pointer; none off the screen.
+    FWidget* widgetAt(FPoint position);
     void onPointerDown(const FPointerEvent& event) override;
     void onPointerUp(const FPointerEvent& event) override;
     void onPointerMove(const FPointerEvent& event) override;
@@ -95,9 +97,6 @@ private:
     bool navigate(KeyCode key);
     /// False when no widget holds the pointer.
     bool offerToCapture(void (FWidget::*handler)(const FPointerEvent&), const FPointerEvent& event);
-    /// The innermost widget that a press there reaches when nothing holds the pointer.
-    FWidget* widgetAt(FPoint position);
-
     /// What a press of the primary button reached, and how many times the layout had changed by then.
     struct Press {
         FWatched<FWidget> target;
