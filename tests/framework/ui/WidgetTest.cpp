@@ -570,7 +570,7 @@ TEST_F(WidgetTest, AButtonDisabledOrHiddenBeforeTheReleaseDoesNotClick)
     EXPECT_EQ(m_clicks, 1);
 }
 
-TEST_F(WidgetTest, TheSecondPressOfADoubleClickCountsOnlyWhereNothingHasComeOrGoneSinceTheFirst)
+TEST_F(WidgetTest, TheSecondPressOfADoubleClickCountsOnlyOnAnArrowOrWhereNothingHasComeOrGoneSinceTheFirst)
 {
     const auto first = add<FWidgetContainer>({0, 0, 800, 600});
     const auto second = add<FWidgetContainer>({0, 0, 800, 600}, [](FWidget& page) { page.setVisible(false); });
@@ -578,7 +578,9 @@ TEST_F(WidgetTest, TheSecondPressOfADoubleClickCountsOnlyWhereNothingHasComeOrGo
     const auto onward = addButton({0, 0, 50, 50}, *second);
     const auto box = add<FWidgetContainer>({600, 0, 700, 50}, [](FWidget& shut) { shut.setVisible(false); });
     const auto letter = addButton({100, 0, 150, 50}, *first);
-    const auto stepper = addButton({300, 0, 350, 50}, *first);
+    const auto opener = addButton({300, 0, 350, 50}, *first);
+    const auto arrow = addButton({400, 0, 450, 50}, *first);
+    arrow->setTakesEveryPress(true);
     const auto lines = add<FRectangle>({0, 500, 800, 600}, {}, *first);
 
     struct Case {
@@ -595,8 +597,10 @@ TEST_F(WidgetTest, TheSecondPressOfADoubleClickCountsOnlyWhereNothingHasComeOrGo
              second->setVisible(true);
          },
          11},
-        {"a button that stays, and opens or shuts a box beside it", *stepper,
+        {"a button that stays, and opens or shuts a box beside it", *opener,
          [&] { box->setVisible(!box->isVisible()); }, 2},
+        {"an arrow that steps, and shows and hides the cards beside it", *arrow,
+         [&] { box->setVisible(!box->isVisible()); }, 3},
         {"the host's lines, hurried along as a message comes or goes beside them", *lines,
          [&] { box->setVisible(!box->isVisible()); }, 3},
     };

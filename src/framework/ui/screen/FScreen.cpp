@@ -80,8 +80,10 @@ void FScreen::dispatchPointerDown(const FPointerEvent& event)
         const Press before = std::exchange(m_presses.at(event.pointer), {widgetAt(event.position), m_layoutChanges});
         const Press& press = m_presses.at(event.pointer);
         // A button that stays may stand on a page that has gone, or have opened a box that a second press would
-        // shut again. A press on the host's box or on the stage only hurries things along, whatever comes or goes.
-        const bool changedRound = press.layout != before.layout && dynamic_cast<FButton*>(press.target.get());
+        // shut again; an arrow that steps shows and hides things too, and means every press. A press on the host's
+        // box or on the stage only hurries things along, whatever comes or goes.
+        const auto* button = dynamic_cast<FButton*>(press.target.get());
+        const bool changedRound = press.layout != before.layout && button && !button->takesEveryPress();
         if (event.doubleClick && (press.target.get() != before.target.get() || changedRound))
             return;
     }

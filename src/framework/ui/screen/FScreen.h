@@ -41,7 +41,8 @@ public:
 
     /// A press as the pointer gives it, before it is the screen's own. The second press of a double click is dropped
     /// when what the press before it reached is no longer under the pointer, or when that was a button and a page, a
-    /// box or a button has come or gone since: it would land where the player did not aim.
+    /// box or a button has come or gone since: it would land where the player did not aim. A button that takes every
+    /// press, as an arrow that steps, is spared the second test.
     void dispatchPointerDown(const FPointerEvent& event);
     /// The innermost widget that a press there reaches when nothing holds the pointer; none off the screen.
     FWidget* widgetAt(FPoint position);

@@ -61,6 +61,11 @@ void FButton::setIgnorePressesWhileLatched(bool ignore)
     callOnOwnerThread([=, this] { m_ignorePressesWhileLatched = ignore; });
 }
 
+void FButton::setTakesEveryPress(bool takes)
+{
+    callOnOwnerThread([=, this] { m_takesEveryPress = takes; });
+}
+
 FButtonSkin::State FButton::getState() const
 {
     if (!m_enabled)

@@ -45,6 +45,10 @@ public:
     void setLatched(bool latched);
     void setToggleMode(bool toggles);
     void setIgnorePressesWhileLatched(bool ignore);
+    /// An arrow or a key that is pressed again and again on purpose: the second press of a double click reaches it
+    /// even when the first has shown or hidden something, as long as it is still what lies under the pointer.
+    bool takesEveryPress() const { return m_takesEveryPress; }
+    void setTakesEveryPress(bool takes);
     /// The state whose look it shows.
     FButtonSkin::State getState() const;
 
@@ -84,4 +88,5 @@ private:
     bool m_latched = false;
     bool m_toggleMode = false;
     bool m_ignorePressesWhileLatched = false;
+    bool m_takesEveryPress = false;
 };
