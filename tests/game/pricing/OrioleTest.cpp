@@ -668,3 +668,19 @@ TEST_F(OriolePlayTest, TheCameraAndTheControlsUnderItGoFromProductToProductInAQu
     game.click(next().button());
     expectMovesTo(game, controls(), controlsUnder(3), 250, std::nullopt, EasingCurve::k_easeOut, 1000);
 }
+
+TEST_F(OriolePlayTest, TheSecondPressOfADoubleClickOnAnArrowStepsAgainOnceTheBoardIsStill)
+{
+    awaitPlay();
+    // The first two products' controls stand at one place, so the pointer stays on the arrow; the step has swapped
+    // the tags and the hints by the time the second press comes.
+    const FPoint arrow = next().button().screenRect().center();
+    game.click(arrow);
+    awaitPlay();
+    ASSERT_EQ(current(), 1);
+    game.send({.kind = platform::WindowEvent::k_pointerDown, .position = arrow, .doubleClick = true});
+    game.send({.kind = platform::WindowEvent::k_pointerUp, .position = arrow});
+    game.frame();
+    awaitPlay();
+    EXPECT_EQ(current(), 2);
+}

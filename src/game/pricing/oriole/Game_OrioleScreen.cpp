@@ -72,6 +72,9 @@ void Game_OrioleScreen::createImageButtons()
         m_controls->makeChild<ImageButton>(m_nextButton, m_nextArrowImage, ImageButton::Pictures::of(m_nextArrowLooks));
     m_previous->button().setClickListener(then(&Game_OrioleScreen::onPrevious));
     m_next->button().setClickListener(then(&Game_OrioleScreen::onNext));
+    // Each step swaps the tags and the hints in view, and the player steps on as soon as the board is still.
+    m_previous->button().setTakesEveryPress(true);
+    m_next->button().setTakesEveryPress(true);
     m_previous->setVisible(false);
     m_next->setVisible(false);
 }
