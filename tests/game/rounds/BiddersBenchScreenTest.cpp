@@ -14,8 +14,10 @@
 
 #include <set>
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 namespace {
 
@@ -97,14 +99,16 @@ TEST_F(BiddersBench, RefusesBadBidsAndHoldsARebidBelowTheLowest)
 {
     startWithFriends();
     bid(0);
-    EXPECT_THAT(hostSays(), HasSubstr(L"$9,999"));
+    EXPECT_THAT(hostSays(), HasSubstr(L"$1"));
     bid(price + 1);
     bid(price + 1);
     EXPECT_THAT(hostSays(), HasSubstr(L"taken"));
     bid(9999);
     EXPECT_THAT(hostSays(), HasSubstr(L"under " + formatAmount(price + 1)));
 
-    // The other way round now.
+    // The other way round now, and an empty bid says no bound that the rebid's lower one belies.
+    bid(0);
+    EXPECT_THAT(hostSays(), AllOf(HasSubstr(L"$1"), Not(HasSubstr(L"$9,999"))));
     bid(price + 1);
     EXPECT_THAT(hostSays(), HasSubstr(L"less than " + formatAmount(price + 1)));
     bid(price - 60);
