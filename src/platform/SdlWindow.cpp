@@ -13,7 +13,9 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -165,6 +167,51 @@ Frame frameOf(SDL_Window* window)
         return {};
     return frame;
 }
+
+/// Under Wayland, SDL hands each cursor's picture to the compositor through a file that it makes in the user's runtime
+/// folder and leaves there, after the game too: one more at each change of cursor, in a folder that is kept in memory
+/// until the player logs out. While one lives, the files that come there are noted, and their names removed as it
+/// ends; what SDL and the compositor have open of them stays as it is. Nothing opens such a file again by its name, so
+/// one that another program made meanwhile loses nothing either.
+class CursorFilesRemoved {
+public:
+    CursorFilesRemoved()
+    {
+        const char* folder = SDL_getenv("XDG_RUNTIME_DIR");
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!folder || !driver || std::string_view(driver) != "wayland")
+            return;
+        m_folder = folder;
+        m_before = files();
+    }
+    ~CursorFilesRemoved()
+    {
+        if (m_folder.empty())
+            return;
+        std::error_code ignored;
+        for (const std::filesystem::path& file : files())
+            if (!m_before.contains(file))
+                std::filesystem::remove(file, ignored);
+    }
+    CursorFilesRemoved(const CursorFilesRemoved&) = delete;
+    CursorFilesRemoved& operator=(const CursorFilesRemoved&) = delete;
+
+private:
+    std::set<std::filesystem::path> files() const
+    {
+        std::set<std::filesystem::path> found;
+        std::error_code failure;
+        for (std::filesystem::directory_iterator entry(m_folder, failure), end; !failure && entry != end;
+             entry.increment(failure)) {
+            if (entry->path().filename().string().starts_with("sdl-shared-"))
+                found.insert(entry->path());
+        }
+        return found;
+    }
+
+    std::filesystem::path m_folder;
+    std::set<std::filesystem::path> m_before;
+};
 
 } // namespace
 
@@ -562,6 +609,7 @@ void SdlWindow::setCursor(const CursorImage* image)
         const auto [width, height] = image->size;
         if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
                                                                       SDL_PIXELFORMAT_ARGB8888)) {
+            const CursorFilesRemoved files;
             cursor = SDL_CreateColorCursor(surface, image->hotspot.x, image->hotspot.y);
             SDL_FreeSurface(surface);
         }

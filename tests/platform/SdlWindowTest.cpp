@@ -16,7 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 
 using namespace platform;
@@ -333,4 +335,38 @@ TEST(SdlWindow, GoesOnThroughAHangUpThatItWasStartedToIgnoreAndALogThatNobodyRea
             std::exit(writeToNobody() ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+}
+
+TEST(SdlWindow, LeavesNoFilesOfItsCursorsInTheRuntimeFolderOfAWaylandDesktop)
+{
+    const char* compositor = std::getenv("WAYLAND_DISPLAY");
+    const char* runtimeFolder = std::getenv("XDG_RUNTIME_DIR");
+    if (!compositor || !runtimeFolder)
+        GTEST_SKIP() << "No Wayland compositor is at hand to open the window on";
+    const auto cursorFiles = [folder = std::filesystem::path(runtimeFolder)] {
+        std::error_code failure;
+        return std::ranges::count_if(std::filesystem::directory_iterator(folder, failure), [](const auto& entry) {
+            return entry.path().filename().string().starts_with("sdl-shared-");
+        });
+    };
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const std::optional<std::string> previousDriver = driver ? std::optional<std::string>(driver) : std::nullopt;
+    setenv("SDL_VIDEODRIVER", "wayland", 1);
+    const auto before = cursorFiles();
+    {
+        SdlWindow window;
+        window.open(k_title, {320, 240}, WindowStyle::k_fixed);
+        window.show();
+        // As the pointer goes over a button and off it again, time after time.
+        for (const std::uint32_t colour : {0xFFFF0000, 0xFF00FF00, 0xFFFF0000, 0xFF0000FF}) {
+            const CursorImage image{{8, 8}, {1, 1}, std::vector<std::uint32_t>(64, colour)};
+            window.setCursor(&image);
+            window.setCursor(nullptr);
+            while (window.pollEvent()) {
+            }
+        }
+        EXPECT_EQ(cursorFiles(), before);
+    }
+    EXPECT_EQ(cursorFiles(), before);
+    previousDriver ? setenv("SDL_VIDEODRIVER", previousDriver->c_str(), 1) : unsetenv("SDL_VIDEODRIVER");
 }
