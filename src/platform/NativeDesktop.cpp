@@ -47,10 +47,16 @@ std::string homeFolder()
 /// A box is shown by a process of its own, which the game waits for. It must end with the game, however the game ends,
 /// and not outlive it waiting for a click that nobody will give.
 std::atomic<bool> showingBox = false;
-std::atomic<bool> boxesEnded = false;
 pid_t gameProcess = 0;
-/// Shared with the box's process, which writes its own id there.
-std::atomic<pid_t>* boxProcess = nullptr;
+/// Shared with the box's processes. A box may take more than one: where the first fails, as when it is killed, the
+/// desktop's own box maker is tried next. A signal can fall between the two, or between a fork and the child's start:
+/// each child writes its id and then looks whether the boxes have ended, and the game marks them ended and then kills
+/// the child whose id it finds, so that one of the two always sees the other.
+struct BoxWatch {
+    std::atomic<pid_t> process = 0;
+    std::atomic<bool> ended = false;
+};
+BoxWatch* boxWatch = nullptr;
 
 void onForkInChild()
 {
@@ -69,7 +75,9 @@ void onForkInChild()
     // in a plain C one, or one that is not installed, the text would stop at its first accent.
     if (std::setlocale(LC_CTYPE, "") == nullptr || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
         setenv("LC_ALL", "C.UTF-8", 1);
-    boxProcess->store(getpid());
+    boxWatch->process.store(getpid());
+    if (boxWatch->ended)
+        _exit(1);
 }
 
 /// For as long as a box may be up. False when none may come up.
@@ -79,20 +87,19 @@ public:
     {
         static std::once_flag prepared;
         std::call_once(prepared, [] {
-            void* shared =
-                mmap(nullptr, sizeof(std::atomic<pid_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+            void* shared = mmap(nullptr, sizeof(BoxWatch), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
             if (shared != MAP_FAILED)
-                boxProcess = new (shared) std::atomic<pid_t>(0);
+                boxWatch = new (shared) BoxWatch;
             pthread_atfork(nullptr, nullptr, onForkInChild);
         });
         gameProcess = getpid();
-        showingBox = boxProcess != nullptr && !boxesEnded;
+        showingBox = boxWatch != nullptr && !boxWatch->ended;
     }
     ~BoxShown()
     {
         showingBox = false;
-        if (boxProcess)
-            boxProcess->store(0);
+        if (boxWatch)
+            boxWatch->process.store(0);
     }
     BoxShown(const BoxShown&) = delete;
     BoxShown& operator=(const BoxShown&) = delete;
@@ -109,8 +116,10 @@ constexpr auto k_openerPoll = std::chrono::milliseconds(10);
 
 void endMessageBoxes() noexcept
 {
-    boxesEnded = true;
-    if (const pid_t box = boxProcess ? boxProcess->load() : 0; box > 0)
+    if (!boxWatch)
+        return;
+    boxWatch->ended = true;
+    if (const pid_t box = boxWatch->process.load(); box > 0)
         kill(box, SIGKILL);
 }
 

@@ -134,6 +134,12 @@ TEST(Program, EndsOnASignalWithABoxUpAndTheBoxEndsWithIt)
                                        program.dataFolder()));
     };
     const auto blockTheFolder = [](Program& program) { program.home().run("mkdir -p data && : >data/Corvane"); };
+    // Where the box is ended, the desktop's own box maker is tried next, if it has one: the signal that ended the
+    // first box must keep that one from coming up, and waiting, for nobody.
+    const auto ownBoxMaker = [&scribble](Program& program) {
+        scribble(program);
+        program.home().run("mkdir -p bin && printf '#!/bin/sh\\nexec sleep 600\\n' >bin/zenity && chmod +x bin/zenity");
+    };
     struct Case {
         std::string what;
         std::function<void(Program&)> prepare;
@@ -141,17 +147,20 @@ TEST(Program, EndsOnASignalWithABoxUpAndTheBoxEndsWithIt)
         int exitCode;
         /// Otherwise the signal comes when the window is up, and the quit's save fails: that is only logged.
         bool boxUp = true;
+        /// A box maker of the desktop's own comes first on the path.
+        bool ownBoxMaker = false;
     };
     const Case cases[] = {
         {"both saves damaged", scribble, "TERM", 0},
         {"both saves damaged, interrupted", scribble, "INT", 0},
         {"both saves damaged, killed", scribble, "KILL", 137},
         {"no folder to save in", blockTheFolder, "TERM", 0, false},
+        {"both saves damaged, a box maker of the desktop's own next", ownBoxMaker, "TERM", 0, true, true},
     };
     for (const Case& c : cases) {
         Program program;
         c.prepare(program);
-        program.start();
+        program.start(c.ownBoxMaker ? "env PATH=\"$PWD/bin:$PATH\" " VALUVIO_PROGRAM : VALUVIO_PROGRAM);
         // The box is a process of the program's own.
         const auto boxes = [&program] {
             std::string found = program.home().run("pgrep -P $(cat pid) || true");
