@@ -3,6 +3,7 @@
 #include "platform/Descriptor.h"
 #include "platform/NativeDesktop.h"
 #include "platform/XErrors.h"
+#include "platform/XMonitors.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -168,6 +169,19 @@ Frame frameOf(SDL_Window* window)
     return frame;
 }
 
+/// The place of the screen that the window is on, which full screen covers: the monitor of it that holds the window's
+/// middle, where the display parts it into several. None when SDL cannot tell.
+std::optional<FRect> screenOf(SDL_Window* window)
+{
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) != 0)
+        return {};
+    const FRect screen = FRect::at({bounds.x, bounds.y}, {bounds.w, bounds.h});
+    if (const auto monitor = xMonitorOf(window); monitor && screen.intersected(*monitor) == *monitor)
+        return monitor;
+    return screen;
+}
+
 /// Under Wayland, SDL hands each cursor's picture to the compositor through a file that it makes in the user's runtime
 /// folder and leaves there, after the game too: one more at each change of cursor, in a folder that is kept in memory
 /// until the player logs out. While one lives, the files that come there are noted, and their names removed as it
@@ -283,6 +297,9 @@ bool SdlWindow::open(const std::string& title, FSize pictureSize, WindowStyle st
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw windowFailure("The window could not be opened: ", cause);
     }
+    // Opened over the whole of a screen that the display parts into monitors, it takes one of them instead.
+    if (covering && clientSize() != screenSize())
+        setStyle(WindowStyle::k_fullScreen);
     XErrorsNoted::waitForAnswers(m_window);
     xErrors.reset();
     m_loss = std::make_unique<XWindowLossNoted>(m_window);
@@ -517,9 +534,9 @@ void SdlWindow::coverScreen()
         const Frame frame = frameOf(m_window);
         m_windowedPosition = position - FPoint{frame.left, frame.top};
     }
-    if (SDL_Rect screen; SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(m_window), &screen) == 0) {
-        SDL_SetWindowPosition(m_window, screen.x, screen.y);
-        SDL_SetWindowSize(m_window, screen.w, screen.h);
+    if (const auto screen = screenOf(m_window)) {
+        SDL_SetWindowPosition(m_window, screen->left, screen->top);
+        SDL_SetWindowSize(m_window, screen->width(), screen->height());
     }
 }
 
@@ -570,8 +587,8 @@ void SdlWindow::setClientSize(FSize size)
 
 FSize SdlWindow::screenSize() const
 {
-    if (SDL_Rect screen; m_window && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(m_window), &screen) == 0)
-        return {screen.w, screen.h};
+    if (const auto screen = m_window ? screenOf(m_window) : std::nullopt)
+        return screen->size();
     return m_pictureSize;
 }
 

@@ -132,6 +132,39 @@ TEST(SdlWindow, ShowsTheWholePictureOnAScreenSmallerThanIt)
     }
 }
 
+TEST(SdlWindow, FillsOnlyTheMonitorThatItIsOnWhereTheScreenIsPartedInTwo)
+{
+    // A small monitor on the left and a wider one on the right, of another height, on one output.
+    constexpr FRect k_left{0, 0, 1280, 1024};
+    constexpr FRect k_right{1280, 0, 3200, 1080};
+    for (const bool withWindowManager : {false, true}) {
+        SCOPED_TRACE(withWindowManager ? "with a window manager" : "without one");
+        const VirtualDisplay display({3200, 1080}, withWindowManager);
+        display.partScreen({k_left, k_right});
+        SdlWindow window;
+        // Opened over the whole screen, it would lie across the gap between the two.
+        window.open(k_title, k_screenSize, WindowStyle::k_fullScreen);
+        EXPECT_TRUE(settle(display, window, [&](const FRect& place) { return place == k_right; }));
+        EXPECT_EQ(window.screenSize(), k_right.size()) << "the size that the game checks its client area against";
+
+        // Moved to the other monitor in a window, it fills that one, and comes back.
+        ASSERT_TRUE(window.setStyle(WindowStyle::k_fixed));
+        ASSERT_TRUE(settle(display, window, [](const FRect& place) { return place.size() == k_screenSize; }));
+        display.moveWindow(k_title, {40, 60});
+        const auto windowed = settle(display, window, [](const FRect& place) {
+            return place.size() == k_screenSize && place.left < 100 && place.top < 100;
+        });
+        ASSERT_TRUE(windowed);
+        ASSERT_TRUE(window.setStyle(WindowStyle::k_fullScreen));
+        EXPECT_TRUE(settle(display, window, [&](const FRect& place) { return place == k_left; }));
+        EXPECT_EQ(window.screenSize(), k_left.size());
+        ASSERT_TRUE(window.setStyle(WindowStyle::k_fullScreen));
+        EXPECT_TRUE(settle(display, window, [&](const FRect& place) { return place == k_left; }));
+        ASSERT_TRUE(window.setStyle(WindowStyle::k_fixed));
+        EXPECT_TRUE(settle(display, window, [&](const FRect& place) { return place == *windowed; }));
+    }
+}
+
 TEST(SdlWindow, GivesTheGameItsKeysAsTypedAndEachReleaseAsItsPress)
 {
     const VirtualDisplay display({1024, 768});

@@ -56,6 +56,17 @@ void VirtualDisplay::moveWindow(const std::string& title, FPoint position) const
     m_folder.run(fmt::format("xdotool search --name '{}' windowmove --sync {} {}", title, position.x, position.y));
 }
 
+void VirtualDisplay::partScreen(const std::vector<FRect>& monitors) const
+{
+    // The sizes in millimetres, which nothing here reads, as at about 96 dots to the inch.
+    for (std::size_t index = 0; index < monitors.size(); ++index) {
+        const FRect& monitor = monitors[index];
+        m_folder.run(fmt::format("xrandr --setmonitor part{} {}/{}x{}/{}+{}+{} none", index, monitor.width(),
+                                 monitor.width() / 4, monitor.height(), monitor.height() / 4, monitor.left,
+                                 monitor.top));
+    }
+}
+
 void VirtualDisplay::destroyWindow(const std::string& title) const
 {
     m_folder.run(fmt::format("xdotool search --name '{}' windowclose", title));

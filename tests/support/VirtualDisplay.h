@@ -4,6 +4,7 @@
 #include "support/TemporaryFolder.h"
 
 #include <optional>
+#include <vector>
 
 /// An X server of its own, with a window manager unless told otherwise. DISPLAY names it for as long as it lives.
 class VirtualDisplay {
@@ -17,6 +18,8 @@ public:
     void resizeWindow(const std::string& title, FSize size) const;
     /// Moves the window with that title, as its user could.
     void moveWindow(const std::string& title, FPoint position) const;
+    /// Parts the screen into these monitors, as a desk of several monitors on one output has it.
+    void partScreen(const std::vector<FRect>& monitors) const;
     /// Destroys the window with that title behind its program's back, as another program could.
     void destroyWindow(const std::string& title) const;
     /// The whole screen, without the pointer.
