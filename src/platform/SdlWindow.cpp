@@ -169,17 +169,32 @@ Frame frameOf(SDL_Window* window)
     return frame;
 }
 
-/// The place of the screen that the window is on, which full screen covers: the monitor of it that holds the window's
-/// middle, where the display parts it into several. None when SDL cannot tell.
-std::optional<FRect> screenOf(SDL_Window* window)
+/// The place of SDL's screen that the window is on. None when SDL cannot tell.
+std::optional<FRect> displayOf(SDL_Window* window)
 {
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) != 0)
         return {};
-    const FRect screen = FRect::at({bounds.x, bounds.y}, {bounds.w, bounds.h});
-    if (const auto monitor = xMonitorOf(window); monitor && screen.intersected(*monitor) == *monitor)
+    return FRect::at({bounds.x, bounds.y}, {bounds.w, bounds.h});
+}
+
+/// The monitor that holds the window's middle, where the display parts SDL's screen into several; none where it is
+/// the whole of that screen.
+std::optional<FRect> partOf(SDL_Window* window)
+{
+    const auto screen = displayOf(window);
+    const auto monitor = screen ? xMonitorOf(window) : std::nullopt;
+    if (!monitor || *monitor == *screen || screen->intersected(*monitor) != *monitor)
+        return {};
+    return monitor;
+}
+
+/// The place of the screen that the window is on, which full screen covers. None when SDL cannot tell.
+std::optional<FRect> screenOf(SDL_Window* window)
+{
+    if (const auto monitor = partOf(window))
         return monitor;
-    return screen;
+    return displayOf(window);
 }
 
 /// Under Wayland, SDL hands each cursor's picture to the compositor through a file that it makes in the user's runtime
@@ -286,8 +301,10 @@ bool SdlWindow::open(const std::string& title, FSize pictureSize, WindowStyle st
         if (covering)
             m_windowedSize = pictureSize;
         else if ((m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                              pictureSize.width, pictureSize.height, SDL_WINDOW_OPENGL)))
+                                              pictureSize.width, pictureSize.height, SDL_WINDOW_OPENGL))) {
+            centerOnMonitor(partOf(m_window));
             fitScreen();
+        }
         if (m_window)
             break;
     }
@@ -546,13 +563,25 @@ void SdlWindow::uncoverScreen()
     if (const auto size = std::exchange(m_windowedSize, std::nullopt)) {
         const int centered = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(SDL_GetWindowDisplayIndex(m_window)));
         const FPoint position = std::exchange(m_windowedPosition, std::nullopt).value_or(FPoint{centered, centered});
+        const auto monitor = partOf(m_window);
         SDL_SetWindowSize(m_window, size->width, size->height);
         SDL_SetWindowPosition(m_window, position.x, position.y);
         if (position.x == centered) {
+            centerOnMonitor(monitor);
             fitScreen();
             m_fitWithFrame = !hasFrame();
         }
     }
+}
+
+void SdlWindow::centerOnMonitor(const std::optional<FRect>& monitor)
+{
+    // SDL centres the window on the whole of its screen, which would put it across the gap between two monitors.
+    if (!monitor)
+        return;
+    const FSize size = clientSize();
+    SDL_SetWindowPosition(m_window, monitor->left + (monitor->width() - size.width) / 2,
+                          monitor->top + (monitor->height() - size.height) / 2);
 }
 
 bool SdlWindow::hasFrame() const

@@ -66,6 +66,8 @@ private:
     void uncoverScreen();
     /// Makes a window that its screen cannot show whole smaller, keeping the picture's shape.
     void fitScreen();
+    /// Puts the window in the middle of the monitor, where the display parts its screen into several.
+    void centerOnMonitor(const std::optional<FRect>& monitor);
     bool hasFrame() const;
 
     SDL_Window* m_window = nullptr;

@@ -137,31 +137,39 @@ TEST(SdlWindow, FillsOnlyTheMonitorThatItIsOnWhereTheScreenIsPartedInTwo)
     // A small monitor on the left and a wider one on the right, of another height, on one output.
     constexpr FRect k_left{0, 0, 1280, 1024};
     constexpr FRect k_right{1280, 0, 3200, 1080};
+    const auto onRight = [&](const FRect& place) {
+        return place.size() == k_screenSize && k_right.intersected(place) == place;
+    };
     for (const bool withWindowManager : {false, true}) {
-        SCOPED_TRACE(withWindowManager ? "with a window manager" : "without one");
-        const VirtualDisplay display({3200, 1080}, withWindowManager);
-        display.partScreen({k_left, k_right});
-        SdlWindow window;
-        // Opened over the whole screen, it would lie across the gap between the two.
-        window.open(k_title, k_screenSize, WindowStyle::k_fullScreen);
-        EXPECT_TRUE(settle(display, window, [&](const FRect& place) { return place == k_right; }));
-        EXPECT_EQ(window.screenSize(), k_right.size()) << "the size that the game checks its client area against";
+        for (const WindowStyle opening : {WindowStyle::k_fixed, WindowStyle::k_fullScreen}) {
+            SCOPED_TRACE(fmt::format("{}, opened {}", withWindowManager ? "with a window manager" : "without one",
+                                     opening == WindowStyle::k_fixed ? "in a window" : "in full screen"));
+            const VirtualDisplay display({3200, 1080}, withWindowManager);
+            display.partScreen({k_left, k_right});
+            SdlWindow window;
+            // In the middle of the whole screen, or over all of it, it would lie across the gap between the two.
+            window.open(k_title, k_screenSize, opening);
+            if (opening == WindowStyle::k_fullScreen) {
+                EXPECT_TRUE(settle(display, window, [&](const FRect& place) { return place == k_right; }));
+                EXPECT_EQ(window.screenSize(), k_right.size()) << "what the game checks its client area against";
+                ASSERT_TRUE(window.setStyle(WindowStyle::k_fixed));
+            }
+            EXPECT_TRUE(settle(display, window, onRight));
 
-        // Moved to the other monitor in a window, it fills that one, and comes back.
-        ASSERT_TRUE(window.setStyle(WindowStyle::k_fixed));
-        ASSERT_TRUE(settle(display, window, [](const FRect& place) { return place.size() == k_screenSize; }));
-        display.moveWindow(k_title, {40, 60});
-        const auto windowed = settle(display, window, [](const FRect& place) {
-            return place.size() == k_screenSize && place.left < 100 && place.top < 100;
-        });
-        ASSERT_TRUE(windowed);
-        ASSERT_TRUE(window.setStyle(WindowStyle::k_fullScreen));
-        EXPECT_TRUE(settle(display, window, [&](const FRect& place) { return place == k_left; }));
-        EXPECT_EQ(window.screenSize(), k_left.size());
-        ASSERT_TRUE(window.setStyle(WindowStyle::k_fullScreen));
-        EXPECT_TRUE(settle(display, window, [&](const FRect& place) { return place == k_left; }));
-        ASSERT_TRUE(window.setStyle(WindowStyle::k_fixed));
-        EXPECT_TRUE(settle(display, window, [&](const FRect& place) { return place == *windowed; }));
+            // Moved to the other monitor in a window, it fills that one, and comes back.
+            display.moveWindow(k_title, {40, 60});
+            const auto windowed = settle(display, window, [](const FRect& place) {
+                return place.size() == k_screenSize && place.left < 100 && place.top < 100;
+            });
+            ASSERT_TRUE(windowed);
+            ASSERT_TRUE(window.setStyle(WindowStyle::k_fullScreen));
+            EXPECT_TRUE(settle(display, window, [&](const FRect& place) { return place == k_left; }));
+            EXPECT_EQ(window.screenSize(), k_left.size());
+            ASSERT_TRUE(window.setStyle(WindowStyle::k_fullScreen));
+            EXPECT_TRUE(settle(display, window, [&](const FRect& place) { return place == k_left; }));
+            ASSERT_TRUE(window.setStyle(WindowStyle::k_fixed));
+            EXPECT_TRUE(settle(display, window, [&](const FRect& place) { return place == *windowed; }));
+        }
     }
 }
 
