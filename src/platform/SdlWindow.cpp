@@ -598,6 +598,10 @@ void SdlWindow::fitScreen()
     SDL_Rect area;
     if (SDL_GetDisplayUsableBounds(display, &area) != 0)
         return;
+    if (const auto monitor = partOf(m_window)) {
+        const FRect room = FRect::at({area.x, area.y}, {area.w, area.h}).intersected(*monitor);
+        area = {room.left, room.top, room.width(), room.height()};
+    }
     const Frame frame = frameOf(m_window);
     const FSize room{area.w - frame.left - frame.right, area.h - frame.top - frame.bottom};
     const FSize size = clientSize();

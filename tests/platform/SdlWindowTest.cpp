@@ -132,6 +132,25 @@ TEST(SdlWindow, ShowsTheWholePictureOnAScreenSmallerThanIt)
     }
 }
 
+TEST(SdlWindow, ShowsTheWholePictureOnAMonitorNarrowerThanItBetweenTwoWiderOnes)
+{
+    // One turned on its side.
+    constexpr FRect k_small{1280, 0, 1920, 1024};
+    for (const bool withWindowManager : {false, true}) {
+        SCOPED_TRACE(withWindowManager ? "with a window manager" : "without one");
+        const VirtualDisplay display({3200, 1024}, withWindowManager);
+        display.partScreen({{0, 0, 1280, 1024}, k_small, {1920, 0, 3200, 1024}});
+        SdlWindow window;
+        window.open(k_title, k_screenSize, WindowStyle::k_fixed);
+        // Of the picture's shape to within a pixel, since the room that the frame leaves seldom divides evenly.
+        EXPECT_TRUE(settle(display, window, [&](const FRect& place) {
+            return k_small.intersected(place) == place &&
+                   std::abs(place.width() * k_screenSize.height - place.height() * k_screenSize.width) <
+                       k_screenSize.width;
+        }));
+    }
+}
+
 TEST(SdlWindow, FillsOnlyTheMonitorThatItIsOnWhereTheScreenIsPartedInTwo)
 {
     // A small monitor on the left and a wider one on the right, of another height, on one output.
