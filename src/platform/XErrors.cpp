@@ -37,16 +37,6 @@ int noteLoss(Display* display, XErrorEvent* error)
     return beforeWatching ? beforeWatching(display, error) : 0;
 }
 
-/// The window's place on its X display; none for a window that is not an X window.
-std::optional<SDL_SysWMinfo> x11Info(SDL_Window* window)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return std::nullopt;
-    return info;
-}
-
 int note(Display* display, XErrorEvent* error)
 {
     if (noting && noting->empty()) {
@@ -66,6 +56,15 @@ struct XErrorsNoted::Before {
     XErrorHandler handler;
     std::string* noting;
 };
+
+std::optional<SDL_SysWMinfo> x11Info(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return std::nullopt;
+    return info;
+}
 
 XErrorsNoted::XErrorsNoted() : m_before(std::make_unique<Before>(XSetErrorHandler(note), noting))
 {

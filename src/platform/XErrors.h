@@ -1,11 +1,16 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
+struct SDL_SysWMinfo;
 struct SDL_Window;
 
 namespace platform {
+
+/// The window's place on its X display (`SDL_syswm.h` tells it); none for a window that is not an X window.
+std::optional<SDL_SysWMinfo> x11Info(SDL_Window* window);
 
 /// While one lives, an error that the X server sends back is noted, where Xlib's own handling would end the program
 /// before the game could say why. A driver that cannot draw on the display may bring one on as the window and its

@@ -1,6 +1,7 @@
 #include "platform/XMonitors.h"
 
-#include <SDL.h>
+#include "platform/XErrors.h"
+
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
@@ -9,11 +10,10 @@ namespace platform {
 
 std::optional<FRect> xMonitorOf(SDL_Window* window)
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    const auto info = x11Info(window);
+    if (!info)
         return std::nullopt;
-    Display* display = info.info.x11.display;
+    Display* display = info->info.x11.display;
     int eventBase = 0;
     int errorBase = 0;
     int major = 0;
@@ -26,8 +26,8 @@ std::optional<FRect> xMonitorOf(SDL_Window* window)
     XWindowAttributes attributes;
     ::Window child = 0;
     FPoint corner;
-    if (!XGetWindowAttributes(display, info.info.x11.window, &attributes) ||
-        !XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, &corner.x, &corner.y,
+    if (!XGetWindowAttributes(display, info->info.x11.window, &attributes) ||
+        !XTranslateCoordinates(display, info->info.x11.window, DefaultRootWindow(display), 0, 0, &corner.x, &corner.y,
                                &child))
         return std::nullopt;
     const FPoint middle = FRect::at(corner, {attributes.width, attributes.height}).center();
