@@ -251,6 +251,24 @@ TEST(PlayerData, EachCountOfAGamesStatisticsComesBackUnderItsOwnName)
     EXPECT_EQ(reread(statistics, names), statistics);
 }
 
+/// A history as long as a save may hold, and one more result of each kind: the counts stay where they are, and the
+/// next start reads them as they were written.
+TEST(PlayerData, CountsAtTheGreatestThatASaveHoldsStayThereAndReadBackAsWritten)
+{
+    Profile empty;
+    Profile profile = reread(empty, {{"<winCount>0<", "<winCount>2147483647<"},
+                                     {"<neutralCount>0<", "<neutralCount>2147483647<"},
+                                     {"<loseCount>0<", "<loseCount>2147483647<"},
+                                     {"<exactBidCount>0<", "<exactBidCount>2147483647<"},
+                                     {"<totalTime>0<", "<totalTime>9223372036854775807<"},
+                                     {"<bestWinnings>0<", "<bestWinnings>2147483647<"}});
+    const GameStatistics longest = profile.statistics(k_screenBiddersBench);
+    for (const Grade grade : {Grade::k_win, Grade::k_neutral, Grade::k_loss})
+        profile.addGameResult({.gameType = k_screenBiddersBench, .elapsedMs = 60'000, .grade = grade, .cash = {500}});
+    EXPECT_EQ(profile.statistics(k_screenBiddersBench), longest);
+    EXPECT_EQ(reread(profile).statistics(k_screenBiddersBench), longest);
+}
+
 TEST(PlayerData, AContestantWhoseNameIsLostIsCalledPlayerInTheLanguageOfTheGame)
 {
     for (const auto& [language, name] : {std::pair{Language::k_english, L"PLAYER"}, {Language::k_french, L"JOUEUR"}}) {

@@ -1,11 +1,14 @@
 #include "framework/core/FRandom.h"
 #include "framework/files/FFileModule.h"
+#include "framework/files/FXmlSerializer.h"
 #include "game/model/Money.h"
 #include "game/model/Texts.h"
 #include "game/model/products/ProductDatabase.h"
 #include "game/model/products/ProductFiles.h"
 #include "support/Failures.h"
 #include "support/TestContext.h"
+
+#include <regex>
 
 using namespace testing;
 
@@ -77,6 +80,35 @@ TEST_F(ProductsTest, ScriptsPlayEveryEntryBeforeAnyAgainAndNeverOneWithoutAPictu
     database.loadScripts(Language::k_french);
     EXPECT_THAT(idsOf(database.productScript(k_scriptHeron, k_linePrizes)), ElementsAre(5));
     EXPECT_THAT(idsOf(database.productScript(k_scriptPlover, k_linePrizes)), ElementsAre(3)) << "no French script";
+}
+
+/// Entries played as often as the settings file takes go on in turn, and are saved as the next start reads them.
+TEST_F(ProductsTest, ScriptsPlayedAsOftenAsTheSettingsHoldGoOnInTurnAndAreReadBackAsWritten)
+{
+    // What the next start reads, with the file's counts of the line replaced if `counts` gives others.
+    const auto reread = [this](const std::string& counts = {}) {
+        FXmlSerializer out;
+        playCounts.serialize(out);
+        const std::string text = out.toString();
+        FXmlSerializer in(counts.empty() ? text : std::regex_replace(text, std::regex("<Heron_0 .*</Heron_0>"), counts),
+                          "");
+        ScriptPlayCounts read;
+        read.serialize(in);
+        return read.of(k_scriptHeron, k_linePrizes, 2);
+    };
+    playCounts.of(k_scriptHeron, k_linePrizes, 2) = {0, 0};
+    playCounts.of(k_scriptHeron, k_linePrizes, 2) =
+        reread(R"(<Heron_0 count="2"><_0>2147483647</_0><_1>2147483647</_1></Heron_0>)");
+
+    int last = 0;
+    for (int round = 0; round < 3; ++round) {
+        const int first = database.productScript(k_scriptHeron, k_linePrizes).at(0)->id;
+        EXPECT_NE(first, last);
+        last = database.productScript(k_scriptHeron, k_linePrizes).at(0)->id;
+        EXPECT_THAT((std::array{first, last}), UnorderedElementsAre(2, 3));
+    }
+    const std::vector<int> written = playCounts.of(k_scriptHeron, k_linePrizes, 2);
+    EXPECT_EQ(reread(), written);
 }
 
 TEST_F(ProductsTest, QueriesKeepToTheirCriteriaAndAlwaysEnd)

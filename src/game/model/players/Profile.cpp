@@ -11,6 +11,12 @@ constexpr std::int64_t k_greatestTimeMs = 1'000'000'000'000;
 /// The best season that each rank above the first asks for.
 constexpr int k_rankThresholds[] = {25'000, 50'000, 100'000, 250'000, 500'000, 1'000'000};
 
+/// A count stops at the greatest that a file may hold, so that the save that keeps it is read back as it was written.
+void countOne(int& count)
+{
+    count = std::min(count + 1, k_greatestCount);
+}
+
 void addOnce(std::vector<int>& items, int item)
 {
     if (item >= 0 && item < k_itemsPerCategory && std::ranges::count(items, item) == 0)
@@ -80,14 +86,14 @@ void Profile::addGameResult(const GameResult& result)
         return;
     GameStatistics& record = m_statistics[*index];
     switch (result.grade) {
-    case Grade::k_win: ++record.winCount; break;
-    case Grade::k_neutral: ++record.neutralCount; break;
-    case Grade::k_loss: ++record.loseCount; break;
+    case Grade::k_win: countOne(record.winCount); break;
+    case Grade::k_neutral: countOne(record.neutralCount); break;
+    case Grade::k_loss: countOne(record.loseCount); break;
     }
-    record.totalTimeMs += result.elapsedMs;
+    record.totalTimeMs = std::clamp(record.totalTimeMs + result.elapsedMs, std::int64_t{0}, k_greatestTimeMs);
     record.bestWinnings = std::max(record.bestWinnings, result.total());
     if (result.gameType == k_screenBiddersBench && !result.cash.empty() && result.cash.front() != 0)
-        ++record.exactBidCount;
+        countOne(record.exactBidCount);
     if (result.won && !record.unlockedAchievement)
         record.unlockedAchievement = record.isNewUnlockedAchievement = hasNewAwards = true;
 }

@@ -107,6 +107,10 @@ ProductList ProductDatabase::productScript(ProductScript script, ScriptLine line
         std::erase(leastPlayed, *last);
     const std::size_t chosen = m_random.pick(leastPlayed);
     last = chosen;
+    // Only when every entry has reached the greatest count that the settings file takes can one of them be chosen
+    // there, and then all start again from none: the file takes the count back, and the order of play holds.
+    if (counts[chosen] == k_greatestPlayCount)
+        std::ranges::fill(counts, 0);
     gameLog.write("Play count: {}", ++counts[chosen]);
     return entries[chosen];
 }
