@@ -4,6 +4,7 @@
 #include "framework/core/FString.h"
 #include "framework/ui/Widgets.h"
 #include "framework/ui/screen/FScreen.h"
+#include "game/model/Money.h"
 #include "game/screen/PricingGameScreen.h"
 #include "platform/Desktop.h"
 #include "robot/Inspection.h"
@@ -49,15 +50,19 @@ void checkPayment(ScreenId screen, const ProfileList& players, std::span<const i
                   const FHandle<Profile>& paidOne, int paidAtOnce, std::span<const GameResult> results)
 {
     for (std::size_t seat = 0; seat < players.size(); ++seat) {
-        const int paid = players[seat]->lifetimeWinnings() - wealthBefore[seat];
-        int due = players[seat] == paidOne ? paidAtOnce : 0;
+        const int wealth = players[seat]->lifetimeWinnings();
+        const int paid = wealth - wealthBefore[seat];
+        int worth = players[seat] == paidOne ? paidAtOnce : 0;
         for (const GameResult& result : results)
-            due += result.player == players[seat] ? result.total() : 0;
+            worth += result.player == players[seat] ? result.total() : 0;
+        // A long history's winnings stop at the greatest amount, and then whatever more the wheel paid stops there too.
+        const int due = addMoney(wealthBefore[seat], worth) - wealthBefore[seat];
         const int extra = paid - due;
-        const bool isRight = extra == 0 || (screen == k_screenGrandDial && extra > 0 && extra % 1000 == 0);
+        const bool isWheelBonus = extra > 0 && (extra % 1000 == 0 || wealth == k_greatestAmount);
+        const bool isRight = extra == 0 || (screen == k_screenGrandDial && isWheelBonus);
         if (!isRight)
             FDebug::Failure().raise("Screen {} paid {} ${} for results worth ${}", static_cast<int>(screen),
-                                    FString::toUtf8(players[seat]->getName()), paid, due);
+                                    FString::toUtf8(players[seat]->getName()), paid, worth);
     }
 }
 
