@@ -183,11 +183,16 @@ private:
             press(m_hub.m_previousPageButton, k_gallery),
             press(m_hub.m_cancelButton, k_mainMenu),
             press(m_hub.m_profilesButton, k_profiles),
-            press(m_hub.m_newPlayerButton, k_newContestant),
-            press(m_hub.m_cancelButton, k_profiles),
-            press(m_hub.m_profilesDoneButton, k_mainMenu),
-            press(m_hub.m_outfitButton, k_outfit),
         };
+        // A full roster has no room for another contestant, and says so by the button.
+        if (getApplication().model().roster().profiles().size() < Roster::k_mostProfiles) {
+            steps.push_back(press(m_hub.m_newPlayerButton, k_newContestant));
+            steps.push_back(press(m_hub.m_cancelButton, k_profiles));
+        } else {
+            steps.push_back({[this] { return !m_hub.m_newPlayerButton->isEnabled(); }, k_profiles});
+        }
+        steps.push_back(press(m_hub.m_profilesDoneButton, k_mainMenu));
+        steps.push_back(press(m_hub.m_outfitButton, k_outfit));
         for (std::size_t tab = 1; tab < m_hub.m_outfitTabs.size(); ++tab) {
             // The tab that is open already is the one button that cannot be pressed.
             steps.push_back({[this, tab] {
