@@ -259,9 +259,12 @@ protected:
         awaitDrop();
         game.drag(topChipCentre(), dropZoneCentre(), 6);
         ASSERT_TRUE(screen.m_falling);
-        game.run([&] {
-            screen.m_board.start({2.0f * static_cast<float>(slot) + 1, 12.4f * LapwingBoard::k_rowHeight});
-        });
+        restartFallAt({2.0f * static_cast<float>(slot) + 1, 12.4f * LapwingBoard::k_rowHeight});
+    }
+    /// The chip now falling goes on from there, as it would from a release.
+    void restartFallAt(FPointF centre)
+    {
+        game.run([&] { screen.m_board.start(centre); });
     }
 
     struct Landing {
@@ -756,7 +759,8 @@ TEST_F(LapwingPlayTest, APauseFreezesAFallThatThenGoesOnToLand)
 }
 
 /// One fall of the real screen, let go at the middle of the window after a losing pricing, with the frames of its
-/// fall lasting a given time; a stall, when given, comes once the host has begun the falling line.
+/// fall lasting a given time; a stall, when given, comes once the host has begun the falling line. A chip set among
+/// the pegs at once is still bouncing from peg to peg when the host begins that line.
 class LapwingFall : public LapwingPlayTest {
 public:
     struct Landing {
@@ -764,11 +768,16 @@ public:
         int slot = 0;
     };
 
-    Landing fallWithFramesOf(int frameMs, int stallMs = 0)
+    LapwingFall() = default;
+    explicit LapwingFall(std::uint32_t seed) : LapwingPlayTest({.seed = seed}) {}
+
+    Landing fallWithFramesOf(int frameMs, int stallMs = 0, std::optional<FPointF> amongPegs = {})
     {
         pickDigits(false);
         awaitDrop();
         game.drag(topChipCentre(), dropZoneCentre(), 6);
+        if (amongPegs)
+            restartFallAt(*amongPegs);
         for (int fallenMs = 0; isFalling() && fallenMs < 600'000; fallenMs += frameMs) {
             if (stallMs > 0 && fallenMs >= 1200 && fallenMs - frameMs < 1200)
                 game.stall(stallMs);
@@ -791,6 +800,20 @@ TEST(LapwingFallTest, AChipFallsTheSameWayAtEveryFrameRateAndThroughAStall)
         EXPECT_EQ(landing.chip.x, atSixty.chip.x) << frameMs << " " << stallMs;
         EXPECT_EQ(landing.chip.y, atSixty.chip.y) << frameMs << " " << stallMs;
         EXPECT_EQ(landing.slot, atSixty.slot) << frameMs << " " << stallMs;
+    }
+}
+
+TEST(LapwingFallTest, TheFallingLinesChancesComeAtTheSameStepOfABouncingFallAtEveryFrameRate)
+{
+    // The line is said a second after the let-go, and draws the chance of what is said from the same source as the
+    // bounces; a fall cut into other frames must still find the same bounces on the same pegs.
+    constexpr FPointF k_underTheTopRow{9.3f, 1.0f};
+    constexpr std::uint32_t k_seed = 2;
+    const LapwingFall::Landing atSixty = LapwingFall(k_seed).fallWithFramesOf(16, 0, k_underTheTopRow);
+    for (const int frameMs : {7, 33, 50, 67}) {
+        const LapwingFall::Landing landing = LapwingFall(k_seed).fallWithFramesOf(frameMs, 0, k_underTheTopRow);
+        EXPECT_EQ(landing.chip.x, atSixty.chip.x) << frameMs;
+        EXPECT_EQ(landing.slot, atSixty.slot) << frameMs;
     }
 }
 

@@ -427,9 +427,9 @@ void Game_LapwingScreen::releaseChip(FPoint corner)
     chip->placeBehind(m_boardFront);
     chip->setRect(m_board.chipRect());
     m_clock.reset();
+    m_fallSteps = 0;
     m_landingLineDone = m_blinksDone = false;
     m_falling = true;
-    wait(k_fallingLineDelayMs, &Game_LapwingScreen::onChipFalling);
 }
 
 void Game_LapwingScreen::onChipFalling()
@@ -452,9 +452,13 @@ void Game_LapwingScreen::advanceChip(int steps)
         return;
     FRandom& random = service<FRandom>();
     // However many pegs a frame's steps touched, one sound. Each touch draws its sound at once, so that the chances of
-    // the fall come in the same order however the time is cut into frames, and the chip falls the same way.
+    // the fall come in the same order however the time is cut into frames, and the chip falls the same way. The falling
+    // line draws its chances too, so it is timed by the fall's own steps, not by a timer of the frames: it comes before
+    // the step that ends a second after the let-go.
     std::optional<std::size_t> pegSound;
     for (int step = 0; step < steps && !m_board.hasLanded(); ++step) {
+        if (++m_fallSteps * LapwingBoard::k_stepMs == k_fallingLineDelayMs)
+            onChipFalling();
         if (m_board.step(random))
             pegSound = random.index(m_pegSounds.size());
     }

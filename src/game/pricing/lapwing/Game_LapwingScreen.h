@@ -97,6 +97,8 @@ private:
 
     LapwingBoard m_board{m_boardArea->getPosition()};
     FixedStepClock m_clock{LapwingBoard::k_stepMs};
+    /// The steps of the chip's fall so far.
+    int m_fallSteps = 0;
     CarriedPiece m_carried{*this};
     std::array<FHandle<BlinkingButton>, k_lapwingMostChips> m_chipGlows;
     FHandle<BlinkingButton> m_dropZoneGlow;
