@@ -9,7 +9,8 @@ namespace platform {
 namespace {
 
 /// Plays through SDL's queue. A device that goes away is looked for again every second, and meanwhile the frames leave
-/// at the clock's pace, so that the game goes on as if it were heard.
+/// at the clock's pace, so that the game goes on as if it were heard. So they do while a device that is still there
+/// takes nothing, as a sound server's suspended output does, until it takes frames again.
 class SdlSoundOutput final : public SoundOutput {
 public:
     ~SdlSoundOutput() override
@@ -37,6 +38,8 @@ public:
             loseDevice();
         if (!m_device && !findDeviceAgain())
             return 0;
+        if (m_stalled)
+            return 0;
         if (const int error = SDL_QueueAudio(m_device, samples.data(), static_cast<Uint32>(samples.size_bytes())))
             return error;
         if (!std::exchange(m_started, true))
@@ -45,11 +48,13 @@ public:
         return 0;
     }
 
-    std::int64_t framesPlayed() const override
+    std::int64_t framesPlayed() override
     {
-        if (!m_device)
+        if (m_device)
+            watchDevice();
+        if (!m_device || m_stalled)
             return m_playedBefore + (m_clock->now() - m_lostAt) * k_sampleRate / 1000;
-        return m_playedBefore + m_written - SDL_GetQueuedAudioSize(m_device) / k_frameBytes;
+        return m_playedBefore + m_written - queuedFrames();
     }
 
 private:
@@ -60,6 +65,43 @@ private:
     static constexpr int k_retryMs = 1000;
     /// A device found again starts as far ahead as the mixer keeps the first one.
     static constexpr int k_leadFrames = k_sampleRate * 150 / 1000;
+    /// A device that has taken nothing for this long, with frames waiting, has stopped. It takes a period at a time,
+    /// and on a busy machine its thread may wait for a few of them.
+    static constexpr int k_stallMs = 500;
+
+    std::int64_t queuedFrames() const { return SDL_GetQueuedAudioSize(m_device) / k_frameBytes; }
+
+    /// Tells when the device stops taking frames and when it takes them again. While it has stopped, only a lead of
+    /// silence waits on it, and the frames leave at the clock's pace; what it takes of the lead shows it going again.
+    void watchDevice()
+    {
+        const std::int64_t now = m_clock->now();
+        const std::int64_t queued = queuedFrames();
+        const std::int64_t taken = m_written - queued;
+        if (taken != m_takenBefore || queued == 0) {
+            m_takenBefore = taken;
+            m_movedAt = now;
+            if (std::exchange(m_stalled, false))
+                m_playedBefore += (now - m_lostAt) * k_sampleRate / 1000 - taken;
+            return;
+        }
+        if (m_stalled || now - m_movedAt < k_stallMs)
+            return;
+        m_playedBefore += taken;
+        m_lostAt = now;
+        m_stalled = true;
+        SDL_ClearQueuedAudio(m_device);
+        queueLead();
+    }
+
+    /// Queues silence as far ahead as the mixer keeps its frames.
+    bool queueLead()
+    {
+        const std::vector<std::int16_t> lead(k_leadFrames * k_channels);
+        m_written = k_leadFrames;
+        m_takenBefore = 0;
+        return SDL_QueueAudio(m_device, lead.data(), static_cast<Uint32>(lead.size() * sizeof(std::int16_t))) == 0;
+    }
 
     bool openDevice()
     {
@@ -73,7 +115,10 @@ private:
         format.samples = k_deviceFrames;
         m_device = SDL_OpenAudioDevice(nullptr, 0, &format, nullptr, 0);
         m_written = 0;
+        m_takenBefore = 0;
+        m_movedAt = m_clock->now();
         m_started = false;
+        m_stalled = false;
         if (m_device)
             SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL); // The system may well refuse.
         return m_device != 0;
@@ -91,6 +136,7 @@ private:
         m_playedBefore = framesPlayed();
         m_lostAt = m_clock->now();
         m_nextTryAt = m_lostAt + k_retryMs;
+        m_stalled = false;
         closeDevice();
     }
 
@@ -104,12 +150,10 @@ private:
         // Only the device is opened again: starting SDL's sound anew can crash it on a sound server with no device.
         if (!openDevice())
             return false;
-        const std::vector<std::int16_t> lead(k_leadFrames * k_channels);
-        if (SDL_QueueAudio(m_device, lead.data(), static_cast<Uint32>(lead.size() * sizeof(std::int16_t))) != 0) {
+        if (!queueLead()) {
             closeDevice();
             return false;
         }
-        m_written = k_leadFrames;
         m_playedBefore = played;
         return true;
     }
@@ -118,9 +162,13 @@ private:
     bool m_initialized = false;
     SDL_AudioDeviceID m_device = 0;
     bool m_started = false;
+    bool m_stalled = false;
     /// Frames queued on the device now open, and those that had left before it was opened.
     std::int64_t m_written = 0;
     std::int64_t m_playedBefore = 0;
+    /// The frames the device had taken when last seen taking one, and when that was.
+    std::int64_t m_takenBefore = 0;
+    std::int64_t m_movedAt = 0;
     std::int64_t m_lostAt = 0;
     std::int64_t m_nextTryAt = 0;
 };

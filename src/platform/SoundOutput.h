@@ -22,8 +22,8 @@ public:
 
     /// Adds interleaved frames to the end of the queue. Returns 0, or the device's error code.
     virtual int write(std::span<const std::int16_t> samples) = 0;
-    /// The frames that have left the queue since it was opened.
-    virtual std::int64_t framesPlayed() const = 0;
+    /// The frames that have left the queue since it was opened. Asked often, as it is, it also watches the device.
+    virtual std::int64_t framesPlayed() = 0;
     /// When false, it plays on without being written to.
     virtual bool isAudible() const { return true; }
 };
@@ -38,7 +38,7 @@ public:
         return true;
     }
     int write(std::span<const std::int16_t>) override { return 0; }
-    std::int64_t framesPlayed() const override { return (m_clock->now() - m_openedAt) * k_sampleRate / 1000; }
+    std::int64_t framesPlayed() override { return (m_clock->now() - m_openedAt) * k_sampleRate / 1000; }
     bool isAudible() const override { return false; }
 
 private:

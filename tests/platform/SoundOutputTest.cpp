@@ -2,9 +2,13 @@
 
 #include "support/TemporaryFolder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -80,6 +84,83 @@ TEST(SoundOutput, FindsItsDeviceAgainAfterLosingItAndKeepsThePaceMeanwhile)
     std::vector<std::int16_t> samples(heard.size() / 2);
     std::memcpy(samples.data(), heard.data(), samples.size() * 2);
     EXPECT_TRUE(std::ranges::count(samples, k_level) > 0) << "Nothing reached the device that came back";
+}
+
+/// A file device that writes into a pipe, which stops taking frames as a suspended sound server does once the pipe is
+/// full, until the test reads from it.
+class StallingDevice {
+public:
+    explicit StallingDevice(const TemporaryFolder& folder) : m_path(folder.path("heard.fifo"))
+    {
+        mkfifo(m_path.c_str(), 0600);
+        m_reader = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK); // So that the device's own opening does not wait.
+        useFileDevice(m_path);
+    }
+    ~StallingDevice()
+    {
+        m_draining = false;
+        if (m_drain.joinable())
+            m_drain.join();
+        ::close(m_reader);
+    }
+
+    /// From now on, everything the device writes is read and kept.
+    void resume()
+    {
+        m_drain = std::thread([this] {
+            std::vector<std::int16_t> block(4096);
+            while (m_draining) {
+                const ssize_t count = ::read(m_reader, block.data(), block.size() * sizeof(std::int16_t));
+                if (count > 0)
+                    heard += std::ranges::count(std::span(block).first(count / 2), k_level);
+                else
+                    std::this_thread::sleep_for(1ms);
+            }
+        });
+    }
+
+    /// Samples at the level of the frames written that have come through since the device went on.
+    std::atomic<std::int64_t> heard = 0;
+
+private:
+    std::string m_path;
+    int m_reader = -1;
+    std::atomic<bool> m_draining = true;
+    std::thread m_drain;
+};
+
+TEST(SoundOutput, KeepsThePaceWhileItsDeviceTakesNothingAndPlaysOnWhenItTakesFramesAgain)
+{
+    const TemporaryFolder folder;
+    StallingDevice device(folder);
+    ManualClock clock;
+    const auto output = makeNativeSoundOutput();
+    ASSERT_TRUE(output->open(clock));
+
+    // As the mixer does, each pass writes what has been played since the last.
+    std::int64_t written = 0;
+    std::vector<std::int64_t> played;
+    const auto pass = [&] {
+        clock.advance(50);
+        const std::int64_t now = output->framesPlayed();
+        played.push_back(now);
+        output->write(frames(static_cast<int>(now + 6615 - written)));
+        written = now + 6615;
+        std::this_thread::sleep_for(10ms);
+    };
+    for (int passes = 0; passes < 120; ++passes)
+        pass();
+    // Once a pipe's worth has gone and the device has waited half a second, each 50 ms of the clock are 2205 frames.
+    std::vector<std::int64_t> steps(played.size());
+    std::adjacent_difference(played.begin(), played.end(), steps.begin());
+    EXPECT_GE(std::ranges::count(std::span(steps).last(30), 2205), 29) << "The game waits on a device that has stopped";
+
+    device.resume();
+    for (int passes = 0; passes < 100 && device.heard == 0; ++passes)
+        pass();
+    output->close();
+    EXPECT_TRUE(std::ranges::is_sorted(played)) << "The frames played went back";
+    EXPECT_GT(device.heard, 0) << "Nothing was heard once the device took frames again";
 }
 
 } // namespace

@@ -45,7 +45,7 @@ public:
     explicit DeviceStub(bool opens) : m_opens(opens) {}
     bool open(const platform::Clock&) override { return m_opens; }
     int write(std::span<const std::int16_t>) override { return -7; }
-    std::int64_t framesPlayed() const override { return 0; }
+    std::int64_t framesPlayed() override { return 0; }
 
 private:
     bool m_opens;
@@ -66,7 +66,7 @@ public:
             left.push_back(samples[i]);
         return 0;
     }
-    std::int64_t framesPlayed() const override
+    std::int64_t framesPlayed() override
     {
         const std::int64_t now = m_clock->now();
         m_played = std::min<std::int64_t>(m_played + (now - m_checked) * k_sampleRate / 1000, queued());
