@@ -1,12 +1,69 @@
 #include "platform/SoundOutput.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 namespace platform {
 namespace {
+
+using namespace std::chrono_literals;
+
+/// SDL closes a device by telling its thread to end and waiting for it. A device that takes nothing, as a sound
+/// server's suspended output, keeps that thread waiting on the device without end, and the game with it as it quits.
+/// A signal, whose handler does nothing, breaks that wait, and the thread then sees that it is to end.
+void wakeDeviceThread(SDL_AudioDeviceID device)
+{
+    static const bool handled = [] {
+        // Without restarting what it breaks: the thread may be waiting in a write as well as in a poll.
+        struct sigaction action {};
+        action.sa_handler = [](int) {};
+        sigemptyset(&action.sa_mask);
+        return sigaction(SIGRTMIN, &action, nullptr) == 0;
+    }();
+    if (!handled)
+        return;
+    // SDL names the thread of each device it plays on after the device.
+    const std::string name = fmt::format("SDLAudioP{}", device);
+    std::error_code failure;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", failure)) {
+        std::string taskName;
+        std::getline(std::ifstream(task.path() / "comm"), taskName);
+        if (taskName == name)
+            syscall(SYS_tgkill, getpid(), std::stoi(task.path().filename()), SIGRTMIN);
+    }
+}
+
+void closeWithoutHanging(SDL_AudioDeviceID device)
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    bool closed = false;
+    std::thread waker([&] {
+        std::unique_lock guard(lock);
+        while (!changed.wait_for(guard, 250ms, [&] { return closed; }))
+            wakeDeviceThread(device);
+    });
+    SDL_CloseAudioDevice(device);
+    {
+        const std::lock_guard guard(lock);
+        closed = true;
+    }
+    changed.notify_one();
+    waker.join();
+}
 
 /// Plays through SDL's queue. A device that goes away is looked for again every second, and meanwhile the frames leave
 /// at the clock's pace, so that the game goes on as if it were heard. So they do while a device that is still there
@@ -127,7 +184,7 @@ private:
     void closeDevice()
     {
         if (m_device)
-            SDL_CloseAudioDevice(m_device);
+            closeWithoutHanging(m_device);
         m_device = 0;
     }
 

@@ -163,4 +163,26 @@ TEST(SoundOutput, KeepsThePaceWhileItsDeviceTakesNothingAndPlaysOnWhenItTakesFra
     EXPECT_GT(device.heard, 0) << "Nothing was heard once the device took frames again";
 }
 
+TEST(SoundOutput, ClosesWhileItsDeviceTakesNothing)
+{
+    const TemporaryFolder folder;
+    StallingDevice device(folder);
+    const ManualClock clock;
+    const auto output = makeNativeSoundOutput();
+    ASSERT_TRUE(output->open(clock));
+    output->write(frames(SoundOutput::k_sampleRate)); // More than the pipe holds.
+    std::this_thread::sleep_for(500ms);
+
+    std::atomic<bool> closed = false;
+    std::thread closing([&] {
+        output->close();
+        closed = true;
+    });
+    for (int waits = 0; waits < 300 && !closed; ++waits)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(closed) << "The game hangs as it quits";
+    device.resume(); // So that a close that hangs ends all the same.
+    closing.join();
+}
+
 } // namespace
