@@ -76,10 +76,16 @@ void ParticleShower::step(int elapsedMs)
         return gone;
     });
 
-    // The time of this frame counts towards the next batch, not this one.
+    // The frame's time is gone over a millisecond at a time, and the millisecond that makes a batch counts towards
+    // none, so the pieces come as thick at every frame rate. Counted by the frame, a batch would drop what the frame
+    // brought beyond it, and the slower the frames, the thinner the rain.
     const bool rains = m_mode == Mode::k_rain;
-    const int due = m_sinceSpawnMs * m_rate / (rains ? 4000 : 1000);
-    m_sinceSpawnMs = due > 0 ? 0 : m_sinceSpawnMs + elapsedMs;
+    int due = 0;
+    for (int ms = 0; ms < elapsedMs; ++ms) {
+        const int count = m_sinceSpawnMs * m_rate / (rains ? 4000 : 1000);
+        due += count;
+        m_sinceSpawnMs = count > 0 ? 0 : m_sinceSpawnMs + 1;
+    }
     for (int i = 0; i < due; ++i)
         m_particles.push_back(rains ? makeRainParticle() : makeFountainParticle());
 

@@ -670,8 +670,8 @@ TEST(WinningsCountUp, DealsTenthsAndALastStepOfWhatIsLeftAndNeverStalls)
 
 TEST(WonBid, RainsConfettiThickerForAGreaterWin)
 {
-    // Pieces that have come in the first second, at rates of 10, 50 and 100: one every 26, 6 and 4 frames.
-    for (const auto& [total, pieces] : {std::pair{199, 2u}, {200, 10u}, {1999, 10u}, {2000, 15u}}) {
+    // Pieces that have come in the first second, at rates of 10, 50 and 100: one every 401, 81 and 41 ms.
+    for (const auto& [total, pieces] : {std::pair{199, 2u}, {200, 12u}, {1999, 12u}, {2000, 24u}}) {
         SCOPED_TRACE(total);
         GameRun game;
         const ScreenId first = game.model().startSingleShow();

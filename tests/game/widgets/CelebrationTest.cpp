@@ -66,8 +66,7 @@ TEST_F(CelebrationTest, FallenParticlesDoNotPileUp)
     for (const auto mode : {ParticleShower::Mode::k_rain, ParticleShower::Mode::k_fountain}) {
         game.run([&] { shower->setMode(mode, 100); });
         game.advance(20'000);
-        // In frames of 16 ms, one every fourth frame for up to five seconds, or one every second frame for less than
-        // two.
+        // The rain brings one every 41 ms for up to five seconds, the fountain one every 11 ms for less than two.
         EXPECT_THAT(shower->children().size(), testing::AllOf(testing::Gt(20u), testing::Lt(200u)));
     }
     game.run([&] { shower->setMode(ParticleShower::Mode::k_off); });
@@ -83,19 +82,47 @@ TEST_F(CelebrationTest, PiecesComeByTheTimeGoneByAndWhatIsLeftOverFromABatchIsDr
         int frames;
         std::size_t pieces;
     };
-    // Frames of 16 ms. A frame's time counts towards the next batch: the rain at 10 makes one in the frame after
-    // 400 ms have gathered, the 26th, and at 100 one every fourth frame; the fountain at 10 one every eighth frame.
+    // Frames of 16 ms. The millisecond that makes a batch counts towards none: the rain at 10 makes one in the 401st
+    // millisecond, in the 26th frame, and the next in the 802nd, in the 51st; at 100 one every 41 ms; the fountain at
+    // 10 one every 101 ms, and at 1000 one every other millisecond.
     for (const auto& [mode, rate, frames, pieces] : {Case{Mode::k_rain, 10, 25, 0},
                                                      {Mode::k_rain, 10, 26, 1},
-                                                     {Mode::k_rain, 10, 51, 1},
-                                                     {Mode::k_rain, 10, 52, 2},
-                                                     {Mode::k_rain, 100, 30, 7},
-                                                     {Mode::k_fountain, 10, 28, 3},
+                                                     {Mode::k_rain, 10, 50, 1},
+                                                     {Mode::k_rain, 10, 51, 2},
+                                                     {Mode::k_rain, 100, 30, 11},
+                                                     {Mode::k_fountain, 10, 28, 4},
                                                      {Mode::k_fountain, 1000, 2, 16}}) {
         const auto shower = add<ParticleShower>(screen.m_confetti, screen.m_fountainStar);
         game.run([&] { shower->setMode(mode, rate); });
         game.frame(frames);
         EXPECT_EQ(shower->children().size(), pieces) << rate << " " << frames;
+        game.run([&] { screen.removeChild(shower); });
+    }
+}
+
+/// However long the frames, the pieces come as the time goes by: slow frames bring them in bigger batches, and as many.
+TEST_F(CelebrationTest, PiecesComeAsThickAtEveryFrameRate)
+{
+    using Mode = ParticleShower::Mode;
+    struct Case {
+        Mode mode;
+        int rate;
+        int frameMs;
+        int ms;
+        std::size_t pieces;
+    };
+    // The rain at 100 makes one every 41 ms and the fountain at 100 one every 11 ms: over a second of rain, and half a
+    // second of fountain, before any piece has left the screen.
+    for (const auto& [mode, rate, frameMs, ms, pieces] : {Case{Mode::k_rain, 100, 16, 1000, 24},
+                                                          {Mode::k_rain, 100, 33, 1000, 24},
+                                                          {Mode::k_rain, 100, 67, 1000, 24},
+                                                          {Mode::k_fountain, 100, 16, 500, 45},
+                                                          {Mode::k_fountain, 100, 33, 500, 45}}) {
+        const auto shower = add<ParticleShower>(screen.m_confetti, screen.m_fountainStar);
+        game.run([&] { shower->setMode(mode, rate); });
+        for (int frame = 0; frame < (ms + frameMs / 2) / frameMs; ++frame)
+            game.stall(frameMs);
+        EXPECT_EQ(shower->children().size(), pieces) << rate << " in frames of " << frameMs << " ms";
         game.run([&] { screen.removeChild(shower); });
     }
 }
@@ -200,8 +227,8 @@ TEST_F(CelebrationTest, ARaindropDrawsItsChancesInItsOwnOrderAndFallsByItsMove)
     for (const std::uint32_t seed : {2010u, middle}) {
         const auto shower = add<ParticleShower>(screen.m_confetti, screen.m_fountainStar);
         game.run([&] { shower->setMode(ParticleShower::Mode::k_rain, 100); });
-        // The first drop comes in the fourth frame.
-        game.frame(3);
+        // The first drop comes in the 41st millisecond, in the third frame.
+        game.frame(2);
         ASSERT_TRUE(shower->children().empty());
         service<FRandom>().seed(seed);
         game.frame();
@@ -231,9 +258,7 @@ TEST_F(CelebrationTest, AFountainPieceDrawsItsChancesAndRisesFromTheMiddleUnderG
     for (const std::uint32_t seed : {2010u, 4811u, 4812u}) {
         const auto shower = add<ParticleShower>(screen.m_confetti, screen.m_fountainStar);
         game.run([&] { shower->setMode(ParticleShower::Mode::k_fountain, 100); });
-        // At 100 a second the first piece comes in the second frame.
-        game.frame();
-        ASSERT_TRUE(shower->children().empty());
+        // At 100 a second the first piece comes in the 11th millisecond, in the first frame.
         service<FRandom>().seed(seed);
         game.frame();
         ASSERT_EQ(shower->children().size(), 1u);
