@@ -551,6 +551,12 @@ void SdlWindow::coverScreen()
         const Frame frame = frameOf(m_window);
         m_windowedPosition = position - FPoint{frame.left, frame.top};
     }
+    // A window manager, which has put the window in a frame, puts it there itself as soon as full screen is asked
+    // for. Put there first, the window would wait a tenth of a second for a move that has already happened, showing
+    // the old picture in a corner of the screen meanwhile; and it would come back from full screen at the screen's
+    // size, which that window manager would keep as its place in a window, before it is put back.
+    if (hasFrame())
+        return;
     if (const auto screen = screenOf(m_window)) {
         SDL_SetWindowPosition(m_window, screen->left, screen->top);
         SDL_SetWindowSize(m_window, screen->width(), screen->height());

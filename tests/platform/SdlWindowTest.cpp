@@ -105,6 +105,28 @@ TEST(SdlWindow, FillsTheScreenAndComesBackWithOrWithoutAWindowManager)
     }
 }
 
+TEST(SdlWindow, TakesTheScreenUnderAWindowManagerWithoutWaitingForAMoveThatHasAlreadyBeenMade)
+{
+    // While the switch waits, the screen shows the old picture in its corner with nothing drawn round it. The fastest
+    // of a few switches, for a busy machine; a wait for nothing lasts a tenth of a second every time.
+    const VirtualDisplay display({1024, 768});
+    SdlWindow window;
+    window.open(k_title, k_screenSize, WindowStyle::k_fixed);
+    const auto windowed =
+        settle(display, window, [](const FRect& place) { return place.size() == k_screenSize && place.top > 0; });
+    ASSERT_TRUE(windowed);
+    auto fastest = std::chrono::steady_clock::duration::max();
+    for (int round = 0; round < 3; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(window.setStyle(WindowStyle::k_fullScreen));
+        fastest = std::min(fastest, std::chrono::steady_clock::now() - start);
+        EXPECT_TRUE(settle(display, window, [](const FRect& place) { return place == FRect{0, 0, 1024, 768}; }));
+        ASSERT_TRUE(window.setStyle(WindowStyle::k_fixed));
+        EXPECT_TRUE(settle(display, window, [&](const FRect& place) { return place == *windowed; }));
+    }
+    EXPECT_LT(fastest, std::chrono::milliseconds(100));
+}
+
 TEST(SdlWindow, ShowsTheWholePictureOnAScreenSmallerThanIt)
 {
     constexpr FRect k_screen{0, 0, 640, 480};
