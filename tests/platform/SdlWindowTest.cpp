@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -105,26 +106,30 @@ TEST(SdlWindow, FillsTheScreenAndComesBackWithOrWithoutAWindowManager)
     }
 }
 
-TEST(SdlWindow, TakesTheScreenUnderAWindowManagerWithoutWaitingForAMoveThatHasAlreadyBeenMade)
+TEST(SdlWindow, SwitchesUnderAWindowManagerWithoutWaitingForMovesThatHaveAlreadyBeenMade)
 {
-    // While the switch waits, the screen shows the old picture in its corner with nothing drawn round it. The fastest
-    // of a few switches, for a busy machine; a wait for nothing lasts a tenth of a second every time.
+    // While a switch waits, the screen shows what was there before, with nothing drawn round it. The fastest of a few
+    // switches each way, for a busy machine; a wait for nothing lasts a tenth of a second every time.
     const VirtualDisplay display({1024, 768});
     SdlWindow window;
     window.open(k_title, k_screenSize, WindowStyle::k_fixed);
     const auto windowed =
         settle(display, window, [](const FRect& place) { return place.size() == k_screenSize && place.top > 0; });
     ASSERT_TRUE(windowed);
-    auto fastest = std::chrono::steady_clock::duration::max();
+    using Clock = std::chrono::steady_clock;
+    std::map<WindowStyle, Clock::duration> fastest{{WindowStyle::k_fullScreen, Clock::duration::max()},
+                                                   {WindowStyle::k_fixed, Clock::duration::max()}};
     for (int round = 0; round < 3; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        ASSERT_TRUE(window.setStyle(WindowStyle::k_fullScreen));
-        fastest = std::min(fastest, std::chrono::steady_clock::now() - start);
-        EXPECT_TRUE(settle(display, window, [](const FRect& place) { return place == FRect{0, 0, 1024, 768}; }));
-        ASSERT_TRUE(window.setStyle(WindowStyle::k_fixed));
-        EXPECT_TRUE(settle(display, window, [&](const FRect& place) { return place == *windowed; }));
+        for (const auto& [style, place] : {std::pair{WindowStyle::k_fullScreen, FRect{0, 0, 1024, 768}},
+                                           std::pair{WindowStyle::k_fixed, *windowed}}) {
+            const auto start = Clock::now();
+            ASSERT_TRUE(window.setStyle(style));
+            fastest[style] = std::min(fastest[style], Clock::now() - start);
+            EXPECT_TRUE(settle(display, window, [&](const FRect& shown) { return shown == place; }));
+        }
     }
-    EXPECT_LT(fastest, std::chrono::milliseconds(100));
+    EXPECT_LT(fastest[WindowStyle::k_fullScreen], std::chrono::milliseconds(100)) << "into full screen";
+    EXPECT_LT(fastest[WindowStyle::k_fixed], std::chrono::milliseconds(100)) << "back to the window";
 }
 
 TEST(SdlWindow, ShowsTheWholePictureOnAScreenSmallerThanIt)
