@@ -117,6 +117,15 @@ bool XWindowLossNoted::isNewlyLost()
     return isLost() && !std::exchange(m_told, true);
 }
 
+bool XWindowLossNoted::isWindowLost(SDL_Window* window)
+{
+    const auto info = x11Info(window);
+    if (!info || watchedWindow != info->info.x11.window)
+        return false;
+    XSync(info->info.x11.display, False);
+    return watchedWindowLost;
+}
+
 void XWindowLossNoted::tellUnmapped() const
 {
     if (!isLost())

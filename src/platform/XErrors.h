@@ -46,6 +46,8 @@ public:
     XWindowLossNoted& operator=(const XWindowLossNoted&) = delete;
 
     bool isLost() const;
+    /// Whether the window watched, this one, has gone, once the display has answered all that was asked of it.
+    static bool isWindowLost(SDL_Window* window);
     /// Whether it is lost and this is the first time of asking, so that the loss is told once.
     bool isNewlyLost();
     /// SDL hides a window that it destroys, and waits for the server to say that it has gone from the screen, which

@@ -339,7 +339,8 @@ TEST(GlDevice, ShowsAFrameThatDrawsNothingBlack)
 
 // A window that another program destroys under the game asks to be closed, once, rather than ending the program on
 // the next frame's error, so that the game ends as it does on a close, with its saves; and it closes without waiting
-// for the server to say that it has gone from the screen, which the server never says of it.
+// for the server to say that it has gone from the screen, which the server never says of it. A frame whose calls fail
+// in the driver meanwhile, as they may before the server's word of the loss has come in, is not told as a fault.
 TEST(GlDevice, AWindowDestroyedUnderItAsksToBeClosed)
 {
     const VirtualDisplay display({1024, 768});
@@ -353,6 +354,8 @@ TEST(GlDevice, AWindowDestroyedUnderItAsksToBeClosed)
             int requests = 0;
             for (int frame = 0; frame < 20; ++frame) {
                 device->beginFrame();
+                if (frame == 3)
+                    glBindTexture(0xFFFF, 0); // Not a target: the driver notes an error, as the lost window's do.
                 device->present();
                 while (const auto event = window.pollEvent())
                     requests += event->kind == WindowEvent::k_closeRequested ? 1 : 0;
@@ -363,6 +366,16 @@ TEST(GlDevice, AWindowDestroyedUnderItAsksToBeClosed)
             std::exit(requests == 1 ? 0 : 2);
         },
         testing::ExitedWithCode(0), "");
+}
+
+// While the window is there, a frame whose calls fail in the driver is told as a fault as it ends.
+TEST(GlDevice, AFrameWithAnErrorInTheDriverFailsAsItEnds)
+{
+    WindowDevice fixture;
+    auto& [display, window, device] = fixture;
+    device->beginFrame();
+    glBindTexture(0xFFFF, 0);
+    EXPECT_THROW(device->present(), std::runtime_error);
 }
 
 // A frame that goes into the window keeps its copy there too, in the window's own formats, and puts it back as it

@@ -17,6 +17,8 @@ public:
     /// Whether framebuffer 0 is a window.
     virtual bool hasWindow() const = 0;
     virtual void swapBuffers() = 0;
+    /// Whether the window has been destroyed under it, as the display has said by now.
+    virtual bool hasLostWindow() const { return false; }
 
     /// A context that shares this one's objects, for other threads. Null when there is none to be had.
     virtual std::unique_ptr<GlContext> makeSharing() = 0;

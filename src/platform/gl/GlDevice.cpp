@@ -1148,7 +1148,12 @@ void GlDevice::present()
         drawIntoWindow();
     // What the checks told of an error is told once, with the error.
     const std::string said = std::exchange(m_driverSaid, {});
-    if (const GLenum error = glGetError(); error != GL_NO_ERROR)
+    const GLenum error = glGetError();
+    // A window destroyed under the game fails the frame's calls before the display's word of it has come in; the
+    // window then asks to be closed as the next events are looked at, and the game ends as on a close.
+    if ((error != GL_NO_ERROR || !said.empty()) && m_context->hasLostWindow())
+        return;
+    if (error != GL_NO_ERROR)
         throw std::runtime_error(fmt::format("OpenGL error: {:#x}", error));
     if (!said.empty())
         throw std::runtime_error(fmt::format("OpenGL said of a call: {}", said));

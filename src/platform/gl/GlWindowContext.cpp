@@ -34,6 +34,7 @@ public:
 
     bool hasWindow() const override { return true; }
     void swapBuffers() override { SDL_GL_SwapWindow(m_window); }
+    bool hasLostWindow() const override { return XWindowLossNoted::isWindowLost(m_window); }
 
     std::unique_ptr<GlContext> makeSharing() override
     {
