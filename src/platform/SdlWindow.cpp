@@ -571,11 +571,11 @@ void SdlWindow::uncoverScreen()
     if (const auto size = std::exchange(m_windowedSize, std::nullopt)) {
         const int centered = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(SDL_GetWindowDisplayIndex(m_window)));
         const FPoint position = std::exchange(m_windowedPosition, std::nullopt).value_or(FPoint{centered, centered});
-        const auto monitor = partOf(m_window);
         // Put back where it already is, it would wait a tenth of a second for a move that never comes, showing what
         // was in that part of the screen meanwhile: its frame is not yet known, so it seems to be out of place.
         if (std::exchange(m_coveredByManager, false) && clientSize() == *size)
             return;
+        const auto monitor = partOf(m_window);
         SDL_SetWindowSize(m_window, size->width, size->height);
         SDL_SetWindowPosition(m_window, position.x, position.y);
         if (position.x == centered) {
