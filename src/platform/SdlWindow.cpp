@@ -350,7 +350,6 @@ void SdlWindow::close()
     m_heldButtons = m_swallowedPresses = 0;
     m_windowedSize.reset();
     m_windowedPosition.reset();
-    m_coveredByManager = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -552,13 +551,6 @@ void SdlWindow::coverScreen()
         const Frame frame = frameOf(m_window);
         m_windowedPosition = position - FPoint{frame.left, frame.top};
     }
-    // A window manager, which has put the window in a frame, puts it there itself as soon as full screen is asked
-    // for. Put there first, the window would wait a tenth of a second for a move that has already happened, showing
-    // the old picture in a corner of the screen meanwhile; and it would come back from full screen at the screen's
-    // size, which that window manager would keep as its place in a window, before it is put back.
-    m_coveredByManager = hasFrame();
-    if (m_coveredByManager)
-        return;
     if (const auto screen = screenOf(m_window)) {
         SDL_SetWindowPosition(m_window, screen->left, screen->top);
         SDL_SetWindowSize(m_window, screen->width(), screen->height());
@@ -571,10 +563,6 @@ void SdlWindow::uncoverScreen()
     if (const auto size = std::exchange(m_windowedSize, std::nullopt)) {
         const int centered = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(SDL_GetWindowDisplayIndex(m_window)));
         const FPoint position = std::exchange(m_windowedPosition, std::nullopt).value_or(FPoint{centered, centered});
-        // Put back where it already is, it would wait a tenth of a second for a move that never comes, showing what
-        // was in that part of the screen meanwhile: its frame is not yet known, so it seems to be out of place.
-        if (std::exchange(m_coveredByManager, false) && clientSize() == *size)
-            return;
         const auto monitor = partOf(m_window);
         SDL_SetWindowSize(m_window, size->width, size->height);
         SDL_SetWindowPosition(m_window, position.x, position.y);

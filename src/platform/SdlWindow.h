@@ -80,8 +80,6 @@ private:
     /// The window's size before it covered its screen, and where it was, unless it opened covering it.
     std::optional<FSize> m_windowedSize;
     std::optional<FPoint> m_windowedPosition;
-    /// Whether its window manager took the screen for it, and so puts it back in a window itself.
-    bool m_coveredByManager = false;
     /// Whether the window is to be fitted again once its frame is known.
     bool m_fitWithFrame = false;
 

@@ -18,7 +18,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <optional>
 #include <thread>
 
@@ -104,32 +103,6 @@ TEST(SdlWindow, FillsTheScreenAndComesBackWithOrWithoutAWindowManager)
         ASSERT_TRUE(window.setStyle(WindowStyle::k_fixed));
         EXPECT_TRUE(settle(display, window, [&](const FRect& place) { return place == resized; }));
     }
-}
-
-TEST(SdlWindow, SwitchesUnderAWindowManagerWithoutWaitingForMovesThatHaveAlreadyBeenMade)
-{
-    // While a switch waits, the screen shows what was there before, with nothing drawn round it. The fastest of a few
-    // switches each way, for a busy machine; a wait for nothing lasts a tenth of a second every time.
-    const VirtualDisplay display({1024, 768});
-    SdlWindow window;
-    window.open(k_title, k_screenSize, WindowStyle::k_fixed);
-    const auto windowed =
-        settle(display, window, [](const FRect& place) { return place.size() == k_screenSize && place.top > 0; });
-    ASSERT_TRUE(windowed);
-    using Clock = std::chrono::steady_clock;
-    std::map<WindowStyle, Clock::duration> fastest{{WindowStyle::k_fullScreen, Clock::duration::max()},
-                                                   {WindowStyle::k_fixed, Clock::duration::max()}};
-    for (int round = 0; round < 3; ++round) {
-        for (const auto& [style, place] : {std::pair{WindowStyle::k_fullScreen, FRect{0, 0, 1024, 768}},
-                                           std::pair{WindowStyle::k_fixed, *windowed}}) {
-            const auto start = Clock::now();
-            ASSERT_TRUE(window.setStyle(style));
-            fastest[style] = std::min(fastest[style], Clock::now() - start);
-            EXPECT_TRUE(settle(display, window, [&](const FRect& shown) { return shown == place; }));
-        }
-    }
-    EXPECT_LT(fastest[WindowStyle::k_fullScreen], std::chrono::milliseconds(100)) << "into full screen";
-    EXPECT_LT(fastest[WindowStyle::k_fixed], std::chrono::milliseconds(100)) << "back to the window";
 }
 
 TEST(SdlWindow, ShowsTheWholePictureOnAScreenSmallerThanIt)
