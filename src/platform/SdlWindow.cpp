@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -195,6 +196,21 @@ std::optional<FRect> screenOf(SDL_Window* window)
     if (const auto monitor = partOf(window))
         return monitor;
     return displayOf(window);
+}
+
+/// The cursor with each pixel made a square of `times` pixels a side, so that it keeps its size beside the picture that
+/// the window scales; its hotspot is the middle of its pixel's square.
+CursorImage magnified(const CursorImage& image, int times)
+{
+    const auto [width, height] = image.size;
+    CursorImage large{.size = {width * times, height * times},
+                      .hotspot = {image.hotspot.x * times + times / 2, image.hotspot.y * times + times / 2}};
+    large.pixels.reserve(static_cast<std::size_t>(large.size.width * large.size.height));
+    for (int y = 0; y < large.size.height; ++y) {
+        for (int x = 0; x < large.size.width; ++x)
+            large.pixels.push_back(image.pixels[static_cast<std::size_t>(y / times * width + x / times)]);
+    }
+    return large;
 }
 
 /// Under Wayland, SDL hands each cursor's picture to the compositor through a file that it makes in the user's runtime
@@ -399,7 +415,11 @@ std::optional<WindowEvent> SdlWindow::translateWindowEvent(const SDL_WindowEvent
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_RESTORED: return noteMinimized(false);
-    case SDL_WINDOWEVENT_SIZE_CHANGED: confinePointer(m_confinement); return WindowEvent{WindowEvent::k_resized};
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        confinePointer(m_confinement);
+        if (m_cursorImage && cursorScale() != m_cursorScale)
+            applyCursor();
+        return WindowEvent{WindowEvent::k_resized};
     default: return {};
     }
 }
@@ -653,14 +673,30 @@ void SdlWindow::setCursor(const CursorImage* image)
 {
     if (!m_window)
         return;
+    m_cursorImage = image ? std::optional(*image) : std::nullopt;
+    applyCursor();
+}
+
+int SdlWindow::cursorScale() const
+{
+    const FRect view = viewport();
+    return std::max(1, std::min(view.width() / std::max(m_pictureSize.width, 1),
+                                view.height() / std::max(m_pictureSize.height, 1)));
+}
+
+void SdlWindow::applyCursor()
+{
+    // The game's cursor is a picture of its own, drawn for the picture's scale: where the window shows the picture at
+    // two or more times its size, the cursor grows by the whole times, which keeps its pixels square.
+    m_cursorScale = cursorScale();
     SDL_Cursor* cursor = nullptr;
-    if (image) {
-        std::vector<std::uint32_t> pixels = image->pixels;
-        const auto [width, height] = image->size;
-        if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
+    if (m_cursorImage) {
+        CursorImage shown = m_cursorScale > 1 ? magnified(*m_cursorImage, m_cursorScale) : *m_cursorImage;
+        const auto [width, height] = shown.size;
+        if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(shown.pixels.data(), width, height, 32, width * 4,
                                                                       SDL_PIXELFORMAT_ARGB8888)) {
             const CursorFilesRemoved files;
-            cursor = SDL_CreateColorCursor(surface, image->hotspot.x, image->hotspot.y);
+            cursor = SDL_CreateColorCursor(surface, shown.hotspot.x, shown.hotspot.y);
             SDL_FreeSurface(surface);
         }
     }

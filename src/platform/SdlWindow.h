@@ -69,11 +69,19 @@ private:
     /// Puts the window in the middle of the monitor, where the display parts its screen into several.
     void centerOnMonitor(const std::optional<FRect>& monitor);
     bool hasFrame() const;
+    /// How many times over the window shows the cursor's pixels: the whole times that it scales the picture, at least
+    /// once.
+    int cursorScale() const;
+    /// Gives SDL the game's cursor at that scale, or the system's arrow.
+    void applyCursor();
 
     SDL_Window* m_window = nullptr;
     /// A window destroyed under the game is told as a request to close it, once, so that the game saves as it ends.
     std::unique_ptr<XWindowLossNoted> m_loss;
     SDL_Cursor* m_cursor = nullptr;
+    /// The game's cursor as it was given, and the scale at which SDL has it.
+    std::optional<CursorImage> m_cursorImage;
+    int m_cursorScale = 1;
     FSize m_pictureSize = k_screenSize;
     std::optional<FRect> m_confinement;
     bool m_minimized = false;

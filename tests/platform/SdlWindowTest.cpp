@@ -192,6 +192,62 @@ TEST(SdlWindow, FillsOnlyTheMonitorThatItIsOnWhereTheScreenIsPartedInTwo)
     }
 }
 
+// The game's cursor is drawn for the picture: where full screen shows the picture at two or three times its size, the
+// cursor is shown so many times larger too, and pointing by the same pixel of it; in a window at the picture's size,
+// at its own size again.
+TEST(SdlWindow, ShowsTheGamesCursorAtTheWholeTimesThatItScalesThePicture)
+{
+    constexpr std::uint32_t k_green = 0xFF00FF00;
+    constexpr FSize k_cursor{8, 8};
+    const CursorImage image{k_cursor, {2, 1}, std::vector<std::uint32_t>(64, k_green)};
+    // Where the cursor stands on the screen, as the pixels of its colour there: none when it is not shown.
+    const auto shownCursor = [](const VirtualDisplay& display, FSize screen) -> std::optional<FRect> {
+        const Picture picture = display.screenshot(true);
+        std::optional<FRect> found;
+        for (int y = 0; y < screen.height; ++y) {
+            for (int x = 0; x < screen.width; ++x) {
+                if (picture.pixels[static_cast<std::size_t>(y * screen.width + x)] != k_green)
+                    continue;
+                const FRect pixel{x, y, x + 1, y + 1};
+                found = found ? found->united(pixel) : pixel;
+            }
+        }
+        return found;
+    };
+    struct Case {
+        FSize screen;
+        int times;
+    };
+    for (const auto& [screen, times] : {Case{{3840, 2160}, 3}, Case{{2560, 1440}, 2}, Case{{1366, 768}, 1}}) {
+        SCOPED_TRACE(fmt::format("{} x {}", screen.width, screen.height));
+        const VirtualDisplay display(screen, false);
+        SdlWindow window;
+        window.open(k_title, k_screenSize, WindowStyle::k_fullScreen);
+        ASSERT_TRUE(settle(display, window, [&](const FRect& place) { return place.size() == screen; }));
+        window.setCursor(&image);
+        constexpr FPoint k_pointer{700, 500};
+        display.movePointer(k_pointer);
+        const auto shown = shownCursor(display, screen);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(*shown, FRect::at(k_pointer - FPoint{2 * times + times / 2, times + times / 2},
+                                    {k_cursor.width * times, k_cursor.height * times}));
+
+        if (times > 1) {
+            ASSERT_TRUE(window.setStyle(WindowStyle::k_fixed));
+            const auto place = settle(display, window, [](const FRect& at) { return at.size() == k_screenSize; });
+            ASSERT_TRUE(place);
+            display.movePointer(place->topLeft() + FPoint{350, 250});
+            for (int look = 0; look < 10; ++look) {
+                while (window.pollEvent()) {
+                }
+            }
+            const auto windowed = shownCursor(display, screen);
+            ASSERT_TRUE(windowed);
+            EXPECT_EQ(windowed->size(), k_cursor);
+        }
+    }
+}
+
 TEST(SdlWindow, GivesTheGameItsKeysAsTypedAndEachReleaseAsItsPress)
 {
     const VirtualDisplay display({1024, 768});

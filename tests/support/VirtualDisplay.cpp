@@ -72,10 +72,16 @@ void VirtualDisplay::destroyWindow(const std::string& title) const
     m_folder.run(fmt::format("xdotool search --name '{}' windowclose", title));
 }
 
-platform::Picture VirtualDisplay::screenshot() const
+void VirtualDisplay::movePointer(FPoint position) const
 {
-    m_folder.run(
-        "ffmpeg -v error -y -f x11grab -draw_mouse 0 -i $DISPLAY -frames:v 1 -f rawvideo -pix_fmt bgra screen");
+    m_folder.run(fmt::format("xdotool mousemove --sync {} {}", position.x, position.y));
+}
+
+platform::Picture VirtualDisplay::screenshot(bool withPointer) const
+{
+    m_folder.run(fmt::format(
+        "ffmpeg -v error -y -f x11grab -draw_mouse {} -i $DISPLAY -frames:v 1 -f rawvideo -pix_fmt bgra screen",
+        withPointer ? 1 : 0));
     const Bytes bytes = m_folder.read("screen");
     platform::Picture picture{m_size, std::vector<std::uint32_t>(bytes.size() / 4)};
     std::memcpy(picture.pixels.data(), bytes.data(), bytes.size());

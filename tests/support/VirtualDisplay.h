@@ -22,8 +22,10 @@ public:
     void partScreen(const std::vector<FRect>& monitors) const;
     /// Destroys the window with that title behind its program's back, as another program could.
     void destroyWindow(const std::string& title) const;
-    /// The whole screen, without the pointer.
-    platform::Picture screenshot() const;
+    /// Puts the pointer there, as its user could.
+    void movePointer(FPoint position) const;
+    /// The whole screen, with or without the pointer drawn over it.
+    platform::Picture screenshot(bool withPointer = false) const;
 
 private:
     FSize m_size;
