@@ -300,10 +300,12 @@ TEST_F(Scene, AStageLightsItsFiguresByItsFirstLight)
 class KeptMesh final : public platform::Mesh {
 public:
     std::vector<platform::MeshVertex> vertices;
+    int positionRewrites = 0;
 
     void rewrite(std::span<const platform::MeshVertex> moved) override { vertices.assign(moved.begin(), moved.end()); }
     void rewritePositions(const std::function<void(std::span<platform::MeshVertex>)>& write) override
     {
+        ++positionRewrites;
         write(vertices);
     }
 };
@@ -386,6 +388,36 @@ TEST_F(Scene, SkinnedMeshesTakeTheirPointsPositionsAndNormals)
             }
         }
     }
+}
+
+/// A figure whose clip stands still, as under a pause, poses every bone again as it was on every update: its points
+/// are skinned again, and its meshes' vertices written to the device, only once a bone moves.
+TEST_F(Scene, AFigureHeldStillIsNotSkinnedAgain)
+{
+    const auto scene = m_rig.makeScene();
+    const auto avatar = makeAvatar(*scene);
+    KeepingDevice device;
+    const auto rewrites = [&](int elapsedMs) {
+        scene->update(elapsedMs);
+        avatar->part(0)->prepare(device);
+        avatar->part(5)->prepare(device);
+        int count = 0;
+        for (KeptMesh* mesh : device.meshes)
+            count += std::exchange(mesh->positionRewrites, 0);
+        return count;
+    };
+    rewrites(250);
+    ASSERT_EQ(device.meshes.size(), 2u);
+    const std::vector<platform::MeshVertex> moved = device.meshes[0]->vertices;
+    struct Case {
+        int elapsedMs;
+        int rewrites;
+    };
+    for (const auto [elapsedMs, wanted] : {Case{0, 0}, Case{0, 0}, Case{250, 2}, Case{0, 0}}) {
+        SCOPED_TRACE(elapsedMs);
+        EXPECT_EQ(rewrites(elapsedMs), wanted);
+    }
+    EXPECT_NE(device.meshes[0]->vertices[0].position, moved[0].position);
 }
 
 TEST_F(Scene, AFigureWhollyOutsideTheViewIsNotDrawn)

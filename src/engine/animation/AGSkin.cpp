@@ -4,7 +4,9 @@
 #include "engine/animation/AGSkinAnimation.h"
 #include "framework/core/FDebug.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -105,15 +107,29 @@ AGSkin::UpdatePass::~UpdatePass()
     t_pass = m_outer;
 }
 
+bool AGSkin::takeNewPoses()
+{
+    // Bit for bit, since the same bits give the same matrices, and only they do.
+    static_assert(sizeof(AGBonePose) == 7 * sizeof(float));
+    const bool same = m_computedPoses.size() == m_bones.size() &&
+                      std::ranges::equal(m_bones, m_computedPoses, [](const AGBone& bone, const AGBonePose& pose) {
+                          return std::memcmp(&bone.pose, &pose, sizeof(AGBonePose)) == 0;
+                      });
+    if (same)
+        return false;
+    m_computedPoses.resize(m_bones.size());
+    std::ranges::transform(m_bones, m_computedPoses.begin(), &AGBone::pose);
+    return true;
+}
+
 void AGSkin::update(int elapsedMs)
 {
     if (m_animation && (t_pass == 0 || std::exchange(m_pass, t_pass) != t_pass)) {
         m_controller.update(elapsedMs);
         m_animation->applyPose(m_controller.frame(), *this);
     }
-    if (!m_poseChanged)
+    if (!std::exchange(m_poseChanged, false) || !takeNewPoses())
         return;
-    m_poseChanged = false;
     ++m_revision;
     for (AGBone& bone : m_bones) {
         bone.global = makePlacement(bone.pose.rotation, bone.pose.position);

@@ -33,8 +33,9 @@ public:
     void setPose(std::size_t bone, const AGBonePose& pose);
     /// From now on `update` plays the clip, in a loop.
     void bindAnimation(FHandle<const AGSkinAnimation> animation);
-    /// The matrices are computed only if the pose has changed, so once a frame however many models share them. Within
-    /// one `UpdatePass` the clip, too, moves on only at the first.
+    /// The matrices are computed only if the pose has changed, so once a frame however many models share them, and not
+    /// at all while every bone is posed again as it was, as a clip held still poses it on every frame. Within one
+    /// `UpdatePass` the clip, too, moves on only at the first.
     void update(int elapsedMs);
     /// Held by a scene while it updates what is in it.
     class UpdatePass {
@@ -47,11 +48,13 @@ public:
     private:
         std::uint64_t m_outer;
     };
-    /// Goes up whenever the matrices are computed.
+    /// Goes up whenever the matrices are computed, and so whenever the points skinned by them move.
     std::uint64_t revision() const { return m_revision; }
 
 private:
     void load(ByteView bytes, AGResourceManager& resources) override;
+    /// Whether any bone is posed otherwise than the matrices were last computed for; if so, notes the poses.
+    bool takeNewPoses();
 
     std::vector<AGBone> m_bones;
     FHandle<const AGSkinAnimation> m_animation;
@@ -60,4 +63,6 @@ private:
     std::uint64_t m_pass = 0;
     std::uint64_t m_revision = 0;
     bool m_poseChanged = true;
+    /// Those of the bones that the matrices were last computed from; empty before that.
+    std::vector<AGBonePose> m_computedPoses;
 };
