@@ -85,9 +85,11 @@ TEST(HubEditorTest, BothKeyboardsFollowTheSameRules)
     }
     game.type(L"é1{oz");
     EXPECT_EQ(field.getEntryText(), L"ZEOZ");
-    // A letter with an accent is typed as its plain capital; one that stands for two letters is refused.
+    // A letter with an accent is typed as its plain capital, also with a mark that French does not give it, as a dead
+    // acute makes with a c; one that stands for two letters is refused.
     const std::pair<std::wstring, std::wstring> accented[] = {
-        {L"Hélène", L"HELENE"}, {L"Zoé Noël", L"ZOE NOEL"}, {L"ÀÇÎÔÛÿ", L"ACIOUY"}, {L"Lætitia", L"LTITIA"}};
+        {L"Hélène", L"HELENE"},     {L"Zoé Noël", L"ZOE NOEL"}, {L"ÀÇÎÔÛÿ", L"ACIOUY"}, {L"Lætitia", L"LTITIA"},
+        {L"Franćois", L"FRANCOIS"}, {L"Łucja Ŝ", L"LUCJA S"},   {L"ĀžŸſ", L"AZY"},      {L"Cœur", L"CUR"}};
     for (const auto& [typed, expected] : accented) {
         game.run([&] { field.setEntryText(L""); });
         game.type(typed);

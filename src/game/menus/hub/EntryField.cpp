@@ -5,16 +5,29 @@ namespace {
 constexpr std::wstring_view k_characters = L"ABCDEFGHIJKLMNOPQRSTUVWXYZ ";
 
 /// A letter with an accent is typed as its plain capital, the way capitals are often written in French: a player who
-/// types "Hélène" finds HELENE, where the letters that the entry cannot hold would have left HLNE.
+/// types "Hélène" finds HELENE, where the letters that the entry cannot hold would have left HLNE. So is one that a
+/// dead key makes with a mark that the letter does not take in French, as the acute with the c that some keyboards give
+/// for a cedilla: "Franćois" is FRANCOIS.
 KeyCode withoutAccent(KeyCode key)
 {
-    // From U+00C0 to U+00FF, capitals then small letters; a mark stands for a sign, or for two letters in one.
-    constexpr KeyCode k_first = 0xC0;
-    constexpr std::wstring_view k_plain = L"AAAAAA?CEEEEIIII?NOOOOO?OUUUUY??AAAAAA?CEEEEIIII?NOOOOO?OUUUUY?Y";
-    const std::size_t index = key - k_first;
-    if (key < k_first || index >= k_plain.size() || k_plain[index] == L'?')
-        return key;
-    return static_cast<KeyCode>(k_plain[index]);
+    // Each block runs from its first letter on, capitals and small letters as the block has them; a mark stands for a
+    // sign, for two letters in one, or for a letter of its own.
+    struct Block {
+        KeyCode first;
+        std::wstring_view plain;
+    };
+    constexpr Block k_blocks[] = {
+        {0xC0, L"AAAAAA?CEEEEIIII?NOOOOO?OUUUUY??AAAAAA?CEEEEIIII?NOOOOO?OUUUUY?Y"},
+        {0x100,
+         L"AAAAAACCCCCCCCDDDDEEEEEEEEEEGGGGGGGGHHHHIIIIIIIIII??JJKK?LLLLLLLLLLNNNNNN???OOOOOO??RRRRRRSSSSSSSSTTTTTTUUUU"
+         L"UUUUUUUUWWYYYZZZZZZ?"},
+    };
+    for (const auto& [first, plain] : k_blocks) {
+        const std::size_t index = key - first;
+        if (key >= first && index < plain.size())
+            return plain[index] == L'?' ? key : static_cast<KeyCode>(plain[index]);
+    }
+    return key;
 }
 
 } // namespace
