@@ -289,6 +289,15 @@ TEST(SdlWindow, GivesTheGameItsKeysAsTypedAndEachReleaseAsItsPress)
     for (const auto& [typing, expected] : cases)
         EXPECT_EQ(keysOf(window, shell, typing), expected) << typing;
 
+    // A French keyboard types the signs and letters of its top row without Shift and the digits with it, and its dead
+    // circumflex makes one letter with the key after it. By key codes, as its keys stand where a US keyboard has 1, 2
+    // and [.
+    shell.run("setxkbmap -layout fr");
+    EXPECT_EQ(keysOf(window, shell, "key 10 11 shift+11 34 26"),
+              (Keys{"press 0026", "release 0026", "press 00E9", "release 00E9", "press 0032", "release 0032",
+                    "press 00EA", "release 00EA"}));
+    shell.run("setxkbmap -layout us");
+
     // What an input method hands over in one piece, such as a dead key with a letter that it does not go with.
     SDL_Event text{.text = {.type = SDL_TEXTINPUT, .windowID = SDL_GetWindowID(window.handle())}};
     std::strcpy(text.text.text, "^q\u00E9\U0001F600!");
