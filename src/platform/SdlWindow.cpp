@@ -366,6 +366,7 @@ void SdlWindow::close()
     m_heldButtons = m_swallowedPresses = 0;
     m_windowedSize.reset();
     m_windowedPosition.reset();
+    m_coveredByManager = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -544,7 +545,7 @@ bool SdlWindow::setStyle(WindowStyle style)
         SDL_SetWindowFullscreen(m_window, 0);
     }
     if (fullScreen)
-        coverScreen();
+        coverScreen(!wasFullScreen);
     if (SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         if (fullScreen && !wasFullScreen)
             uncoverScreen();
@@ -556,10 +557,13 @@ bool SdlWindow::setStyle(WindowStyle style)
     return true;
 }
 
-void SdlWindow::coverScreen()
+void SdlWindow::coverScreen(bool wasInWindow)
 {
     // Filling the screen is the window manager's to grant; with none, nobody would, and SDL would still report the
-    // screen's size. So the window first takes the screen's place itself.
+    // screen's size. So the window first takes the screen's place itself, unless a window manager has put it in a
+    // frame. That, and where the frame is, are asked of X: SDL knows of the frame only from the window manager's events
+    // as far as they have been handled, and just after the window has come back from full screen it still has none.
+    const auto frameCorner = xFrameCornerOf(m_window);
     if (!m_windowedSize) {
         FSize size;
         SDL_GetWindowSize(m_window, &size.width, &size.height);
@@ -568,9 +572,16 @@ void SdlWindow::coverScreen()
         // the frame comes back where it was, and the client area within it.
         FPoint position;
         SDL_GetWindowPosition(m_window, &position.x, &position.y);
-        const Frame frame = frameOf(m_window);
-        m_windowedPosition = position - FPoint{frame.left, frame.top};
+        m_windowedPosition = frameCorner.value_or(position);
     }
+    // A window manager, which has put the window in a frame, puts it there itself as soon as full screen is asked
+    // for. Put there first, the window would wait a tenth of a second for a move that has already happened, showing
+    // the old picture in a corner of the screen meanwhile; and it would come back from full screen at the screen's
+    // size, which that window manager would keep as its place in a window, before it is put back. Asked again in full
+    // screen, the window first takes the screen's place as it now is, where that window manager would keep the old.
+    m_coveredByManager = wasInWindow && frameCorner;
+    if (m_coveredByManager)
+        return;
     if (const auto screen = screenOf(m_window)) {
         SDL_SetWindowPosition(m_window, screen->left, screen->top);
         SDL_SetWindowSize(m_window, screen->width(), screen->height());
@@ -583,6 +594,12 @@ void SdlWindow::uncoverScreen()
     if (const auto size = std::exchange(m_windowedSize, std::nullopt)) {
         const int centered = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(SDL_GetWindowDisplayIndex(m_window)));
         const FPoint position = std::exchange(m_windowedPosition, std::nullopt).value_or(FPoint{centered, centered});
+        // The window manager that took the screen for the window puts it back itself, in the place and at the size
+        // that it had. Put back by the game as well, it would wait a tenth of a second for each move that the window
+        // manager has made or is about to make, whatever SDL has heard of them yet, showing what was in that part of
+        // the screen meanwhile.
+        if (std::exchange(m_coveredByManager, false))
+            return;
         const auto monitor = partOf(m_window);
         SDL_SetWindowSize(m_window, size->width, size->height);
         SDL_SetWindowPosition(m_window, position.x, position.y);

@@ -60,9 +60,9 @@ private:
     std::optional<WindowEvent> takePending();
     /// Opens the window in full screen, over its screen. False when the system would not.
     bool openCoveringScreen(const std::string& title);
-    /// Moves the window over its screen, remembering the size and place that it had before it first did; and puts it
-    /// back.
-    void coverScreen();
+    /// Moves the window over its screen, remembering the size and place that it had before it first did, from a window
+    /// or from full screen; and puts it back.
+    void coverScreen(bool wasInWindow);
     void uncoverScreen();
     /// Makes a window that its screen cannot show whole smaller, keeping the picture's shape.
     void fitScreen();
@@ -88,6 +88,8 @@ private:
     /// The window's size before it covered its screen, and where it was, unless it opened covering it.
     std::optional<FSize> m_windowedSize;
     std::optional<FPoint> m_windowedPosition;
+    /// Whether its window manager took the screen for it, and so puts it back in a window itself.
+    bool m_coveredByManager = false;
     /// Whether the window is to be fitted again once its frame is known.
     bool m_fitWithFrame = false;
 

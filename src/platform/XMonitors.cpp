@@ -47,4 +47,32 @@ std::optional<FRect> xMonitorOf(SDL_Window* window)
     return found;
 }
 
+std::optional<FPoint> xFrameCornerOf(SDL_Window* window)
+{
+    const auto info = x11Info(window);
+    if (!info)
+        return std::nullopt;
+    Display* display = info->info.x11.display;
+    // A window manager that frames the window makes it a child of its frame, which may itself lie in another of its
+    // windows; the outermost is the one on the screen.
+    ::Window outermost = info->info.x11.window;
+    for (;;) {
+        ::Window root = 0;
+        ::Window parent = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, outermost, &root, &parent, &children, &count))
+            return std::nullopt;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            break;
+        outermost = parent;
+    }
+    XWindowAttributes attributes;
+    if (outermost == info->info.x11.window || !XGetWindowAttributes(display, outermost, &attributes))
+        return std::nullopt;
+    return FPoint{attributes.x, attributes.y};
+}
+
 } // namespace platform

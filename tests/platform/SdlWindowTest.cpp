@@ -3,6 +3,7 @@
 #include "support/VirtualDisplay.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -27,6 +28,15 @@ namespace {
 
 const std::string k_title = "Window under test";
 
+/// How many times a window has asked SDL to move it or to give it another size.
+int movesAsked = 0;
+
+template <typename Function>
+Function* sdls(const char* name)
+{
+    return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
+}
+
 /// Handles the window's events until X shows it with the size that it reports, in a place that suits. Returns where.
 std::optional<FRect> settle(const VirtualDisplay& display, SdlWindow& window,
                             const std::function<bool(const FRect&)>& suits)
@@ -40,6 +50,17 @@ std::optional<FRect> settle(const VirtualDisplay& display, SdlWindow& window,
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return {};
+}
+
+/// Waits, without handling the window's events, until X shows it in that place.
+bool appears(const VirtualDisplay& display, const FRect& place)
+{
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (display.findWindow(k_title) == place)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
 }
 
 /// What the window makes of a typist's keys, given to xdotool, as "press 0061" and the like; the modifiers' own
@@ -61,6 +82,19 @@ std::vector<std::string> keysOf(SdlWindow& window, const TemporaryFolder& shell,
 }
 
 } // namespace
+
+// Counted on the way to SDL's own, so that a test can tell what the window asks of a window manager.
+extern "C" void SDL_SetWindowPosition(SDL_Window* window, int x, int y)
+{
+    ++movesAsked;
+    sdls<decltype(SDL_SetWindowPosition)>("SDL_SetWindowPosition")(window, x, y);
+}
+
+extern "C" void SDL_SetWindowSize(SDL_Window* window, int width, int height)
+{
+    ++movesAsked;
+    sdls<decltype(SDL_SetWindowSize)>("SDL_SetWindowSize")(window, width, height);
+}
 
 TEST(SdlWindow, FillsTheScreenAndComesBackWithOrWithoutAWindowManager)
 {
@@ -102,6 +136,56 @@ TEST(SdlWindow, FillsTheScreenAndComesBackWithOrWithoutAWindowManager)
         EXPECT_TRUE(settle(display, window, [](const FRect& place) { return place == FRect{0, 0, 1024, 768}; }));
         ASSERT_TRUE(window.setStyle(WindowStyle::k_fixed));
         EXPECT_TRUE(settle(display, window, [&](const FRect& place) { return place == resized; }));
+    }
+}
+
+TEST(SdlWindow, SwitchesUnderAWindowManagerWithoutWaitingForMovesThatHaveAlreadyBeenMade)
+{
+    // The window manager that has framed the window takes the screen for it and puts it back itself: a move that the
+    // window asked for besides would wait a tenth of a second for one that has already been made, showing what was on
+    // the screen before meanwhile, and one made with a wrong idea of the frame would leave the window out of its place.
+    // What SDL knows of the frame comes with the window manager's events, which the game may not have handled as it
+    // switches again: just after the window is back in its place, SDL still has it frameless as in full screen; and a
+    // player who clicks twice in a row switches twice before a look.
+    const VirtualDisplay display({1024, 768});
+    SdlWindow window;
+    window.open(k_title, k_screenSize, WindowStyle::k_fixed);
+    const auto windowed =
+        settle(display, window, [](const FRect& place) { return place.size() == k_screenSize && place.top > 0; });
+    ASSERT_TRUE(windowed);
+    constexpr FRect k_screen{0, 0, 1024, 768};
+    const auto frameless = [&] {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        SDL_GetWindowBordersSize(window.handle(), &top, &left, &bottom, &right);
+        return top + left + bottom + right == 0;
+    };
+
+    enum Next { k_afterALook, k_beforeALook, k_atOnce };
+    const std::pair<std::string, std::vector<std::pair<WindowStyle, Next>>> cases[] = {
+        {"after a look each time", {{WindowStyle::k_fullScreen, k_afterALook}, {WindowStyle::k_fixed, k_afterALook}}},
+        {"as soon as the window is back in its place",
+         {{WindowStyle::k_fullScreen, k_afterALook},
+          {WindowStyle::k_fixed, k_beforeALook},
+          {WindowStyle::k_fullScreen, k_afterALook},
+          {WindowStyle::k_fixed, k_afterALook}}},
+        {"twice in a row", {{WindowStyle::k_fullScreen, k_atOnce}, {WindowStyle::k_fixed, k_afterALook}}},
+    };
+    for (const auto& [name, switches] : cases) {
+        SCOPED_TRACE(name);
+        movesAsked = 0;
+        for (const auto& [style, next] : switches) {
+            ASSERT_TRUE(window.setStyle(style));
+            const FRect place = style == WindowStyle::k_fullScreen ? k_screen : *windowed;
+            if (next == k_afterALook) {
+                // In full screen, until SDL has heard that the frame has gone, as a game that is drawing has.
+                EXPECT_TRUE(settle(display, window, [&](const FRect& shown) {
+                    return shown == place && (style != WindowStyle::k_fullScreen || frameless());
+                }));
+            } else if (next == k_beforeALook) {
+                EXPECT_TRUE(appears(display, place));
+            }
+        }
+        EXPECT_EQ(movesAsked, 0);
     }
 }
 
