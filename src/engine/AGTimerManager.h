@@ -9,7 +9,7 @@ public:
     void tick()
     {
         const std::int64_t previous = std::exchange(m_now, context().now());
-        m_elapsed = static_cast<int>(m_now - previous);
+        m_elapsed = platform::millisecondsBetween(previous, m_now);
     }
 
     /// Milliseconds between the last two ticks.

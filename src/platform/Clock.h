@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <limits>
 
 namespace platform {
 
@@ -44,5 +46,12 @@ private:
     std::atomic<std::int64_t> m_now = 0;
     std::atomic<std::int64_t> m_day = 0;
 };
+
+/// The milliseconds from one reading of the clock to a later one, held at the most an int keeps: a game stopped or
+/// minimised for weeks must not read the gap as one that runs backwards once it is longer than an int.
+inline int millisecondsBetween(std::int64_t earlier, std::int64_t later)
+{
+    return static_cast<int>(std::min<std::int64_t>(later - earlier, std::numeric_limits<int>::max()));
+}
 
 } // namespace platform

@@ -46,7 +46,7 @@ void ApplicationDriver::frame(int count)
     }
 }
 
-void ApplicationDriver::stall(int milliseconds)
+void ApplicationDriver::stall(std::int64_t milliseconds)
 {
     m_clock.advance(milliseconds);
     step();

@@ -29,7 +29,7 @@ public:
     void frame(int count = 1);
     void advance(int milliseconds) { frame((milliseconds + k_frameMs - 1) / k_frameMs); }
     /// One frame that took that long, as when the machine has stalled.
-    void stall(int milliseconds);
+    void stall(std::int64_t milliseconds);
     /// False if the condition has not come true within that much of the game's time.
     bool runUntil(const std::function<bool()>& condition, int timeoutMs = 10'000);
 

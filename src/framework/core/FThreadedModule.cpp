@@ -182,7 +182,7 @@ void FThreadedModule::waitForWork()
 void FThreadedModule::runUpdateIfDue()
 {
     const std::int64_t now = context().now();
-    const auto elapsed = static_cast<int>(now - m_lastUpdate);
+    const int elapsed = platform::millisecondsBetween(m_lastUpdate, now);
     {
         const std::lock_guard lock(m_mutex);
         if (!m_updateRequested || m_stopping || elapsed < m_periodMs)

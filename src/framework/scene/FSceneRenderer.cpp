@@ -77,7 +77,7 @@ void FSceneRenderer::setRoot(FSceneResource* root)
 void FSceneRenderer::renderFrame(FRenderer& renderer, FRenderContext3D& context)
 {
     const std::int64_t now = m_clock.now();
-    context.m_elapsedMs = m_lastRender ? static_cast<std::int32_t>(now - *m_lastRender) : 0;
+    context.m_elapsedMs = m_lastRender ? platform::millisecondsBetween(*m_lastRender, now) : 0;
     m_lastRender = now;
     context.m_frame = renderer.frameNumber();
     renderer.begin3D(context.m_viewport);

@@ -398,7 +398,8 @@ void FApplication::updateFrame()
     m_callQueue.replay();
 
     const std::int64_t now = context().now();
-    const int elapsedMs = playedTime(static_cast<int>(now - std::exchange(m_lastFrameTime, now).value_or(now)));
+    const int elapsedMs =
+        playedTime(platform::millisecondsBetween(std::exchange(m_lastFrameTime, now).value_or(now), now));
     if (FScreen* screen = currentScreen(); screen && m_renderer)
         screen->update(*m_renderer, elapsedMs);
 }

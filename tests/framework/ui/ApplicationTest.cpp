@@ -225,14 +225,23 @@ TEST_F(ApplicationTest, TimeInWhichTheGameWasStoppedOrStalledCountsForNothing)
         timer->after(60'000, [] {});
     });
 
-    // A slow frame still counts whole; one that the machine stopped the game for, however long, counts nothing.
-    for (const auto& [stallMs, countedMs] : {std::pair(1000, 1000), std::pair(1001, 0), std::pair(300'000, 0)}) {
+    // A slow frame still counts whole; one that the machine stopped the game for, however long, counts nothing, and
+    // the game goes on at once: 25 days are more milliseconds than an int holds, and 50 days twice as many.
+    constexpr std::int64_t k_dayMs = 86'400'000;
+    for (const auto& [stallMs, countedMs] : {std::pair<std::int64_t, int>(1000, 1000),
+                                             {1001, 0},
+                                             {300'000, 0},
+                                             {25 * k_dayMs, 0},
+                                             {50 * k_dayMs - 1000, 0}}) {
         m_driver.frame();
         const int updatedBefore = counting.updatedMs;
         const int remainingBefore = timer->getRemaining();
         m_driver.stall(stallMs);
         EXPECT_EQ(counting.updatedMs - updatedBefore, countedMs) << "after " << stallMs << " ms";
         EXPECT_EQ(remainingBefore - timer->getRemaining(), countedMs) << "after " << stallMs << " ms";
+        m_driver.frame();
+        EXPECT_EQ(remainingBefore - timer->getRemaining(), countedMs + ApplicationDriver::k_frameMs)
+            << "the frame after " << stallMs << " ms";
     }
     EXPECT_TRUE(countdown.isActive());
     EXPECT_TRUE(timer->isRunning());
