@@ -4,7 +4,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <limits>
 
 namespace platform {
 
@@ -47,11 +46,13 @@ private:
     std::atomic<std::int64_t> m_day = 0;
 };
 
-/// The milliseconds from one reading of the clock to a later one, held at the most an int keeps: a game stopped or
-/// minimised for weeks must not read the gap as one that runs backwards once it is longer than an int.
+/// The milliseconds from one reading of the clock to a later one, held at a day: a game stopped or minimised for weeks
+/// must not read the gap as one that runs backwards once it is longer than an int, nor overflow the counts of time
+/// that it is added to. Every check of a stall reads a day as it reads a second and more.
 inline int millisecondsBetween(std::int64_t earlier, std::int64_t later)
 {
-    return static_cast<int>(std::min<std::int64_t>(later - earlier, std::numeric_limits<int>::max()));
+    constexpr std::int64_t k_longestGap = std::int64_t{24} * 60 * 60 * 1000;
+    return static_cast<int>(std::min(later - earlier, k_longestGap));
 }
 
 } // namespace platform
