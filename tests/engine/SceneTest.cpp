@@ -329,13 +329,22 @@ TEST_F(Scene, AModelGivenAnotherSkeletonFollowsThatOne)
 {
     const auto scene = stageOf({partFile(0, k_red)});
     AGModel& model = *scene->background()->models()[0];
-    for (const float x : {-5.0f, 5.0f}) {
-        const auto skeleton = engine().resources().load<AGSkin>("rig.skl");
-        skeleton->setPose(1, {.position = {x, 0, 0}});
-        model.setSkeleton(skeleton);
+    const auto expectAt = [&](float x) {
         const platform::Picture picture = m_rig.show(*scene);
         EXPECT_THAT(picture.at(100 + static_cast<int>(10 * x), 100), hasColor(k_red)) << x;
         EXPECT_THAT(picture.at(100 - static_cast<int>(10 * x), 100), hasColor(k_dark)) << x;
+    };
+    FHandle<AGSkin> skeleton;
+    for (const float x : {-5.0f, 5.0f}) {
+        skeleton = engine().resources().load<AGSkin>("rig.skl");
+        skeleton->setPose(1, {.position = {x, 0, 0}});
+        model.setSkeleton(skeleton);
+        expectAt(x);
+    }
+    // Posed again as it was, the skeleton is not computed again, and the model stays; moved, it follows.
+    for (const float x : {5.0f, -5.0f}) {
+        skeleton->setPose(1, {.position = {x, 0, 0}});
+        expectAt(x);
     }
 }
 
