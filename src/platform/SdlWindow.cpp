@@ -336,6 +336,7 @@ bool SdlWindow::open(const std::string& title, FSize pictureSize, WindowStyle st
     XErrorsNoted::waitForAnswers(m_window);
     xErrors.reset();
     m_loss = std::make_unique<XWindowLossNoted>(m_window);
+    XKeysHeldElsewhere::listen();
     SDL_StartTextInput();
     return covering || style == WindowStyle::k_fixed || setStyle(style);
 }
@@ -402,6 +403,7 @@ std::optional<WindowEvent> SdlWindow::translate(const SDL_Event& event)
     case SDL_KEYDOWN:
     case SDL_KEYUP: return translateKey(event.key);
     case SDL_TEXTINPUT: return translateText(event.text.text);
+    case SDL_SYSWMEVENT: m_keysHeldElsewhere.note(*event.syswm.msg); return {};
     default: return {};
     }
 }
@@ -510,6 +512,10 @@ std::optional<WindowEvent> SdlWindow::translateKey(const SDL_KeyboardEvent& even
     }
     m_lastPressed = event.keysym.scancode;
     m_lastPressRepeated = event.repeat;
+    // Neither it nor its release is the game's, which has not seen it go down.
+    m_lastPressHeldElsewhere = m_keysHeldElsewhere.takeNextPress();
+    if (m_lastPressHeldElsewhere)
+        return {};
     const KeyCode key = toKeyCode(event.keysym);
     if (!key)
         return {};
@@ -519,6 +525,8 @@ std::optional<WindowEvent> SdlWindow::translateKey(const SDL_KeyboardEvent& even
 
 std::optional<WindowEvent> SdlWindow::translateText(const char* text)
 {
+    if (m_lastPressHeldElsewhere)
+        return {};
     // An input method may hand over several characters at once, a dead key and the letter that it could not take, or
     // a word; each is typed in turn, and all but the last let go at once, since only the last is the key still held.
     std::vector<KeyCode> keys = charactersOf(text);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Window.h"
+#include "platform/XKeysHeldElsewhere.h"
 
 #include <deque>
 #include <map>
@@ -96,7 +97,9 @@ private:
     /// A character arrives apart from the press that typed it, and not at all with the release.
     int m_lastPressed = 0;
     bool m_lastPressRepeated = false;
+    bool m_lastPressHeldElsewhere = false;
     std::map<int, KeyCode> m_heldKeys;
+    XKeysHeldElsewhere m_keysHeldElsewhere;
     /// Events to tell before the system's next: the rest of the characters of a text that came in one piece, and
     /// what a lost focus let go.
     std::deque<WindowEvent> m_pending;

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <thread>
 
@@ -401,6 +402,48 @@ TEST(SdlWindow, GivesTheGameItsKeysAsTypedAndEachReleaseAsItsPress)
     std::strcpy(text.text.text, "!");
     ASSERT_EQ(SDL_PushEvent(&text), 1);
     EXPECT_EQ(keysOf(window, shell, "sleep 0"), (Keys{"press 0021"}));
+}
+
+TEST(SdlWindow, LetsGoOfAHeldKeyAsTheFocusGoesAndTakesNoneThatWasHeldForAnotherWindowAsItCame)
+{
+    const VirtualDisplay display({1024, 768});
+    const TemporaryFolder shell;
+    SdlWindow window;
+    window.open(k_title, k_screenSize, WindowStyle::k_fixed);
+    const auto place = settle(display, window, [](const FRect&) { return true; });
+    ASSERT_TRUE(place);
+    const std::string activate = fmt::format("search --name '{}' windowactivate --sync", k_title);
+    const std::string other = "search --sync --name '^xmessage$' windowactivate --sync";
+    shell.run("xmessage -geometry +0+0 other >/dev/null 2>&1 & echo $! >other; xdotool " + other);
+    shell.run("xdotool " + activate);
+    const auto expectHeld = [](const std::vector<std::string>& held, const std::string& code) {
+        ASSERT_GE(held.size(), 3) << code;
+        EXPECT_EQ(held.front(), "press " + code);
+        EXPECT_EQ(held.back(), "release " + code);
+        EXPECT_EQ(std::ranges::count(held, "repeat " + code), held.size() - 2) << code;
+    };
+
+    // Held here, a key is let go as another window takes the focus; where its release then goes is not ours. The
+    // pointer going out and coming back in does not make it one held for another window.
+    expectHeld(keysOf(window, shell, "keydown Return sleep 1 " + other + " sleep 0.3 keyup Return"), "E001");
+    shell.run("xdotool " + activate);
+    std::vector<std::string> held =
+        keysOf(window, shell,
+               fmt::format("mousemove {} {} keydown b sleep 1 mousemove 1020 760 sleep 0.3 mousemove {} {}",
+                           place->left + 100, place->top + 100, place->left + 200, place->top + 200));
+    const std::vector<std::string> back = keysOf(window, shell, "sleep 0.5");
+    EXPECT_FALSE(back.empty());
+    std::ranges::copy(back, std::back_inserter(held));
+    std::ranges::copy(keysOf(window, shell, "keyup b"), std::back_inserter(held));
+    expectHeld(held, "0062");
+    shell.run("xdotool " + other);
+
+    // Held down over there as the focus comes here, it was pressed for that window: its repeats here would come as a
+    // press, and an Enter meant for another program would confirm a name. A key pressed meanwhile is the player's,
+    // and so is the next press of the held one.
+    EXPECT_EQ(keysOf(window, shell, "keydown Return " + activate + " sleep 1 key x sleep 0.3 keyup Return key Return"),
+              (std::vector<std::string>{"press 0078", "release 0078", "press E001", "release E001"}));
+    shell.run("kill $(cat other)");
 }
 
 TEST(SdlWindow, LetsGoOfWhatThePointerHeldWhenAnotherWindowTakesTheFocusAndMarksTheSecondPressOfADoubleClick)
