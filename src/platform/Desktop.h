@@ -21,10 +21,11 @@ public:
 
     /// Shows a box and waits for it to be dismissed; does nothing without a display. Main thread only.
     virtual void showError(const std::string& title, const std::string& text) = 0;
-    /// Shows a box with one button an answer, first to last, and waits for one to be chosen: its index. Nothing
-    /// when the box is closed otherwise, or cannot be shown. Main thread only.
+    /// Shows a box with one button an answer, first to last, and waits for one to be chosen: its index. Enter
+    /// chooses the first, Escape the one at `cancel`. Nothing when the box is closed otherwise, or cannot be shown.
+    /// Main thread only.
     virtual std::optional<std::size_t> ask(const std::string& title, const std::string& text,
-                                           const std::vector<std::string>& answers) = 0;
+                                           const std::vector<std::string>& answers, std::size_t cancel) = 0;
 
     /// Opens a web page in the user's browser. False when the address is not an http or https one, or when no browser
     /// could take it.
@@ -44,11 +45,12 @@ public:
     std::string localeLanguage() const override { return language; }
     void showError(const std::string&, const std::string& text) override { errors.push_back(text); }
     /// Takes note of the question and gives the answer that a test has set.
-    std::optional<std::size_t> ask(const std::string&, const std::string& text,
-                                   const std::vector<std::string>& answers) override
+    std::optional<std::size_t> ask(const std::string&, const std::string& text, const std::vector<std::string>& answers,
+                                   std::size_t cancel) override
     {
         questions.push_back(text);
         offeredAnswers = answers;
+        offeredCancel = cancel;
         return answer;
     }
 
@@ -57,6 +59,7 @@ public:
     std::vector<std::string> errors;
     std::vector<std::string> questions;
     std::vector<std::string> offeredAnswers;
+    std::optional<std::size_t> offeredCancel;
     std::optional<std::size_t> answer;
     std::vector<std::string> openedUrls;
 

@@ -237,7 +237,7 @@ void NativeDesktop::showError(const std::string& title, const std::string& text)
 }
 
 std::optional<std::size_t> NativeDesktop::ask(const std::string& title, const std::string& text,
-                                              const std::vector<std::string>& answers)
+                                              const std::vector<std::string>& answers, std::size_t cancel)
 {
     const BoxShown shownBox;
     if (!shownBox || !startVideo())
@@ -249,6 +249,9 @@ std::optional<std::size_t> NativeDesktop::ask(const std::string& title, const st
         buttons.push_back({0, static_cast<int>(buttons.size()), answer.c_str()});
     if (!buttons.empty())
         buttons.front().flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    // Without a button of its own, Escape would do nothing at all.
+    if (cancel < buttons.size())
+        buttons[cancel].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
     const std::string shownTitle = boxText(title);
     const std::string shownText = boxText(text);
     const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,

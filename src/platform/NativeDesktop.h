@@ -16,7 +16,7 @@ public:
     std::string localeLanguage() const override;
     void showError(const std::string& title, const std::string& text) override;
     std::optional<std::size_t> ask(const std::string& title, const std::string& text,
-                                   const std::vector<std::string>& answers) override;
+                                   const std::vector<std::string>& answers, std::size_t cancel) override;
 
 private:
     bool launchBrowser(const std::string& url) override;

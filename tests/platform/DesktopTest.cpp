@@ -7,6 +7,7 @@
 #include "platform/SingleInstance.h"
 #include "support/OrdinaryUser.h"
 #include "support/TemporaryFolder.h"
+#include "support/VirtualDisplay.h"
 
 #include <gmock/gmock.h>
 #include <linux/filter.h>
@@ -24,6 +25,7 @@
 #include <future>
 #include <map>
 #include <optional>
+#include <thread>
 
 using namespace platform;
 
@@ -464,9 +466,36 @@ TEST(Desktop, AnswersNothingWithoutADisplay)
     const std::string previous = display ? display : "";
     unsetenv("DISPLAY");
     NativeDesktop desktop("Maker", "Product");
-    EXPECT_EQ(desktop.ask("Question", "Check?", {"Yes", "No"}), std::nullopt);
+    EXPECT_EQ(desktop.ask("Question", "Check?", {"Yes", "No"}, 1), std::nullopt);
     if (display)
         setenv("DISPLAY", previous.c_str(), 1);
+}
+
+TEST(Desktop, EnterChoosesTheFirstAnswerAndEscapeTheCancel)
+{
+    const VirtualDisplay display({800, 600});
+    const TemporaryFolder folder;
+    NativeDesktop desktop("Maker", "Product");
+    const struct {
+        std::string key;
+        std::size_t chosen;
+    } cases[] = {{"Return", 0}, {"KP_Enter", 0}, {"Escape", 2}};
+    for (const auto& [key, chosen] : cases) {
+        SCOPED_TRACE(key);
+        auto user = std::async(std::launch::async, [&display, &folder, &key] {
+            const auto boxUp = [&display] { return display.findWindow("Question").has_value(); };
+            for (int tries = 0; tries < 300 && !boxUp(); ++tries)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            folder.run("xdotool key " + key);
+            // A box that the key leaves up is answered with Enter, so that the test goes on.
+            for (int tries = 0; tries < 20 && boxUp(); ++tries)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (boxUp())
+                folder.run("xdotool key Return");
+        });
+        EXPECT_EQ(desktop.ask("Question", "Check?", {"Yes", "No", "Later"}, 2), chosen);
+        user.get();
+    }
 }
 
 TEST(Desktop, AWebPageIsOpenOnlyWhenTheDesktopsOpenerTookIt)

@@ -161,12 +161,14 @@ void FUpdateCheckModule::checkForUpdate()
     }
 
     if (choice != "Always") {
-        // Four short answers, so that the box fits the smallest screen in either language.
+        // Four short answers, so that the box fits the smallest screen in either language. Escape answers No, as
+        // closing the box does.
         const auto text = [](FMessage message) { return std::string(FMessageTable::text(message)); };
         const auto chosen = context().desktop().ask(
             context().product().displayName,
             text(FMessage::k_askForUpdateCheck) + "\n\n" + text(FMessage::k_alwaysAndNever),
-            {text(FMessage::k_yes), text(FMessage::k_no), text(FMessage::k_always), text(FMessage::k_never)});
+            {text(FMessage::k_yes), text(FMessage::k_no), text(FMessage::k_always), text(FMessage::k_never)},
+            static_cast<std::size_t>(Answer::k_no));
         const auto answer = chosen ? static_cast<Answer>(*chosen) : Answer::k_no;
         if (answer == Answer::k_alwaysYes || answer == Answer::k_alwaysNo)
             preferences.write(k_choice, answer == Answer::k_alwaysYes ? "Always" : "Never");

@@ -202,7 +202,7 @@ TEST(UpdateCheck, CountsTheWeekAcrossTheEndOfThirtyTwoBitTime)
     EXPECT_EQ(start.value("LastCheckForUpdate"), written(k_wrap + k_day));
 }
 
-TEST(UpdateCheck, AsksInTheGamesLanguageWithFourShortAnswers)
+TEST(UpdateCheck, AsksInTheGamesLanguageWithFourShortAnswersAndEscapeForNo)
 {
     const struct {
         std::string language;
@@ -223,6 +223,7 @@ TEST(UpdateCheck, AsksInTheGamesLanguageWithFourShortAnswers)
         const Start start(configured({{"LANGUAGE", language}}), listener->localAddress().endpoint().port, k_no);
         EXPECT_THAT(start.questions(), ElementsAre(question));
         EXPECT_EQ(start.context.headlessDesktop().offeredAnswers, answers);
+        EXPECT_EQ(start.context.headlessDesktop().offeredCancel, k_no);
     }
 }
 
