@@ -14,11 +14,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -28,6 +30,10 @@ namespace {
 
 std::atomic<bool> terminationRequested = false;
 std::atomic<bool> eventsArePolled = false;
+
+/// How far apart, in the picture's pixels, the two presses of a double click may be along each axis: what SDL takes
+/// at the picture's own size.
+constexpr int k_doubleClickDistance = 32;
 
 /// A request to end is taken at the next look at the events, so that the game closes as it does for the window's
 /// close button. Before the first look, or when the last request was never taken, nothing would ever act on it.
@@ -380,6 +386,8 @@ std::optional<WindowEvent> SdlWindow::pollEvent()
         return WindowEvent{WindowEvent::k_closeRequested};
     if (auto pending = takePending())
         return pending;
+    if (m_window)
+        scaleDoubleClickDistance();
     for (SDL_Event event; m_window && SDL_PollEvent(&event);) {
         // A window manager tells the frame's size only once it has put the window in one.
         if (m_fitWithFrame && hasFrame()) {
@@ -707,6 +715,16 @@ int SdlWindow::cursorScale() const
     const FRect view = viewport();
     return std::max(1, std::min(view.width() / std::max(m_pictureSize.width, 1),
                                 view.height() / std::max(m_pictureSize.height, 1)));
+}
+
+void SdlWindow::scaleDoubleClickDistance()
+{
+    const int distance =
+        std::max(1, static_cast<int>(std::lround(static_cast<double>(k_doubleClickDistance) * viewport().width() /
+                                                 std::max(m_pictureSize.width, 1))));
+    if (distance == std::exchange(m_doubleClickDistance, distance))
+        return;
+    SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, std::to_string(distance).c_str());
 }
 
 void SdlWindow::applyCursor()

@@ -75,6 +75,8 @@ private:
     int cursorScale() const;
     /// Gives SDL the game's cursor at that scale, or the system's arrow.
     void applyCursor();
+    /// Has SDL tell a double click by a distance in the picture's pixels, however large the window shows them.
+    void scaleDoubleClickDistance();
 
     SDL_Window* m_window = nullptr;
     /// A window destroyed under the game is told as a request to close it, once, so that the game saves as it ends.
@@ -83,6 +85,8 @@ private:
     /// The game's cursor as it was given, and the scale at which SDL has it.
     std::optional<CursorImage> m_cursorImage;
     int m_cursorScale = 1;
+    /// As SDL has it, in the window's pixels.
+    int m_doubleClickDistance = 0;
     FSize m_pictureSize = k_screenSize;
     std::optional<FRect> m_confinement;
     bool m_minimized = false;

@@ -517,6 +517,40 @@ TEST(SdlWindow, LetsGoOfWhatThePointerHeldWhenAnotherWindowTakesTheFocusAndMarks
                                               "up 180,160"}));
 }
 
+TEST(SdlWindow, TellsADoubleClickByHowFarApartItsPressesAreInThePicture)
+{
+    const VirtualDisplay display({2560, 1920});
+    const TemporaryFolder shell;
+    SdlWindow window;
+    window.open(k_title, k_screenSize, WindowStyle::k_fixed);
+    const struct {
+        int scale;
+        /// Along the picture's width.
+        int apart;
+        bool doubleClick;
+    } cases[] = {{1, 20, true}, {1, 40, false}, {3, 20, true}, {3, 40, false}};
+    for (const auto& [scale, apart, doubleClick] : cases) {
+        SCOPED_TRACE(fmt::format("{} times, {} apart", scale, apart));
+        window.setClientSize({k_screenSize.width * scale, k_screenSize.height * scale});
+        const auto place = settle(display, window, [](const FRect&) { return true; });
+        ASSERT_TRUE(place);
+        const FPoint first = place->topLeft() + FPoint{100 * scale, 100 * scale};
+        // The pause lets the last case's presses be long gone.
+        shell.run(fmt::format("xdotool search --name '{}' windowactivate --sync sleep 0.6 mousemove {} {} click 1 "
+                              "mousemove {} {} click 1",
+                              k_title, first.x, first.y, first.x + apart * scale, first.y));
+        std::vector<bool> presses;
+        for (int look = 0; look < 15; ++look) {
+            while (const auto event = window.pollEvent()) {
+                if (event->kind == WindowEvent::k_pointerDown)
+                    presses.push_back(event->doubleClick);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_EQ(presses, (std::vector<bool>{false, doubleClick}));
+    }
+}
+
 TEST(SdlWindow, AWindowThatTooFewDescriptorsLeftCannotOpenSaysSo)
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
