@@ -2,6 +2,7 @@
 #include "platform/Process.h"
 #include "platform/SdlWindow.h"
 #include "platform/gl/GlProgram.h"
+#include "platform/gl/GlTarget.h"
 #include "platform/gl/GlTexture.h"
 #include "support/VirtualDisplay.h"
 
@@ -1069,6 +1070,66 @@ TEST_P(EveryDevice, EachDrawOfAHeldRunShowsItsOwnState)
 
 // Once large textures are deleted, the driver is made to let go of the drawing that held them, by draws over the window
 // between frames: the next frame must show what it would have, its 2D under a mesh coming from the copy kept.
+namespace {
+
+/// The framebuffers that the driver is asked to delete, on the way to its own function.
+std::vector<GLuint> deletedFramebuffers;
+PFNGLDELETEFRAMEBUFFERSPROC driversDeleteFramebuffers = nullptr;
+
+void GLAPIENTRY noteDeletedFramebuffers(GLsizei count, const GLuint* names)
+{
+    deletedFramebuffers.insert(deletedFramebuffers.end(), names, names + count);
+    driversDeleteFramebuffers(count, names);
+}
+
+} // namespace
+
+TEST(GlTarget, DeletesEachOfItsFramebuffersOnce)
+{
+    const OffscreenDevice offscreen;
+    // Noted while the test lasts, even one that fails.
+    const struct Noted {
+        Noted()
+        {
+            // The first call has the library find the driver's function, which the note then passes on to.
+            glDeleteFramebuffers(0, nullptr);
+            driversDeleteFramebuffers = glDeleteFramebuffers;
+            glDeleteFramebuffers = noteDeletedFramebuffers;
+        }
+        ~Noted() { glDeleteFramebuffers = driversDeleteFramebuffers; }
+    } noted;
+    const struct {
+        std::string what;
+        std::function<void(std::optional<GlTarget>&)> make;
+        std::size_t framebuffers;
+    } cases[] = {
+        {"one sample",
+         [](std::optional<GlTarget>& target) {
+             target.emplace(FSize{64, 48}, 1);
+         },
+         1},
+        {"four samples",
+         [](std::optional<GlTarget>& target) {
+             target.emplace(FSize{64, 48}, 4);
+         },
+         2},
+        {"a copy of the window",
+         [](std::optional<GlTarget>& target) {
+             target.emplace(FSize{64, 48}, GLenum(GL_DEPTH_COMPONENT24));
+         },
+         1},
+    };
+    for (const auto& [what, make, framebuffers] : cases) {
+        SCOPED_TRACE(what);
+        deletedFramebuffers.clear();
+        std::optional<GlTarget> target;
+        make(target);
+        target.reset();
+        EXPECT_EQ(deletedFramebuffers.size(), framebuffers);
+        EXPECT_EQ(std::set(deletedFramebuffers.begin(), deletedFramebuffers.end()).size(), framebuffers);
+    }
+}
+
 TEST(GlDevice, LetsTheDriverGoOfDeletedTexturesAndShowsTheSameFrames)
 {
     WindowDevice fixture;

@@ -51,7 +51,9 @@ GlTarget::GlTarget(FSize size, GLenum depthFormat) : m_size(size)
 
 GlTarget::~GlTarget()
 {
-    glDeleteFramebuffers(1, &m_drawn);
+    // Without multisampling the two are one framebuffer, deleted once.
+    if (m_drawn != m_resolved)
+        glDeleteFramebuffers(1, &m_drawn);
     glDeleteFramebuffers(1, &m_resolved);
     glDeleteRenderbuffers(static_cast<GLsizei>(m_renderbuffers.size()), m_renderbuffers.data());
     glDeleteTextures(1, &m_picture);
