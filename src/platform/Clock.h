@@ -46,6 +46,10 @@ private:
     std::atomic<std::int64_t> m_day = 0;
 };
 
+/// Longer than this between two readings of the clock by a thread that reads it all the time, the game was not running:
+/// it was stopped, or the machine slept or stalled. Nobody could play or listen in that time, so it counts for nothing.
+inline constexpr int k_stoppedGapMs = 1000;
+
 /// The milliseconds from one reading of the clock to a later one, held at a day: a game stopped or minimised for weeks
 /// must not read the gap as one that runs backwards once it is longer than an int, nor overflow the counts of time
 /// that it is added to. Every check of a stall reads a day as it reads a second and more.

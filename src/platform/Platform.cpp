@@ -28,7 +28,7 @@ Platform makeHeadlessPlatform(const std::string& home)
     made.preferences = std::make_unique<Preferences>();
     made.desktop = std::make_unique<HeadlessDesktop>(home);
     made.window = std::make_unique<HeadlessWindow>();
-    made.sound = std::make_unique<SilentSoundOutput>();
+    made.sound = std::make_unique<SilentSoundOutput>(ClockGaps::k_counted);
     made.drawingDevice = makeBlindDevice();
     return made;
 }

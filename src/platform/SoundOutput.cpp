@@ -110,7 +110,7 @@ public:
         if (m_device)
             watchDevice();
         if (!m_device || m_stalled)
-            return m_playedBefore + (m_clock->now() - m_lostAt) * k_sampleRate / 1000;
+            return m_playedBefore + m_byClock.read(m_clock->now());
         return m_playedBefore + m_written - queuedFrames();
     }
 
@@ -133,19 +133,23 @@ private:
     void watchDevice()
     {
         const std::int64_t now = m_clock->now();
+        // Not watched for so long, the game was not running, nor the device's thread with it: the device has its
+        // wait again, rather than being taken for one that has stopped and losing what it has queued.
+        if (millisecondsBetween(std::exchange(m_watchedAt, now), now) > k_stoppedGapMs)
+            m_movedAt = now;
         const std::int64_t queued = queuedFrames();
         const std::int64_t taken = m_written - queued;
         if (taken != m_takenBefore || queued == 0) {
             m_takenBefore = taken;
             m_movedAt = now;
             if (std::exchange(m_stalled, false))
-                m_playedBefore += (now - m_lostAt) * k_sampleRate / 1000 - taken;
+                m_playedBefore += m_byClock.read(now) - taken;
             return;
         }
         if (m_stalled || now - m_movedAt < k_stallMs)
             return;
         m_playedBefore += taken;
-        m_lostAt = now;
+        m_byClock.start(now);
         m_stalled = true;
         SDL_ClearQueuedAudio(m_device);
         queueLead();
@@ -173,7 +177,7 @@ private:
         m_device = SDL_OpenAudioDevice(nullptr, 0, &format, nullptr, 0);
         m_written = 0;
         m_takenBefore = 0;
-        m_movedAt = m_clock->now();
+        m_movedAt = m_watchedAt = m_clock->now();
         m_started = false;
         m_stalled = false;
         if (m_device)
@@ -191,8 +195,8 @@ private:
     void loseDevice()
     {
         m_playedBefore = framesPlayed();
-        m_lostAt = m_clock->now();
-        m_nextTryAt = m_lostAt + k_retryMs;
+        m_byClock.start(m_clock->now());
+        m_nextTryAt = m_clock->now() + k_retryMs;
         m_stalled = false;
         closeDevice();
     }
@@ -226,7 +230,9 @@ private:
     /// The frames the device had taken when last seen taking one, and when that was.
     std::int64_t m_takenBefore = 0;
     std::int64_t m_movedAt = 0;
-    std::int64_t m_lostAt = 0;
+    std::int64_t m_watchedAt = 0;
+    /// The frames that have left at the clock's pace since the device was lost, or stopped taking them.
+    FramesByClock m_byClock;
     std::int64_t m_nextTryAt = 0;
 };
 

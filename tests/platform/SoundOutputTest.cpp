@@ -86,6 +86,39 @@ TEST(SoundOutput, FindsItsDeviceAgainAfterLosingItAndKeepsThePaceMeanwhile)
     EXPECT_TRUE(std::ranges::count(samples, k_level) > 0) << "Nothing reached the device that came back";
 }
 
+TEST(SoundOutput, LeavesOutAStopOfTheGameAndKeepsWhatItsDeviceHasQueued)
+{
+    // Without a device, a minute in which the game was stopped counts for nothing, and the clock's pace goes on.
+    ManualClock clock;
+    SilentSoundOutput silent;
+    ASSERT_TRUE(silent.open(clock));
+    std::vector<std::int64_t> played;
+    for (const int step : {100, 60'000, 100, 1000, 1001}) {
+        clock.advance(step);
+        played.push_back(silent.framesPlayed());
+    }
+    EXPECT_EQ(played, (std::vector<std::int64_t>{4410, 4410, 8820, 52920, 52920}));
+
+    // The device's own thread stopped with the game, and takes its frames again as the game goes on: it has not
+    // stopped, and loses none of what was queued on it.
+    const TemporaryFolder folder;
+    useFileDevice(folder.path("heard.raw"));
+    const auto output = makeNativeSoundOutput();
+    ASSERT_TRUE(output->open(clock));
+    ASSERT_EQ(output->write(frames(SoundOutput::k_sampleRate / 2)), 0);
+    std::this_thread::sleep_for(100ms);
+    output->framesPlayed();
+    clock.advance(60'000);
+    output->framesPlayed();
+    std::this_thread::sleep_for(700ms);
+    output->close();
+    std::error_code missing;
+    const Bytes heard = readDiskFile(folder.path("heard.raw"), missing).value_or(Bytes());
+    std::vector<std::int16_t> samples(heard.size() / 2);
+    std::memcpy(samples.data(), heard.data(), samples.size() * 2);
+    EXPECT_EQ(std::ranges::count(samples, k_level), SoundOutput::k_sampleRate / 2 * SoundOutput::k_channels);
+}
+
 /// A file device that writes into a pipe, which stops taking frames as a suspended sound server does once the pipe is
 /// full, until the test reads from it.
 class StallingDevice {
@@ -154,6 +187,10 @@ TEST(SoundOutput, KeepsThePaceWhileItsDeviceTakesNothingAndPlaysOnWhenItTakesFra
     std::vector<std::int64_t> steps(played.size());
     std::adjacent_difference(played.begin(), played.end(), steps.begin());
     EXPECT_GE(std::ranges::count(std::span(steps).last(30), 2205), 29) << "The game waits on a device that has stopped";
+    // A minute in which the game was stopped, meanwhile, counts for nothing.
+    clock.advance(60'000);
+    pass();
+    EXPECT_EQ(played.back(), played[played.size() - 2]) << "A stop of the game was mixed at once";
 
     device.resume();
     for (int passes = 0; passes < 100 && device.heard == 0; ++passes)

@@ -9,6 +9,7 @@
 /// An output that is always heard, and keeps each channel of what the mixer sends it.
 class RecordingSoundOutput final : public platform::SilentSoundOutput {
 public:
+    RecordingSoundOutput() : SilentSoundOutput(platform::ClockGaps::k_counted) {}
     bool isAudible() const override { return true; }
     int write(std::span<const std::int16_t> samples) override
     {

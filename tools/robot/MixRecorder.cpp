@@ -17,7 +17,8 @@ void put(std::ostream& out, std::uint32_t value, int bytes)
 
 } // namespace
 
-MixRecorder::MixRecorder(const std::string& path) : m_file(path, std::ios::binary | std::ios::trunc)
+MixRecorder::MixRecorder(const std::string& path)
+    : SilentSoundOutput(platform::ClockGaps::k_counted), m_file(path, std::ios::binary | std::ios::trunc)
 {
     if (!m_file)
         FDebug::Failure().raise("Cannot write the mix to {}", path);

@@ -26,14 +26,11 @@ constexpr int k_updatePeriodMs = 1;
 constexpr int k_suspendedPeriodMs = 50;
 /// So that what was pressed while a screen loaded does not land on it.
 constexpr int k_updatesWithoutInput = 2;
-/// Longer than this between two updates, or two frames, the game was not running: it was stopped, or the machine slept
-/// or stalled. Nobody could play in that time, so it counts for nothing, and the games' clocks, the timers and the
-/// animations go on from where they were rather than jump to their end.
-constexpr int k_stallMs = 1000;
-
+/// A gap between two updates, or two frames, in which the game was not running counts for nothing: the games' clocks,
+/// the timers and the animations go on from where they were rather than jump to their end.
 int playedTime(int elapsedMs)
 {
-    return elapsedMs > k_stallMs ? 0 : elapsedMs;
+    return elapsedMs > platform::k_stoppedGapMs ? 0 : elapsedMs;
 }
 
 /// Textures made as the pictures are decoded are held beside those of the screen before, which may stay until the new
