@@ -545,6 +545,7 @@ TEST_F(Render3DWidget, DrawsEachTechniqueWithTheTexturesOfItsMaterial)
         {"stage opacity", 0, {shutOpacity}, false, k_dark},
         {"stage base and opacity", 0, {greenBase, openOpacity}, false, k_green},
         {"stage mixed", 0, {redBase, greenSecond}, true, 0xFFFF00},
+        {"stage mixed, with an opacity", 0, {redBase, greenSecond, shutOpacity}, true, k_dark},
         {"avatar", 3, {redBase}, false, k_red},
         {"avatar with the rim", 4, {redBase}, false, k_red},
         {"avatar with the rim and an opacity", 4, {shutOpacity}, false, k_dark},
