@@ -354,16 +354,26 @@ TEST_F(Render3DWidget, StepsAFlipBookThatModelsShareOnceAFrame)
 }
 
 // A picture red on its left half and green on its right, on a square whose texture coordinates all lie in the red;
-// the material's track moves them half the picture across from frame 2 on, over four frames in a loop.
+// the material's track moves them half the picture across from frame 2 on, over four frames in a loop. The picture is
+// the material's base, or the second base of one that mixes only that.
 TEST_F(Render3DWidget, MovesTheTextureCoordinatesByTheMaterialsTrack)
 {
     addHalves();
-    ModelMaterialFile material = materialOf("halves.png");
-    material.textures[0].coordinates = halfAcrossFromFrame2();
-    m_context.addFile("moving.mtl", material.write());
-    m_context.addFile("moving.mdl", squareModel("moving.mtl", std::nullopt, {0.25f, 0.5f}));
-    showInstead("moving.mdl");
-    EXPECT_THAT(centreOfFrames(7), testing::ElementsAre(k_dark, k_red, k_green, k_green, k_red, k_red, k_green));
+    for (const bool second : {false, true}) {
+        SCOPED_TRACE(second ? "second base" : "base");
+        ModelMaterialFile material = materialOf("halves.png");
+        material.textures[0].coordinates = halfAcrossFromFrame2();
+        if (second) {
+            material.textures[0].slot = 12;
+            material.mixed = true;
+            material.mixColor2 = {1, 1, 1};
+        }
+        const std::string name = second ? "second" : "moving";
+        m_context.addFile(name + ".mtl", material.write());
+        m_context.addFile(name + ".mdl", squareModel(name + ".mtl", std::nullopt, {0.25f, 0.5f}));
+        showInstead(name + ".mdl");
+        EXPECT_THAT(centreOfFrames(7), testing::ElementsAre(k_dark, k_red, k_green, k_green, k_red, k_red, k_green));
+    }
 }
 
 // The same picture and square, its coordinates turned or stretched about the picture's centre by a track that holds
