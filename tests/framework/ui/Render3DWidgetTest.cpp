@@ -378,16 +378,16 @@ TEST_F(Render3DWidget, MovesTheTextureCoordinatesByTheMaterialsTrack)
 
 // The same picture and square, its coordinates turned or stretched about the picture's centre by a track that holds
 // still: a half turn, or a stretch by -1 or by 3 across, which the picture repeats, brings them into the green; a
-// stretch by -3 across, a picture further, or by 3 up and down only, leaves them in the red.
+// stretch by -3 across, a picture further, or by 3 up and down only, leaves them in the red. Stretched by 2 across and
+// then shifted by a quarter, they come back into the red, where about the picture's corner they would have gone on
+// into the green.
 TEST_F(Render3DWidget, TurnsAndStretchesTheTextureCoordinatesAboutThePicturesCentre)
 {
     addHalves();
     const float halfTurn = std::numbers::pi_v<float>;
-    const std::pair<FUVKey, std::uint32_t> cases[] = {{{1, 1, 0, 0, halfTurn}, k_green},
-                                                      {{-1, 1, 0, 0, 0}, k_green},
-                                                      {{3, 1, 0, 0, 0}, k_green},
-                                                      {{-3, 1, 0, 0, 0}, k_red},
-                                                      {{1, 3, 0, 0, 0}, k_red}};
+    const std::pair<FUVKey, std::uint32_t> cases[] = {{{1, 1, 0, 0, halfTurn}, k_green}, {{-1, 1, 0, 0, 0}, k_green},
+                                                      {{3, 1, 0, 0, 0}, k_green},        {{-3, 1, 0, 0, 0}, k_red},
+                                                      {{1, 3, 0, 0, 0}, k_red},          {{2, 1, 0.25f, 0, 0}, k_red}};
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const auto& [key, seen] = cases[i];
         ModelMaterialFile material = materialOf("halves.png");
