@@ -447,18 +447,24 @@ TEST_F(ScenePicture, LightsBySwitchesAndStrengthsOfTheScenesDescriptor)
     }
 }
 
-// A white-textured red square drawn as a figure, whose techniques add a rim light, under a light shining straight into
-// the scene: the light's rim colour, power and gloss are those of the rim. At a power of almost nothing the rim is
-// nearly whole wherever the square faces the eye; at 5.7 it barely reaches a surface that faces it.
+// A white-textured red square drawn as a figure of a class above 3, whose techniques add a rim light, under a light
+// shining straight into the scene: the light's rim colour, power and gloss are those of the rim. At a power of almost
+// nothing the rim is nearly whole wherever the square faces the eye; at 5.7 it barely reaches a surface that faces it.
+// A figure of class 3 is drawn without the rim.
 TEST_F(ScenePicture, ShowsTheRimLightOfTheModelsLight)
 {
     m_context.addFile("white.png", encodePng(Bitmap({1, 1}, k_white), PngChannels::k_colorAndAlpha));
     m_context.addFile("figure.mtl", material({1, 0, 0}, 1, "white.png"));
-    for (const auto& [power, seen] : {std::pair{0.001f, 0xFF7F00u}, {5.7f, k_red}}) {
-        const std::string name = fmt::format("rim{}", power);
+    struct Case {
+        std::int32_t renderClass;
+        float power;
+        std::uint32_t seen;
+    };
+    for (const auto& [renderClass, power, seen] : {Case{4, 0.001f, 0xFF7F00}, {4, 5.7f, k_red}, {3, 0.001f, k_red}}) {
+        const std::string name = fmt::format("rim{}-{}", renderClass, power);
         addCamera(name + ".cam", lookingAtTheOrigin());
         FSceneModel& figure = addModel(name + ".mdl", squareModel("figure.mtl"));
-        figure.setRenderClass(4);
+        figure.setRenderClass(renderClass);
         const SceneLightFile rimmed{.kind = SceneLightFile::k_directional,
                                     .multiplier = 1,
                                     .diffuse = {1, 1, 1},
@@ -467,7 +473,7 @@ TEST_F(ScenePicture, ShowsTheRimLightOfTheModelsLight)
                                     .rimColor = {0, 1, 0}};
         m_context.addFile(name + ".lit", rimmed.write());
         figure.setLight(m_cache.getOrCreate<FLight>(name + ".lit"));
-        EXPECT_THAT(drawnCentre(), hasColor(seen)) << power;
+        EXPECT_THAT(drawnCentre(), hasColor(seen)) << name;
         empty();
     }
 }
