@@ -404,29 +404,31 @@ TEST_F(ScenePicture, LightsWithAPointLightFromWhereItStands)
     }
 }
 
-// A red square with a red ambient and a green specular colour, under a white light shining straight into the scene
-// with an ambient of a quarter and a green glint: the light's multiplier scales what it lights, over the ambient; with
-// the scene's diffuse light turned black only the ambient is left; the glint, turned on at a strength of 1 and a power
-// of 1, adds green where the square reflects the light to the eye, as it does at its corners by a cosine of 10 /
-// sqrt(102).
+// A red square with a red ambient and a green and blue specular colour, under a white light shining straight into
+// the scene with an ambient of a quarter and a red and green glint: the light's multiplier scales what it lights, over
+// the ambient; with the scene's diffuse light turned black only the ambient is left; the glint, turned on at a
+// strength of 1 and a power of 1, adds the green that both specular colours have where the square reflects the light
+// to the eye, as it does at its corners by a cosine of 10 / sqrt(102); at a power of 40 that cosine leaves 0.67 of it.
 TEST_F(ScenePicture, LightsBySwitchesAndStrengthsOfTheScenesDescriptor)
 {
     ModelMaterialFile shiny;
     shiny.diffuse = {1, 0, 0};
     shiny.ambient = {1, 0, 0};
-    shiny.specular = {0, 1, 0};
+    shiny.specular = {0, 1, 1};
     shiny.opacity.add(0, 1);
     m_context.addFile("shiny.mtl", shiny.write());
     struct Case {
         const char* name;
         float multiplier;
         bool blackDiffuse, specular;
+        float power;
         std::uint32_t seen;
     };
-    const Case cases[] = {{"plain", 1, false, false, k_red},
-                          {"half", 0.5f, false, false, 0xBF0000},
-                          {"ambient", 1, true, false, 0x400000},
-                          {"glint", 0.5f, false, true, 0xBFFC00}};
+    const Case cases[] = {{"plain", 1, false, false, 1, k_red},
+                          {"half", 0.5f, false, false, 1, 0xBF0000},
+                          {"ambient", 1, true, false, 1, 0x400000},
+                          {"glint", 0.5f, false, true, 1, 0xBFFC00},
+                          {"sharp glint", 0.5f, false, true, 40, 0xBFAC00}};
     for (const Case& each : cases) {
         addCamera(fmt::format("{}.cam", each.name), lookingAtTheOrigin());
         FSceneModel& square = addModel(fmt::format("{}.mdl", each.name), squareModel("shiny.mtl"));
@@ -434,14 +436,14 @@ TEST_F(ScenePicture, LightsBySwitchesAndStrengthsOfTheScenesDescriptor)
                                   .multiplier = each.multiplier,
                                   .ambient = {0.25f, 0.25f, 0.25f},
                                   .diffuse = {1, 1, 1},
-                                  .specular = {0, 1, 0}};
+                                  .specular = {1, 1, 0}};
         m_context.addFile(fmt::format("{}.lit", each.name), lamp.write());
         square.setLight(m_cache.getOrCreate<FLight>(fmt::format("{}.lit", each.name)));
         FMaterialDescriptor& descriptor = scene().defaultMaterial();
         descriptor.blackDiffuse = each.blackDiffuse;
         descriptor.specular = each.specular;
         descriptor.specStrength = 1;
-        descriptor.specPower = 1;
+        descriptor.specPower = each.power;
         EXPECT_THAT(drawnCentre(), hasColor(each.seen)) << each.name;
         empty();
     }
