@@ -462,17 +462,23 @@ std::optional<WindowEvent> SdlWindow::translateButton(const SDL_MouseButtonEvent
     const WindowEvent pressed{WindowEvent::k_pointerDown, toPicture(m_lastPointer), *button, 0, event.clicks > 1};
     const WindowEvent released{WindowEvent::k_pointerUp, toPicture(m_lastPointer), *button};
     if (event.state == SDL_PRESSED) {
-        m_heldButtons |= mask;
         m_swallowedPresses &= ~mask;
+        // SDL keeps the buttons of a touch apart from the mouse's: a finger on the screen while the mouse holds the
+        // same button down is no second press, which would press what is held again.
+        if (std::exchange(m_heldButtons, m_heldButtons | mask) & mask)
+            return {};
         return pressed;
     }
-    if (std::exchange(m_heldButtons, m_heldButtons & ~mask) & mask)
-        return released;
-    // Its press was let go as the window lost the focus, and told as let go then; or else its press never came.
-    if (!(std::exchange(m_swallowedPresses, m_swallowedPresses & ~mask) & mask))
-        return {};
-    m_pending.push_back(released);
-    return pressed;
+    if (std::exchange(m_heldButtons, m_heldButtons & ~mask) & mask) {
+        m_pending.push_back(released);
+    } else if (std::exchange(m_swallowedPresses, m_swallowedPresses & ~mask) & mask) {
+        m_pending.push_back(pressed);
+        m_pending.push_back(released);
+    } // Else its press was let go as the window lost the focus, and told as let go then; or else it never came.
+    // A finger lifted points at nothing, and leaves nothing lit where it was.
+    if (event.which == SDL_TOUCH_MOUSEID && !m_pending.empty() && m_pending.back().kind == WindowEvent::k_pointerUp)
+        m_pending.push_back({WindowEvent::k_pointerLeave});
+    return takePending();
 }
 
 std::optional<WindowEvent> SdlWindow::noteFocus(bool focused)

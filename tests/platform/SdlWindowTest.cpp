@@ -551,6 +551,77 @@ TEST(SdlWindow, TellsADoubleClickByHowFarApartItsPressesAreInThePicture)
     }
 }
 
+TEST(SdlWindow, TellsATapAsOnePressThatLeavesAfterItAndNothingOfTheSideButtonsOrTheWheel)
+{
+    const VirtualDisplay display({1024, 768});
+    SdlWindow window;
+    window.open(k_title, k_screenSize, WindowStyle::k_fixed);
+    ASSERT_TRUE(settle(display, window, [](const FRect&) { return true; }));
+    const Uint32 id = SDL_GetWindowID(window.handle());
+
+    // As SDL hands them over: a finger's own events beside the mouse's that it makes of the first finger down.
+    const auto motion = [&](int x, int y, Uint32 which = 0) {
+        return SDL_Event{.motion = {.type = SDL_MOUSEMOTION, .windowID = id, .which = which, .x = x, .y = y}};
+    };
+    const auto button = [&](Uint32 type, Uint8 code, int x, int y, Uint32 which = 0) {
+        return SDL_Event{.button = {.type = type,
+                                    .windowID = id,
+                                    .which = which,
+                                    .button = code,
+                                    .state = Uint8(type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED),
+                                    .clicks = 1,
+                                    .x = x,
+                                    .y = y}};
+    };
+    const auto finger = [&](Uint32 type, SDL_FingerID number, float x, float y) {
+        return SDL_Event{.tfinger = {.type = type, .fingerId = number, .x = x, .y = y, .windowID = id}};
+    };
+    const auto wheel = SDL_Event{.wheel = {.type = SDL_MOUSEWHEEL, .windowID = id, .y = 1}};
+    constexpr Uint32 k_down = SDL_MOUSEBUTTONDOWN;
+    constexpr Uint32 k_up = SDL_MOUSEBUTTONUP;
+    constexpr Uint32 k_touch = SDL_TOUCH_MOUSEID;
+
+    using Events = std::vector<SDL_Event>;
+    using Seen = std::vector<std::string>;
+    const std::tuple<std::string, Events, Seen> cases[] = {
+        {"a tap",
+         {finger(SDL_FINGERDOWN, 1, 0.5F, 0.5F), motion(400, 300, k_touch), button(k_down, 1, 400, 300, k_touch),
+          finger(SDL_FINGERUP, 1, 0.5F, 0.5F), button(k_up, 1, 400, 300, k_touch)},
+         {"move 400,300", "down 400,300", "up 400,300", "leave"}},
+        {"a drag with a second finger down beside the first, which SDL makes no mouse of",
+         {finger(SDL_FINGERDOWN, 1, 0.25F, 0.25F), motion(200, 150, k_touch), button(k_down, 1, 200, 150, k_touch),
+          finger(SDL_FINGERDOWN, 2, 0.75F, 0.75F), finger(SDL_FINGERMOTION, 1, 0.3F, 0.25F), motion(240, 150, k_touch),
+          finger(SDL_FINGERMOTION, 2, 0.7F, 0.7F), finger(SDL_FINGERUP, 2, 0.7F, 0.7F),
+          finger(SDL_FINGERUP, 1, 0.3F, 0.25F), button(k_up, 1, 240, 150, k_touch)},
+         {"move 200,150", "down 200,150", "move 240,150", "up 240,150", "leave"}},
+        {"a tap while the mouse holds the same button",
+         {motion(100, 100), button(k_down, 1, 100, 100), motion(300, 200, k_touch),
+          button(k_down, 1, 300, 200, k_touch), button(k_up, 1, 300, 200, k_touch), motion(100, 100),
+          button(k_up, 1, 100, 100)},
+         {"move 100,100", "down 100,100", "move 300,200", "up 300,200", "leave", "move 100,100"}},
+        {"the side buttons, the buttons beyond them and the wheel, during a press and without one",
+         {motion(50, 60), button(k_down, 1, 50, 60), button(k_down, SDL_BUTTON_X1, 50, 60), wheel,
+          button(k_up, SDL_BUTTON_X1, 50, 60), button(k_down, SDL_BUTTON_X2, 50, 60), button(k_down, 6, 50, 60),
+          button(k_up, SDL_BUTTON_X2, 50, 60), button(k_up, 6, 50, 60), button(k_up, 1, 50, 60),
+          button(k_down, SDL_BUTTON_X1, 50, 60), wheel, button(k_up, SDL_BUTTON_X1, 50, 60)},
+         {"move 50,60", "down 50,60", "up 50,60"}},
+    };
+    for (const auto& [name, events, expected] : cases) {
+        for (SDL_Event event : events)
+            ASSERT_EQ(SDL_PushEvent(&event), 1);
+        Seen seen;
+        while (const auto event = window.pollEvent()) {
+            constexpr std::array k_kinds = {"move", "down", "up", "leave"};
+            if (event->kind <= WindowEvent::k_pointerLeave)
+                seen.push_back(
+                    event->kind == WindowEvent::k_pointerLeave
+                        ? "leave"
+                        : fmt::format("{} {},{}", k_kinds.at(event->kind), event->position.x, event->position.y));
+        }
+        EXPECT_EQ(seen, expected) << name;
+    }
+}
+
 TEST(SdlWindow, AWindowThatTooFewDescriptorsLeftCannotOpenSaysSo)
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
