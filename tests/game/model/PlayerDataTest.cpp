@@ -491,6 +491,37 @@ TEST(CheckedFile, ASaveThatIsALinkStaysOneAndWhereItLeadsIsSaved)
     EXPECT_EQ(asText(folder.read("save.previous.xml")), "<root><text>new</text></root>");
 }
 
+TEST(CheckedFile, ADamagedSaveThatIsALinkStaysOneAndOnlyItsContentIsSetAsideOnce)
+{
+    // With a good older copy, which is loaded, and with none, when the damaged pair is set aside as it is read, at two
+    // starts in a row without a save.
+    for (const bool olderIsGood : {true, false}) {
+        SCOPED_TRACE(olderIsGood);
+        const TemporaryFolder folder;
+        CheckedFile first(folder.path("save"));
+        write(first, "old");
+        write(first, "new");
+        folder.run("mkdir synced && mv save.xml save.crc synced/ && ln -s synced/save.xml save.xml && "
+                   "ln -s synced/save.crc save.crc && printf scribble >synced/save.xml");
+        if (!olderIsGood)
+            folder.run("rm save.previous.*");
+        for (int start = 0; start < 2; ++start) {
+            CheckedFile file(folder.path("save"));
+            EXPECT_EQ(file.read<Note>().value_or(Note{"nothing"}).text, olderIsGood ? "old" : "nothing");
+            if (file.foundOnlyDamaged())
+                file.setAsideBoth();
+        }
+        CheckedFile file(folder.path("save"));
+        (void)file.read<Note>();
+        write(file, "fresh");
+        EXPECT_EQ(readAfresh(folder), "fresh");
+        EXPECT_EQ(folder.run("readlink save.xml save.crc && cat synced/save.xml"),
+                  "synced/save.xml\nsynced/save.crc\n<root><text>fresh</text></root>");
+        EXPECT_EQ(folder.run("find . -name 'save.damaged*' -type f | sort && cat save.damaged1.xml"),
+                  "./save.damaged1.crc\n./save.damaged1.xml\nscribble");
+    }
+}
+
 TEST(CheckedFile, WhatCannotBeUsedIsSetAsideNotOverwritten)
 {
     const TemporaryFolder folder;

@@ -96,6 +96,16 @@ std::optional<std::string> readVerified(const std::string& stem,
     return {};
 }
 
+/// The content of the plain file that the link at `path` leads to: none when `path` is no link, or leads to no file of
+/// ours.
+std::optional<std::string> linkedContent(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)))
+        return {};
+    return readIfThere(path);
+}
+
 /// How many files that could not be used are kept for a look, the newest ones.
 constexpr std::size_t k_damagedKept = 3;
 
@@ -271,14 +281,46 @@ void CheckedFile::setAside(const std::string& stem) const
         return;
     if (m_lastGood && !isObstacle(stem + ".crc") && readIfThere(stem + ".xml") == m_lastGood)
         return;
+    if (isKeptAside(stem))
+        return;
     // Numbers only grow, so that the highest is always the newest copy.
     const std::string aside = fmt::format("{}.damaged{}", m_stem, nextDamagedNumber(m_stem));
-    if (isThere(stem + ".xml"))
-        renameDiskFile(stem + ".xml", aside + ".xml");
-    if (isThere(stem + ".crc"))
-        renameDiskFile(stem + ".crc", aside + ".crc");
+    for (const char* extension : {".xml", ".crc"})
+        if (isThere(stem + extension))
+            setAsideFile(stem + extension, aside + extension);
     gameLog.write("{}.xml is set aside as {}.xml", stem, aside);
     removeOldDamagedCopies();
+}
+
+void CheckedFile::setAsideFile(const std::string& path, const std::string& aside) const
+{
+    // The player's link stays, and the next save goes where it leads: moved, it would leave the file that the player
+    // keeps elsewhere damaged, and the save a plain file in its place. Only the content is set aside.
+    if (const auto linked = linkedContent(path)) {
+        m_replace(aside, asBytes(*linked), path);
+        return;
+    }
+    renameDiskFile(path, aside);
+}
+
+bool CheckedFile::isKeptAside(const std::string& stem) const
+{
+    // A link is still there once its content is set aside, until a save goes through it: the same content is not
+    // copied again at every read and every save, where it would push the other copies out.
+    std::vector<std::pair<std::string, std::string>> contents;
+    for (const char* extension : {".xml", ".crc"}) {
+        if (!isThere(stem + extension))
+            continue;
+        auto linked = linkedContent(stem + extension);
+        if (!linked)
+            return false;
+        contents.emplace_back(extension, std::move(*linked));
+    }
+    return std::ranges::any_of(damagedCopies(m_stem), [&](const auto& copy) {
+        return std::ranges::all_of(contents, [&](const auto& content) {
+            return readIfThere(fmt::format("{}.damaged{}{}", m_stem, copy.first, content.first)) == content.second;
+        });
+    });
 }
 
 void CheckedFile::removeOldDamagedCopies() const

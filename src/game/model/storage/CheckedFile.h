@@ -12,9 +12,9 @@
 /// Two files cannot be replaced in one step, so a write first copies the last good content to a second pair,
 /// "<stem>.previous", and a read falls back on that pair when the first does not verify. Wherever a write is cut
 /// off, one of the pairs is whole. A file that could not be used is never overwritten but renamed
-/// "<stem>.damaged<n>.xml"; only the
-/// newest few of those are kept. A file that cannot even be opened is not damaged, and is left alone. Reading removes
-/// the drafts of writes that were cut off, and any older copies.
+/// "<stem>.damaged<n>.xml", or copied there when it is a link, which stays; only the newest few of those are kept. A
+/// file that cannot even be opened is not damaged, and is left alone. Reading removes the drafts of writes that were
+/// cut off, and any older copies.
 class CheckedFile {
 public:
     /// Replaces one file in one step, or throws std::system_error. It allows no more than the file at `likePath`
@@ -74,6 +74,10 @@ private:
     /// Each file of the pair allows no more than the same file of `likeStem`'s pair does.
     void writePair(const std::string& stem, const std::string& text, const std::string& likeStem = {}) const;
     void setAside(const std::string& stem) const;
+    /// Renames the file at `path` to `aside`, or, when it is a link to a file, copies that file's content there.
+    void setAsideFile(const std::string& path, const std::string& aside) const;
+    /// Whether the pair is made of links whose content a damaged copy holds already.
+    bool isKeptAside(const std::string& stem) const;
     void removeOldDamagedCopies() const;
     void removeLeftovers() const;
 
