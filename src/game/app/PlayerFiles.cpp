@@ -170,8 +170,14 @@ std::string PlayerFiles::writeFailureText(Saved saved, const std::string& path, 
         why = french ? "Le jeu n'a pas le droit d'écrire dans ce dossier. Vérifiez qu'il vous appartient et n'est pas "
                        "en lecture seule."
                      : "The game may not write in this folder. Make sure that it is yours and not read-only.";
+    else if (is({std::errc::filename_too_long}))
+        // Nothing is in the way: a folder that lies deep enough leaves no room for the names of the game's files.
+        why = french ? "Le chemin du fichier est plus long que ne le permet le système. Raccourcissez le nom des "
+                       "dossiers qui y mènent."
+                     : "The path of the file is longer than the system allows. Shorten the names of the folders that "
+                       "lead to it.";
     else if (is({std::errc::not_a_directory, std::errc::is_a_directory, std::errc::too_many_symbolic_link_levels,
-                 std::errc::no_such_file_or_directory, std::errc::filename_too_long, std::errc::file_exists}))
+                 std::errc::no_such_file_or_directory, std::errc::file_exists}))
         why = french ? "Quelque chose occupe la place du fichier\u00a0: un fichier là où il faut un dossier, ou un "
                        "dossier ou un lien là où il faut le fichier. Déplacez-le ou supprimez-le."
                      : "Something stands where the file goes: a file where a folder should be, or a folder or a link "

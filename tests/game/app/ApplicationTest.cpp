@@ -171,6 +171,7 @@ TEST(Application, AFailedSaveIsToldByItsCauseInThePlayersLanguage)
                           Case{std::errc::permission_denied, "may not write", "n'a pas le droit"},
                           Case{std::errc::too_many_symbolic_link_levels, "Something stands", "Quelque chose occupe"},
                           Case{std::errc::is_a_directory, "Something stands", "Quelque chose occupe"},
+                          Case{std::errc::filename_too_long, "longer than the system allows", "plus long que ne"},
                           Case{std::errc::io_error, "The system refused", "Le système a refusé"}}) {
         const std::error_code code = std::make_error_code(c.cause);
         const std::string english = PlayerFiles::writeFailureText(PlayerFiles::Saved::k_contestants, "/home/a/Save.xml",
