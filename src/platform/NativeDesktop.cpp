@@ -162,8 +162,9 @@ std::string NativeDesktop::localeLanguage() const
 
 namespace {
 
-/// The desktop's boxes do not wrap their lines, and a long one ran off a small screen: a line longer than this, in
-/// characters, is broken at its last space within it.
+/// The desktop's boxes do not wrap their lines, and a long one ran off a small screen, or made a box too wide for the
+/// display to show at all: a line longer than this, in characters, is broken at its last space within it, or else
+/// after its last slash, as a long path with no space is.
 constexpr std::size_t k_boxLineLength = 80;
 
 std::string wrapped(std::string text)
@@ -171,21 +172,38 @@ std::string wrapped(std::string text)
     const auto isCharacter = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; };
     std::size_t characters = 0;
     std::size_t lastSpace = std::string::npos;
+    std::size_t lastSlash = std::string::npos;
     for (std::size_t at = 0; at < text.size(); ++at) {
         if (text[at] == '\n') {
             characters = 0;
             lastSpace = std::string::npos;
+            lastSlash = std::string::npos;
             continue;
         }
         if (text[at] == ' ')
             lastSpace = at;
-        if (isCharacter(text[at]) && ++characters > k_boxLineLength && lastSpace != std::string::npos) {
-            text[lastSpace] = '\n';
-            characters = static_cast<std::size_t>(
-                std::count_if(text.begin() + static_cast<std::ptrdiff_t>(lastSpace) + 1,
-                              text.begin() + static_cast<std::ptrdiff_t>(at) + 1, isCharacter));
-            lastSpace = std::string::npos;
+        if (isCharacter(text[at]) && ++characters > k_boxLineLength) {
+            // Where the next line starts, if this one can be broken.
+            std::size_t rest = std::string::npos;
+            if (lastSpace != std::string::npos) {
+                text[lastSpace] = '\n';
+                rest = lastSpace + 1;
+            } else if (lastSlash != std::string::npos) {
+                text.insert(lastSlash + 1, 1, '\n');
+                ++at;
+                rest = lastSlash + 2;
+            }
+            if (rest != std::string::npos) {
+                characters = static_cast<std::size_t>(std::count_if(text.begin() + static_cast<std::ptrdiff_t>(rest),
+                                                                    text.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                                                                    isCharacter));
+                lastSpace = std::string::npos;
+                if (lastSlash < rest)
+                    lastSlash = std::string::npos;
+            }
         }
+        if (text[at] == '/')
+            lastSlash = at;
     }
     return text;
 }

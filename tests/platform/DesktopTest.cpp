@@ -68,8 +68,9 @@ TEST(Desktop, ABoxShowsEveryCharacterOfItsTextAndMarksEachByteThatIsNone)
         EXPECT_EQ(boxText(text), shown) << text;
 }
 
-/// The desktop's box does not wrap, so its lines are broken at spaces to 80 characters, not bytes.
-TEST(Desktop, ABoxBreaksALongLineAtItsLastSpaceWithin)
+/// The desktop's box does not wrap, so its lines are broken at spaces to 80 characters, not bytes, and a path without
+/// a space after a slash.
+TEST(Desktop, ABoxBreaksALongLineAtItsLastSpaceWithinOrElseAfterItsLastSlash)
 {
     const std::string line(80, 'a');
     std::string accents;
@@ -84,9 +85,21 @@ TEST(Desktop, ABoxBreaksALongLineAtItsLastSpaceWithin)
         {line.substr(50) + "\n" + line.substr(30) + " b", line.substr(50) + "\n" + line.substr(30) + " b"},
         {accents + " z", accents + " z"},
         {line + "\u00A0:", line + "\u00A0:"},
+        {"/" + line.substr(30) + "/" + line.substr(40) + "/b", "/" + line.substr(30) + "/\n" + line.substr(40) + "/b"},
+        {"one/two " + line, "one/two\n" + line},
+        {"in:\n/" + accents + "/" + accents, "in:\n/" + accents + "/\n" + accents},
     };
     for (const auto& [text, shown] : cases)
         EXPECT_EQ(boxText(text), shown) << text;
+
+    // A folder as deep as the system allows, which made a box too wide to be shown.
+    std::string deep;
+    while (deep.size() < 4000)
+        deep += "/" + line.substr(37);
+    const std::string shown = boxText("in\n" + deep);
+    EXPECT_EQ(FString::replaceAll(shown, "\n", ""), "in" + deep);
+    for (const std::string_view shownLine : FString::split(shown, '\n'))
+        EXPECT_LE(shownLine.size(), 80U) << shownLine;
 }
 
 TEST(Preferences, SurviveARestartAndCannotBeMadeToHoldExtraLines)
