@@ -53,6 +53,16 @@ std::optional<FRect> settle(const VirtualDisplay& display, SdlWindow& window,
     return {};
 }
 
+/// Opens the window at the picture's size and handles its events until X shows it so. Returns where.
+std::optional<FRect> openSettled(const VirtualDisplay& display, SdlWindow& window)
+{
+    window.open(k_title, k_screenSize, WindowStyle::k_fixed);
+    return settle(display, window, [](const FRect&) { return true; });
+}
+
+/// For xdotool: gives the window under test the focus.
+const std::string k_activate = fmt::format("search --name '{}' windowactivate --sync", k_title);
+
 /// Waits, without handling the window's events, until X shows it in that place.
 bool appears(const VirtualDisplay& display, const FRect& place)
 {
@@ -338,9 +348,8 @@ TEST(SdlWindow, GivesTheGameItsKeysAsTypedAndEachReleaseAsItsPress)
     const VirtualDisplay display({1024, 768});
     const TemporaryFolder shell;
     SdlWindow window;
-    window.open(k_title, k_screenSize, WindowStyle::k_fixed);
-    ASSERT_TRUE(settle(display, window, [](const FRect&) { return true; }));
-    shell.run(fmt::format("xdotool search --name '{}' windowactivate --sync", k_title));
+    ASSERT_TRUE(openSettled(display, window));
+    shell.run("xdotool " + k_activate);
 
     using Keys = std::vector<std::string>;
     const std::pair<std::string, Keys> cases[] = {
@@ -409,13 +418,11 @@ TEST(SdlWindow, LetsGoOfAHeldKeyAsTheFocusGoesAndTakesNoneThatWasHeldForAnotherW
     const VirtualDisplay display({1024, 768});
     const TemporaryFolder shell;
     SdlWindow window;
-    window.open(k_title, k_screenSize, WindowStyle::k_fixed);
-    const auto place = settle(display, window, [](const FRect&) { return true; });
+    const auto place = openSettled(display, window);
     ASSERT_TRUE(place);
-    const std::string activate = fmt::format("search --name '{}' windowactivate --sync", k_title);
     const std::string other = "search --sync --name '^xmessage$' windowactivate --sync";
     shell.run("xmessage -geometry +0+0 other >/dev/null 2>&1 & echo $! >other; xdotool " + other);
-    shell.run("xdotool " + activate);
+    shell.run("xdotool " + k_activate);
     const auto expectHeld = [](const std::vector<std::string>& held, const std::string& code) {
         ASSERT_GE(held.size(), 3) << code;
         EXPECT_EQ(held.front(), "press " + code);
@@ -426,7 +433,7 @@ TEST(SdlWindow, LetsGoOfAHeldKeyAsTheFocusGoesAndTakesNoneThatWasHeldForAnotherW
     // Held here, a key is let go as another window takes the focus; where its release then goes is not ours. The
     // pointer going out and coming back in does not make it one held for another window.
     expectHeld(keysOf(window, shell, "keydown Return sleep 1 " + other + " sleep 0.3 keyup Return"), "E001");
-    shell.run("xdotool " + activate);
+    shell.run("xdotool " + k_activate);
     std::vector<std::string> held =
         keysOf(window, shell,
                fmt::format("mousemove {} {} keydown b sleep 1 mousemove 1020 760 sleep 0.3 mousemove {} {}",
@@ -441,8 +448,9 @@ TEST(SdlWindow, LetsGoOfAHeldKeyAsTheFocusGoesAndTakesNoneThatWasHeldForAnotherW
     // Held down over there as the focus comes here, it was pressed for that window: its repeats here would come as a
     // press, and an Enter meant for another program would confirm a name. A key pressed meanwhile is the player's,
     // and so is the next press of the held one.
-    EXPECT_EQ(keysOf(window, shell, "keydown Return " + activate + " sleep 1 key x sleep 0.3 keyup Return key Return"),
-              (std::vector<std::string>{"press 0078", "release 0078", "press E001", "release E001"}));
+    EXPECT_EQ(
+        keysOf(window, shell, "keydown Return " + k_activate + " sleep 1 key x sleep 0.3 keyup Return key Return"),
+        (std::vector<std::string>{"press 0078", "release 0078", "press E001", "release E001"}));
     shell.run("kill $(cat other)");
 }
 
@@ -451,10 +459,8 @@ TEST(SdlWindow, LetsGoOfWhatThePointerHeldWhenAnotherWindowTakesTheFocusAndMarks
     const VirtualDisplay display({1024, 768});
     const TemporaryFolder shell;
     SdlWindow window;
-    window.open(k_title, k_screenSize, WindowStyle::k_fixed);
-    const auto place = settle(display, window, [](const FRect&) { return true; });
+    const auto place = openSettled(display, window);
     ASSERT_TRUE(place);
-    const std::string activate = fmt::format("search --name '{}' windowactivate --sync", k_title);
 
     std::vector<std::string> seen;
     const auto act = [&](const std::string& command) {
@@ -476,21 +482,21 @@ TEST(SdlWindow, LetsGoOfWhatThePointerHeldWhenAnotherWindowTakesTheFocusAndMarks
         }
     };
     const auto at = [&](FPoint point) { return fmt::format("{} {}", place->left + point.x, place->top + point.y); };
-    act("xdotool " + activate);
+    act("xdotool " + k_activate);
     seen.clear();
     act("xdotool mousemove " + at({100, 100}) + " mousedown 1");
     // As a window that opens over the game, or one that its user brings up with the button still held.
     act("xmessage -geometry +0+0 other >/dev/null 2>&1 & echo $! >other; xdotool search --sync --name '^xmessage$' "
         "windowactivate --sync");
     act("xdotool mousemove 20 20 mouseup 1");
-    act("xdotool " + activate);
+    act("xdotool " + k_activate);
     act("xdotool mousemove " + at({200, 150}) + " click 1 click 3 click 2");
     act("xdotool sleep 1 mousemove " + at({300, 150}) + " click --repeat 2 --delay 60 1");
     // The first press after the focus comes back begins a drag there, not a click where the drag ends.
     act("xdotool mousemove " + at({100, 100}) + " mousedown 1");
     act("xdotool search --sync --name '^xmessage$' windowactivate --sync");
     act("xdotool mousemove 20 20 mouseup 1");
-    act("xdotool " + activate);
+    act("xdotool " + k_activate);
     act("xdotool mousemove " + at({150, 150}) + " mousedown 1");
     act("xdotool mousemove " + at({180, 160}));
     act("xdotool mouseup 1");
@@ -555,8 +561,7 @@ TEST(SdlWindow, TellsATapAsOnePressThatLeavesAfterItAndNothingOfTheSideButtonsOr
 {
     const VirtualDisplay display({1024, 768});
     SdlWindow window;
-    window.open(k_title, k_screenSize, WindowStyle::k_fixed);
-    ASSERT_TRUE(settle(display, window, [](const FRect&) { return true; }));
+    ASSERT_TRUE(openSettled(display, window));
     const Uint32 id = SDL_GetWindowID(window.handle());
 
     // As SDL hands them over: a finger's own events beside the mouse's that it makes of the first finger down.
