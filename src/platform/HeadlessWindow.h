@@ -20,6 +20,7 @@ public:
         FSize pictureSize = k_screenSize;
         FSize screenSize = k_screenSize; ///< Which full screen gives the client area.
         FPoint pointer;
+        std::vector<IconImage> icon;
         std::optional<CursorImage> cursor;
         int cursorsSet = 0; ///< How often the cursor was set, changed or not.
         std::optional<FRect> confinement;
@@ -46,6 +47,7 @@ public:
     void bringToFront() override;
     void minimize() override { send({WindowEvent::k_minimized}); }
     bool isMinimized() const override { return m_state.minimized; }
+    void setIcon(std::vector<IconImage> images) override { m_state.icon = std::move(images); }
     void setCursor(const CursorImage* image) override;
     void setCursorShown(bool shown) override { m_state.cursorShown = shown; }
     void confinePointer(std::optional<FRect> area) override { m_state.confinement = area; }

@@ -3,6 +3,7 @@
 #include "platform/Descriptor.h"
 #include "platform/NativeDesktop.h"
 #include "platform/XErrors.h"
+#include "platform/XIcon.h"
 #include "platform/XMonitors.h"
 
 #include <SDL.h>
@@ -342,6 +343,7 @@ bool SdlWindow::open(const std::string& title, FSize pictureSize, WindowStyle st
     XErrorsNoted::waitForAnswers(m_window);
     xErrors.reset();
     m_loss = std::make_unique<XWindowLossNoted>(m_window);
+    applyIcon();
     XKeysHeldElsewhere::listen();
     SDL_StartTextInput();
     return covering || style == WindowStyle::k_fixed || setStyle(style);
@@ -706,6 +708,34 @@ void SdlWindow::bringToFront()
 void SdlWindow::minimize()
 {
     SDL_MinimizeWindow(m_window);
+}
+
+void SdlWindow::setIcon(std::vector<IconImage> images)
+{
+    m_icon = std::move(images);
+    applyIcon();
+}
+
+void SdlWindow::applyIcon()
+{
+    if (!m_window || m_icon.empty())
+        return;
+    // SDL takes one picture, which it hands on as it is: the largest, for the system to scale down. An X window gets
+    // every size besides, so that its window manager shows a small icon as it was drawn for that size.
+    IconImage& largest = *std::ranges::max_element(m_icon, {}, [](const IconImage& image) { return image.size.width; });
+    const auto [width, height] = largest.size;
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(largest.pixels.data(), width, height, 32, width * 4,
+                                                                  SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_SetWindowIcon(m_window, surface);
+        SDL_FreeSurface(surface);
+    }
+    std::vector<unsigned long> sizes;
+    for (const IconImage& image : m_icon) {
+        sizes.push_back(static_cast<unsigned long>(image.size.width));
+        sizes.push_back(static_cast<unsigned long>(image.size.height));
+        sizes.insert(sizes.end(), image.pixels.begin(), image.pixels.end());
+    }
+    setXIcon(m_window, sizes);
 }
 
 void SdlWindow::setCursor(const CursorImage* image)

@@ -44,6 +44,7 @@ public:
     void bringToFront() override;
     void minimize() override;
     bool isMinimized() const override { return m_minimized; }
+    void setIcon(std::vector<IconImage> images) override;
     void setCursor(const CursorImage* image) override;
     void setCursorShown(bool shown) override;
     void confinePointer(std::optional<FRect> area) override;
@@ -70,6 +71,8 @@ private:
     /// Puts the window in the middle of the monitor, where the display parts its screen into several.
     void centerOnMonitor(const std::optional<FRect>& monitor);
     bool hasFrame() const;
+    /// Gives the window its icon, if it has one.
+    void applyIcon();
     /// How many times over the window shows the cursor's pixels: the whole times that it scales the picture, at least
     /// once.
     int cursorScale() const;
@@ -81,6 +84,7 @@ private:
     SDL_Window* m_window = nullptr;
     /// A window destroyed under the game is told as a request to close it, once, so that the game saves as it ends.
     std::unique_ptr<XWindowLossNoted> m_loss;
+    std::vector<IconImage> m_icon;
     SDL_Cursor* m_cursor = nullptr;
     /// The game's cursor as it was given, and the scale at which SDL has it.
     std::optional<CursorImage> m_cursorImage;

@@ -40,6 +40,12 @@ struct CursorImage {
     std::vector<std::uint32_t> pixels; ///< 0xAARRGGBB, top row first.
 };
 
+/// One size of the window's icon, which the system shows beside its title and in its lists of windows.
+struct IconImage {
+    FSize size;
+    std::vector<std::uint32_t> pixels; ///< 0xAARRGGBB, top row first.
+};
+
 /// The largest size of the picture's shape that fits within the room.
 FSize fitWithin(FSize picture, FSize room);
 
@@ -74,6 +80,9 @@ public:
     virtual void bringToFront() = 0;
     virtual void minimize() = 0;
     virtual bool isMinimized() const = 0;
+
+    /// The icon at each of its sizes, for the system to choose among. It stays for the windows opened later.
+    virtual void setIcon(std::vector<IconImage> images) = 0;
 
     /// Null selects the system's arrow.
     virtual void setCursor(const CursorImage* image) = 0;

@@ -343,6 +343,30 @@ TEST(SdlWindow, ShowsTheGamesCursorAtTheWholeTimesThatItScalesThePicture)
     }
 }
 
+// A window manager picks the icon's size that suits the place that it shows it in, so the window hands on every one
+// that it was given, as it was drawn, in place of the generic one that the manager gives a window without, and again
+// when it opens anew.
+TEST(SdlWindow, GivesItsWindowEverySizeOfItsIcon)
+{
+    const std::vector<IconImage> icon = {{{2, 2}, {0xFF102030, 0x80405060, 0x00000000, 0xFFFFFFFF}},
+                                         {{3, 1}, {0xFFAA0000, 0xFF00AA00, 0xFF0000AA}}};
+    const std::vector<std::uint32_t> expected = {2, 2, 0xFF102030, 0x80405060, 0x00000000, 0xFFFFFFFF,
+                                                 3, 1, 0xFFAA0000, 0xFF00AA00, 0xFF0000AA};
+    const VirtualDisplay display({1024, 768});
+    SdlWindow window;
+    window.open(k_title, k_screenSize, WindowStyle::k_fixed);
+    ASSERT_TRUE(settle(display, window, [](const FRect&) { return true; }));
+    // Until then the window manager shows one of its own.
+    EXPECT_NE(display.windowIcon(k_title), expected);
+    window.setIcon(icon);
+    EXPECT_EQ(display.windowIcon(k_title), expected);
+
+    window.close();
+    window.open(k_title, k_screenSize, WindowStyle::k_fixed);
+    ASSERT_TRUE(settle(display, window, [](const FRect&) { return true; }));
+    EXPECT_EQ(display.windowIcon(k_title), expected);
+}
+
 TEST(SdlWindow, GivesTheGameItsKeysAsTypedAndEachReleaseAsItsPress)
 {
     const VirtualDisplay display({1024, 768});

@@ -2,8 +2,10 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 
 VirtualDisplay::VirtualDisplay(FSize size, bool withWindowManager) : m_size(size)
@@ -44,6 +46,15 @@ std::optional<FRect> VirtualDisplay::findWindow(const std::string& title) const
     std::string state;
     figures >> corner.x >> corner.y >> size.width >> size.height >> state;
     return state == "IsViewable" ? std::optional(FRect::at(corner, size)) : std::nullopt;
+}
+
+std::vector<std::uint32_t> VirtualDisplay::windowIcon(const std::string& title) const
+{
+    std::string items =
+        m_folder.run(fmt::format("xprop -name '{}' -notype 32c _NET_WM_ICON 2>/dev/null | cut -s -d= -f2", title));
+    std::replace(items.begin(), items.end(), ',', ' ');
+    std::istringstream figures(items);
+    return {std::istream_iterator<std::uint32_t>(figures), std::istream_iterator<std::uint32_t>()};
 }
 
 void VirtualDisplay::resizeWindow(const std::string& title, FSize size) const

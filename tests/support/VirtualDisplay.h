@@ -3,6 +3,7 @@
 #include "platform/DrawingDevice.h"
 #include "support/TemporaryFolder.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     void destroyWindow(const std::string& title) const;
     /// Puts the pointer there, as its user could.
     void movePointer(FPoint position) const;
+    /// The icon of the window with that title, as X has it: for each size its width and height, then its pixels.
+    std::vector<std::uint32_t> windowIcon(const std::string& title) const;
     /// The whole screen, with or without the pointer drawn over it.
     platform::Picture screenshot(bool withPointer = false) const;
 
