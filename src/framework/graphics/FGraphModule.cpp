@@ -192,6 +192,22 @@ void FGraphModule::destroyWindow()
     service<FProcessModule>().postJobAndWait([this] { closeWindow(); }, lifeWatch());
 }
 
+void FGraphModule::setWindowIcon(const std::vector<FHandle<FPixmap>>& sizes)
+{
+    std::vector<platform::IconImage> icon;
+    for (const FHandle<FPixmap>& picture : sizes) {
+        const std::lock_guard lock(picture->rootPixmap().mutex());
+        const PixelRecord& pixels = picture->pixelData();
+        platform::IconImage& image = icon.emplace_back(platform::IconImage{.size = pixels.size});
+        for (int y = pixels.size.height; y-- > 0;) {
+            for (int x = 0; x < pixels.size.width; ++x)
+                image.pixels.push_back(pixels.getPixel(x, y).argb());
+        }
+    }
+    // Unlike the other changes, this one waits for a window that has not opened yet.
+    service<FProcessModule>().postJob([this, icon = std::move(icon)] { m_window.setIcon(icon); }, lifeWatch());
+}
+
 void FGraphModule::clipCursor(const FRect& area)
 {
     post([this, area] { m_window.confinePointer(area); });

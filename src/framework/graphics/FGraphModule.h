@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <vector>
 
 enum WindowMode {
     k_modeFullScreen = 0,
@@ -49,6 +50,8 @@ public:
     /// Returns once the window has closed. Stopping the module closes it too.
     void destroyWindow();
 
+    /// Gives the window, and those opened after, its icon: a picture for each size that it has.
+    void setWindowIcon(const std::vector<FHandle<FPixmap>>& sizes);
     /// Keeps the mouse inside a rectangle of the picture.
     void clipCursor(const FRect& area);
     void releaseCursorClip();

@@ -1,6 +1,7 @@
 #include "game/menus/SplashScreen.h"
 
 #include "framework/core/FContext.h"
+#include "framework/graphics/FGraphModule.h"
 #include "framework/media/FCursor.h"
 #include "game/app/VLVOOnlineUserInterface.h"
 #include "game/model/GameLog.h"
@@ -19,6 +20,8 @@ void SplashScreen::onPrime()
 {
     getApplication().sound().stopAllSounds();
     getApplication().setCursor(FCursor::createFromImage(m_arrowCursor));
+    // The window has opened with no icon, which the desktop shows as a blank or generic one until it is given its own.
+    service<FGraphModule>().setWindowIcon({m_windowIcon16, m_windowIcon32, m_windowIcon48, m_windowIcon64});
     m_logoGroup->setPivot({m_logoGroup->getWidth() / 2, m_logoGroup->getHeight() / 2});
     m_logoZoom->setContainerTarget(m_logoGroup);
     m_animator->attachTo(m_filmImage);

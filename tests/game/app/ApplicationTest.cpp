@@ -372,6 +372,43 @@ TEST(Application, EachKindOfCursorShowsItsOwnPicture)
     EXPECT_FALSE(game.headlessWindow().state().cursorShown);
 }
 
+// As the game starts, the window gets its icon at each size. The icon is round, on clear corners, with the bird's red
+// beak above the middle, looking right: so it stands the right way up, the top row first.
+TEST(Application, GivesTheWindowItsIconAtTheSizesThatWindowManagersAskFor)
+{
+    GameRun game({.fromTheStart = true});
+    game.frame();
+    std::vector<int> sides;
+    for (const platform::IconImage& image : game.headlessWindow().state().icon) {
+        const int side = image.size.width;
+        SCOPED_TRACE(side);
+        sides.push_back(side);
+        ASSERT_EQ(image.size.height, side);
+        ASSERT_EQ(image.pixels.size(), static_cast<std::size_t>(side * side));
+        const auto at = [&](int x, int y) {
+            return FColor::fromArgb(image.pixels[static_cast<std::size_t>(y * side + x)]);
+        };
+        EXPECT_EQ(at(0, 0).a, 0);
+        EXPECT_EQ(at(side / 2, side / 2).a, 255);
+        int beakAbove = 0;
+        int beakBelow = 0;
+        int beakLeft = 0;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const FColor colour = at(x, y);
+                if (colour.a < 128 || colour.r < 200 || colour.g > 120 || colour.b > 100)
+                    continue;
+                ++(y < side / 2 ? beakAbove : beakBelow);
+                beakLeft += x < side / 2;
+            }
+        }
+        EXPECT_GT(beakAbove, 0);
+        EXPECT_EQ(beakBelow, 0);
+        EXPECT_EQ(beakLeft, 0);
+    }
+    EXPECT_THAT(sides, testing::ElementsAre(16, 32, 48, 64));
+}
+
 TEST(Application, AScreenChangedWhileMinimisedStaysPausedUntilTheWindowIsBack)
 {
     GameRun game;
