@@ -6,4 +6,6 @@ foreach(suffix IN ITEMS "" _1 _2)
 endforeach()
 install(FILES packaging/valuvio.desktop DESTINATION share/applications)
 install(FILES packaging/valuvio.svg DESTINATION share/icons/hicolor/scalable/apps)
-install(FILES packaging/org.corvane.valuvio.metainfo.xml DESTINATION share/metainfo)
+# The release that the metainfo tells of is the project's version; its date is written with it by hand.
+configure_file(packaging/org.corvane.valuvio.metainfo.xml.in org.corvane.valuvio.metainfo.xml @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/org.corvane.valuvio.metainfo.xml DESTINATION share/metainfo)
