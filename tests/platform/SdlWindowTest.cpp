@@ -354,8 +354,7 @@ TEST(SdlWindow, GivesItsWindowEverySizeOfItsIcon)
                                                  3, 1, 0xFFAA0000, 0xFF00AA00, 0xFF0000AA};
     const VirtualDisplay display({1024, 768});
     SdlWindow window;
-    window.open(k_title, k_screenSize, WindowStyle::k_fixed);
-    ASSERT_TRUE(settle(display, window, [](const FRect&) { return true; }));
+    ASSERT_TRUE(openSettled(display, window));
     // Until then the window manager shows one of its own.
     EXPECT_NE(display.windowIcon(k_title), expected);
     window.setIcon(icon);
