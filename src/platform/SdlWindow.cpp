@@ -337,6 +337,7 @@ bool SdlWindow::open(const std::string& title, FSize pictureSize, WindowStyle st
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw windowFailure("The window could not be opened: ", cause);
     }
+    fillWithBlack(m_window, true);
     // Opened over the whole of a screen that the display parts into monitors, it takes one of them instead.
     if (covering && clientSize() != screenSize())
         setStyle(WindowStyle::k_fullScreen);

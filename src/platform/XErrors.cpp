@@ -66,6 +66,22 @@ std::optional<SDL_SysWMinfo> x11Info(SDL_Window* window)
     return info;
 }
 
+void fillWithBlack(SDL_Window* window, bool filled)
+{
+    const auto info = x11Info(window);
+    if (!info)
+        return;
+    Display* display = info->info.x11.display;
+    const ::Window xWindow = info->info.x11.window;
+    if (filled) {
+        XSetWindowBackground(display, xWindow, BlackPixel(display, DefaultScreen(display)));
+        XClearWindow(display, xWindow);
+    } else {
+        XSetWindowBackgroundPixmap(display, xWindow, None);
+    }
+    XFlush(display);
+}
+
 XErrorsNoted::XErrorsNoted() : m_before(std::make_unique<Before>(XSetErrorHandler(note), noting))
 {
     noting = &m_first;

@@ -12,6 +12,12 @@ namespace platform {
 /// The window's place on its X display (`SDL_syswm.h` tells it); none for a window that is not an X window.
 std::optional<SDL_SysWMinfo> x11Info(SDL_Window* window);
 
+/// Has the X server fill the window with black, at once and wherever it is shown again, until the game's first frame
+/// is in it; a window made without a background shows whatever lay under it until then. Once the game draws, the
+/// window goes back to having none, so that a new size keeps the last frame until the next rather than flashing
+/// black. Nothing for a window that is not an X window.
+void fillWithBlack(SDL_Window* window, bool filled);
+
 /// While one lives, an error that the X server sends back is noted, where Xlib's own handling would end the program
 /// before the game could say why. A driver that cannot draw on the display may bring one on as the window and its
 /// context are made. They nest, and are made and ended on one thread while no other is making X requests.

@@ -366,6 +366,32 @@ TEST(SdlWindow, GivesItsWindowEverySizeOfItsIcon)
     EXPECT_EQ(display.windowIcon(k_title), expected);
 }
 
+// Until the game's first frame is in it, the window shows black rather than what lay under it on the screen: here
+// the root window's green, which a window made without a background shows through.
+TEST(SdlWindow, ShowsBlackFromTheMomentItIsShownUntilTheGameDraws)
+{
+    for (const bool withWindowManager : {false, true}) {
+        for (const WindowStyle opening : {WindowStyle::k_fixed, WindowStyle::k_fullScreen}) {
+            SCOPED_TRACE(fmt::format("{}, opened {}", withWindowManager ? "with a window manager" : "without one",
+                                     opening == WindowStyle::k_fixed ? "in a window" : "in full screen"));
+            const VirtualDisplay display({1024, 768}, withWindowManager);
+            const TemporaryFolder shell;
+            shell.run("xsetroot -solid '#2E8B57'");
+            SdlWindow window;
+            window.open(k_title, k_screenSize, opening);
+            const auto place = settle(display, window, [](const FRect&) { return true; });
+            ASSERT_TRUE(place);
+            const Picture screen = display.screenshot();
+            int shown = 0;
+            for (int y = place->top; y < place->bottom; ++y) {
+                for (int x = place->left; x < place->right; ++x)
+                    shown += screen.at(x, y) != 0xFF000000;
+            }
+            EXPECT_EQ(shown, 0) << "of " << place->width() * place->height() << " pixels";
+        }
+    }
+}
+
 TEST(SdlWindow, GivesTheGameItsKeysAsTypedAndEachReleaseAsItsPress)
 {
     const VirtualDisplay display({1024, 768});

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -33,7 +34,12 @@ public:
     ~GlWindowContext() override { SDL_GL_DeleteContext(m_context); }
 
     bool hasWindow() const override { return true; }
-    void swapBuffers() override { SDL_GL_SwapWindow(m_window); }
+    void swapBuffers() override
+    {
+        SDL_GL_SwapWindow(m_window);
+        if (!std::exchange(m_drawn, true))
+            fillWithBlack(m_window, false);
+    }
     bool hasLostWindow() const override { return XWindowLossNoted::isWindowLost(m_window); }
 
     std::unique_ptr<GlContext> makeSharing() override
@@ -58,6 +64,7 @@ public:
 private:
     SDL_Window* m_window;
     SDL_GLContext m_context = nullptr;
+    bool m_drawn = false;
 };
 
 } // namespace
