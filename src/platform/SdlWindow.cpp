@@ -345,6 +345,9 @@ bool SdlWindow::open(const std::string& title, FSize pictureSize, WindowStyle st
     xErrors.reset();
     m_loss = std::make_unique<XWindowLossNoted>(m_window);
     applyIcon();
+    // SDL keeps its hints from a window before.
+    m_doubleClickDistance = 0;
+    scaleDoubleClickDistance();
     XKeysHeldElsewhere::listen();
     SDL_StartTextInput();
     return covering || style == WindowStyle::k_fixed || setStyle(style);
@@ -389,8 +392,6 @@ std::optional<WindowEvent> SdlWindow::pollEvent()
         return WindowEvent{WindowEvent::k_closeRequested};
     if (auto pending = takePending())
         return pending;
-    if (m_window)
-        scaleDoubleClickDistance();
     for (SDL_Event event; m_window && SDL_PollEvent(&event);) {
         // A window manager tells the frame's size only once it has put the window in one.
         if (m_fitWithFrame && hasFrame()) {
@@ -433,6 +434,7 @@ std::optional<WindowEvent> SdlWindow::translateWindowEvent(const SDL_WindowEvent
         confinePointer(m_confinement);
         if (m_cursorImage && cursorScale() != m_cursorScale)
             applyCursor();
+        scaleDoubleClickDistance();
         return WindowEvent{WindowEvent::k_resized};
     default: return {};
     }
