@@ -127,6 +127,12 @@ void forEachBeside(const std::string& stem, std::string_view infix, Visit visit)
 
 using CopyNumber = std::uint64_t;
 
+/// "<stem>.damaged<n>", which its ".xml" and ".crc" follow.
+std::string damagedStem(const std::string& stem, CopyNumber number)
+{
+    return fmt::format("{}.damaged{}", stem, number);
+}
+
 /// The number n of each "<stem>.damaged<n>.xml" or ".crc" beside the stem, with the files that carry it. Ours are
 /// numbered from 1.
 std::map<CopyNumber, std::vector<std::filesystem::path>> damagedCopies(const std::string& stem)
@@ -156,7 +162,7 @@ CopyNumber nextDamagedNumber(const std::string& stem)
         ++number; // Never above `old`, and every copy below it has moved lower already: the name is free.
         for (const std::filesystem::path& path : paths)
             if (old != number)
-                renameDiskFile(path.string(), fmt::format("{}.damaged{}{}", stem, number, path.extension().string()));
+                renameDiskFile(path.string(), damagedStem(stem, number) + path.extension().string());
     }
     return number + 1;
 }
@@ -284,7 +290,7 @@ void CheckedFile::setAside(const std::string& stem) const
     if (isKeptAside(stem))
         return;
     // Numbers only grow, so that the highest is always the newest copy.
-    const std::string aside = fmt::format("{}.damaged{}", m_stem, nextDamagedNumber(m_stem));
+    const std::string aside = damagedStem(m_stem, nextDamagedNumber(m_stem));
     for (const char* extension : {".xml", ".crc"})
         if (isThere(stem + extension))
             setAsideFile(stem + extension, aside + extension);
@@ -318,7 +324,7 @@ bool CheckedFile::isKeptAside(const std::string& stem) const
     }
     return std::ranges::any_of(damagedCopies(m_stem), [&](const auto& copy) {
         return std::ranges::all_of(contents, [&](const auto& content) {
-            return readIfThere(fmt::format("{}.damaged{}{}", m_stem, copy.first, content.first)) == content.second;
+            return readIfThere(damagedStem(m_stem, copy.first) + content.first) == content.second;
         });
     });
 }
