@@ -198,11 +198,7 @@ void FGraphModule::setWindowIcon(const std::vector<FHandle<FPixmap>>& sizes)
     for (const FHandle<FPixmap>& picture : sizes) {
         const std::lock_guard lock(picture->rootPixmap().mutex());
         const PixelRecord& pixels = picture->pixelData();
-        platform::IconImage& image = icon.emplace_back(platform::IconImage{.size = pixels.size});
-        for (int y = pixels.size.height; y-- > 0;) {
-            for (int x = 0; x < pixels.size.width; ++x)
-                image.pixels.push_back(pixels.getPixel(x, y).argb());
-        }
+        icon.push_back({.size = pixels.size, .pixels = pixels.argbFromTop(pixels.size)});
     }
     // Unlike the other changes, this one waits for a window that has not opened yet.
     service<FProcessModule>().postJob([this, icon = std::move(icon)] { m_window.setIcon(icon); }, lifeWatch());

@@ -16,10 +16,8 @@ FHandle<FCursor> FCursor::createFromImage(const FHandle<FPixmap>& image)
     const auto inside = [side](float pivot) { return std::clamp(static_cast<int>(pivot), 0, side - 1); };
 
     auto cursor = makeHandle<FCursor>();
-    cursor->m_image = {.size = {side, side}, .hotspot = {inside(picture.pivot.x), inside(picture.pivot.y)}};
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x)
-            cursor->m_image->pixels.push_back(picture.getPixel(x, picture.size.height - 1 - y).argb());
-    }
+    cursor->m_image = {.size = {side, side},
+                       .hotspot = {inside(picture.pivot.x), inside(picture.pivot.y)},
+                       .pixels = picture.argbFromTop({side, side})};
     return cursor;
 }

@@ -52,6 +52,17 @@ FColor PixelRecord::getPixel(int x, int y) const
     return stored.contains(x, y) ? findPixelFormat(format)->readBgra(row(y), x - stored.x0) : k_transparent;
 }
 
+std::vector<std::uint32_t> PixelRecord::argbFromTop(FSize area) const
+{
+    std::vector<std::uint32_t> argb;
+    argb.reserve(static_cast<std::size_t>(std::max(area.width, 0) * std::max(area.height, 0)));
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x)
+            argb.push_back(getPixel(x, size.height - 1 - y).argb());
+    }
+    return argb;
+}
+
 void PixelRecord::maskedCopy(const PixelRecord& other, std::uint8_t key)
 {
     const StoredRect shared{std::max(stored.x0, other.stored.x0), std::max(stored.y0, other.stored.y0),

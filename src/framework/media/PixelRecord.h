@@ -4,6 +4,9 @@
 #include "framework/media/PixelFormat.h"
 #include "platform/Geometry.h"
 
+#include <cstdint>
+#include <vector>
+
 /// The longest side that a picture may have. It keeps a damaged file from asking for all memory.
 inline constexpr int k_maxImageSide = 8192;
 
@@ -53,6 +56,9 @@ struct PixelRecord {
     const std::uint8_t* row(int y) const { return pixels.data() + (y - stored.y0) * pitch; }
     /// Transparent outside the stored part.
     FColor getPixel(int x, int y) const;
+    /// An area of that size from the picture's top-left corner as 0xAARRGGBB, top row first, as the window takes its
+    /// cursor and its icon; transparent beyond the stored part.
+    std::vector<std::uint32_t> argbFromTop(FSize area) const;
 
     /// Takes the other's pixel wherever this one's alpha equals `key`. Both hold 32-bit pixels.
     void maskedCopy(const PixelRecord& other, std::uint8_t key);
