@@ -1068,8 +1068,6 @@ TEST_P(EveryDevice, EachDrawOfAHeldRunShowsItsOwnState)
     EXPECT_TRUE(isNear(at(held, middleOf(0) + FPoint{0, 20}), expected[0]));
 }
 
-// Once large textures are deleted, the driver is made to let go of the drawing that held them, by draws over the window
-// between frames: the next frame must show what it would have, its 2D under a mesh coming from the copy kept.
 namespace {
 
 /// The framebuffers that the driver is asked to delete, on the way to its own function.
@@ -1130,6 +1128,8 @@ TEST(GlTarget, DeletesEachOfItsFramebuffersOnce)
     }
 }
 
+// Once large textures are deleted, the driver is made to let go of the drawing that held them, by draws over the window
+// between frames: the next frame must show what it would have, its 2D under a mesh coming from the copy kept.
 TEST(GlDevice, LetsTheDriverGoOfDeletedTexturesAndShowsTheSameFrames)
 {
     WindowDevice fixture;
