@@ -1082,7 +1082,7 @@ void GLAPIENTRY noteDeletedFramebuffers(GLsizei count, const GLuint* names)
 
 } // namespace
 
-TEST(GlTarget, DeletesEachOfItsFramebuffersOnce)
+TEST(GlTarget, DeletesEachOfItsFramebuffersOnceEvenWhenRefused)
 {
     const OffscreenDevice offscreen;
     // Noted while the test lasts, even one that fails.
@@ -1100,6 +1100,7 @@ TEST(GlTarget, DeletesEachOfItsFramebuffersOnce)
         std::string what;
         std::function<void(std::optional<GlTarget>&)> make;
         std::size_t framebuffers;
+        bool refused = false;
     } cases[] = {
         {"one sample",
          [](std::optional<GlTarget>& target) {
@@ -1116,12 +1117,21 @@ TEST(GlTarget, DeletesEachOfItsFramebuffersOnce)
              target.emplace(FSize{64, 48}, GLenum(GL_DEPTH_COMPONENT24));
          },
          1},
+        // A colour format is no depth, so the framebuffer is incomplete and the target refused: what it made goes too.
+        {"a refused copy",
+         [](std::optional<GlTarget>& target) {
+             target.emplace(FSize{64, 48}, GLenum(GL_RGB8));
+         },
+         1, true},
     };
-    for (const auto& [what, make, framebuffers] : cases) {
+    for (const auto& [what, make, framebuffers, refused] : cases) {
         SCOPED_TRACE(what);
         deletedFramebuffers.clear();
         std::optional<GlTarget> target;
-        make(target);
+        if (refused)
+            EXPECT_THROW(make(target), std::runtime_error);
+        else
+            make(target);
         target.reset();
         EXPECT_EQ(deletedFramebuffers.size(), framebuffers);
         EXPECT_EQ(std::set(deletedFramebuffers.begin(), deletedFramebuffers.end()).size(), framebuffers);

@@ -34,8 +34,7 @@ GlTarget::GlTarget(FSize size, int samples) : m_size(size)
         attach(GL_COLOR_ATTACHMENT0, GL_RGB8, samples);
     }
     attach(GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, samples > 1 ? samples : 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        throw std::runtime_error("No framebuffer of the picture's size");
+    throwIfIncomplete("No framebuffer of the picture's size");
 }
 
 GlTarget::GlTarget(FSize size, GLenum depthFormat) : m_size(size)
@@ -45,11 +44,24 @@ GlTarget::GlTarget(FSize size, GLenum depthFormat) : m_size(size)
     // the driver would give it a format that it copies pixel by pixel.
     attachTexture(GL_RGBA, GL_BGRA);
     attach(GL_DEPTH_ATTACHMENT, depthFormat, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        throw std::runtime_error("No copy of the window's size");
+    throwIfIncomplete("No copy of the window's size");
 }
 
 GlTarget::~GlTarget()
+{
+    release();
+}
+
+void GlTarget::throwIfIncomplete(const char* failure)
+{
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+        return;
+    // A constructor that throws has no destructor to run, so what the driver made for it goes here.
+    release();
+    throw std::runtime_error(failure);
+}
+
+void GlTarget::release()
 {
     // Without multisampling the two are one framebuffer, deleted once.
     if (m_drawn != m_resolved)

@@ -40,6 +40,8 @@ private:
     void attach(GLenum attachment, GLenum format, int samples);
     void attachTexture(GLenum format, GLenum order);
     void bindForReading() const;
+    void throwIfIncomplete(const char* failure);
+    void release();
 
     FSize m_size;
     GLuint m_drawn = 0;
