@@ -164,12 +164,52 @@ namespace {
 
 /// The desktop's boxes do not wrap their lines, and a long one ran off a small screen, or made a box too wide for the
 /// display to show at all: a line longer than this, in characters, is broken at its last space within it, or else
-/// after its last slash, as a long path with no space is.
+/// after its last slash, as a long path with no space is, or else where it reaches this length.
 constexpr std::size_t k_boxLineLength = 80;
+
+/// A word longer than this, in characters, which only a path is, keeps half as many of its first characters and of its
+/// last, with three dots between (the boxes' fonts may lack an ellipsis): a folder as deep as the system allows made a
+/// box taller than the screen, its button below it.
+constexpr std::size_t k_boxWordLength = 3 * k_boxLineLength;
+
+bool isCharacter(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
+
+std::string shortenedWords(const std::string& text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find_first_of(" \n", at), text.size());
+        const std::string_view word = std::string_view(text).substr(at, end - at);
+        const auto length = static_cast<std::size_t>(std::count_if(word.begin(), word.end(), isCharacter));
+        if (length <= k_boxWordLength) {
+            shown += word;
+        } else {
+            // Where the word's character of that number, from 0, begins: the halves are cut between characters.
+            const auto characterAt = [&word](std::size_t index) {
+                std::size_t counted = 0;
+                for (std::size_t byte = 0; byte < word.size(); ++byte)
+                    if (isCharacter(word[byte]) && counted++ == index)
+                        return byte;
+                return word.size();
+            };
+            constexpr std::size_t half = k_boxWordLength / 2;
+            shown += word.substr(0, characterAt(half));
+            shown += "...";
+            shown += word.substr(characterAt(length - half));
+        }
+        if (end < text.size())
+            shown += text[end];
+        at = end + 1;
+    }
+    return shown;
+}
 
 std::string wrapped(std::string text)
 {
-    const auto isCharacter = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; };
     std::size_t characters = 0;
     std::size_t lastSpace = std::string::npos;
     std::size_t lastSlash = std::string::npos;
@@ -183,7 +223,7 @@ std::string wrapped(std::string text)
         if (text[at] == ' ')
             lastSpace = at;
         if (isCharacter(text[at]) && ++characters > k_boxLineLength) {
-            // Where the next line starts, if this one can be broken.
+            // Where the next line starts.
             std::size_t rest = std::string::npos;
             if (lastSpace != std::string::npos) {
                 text[lastSpace] = '\n';
@@ -192,15 +232,16 @@ std::string wrapped(std::string text)
                 text.insert(lastSlash + 1, 1, '\n');
                 ++at;
                 rest = lastSlash + 2;
+            } else {
+                text.insert(at, 1, '\n');
+                rest = ++at;
             }
-            if (rest != std::string::npos) {
-                characters = static_cast<std::size_t>(std::count_if(text.begin() + static_cast<std::ptrdiff_t>(rest),
-                                                                    text.begin() + static_cast<std::ptrdiff_t>(at) + 1,
-                                                                    isCharacter));
-                lastSpace = std::string::npos;
-                if (lastSlash < rest)
-                    lastSlash = std::string::npos;
-            }
+            characters = static_cast<std::size_t>(std::count_if(text.begin() + static_cast<std::ptrdiff_t>(rest),
+                                                                text.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                                                                isCharacter));
+            lastSpace = std::string::npos;
+            if (lastSlash < rest)
+                lastSlash = std::string::npos;
         }
         if (text[at] == '/')
             lastSlash = at;
@@ -242,7 +283,7 @@ std::string boxText(std::string_view text)
             ++at;
         }
     }
-    return wrapped(std::move(shown));
+    return wrapped(shortenedWords(shown));
 }
 
 void NativeDesktop::showError(const std::string& title, const std::string& text)

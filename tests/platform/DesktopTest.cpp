@@ -68,9 +68,9 @@ TEST(Desktop, ABoxShowsEveryCharacterOfItsTextAndMarksEachByteThatIsNone)
         EXPECT_EQ(boxText(text), shown) << text;
 }
 
-/// The desktop's box does not wrap, so its lines are broken at spaces to 80 characters, not bytes, and a path without
-/// a space after a slash.
-TEST(Desktop, ABoxBreaksALongLineAtItsLastSpaceWithinOrElseAfterItsLastSlash)
+/// The desktop's box does not wrap, so its lines are broken at spaces to 80 characters, not bytes, a path without a
+/// space after a slash, and a word with neither where it reaches the length.
+TEST(Desktop, ABoxBreaksALongLineAtItsLastSpaceWithinOrElseAfterItsLastSlashOrElseAtItsLength)
 {
     const std::string line(80, 'a');
     std::string accents;
@@ -79,12 +79,13 @@ TEST(Desktop, ABoxBreaksALongLineAtItsLastSpaceWithinOrElseAfterItsLastSlash)
     const std::pair<std::string, std::string> cases[] = {
         {line, line},
         {line + " b", line + "\nb"},
-        {"x " + line + "aaaa", "x\n" + line + "aaaa"},
-        {line + "aaaa", line + "aaaa"},
+        {"x " + line + "aaaa", "x\n" + line + "\naaaa"},
+        {line + "aaaa", line + "\naaaa"},
+        {accents + accents, accents + accents.substr(0, 40) + "\n" + accents.substr(40)},
         {"one two " + line, "one two\n" + line},
         {line.substr(50) + "\n" + line.substr(30) + " b", line.substr(50) + "\n" + line.substr(30) + " b"},
         {accents + " z", accents + " z"},
-        {line + "\u00A0:", line + "\u00A0:"},
+        {line + "\u00A0:", line + "\n\u00A0:"},
         {"/" + line.substr(30) + "/" + line.substr(40) + "/b", "/" + line.substr(30) + "/\n" + line.substr(40) + "/b"},
         {"one/two " + line, "one/two\n" + line},
         {"in:\n/" + accents + "/" + accents, "in:\n/" + accents + "/\n" + accents},
@@ -92,14 +93,22 @@ TEST(Desktop, ABoxBreaksALongLineAtItsLastSpaceWithinOrElseAfterItsLastSlash)
     for (const auto& [text, shown] : cases)
         EXPECT_EQ(boxText(text), shown) << text;
 
-    // A folder as deep as the system allows, which made a box too wide to be shown.
+    // A folder as deep as the system allows made a box too wide to be shown, and then one taller than the screen: its
+    // path keeps its first and last 120 characters.
     std::string deep;
     while (deep.size() < 4000)
         deep += "/" + line.substr(37);
-    const std::string shown = boxText("in\n" + deep);
-    EXPECT_EQ(FString::replaceAll(shown, "\n", ""), "in" + deep);
+    const std::string shown = boxText("in\n" + deep + " now");
+    EXPECT_EQ(FString::replaceAll(shown, "\n", ""),
+              "in" + deep.substr(0, 120) + "..." + deep.substr(deep.size() - 120) + " now");
     for (const std::string_view shownLine : FString::split(shown, '\n'))
         EXPECT_LE(shownLine.size(), 80U) << shownLine;
+    // Cut between characters, however many bytes they take.
+    std::string accented;
+    for (int count = 0; count < 300; ++count)
+        accented += count % 2 ? "\u00E9" : "\u20AC";
+    EXPECT_EQ(FString::replaceAll(boxText(accented), "\n", ""),
+              accented.substr(0, 300) + "..." + accented.substr(accented.size() - 300));
 }
 
 TEST(Preferences, SurviveARestartAndCannotBeMadeToHoldExtraLines)
