@@ -8,6 +8,7 @@
 #include "framework/core/Hash.h"
 #include "support/Failures.h"
 
+#include <limits>
 #include <numbers>
 #include <random>
 
@@ -140,6 +141,40 @@ TEST(Controller, LoopStartsRatesAndEmptyClips)
             still.update(100);
             EXPECT_EQ(still.frame(), 0);
         }
+}
+
+/// An endless speed, even over an update of no time, leaves the clip at an end of its own, where a camera still ends
+/// its flight; and a loop taken past an end by exactly its length comes round to where counting lengths off leaves it.
+TEST(Controller, AnySpeedLandsInsideTheClipAtOnce)
+{
+    constexpr float k_infinity = std::numeric_limits<float>::infinity();
+    for (const auto mode : {k_once, k_loop, k_onceBackwards, k_loopBackwards, k_thereAndBack, k_pingPong})
+        for (const float speed : {1e30f, k_infinity, std::numeric_limits<float>::quiet_NaN()}) {
+            SCOPED_TRACE(testing::Message() << mode << " at " << speed);
+            AGController controller;
+            controller.setFrameCount(30);
+            controller.setPlayMode(mode);
+            controller.setSpeed(speed);
+            controller.update(40);
+            controller.update(0);
+            EXPECT_THAT(controller.frame(), testing::AllOf(testing::Ge(0), testing::Le(30)));
+            EXPECT_EQ(controller.state(),
+                      !std::isnan(speed) && (mode == k_once || mode == k_onceBackwards) ? k_ended : k_playing);
+        }
+
+    const float length = 1000.0f / 30 * 30 - 0.0001f;
+    AGController forward;
+    forward.setFrameCount(30);
+    forward.setPlayMode(k_loop);
+    forward.setSpeed(2 * length);
+    forward.update(1);
+    EXPECT_NEAR(forward.frame(), 30, k_close);
+    AGController backward;
+    backward.setFrameCount(30);
+    backward.setPlayMode(k_loopBackwards);
+    backward.setSpeed(length);
+    backward.update(1);
+    EXPECT_EQ(backward.frame(), 0);
 }
 
 /// The least bit more, and a camera or a pose would jump back to its first key as it ends.

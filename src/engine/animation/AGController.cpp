@@ -1,14 +1,16 @@
 #include "engine/animation/AGController.h"
 
 #include "engine/animation/AGSkinAnimation.h"
+#include "framework/scene/LoopTime.h"
 
 #include <cmath>
 
 void AGController::update(int elapsedMs)
 {
-    if (m_lastFrame <= 0 || endTime() <= 0)
-        return;
+    // An endless speed over no time is no step at all, and would leave the time no number for good.
     const float step = m_speed * static_cast<float>(elapsedMs);
+    if (m_lastFrame <= 0 || endTime() <= 0 || std::isnan(step))
+        return;
     switch (m_mode) {
     case k_once:
     case k_loop:
@@ -31,7 +33,7 @@ void AGController::moveForwards(float milliseconds)
 {
     m_time += milliseconds;
     if (m_time > endTime()) {
-        m_time = m_mode == k_loop ? std::fmod(m_time, endTime()) : endTime();
+        m_time = m_mode == k_loop ? wrapForward(m_time, endTime()) : endTime();
         if (m_mode == k_once) {
             m_state = k_ended;
         } else if (m_mode == k_thereAndBack) {
@@ -48,7 +50,7 @@ void AGController::moveBackwards(float milliseconds)
 {
     m_time -= milliseconds;
     if (m_time < 0 && m_mode == k_loopBackwards) {
-        m_time = endTime() + std::fmod(m_time, endTime());
+        m_time = wrapBackward(m_time, endTime());
     } else if (m_time < 0) {
         m_time = 0;
         m_state = k_ended;

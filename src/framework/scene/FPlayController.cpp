@@ -1,5 +1,7 @@
 #include "framework/scene/FPlayController.h"
 
+#include "framework/scene/LoopTime.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -9,21 +11,6 @@ namespace {
 
 /// Frames in a millisecond, as a single-precision number widened for the product.
 constexpr double k_framesPerMs = 0.03f;
-
-/// A time past the end, brought back by as many whole lengths as it takes, into (0, length]: a remainder rather
-/// than a subtraction at a time, which at a huge speed would never end.
-float wrapForward(float time, float length)
-{
-    const float rest = std::fmod(time, length);
-    return rest > 0 ? rest : length;
-}
-
-/// A time before the start, brought up into [0, length) likewise.
-float wrapBackward(float time, float length)
-{
-    const float rest = std::fmod(time, length);
-    return rest < 0 ? rest + length : 0;
-}
 
 /// Moves a time on, held at the end; true when it is held there.
 bool forwardToEnd(float& time, float step, float endTime)
