@@ -1,5 +1,8 @@
 #include "UiTest.h"
 
+#include <cmath>
+#include <limits>
+
 using testing::ElementsAre;
 
 namespace {
@@ -87,6 +90,31 @@ TEST_F(EffectTest, ATimerFiresOnceForEachPeriod)
     timer->rewind();
     timer->start();
     EXPECT_EQ(stepsToFinish(16), 7);
+}
+
+// Sped past all counting, a move and a timer end at their first step, the move on its target; at a speed that is no
+// number no time passes, and neither ends nor moves.
+TEST_F(EffectTest, AnEndlessSpeedEndsAnEffectAtItsFirstStepAndOneOfNoNumberStandsStill)
+{
+    constexpr float k_infinity = std::numeric_limits<float>::infinity();
+    for (const float speed : {3e8f, k_infinity, std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(speed);
+        const bool ends = !std::isnan(speed);
+        m_widget->setPosition({0, 0});
+        const auto move = make<FMoveEffect>(m_widget);
+        move->setSpeed(speed);
+        move->moveTo({100, 50}, {100});
+        const auto timer = make<FTimer>();
+        timer->setSpeed(speed);
+        timer->setPeriod(1000);
+        step(16);
+        EXPECT_EQ(m_finishes, ends ? 2 : 0);
+        EXPECT_EQ(m_widget->getPosition(), (ends ? FPoint{100, 50} : FPoint{0, 0}));
+        EXPECT_EQ(move->isRunning() || timer->isRunning(), !ends);
+        m_stage.untrackChild(move);
+        m_stage.untrackChild(timer);
+        m_finishes = 0;
+    }
 }
 
 TEST_F(EffectTest, ListenersMayChangeListenersAndTheTrackedSet)

@@ -2,6 +2,9 @@
 
 #include "framework/ui/FUpdatePass.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 void FEffect::start()
@@ -27,6 +30,13 @@ void FEffect::rewind()
 void FEffect::setSpeed(float speed)
 {
     callOnOwnerThread([=, this] { m_speed = speed; });
+}
+
+int FEffect::scaled(int elapsedMs) const
+{
+    constexpr float k_longestStep = std::numeric_limits<int>::max() / 2;
+    const float ms = m_speed * static_cast<float>(elapsedMs);
+    return std::isnan(ms) ? 0 : static_cast<int>(std::clamp(ms, -k_longestStep, k_longestStep));
 }
 
 void FEffect::setCompletionListener(FCallback listener)

@@ -44,8 +44,10 @@ protected:
     virtual void doRewind() {}
 
     void startIf(FStart when);
-    /// With the speed applied.
-    int scaled(int elapsedMs) const { return static_cast<int>(m_speed * static_cast<float>(elapsedMs)); }
+    /// With the speed applied, cut toward zero. A speed too great for the time to be counted gives a step of half
+    /// the count's range, which ends at once anything that an effect times, and which a clock that has not yet run
+    /// that long can still add; a speed that is no number lets no time pass.
+    int scaled(int elapsedMs) const;
 
 private:
     FListenerSet<> m_completionListeners;
