@@ -5,6 +5,9 @@
 
 #include <gmock/gmock.h>
 
+#include <bit>
+#include <limits>
+
 namespace {
 
 using File = VertexColorAnimationFile;
@@ -138,6 +141,30 @@ TEST_F(VertexColors, BlendsKeyedColoursBetweenKeys)
     animation.evaluateKeyedColors(atFrame(10));
     animation.setBrightness(0.5f);
     EXPECT_THAT(animation.keyedColors(), ElementsAre(0x7F3205u, 0x040404u)) << "dimmed as the slots are";
+}
+
+// The key table is searched by its frames, so each must be a number, as a track's are, whatever the colours are: no
+// colour lies a part of the way that is no number from one key to the next.
+TEST_F(VertexColors, RefusesAKeyTableWithAFrameThatIsNotFinite)
+{
+    const File file{.meshes = {{.keyedVertices = {{0}}}},
+                    .keyedVertexCount = 1,
+                    .keyFrames = {1.25f, 7.25f, 10},
+                    .keyedColors = {{File::Rgb{0, 0, 0}, File::Rgb{200, 100, 50}, File::Rgb{0, 0, 0}}}};
+    const Bytes bytes = file.write();
+    constexpr float k_infinity = std::numeric_limits<float>::infinity();
+    for (const auto& [frame, odd] : {std::pair{1.25f, -k_infinity}, {7.25f, std::numeric_limits<float>::quiet_NaN()}}) {
+        SCOPED_TRACE(odd);
+        const auto at = std::ranges::search(bytes, std::bit_cast<std::array<std::uint8_t, 4>>(frame));
+        ASSERT_FALSE(at.empty());
+        Bytes copy = bytes;
+        std::ranges::copy(std::bit_cast<std::array<std::uint8_t, 4>>(odd), copy.begin() + (at.begin() - bytes.begin()));
+        addFile("odd.vca", copy);
+        FVertexColorAnimation& animation = *m_cache.createUnshared<FVertexColorAnimation>("odd.vca");
+        EXPECT_FALSE(animation.hasKeyedVertices());
+        animation.evaluateKeyedColors(atFrame(5));
+        EXPECT_THAT(animation.keyedColors(), IsEmpty());
+    }
 }
 
 TEST_F(VertexColors, KeyedVerticesWithoutKeysDoNothing)

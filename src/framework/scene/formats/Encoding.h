@@ -15,6 +15,14 @@ Element& elementAt(std::vector<Element>& list, std::size_t index)
     return index < list.size() ? list[index] : list.emplace_back();
 }
 
+/// A key frame is looked for among the others: each must be a number, whatever the values are, and they ascend.
+inline void checkKeyFrames(std::span<const float> frames)
+{
+    FDebug::checkFile(std::ranges::all_of(frames, [](float frame) { return std::isfinite(frame); }),
+                      "a key frame is not finite");
+    FDebug::checkFile(std::ranges::is_sorted(frames), "key frames are out of order");
+}
+
 /// How the engine's files spell their values. Every format lists its fields once, in a function that serves both
 /// the decoder and the encoder:
 ///
@@ -104,10 +112,7 @@ private:
     {
         field(track.frames);
         elements(track.values, track.frames.size());
-        // A key frame is looked for among the others: it must be a number, whatever the values are.
-        FDebug::checkFile(std::ranges::all_of(track.frames, [](float frame) { return std::isfinite(frame); }),
-                          "a key frame is not finite");
-        FDebug::checkFile(std::ranges::is_sorted(track.frames), "key frames are out of order");
+        checkKeyFrames(track.frames);
         // The files were made for players that count keys in 16 bits.
         FDebug::checkFile(track.frames.size() <= k_mostKeys, "more key frames than a track may have");
     }

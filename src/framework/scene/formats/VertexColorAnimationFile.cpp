@@ -40,7 +40,7 @@ static void code(Coder& coder, File& file)
             codeRuns(coder, mesh.runs);
 
     coder(file.keyedVertexCount, file.keyFrames);
-    FDebug::checkFile(std::ranges::is_sorted(file.keyFrames), "key frames are out of order");
+    checkKeyFrames(file.keyFrames);
     // Without key frames there are no colours to read, and nothing to bound the count by.
     if (!file.keyFrames.empty())
         for (std::size_t vertex = 0; vertex < file.keyedVertexCount; ++vertex)
