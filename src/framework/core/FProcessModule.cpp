@@ -63,6 +63,7 @@ void FProcessModule::update(int elapsedMs)
     setUpdatePeriod(window.isMinimized() ? k_minimizedPeriodMs : k_periodMs);
     if (const std::int64_t now = context().now(); now - m_lastPaint > k_shortestFrameMs && !window.isMinimized()) {
         m_lastPaint = now;
+        notify([](FMainLoopListener& listener) { listener.onFrameDue(); });
         notify([](FMainLoopListener& listener) { listener.onPaint(); });
     }
     notify([elapsedMs](FMainLoopListener& listener) { listener.onEventsPumped(elapsedMs); });

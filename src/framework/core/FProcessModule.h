@@ -9,6 +9,9 @@
 class FMainLoopListener {
 public:
     virtual void onWindowEvent(const platform::WindowEvent& /*event*/) {}
+    /// Just before `onPaint`, once the events of the pass have been told: for a listener that hands them on to another
+    /// thread, to see them handled in time for the frame.
+    virtual void onFrameDue() {}
     /// Time for a frame: never sooner than 12 ms after the last, and never while the window is minimised.
     virtual void onPaint() {}
     /// The end of a pass of the loop.

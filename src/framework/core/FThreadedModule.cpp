@@ -3,6 +3,7 @@
 #include "framework/core/FContext.h"
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 
 namespace {
@@ -48,6 +49,22 @@ bool FThreadedModule::postJobAndWait(Job job, FLifeWatch target)
         while (answer.wait_for(std::chrono::seconds(0)) != std::future_status::ready && runNextJob()) {
         }
     return answer.get();
+}
+
+bool FThreadedModule::awaitJobsPosted(int mostMs, FThreadedModule& caller)
+{
+    constexpr auto k_slice = std::chrono::microseconds(100);
+    if (context().isStepped() || m_threadId == std::this_thread::get_id())
+        return postJobAndWait([] {});
+    auto waiter = makeHandle<Waiter>();
+    std::future<bool> answer = waiter->answer();
+    enqueue({[] {}, {}, k_noKey, std::move(waiter)});
+    for (auto waited = std::chrono::microseconds(0); waited < std::chrono::milliseconds(mostMs); waited += k_slice) {
+        caller.runQueuedJobs();
+        if (answer.wait_for(k_slice) == std::future_status::ready)
+            return answer.get();
+    }
+    return false;
 }
 
 // Here and below, jobs are destroyed outside the queue's lock: what they hold may post jobs as it goes.

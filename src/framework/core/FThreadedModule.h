@@ -24,6 +24,10 @@ public:
     /// Returns when the job has run (true) or never will (false). On the module's own thread, and in a stepped
     /// context, the queue is worked off on the spot.
     bool postJobAndWait(Job job, FLifeWatch target = {});
+    /// Returns when the jobs posted so far have run (true), or after at most that long (false). The caller's own
+    /// module works off its queue meanwhile, since a job here may wait for one there. In a stepped context the jobs
+    /// are worked off on the spot.
+    bool awaitJobsPosted(int mostMs, FThreadedModule& caller);
     /// Drops the queued jobs of a target; whoever waits for one of them goes on.
     void cancelJobs(const FCallTarget& target);
 

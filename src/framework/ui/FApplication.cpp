@@ -24,6 +24,9 @@ namespace {
 constexpr int k_updatePeriodMs = 1;
 /// While the window is minimised the game is paused and nothing is shown, so the screen is updated less often.
 constexpr int k_suspendedPeriodMs = 50;
+/// How long a frame waits for the application thread to take what the player did just before it. The thread takes it
+/// within a fraction of that unless it is busy, as with building a screen, and a frame is not held up for that.
+constexpr int k_inputAwaitedMs = 4;
 /// So that what was pressed while a screen loaded does not land on it.
 constexpr int k_updatesWithoutInput = 2;
 /// A gap between two updates, or two frames, in which the game was not running counts for nothing: the games' clocks,
@@ -108,6 +111,7 @@ public:
         post(&FApplication::onResume);
     }
     void onClose() override { post(&FApplication::onClose); }
+    void awaitHandled() override { m_application.awaitJobsPosted(k_inputAwaitedMs, service<FProcessModule>()); }
 
 private:
     void post(void (FApplication::*hook)()) { m_application.postJob(makeDelegate(m_application, hook)); }

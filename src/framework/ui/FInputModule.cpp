@@ -31,6 +31,12 @@ void dispatch(const WindowEvent& event, FInputListener& listener)
     }
 }
 
+/// What the player does with the pointer and the keys, as against what befalls the window.
+bool isPlayersInput(WindowEvent::Kind kind)
+{
+    return kind <= WindowEvent::k_keyRelease;
+}
+
 } // namespace
 
 FInputModule::FInputModule()
@@ -73,10 +79,18 @@ void FInputModule::onWindowEvent(const WindowEvent& event)
     if (event.kind == WindowEvent::k_pointerMove || event.kind == WindowEvent::k_pointerLeave)
         m_pointerInside = event.kind == WindowEvent::k_pointerMove;
 
-    if (auto* listener = findService<FInputListener>())
+    if (auto* listener = findService<FInputListener>()) {
         dispatch(event, *listener);
-    else if (event.kind == WindowEvent::k_closeRequested)
+        m_inputSinceFrame = m_inputSinceFrame || isPlayersInput(event.kind);
+    } else if (event.kind == WindowEvent::k_closeRequested)
         service<FProcessModule>().quit();
+}
+
+void FInputModule::onFrameDue()
+{
+    // What the player did just before a frame shows in that frame, not in the one after.
+    if (auto* listener = findService<FInputListener>(); listener && std::exchange(m_inputSinceFrame, false))
+        listener->awaitHandled();
 }
 
 void FInputModule::onEventsPumped(int)

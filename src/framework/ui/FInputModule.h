@@ -29,6 +29,10 @@ public:
     /// The user wants to leave; it is for the listener to end the program.
     virtual void onClose() = 0;
 
+    /// Before a frame, when the player has done something since the last: a listener that handles it on another thread
+    /// returns once it has, or has waited a short while, so that the frame shows what came of it.
+    virtual void awaitHandled() {}
+
 protected:
     ~FInputListener() = default;
 };
@@ -50,6 +54,7 @@ public:
 private:
     void startHook() override;
     void onWindowEvent(const platform::WindowEvent& event) override;
+    void onFrameDue() override;
     void onPaint() override { m_frameDrawn = true; }
     void onEventsPumped(int elapsedMs) override;
 
@@ -60,4 +65,5 @@ private:
     std::atomic<bool> m_refreshWanted = false;
     bool m_pointerInside = false;
     bool m_frameDrawn = false;
+    bool m_inputSinceFrame = false;
 };

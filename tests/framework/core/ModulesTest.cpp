@@ -202,6 +202,23 @@ TEST(Jobs, AStoppedModuleTakesNoMoreAndWhoeverWaitsGoesOn)
     EXPECT_FALSE(ran);
 }
 
+TEST(Jobs, WhoeverWaitsForTheJobsPostedSoFarWorksOffTheirOwnMeanwhile)
+{
+    TestContext context(k_threads);
+    auto& worker = context.addModule<Worker>();
+    context.startModules();
+    auto& process = service<FProcessModule>();
+    std::vector<char> order;
+    // The first waits for a job of the main thread, which is the one waiting for it.
+    worker.postJob([&] {
+        process.postJobAndWait([&] { order.push_back('m'); });
+        order.push_back('a');
+    });
+    worker.postJob([&] { order.push_back('b'); });
+    EXPECT_TRUE(worker.awaitJobsPosted(10'000, process));
+    EXPECT_EQ(order, (std::vector{'m', 'a', 'b'}));
+}
+
 TEST(Delegates, AQueuedOneRunsLaterAndNeverAfterItsTarget)
 {
     TestContext context;

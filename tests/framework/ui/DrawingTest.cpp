@@ -284,6 +284,28 @@ TEST_F(DrawingTest, AButtonShowsItsStateAndPlacesItsImageAndCaption)
     }
 }
 
+TEST_F(DrawingTest, WhatThePlayerDoesJustBeforeAFrameShowsInThatFrame)
+{
+    using platform::WindowEvent;
+    const auto field = addGreenField({0, 0, 200, 40});
+    addButton({100, 100, 200, 160});
+    m_driver.click(*field);
+    // Each is read as the frame is due, and so is handed to the application thread only just before it is drawn.
+    const auto justBeforeAFrame = [&](const WindowEvent& event) {
+        m_context.headlessWindow().send(event);
+        m_driver.frame();
+    };
+    justBeforeAFrame({.kind = WindowEvent::k_keyPress, .key = 'a'});
+    EXPECT_EQ(pixelAt({20, 14}), k_green) << "the letter typed";
+    justBeforeAFrame({WindowEvent::k_pointerMove, {110, 110}});
+    EXPECT_EQ(pixelAt({110, 110}), k_green) << "the hover";
+    justBeforeAFrame({WindowEvent::k_pointerDown, {110, 110}});
+    EXPECT_EQ(pixelAt({110, 110}), k_red) << "the press";
+    justBeforeAFrame({WindowEvent::k_pointerUp, {110, 110}});
+    EXPECT_EQ(pixelAt({110, 110}), k_green) << "the release";
+    EXPECT_EQ(m_clicks, 1);
+}
+
 TEST_F(DrawingTest, AButtonsCaptionTakesTheInkAndTheShadowOfEachLook)
 {
     const auto look = [&](FColor ink, FPoint shadow = {}) {
