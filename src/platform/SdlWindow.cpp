@@ -186,13 +186,14 @@ std::optional<FRect> displayOf(SDL_Window* window)
     return FRect::at({bounds.x, bounds.y}, {bounds.w, bounds.h});
 }
 
-/// The monitor that holds the window's middle, where the display parts SDL's screen into several; none where it is
-/// the whole of that screen.
+/// The monitor that holds the window's middle, where that is not SDL's screen as SDL has it but lies over it: a part of
+/// it, where the display parts the screen into several, or the screen at the resolution that the desktop has since
+/// set, which SDL goes on telling of as it was when the game started. None where it is that screen, or lies elsewhere.
 std::optional<FRect> partOf(SDL_Window* window)
 {
     const auto screen = displayOf(window);
     const auto monitor = screen ? xMonitorOf(window) : std::nullopt;
-    if (!monitor || *monitor == *screen || screen->intersected(*monitor) != *monitor)
+    if (!monitor || *monitor == *screen || screen->intersected(*monitor).isEmpty())
         return {};
     return monitor;
 }

@@ -287,6 +287,56 @@ TEST(SdlWindow, FillsOnlyTheMonitorThatItIsOnWhereTheScreenIsPartedInTwo)
     }
 }
 
+TEST(SdlWindow, FillsTheScreenAtEachResolutionThatTheDesktopSetsWhileItIsInFullScreen)
+{
+    if (!VirtualDisplay::hasOutputs())
+        GTEST_SKIP() << "No X server is at hand whose outputs take other resolutions";
+    // What the game does every two seconds in full screen.
+    const auto checkCovered = [](SdlWindow& window) {
+        if (window.clientSize() != window.screenSize())
+            window.setStyle(WindowStyle::k_fullScreen);
+    };
+    for (const bool withWindowManager : {false, true}) {
+        SCOPED_TRACE(withWindowManager ? "with a window manager" : "without one");
+        const VirtualDisplay display(VirtualDisplay::Outputs{}, {1024, 768}, withWindowManager);
+        SdlWindow window;
+        window.open(k_title, k_screenSize, WindowStyle::k_fullScreen);
+        ASSERT_TRUE(settle(display, window, [](const FRect& place) { return place == FRect{0, 0, 1024, 768}; }));
+        // Larger than the screen that SDL saw as the window opened, which it goes on telling of, then smaller, and
+        // back.
+        for (const FSize resolution : {FSize{1280, 1024}, FSize{800, 600}, FSize{1024, 768}}) {
+            SCOPED_TRACE(fmt::format("at {} x {}", resolution.width, resolution.height));
+            const FRect screen = FRect::at({0, 0}, resolution);
+            display.setOutput(0, screen);
+            EXPECT_TRUE(settle(display, window, [&](const FRect& place) {
+                checkCovered(window);
+                return place == screen;
+            }));
+            EXPECT_EQ(window.screenSize(), resolution);
+            // Where the game took the screen for another size, it left full screen and came back at each check.
+            movesAsked = 0;
+            for (int check = 0; check < 3; ++check) {
+                checkCovered(window);
+                EXPECT_TRUE(settle(display, window, [&](const FRect& place) { return place == screen; }));
+            }
+            EXPECT_EQ(movesAsked, 0);
+        }
+
+        // Back in a window, it lies in the middle of the screen as it now is, frame and all.
+        const FRect larger{0, 0, 1280, 1024};
+        display.setOutput(0, larger);
+        EXPECT_TRUE(settle(display, window, [&](const FRect& place) {
+            checkCovered(window);
+            return place == larger;
+        }));
+        ASSERT_TRUE(window.setStyle(WindowStyle::k_fixed));
+        EXPECT_TRUE(settle(display, window, [&](const FRect& place) {
+            const FPoint middle = place.center();
+            return place.size() == k_screenSize && std::abs(middle.x - 640) <= 1 && std::abs(middle.y - 512) <= 20;
+        }));
+    }
+}
+
 // The game's cursor is drawn for the picture: where full screen shows the picture at two or three times its size, the
 // cursor is shown so many times larger too, and pointing by the same pixel of it; in a window at the picture's size,
 // at its own size again.

@@ -1,6 +1,7 @@
 #include "support/VirtualDisplay.h"
 
 #include <fmt/core.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,14 +9,66 @@
 #include <iterator>
 #include <sstream>
 
-VirtualDisplay::VirtualDisplay(FSize size, bool withWindowManager) : m_size(size)
+namespace {
+
+/// Where the X server keeps its video drivers.
+constexpr const char* k_dummyDriver = "/usr/lib/xorg/modules/drivers/dummy_drv.so";
+
+/// The dummy driver's settings: video memory for a screen of two large monitors side by side, and every rate that
+/// its own list of monitors' modes needs. It takes no keyboard or mouse of the machine's; xdotool's come through X.
+constexpr const char* k_dummySettings = R"(
+Section "ServerFlags"
+    Option "AutoAddDevices" "false"
+    Option "AutoEnableDevices" "false"
+    Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+    Identifier "device"
+    Driver "dummy"
+    VideoRam 256000
+EndSection
+Section "Monitor"
+    Identifier "monitor"
+    HorizSync 5.0 - 1000.0
+    VertRefresh 5.0 - 200.0
+EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "device"
+    Monitor "monitor"
+    DefaultDepth 24
+EndSection
+)";
+
+} // namespace
+
+VirtualDisplay::VirtualDisplay(FSize size, bool withWindowManager)
+    : VirtualDisplay(size, withWindowManager,
+                     fmt::format("Xvfb -displayfd 3 -noreset -screen 0 {}x{}x24", size.width, size.height))
+{
+}
+
+VirtualDisplay::VirtualDisplay(Outputs, FSize size, bool withWindowManager)
+    : VirtualDisplay(size, withWindowManager,
+                     "Xorg -displayfd 3 -noreset -nolisten tcp -config \"$PWD/settings\" -logfile \"$PWD/log\"")
+{
+    setOutput(0, FRect::at({0, 0}, size));
+}
+
+bool VirtualDisplay::hasOutputs()
+{
+    return geteuid() == 0 && access(k_dummyDriver, R_OK) == 0;
+}
+
+VirtualDisplay::VirtualDisplay(FSize size, bool withWindowManager, const std::string& server) : m_size(size)
 {
     if (const char* previous = std::getenv("DISPLAY"))
         m_previousDisplay = previous;
+    m_folder.write("settings", k_dummySettings);
 
     // The time limit clears up after a test that crashes. The window manager ends with the server.
     const std::string display = m_folder.run(fmt::format(R"(
-        timeout 300 Xvfb -displayfd 3 -noreset -screen 0 {}x{}x24 3>number >/dev/null 2>&1 &
+        timeout 300 {} 3>number >/dev/null 2>&1 &
         echo $! >server
         timeout 60 sh -c 'until [ -s number ]; do sleep 0.05; done' || exit 1
         export DISPLAY=:$(cat number)
@@ -24,7 +77,7 @@ VirtualDisplay::VirtualDisplay(FSize size, bool withWindowManager) : m_size(size
             timeout 60 sh -c 'until [ -e managed ]; do sleep 0.05; done' || exit 1
         fi
         printf %s $DISPLAY)",
-                                                         size.width, size.height, withWindowManager));
+                                                         server, withWindowManager));
     setenv("DISPLAY", display.c_str(), 1);
 }
 
@@ -76,6 +129,19 @@ void VirtualDisplay::partScreen(const std::vector<FRect>& monitors) const
                                  monitor.width() / 4, monitor.height(), monitor.height() / 4, monitor.left,
                                  monitor.top));
     }
+}
+
+void VirtualDisplay::setOutput(int index, std::optional<FRect> place) const
+{
+    if (!place) {
+        m_folder.run(fmt::format("xrandr --output DUMMY{} --off", index));
+        return;
+    }
+    // The dummy driver's outputs all know the same modes, but one of them is connected until given one.
+    const std::string mode = fmt::format("{}x{}", place->width(), place->height());
+    if (index != 0)
+        m_folder.run(fmt::format("xrandr --addmode DUMMY{} {}", index, mode));
+    m_folder.run(fmt::format("xrandr --output DUMMY{} --mode {} --pos {}x{}", index, mode, place->left, place->top));
 }
 
 void VirtualDisplay::destroyWindow(const std::string& title) const
