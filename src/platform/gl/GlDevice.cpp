@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -401,7 +402,7 @@ void GlDevice::releaseAside()
     if (std::this_thread::get_id() == m_mainThread) {
         m_releaseQueue->flush();
         letGoOfShownFrame();
-        letGoOfDeletedTextures();
+        letGoOfDeletedTextures(std::numeric_limits<int>::max());
         return;
     }
     if (!m_sharing->makeCurrent())
@@ -422,7 +423,9 @@ void GlDevice::beginFrame()
     m_held.clear();
     m_owed.clear();
     m_releaseQueue->flush();
-    letGoOfDeletedTextures();
+    // A round that is lost is tried again at the next frame, or before pictures are decoded if that comes first, so
+    // that no one frame pays for more than one.
+    letGoOfDeletedTextures(1);
     m_windowHoldsFrame = false;
 
     m_pictureSize = m_window->pictureSize();
@@ -1173,7 +1176,7 @@ void GlDevice::letGoOfShownFrame()
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void GlDevice::letGoOfDeletedTextures()
+void GlDevice::letGoOfDeletedTextures(int rounds)
 {
     // The software driver keeps each batch of drawing that it has rasterised, and with it every texture that the batch
     // drew with, deleted or not, until it takes that batch up again; and it takes up the first batch that is done. A
@@ -1185,13 +1188,18 @@ void GlDevice::letGoOfDeletedTextures()
     // still being rasterised and takes up the next, which lets go of what it held. That is a race with the driver's
     // threads, which a busy machine can lose, so a fence of the first batch tells whether it was still being
     // rasterised once the last was taken, and the whole is done again if not, with the first batch twice as long: a
-    // machine that busy can hold this thread off for longer than a few quads take, every round alike. What the window
-    // shows has been swapped out already, and the next frame covers it.
+    // machine that busy can hold this thread off for longer than a few quads take, every round alike. A round that is
+    // lost goes on with the next call, however many it was given. What the window shows has been swapped out already,
+    // and the next frame covers it.
     constexpr std::int64_t k_worthLettingGo = std::int64_t{4} << 20;
     constexpr int k_layersOfTheFirst = 2;
     constexpr int k_batchesKept = 8;
     constexpr int k_roundsAtMost = 6;
-    if (!m_context->hasWindow() || !m_releaseQueue->haveTexturesGone(k_worthLettingGo))
+    if (!m_context->hasWindow())
+        return;
+    if (!m_letGoRound && m_releaseQueue->haveTexturesGone(k_worthLettingGo))
+        m_letGoRound = 0;
+    if (!m_letGoRound)
         return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const FSize window = m_window->clientSize();
@@ -1208,10 +1216,11 @@ void GlDevice::letGoOfDeletedTextures()
              flatProgram(false, GlProgram::k_evenTint), window);
     glDisable(GL_BLEND);
     glScissor(0, 0, 1, 1);
+    const int begun = *m_letGoRound;
     bool tookThemUp = false;
-    for (int round = 0; round < k_roundsAtMost && !tookThemUp; ++round) {
-        // The quad above is the first round's first layer.
-        for (int layer = round == 0 ? 1 : 0; layer < k_layersOfTheFirst << round; ++layer)
+    for (int round = begun; round < k_roundsAtMost && round - begun < rounds && !tookThemUp; ++round) {
+        // The quad above is this call's first layer.
+        for (int layer = round == begun ? 1 : 0; layer < k_layersOfTheFirst << round; ++layer)
             glDrawArrays(GL_TRIANGLES, 0, 6);
         glFlush();
         const GLsync first = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
@@ -1229,7 +1238,10 @@ void GlDevice::letGoOfDeletedTextures()
             glDeleteSync(first);
         }
         tookThemUp = status == GL_UNSIGNALED;
+        m_letGoRound = round + 1;
     }
+    if (tookThemUp || *m_letGoRound == k_roundsAtMost)
+        m_letGoRound.reset();
     glEnable(GL_BLEND);
 }
 

@@ -106,7 +106,8 @@ private:
     FRect fromBottom(const FRect& area) const;
     void drawIntoWindow();
     void letGoOfShownFrame();
-    void letGoOfDeletedTextures();
+    /// In at most `rounds` rounds now; what is left of them is owed to the next call.
+    void letGoOfDeletedTextures(int rounds);
     enum class PictureRows { k_bottomFirst, k_topFirst };
     /// Draws that part of a picture of the picture's size where it lies in the picture, unblended, through `sampler`
     /// (0 for the texture's own filter).
@@ -190,6 +191,8 @@ private:
     bool m_drawsIntoWindow = false;
     /// The last frame went into the window and was shown, and the window has not been cleared since.
     bool m_windowHoldsFrame = false;
+    /// Of the letting go of deleted textures, the round that comes next, while some are still owed.
+    std::optional<int> m_letGoRound;
     /// A view asked for a copy while the frame went into the window; the next goes into the target.
     bool m_copyWanted = false;
     FRect m_viewport;
