@@ -32,7 +32,7 @@ std::string placeOf(const std::string& message, std::string_view document)
     }
     constexpr std::size_t k_before = 50;
     constexpr std::size_t k_after = 20;
-    const std::size_t column = std::min(document.size(), start + std::stoul(found[2]));
+    const std::size_t column = std::min<std::size_t>(document.size(), start + std::stoul(found[2]));
     const std::size_t from = std::max(start, column > k_before ? column - k_before : 0);
     return fmt::format(", near \"{}\"", document.substr(from, column + k_after - from));
 }
