@@ -2,6 +2,7 @@
 
 #include "framework/audio/FAudioGroup.h"
 #include "framework/audio/FMixLock.h"
+#include "framework/audio/FSample.h"
 #include "framework/audio/FSoundModule.h"
 #include "framework/audio/FVolumeControl.h"
 #include "game/app/GameSound.h"
