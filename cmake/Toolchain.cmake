@@ -16,6 +16,13 @@ add_compile_options(
     -ffp-contract=off               # The same seed must play the same show on every processor.
     -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 
+# On 32-bit x86 the sums would otherwise be done in the x87 unit's longer registers, and round where and how the
+# compiler happens to spill them: a computer's bid and a particle's life came out other than on 64 bits. Every PC of
+# the game's day has SSE2, whose sums round as the 64-bit build's do.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86|x86_64|AMD64)$")
+    add_compile_options(-msse2 -mfpmath=sse)
+endif()
+
 # ccache, below, hands the compiler the sources by their paths from the build folder, which a failure's report names;
 # from a build folder outside the checkout those do not start with "../" alone.
 file(RELATIVE_PATH sourceFromBuild ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
