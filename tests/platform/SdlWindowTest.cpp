@@ -337,6 +337,28 @@ TEST(SdlWindow, FillsTheScreenAtEachResolutionThatTheDesktopSetsWhileItIsInFullS
     }
 }
 
+// A desk of two monitors from the start: full screen on the second, which lies outside the first, fills it at its own
+// size.
+TEST(SdlWindow, FillsTheSecondOutputOfADeskThatHadItAsTheGameStarted)
+{
+    if (!VirtualDisplay::hasOutputs())
+        GTEST_SKIP() << "No X server is at hand whose outputs take other resolutions";
+    const FRect k_second = FRect::at({1024, 0}, {800, 600});
+    for (const bool withWindowManager : {false, true}) {
+        SCOPED_TRACE(withWindowManager ? "with a window manager" : "without one");
+        const VirtualDisplay display(VirtualDisplay::Outputs{}, {1024, 768}, withWindowManager);
+        display.setOutput(1, k_second);
+        SdlWindow window;
+        ASSERT_TRUE(openSettled(display, window));
+        display.moveWindow(k_title, {1100, 40});
+        ASSERT_TRUE(settle(display, window, [&](const FRect& place) { return k_second.contains(place.center()); }));
+        ASSERT_TRUE(window.setStyle(WindowStyle::k_fullScreen));
+        EXPECT_TRUE(settle(display, window, [&](const FRect& place) { return place == k_second; }));
+        EXPECT_EQ(window.screenSize(), k_second.size());
+        EXPECT_EQ(window.clientSize(), k_second.size());
+    }
+}
+
 // The game's cursor is drawn for the picture: where full screen shows the picture at two or three times its size, the
 // cursor is shown so many times larger too, and pointing by the same pixel of it; in a window at the picture's size,
 // at its own size again.

@@ -141,7 +141,11 @@ void VirtualDisplay::setOutput(int index, std::optional<FRect> place) const
     const std::string mode = fmt::format("{}x{}", place->width(), place->height());
     if (index != 0)
         m_folder.run(fmt::format("xrandr --addmode DUMMY{} {}", index, mode));
-    m_folder.run(fmt::format("xrandr --output DUMMY{} --mode {} --pos {}x{}", index, mode, place->left, place->top));
+    // The dummy driver then tells of the output as not connected until the server looks at its outputs again, which a
+    // plain query has it do; a monitor on a desk is connected as soon as it shows, and a program started now would
+    // otherwise leave it out of its screens.
+    m_folder.run(fmt::format("xrandr --output DUMMY{} --mode {} --pos {}x{} && xrandr >/dev/null", index, mode,
+                             place->left, place->top));
 }
 
 void VirtualDisplay::destroyWindow(const std::string& title) const
