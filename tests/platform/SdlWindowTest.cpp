@@ -92,6 +92,15 @@ std::vector<std::string> keysOf(SdlWindow& window, const TemporaryFolder& shell,
     return keys;
 }
 
+/// A key held down, as `keysOf` tells it: its press, its repeats and its release, nothing else between.
+void expectHeld(const std::vector<std::string>& held, const std::string& code)
+{
+    ASSERT_GE(held.size(), 3) << code;
+    EXPECT_EQ(held.front(), "press " + code);
+    EXPECT_EQ(held.back(), "release " + code);
+    EXPECT_EQ(std::ranges::count(held, "repeat " + code), held.size() - 2) << code;
+}
+
 } // namespace
 
 // Counted on the way to SDL's own, so that a test can tell what the window asks of a window manager.
@@ -521,12 +530,10 @@ TEST(SdlWindow, GivesTheGameItsKeysAsTypedAndEachReleaseAsItsPress)
                                                       "press 00E9", "release 00E9", "press 0021"}));
 
     for (const std::string key : {"b", "BackSpace"}) {
+        SCOPED_TRACE(key);
         const Keys held = keysOf(window, shell, fmt::format("keydown {0} sleep 1 keyup {0}", key));
-        ASSERT_GE(held.size(), 3) << key;
-        const std::string code = held.front().substr(held.front().find(' ') + 1);
-        EXPECT_EQ(held.front(), "press " + code);
-        EXPECT_EQ(held.back(), "release " + code);
-        EXPECT_EQ(std::ranges::count(held, "repeat " + code), held.size() - 2) << key;
+        ASSERT_GE(held.size(), 3);
+        expectHeld(held, held.front().substr(held.front().find(' ') + 1));
     }
     // Once the held key is up, what an input method hands over is a new press.
     std::strcpy(text.text.text, "!");
@@ -544,12 +551,6 @@ TEST(SdlWindow, LetsGoOfAHeldKeyAsTheFocusGoesAndTakesNoneThatWasHeldForAnotherW
     const std::string other = "search --sync --name '^xmessage$' windowactivate --sync";
     shell.run("xmessage -geometry +0+0 other >/dev/null 2>&1 & echo $! >other; xdotool " + other);
     shell.run("xdotool " + k_activate);
-    const auto expectHeld = [](const std::vector<std::string>& held, const std::string& code) {
-        ASSERT_GE(held.size(), 3) << code;
-        EXPECT_EQ(held.front(), "press " + code);
-        EXPECT_EQ(held.back(), "release " + code);
-        EXPECT_EQ(std::ranges::count(held, "repeat " + code), held.size() - 2) << code;
-    };
 
     // Held here, a key is let go as another window takes the focus; where its release then goes is not ours. The
     // pointer going out and coming back in does not make it one held for another window.
