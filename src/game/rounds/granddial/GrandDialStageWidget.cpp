@@ -4,13 +4,12 @@
 #include "engine/scene/AGModel.h"
 #include "framework/core/Hash.h"
 #include "game/app/VLVOOnlineUserInterface.h"
+#include "platform/Clock.h"
 
 #include <cmath>
 
 namespace {
 
-/// After a longer frame the wheel goes on from where it was, instead of jumping.
-constexpr int k_stallMs = 1000;
 constexpr float k_flickSpeed = 10;
 
 FMatrix4 turnAboutAxle(float angle)
@@ -52,7 +51,8 @@ void GrandDialStageWidget::resetWheel()
 
 void GrandDialStageWidget::update(FRenderer& renderer, int elapsedMs)
 {
-    if (!isLoaded() || elapsedMs > k_stallMs)
+    // After a frame in which the game was not running, the wheel goes on from where it was, instead of jumping.
+    if (!isLoaded() || elapsedMs > platform::k_stoppedGapMs)
         return;
     const WheelMotion::Events events = m_wheel.step(elapsedMs);
     FMatrix4 transform = turnAboutAxle(m_wheel.angle());
